@@ -1,4 +1,5 @@
 #include "tests/support/fake_backend/fake_admin.h"
+#include "tests/support/fake_backend/fake_admin_console.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 
 #include "tests/support/fake_backend/fake_ai_advice.h"
@@ -100,6 +101,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeDiscord(backend);
   installFakeSeasonAdmin(backend);
   installFakeAdmin(backend);
+  installFakeAdminConsole(backend);
   installFakeTeamLook(backend);
   installFakeTeamIdentity(backend);
   installFakeZrl(backend);

@@ -1,0 +1,69 @@
+#include "app/core/feature/feature_registry.h"
+#include "app/core/moderation/admin_console_flows.h"
+#include "app/features/admin_console/console/admin_console_api.h"
+#include "app/features/admin_console/console/admin_loader.h"
+#include "app/features/admin_console/screens/admin_screen.h"
+
+namespace qor {
+
+namespace {
+
+QCoro::Task<> setSupport(QString riderId, bool on, QString reason) {
+  co_await AdminConsoleApi::instance().setSupportRole(riderId, on, reason);
+}
+QCoro::Task<> resetLook(QString teamId, QString reason) {
+  co_await AdminConsoleApi::instance().resetTeamIdentity(teamId, reason);
+}
+QCoro::Task<> dissolve(QString teamId, QString reason) {
+  co_await AdminConsoleApi::instance().dissolveTeam(teamId, reason);
+}
+
+QCoro::Task<bool> supportRoleFlow(QWidget* context, QString riderId, QString name, bool on) {
+  std::function<QCoro::Task<>(QString)> action = [riderId, on](QString reason) {
+    return setSupport(riderId, on, reason);
+  };
+  co_return co_await runLoggedAdminAction(
+      context, std::move(action), on ? QStringLiteral("Make support admin") : QStringLiteral("Remove support role"),
+      on ? name + QStringLiteral(" is a support admin now.") : name + QStringLiteral(" is no support admin now."),
+      on ? QStringLiteral("Support admins help riders and teams in the console. The change is logged.")
+         : QStringLiteral("The support role is taken back. The change is logged."),
+      on ? QStringLiteral("Support role for ") + name : QStringLiteral("Remove the support role of ") + name,
+      {.lock = QStringLiteral("support-role:") + riderId});
+}
+
+QCoro::Task<bool> resetLookFlow(QWidget* context, QString teamId, QString name) {
+  std::function<QCoro::Task<>(QString)> action = [teamId](QString reason) { return resetLook(teamId, reason); };
+  co_return co_await runLoggedAdminAction(
+      context, std::move(action), QStringLiteral("Reset look"), name + QStringLiteral("'s look was reset."),
+      QStringLiteral("The team's name style, colours, logo and kit go back to the defaults."),
+      QStringLiteral("Reset the look of ") + name, {.destructive = true, .lock = QStringLiteral("reset-look:") + teamId});
+}
+
+QCoro::Task<bool> dissolveFlow(QWidget* context, QString teamId, QString name) {
+  std::function<QCoro::Task<>(QString)> action = [teamId](QString reason) { return dissolve(teamId, reason); };
+  co_return co_await runLoggedAdminAction(
+      context, std::move(action), QStringLiteral("Dissolve team"), name + QStringLiteral(" was dissolved."),
+      QStringLiteral("The team is dissolved for good: its riders become free agents."),
+      QStringLiteral("Dissolve ") + name, {.destructive = true, .lock = QStringLiteral("dissolve:") + teamId});
+}
+
+}  // namespace
+
+// The admin console at "/admin" (league staff): its sections and parts,
+// its home, search and logged actions. It also gives the user and team
+// sheets their console flows that are built here (support role, reset look,
+// dissolve); the others stay hidden until their areas install them.
+void installAdminConsoleFeature(FeatureRegistry& registry) {
+  registry.registerScreen(QStringLiteral("AdminScreen"), [](const ScreenRequest& request) -> QWidget* {
+    std::optional<QString> tab = request.text(QStringLiteral("tab"));
+    if (tab && tab->isEmpty()) tab.reset();
+    return new AdminScreen(std::move(tab));
+  });
+  AdminConsoleFlows flows = AdminConsoleFlows::installed();
+  flows.supportRole = &supportRoleFlow;
+  flows.resetTeamLook = &resetLookFlow;
+  flows.dissolveTeam = &dissolveFlow;
+  AdminConsoleFlows::install(std::move(flows));
+}
+
+}  // namespace qor

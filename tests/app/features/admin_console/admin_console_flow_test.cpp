@@ -1,0 +1,284 @@
+// The console through the real screens against the demo league: who may
+// enter, the sections and chips, links, refresh, the home, the search into
+// a rider's admin sheet, and the league-admin gate of the System section
+// (per staff role, counting the requests that leave).
+#include "app/core/feature/feature_registry.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/shell/admin_tabs.h"
+#include "app/core/team/team_context_service.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/features/admin_console/console/admin_console_api.h"
+#include "app/features/admin_console/console/admin_home_view.h"
+#include "app/features/admin_console/console/admin_section_frame.h"
+#include "app/features/admin_console/screens/admin_screen.h"
+#include "lib/base/async.h"
+#include "app/core/widgets/tap_target.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/features/signed_in_router.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+using namespace std::chrono_literals;
+
+namespace qor {
+void installAdminConsoleFeature(FeatureRegistry& registry);
+void installAdminFeature(FeatureRegistry& registry);
+}  // namespace qor
+
+namespace qor::test {
+namespace {
+
+const QString kLena = QStringLiteral("60000000-0000-4000-8000-000000000005");
+const QString kWren = QStringLiteral("50000000-0000-4000-8000-000000000033");
+
+class AdminConsoleFlowTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    TeamContextService::setInstanceForTesting(nullptr);
+    loadDemoLeague();
+    installAdminFeature(FeatureRegistry::instance());
+    installAdminConsoleFeature(FeatureRegistry::instance());
+    viewAsRider().setValue(false);
+    openWindow({1000, 900});
+  }
+  void TearDown() override {
+    backend.releaseStalled();
+    settle();
+    delete view;
+    setAppRouterForTesting(nullptr);
+    closeWindow();
+    clock.advance(2s);
+    settle();
+    viewAsRider().setValue(false);
+    leaveDemoLeague();
+    ViewWindowTest::TearDown();
+  }
+  void signInWithContext(const char* email) {
+    signInAs(email);
+    ASSERT_TRUE(await(TeamContextService::instance().load()));
+  }
+  AdminScreen* openAt(const QString& location) {
+    installSignedInRouter(location);
+    view = new routing::RouterView(&appRouter(), window.get());
+    layout->addWidget(view);
+    view->show();
+    settle();
+    AdminScreen* screen = window->findChild<AdminScreen*>();
+    EXPECT_NE(screen, nullptr);
+    if (screen) waitQuiet(screen);
+    return screen;
+  }
+  void waitQuiet(AdminScreen* screen) {
+    EXPECT_TRUE(waitFor([&] { return screen->loadsRunning() == 0; }));
+    clock.advance(400ms);
+    settle();
+  }
+  QString sectionShown(AdminScreen* screen) const { return adminSections().value(screen->shownSection()); }
+  qsizetype calls(const char* rpc) const { return rpcRequests(QString::fromLatin1(rpc)).size(); }
+  void renderAll(const QString& name) {
+    for (int width : {600, 900, 1400}) {
+      window->resize(width, 900);
+      settle();
+      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+        QorColors::activate(*palette);
+        settle();
+        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
+      }
+    }
+    QorColors::activate(QorPalette::light());
+    window->resize(1000, 900);
+    settle();
+  }
+  routing::RouterView* view = nullptr;
+};
+
+TEST_F(AdminConsoleFlowTest, OnlyLeagueStaffEnter) {
+  struct Case {
+    const char* email;
+    bool viewAs;
+    AdminScreen::Gate want;
+  };
+  for (const Case c : {Case{"rider@demo.qorvane.test", false, AdminScreen::Gate::noAccess},
+                       Case{"admin@demo.qorvane.test", true, AdminScreen::Gate::noAccess},
+                       Case{"press@demo.qorvane.test", false, AdminScreen::Gate::console}}) {
+    TeamContextService::instance().clear();
+    AdminScreen before(std::nullopt);
+    EXPECT_EQ(before.gate(), AdminScreen::Gate::waiting);  // no context yet: the spinner only
+    signInWithContext(c.email);
+    viewAsRider().setValue(c.viewAs);
+    AdminScreen screen(std::nullopt);
+    EXPECT_EQ(screen.gate(), c.want) << c.email;
+    viewAsRider().setValue(false);
+    EXPECT_EQ(screen.gate(), c.email == std::string("rider@demo.qorvane.test") ? AdminScreen::Gate::noAccess
+                                                                              : AdminScreen::Gate::console);
+    settle();
+  }
+}
+
+TEST_F(AdminConsoleFlowTest, TheAdminWorksTheConsoleFromHomeToSectionsAndLinks) {
+  signInWithContext("admin@demo.qorvane.test");
+  backend.clearRequests();
+  AdminScreen* screen = openAt(QStringLiteral("/admin"));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(sectionShown(screen), QStringLiteral("home"));
+  EXPECT_EQ(adminShownTab().value(), QStringLiteral("home"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-home-season")) != nullptr; }));
+  settle();
+  // The season card, the counts and what needs a person, from the server's summary.
+  auto* season = shown<AdminCard>(QStringLiteral("admin-home-season"));
+  EXPECT_EQ(season->title(), QStringLiteral("Season 4"));
+  EXPECT_EQ(season->detail(), QStringLiteral("Dizuro"));
+  EXPECT_TRUE(shown(QStringLiteral("admin-home-queue-registration")));
+  EXPECT_TRUE(shown(QStringLiteral("admin-home-queue-tickets")));
+  EXPECT_TRUE(shown(QStringLiteral("admin-home-queue-jobs")));
+  EXPECT_EQ(shown<AdminPill>(QStringLiteral("admin-home-queue-pill-jobs"))->color(), QorColors::error());
+  EXPECT_EQ(shown<AdminPill>(QStringLiteral("admin-home-queue-pill-tickets"))->color(), QorColors::warning());
+  EXPECT_FALSE(shown(QStringLiteral("admin-home-all-clear")));
+  EXPECT_TRUE(textOf(QStringLiteral("admin-home-quiet")).startsWith(QStringLiteral("Nothing waiting: ")));
+  EXPECT_TRUE(shown(QStringLiteral("admin-home-health")));
+  // A league admin sees the latest admin actions: six, newest first.
+  ASSERT_TRUE(waitFor([&] { return !allShown<QWidget>(QStringLiteral("admin-audit-line")).isEmpty(); }));
+  EXPECT_EQ(allShown<QWidget>(QStringLiteral("admin-audit-line")).size(), 6);
+  EXPECT_EQ(calls("fn_admin_console_summary"), 1);
+  renderAll(QStringLiteral("admin_console_home"));
+  // The section bar shows below 1024 px only (the shell's navigation marks the section above).
+  for (const auto& [width, bar] : {std::pair{1023, true}, std::pair{1024, false}}) {
+    window->resize(width, 900);
+    settle();
+    EXPECT_EQ(shown<QTabBar>(QStringLiteral("admin-section-bar")) != nullptr, bar) << width;
+  }
+  window->resize(1000, 900);
+  settle();
+
+  // Queue cards lead to their part; the tickets chip carries the open count.
+  shown<AdminCard>(QStringLiteral("admin-home-queue-tickets"))->press();
+  settle();
+  EXPECT_EQ(sectionShown(screen), QStringLiteral("moderation"));
+  EXPECT_EQ(adminShownTab().value(), QStringLiteral("moderation"));
+  EXPECT_TRUE(shown(QStringLiteral("admin-view-body-tickets")));
+  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("admin-view-tickets"))->text(),
+            QStringLiteral("Support tickets \u00b7 3"));
+  click(QStringLiteral("admin-view-bans"));
+  settle();
+  EXPECT_TRUE(shown(QStringLiteral("admin-part-coming-bans")));
+  EXPECT_EQ(screen->chosenPart(QStringLiteral("moderation")), QStringLiteral("bans"));
+
+  // A section with one part has no chips; the bar switches sections.
+  shown<QTabBar>(QStringLiteral("admin-section-bar"))->setCurrentIndex(5);
+  settle();
+  EXPECT_TRUE(shown(QStringLiteral("admin-section-results")));
+  EXPECT_FALSE(shown(QStringLiteral("admin-views-results")));
+
+  // Links move the console: an old tab name opens its section and part.
+  for (const auto& [tab, section, part] :
+       {std::tuple{"news", "comms", "news"}, std::tuple{"users", "people", "riders"},
+        std::tuple{"tickets", "moderation", "tickets"}, std::tuple{"nonsense", "home", ""}}) {
+    appRouter().go(QStringLiteral("/admin?tab=") + QString::fromLatin1(tab));
+    settle();
+    screen = window->findChild<AdminScreen*>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(sectionShown(screen), QString::fromLatin1(section)) << tab;
+    if (*part) EXPECT_TRUE(shown(QStringLiteral("admin-view-body-") + QString::fromLatin1(part))) << tab;
+  }
+
+  // Refresh twice at once: every load runs twice, the later answers show.
+  backend.clearRequests();
+  auto* refresh = shown<TapTarget>(QStringLiteral("admin-refresh-btn"));
+  refresh->press();
+  refresh->press();
+  waitQuiet(screen);
+  EXPECT_EQ(tableRequests(QStringLiteral("teams")).size() >= 2, true);
+  EXPECT_EQ(calls("fn_admin_console_summary"), 2);
+  EXPECT_EQ(screen->figures()->riders, backend.table(QStringLiteral("riders")).size());
+  EXPECT_EQ(screen->refreshSignal().value(), 3);
+}
+
+TEST_F(AdminConsoleFlowTest, SearchFindsToolsAndOpensARidersSheet) {
+  signInWithContext("admin@demo.qorvane.test");
+  AdminScreen* screen = openAt(QStringLiteral("/admin"));
+  ASSERT_NE(screen, nullptr);
+  click(QStringLiteral("admin-home-search"));
+  clock.advance(400ms);
+  settle();
+  type(QStringLiteral("admin-search-field"), QStringLiteral("zwift"));
+  settle();
+  EXPECT_TRUE(shown(QStringLiteral("admin-search-tool-results-status")));
+  EXPECT_TRUE(shown(QStringLiteral("admin-search-tool-people-queues")));
+  type(QStringLiteral("admin-search-field"), QStringLiteral("#"));
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("admin-search-none")), QStringLiteral("Nothing found."));
+  type(QStringLiteral("admin-search-field"), QStringLiteral("wren"));
+  settle();
+  click(QStringLiteral("admin-search-rider-") + kWren);
+  clock.advance(400ms);
+  settle();
+  ASSERT_TRUE(waitFor([&] { return window->findChild<UserDetailSheet*>() != nullptr; }))
+      << textOf(QStringLiteral("admin-search-none")).toStdString();
+  ASSERT_TRUE(waitFor([&] {
+    auto* sheet = window->findChild<UserDetailSheet*>();
+    return sheet && !sheet->isLoading();
+  }));
+  clock.advance(400ms);
+  settle();
+  // The search knows no ban; the sheet reads it and offers "Unban".
+  // The picked rider's own sheet opens (it reads the rider's state itself).
+  EXPECT_EQ(textOf(QStringLiteral("user-name")), QStringLiteral("Wren Rossi"));
+}
+
+TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {
+  int n = 0;
+  for (const char* role : {"press", "design_staff", "division_lead", "support", "admin"}) {
+    ++n;
+    QJsonArray roles;
+    for (const QJsonValue& v : backend.table(QStringLiteral("rider_roles")))
+      if (v.toObject().value(u"rider_id").toString() != kLena) roles.append(v);
+    roles.append(QJsonObject{{"id", QStringLiteral("7b900000-0000-4000-8000-%1").arg(n, 12, 10, QChar(u'0'))},
+                             {"rider_id", kLena},
+                             {"role", role},
+                             {"scope_type", "league"},
+                             {"scope_id", QJsonValue::Null}});
+    backend.setTable(QStringLiteral("rider_roles"), roles);
+    TeamContextService::instance().clear();
+    signInWithContext("press@demo.qorvane.test");
+    const bool admin = std::string(role) == "admin";
+    backend.clearRequests();
+    AdminScreen* screen = openAt(QStringLiteral("/admin?tab=system"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->gate(), AdminScreen::Gate::console) << role;
+    EXPECT_EQ(sectionShown(screen), QStringLiteral("system"));
+    for (const char* part : {"audit", "settings", "economy", "analytics"}) {
+      click(QStringLiteral("admin-view-") + QString::fromLatin1(part));
+      settle();
+      EXPECT_EQ(shown(QStringLiteral("admin-only-notice")) != nullptr, !admin) << role << part;
+    }
+    // The home's latest actions ask for the log only for an admin.
+    screen->open(QStringLiteral("home"), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-home-season")) != nullptr; }));
+    clock.advance(400ms);
+    settle();
+    EXPECT_EQ(calls("fn_admin_audit_feed"), admin ? 1 : 0) << role;
+    // The backend refuses the same powers to every other role.
+    const auto code = [this](QCoro::Task<> task) {
+      Settled<void> s = run(qor::settle(std::move(task)), &clock);
+      return withException<Error>(s.failure, [](const Error& e) { return e.code(); }, QString());
+    };
+    AdminConsoleApi& api = AdminConsoleApi::instance();
+    const QString want = admin ? QString() : QStringLiteral("42501");
+    EXPECT_EQ(code(api.setMaintenanceMode(false, QStringLiteral("check"))), want) << role;
+    EXPECT_EQ(code(api.runJob(QStringLiteral("stage_tick"), QStringLiteral("check"))), want) << role;
+    Settled<QList<AuditEntry>> feed = run(qor::settle(api.auditFeed(6)), &clock);
+    EXPECT_EQ(feed.failure != nullptr, !admin) << role;
+    delete view;
+    view = nullptr;
+    setAppRouterForTesting(nullptr);
+    settle();
+  }
+}
+
+}  // namespace
+}  // namespace qor::test

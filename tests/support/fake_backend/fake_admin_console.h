@@ -1,0 +1,29 @@
+#pragma once
+
+namespace qor::test {
+
+class FakeBackend;
+
+// The admin console's procedures as the hosted backend runs them, over the
+// tables the rest of the fake already holds ("riders", "rider_roles",
+// "teams", "feedback_tickets", "league_join_requests", "league_settings",
+// "registration_requests", "admin_audit_log") and "admin_console_health"
+// (one row: last_results_fetch, last_rider_data_run, jobs_failed_24h,
+// discord_failed, discord_waiting, results_waiting, zrl_results_missing,
+// reports_open, erasure_requests, exports_failed, zwift_checks).
+//
+// - "fn_admin_console_summary": league staff (any of the seven league roles);
+//   {season, seasons_on_hold, maintenance_mode, is_league_admin, people,
+//   teams {total, league, outside}, queues, health}.
+// - League admins only ("admin" or "executive_staff"; others get 42501
+//   "league admins only"): "fn_admin_audit_feed" (p_limit, p_before,
+//   p_query; newest first, older than p_before, p_query in the action,
+//   names or reason), "fn_admin_set_maintenance_mode", "fn_admin_run_job",
+//   "fn_admin_set_job_active", "fn_admin_set_app_flag",
+//   "fn_admin_set_support_role", "fn_admin_dissolve_team",
+//   "fn_admin_reset_team_identity", "fn_admin_settle_sponsors" and
+//   "fn_admin_seed_credits". Every change needs a non-blank p_reason (22023)
+//   and is written to the admin log with it.
+void installFakeAdminConsole(FakeBackend& backend);
+
+}  // namespace qor::test
