@@ -6,6 +6,7 @@
 #include "app/core/shell/admin_tabs.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -151,6 +152,9 @@ AdminScreen::AdminScreen(std::optional<QString> tab, QWidget* parent) : QWidget(
   if (resolved.part) chosen_.insert(resolved.section, *resolved.part);
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { rebuildGate(); });
   connect(&viewAsRider(), &Notifier::changed, this, [this] { rebuildGate(); });
+  // Labels take their colours when built: a palette switch builds the page
+  // again on the section that shows, without loading anything again.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuildForTheme(); });
   rebuildGate();
 }
 
@@ -166,14 +170,21 @@ bool AdminScreen::staffNotOnlySupport() const {
   return adminStaffNotOnlySupport(c ? c->leagueRoles : QSet<QString>());
 }
 
-void AdminScreen::rebuildGate() {
+void AdminScreen::rebuildForTheme() {
+  if (!page_) return;
+  const int shown = shownSection();
+  rebuildGate(GateBuild::themeOnly);
+  if (tabBar_ && shown >= 0) tabBar_->setCurrentIndex(shown);
+}
+
+void AdminScreen::rebuildGate(GateBuild build) {
   const std::optional<TeamContext>& context = TeamContextService::instance().contextNotifier().value();
   Gate next = !context ? Gate::waiting
               : (context->isLeagueStaff && !viewAsRider().value()) ? Gate::console
                                                                    : Gate::noAccess;
   // The console keeps its state across context refreshes; the admin flag's
   // parts are rebuilt so that a change of roles shows at once.
-  if (next == gate_ && page_) {
+  if (next == gate_ && page_ && build == GateBuild::whenChanged) {
     if (gate_ == Gate::console) {
       for (auto it = frames_.begin(); it != frames_.end(); ++it) it.value()->setChosen(chosen_.value(it.key()));
     }
@@ -204,7 +215,13 @@ void AdminScreen::rebuildGate() {
   }
   page_ = page;
   root_->addWidget(page);
-  if (gate_ == Gate::console) loadAll();
+  if (gate_ != Gate::console) return;
+  if (build == GateBuild::themeOnly) {
+    updateHomeFigures();
+    updateLoadError();
+  } else {
+    loadAll();
+  }
 }
 
 QWidget* AdminScreen::buildConsole() {

@@ -70,7 +70,9 @@ class AdminScreen : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void rebuildGate();
+  enum class GateBuild { whenChanged, themeOnly };
+  void rebuildGate(GateBuild build = GateBuild::whenChanged);
+  void rebuildForTheme();
   QWidget* buildConsole();
   QWidget* buildSection(const QString& section);
   QWidget* buildPart(const QString& section, const QString& part);

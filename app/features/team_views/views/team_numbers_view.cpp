@@ -16,8 +16,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -55,16 +53,8 @@ TeamNumbersView::TeamNumbersView(QString teamId, bool compact, int padding, QWid
   setObjectName(QStringLiteral("numbers-") + teamId_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (compact_) {
-    plain_ = layout;
-  } else {
-    scroll_ = new QScrollArea;
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(scroll_);
-  }
+  body_ = new TeamViewBody(!compact_);
+  layout->addWidget(body_);
   render();
   startDetached(load());
 }
@@ -108,23 +98,7 @@ void TeamNumbersView::pick(const QString& seasonId) {
   startDetached(load());
 }
 
-void TeamNumbersView::render() {
-  QWidget* fresh = buildContent();
-  if (scroll_) {
-    const int kept = scroll_->verticalScrollBar()->value();
-    QWidget* old = scroll_->takeWidget();
-    scroll_->setWidget(fresh);
-    if (old) old->deleteLater();
-    scroll_->verticalScrollBar()->setValue(kept);
-  } else {
-    if (content_) {
-      plain_->removeWidget(content_);
-      content_->deleteLater();
-    }
-    plain_->addWidget(fresh);
-  }
-  content_ = fresh;
-}
+void TeamNumbersView::render() { body_->setContent(buildContent()); }
 
 QWidget* TeamNumbersView::buildContent() {
   using namespace ui;

@@ -10,10 +10,9 @@
 #include <exception>
 #include <optional>
 
-class QScrollArea;
-class QVBoxLayout;
-
 namespace qor {
+
+class TeamViewBody;
 
 // A team's numbers in one season: the summary, a card per stage, the riders'
 // table and the season history; compact (the data hub's) shows only the
@@ -50,9 +49,7 @@ class TeamNumbersView : public QWidget {
   bool loading_ = true;
   std::optional<QString> chosen_;
   LoadTickets loads_;
-  QScrollArea* scroll_ = nullptr;
-  QVBoxLayout* plain_ = nullptr;
-  QWidget* content_ = nullptr;
+  TeamViewBody* body_ = nullptr;
 };
 
 }  // namespace qor

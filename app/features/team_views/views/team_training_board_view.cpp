@@ -20,8 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -139,16 +137,8 @@ TeamTrainingBoardView::TeamTrainingBoardView(QString teamId, bool compact, QWidg
   setObjectName((compact_ ? QStringLiteral("perf-board-") : QStringLiteral("training-")) + teamId_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (compact_) {
-    plain_ = layout;
-  } else {
-    scroll_ = new QScrollArea;
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(scroll_);
-  }
+  body_ = new TeamViewBody(!compact_);
+  layout->addWidget(body_);
   render();
   startDetached(load());
 }
@@ -192,23 +182,7 @@ void TeamTrainingBoardView::toggle(const QString& riderId) {
   render();
 }
 
-void TeamTrainingBoardView::render() {
-  QWidget* fresh = buildContent();
-  if (scroll_) {
-    const int kept = scroll_->verticalScrollBar()->value();
-    QWidget* old = scroll_->takeWidget();
-    scroll_->setWidget(fresh);
-    if (old) old->deleteLater();
-    scroll_->verticalScrollBar()->setValue(kept);
-  } else {
-    if (content_) {
-      plain_->removeWidget(content_);
-      content_->deleteLater();
-    }
-    plain_->addWidget(fresh);
-  }
-  content_ = fresh;
-}
+void TeamTrainingBoardView::render() { body_->setContent(buildContent()); }
 
 QWidget* TeamTrainingBoardView::buildContent() {
   using namespace ui;

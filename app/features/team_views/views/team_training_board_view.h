@@ -11,10 +11,9 @@
 #include <exception>
 #include <optional>
 
-class QScrollArea;
-class QVBoxLayout;
-
 namespace qor {
+
+class TeamViewBody;
 
 // The training service whose figures the board shows.
 inline const QString kTrainingServiceName = QStringLiteral("Intervals");
@@ -51,9 +50,7 @@ class TeamTrainingBoardView : public QWidget {
   bool loading_ = true;
   QSet<QString> expanded_;
   LoadTickets loads_;
-  QScrollArea* scroll_ = nullptr;
-  QVBoxLayout* plain_ = nullptr;
-  QWidget* content_ = nullptr;
+  TeamViewBody* body_ = nullptr;
 };
 
 // The freshness chip: "Freshness (TSB) +3" in a rounded outline, warning

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -150,6 +151,38 @@ void TeamTabHost::refresh() {
   shown_ = team ? builder_(*team) : nullptr;
   if (!shown_) shown_ = new TeamViewMessage(teamviewicon::groups, QStringLiteral("No team yet"), emptyText_);
   layout()->addWidget(shown_);
+}
+
+TeamViewBody::TeamViewBody(bool scrolls, QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (!scrolls) {
+    plain_ = layout;
+    return;
+  }
+  scroll_ = new QScrollArea;
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  layout->addWidget(scroll_);
+}
+
+void TeamViewBody::setContent(QWidget* fresh) {
+  if (scroll_) {
+    const int kept = scroll_->verticalScrollBar()->value();
+    QWidget* old = scroll_->takeWidget();
+    scroll_->setWidget(fresh);
+    if (old) old->deleteLater();
+    scroll_->verticalScrollBar()->setValue(kept);
+  } else {
+    if (content_) {
+      plain_->removeWidget(content_);
+      content_->deleteLater();
+    }
+    plain_->addWidget(fresh);
+  }
+  content_ = fresh;
 }
 
 }  // namespace qor

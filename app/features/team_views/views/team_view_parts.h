@@ -7,6 +7,9 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
+class QVBoxLayout;
+
 namespace qor {
 
 namespace teamviewicon {
@@ -84,6 +87,22 @@ TeamViewMessage* teamViewFailure(const std::exception_ptr& error, const TeamView
 // gives for the team. Asks the context service for a context when none is
 // held, and rebuilds whenever it publishes another one; a new team id
 // builds a fresh tab.
+// A team view's body: in a scroll area (the full view) or laid out plainly
+// (the compact one, which its host scrolls). Each new content replaces the
+// one shown and keeps the scroll position, so a reload or an opened row
+// does not jump the view back to the top.
+class TeamViewBody : public QWidget {
+ public:
+  explicit TeamViewBody(bool scrolls, QWidget* parent = nullptr);
+  void setContent(QWidget* fresh);
+  QWidget* content() const { return content_; }
+
+ private:
+  QScrollArea* scroll_ = nullptr;
+  QVBoxLayout* plain_ = nullptr;
+  QWidget* content_ = nullptr;
+};
+
 class TeamTabHost : public QWidget {
   Q_OBJECT
  public:

@@ -180,9 +180,11 @@ class AdminServiceTest : public DemoLeagueServiceTest {
 TEST_F(AdminServiceTest, TheUserSearchTakesTheQueryLiterallyAndReadsRows) {
   asAdmin();
   // Riders are listed with their private row (the inner join): the demo
-  // accounts, the demo's banned free agent and the kit's banned rider; more
-  // than 20 are cut at 20.
+  // accounts, the demo's banned free agent and the kit's banned rider, all
+  // named before "Zed"; more than 20 are cut at 20.
   QJsonArray priv = backend.table("riders_private");
+  const qsizetype accounts = priv.size();
+  ASSERT_LT(accounts, 20);
   QJsonArray riders = backend.table("riders");
   for (int i = 0; i < 30; ++i) {
     const QString id = QString("r-%1").arg(i, 2, 10, QChar('0'));
@@ -196,7 +198,7 @@ TEST_F(AdminServiceTest, TheUserSearchTakesTheQueryLiterallyAndReadsRows) {
   backend.setTable("riders_private", priv);
   const QList<AdminUserRow> all = drive(AdminService::instance().searchUsers("   "));
   EXPECT_EQ(all.size(), 20);
-  EXPECT_EQ(all.last().displayName, "Zed 13");
+  EXPECT_EQ(all.last().displayName, QString("Zed %1").arg(20 - accounts - 1, 2, 10, QChar('0')));
   EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const AdminUserRow& a, const AdminUserRow& b) {
     return a.displayName.compare(b.displayName, Qt::CaseInsensitive) < 0;
   }));

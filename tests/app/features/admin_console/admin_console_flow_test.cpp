@@ -7,6 +7,7 @@
 #include "app/core/shell/admin_tabs.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_home_view.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
@@ -18,6 +19,7 @@
 #include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -86,11 +88,13 @@ class AdminConsoleFlowTest : public ViewWindowTest {
       settle();
       for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
         QorColors::activate(*palette);
+        qorThemeChanges().notify();
         settle();
         grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
       }
     }
     QorColors::activate(QorPalette::light());
+    qorThemeChanges().notify();
     window->resize(1000, 900);
     settle();
   }
@@ -196,6 +200,29 @@ TEST_F(AdminConsoleFlowTest, TheAdminWorksTheConsoleFromHomeToSectionsAndLinks) 
   EXPECT_EQ(calls("fn_admin_console_summary"), 2);
   EXPECT_EQ(screen->figures()->riders, backend.table(QStringLiteral("riders")).size());
   EXPECT_EQ(screen->refreshSignal().value(), 3);
+}
+
+// Labels take their colours when built, so a palette switch builds the page
+// again: on the section that shows, with nothing loaded twice.
+TEST_F(AdminConsoleFlowTest, APaletteSwitchRecoloursTheConsoleWhereItStands) {
+  signInWithContext("admin@demo.qorvane.test");
+  AdminScreen* screen = openAt(QStringLiteral("/admin?tab=moderation"));
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(sectionShown(screen), QStringLiteral("moderation"));
+  backend.clearRequests();
+  QorColors::activate(QorPalette::dark());
+  qorThemeChanges().notify();
+  settle();
+  EXPECT_EQ(sectionShown(screen), QStringLiteral("moderation"));
+  auto* title = shown<QLabel>(QStringLiteral("admin-console-title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->palette().color(QPalette::WindowText), QorPalette::dark().textPrimary());
+  EXPECT_EQ(calls("fn_admin_console_summary"), 0) << "a palette switch loads nothing again";
+  QorColors::activate(QorPalette::light());
+  qorThemeChanges().notify();
+  settle();
+  EXPECT_EQ(shown<QLabel>(QStringLiteral("admin-console-title"))->palette().color(QPalette::WindowText),
+            QorPalette::light().textPrimary());
 }
 
 TEST_F(AdminConsoleFlowTest, SearchFindsToolsAndOpensARidersSheet) {
