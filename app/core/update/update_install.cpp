@@ -1,8 +1,8 @@
 #include "app/core/update/update_install.h"
 
 #include "app/core/shell/shell_services.h"
-#include "app/core/update/update_controller.h"
-#include "app/core/update/whats_new_controller.h"
+#include "app/core/update/views/update_controller.h"
+#include "app/core/update/views/whats_new_controller.h"
 #include "lib/base/prefs.h"
 
 #include <utility>

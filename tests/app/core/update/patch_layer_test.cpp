@@ -1,5 +1,5 @@
 #include "app/core/update/patch_policy.h"
-#include "app/core/update/widgets/update_gates.h"
+#include "app/core/update/views/update_gates.h"
 #include "tests/app/core/update/update_fixture.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "app/core/update/update_service.h"
 #include "app/core/update/update_snooze.h"
-#include "app/core/update/widgets/update_gates.h"
+#include "app/core/update/views/update_gates.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "tests/app/core/update/update_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/core/update/app_restarter.h"
 #include "app/core/update/patch_service.h"
-#include "app/core/update/update_controller.h"
-#include "app/core/update/update_rechecks.h"
+#include "app/core/update/views/update_controller.h"
+#include "app/core/update/views/update_rechecks.h"
 #include "app/core/update/update_session.h"
 #include "app/core/update/version.h"
 #include "lib/base/unhandled.h"

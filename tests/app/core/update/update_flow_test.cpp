@@ -2,7 +2,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/update/manifest_fetcher.h"
 #include "app/core/update/update_install.h"
-#include "app/core/update/widgets/update_gates.h"
+#include "app/core/update/views/update_gates.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/net/curl_http_client.h"
 #include "tests/app/core/update/update_fixture.h"

@@ -1,6 +1,6 @@
 #include "app/core/update/release_notes.h"
-#include "app/core/update/widgets/update_gates.h"
-#include "app/core/update/widgets/whats_new_sheet.h"
+#include "app/core/update/views/update_gates.h"
+#include "app/core/update/views/whats_new_sheet.h"
 #include "tests/app/core/theme/theme_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 

@@ -2,9 +2,9 @@
 #include "app/core/shell/shell_services.h"
 #include "app/core/update/release_notes.h"
 #include "app/core/update/update_install.h"
-#include "app/core/update/whats_new_controller.h"
+#include "app/core/update/views/whats_new_controller.h"
 #include "app/core/update/whats_new_store.h"
-#include "app/core/update/widgets/whats_new_sheet.h"
+#include "app/core/update/views/whats_new_sheet.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "tests/app/core/update/update_fixture.h"
 

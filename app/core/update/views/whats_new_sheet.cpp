@@ -1,4 +1,4 @@
-#include "app/core/update/widgets/whats_new_sheet.h"
+#include "app/core/update/views/whats_new_sheet.h"
 
 #include "app/core/moments/logo_moment_gate.h"
 #include "app/core/theme/qor_colors.h"

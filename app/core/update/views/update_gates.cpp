@@ -1,4 +1,4 @@
-#include "app/core/update/widgets/update_gates.h"
+#include "app/core/update/views/update_gates.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"

@@ -1,8 +1,8 @@
-#include "app/core/update/whats_new_controller.h"
+#include "app/core/update/views/whats_new_controller.h"
 
 #include "app/core/update/version.h"
 #include "app/core/update/whats_new_store.h"
-#include "app/core/update/widgets/whats_new_sheet.h"
+#include "app/core/update/views/whats_new_sheet.h"
 #include "lib/base/log.h"
 
 #include <QPointer>

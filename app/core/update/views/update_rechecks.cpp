@@ -1,4 +1,4 @@
-#include "app/core/update/update_rechecks.h"
+#include "app/core/update/views/update_rechecks.h"
 
 #include "app/core/update/update_session.h"
 #include "lib/base/unhandled.h"
