@@ -54,6 +54,8 @@ QSize QorTabBar::tabSizeHint(int index) const {
 }
 
 QSize QorTabBar::minimumTabSizeHint(int index) const {
+  // A bar that never elides scrolls its tabs at their full width instead.
+  if (elideMode() == Qt::ElideNone) return tabSizeHint(index);
   // Tabs that share a narrow width keep a few letters before they elide.
   const int text = int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(tabText(index).left(3) + u'…')));
   return {std::min(tabSizeHint(index).width(), text + 2 * kPadding + kGap), QorSize::tapTarget};

@@ -2,6 +2,7 @@
 #include "app/core/moderation/admin_console_flows.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
+#include "app/features/admin_console/ops/admin_ops_views.h"
 #include "app/features/admin_console/screens/admin_screen.h"
 
 namespace qor {
@@ -59,6 +60,7 @@ void installAdminConsoleFeature(FeatureRegistry& registry) {
     if (tab && tab->isEmpty()) tab.reset();
     return new AdminScreen(std::move(tab));
   });
+  installAdminOpsParts();
   AdminConsoleFlows flows = AdminConsoleFlows::installed();
   flows.supportRole = &supportRoleFlow;
   flows.resetTeamLook = &resetLookFlow;

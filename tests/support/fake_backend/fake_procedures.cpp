@@ -1,5 +1,6 @@
 #include "tests/support/fake_backend/fake_admin.h"
 #include "tests/support/fake_backend/fake_admin_console.h"
+#include "tests/support/fake_backend/fake_admin_ops.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 
 #include "tests/support/fake_backend/fake_ai_advice.h"
@@ -102,6 +103,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeSeasonAdmin(backend);
   installFakeAdmin(backend);
   installFakeAdminConsole(backend);
+  installFakeAdminOps(backend);
   installFakeTeamLook(backend);
   installFakeTeamIdentity(backend);
   installFakeZrl(backend);

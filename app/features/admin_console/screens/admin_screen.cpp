@@ -256,6 +256,8 @@ QWidget* AdminScreen::buildConsole() {
   tabBar_->setObjectName(QStringLiteral("admin-section-bar"));
   tabBar_->setExpanding(false);
   tabBar_->setUsesScrollButtons(true);
+  // A row that scrolls: each section keeps its whole short name.
+  tabBar_->setElideMode(Qt::ElideNone);
   for (const QString& s : adminSections()) tabBar_->addTab(adminSectionShortLabel(s));
   column->addWidget(Column{padding(16, 8, 16, 0), tabBar_}.widget());
 

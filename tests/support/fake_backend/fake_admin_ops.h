@@ -1,0 +1,23 @@
+#pragma once
+
+namespace qor::test {
+
+class FakeBackend;
+
+// The console's operations reads, league staff only (42501 "league staff
+// only" for anyone else), worked out from the tables the fake holds:
+// - "fn_admin_results_status": {stages, last_results_fetch, rider_data_runs,
+//   zrl_standings, zrl_results_missing}. A stage counts when its race date
+//   lies within the last 21 days (by date) and before now; per division of
+//   the season: "in" when results rows exist, else "failing" when its latest
+//   "stage_ingestions" row failed, "overdue" 72 h after the race, else
+//   "waiting"; "requested" for an open "results_fetch_requests" row.
+//   The runs and standings are the rows of "rider_data_runs" and
+//   "zrl_standings_received"; the missing ZRL results are the past rounds
+//   of the last 21 days in "zrl_boards" without a "zrl_results" row.
+// - "fn_admin_zrl_overview": one row per "zrl_boards" team: rounds ahead,
+//   the next round, its line-up and starters, rounds ahead without a WTRL
+//   link and past rounds without a result.
+void installFakeAdminOps(FakeBackend& backend);
+
+}  // namespace qor::test
