@@ -3,6 +3,7 @@
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
 #include "app/features/admin_console/ops/admin_ops_views.h"
+#include "app/features/admin_console/playbooks/admin_playbooks.h"
 #include "app/features/admin_console/screens/admin_screen.h"
 
 namespace qor {
@@ -61,6 +62,7 @@ void installAdminConsoleFeature(FeatureRegistry& registry) {
     return new AdminScreen(std::move(tab));
   });
   installAdminOpsParts();
+  installAdminPlaybooks();
   AdminConsoleFlows flows = AdminConsoleFlows::installed();
   flows.supportRole = &supportRoleFlow;
   flows.resetTeamLook = &resetLookFlow;
