@@ -2,6 +2,7 @@
 #include "app/core/moderation/admin_console_flows.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
+#include "app/features/admin_console/parts/people_system_parts.h"
 #include "app/features/admin_console/screens/admin_screen.h"
 
 namespace qor {
@@ -64,6 +65,7 @@ void installAdminConsoleFeature(FeatureRegistry& registry) {
   flows.resetTeamLook = &resetLookFlow;
   flows.dissolveTeam = &dissolveFlow;
   AdminConsoleFlows::install(std::move(flows));
+  installAdminPeopleSystemParts();
 }
 
 }  // namespace qor
