@@ -210,7 +210,9 @@ QWidget* auditLine(const AuditEntry& e) {
                                                  QorColors::textMuted()),
                             Qt::AlignTop),
                       grow(Column{std::move(text)}),
-                      align(muted(agoText(e.at), QStringLiteral("admin-audit-ago")), Qt::AlignTop)}
+                      align(qorPlainLabel(agoText(e.at), QorType::captionStyle(QorColors::textMuted()),
+                                          QStringLiteral("admin-audit-ago")),
+                            Qt::AlignTop)}
                       .widget();
   line->setObjectName(QStringLiteral("admin-audit-line"));
   return line;

@@ -16,6 +16,9 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +64,57 @@ QString auditDetailsText(const AuditEntry& e) {
   for (auto it = e.details.begin(); it != e.details.end(); ++it)
     if (it.key() != u"reason") lines << it.key() + QStringLiteral(": ") + valueText(it.value());
   return lines.join(u'\n');
+}
+
+AdminAuditRow::AdminAuditRow(QWidget* line, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), onTap_(std::move(onTap)) {
+  setObjectName(QStringLiteral("admin-audit-entry"));
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_Hover);
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(8, 6, 8, 6);
+  l->addWidget(line);
+}
+
+void AdminAuditRow::press() {
+  if (onTap_) onTap_();
+}
+
+void AdminAuditRow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) press();
+  QWidget::mouseReleaseEvent(event);
+}
+
+void AdminAuditRow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    press();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void AdminAuditRow::enterEvent(QEnterEvent* event) {
+  hovered_ = true;
+  update();
+  QWidget::enterEvent(event);
+}
+
+void AdminAuditRow::leaveEvent(QEvent* event) {
+  hovered_ = false;
+  update();
+  QWidget::leaveEvent(event);
+}
+
+void AdminAuditRow::paintEvent(QPaintEvent*) {
+  if (!hovered_ && !hasFocus()) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QColor fill = QorColors::textPrimary();
+  fill.setAlphaF(hasFocus() ? 0.10 : 0.05);
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  p.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 
 AdminAuditView::AdminAuditView(ValueNotifier<int>* refresh, QWidget* parent) : QWidget(parent), refresh_(refresh) {
@@ -160,9 +214,9 @@ void AdminAuditView::rebuildList() {
     return;
   }
   for (const AuditEntry& e : entries_) {
-    auto* tap = new TapTarget(auditLine(e), [this, e] { openEntry(e); }, {}, auditTitle(e));
-    tap->setObjectName(QStringLiteral("admin-audit-entry"));
-    list_->addWidget(tap);
+    auto* row = new AdminAuditRow(auditLine(e), [this, e] { openEntry(e); });
+    row->setAccessibleName(auditTitle(e));
+    list_->addWidget(row);
   }
   if (loading_) {
     auto* spinner = new QorSpinner(24);

@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -24,6 +25,26 @@ namespace qor {
 QString auditTitle(const AuditEntry& entry);
 // The details sheet's lines: when, who, rider, team, reason, action and source, then the details map.
 QString auditDetailsText(const AuditEntry& entry);
+
+// One entry of the log as its line ["admin-audit-entry"]: a click, Return
+// or Space opens it.
+class AdminAuditRow : public QWidget {
+  Q_OBJECT
+ public:
+  AdminAuditRow(QWidget* line, std::function<void()> onTap, QWidget* parent = nullptr);
+  void press();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  std::function<void()> onTap_;
+  bool hovered_ = false;
+};
 
 // The full admin log: a search field ["admin-audit-search"] and the entries,
 // fifty at a time backwards in time ("Older" ["admin-audit-more"]); a tap

@@ -136,14 +136,19 @@ class AdminPartsTest : public ViewWindowTest {
       window->resize(width, 900);
       settle();
       for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        settle();
+        repaint(*palette);
         grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
       }
     }
-    QorColors::activate(QorPalette::light());
+    repaint(QorPalette::light());
     window->resize(1000, 900);
     settle();
+  }
+  // Views take their colours when built: a new palette, then a reload of everything shown.
+  void repaint(const QorPalette& palette) {
+    QorColors::activate(palette);
+    refresh.setValue(refresh.value() + 1);
+    quiet();
   }
 
   ValueNotifier<int> refresh{0};

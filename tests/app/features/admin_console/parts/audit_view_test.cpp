@@ -94,7 +94,7 @@ TEST_F(AuditViewTest, PagesBackByTheServersOwnTimeText) {
             QStringLiteral("The server \u00b7 gave a role"));
 
   // Tapping an entry opens its details.
-  press(QStringLiteral("admin-audit-entry"));
+  shown<AdminAuditRow>(QStringLiteral("admin-audit-entry"))->press();
   clock.advance(400ms);
   settle();
   EXPECT_TRUE(textOf(QStringLiteral("admin-audit-detail-text")).startsWith(QStringLiteral("When: ")));
