@@ -351,9 +351,12 @@ QWidget* AdminUsersTab::tile(const AdminConsoleUser& u) {
   QPointer<AdminUsersTab> self(this);
   TapTarget* edit = nullptr;
   if (leagueAdmin_) {
-    edit = TapTarget::icon(
-        kAdminPanel, [self, u] { if (self) startDetached(self->editRoles(u)); }, QStringLiteral("Edit league role"),
-        QorColors::textSecondary(), QStringLiteral("admin-rider-role-") + u.riderId);
+    edit = TapTarget::icon(kAdminPanel, [] {}, QStringLiteral("Edit league role"), QorColors::textSecondary(),
+                           QStringLiteral("admin-rider-role-") + u.riderId);
+    QPointer<QWidget> control(edit);
+    edit->setAction([self, u, control] {
+      if (self) startDetached(self->editRoles(u, control));
+    });
   }
   TapTarget* manage = TapTarget::icon(
       kManageAccounts,
@@ -377,10 +380,11 @@ QWidget* AdminUsersTab::tile(const AdminConsoleUser& u) {
   return card;
 }
 
-QCoro::Task<> AdminUsersTab::editRoles(AdminConsoleUser user) {
+QCoro::Task<> AdminUsersTab::editRoles(AdminConsoleUser user, QPointer<QWidget> control) {
   if (editing_.contains(user.riderId)) co_return;  // one edit of a rider at a time
   QPointer<AdminUsersTab> self(this);
   editing_.insert(user.riderId);
+  if (control) control->setEnabled(false);
   const std::optional<TeamContext>& ctx = TeamContextService::instance().contextNotifier().value();
   const bool editorIsAdmin = ctx && ctx->leagueRoles.contains(QStringLiteral("admin"));
   const bool editingSelf = ctx && ctx->riderId == user.riderId;
@@ -389,6 +393,7 @@ QCoro::Task<> AdminUsersTab::editRoles(AdminConsoleUser user) {
   if (!self) co_return;
   if (!answer) {
     self->editing_.remove(user.riderId);
+    if (control) control->setEnabled(true);
     co_return;
   }
   QPointer<QWidget> messenger(self->window());
@@ -407,6 +412,7 @@ QCoro::Task<> AdminUsersTab::editRoles(AdminConsoleUser user) {
   }
   if (!self) co_return;
   self->editing_.remove(user.riderId);
+  if (control) control->setEnabled(true);
   if (messenger) {
     if (failure) showErrorSnackBar(messenger, friendlyErrorText(failure));
     else showSnackBar(messenger, QStringLiteral("Roles updated for ") + user.displayName);

@@ -74,8 +74,9 @@ class AdminUsersTab : public QWidget {
  public:
   AdminUsersTab(AdminRidersState* state, bool leagueAdmin, QWidget* parent = nullptr);
 
-  // Opens the league-role dialog for a rider and applies the change.
-  QCoro::Task<> editRoles(AdminConsoleUser user);
+  // Opens the league-role dialog for a rider and applies the change;
+  // `control` stays disabled until the change has been answered.
+  QCoro::Task<> editRoles(AdminConsoleUser user, QPointer<QWidget> control = nullptr);
 
  private:
   void rebuild();

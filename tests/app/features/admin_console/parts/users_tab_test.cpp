@@ -99,6 +99,7 @@ TEST_F(UsersTabTest, ALeagueAdminEditsLeagueRolesWithAReason) {
   clock.advance(400ms);
   settle();
   EXPECT_EQ(textOf(QStringLiteral("league-role-title")), QStringLiteral("League Roles \u2014 Tomas Reyes"));
+  EXPECT_FALSE(shown<TapTarget>(QStringLiteral("admin-rider-role-") + kTomas)->isEnabled());  // until answered
   for (const char* role : {"admin", "executive_staff", "technical_staff", "design_staff", "press"})
     EXPECT_TRUE(shown<QCheckBox>(QStringLiteral("league-role-") + QString::fromLatin1(role))->isEnabled()) << role;
   shown<QCheckBox>(QStringLiteral("league-role-press"))->click();
@@ -156,6 +157,7 @@ TEST_F(UsersTabTest, OnlyLeagueAdminsEditRolesAndExecutiveStaffLeaveAdminAlone) 
               c.edit ? QString() : QStringLiteral("42501"))
         << c.role;
   }
+  backend.clearRequests();
   press(QStringLiteral("admin-rider-role-") + kTomas);
   clock.advance(400ms);
   settle();
@@ -166,6 +168,8 @@ TEST_F(UsersTabTest, OnlyLeagueAdminsEditRolesAndExecutiveStaffLeaveAdminAlone) 
   click(QStringLiteral("league-role-cancel"));
   clock.advance(400ms);
   settle();
+  EXPECT_EQ(calls("fn_admin_set_role"), 0);
+  EXPECT_TRUE(shown<TapTarget>(QStringLiteral("admin-rider-role-") + kTomas)->isEnabled());
 }
 
 }  // namespace
