@@ -3,6 +3,7 @@
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
 #include "app/features/admin_console/ops/admin_ops_views.h"
+#include "app/features/admin_console/parts/people_system_parts.h"
 #include "app/features/admin_console/playbooks/admin_playbooks.h"
 #include "app/features/admin_console/screens/admin_screen.h"
 
@@ -68,6 +69,7 @@ void installAdminConsoleFeature(FeatureRegistry& registry) {
   flows.resetTeamLook = &resetLookFlow;
   flows.dissolveTeam = &dissolveFlow;
   AdminConsoleFlows::install(std::move(flows));
+  installAdminPeopleSystemParts();
 }
 
 }  // namespace qor

@@ -1,8 +1,10 @@
 #include "tests/support/fake_backend/fake_admin_console.h"
 
+#include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QSet>
 
@@ -199,9 +201,6 @@ FakeReply loggedChange(FakeBackend& b, const QJsonObject& args, const FakeReques
 }
 
 constexpr char kMaintenance[] = "settings.maintenance_mode";
-constexpr char kRunJob[] = "job.run";
-constexpr char kJobActive[] = "job.set_active";
-constexpr char kAppFlag[] = "app_flag.set";
 constexpr char kSupportRole[] = "role.support";
 constexpr char kDissolve[] = "team.dissolve";
 constexpr char kResetLook[] = "team.reset_identity";
@@ -221,15 +220,244 @@ FakeReply setMaintenance(FakeBackend& b, const QJsonObject& args, const FakeRequ
   return reply;
 }
 
+// --- people, moderation and the system's switches and timers ----------------------
+
+// As the database writes a timestamp, on the tests' clock (a cursor or a
+// re-read compares it with the client's own time).
+QString stampNow() {
+  return clock().nowDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("+00:00");
+}
+
+// Support admins: league admins and holders of the league role "support".
+std::optional<FakeReply> supportGate(const FakeBackend& b, const FakeRequest& request) {
+  const QSet<QString> roles = leagueRoles(b, request.userId);
+  if (!isAdmin(roles) && !roles.contains(s("support"))) return refuse(s("42501"), s("support admins only"));
+  return std::nullopt;
+}
+
+std::optional<FakeReply> staffGate(const FakeBackend& b, const FakeRequest& request) {
+  if (!isStaff(leagueRoles(b, request.userId))) return refuse(s("42501"), s("league staff only"));
+  return std::nullopt;
+}
+
+std::optional<FakeReply> reasonGate(const QJsonObject& args) {
+  const QJsonValue reason = args.value(u"p_reason");
+  if (!reason.isString() || reason.toString().trimmed().isEmpty()) return refuse(s("22023"), s("a reason is required"));
+  return std::nullopt;
+}
+
+QJsonValue orNullValue(const QJsonValue& v) {
+  return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v;
+}
+
+// Rewrites the rows of a table that `match` picks; how many it changed.
+int rewrite(FakeBackend& b, const char* table, const std::function<bool(const QJsonObject&)>& match,
+            const std::function<void(QJsonObject&)>& change) {
+  QJsonArray rows = b.table(s(table));
+  int n = 0;
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    QJsonObject r = rows[i].toObject();
+    if (!match(r)) continue;
+    change(r);
+    rows[i] = r;
+    ++n;
+  }
+  b.setTable(s(table), rows);
+  return n;
+}
+
+FakeReply appFlags(FakeBackend& b, const QJsonObject&, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  QJsonArray out;
+  for (const QJsonValue& v : b.table(s("app_flags"))) {
+    const QJsonObject r = v.toObject();
+    const QString by = nameOf(b, s("riders"), text(r, "changed_by"), "display_name");
+    out.append(QJsonObject{{"key", r.value(u"key")},
+                           {"enabled", orNullValue(r.value(u"enabled"))},
+                           {"note", orNullValue(r.value(u"note"))},
+                           {"updated_at", orNullValue(r.value(u"updated_at"))},
+                           {"changed_by_name", by.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(by)}});
+  }
+  return FakeReply::json(out);
+}
+
+FakeReply setAppFlag(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  if (auto refused = reasonGate(args)) return *refused;
+  const QString key = text(args, "p_key");
+  if (key.trimmed().isEmpty()) return refuse(s("22023"), s("a flag key is required"));
+  const QJsonValue enabled = args.value(u"p_enabled").isBool() ? args.value(u"p_enabled") : QJsonValue(QJsonValue::Null);
+  const QString reason = text(args, "p_reason").trimmed();
+  const auto change = [&](QJsonObject& r) {
+    r.insert("enabled", enabled);
+    r.insert("note", reason);
+    r.insert("updated_at", stampNow());
+    r.insert("changed_by", request.userId);
+  };
+  if (rewrite(b, "app_flags", [&](const QJsonObject& r) { return text(r, "key") == key; }, change) == 0) {
+    QJsonArray rows = b.table(s("app_flags"));
+    QJsonObject row{{"key", key}};
+    change(row);
+    rows.append(row);
+    b.setTable(s("app_flags"), rows);
+  }
+  audit(b, request, s("app_flag.set"), QJsonObject{{"details", QJsonObject{{"key", key}, {"enabled", enabled}}}}, reason);
+  return FakeReply::json(QJsonValue::Null);
+}
+
+FakeReply jobsHealth(FakeBackend& b, const QJsonObject&, const FakeRequest& request) {
+  if (auto refused = staffGate(b, request)) return *refused;
+  QJsonArray out;
+  for (const QJsonValue& v : b.table(s("admin_jobs"))) out.append(v);
+  return FakeReply::json(out);
+}
+
+FakeReply runJob(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  if (auto refused = reasonGate(args)) return *refused;
+  const QString job = text(args, "p_job");
+  bool runnable = false, found = false;
+  for (const QJsonValue& v : b.table(s("admin_jobs")))
+    if (text(v.toObject(), "job") == job) {
+      found = true;
+      runnable = v.toObject().value(u"runnable").toBool();
+    }
+  if (!found) return refuse(s("P0002"), s("no such job"));
+  if (!runnable) return refuse(s("22023"), s("this job is not run by hand"));
+  rewrite(b, "admin_jobs", [&](const QJsonObject& r) { return text(r, "job") == job; }, [](QJsonObject& r) {
+    r.insert("last_run_at", stampNow());
+    r.insert("last_status", "succeeded");
+    r.insert("last_message", QJsonValue::Null);
+    r.insert("runs_24h", r.value(u"runs_24h").toInteger() + 1);
+  });
+  audit(b, request, s("cron.run_now"), QJsonObject{{"details", QJsonObject{{"job", job}}}}, text(args, "p_reason").trimmed());
+  return FakeReply::json(QJsonValue::Null);
+}
+
+FakeReply setJobActive(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  if (auto refused = reasonGate(args)) return *refused;
+  const QString job = text(args, "p_job");
+  const bool active = args.value(u"p_active").toBool();
+  if (rewrite(b, "admin_jobs", [&](const QJsonObject& r) { return text(r, "job") == job; },
+              [active](QJsonObject& r) { r.insert("active", active); }) == 0)
+    return refuse(s("P0002"), s("no such job"));
+  audit(b, request, s("cron.set_active"), QJsonObject{{"details", QJsonObject{{"job", job}, {"active", active}}}},
+        text(args, "p_reason").trimmed());
+  return FakeReply::json(QJsonValue::Null);
+}
+
+FakeReply moderationOverview(FakeBackend& b, const QJsonObject&, const FakeRequest& request) {
+  if (auto refused = supportGate(b, request)) return *refused;
+  QJsonArray banned;
+  for (const QJsonValue& v : b.table(s("riders"))) {
+    const QJsonObject r = v.toObject();
+    if (r.value(u"banned_at").isNull() || r.value(u"banned_at").isUndefined()) continue;
+    QJsonValue reason = QJsonValue::Null;
+    for (const QJsonValue& p : b.table(s("riders_private")))
+      if (text(p.toObject(), "id") == text(r, "id")) reason = orNullValue(p.toObject().value(u"ban_reason"));
+    banned.append(QJsonObject{{"name", r.value(u"display_name")}, {"reason", reason}, {"banned_at", r.value(u"banned_at")}});
+  }
+  QHash<QString, int> blockers;
+  for (const QJsonValue& v : b.table(s("rider_blocks"))) ++blockers[text(v.toObject(), "blocked_id")];
+  QJsonArray most;
+  for (auto it = blockers.begin(); it != blockers.end(); ++it)
+    if (it.value() >= 2)
+      most.append(QJsonObject{{"name", nameOf(b, s("riders"), it.key(), "display_name")}, {"blocked_by", it.value()}});
+  return FakeReply::json(QJsonObject{{"banned", banned}, {"most_blocked", most}});
+}
+
+FakeReply privacyQueue(FakeBackend& b, const QJsonObject&, const FakeRequest& request) {
+  if (auto refused = supportGate(b, request)) return *refused;
+  const auto named = [&b](QJsonObject r) {
+    r.insert("name", nameOf(b, s("riders"), text(r, "rider_id"), "display_name"));
+    return r;
+  };
+  QJsonArray erasures, exports, consents;
+  for (const QJsonValue& v : b.table(s("gdpr_erasure_requests"))) {
+    const QJsonObject r = v.toObject();
+    if (!r.value(u"cancelled_at").isNull() && !r.value(u"cancelled_at").isUndefined()) continue;
+    erasures.append(named(r));
+  }
+  for (const QJsonValue& v : b.table(s("data_exports"))) exports.append(named(v.toObject()));
+  for (const QJsonValue& v : b.table(s("consent_events"))) consents.append(named(v.toObject()));
+  return FakeReply::json(QJsonObject{{"erasures", erasures}, {"exports", exports}, {"consents", consents}});
+}
+
+FakeReply cancelErasure(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  if (auto refused = reasonGate(args)) return *refused;
+  const QString rider = text(args, "p_rider");
+  if (rewrite(b, "gdpr_erasure_requests",
+              [&](const QJsonObject& r) {
+                return text(r, "rider_id") == rider && (r.value(u"cancelled_at").isNull() || r.value(u"cancelled_at").isUndefined());
+              },
+              [](QJsonObject& r) { r.insert("cancelled_at", stampNow()); }) == 0)
+    return refuse(s("P0002"), s("no open deletion request"));
+  audit(b, request, s("gdpr.erasure_cancelled"), QJsonObject{{"rider_id", rider}}, text(args, "p_reason").trimmed());
+  return FakeReply::json(QJsonValue::Null);
+}
+
+FakeReply adminCallKeys(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = supportGate(b, request)) return *refused;
+  const bool withRevoked = args.value(u"p_include_revoked").toBool();
+  QJsonArray out;
+  for (const QJsonValue& v : b.table(s("race_call_keys"))) {
+    const QJsonObject r = v.toObject();
+    const bool revoked = !r.value(u"revoked_at").isNull() && !r.value(u"revoked_at").isUndefined();
+    if (revoked && !withRevoked) continue;
+    // Never the key itself nor its hash: the start of it only.
+    out.append(QJsonObject{{"id", r.value(u"id")},
+                           {"label", r.value(u"label")},
+                           {"prefix", r.value(u"prefix")},
+                           {"rider_name", nameOf(b, s("riders"), text(r, "rider_id"), "display_name")},
+                           {"team_name", nameOf(b, s("teams"), text(r, "team_id"), "name")},
+                           {"kind", r.value(u"kind")},
+                           {"last_used_at", orNullValue(r.value(u"last_used_at"))}});
+  }
+  return FakeReply::json(out);
+}
+
+FakeReply revokeCallKey(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = supportGate(b, request)) return *refused;
+  if (auto refused = reasonGate(args)) return *refused;
+  const QString key = text(args, "p_key");
+  if (rewrite(b, "race_call_keys",
+              [&](const QJsonObject& r) {
+                return text(r, "id") == key && (r.value(u"revoked_at").isNull() || r.value(u"revoked_at").isUndefined());
+              },
+              [](QJsonObject& r) { r.insert("revoked_at", stampNow()); }) == 0)
+    return refuse(s("P0002"), s("no live key"));
+  audit(b, request, s("race_call_key.admin_revoke"), QJsonObject{{"details", QJsonObject{{"key", key}}}},
+        text(args, "p_reason").trimmed());
+  return FakeReply::json(QJsonValue::Null);
+}
+
+FakeReply nudgeZwiftIds(FakeBackend& b, const QJsonObject&, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  qint64 sent = 0;
+  for (const QJsonValue& v : b.table(s("riders")))
+    if (v.toObject().value(u"zwift_id").isNull() && !v.toObject().value(u"is_free_agent").toBool()) ++sent;
+  return FakeReply::json(QJsonObject{{"sent", sent}});
+}
+
 }  // namespace
 
 void installFakeAdminConsole(FakeBackend& backend) {
   backend.installProcedure("fn_admin_console_summary", &summary);
   backend.installProcedure("fn_admin_audit_feed", &auditFeed);
   backend.installProcedure("fn_admin_set_maintenance_mode", &setMaintenance);
-  backend.installProcedure("fn_admin_run_job", &loggedChange<kRunJob>);
-  backend.installProcedure("fn_admin_set_job_active", &loggedChange<kJobActive>);
-  backend.installProcedure("fn_admin_set_app_flag", &loggedChange<kAppFlag>);
+  backend.installProcedure("fn_admin_run_job", &runJob);
+  backend.installProcedure("fn_admin_set_job_active", &setJobActive);
+  backend.installProcedure("fn_admin_set_app_flag", &setAppFlag);
+  backend.installProcedure("fn_admin_app_flags", &appFlags);
+  backend.installProcedure("fn_admin_jobs_health", &jobsHealth);
+  backend.installProcedure("fn_admin_moderation_overview", &moderationOverview);
+  backend.installProcedure("fn_admin_privacy_queue", &privacyQueue);
+  backend.installProcedure("fn_admin_cancel_erasure", &cancelErasure);
+  backend.installProcedure("fn_admin_call_keys", &adminCallKeys);
+  backend.installProcedure("fn_admin_revoke_call_key", &revokeCallKey);
+  backend.installProcedure("fn_admin_nudge_zwift_ids", &nudgeZwiftIds);
   backend.installProcedure("fn_admin_set_support_role", &loggedChange<kSupportRole>);
   backend.installProcedure("fn_admin_dissolve_team", &loggedChange<kDissolve>);
   backend.installProcedure("fn_admin_reset_team_identity", &loggedChange<kResetLook>);

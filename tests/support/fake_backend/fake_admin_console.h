@@ -24,6 +24,18 @@ class FakeBackend;
 //   "fn_admin_reset_team_identity", "fn_admin_settle_sponsors" and
 //   "fn_admin_seed_credits". Every change needs a non-blank p_reason (22023)
 //   and is written to the admin log with it.
+// - "fn_admin_app_flags" (league admins) over "app_flags" (key, enabled,
+//   note, updated_at, changed_by); "fn_admin_set_app_flag" writes a row.
+// - "fn_admin_jobs_health" (league staff) over "admin_jobs"; run now (a
+//   runnable job only) and pause/resume change its row.
+// - Support admins (league admins or the league role "support"):
+//   "fn_admin_moderation_overview" (banned riders with their reasons, riders
+//   blocked by two or more), "fn_admin_privacy_queue" (open
+//   "gdpr_erasure_requests", "data_exports", "consent_events"),
+//   "fn_admin_call_keys" (live "race_call_keys", never the key's hash) and
+//   "fn_admin_revoke_call_key" (with a reason).
+// - League admins: "fn_admin_cancel_erasure" (with a reason) and
+//   "fn_admin_nudge_zwift_ids" (no reason; answers how many got the Mail).
 void installFakeAdminConsole(FakeBackend& backend);
 
 }  // namespace qor::test

@@ -80,6 +80,7 @@ ConsoleSummary ConsoleSummary::fromJson(const QJsonValue& answer) {
 AuditEntry AuditEntry::fromJson(const QJsonObject& row) {
   AuditEntry e;
   e.at = readLocalDateTime(row.value(u"at"));
+  if (row.value(u"at").isString()) e.atText = row.value(u"at").toString();
   e.source = nonBlank(row.value(u"source")).value_or(QString());
   e.action = nonBlank(row.value(u"action")).value_or(QString());
   e.actorName = nonBlank(row.value(u"actor_name"));
@@ -131,6 +132,13 @@ QCoro::Task<QList<AuditEntry>> AdminConsoleApi::auditFeed(int limit, std::option
                                                           std::optional<QString> query) const {
   const QJsonValue answer =
       co_await SupabaseService::client().rpc(QStringLiteral("fn_admin_audit_feed"), auditFeedArgs(limit, before, query));
+  co_return AuditEntry::listFromJson(answer);
+}
+
+QCoro::Task<QList<AuditEntry>> AdminConsoleApi::auditFeedPage(int limit, std::optional<QString> beforeAt,
+                                                              std::optional<QString> query) const {
+  const QJsonObject args{{"p_limit", limit}, {"p_before", orNull(beforeAt)}, {"p_query", orNull(query)}};
+  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_admin_audit_feed"), args);
   co_return AuditEntry::listFromJson(answer);
 }
 

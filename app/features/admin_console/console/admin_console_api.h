@@ -46,6 +46,9 @@ struct ConsoleSummary {
 // One logged admin action of the audit feed.
 struct AuditEntry {
   std::optional<QDateTime> at;  // local time
+  // "at" exactly as the server wrote it: the next page's cursor (a parsed
+  // time would lose the server's sub-millisecond digits).
+  QString atText;
   QString source;
   QString action;  // a dotted key: "role.grant", "app_flag.set"
   std::optional<QString> actorName;  // none: the server acted
@@ -70,6 +73,9 @@ class AdminConsoleApi {
   QCoro::Task<ConsoleSummary> summary() const;
   QCoro::Task<QList<AuditEntry>> auditFeed(int limit, std::optional<QDateTime> before = std::nullopt,
                                            std::optional<QString> query = std::nullopt) const;
+  // The same page, before the server's own "at" text of the last entry shown.
+  QCoro::Task<QList<AuditEntry>> auditFeedPage(int limit, std::optional<QString> beforeAt,
+                                               std::optional<QString> query) const;
   QCoro::Task<QJsonObject> moderation() const;
   QCoro::Task<QJsonObject> privacy() const;
   QCoro::Task<> cancelErasure(QString riderId, QString reason) const;

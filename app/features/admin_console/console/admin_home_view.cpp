@@ -17,6 +17,7 @@
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -158,6 +159,29 @@ QCoro::Task<ConsoleSummary> loadHomeSummaryFrom(HomeSummarySources sources) {
 }
 
 QString auditActionLabel(const QString& action) {
+  static const QHash<QString, QString> known = {
+      {QStringLiteral("role.grant"), QStringLiteral("gave a role")},
+      {QStringLiteral("role.revoke"), QStringLiteral("took a role away")},
+      {QStringLiteral("rider.ban_release"), QStringLiteral("banned / unbanned")},
+      {QStringLiteral("team.transfer_ownership"), QStringLiteral("moved team ownership")},
+      {QStringLiteral("team.change_division"), QStringLiteral("moved a team to another division")},
+      {QStringLiteral("league_settings.seasons_on_hold"), QStringLiteral("paused / resumed the seasons")},
+      {QStringLiteral("league_settings.maintenance_mode"), QStringLiteral("switched maintenance mode")},
+      {QStringLiteral("app_flag.set"), QStringLiteral("flipped an app switch")},
+      {QStringLiteral("news.retire"), QStringLiteral("took a News article down")},
+      {QStringLiteral("gdpr.erasure_cancelled"), QStringLiteral("took back a deletion request")},
+      {QStringLiteral("trophy.retract"), QStringLiteral("took a trophy back")},
+      {QStringLiteral("trophy.restore"), QStringLiteral("gave a trophy back")},
+      {QStringLiteral("race_call_key.admin_revoke"), QStringLiteral("switched a call key off")},
+      {QStringLiteral("cron.run_now"), QStringLiteral("ran a scheduled job")},
+      {QStringLiteral("team_identity.admin_reset"), QStringLiteral("reset a team's look")},
+      {QStringLiteral("special_kit.create"), QStringLiteral("made a special kit")},
+      {QStringLiteral("special_kit.grant"), QStringLiteral("gave a special kit")},
+      {QStringLiteral("league_request_approved"), QStringLiteral("approved a League request")},
+      {QStringLiteral("league_request_rejected"), QStringLiteral("turned down a League request")},
+  };
+  if (const auto it = known.constFind(action); it != known.constEnd()) return it.value();
+  if (action.startsWith(u"assist.")) return QStringLiteral("assisted: ") + action.mid(7).replace(u'_', u' ');
   QString label = action;
   label.replace(u'_', u' ');
   label.replace(u'.', QStringLiteral(" \u00b7 "));
@@ -186,7 +210,9 @@ QWidget* auditLine(const AuditEntry& e) {
                                                  QorColors::textMuted()),
                             Qt::AlignTop),
                       grow(Column{std::move(text)}),
-                      align(muted(agoText(e.at), QStringLiteral("admin-audit-ago")), Qt::AlignTop)}
+                      align(qorPlainLabel(agoText(e.at), QorType::captionStyle(QorColors::textMuted()),
+                                          QStringLiteral("admin-audit-ago")),
+                            Qt::AlignTop)}
                       .widget();
   line->setObjectName(QStringLiteral("admin-audit-line"));
   return line;

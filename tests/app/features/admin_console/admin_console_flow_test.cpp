@@ -169,7 +169,7 @@ TEST_F(AdminConsoleFlowTest, TheAdminWorksTheConsoleFromHomeToSectionsAndLinks) 
             QStringLiteral("Support tickets \u00b7 3"));
   click(QStringLiteral("admin-view-bans"));
   settle();
-  EXPECT_TRUE(shown(QStringLiteral("admin-part-coming-bans")));
+  EXPECT_TRUE(shown(QStringLiteral("admin-bans")));
   EXPECT_EQ(screen->chosenPart(QStringLiteral("moderation")), QStringLiteral("bans"));
 
   // A section with one part has no chips; the bar switches sections.
@@ -288,7 +288,7 @@ TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-home-season")) != nullptr; }));
     clock.advance(400ms);
     settle();
-    EXPECT_EQ(calls("fn_admin_audit_feed"), admin ? 1 : 0) << role;
+    EXPECT_EQ(calls("fn_admin_audit_feed"), admin ? 2 : 0) << role;  // the log part, then the home
     // The backend refuses the same powers to every other role.
     const auto code = [this](QCoro::Task<> task) {
       Settled<void> s = run(qor::settle(std::move(task)), &clock);
