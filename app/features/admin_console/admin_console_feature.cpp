@@ -2,6 +2,7 @@
 #include "app/core/moderation/admin_console_flows.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
+#include "app/features/admin_console/ops/admin_announcements.h"
 #include "app/features/admin_console/ops/admin_ops_views.h"
 #include "app/features/admin_console/parts/people_system_parts.h"
 #include "app/features/admin_console/playbooks/admin_playbooks.h"
@@ -63,6 +64,7 @@ void installAdminConsoleFeature(FeatureRegistry& registry) {
     return new AdminScreen(std::move(tab));
   });
   installAdminOpsParts();
+  installAdminAnnouncements();
   installAdminPlaybooks();
   AdminConsoleFlows flows = AdminConsoleFlows::installed();
   flows.supportRole = &supportRoleFlow;

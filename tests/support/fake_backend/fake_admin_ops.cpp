@@ -6,7 +6,10 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 
@@ -163,9 +166,69 @@ FakeReply zrlOverview(FakeBackend& b, const QJsonObject&, const FakeRequest& req
   return FakeReply::json(out);
 }
 
+// Staff who are not only support admins schedule and take down banners.
+bool bannerStaff(const FakeBackend& b, const QString& userId) {
+  QSet<QString> roles = fakeLeagueRoles(b, userId);
+  roles.remove(QStringLiteral("support"));
+  return fakeIsLeagueStaff(roles);
+}
+
+FakeReply retireAnnouncement(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (!bannerStaff(b, request.userId))
+    return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("league staff only"));
+  const QString reason = args.value(u"p_reason").toString().trimmed();
+  if (reason.isEmpty()) return FakeReply::restError(400, QStringLiteral("22023"), QStringLiteral("a reason is required"));
+  const QString id = args.value(u"p_id").toString();
+  QJsonArray table = rows(b, "system_announcements");
+  const QString now = clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs);
+  bool found = false;
+  for (int i = 0; i < table.size(); ++i) {
+    QJsonObject row = table[i].toObject();
+    if (text(row, "id") != id) continue;
+    found = true;
+    // Kept, with the reason: it only stops showing.
+    if (timeOf(row.value(u"ends_at")) > clock().nowDateTime()) row.insert("ends_at", now);
+    row.insert("retired_reason", reason);
+    table[i] = row;
+  }
+  if (!found) return FakeReply::restError(404, QStringLiteral("P0002"), QStringLiteral("no such announcement"));
+  b.setTable(QStringLiteral("system_announcements"), table);
+  QJsonArray log = rows(b, "admin_audit_log");
+  log.append(QJsonObject{{"actor_id", request.userId},
+                         {"action", "announcement.retire"},
+                         {"reason", reason},
+                         {"source", "console"},
+                         {"details", QJsonObject{{"announcement_id", id}}},
+                         {"at", now}});
+  b.setTable(QStringLiteral("admin_audit_log"), log);
+  return FakeReply::json(QJsonValue(QJsonValue::Null));
+}
+
 }  // namespace
 
 void installFakeAdminOps(FakeBackend& backend) {
+  FakeBackend* b = &backend;
+  // Row-level security on the banners: staff only may add one.
+  backend.onRoute("POST", QStringLiteral("/rest/v1/system_announcements"),
+                  [b](const FakeRequest& request) -> std::optional<FakeReply> {
+                    if (!bannerStaff(*b, request.userId))
+                      return FakeReply::restError(
+                          403, QStringLiteral("42501"),
+                          QStringLiteral("new row violates row-level security policy for table \"system_announcements\""));
+                    // The table's defaults: an id and the time it was made.
+                    const QJsonValue body = request.json();
+                    QJsonArray filled;
+                    for (const QJsonValue& v : body.isArray() ? body.toArray() : QJsonArray{body}) {
+                      QJsonObject row = v.toObject();
+                      if (!row.contains(u"id")) row.insert("id", QUuid::createUuid().toString(QUuid::WithoutBraces));
+                      row.insert("created_at", clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs));
+                      filled.append(row);
+                    }
+                    FakeRequest stored = request;
+                    stored.body = QJsonDocument(filled).toJson(QJsonDocument::Compact);
+                    return b->rest().handle(stored, QStringLiteral("system_announcements"));
+                  });
+  backend.installProcedure("fn_admin_retire_announcement", &retireAnnouncement);
   backend.installProcedure("fn_admin_results_status", &resultsStatus);
   backend.installProcedure("fn_admin_zrl_overview", &zrlOverview);
 }

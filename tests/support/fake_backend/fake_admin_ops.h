@@ -18,6 +18,10 @@ class FakeBackend;
 // - "fn_admin_zrl_overview": one row per "zrl_boards" team: rounds ahead,
 //   the next round, its line-up and starters, rounds ahead without a WTRL
 //   link and past rounds without a result.
+// - "fn_admin_retire_announcement" (p_id, p_reason): staff who are not only
+//   support admins; a blank reason is refused (22023); the banner ends now
+//   and is kept with the reason; the admin log gets the change. Inserting
+//   into "system_announcements" is refused to anyone else (42501).
 void installFakeAdminOps(FakeBackend& backend);
 
 }  // namespace qor::test

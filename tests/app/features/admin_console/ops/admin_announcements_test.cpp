@@ -1,0 +1,158 @@
+#include "app/features/admin_console/ops/admin_announcements.h"
+
+#include "app/core/feature/feature_registry.h"
+#include "app/core/league/system_announcement.h"
+#include "app/core/league/system_announcements_service.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/team/team_context_service.h"
+#include "app/core/widgets/tap_target.h"
+#include "app/features/admin_console/screens/admin_screen.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/features/signed_in_router.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+using namespace std::chrono_literals;
+
+namespace qor {
+void installAdminConsoleFeature(FeatureRegistry& registry);
+void installAdminFeature(FeatureRegistry& registry);
+}  // namespace qor
+
+namespace qor::test {
+namespace {
+
+TEST(AdminAnnouncements, TimesReadLocallyAndTheStateFollowsNow) {
+  const QDateTime at(QDate(2026, 3, 7), QTime(9, 5));
+  EXPECT_EQ(announcementTimeText(at), QStringLiteral("2026-03-07 09:05"));
+  SystemAnnouncement a;
+  a.startsAt = at.toUTC();
+  a.endsAt = at.addSecs(3600).toUTC();
+  EXPECT_EQ(announcementState(a, at.addSecs(-1)), QStringLiteral("UPCOMING"));
+  EXPECT_EQ(announcementState(a, at), QStringLiteral("ACTIVE"));
+  EXPECT_EQ(announcementState(a, at.addSecs(3600)), QStringLiteral("PAST")) << "the end is not in it";
+}
+
+class AdminAnnouncementsTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    TeamContextService::setInstanceForTesting(nullptr);
+    SystemAnnouncementsService::setInstanceForTesting(&service);
+    loadDemoLeague();
+    installAdminFeature(FeatureRegistry::instance());
+    installAdminConsoleFeature(FeatureRegistry::instance());
+    openWindow({1000, 900});
+  }
+  void TearDown() override {
+    settle();
+    delete view;
+    setAppRouterForTesting(nullptr);
+    closeWindow();
+    clock.advance(2s);
+    settle();
+    leaveDemoLeague();
+    SystemAnnouncementsService::setInstanceForTesting(nullptr);
+    TeamContextService::setInstanceForTesting(nullptr);
+    ViewWindowTest::TearDown();
+  }
+  void openBanners(const char* email) {
+    signInAs(email);
+    ASSERT_TRUE(await(TeamContextService::instance().load()));
+    installSignedInRouter(QStringLiteral("/admin?tab=comms"));
+    view = new routing::RouterView(&appRouter(), window.get());
+    layout->addWidget(view);
+    view->show();
+    settle();
+    click(QStringLiteral("admin-view-announcements"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-announcements")) != nullptr; }));
+    settle();
+  }
+  QPushButton* scheduleButton() const { return shown<QPushButton>(QStringLiteral("admin-announcement-schedule")); }
+  SystemAnnouncementsService service;
+  routing::RouterView* view = nullptr;
+};
+
+TEST_F(AdminAnnouncementsTest, StaffScheduleABannerAndTakeItDownWithAReason) {
+  openBanners("admin@demo.qorvane.test");
+  EXPECT_EQ(textOf(QStringLiteral("banner-none")), QStringLiteral("No scheduled announcements."));
+
+  // The dialog's defaults: a downtime warning from an hour from now for an hour.
+  click(QStringLiteral("admin-announcement-new"));
+  ASSERT_TRUE(waitFor([&] { return scheduleButton() != nullptr; }));
+  auto* message = shown<QPlainTextEdit>(QStringLiteral("admin-announcement-message"));
+  message->setPlainText(QStringLiteral("   "));
+  EXPECT_FALSE(scheduleButton()->isEnabled()) << "an empty message is not offered";
+  message->setPlainText(QStringLiteral("  Servers move tonight  "));
+  ASSERT_TRUE(scheduleButton()->isEnabled());
+  scheduleButton()->click();
+  ASSERT_TRUE(waitFor([&] { return !service.upcoming().value().isEmpty(); }));
+  settle();
+  const SystemAnnouncement made = service.upcoming().value().first();
+  EXPECT_EQ(made.message, QStringLiteral("Servers move tonight"));
+  EXPECT_EQ(made.kind, QStringLiteral("downtime"));
+  EXPECT_EQ(made.severity, QStringLiteral("warning"));
+  EXPECT_EQ(made.startsAt.secsTo(made.endsAt), 3600);
+  EXPECT_NEAR(clock.nowDateTime().secsTo(made.startsAt), 3600, 120) << "an hour from when the dialog opened";
+  ASSERT_TRUE(shown(QStringLiteral("banner-") + made.id));
+  EXPECT_TRUE(textOf(QStringLiteral("banner-when-") + made.id).endsWith(QStringLiteral(" · downtime/warning")));
+  for (const int width : {600, 900, 1400}) {
+    window->resize(width, 900);
+    settle();
+    grabAsShown(QStringLiteral("admin_banners_%1").arg(width));
+  }
+
+  // Taking it down asks for a reason; cancelling changes nothing.
+  backend.clearRequests();
+  shown<TapTarget>(QStringLiteral("banner-retire-") + made.id)->press();
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-reason-field")) != nullptr; }));
+  click(QStringLiteral("admin-reason-cancel"));
+  clock.advance(400ms);
+  settle();
+  ASSERT_TRUE(dialogClosed());
+  EXPECT_TRUE(rpcRequests(QStringLiteral("fn_admin_retire_announcement")).isEmpty());
+  shown<TapTarget>(QStringLiteral("banner-retire-") + made.id)->press();
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-reason-field")) != nullptr; }));
+  type(QStringLiteral("admin-reason-field"), QStringLiteral("moved to Sunday"));
+  ASSERT_TRUE(enabled(QStringLiteral("admin-reason-confirm")));
+  click(QStringLiteral("admin-reason-confirm"));
+  ASSERT_TRUE(waitFor([&] { return rpcRequests(QStringLiteral("fn_admin_retire_announcement")).size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("banner-none")) != nullptr; })) << snackText().toStdString();
+  EXPECT_EQ(rpcRequests(QStringLiteral("fn_admin_retire_announcement")).size(), 1);
+  EXPECT_EQ(backend.table(QStringLiteral("system_announcements")).first().toObject().value(u"retired_reason"),
+            QStringLiteral("moved to Sunday")) << "kept, with the reason";
+}
+
+TEST_F(AdminAnnouncementsTest, AnEndNotAfterTheStartIsRefusedAndRidersCannotInsert) {
+  openBanners("admin@demo.qorvane.test");
+  click(QStringLiteral("admin-announcement-new"));
+  ASSERT_TRUE(waitFor([&] { return scheduleButton() != nullptr; }));
+  const QString starts = textOf(QStringLiteral("admin-announcement-starts-value"));
+  // Ends: the same day, at the start's time.
+  click(QStringLiteral("admin-announcement-ends-change"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("qor-date-picker-ok")) != nullptr; }));
+  click(QStringLiteral("qor-date-picker-ok"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("qor-time-picker-field")) != nullptr; }));
+  shown<QTimeEdit>(QStringLiteral("qor-time-picker-field"))->setTime(QTime::fromString(starts.right(5), u"HH:mm"));
+  click(QStringLiteral("qor-time-picker-ok"));
+  ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("admin-announcement-ends-value")) == starts; }));
+  scheduleButton()->click();
+  ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Ends must be after starts"); }));
+  EXPECT_TRUE(backend.table(QStringLiteral("system_announcements")).isEmpty());
+
+  // The backend keeps the table to staff.
+  signInAs("rider@demo.qorvane.test");
+  const std::optional<QString> id =
+      await(service.create(QStringLiteral("info"), QStringLiteral("info"), QStringLiteral("hi"),
+                           clock.nowDateTime().addSecs(60), clock.nowDateTime().addSecs(120)));
+  EXPECT_FALSE(id.has_value());
+  EXPECT_TRUE(backend.table(QStringLiteral("system_announcements")).isEmpty());
+}
+
+}  // namespace
+}  // namespace qor::test
