@@ -1,5 +1,6 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/moderation/admin_console_flows.h"
+#include "app/features/admin_console/assist/admin_assist_install.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
 #include "app/features/admin_console/screens/admin_screen.h"
@@ -64,6 +65,7 @@ void installAdminConsoleFeature(FeatureRegistry& registry) {
   flows.resetTeamLook = &resetLookFlow;
   flows.dissolveTeam = &dissolveFlow;
   AdminConsoleFlows::install(std::move(flows));
+  installAdminAssistParts();
 }
 
 }  // namespace qor
