@@ -192,8 +192,8 @@ void AdminTeamPicker::showResults() {
 }
 
 QCoro::Task<std::optional<PickedTeam>> pickTeam(QWidget* context) {
-  const std::optional<QVariantMap> answer = co_await showQorSheet<QVariantMap>(
-      context, [](QorModal& modal) -> QWidget* { return new AdminTeamPicker(modal); }, true);
+  QorModal::Builder builder = [](QorModal& modal) -> QWidget* { return new AdminTeamPicker(modal); };
+  const std::optional<QVariantMap> answer = co_await showQorSheet<QVariantMap>(context, std::move(builder), true);
   if (!answer) co_return std::nullopt;
   co_return PickedTeam{answer->value(QStringLiteral("id")).toString(), answer->value(QStringLiteral("name")).toString()};
 }
@@ -313,9 +313,10 @@ void AdminRiderPicker::showResults() {
 }
 
 QCoro::Task<QList<PickedRider>> pickRiders(QWidget* context, QString title, bool single) {
-  const std::optional<QVariantList> answer = co_await showQorSheet<QVariantList>(
-      context, [title, single](QorModal& modal) -> QWidget* { return new AdminRiderPicker(modal, title, single); },
-      true);
+  QorModal::Builder builder = [title, single](QorModal& modal) -> QWidget* {
+    return new AdminRiderPicker(modal, title, single);
+  };
+  const std::optional<QVariantList> answer = co_await showQorSheet<QVariantList>(context, std::move(builder), true);
   QList<PickedRider> out;
   if (!answer) co_return out;
   for (const QVariant& v : *answer) {

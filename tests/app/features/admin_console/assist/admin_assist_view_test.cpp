@@ -380,6 +380,7 @@ TEST_F(AdminAssistViewTest, TheLineUpToolNumbersStartersAndNeedsReasonAndStage) 
   EXPECT_EQ(slots[0].toObject().value(u"rider_id").toString(), c);
   EXPECT_EQ(slots[1].toObject().value(u"slot").toInt(), 2);
   EXPECT_FALSE(slots[1].toObject().value(u"reserve").toBool());
+  settle();
   click("lineup-unlock");
   ASSERT_TRUE(waitFor([&] { return snackText() == "Line-up open for an hour"; }));
   EXPECT_EQ(rpcRequests("fn_admin_unlock_lineup").first().json().toObject().value(u"p_minutes").toInt(), 60);

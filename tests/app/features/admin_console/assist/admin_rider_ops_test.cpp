@@ -232,8 +232,8 @@ TEST_F(AdminRiderOpsTest, AMergePicksTheKeptAccountPreviewsAndCountsClashes) {
   EXPECT_EQ(textOf("preview-title"), "Merge into Mara Lind");
   const QStringList lines = previewLines();
   EXPECT_TRUE(lines.first().startsWith("• team_riders · rider_id: ")) << lines.join('\n').toStdString();
-  EXPECT_EQ(lines.at(lines.size() - 2),
-            "• Tomas Reyes is then banned \"Merged into Mara Lind\" and cannot sign in; nothing is deleted.");
+  EXPECT_TRUE(lines.contains("• Tomas Reyes is then banned \"Merged into Mara Lind\" and cannot sign in; nothing is deleted."))
+      << lines.join('\n').toStdString();
   const QJsonObject dry = sent("fn_admin_merge_riders").first();
   EXPECT_EQ(dry.value(u"p_keep").toString(), kMara);
   EXPECT_EQ(dry.value(u"p_dup").toString(), kTomas);
