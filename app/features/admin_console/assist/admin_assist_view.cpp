@@ -20,6 +20,9 @@
 #include "app/features/admin_console/assist/assist_action_form.h"
 #include "app/features/admin_console/assist/assist_api.h"
 #include "app/features/admin_console/assist/assist_race_tools.h"
+#include "app/features/admin_console/assist/assist_team_adapters.h"
+#include "app/features/team_views/views/team_tactics_view.h"
+#include "app/features/zrl/season/schedule_paste_sheet.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
@@ -272,6 +275,7 @@ void AdminAssistView::rebuildHead() {
   auto* buttons = new QWidget;
   auto* flow = new ui::FlowLayout(buttons);
   flow->setContentsMargins(0, 0, 0, 0);
+  flow->setSpacings(QorSpace::s8, QorSpace::s8);
   flow->addWidget(pickRider);
   flow->addWidget(pickTeamButton);
   col->addWidget(buttons);
@@ -797,6 +801,77 @@ QList<QWidget*> AdminAssistView::teamActions() {
                        {"on", on.isEmpty() ? true : on == u"true"}};
   });
   out << new AssistActionForm(role);
+
+  // The team's own editors, saving as the owner through the admin procedures.
+  const auto logInputs = [self]() {
+    return AssistLogInputs{[self] { return self ? self->trimmedReason() : QString(); },
+                           [self]() -> std::optional<QString> {
+                             return self ? assistTicketId(self->ticket_->text()) : std::nullopt;
+                           }};
+  };
+  AssistFormSpec rounds{.actionKey = QStringLiteral("team_zrl_rounds"),
+                        .title = QStringLiteral("ZRL schedule"),
+                        .subtitle = QStringLiteral("Paste the team's ZRL races (the same paste form the team uses). "
+                                                   "Saved as the owner, logged."),
+                        .runLabel = QStringLiteral("Open the paste form"),
+                        .noCheck = true};
+  rounds.onRun = [self, teamId, logInputs](Values, bool) -> QCoro::Task<> {
+    if (!self) co_return;
+    if (!hasAdminReason(self->reason_)) {
+      const QString action = QStringLiteral("team_zrl_rounds");
+      const QJsonObject none;
+      co_await self->runAction(action, none);
+      co_return;
+    }
+    auto api = std::make_shared<AssistZrlApi>(logInputs());
+    SchedulePasteSheetArgs args;
+    args.api = api.get();
+    const QString team = teamId;
+    co_await showSchedulePasteSheet(self, team, std::move(args));
+    if (self) co_await self->load();
+  };
+  out << new AssistActionForm(rounds);
+
+  AssistFormSpec tactics{.actionKey = QStringLiteral("team_tactics"),
+                         .title = QStringLiteral("Usual tactics and rider roles"),
+                         .subtitle = QStringLiteral("The team's own tactics editor, saved as the owner (logged, the owner "
+                                                    "gets a Mail)."),
+                         .runLabel = QStringLiteral("Open the tactics editor"),
+                         .noCheck = true};
+  tactics.onRun = [self, teamId, teamName, logInputs](Values, bool) -> QCoro::Task<> {
+    if (!self) co_return;
+    if (!hasAdminReason(self->reason_)) {
+      const QString action = QStringLiteral("team_tactics");
+      const QJsonObject none;
+      co_await self->runAction(action, none);
+      co_return;
+    }
+    auto api = std::make_shared<AssistTeamViewsApi>(logInputs());
+    const QString title = QStringLiteral("Tactics · ") + teamName;
+    QorModal::Builder builder = [api, teamId, title](QorModal& modal) -> QWidget* {
+      auto* page = new QWidget;
+      page->setObjectName(QStringLiteral("assist-tactics-page"));
+      auto* col = new QVBoxLayout(page);
+      col->setContentsMargins(0, QorSpace::s16, 0, 0);
+      auto* top = new QHBoxLayout;
+      top->setContentsMargins(QorSpace::s24, 0, QorSpace::s16, 0);
+      top->addWidget(qorPlainLabel(title, QorType::headingStyle(), QStringLiteral("assist-tactics-title")), 1);
+      QPointer<QorModal> m(&modal);
+      QPushButton* close = qorButton(QStringLiteral("Close"), QStringLiteral("assist-tactics-close"), QorButtonKind::text);
+      QObject::connect(close, &QPushButton::clicked, page, [m] {
+        if (m) m->dismiss(QorModal::DismissBy::closeButton);
+      });
+      top->addWidget(close);
+      col->addLayout(top);
+      auto* editor = new TeamTacticsView(teamId, api.get());
+      // The service lives as long as the editor that uses it.
+      QObject::connect(editor, &QObject::destroyed, [api] {});
+      col->addWidget(editor, 1);
+      return page;
+    };
+    co_await showQorDraggableSheet(self, std::move(builder));
+  };
+  out << new AssistActionForm(tactics);
 
   if (leagueAdmin_ && team_) {
     if (!lineup_) lineup_ = new AssistLineupTool(teamId, [self] { return self ? self->trimmedReason() : QString(); });
