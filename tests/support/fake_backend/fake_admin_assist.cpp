@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_admin_assist.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -400,6 +401,17 @@ void installFakeAdminAssist(FakeBackend& backend) {
   backend.installProcedure("fn_admin_assist", &assistRun);
   backend.installProcedure("fn_admin_set_lineup", &setLineup);
   backend.installProcedure("fn_admin_unlock_lineup", &unlockLineup);
+  // The team's own tactics read, as its owner would get it.
+  backend.onRpc(QStringLiteral("fn_admin_team_tactics"), [&backend](const QJsonObject& args, const FakeRequest& request) {
+    if (!mayAssist(backend, request.userId)) return refuse(s("42501"), s("league admins and support admins only"));
+    const auto team = rowOf(backend, "teams", "id", text(args, "p_team"));
+    if (!team) return refuse(s("P0002"), s("team not found"));
+    const FakeRpcHandler own = backend.rpc().handler(s("fn_team_tactics"));
+    if (!own) return FakeReply::json(QJsonValue::Null);
+    FakeRequest asOwner = request;
+    asOwner.userId = text(*team, "owner_id");
+    return own(QJsonObject{{"p_team", args.value(u"p_team")}}, asOwner);
+  });
 }
 
 }  // namespace qor::test

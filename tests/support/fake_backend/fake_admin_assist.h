@@ -29,6 +29,8 @@ class FakeBackend;
 //   others are logged only. Answers {summary, acting_as_name}; a real run is
 //   written to the admin log as "assist.<action>".
 // - "fn_admin_set_lineup", "fn_admin_unlock_lineup": league admins only.
+// - "fn_admin_team_tactics" (p_team): league admins and support admins; the
+//   team's own tactics read as its owner gets it.
 void installFakeAdminAssist(FakeBackend& backend);
 
 }  // namespace qor::test

@@ -65,6 +65,8 @@ TEST_F(AssistTeamAdaptersTest, TheTacticsEditorReadsAndSavesThroughTheAdminProce
   EXPECT_EQ(rpcRequests("fn_admin_team_tactics").size(), 1);
   EXPECT_EQ(rpcRequests("fn_admin_team_tactics").first().json().toObject().value(u"p_team").toString(), kHarbour);
   EXPECT_TRUE(rpcRequests("fn_team_tactics").isEmpty()) << "never the team's own read";
+  EXPECT_TRUE(editor->tactics().has_value()) << "the owner's view of the tactics";
+  EXPECT_FALSE(editor->errorLine().has_value());
 
   // The save sends the body the team's own save sends, as the owner's action.
   const std::optional<QString> base = QStringLiteral("2026-12-01T10:00:00.123456+00:00");
