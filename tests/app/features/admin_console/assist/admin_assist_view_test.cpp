@@ -386,6 +386,50 @@ TEST_F(AdminAssistViewTest, TheLineUpToolNumbersStartersAndNeedsReasonAndStage) 
   EXPECT_EQ(rpcRequests("fn_admin_unlock_lineup").first().json().toObject().value(u"p_minutes").toInt(), 60);
 }
 
+TEST_F(AdminAssistViewTest, TheAvailabilityPickerOffersTheRidersRacesAndRetriesAFailedRead) {
+  signIn("admin@demo.qorvane.test");
+  const QDateTime now = qor::clock().nowDateTime().toUTC();
+  backend.setTable("stages", QJsonArray{QJsonObject{{"id", "s9"}, {"name", "Climb"}, {"stage_number", 9},
+                                                    {"race_date", now.addDays(2).toString(Qt::ISODateWithMs)}}});
+  QList<AssistValues> reports;
+  // A failed read is told, not shown as "no race".
+  backend.failWith(QStringLiteral("/rest/v1/stages"), 500, R"({"message":"boom"})", 1);
+  auto* picker = place(new AssistAvailabilityPicker(std::nullopt, [&](AssistValues v) { reports << v; }));
+  ASSERT_TRUE(waitFor([&] { return picker->loaded(); }));
+  settle();
+  EXPECT_TRUE(shown("assist-availability-error"));
+  EXPECT_FALSE(shown("assist-race-none"));
+  click("load-error-retry");
+  ASSERT_TRUE(waitFor([&] { return shown("assist-race-s9") != nullptr; }));
+  settle();
+  EXPECT_TRUE(backend.requestsTo("/rest/v1/team_events").isEmpty()) << "no team: league stages only";
+  EXPECT_EQ(picker->races().size(), 1);
+  EXPECT_EQ(picker->races().first().label, "Stage 9 · Climb");
+  click("assist-answer-maybe");
+  settle();
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports.last().isEmpty()) << "an answer before a race: no race sent";
+  click("assist-race-s9");
+  settle();
+  EXPECT_EQ(reports.last().value("kind"), "stage");
+  EXPECT_EQ(reports.last().value("id"), "s9");
+  EXPECT_EQ(reports.last().value("status"), "maybe");
+}
+
+TEST_F(AdminAssistViewTest, TheUserSheetOpensTheAssistPageForItsRider) {
+  signIn("admin@demo.qorvane.test");
+  startDetached(openAssistPage(window.get(), PickedRider{kTomas, "Tomas Reyes"}, std::nullopt));
+  ASSERT_TRUE(waitFor([&] { return shown("assist-rider-summary") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  EXPECT_EQ(textOf("assist-page-title"), "Assist · Tomas Reyes");
+  EXPECT_EQ(shown<AdminCard>("assist-rider-summary")->title(), "Tomas Reyes");
+  click("assist-page-close");
+  clock.advance(400ms);
+  settle();
+  EXPECT_FALSE(shown("assist-page"));
+}
+
 TEST_F(AdminAssistViewTest, TicketIds) {
   const QList<QPair<QString, bool>> cases{{kTicket, true},          {" " + kTicket + " ", true},
                                           {kTicket.left(35), false}, {QString(36, u'-'), false},
