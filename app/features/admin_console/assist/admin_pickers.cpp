@@ -58,6 +58,8 @@ QScrollArea* scrolled(QWidget* list) {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  list->setAutoFillBackground(false);
   scroll->setWidget(list);
   scroll->setMaximumHeight(kListHeight);
   scroll->setMinimumHeight(std::min(kListHeight, list->sizeHint().height()));

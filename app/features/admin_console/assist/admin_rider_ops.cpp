@@ -137,6 +137,9 @@ QCoro::Task<std::optional<PreviewAnswer>> confirmPreview(QWidget* context, QStri
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The dialog's own surface shows through the list.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     scroll->setWidget(content);
     scroll->setMinimumHeight(std::min(360, content->sizeHint().height()));
     scroll->setMaximumHeight(420);
