@@ -5,7 +5,10 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/admin_reason.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/core/moderation/admin_console_flows.h"
+#include "app/features/admin_console/assist/admin_assist_install.h"
 #include "app/features/admin_console/assist/admin_assist_view.h"
+#include "app/features/admin_console/console/admin_console_parts.h"
 #include "app/features/admin_console/assist/assist_action_form.h"
 #include "app/features/admin_console/assist/assist_api.h"
 #include "app/features/admin_console/assist/assist_race_tools.h"
@@ -428,6 +431,20 @@ TEST_F(AdminAssistViewTest, TheUserSheetOpensTheAssistPageForItsRider) {
   clock.advance(400ms);
   settle();
   EXPECT_FALSE(shown("assist-page"));
+}
+
+TEST_F(AdminAssistViewTest, TheConsoleAndTheSheetsGetTheAssistViewAndTheRiderFlows) {
+  signIn("admin@demo.qorvane.test");
+  installAdminAssistParts();
+  const AdminPartBuilder* part = adminConsolePart("assist", "assist");
+  ASSERT_NE(part, nullptr);
+  QWidget* body = place((*part)(AdminPartContext{}));
+  EXPECT_NE(qobject_cast<AdminAssistView*>(body), nullptr);
+  EXPECT_TRUE(shown("assist-then")) << "empty at first";
+  delete body;
+  const AdminConsoleFlows& flows = AdminConsoleFlows::installed();
+  EXPECT_TRUE(flows.assistRider && flows.assistTeam && flows.eraseRider && flows.mergeRider);
+  AdminConsoleFlows::install({});
 }
 
 TEST_F(AdminAssistViewTest, TicketIds) {
