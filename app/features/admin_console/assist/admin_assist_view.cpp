@@ -107,11 +107,6 @@ QJsonObject renewArg(bool renew) {
   return {{"renew", renew}};
 }
 
-QWidget* errorLineWidget(const QString& text, const QString& key) {
-  QLabel* l = qorPlainLabel(text, QorType::captionStyle(QorColors::error()), key);
-  l->setWordWrap(true);
-  return l;
-}
 
 }  // namespace
 
@@ -134,19 +129,12 @@ AdminAssistView::AdminAssistView(std::optional<PickedRider> rider, std::optional
   ticket_ = new QLineEdit;
   ticket_->setObjectName(QStringLiteral("assist-ticket"));
   ticket_->setPlaceholderText(QStringLiteral("Paste it from the ticket to link the two"));
-  auto* ticketError = errorLineWidget(QStringLiteral("This is no ticket id (it looks like 8-4-4-4-12 letters and digits)."),
-                                      QStringLiteral("assist-ticket-error"));
-  ticketError->hide();
-  connect(ticket_, &QLineEdit::textChanged, ticketError, [ticketError](const QString& t) {
-    ticketError->setVisible(!t.trimmed().isEmpty() && !assistTicketId(t));
-  });
   auto* whyBody = new QWidget;
   auto* why = column(whyBody, QorSpace::s8);
   why->addWidget(reason_);
   why->addWidget(qorPlainLabel(QStringLiteral("Support ticket id (optional)"),
                                QorType::captionStyle(QorColors::textMuted()), QStringLiteral("assist-ticket-label")));
   why->addWidget(ticket_);
-  why->addWidget(ticketError);
   auto* whyCard = new AdminCard({.title = QStringLiteral("2 · Why (logged with every action)"),
                                  .icon = kInfoIcon,
                                  .detail = QStringLiteral("Say who asked and how: \"Support ticket: could not find where "
@@ -510,22 +498,21 @@ QList<QWidget*> AdminAssistView::riderActions() {
                     {QStringLiteral("location"), QStringLiteral("Location"), r.value(u"location")},
                     {QStringLiteral("bio"), QStringLiteral("Bio"), r.value(u"bio"), 3},
                     {QStringLiteral("birth_year"), QStringLiteral("Birth year"), r.value(u"birth_year"), 1, true}};
-  profile.onRun = runWith(QStringLiteral("profile"), [self](const Values& v) -> std::optional<QJsonObject> {
+  // A typo is never sent as "no birth year": it is refused under the form.
+  profile.validate = [](const Values& v) -> std::optional<QString> {
+    const QString year = v.value(QStringLiteral("birth_year"));
+    if (!year.isEmpty() && !wholeNumber(year)) return QStringLiteral("The birth year is a number, like 1990.");
+    return std::nullopt;
+  };
+  profile.onRun = runWith(QStringLiteral("profile"), [](const Values& v) -> std::optional<QJsonObject> {
     QJsonObject args;
     for (const QString& key : v.keys()) {
       const QString value = v.value(key);
       if (value.isEmpty()) continue;
-      if (key == u"birth_year") {
-        // A typo is never sent as "no birth year": it is refused here.
-        const std::optional<qint64> year = wholeNumber(value);
-        if (!year) {
-          if (self) showErrorSnackBar(self->window(), QStringLiteral("The birth year is a number, like 1990."));
-          return std::nullopt;
-        }
-        args.insert(key, *year);
-      } else {
+      if (key == u"birth_year")
+        args.insert(key, *wholeNumber(value));
+      else
         args.insert(key, value);
-      }
     }
     return args;
   });
@@ -535,16 +522,18 @@ QList<QWidget*> AdminAssistView::riderActions() {
                        .title = QStringLiteral("Link or unlink their Zwift ID"),
                        .subtitle = QStringLiteral("Linked by support counts as checked. Leave empty to unlink.")};
   zwift.fields = {{QStringLiteral("zwift_id"), QStringLiteral("Zwift ID (numbers)"), r.value(u"zwift_id"), 1, true, true}};
-  zwift.onRun = runWith(QStringLiteral("zwift_id"), [self](const Values& v) -> std::optional<QJsonObject> {
+  // Only an empty field unlinks; other text that is no whole number is refused, never sent as "unlink".
+  zwift.validate = [](const Values& v) -> std::optional<QString> {
     const QString text = v.value(QStringLiteral("zwift_id"));
-    // Only an empty field unlinks; other text that is no whole number is refused, never sent as "unlink".
-    if (text.isEmpty()) return QJsonObject{{"zwift_id", QJsonValue::Null}};
     const std::optional<qint64> id = wholeNumber(text);
-    if (!id || *id <= 0) {
-      if (self) showErrorSnackBar(self->window(), QStringLiteral("A Zwift ID is digits only, like 1234567. Leave it empty to unlink."));
-      return std::nullopt;
-    }
-    return QJsonObject{{"zwift_id", *id}};
+    if (!text.isEmpty() && (!id || *id <= 0))
+      return QStringLiteral("A Zwift ID is digits only, like 1234567. Leave it empty to unlink.");
+    return std::nullopt;
+  };
+  zwift.onRun = runWith(QStringLiteral("zwift_id"), [](const Values& v) -> std::optional<QJsonObject> {
+    const QString text = v.value(QStringLiteral("zwift_id"));
+    if (text.isEmpty()) return QJsonObject{{"zwift_id", QJsonValue::Null}};
+    return QJsonObject{{"zwift_id", *wholeNumber(text)}};
   });
   out << new AssistActionForm(zwift);
 

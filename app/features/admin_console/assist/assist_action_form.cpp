@@ -94,6 +94,13 @@ AssistValues AssistActionForm::values() const {
 
 QCoro::Task<> AssistActionForm::go(bool dryRun) {
   if (!spec_.onRun || busy_ || spec_.runDisabled) co_return;
+  const AssistValues current = values();
+  const std::optional<QString> refused = spec_.validate ? spec_.validate(current) : std::nullopt;
+  if (error_) {
+    error_->setText(refused.value_or(QString()));
+    error_->setVisible(refused.has_value());
+  }
+  if (refused) co_return;
   QPointer<AssistActionForm> self(this);
   busy_ = true;
   refreshButtons();
@@ -102,7 +109,7 @@ QCoro::Task<> AssistActionForm::go(bool dryRun) {
   auto run = spec_.onRun;
   std::exception_ptr failure;
   try {
-    co_await run(values(), dryRun);
+    co_await run(current, dryRun);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -190,6 +197,10 @@ QWidget* AssistActionForm::buildBody() {
     h->addWidget(sw);
     col->addWidget(row);
   }
+  error_ = qorPlainLabel(QString(), QorType::captionStyle(QorColors::error()), prefix + "error");
+  error_->setWordWrap(true);
+  error_->hide();
+  col->addWidget(error_);
   auto* buttons = new QWidget;
   auto* row = new QHBoxLayout(buttons);
   row->setContentsMargins(0, 0, 0, 0);

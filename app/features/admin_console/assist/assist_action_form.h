@@ -14,7 +14,9 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
+class QLabel;
 class QPushButton;
 
 namespace qor {
@@ -64,6 +66,9 @@ struct AssistFormSpec {
   bool noCheck = false;
   // The run button is offered but disabled (an action this admin may not take).
   bool runDisabled = false;
+  // Checks the values before any run: a text is shown under the form
+  // ["assist-<key>-error"] and nothing runs.
+  std::function<std::optional<QString>(const AssistValues&)> validate;
   // Takes the values and the dry-run flag; done when the action has ended.
   std::function<QCoro::Task<>(AssistValues values, bool dryRun)> onRun;
 };
@@ -108,6 +113,7 @@ class AssistActionForm : public QWidget {
   bool busy_ = false;
   QorCollapsibleSection* section_;
   QList<QPointer<QPushButton>> buttons_;
+  QPointer<QLabel> error_;
   QHash<QString, QList<QPointer<QWidget>>> chips_;
 };
 

@@ -220,7 +220,10 @@ TEST_F(AdminAssistViewTest, AnAdminPicksARiderAndFixesTheirZwiftIdWithoutEverUnl
     pass();
     if (!c.sent) {
       EXPECT_TRUE(runs().isEmpty()) << c.typed;
-      EXPECT_TRUE(snackIsFailure()) << c.typed;
+      EXPECT_EQ(textOf("assist-zwift_id-error"), "A Zwift ID is digits only, like 1234567. Leave it empty to unlink.")
+          << c.typed;
+    } else {
+      EXPECT_FALSE(shown("assist-zwift_id-error")) << c.typed;
     }
   }
   EXPECT_EQ(lookups(), 0) << "a dry run never reloads";
@@ -295,7 +298,7 @@ TEST_F(AdminAssistViewTest, ProfileChecksAndTypoedBirthYearsAndTheJoinAndKitStep
   click("assist-run-profile");
   settle();
   EXPECT_TRUE(runs().isEmpty()) << "a typo never clears the birth year";
-  EXPECT_TRUE(snackIsFailure());
+  EXPECT_EQ(textOf("assist-profile-error"), "The birth year is a number, like 1990.");
   // "join" without a team sends nothing.
   openForm("join");
   click("assist-run-join");
