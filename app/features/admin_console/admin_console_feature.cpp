@@ -1,5 +1,6 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/moderation/admin_console_flows.h"
+#include "app/features/admin_console/assist/admin_assist_install.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
 #include "app/features/admin_console/ops/admin_announcements.h"
@@ -72,6 +73,7 @@ void installAdminConsoleFeature(FeatureRegistry& registry) {
   flows.dissolveTeam = &dissolveFlow;
   AdminConsoleFlows::install(std::move(flows));
   installAdminPeopleSystemParts();
+  installAdminAssistParts();
 }
 
 }  // namespace qor

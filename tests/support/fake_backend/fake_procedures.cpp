@@ -1,4 +1,5 @@
 #include "tests/support/fake_backend/fake_admin.h"
+#include "tests/support/fake_backend/fake_admin_assist.h"
 #include "tests/support/fake_backend/fake_admin_console.h"
 #include "tests/support/fake_backend/fake_admin_ops.h"
 #include "tests/support/fake_backend/fake_procedures.h"
@@ -104,6 +105,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeAdmin(backend);
   installFakeAdminConsole(backend);
   installFakeAdminOps(backend);
+  installFakeAdminAssist(backend);
   installFakeTeamLook(backend);
   installFakeTeamIdentity(backend);
   installFakeZrl(backend);
