@@ -39,9 +39,21 @@ void QorChoiceChip::setSelected(bool selected) {
   update();
 }
 
+namespace {
+
+// A button's text holds "&&" for a plain "&" (a single "&" would make a
+// keyboard shortcut); the chip shows the plain text.
+QString shownText(const QString& text) {
+  QString out = text;
+  out.replace(QStringLiteral("&&"), QStringLiteral("&"));
+  return out;
+}
+
+}  // namespace
+
 QSize QorChoiceChip::sizeHint() const {
   const QFontMetrics fm(QorType::font(13, 700));  // the selected weight: no reflow on selection
-  return {fm.horizontalAdvance(text()) + 2 * kChipPadding + 4, QorSize::tapTarget};
+  return {fm.horizontalAdvance(shownText(text())) + 2 * kChipPadding + 4, QorSize::tapTarget};
 }
 
 bool QorChoiceChip::event(QEvent* event) {
@@ -65,7 +77,7 @@ void QorChoiceChip::paintEvent(QPaintEvent*) {
   p.setPen(fg);
   p.setFont(font);
   const QRectF label = chip.adjusted(kChipPadding, 0, -kChipPadding, 0);
-  p.drawText(label, Qt::AlignCenter, QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(label.width())));
+  p.drawText(label, Qt::AlignCenter, QFontMetrics(font).elidedText(shownText(text()), Qt::ElideRight, int(label.width())));
   if (hasFocus()) {
     p.setPen(QPen(QorColors::primary(), QorSize::focusRing));
     p.setBrush(Qt::NoBrush);

@@ -4,6 +4,7 @@
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
 #include "app/features/admin_console/ops/admin_announcements.h"
+#include "app/features/admin_console/ops/admin_honours_tools.h"
 #include "app/features/admin_console/ops/admin_ops_views.h"
 #include "app/features/admin_console/parts/people_system_parts.h"
 #include "app/features/admin_console/playbooks/admin_playbooks.h"
@@ -66,6 +67,7 @@ void installAdminConsoleFeature(FeatureRegistry& registry) {
   });
   installAdminOpsParts();
   installAdminAnnouncements();
+  installAdminHonoursTools();
   installAdminPlaybooks();
   AdminConsoleFlows flows = AdminConsoleFlows::installed();
   flows.supportRole = &supportRoleFlow;

@@ -204,9 +204,159 @@ FakeReply retireAnnouncement(FakeBackend& b, const QJsonObject& args, const Fake
   return FakeReply::json(QJsonValue(QJsonValue::Null));
 }
 
+std::optional<FakeReply> adminGate(const FakeBackend& b, const FakeRequest& request) {
+  if (!fakeIsLeagueAdmin(fakeLeagueRoles(b, request.userId)))
+    return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("league admins only"));
+  return std::nullopt;
+}
+
+std::optional<FakeReply> needReason(const QJsonObject& args) {
+  if (args.value(u"p_reason").toString().trimmed().isEmpty())
+    return FakeReply::restError(400, QStringLiteral("22023"), QStringLiteral("a reason is required"));
+  return std::nullopt;
+}
+
+void logChange(FakeBackend& b, const FakeRequest& request, const char* action, const QJsonObject& details,
+               const QString& reason) {
+  QJsonArray log = rows(b, "admin_audit_log");
+  log.append(QJsonObject{{"actor_id", request.userId},
+                         {"action", QString::fromLatin1(action)},
+                         {"reason", reason},
+                         {"source", "console"},
+                         {"details", details},
+                         {"at", clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs)}});
+  b.setTable(QStringLiteral("admin_audit_log"), log);
+}
+
+QString teamName(const FakeBackend& b, const QString& teamId) {
+  for (const QJsonValue& t : rows(b, "teams"))
+    if (text(t.toObject(), "id") == teamId) return text(t.toObject(), "name");
+  return {};
+}
+
+FakeReply honours(FakeBackend& b, const QJsonObject&, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  QList<QJsonObject> trophies;
+  for (const QJsonValue& v : rows(b, "team_trophies")) trophies.append(v.toObject());
+  std::stable_sort(trophies.begin(), trophies.end(), [](const QJsonObject& a, const QJsonObject& c) {
+    return text(a, "achieved_at") > text(c, "achieved_at");
+  });
+  QJsonArray outTrophies;
+  for (const QJsonObject& t : trophies)
+    outTrophies.append(QJsonObject{{"id", t.value(u"id")},
+                                   {"title", t.value(u"title")},
+                                   {"team_name", teamName(b, text(t, "team_id"))},
+                                   {"season", t.value(u"season")},
+                                   {"retracted_at", t.value(u"retracted_at")}});
+  QJsonArray kits;
+  for (const QJsonValue& v : rows(b, "special_kits")) {
+    const QJsonObject kit = v.toObject();
+    const QString key = QStringLiteral("special:") + text(kit, "id");
+    qint64 holders = 0;
+    for (const QJsonValue& w : rows(b, "rider_wardrobe_items"))
+      holders += w.toObject().value(u"item").toObject().value(u"key").toString() == key ? 1 : 0;
+    kits.append(QJsonObject{{"id", kit.value(u"id")}, {"name", kit.value(u"name")}, {"holders", holders}});
+  }
+  return FakeReply::json(QJsonObject{{"trophies", outTrophies}, {"special_kits", kits}});
+}
+
+FakeReply setTrophyRetracted(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  if (auto refused = needReason(args)) return *refused;
+  const QString id = args.value(u"p_trophy").toString();
+  const bool retract = args.value(u"p_retracted").toBool();
+  QJsonArray table = rows(b, "team_trophies");
+  bool found = false;
+  for (int i = 0; i < table.size(); ++i) {
+    QJsonObject t = table[i].toObject();
+    if (text(t, "id") != id) continue;
+    found = true;
+    t.insert("retracted_at", retract ? QJsonValue(clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs))
+                                     : QJsonValue(QJsonValue::Null));
+    table[i] = t;
+  }
+  if (!found) return FakeReply::restError(404, QStringLiteral("P0002"), QStringLiteral("no such trophy"));
+  b.setTable(QStringLiteral("team_trophies"), table);
+  logChange(b, request, retract ? "trophy.retract" : "trophy.restore", QJsonObject{{"trophy_id", id}},
+            args.value(u"p_reason").toString());
+  return FakeReply::json(QJsonValue(QJsonValue::Null));
+}
+
+FakeReply grantSpecialKit(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  const QString kitId = args.value(u"p_kit").toString();
+  QJsonObject kit;
+  for (const QJsonValue& v : rows(b, "special_kits"))
+    if (text(v.toObject(), "id") == kitId) kit = v.toObject();
+  if (kit.isEmpty()) return FakeReply::restError(404, QStringLiteral("P0002"), QStringLiteral("no such kit"));
+  const QString key = QStringLiteral("special:") + kitId;
+  QJsonArray items = rows(b, "rider_wardrobe_items");
+  qint64 granted = 0;
+  for (const QJsonValue& r : args.value(u"p_riders").toArray()) {
+    const QString rider = r.toString();
+    bool holds = false;
+    int position = 0;
+    for (const QJsonValue& w : items) {
+      const QJsonObject row = w.toObject();
+      if (text(row, "rider_id") != rider) continue;
+      position = std::max(position, row.value(u"position").toInt());
+      holds = holds || row.value(u"item").toObject().value(u"key").toString() == key;
+    }
+    if (holds) continue;
+    items.append(QJsonObject{{"rider_id", rider},
+                             {"position", position + 1},
+                             {"item", QJsonObject{{"kind", "special"},
+                                                  {"key", key},
+                                                  {"name", kit.value(u"name")},
+                                                  {"identity", kit.value(u"identity")},
+                                                  {"date", clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs)}}}});
+    ++granted;
+  }
+  b.setTable(QStringLiteral("rider_wardrobe_items"), items);
+  return FakeReply::json(QJsonObject{{"granted", granted}});
+}
+
+// Scoring and awards are the server's: the fake's league is already scored
+// and awarded, so a run again changes nothing and says so.
+FakeReply seasonAgain(FakeBackend& b, const QJsonObject& args, const FakeRequest& request, bool rescore) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  if (auto refused = needReason(args)) return *refused;
+  const QString season = args.value(u"p_season").toString();
+  bool known = false;
+  for (const QJsonValue& v : rows(b, "seasons")) known = known || text(v.toObject(), "id") == season;
+  if (!known) return FakeReply::restError(404, QStringLiteral("P0002"), QStringLiteral("no such season"));
+  const bool dry = args.value(u"p_dry_run").toBool(true);
+  if (!dry)
+    logChange(b, request, rescore ? "season.rescore" : "season.award_trophies", QJsonObject{{"season_id", season}},
+              args.value(u"p_reason").toString());
+  if (!rescore) return FakeReply::json(QJsonObject{{"changes", QJsonArray{}}, {"dry_run", dry}});
+  qint64 scored = 0;
+  for (const QJsonValue& v : rows(b, "stages")) {
+    const QJsonObject st = v.toObject();
+    scored += text(st, "season_id") == season && !st.value(u"scored_at").isNull() &&
+                      !st.value(u"scored_at").isUndefined()
+                  ? 1
+                  : 0;
+  }
+  return FakeReply::json(QJsonObject{{"stages_scored", scored}, {"changes", QJsonArray{}}, {"dry_run", dry}});
+}
+
+FakeReply rescoreSeason(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  return seasonAgain(b, args, request, true);
+}
+
+FakeReply awardSeason(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  return seasonAgain(b, args, request, false);
+}
+
 }  // namespace
 
 void installFakeAdminOps(FakeBackend& backend) {
+  backend.installProcedure("fn_admin_honours", &honours);
+  backend.installProcedure("fn_admin_set_trophy_retracted", &setTrophyRetracted);
+  backend.installProcedure("fn_admin_grant_special_kit", &grantSpecialKit);
+  backend.installProcedure("fn_admin_rescore_season", &rescoreSeason);
+  backend.installProcedure("fn_admin_award_season_trophies", &awardSeason);
   FakeBackend* b = &backend;
   // Row-level security on the banners: staff only may add one.
   backend.onRoute("POST", QStringLiteral("/rest/v1/system_announcements"),

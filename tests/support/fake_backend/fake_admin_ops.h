@@ -22,6 +22,13 @@ class FakeBackend;
 //   support admins; a blank reason is refused (22023); the banner ends now
 //   and is kept with the reason; the admin log gets the change. Inserting
 //   into "system_announcements" is refused to anyone else (42501).
+// - League admins only ("league admins only" 42501 else): "fn_admin_honours"
+//   ({trophies newest first with team names, special_kits with holders}),
+//   "fn_admin_set_trophy_retracted" (p_trophy, p_retracted, p_reason),
+//   "fn_admin_grant_special_kit" (p_kit, p_riders: a wardrobe item each,
+//   once per rider), "fn_admin_rescore_season" and
+//   "fn_admin_award_season_trophies" (p_season, p_reason, p_dry_run: the
+//   demo league is scored and awarded, so nothing changes).
 void installFakeAdminOps(FakeBackend& backend);
 
 }  // namespace qor::test

@@ -247,6 +247,10 @@ QCoro::Task<QList<QJsonObject>> AdminConsoleApi::zrlOverview() const {
 QCoro::Task<QJsonObject> AdminConsoleApi::honours() const {
   return callMap(QStringLiteral("fn_admin_honours"), {});
 }
+QCoro::Task<> AdminConsoleApi::setTrophyRetracted(QString trophyId, bool retracted, QString reason) const {
+  return call(QStringLiteral("fn_admin_set_trophy_retracted"),
+              {{"p_trophy", trophyId}, {"p_retracted", retracted}, {"p_reason", reason}});
+}
 QCoro::Task<QJsonValue> AdminConsoleApi::grantSpecialKit(QString kitId, QStringList riderIds) const {
   return SupabaseService::client().rpc(QStringLiteral("fn_admin_grant_special_kit"),
                                        {{"p_kit", kitId}, {"p_riders", QJsonArray::fromStringList(riderIds)}});

@@ -106,6 +106,8 @@ class AdminConsoleApi {
   QCoro::Task<QJsonObject> resultsStatus() const;
   QCoro::Task<QList<QJsonObject>> zrlOverview() const;
   QCoro::Task<QJsonObject> honours() const;
+  // `retracted` true takes the trophy back (off the cabinet and public page), false gives it back.
+  QCoro::Task<> setTrophyRetracted(QString trophyId, bool retracted, QString reason) const;
   QCoro::Task<QJsonValue> grantSpecialKit(QString kitId, QStringList riderIds) const;
   QCoro::Task<QJsonValue> nudgeZwiftIds() const;
 
