@@ -3,6 +3,7 @@
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
 #include "app/features/admin_console/screens/admin_screen.h"
+#include "app/features/admin_console/tabs/admin_tabs_install.h"
 
 namespace qor {
 
@@ -64,6 +65,7 @@ void installAdminConsoleFeature(FeatureRegistry& registry) {
   flows.resetTeamLook = &resetLookFlow;
   flows.dissolveTeam = &dissolveFlow;
   AdminConsoleFlows::install(std::move(flows));
+  installAdminTabsParts();
 }
 
 }  // namespace qor

@@ -24,6 +24,15 @@ class FakeBackend;
 //   "fn_admin_reset_team_identity", "fn_admin_settle_sponsors" and
 //   "fn_admin_seed_credits". Every change needs a non-blank p_reason (22023)
 //   and is written to the admin log with it.
+// - "fn_settle_season_sponsors" (p_season_id; league admins): marks the
+//   season's active "team_sponsors" settled, {settled, skipped, failed}; a
+//   second run skips the settled ones.
+// - "fn_news_send_to_mail" (p_news; league admins, else 42501): the number of riders.
+// - "fn_admin_retire_news" (p_article, p_reason; league staff but not support
+//   alone): moves the article from "qor_news" to "qor_news_retired".
+// - Row rules: an update of "league_settings" by anyone but a league admin
+//   finds no row (an empty answer), an insert is refused (42501); an insert
+//   into "qor_news" needs league staff but not support alone (42501).
 void installFakeAdminConsole(FakeBackend& backend);
 
 }  // namespace qor::test
