@@ -75,7 +75,7 @@ class ComposeNewsForm : public QWidget {
       : sheet_(sheet), published_(std::move(published)) {
     setObjectName(QStringLiteral("admin-news-compose"));
     auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
+    l->setContentsMargins(16, 0, 16, 16);
     l->setSpacing(10);
     l->addWidget(qorPlainLabel(QStringLiteral("Category"), QorType::captionStyle(QorColors::textSecondary())));
     category_ = qorDropDown(QStringLiteral("admin-news-category"), 16);
@@ -111,6 +111,13 @@ class ComposeNewsForm : public QWidget {
     l->addLayout(buttons);
     QPointer<ComposeNewsForm> self(this);
     connect(cancel_, &QPushButton::clicked, this, [this] { sheet_->close(false); });
+    // What was wrong goes once the admin types again.
+    connect(title_, &QLineEdit::textChanged, this, [this] {
+      if (!busy_) say({});
+    });
+    connect(body_, &QPlainTextEdit::textChanged, this, [this] {
+      if (!busy_) say({});
+    });
     connect(publish_, &QPushButton::clicked, this, [self] { startDetached(publish(self)); });
   }
 

@@ -207,11 +207,13 @@ QWidget* TeamsTab::tile(const AdminTeamRow& t) {
   auto* nameRow = new QHBoxLayout;
   nameRow->setSpacing(6);
   QLabel* name = qorPlainLabel(t.name, QorType::bodyStyle(QorColors::textPrimary(), 700), QStringLiteral("admin-team-name"));
-  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  nameRow->addWidget(name, 1);
+  // The name gives way to a narrow card; the tag follows it.
+  name->setMinimumWidth(1);
+  nameRow->addWidget(name);
   if (t.tag)
     nameRow->addWidget(qorPlainLabel(u'[' + *t.tag + u']', QorType::captionStyle(QorColors::textMuted()),
                                      QStringLiteral("admin-team-tag")));
+  nameRow->addStretch(1);
   text->addLayout(nameRow);
   QLabel* line = qorPlainLabel(adminTeamCardLine(t), QorType::captionStyle(QorColors::textMuted()),
                                QStringLiteral("admin-team-line"));

@@ -4,6 +4,7 @@
 // staff role, lost answers that are read back before anything is offered
 // again, and failed first loads that offer a retry.
 #include "app/core/backend/supabase_service.h"
+#include "app/core/constants/build_settings.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_settings_service.h"
 #include "app/core/routing/app_router.h"
@@ -16,6 +17,7 @@
 #include "lib/base/async.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "lib/ui/url_launcher.h"
 #include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
 
@@ -132,19 +134,28 @@ class AdminTabsFlowTest : public ViewWindowTest {
     return n;
   }
   QStringList logLines(const QString& key) const { return textOf(key).split(u'\n', Qt::SkipEmptyParts); }
-  void renderAll(const QString& name) {
+  // Each palette draws a part built under it: the part is shown anew.
+  void renderAll(const QString& name, const char* section, const char* part, const char* other) {
+    AdminScreen* screen = window->findChild<AdminScreen*>();
+    ASSERT_NE(screen, nullptr);
     for (int width : {600, 900, 1400}) {
       window->resize(width, 900);
       settle();
       for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
         QorColors::activate(*palette);
+        screen->open(QString::fromLatin1(section), QString::fromLatin1(other));
         settle();
+        screen->open(QString::fromLatin1(section), QString::fromLatin1(part));
+        quiet(screen);
         grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
       }
     }
     QorColors::activate(QorPalette::light());
-    window->resize(1000, 900);
+    screen->open(QString::fromLatin1(section), QString::fromLatin1(other));
     settle();
+    screen->open(QString::fromLatin1(section), QString::fromLatin1(part));
+    window->resize(1000, 900);
+    quiet(screen);
   }
   routing::RouterView* view = nullptr;
 };
@@ -157,7 +168,7 @@ TEST_F(AdminTabsFlowTest, SavingTheConfigurationWritesOnlyAWholePrizePoolAfterAF
   EXPECT_FALSE(shown<QorSwitch>(QStringLiteral("admin-settings-maintenance"))->isChecked());
   EXPECT_EQ(textOf(QStringLiteral("admin-settings-transfer-value")), QStringLiteral("Open"));
   EXPECT_EQ(textOf(QStringLiteral("admin-settings-seasons-value")), QStringLiteral("Running"));
-  renderAll(QStringLiteral("admin_settings"));
+  renderAll(QStringLiteral("admin_settings"), "system", "settings", "tasks");
   // Another admin turns maintenance on after this screen read the settings.
   QJsonArray rows = backend.table(QStringLiteral("league_settings"));
   QJsonObject row = rows.first().toObject();
@@ -348,7 +359,7 @@ TEST_F(AdminTabsFlowTest, TestCreditsAreGrantedOnceATapAndALostAnswerIsReadOffTh
       minted += e.value(u"amount_credits").toInteger();
   }
   EXPECT_EQ(minted, 20000);
-  renderAll(QStringLiteral("admin_test_tools"));
+  renderAll(QStringLiteral("admin_test_tools"), "system", "economy", "settings");
 }
 
 TEST_F(AdminTabsFlowTest, SponsorSettlementAsksFirstAndLogsTheCounts) {
@@ -399,7 +410,7 @@ TEST_F(AdminTabsFlowTest, PublishingKeepsTheSheetUntilTheArticleIsOutAndNeverPub
   openPart(QStringLiteral("comms"), QStringLiteral("news"));
   const qsizetype before = backend.table(QStringLiteral("qor_news")).size();
   EXPECT_EQ(allShown(QStringLiteral("admin-news-title-label")).size(), before);
-  renderAll(QStringLiteral("admin_news"));
+  renderAll(QStringLiteral("admin_news"), "comms", "news", "discord");
   backend.clearRequests();
   click(QStringLiteral("admin-news-new"));
   pause();
@@ -525,7 +536,7 @@ TEST_F(AdminTabsFlowTest, TeamsAreSearchedAndScopedAndOpenTheirSheet) {
   AdminScreen* screen = openPart(QStringLiteral("teams"), QStringLiteral("teams"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-teams-list")) != nullptr; }));
   EXPECT_EQ(textOf(QStringLiteral("admin-team-count")), total);
-  renderAll(QStringLiteral("admin_teams"));
+  renderAll(QStringLiteral("admin_teams"), "teams", "teams", "requests");
   click(QStringLiteral("admin-team-scope-manager"));
   settle();
   EXPECT_EQ(textOf(QStringLiteral("admin-team-count")), QString::number(outside));
@@ -575,8 +586,35 @@ TEST_F(AdminTabsFlowTest, TheTaskBoardGroupsByAssigneeWithUnassignedLastAndClose
   click(QStringLiteral("admin-task-group-head-Unassigned"));
   settle();
   EXPECT_TRUE(shown(QStringLiteral("admin-task-RACE-12")));
-  renderAll(QStringLiteral("admin_tasks"));
+  renderAll(QStringLiteral("admin_tasks"), "system", "tasks", "settings");
   EXPECT_EQ(writes("plane_tasks", "PATCH") + writes("plane_tasks", "POST"), 0);
+}
+
+// The dashboard link opens only the page the build names (https).
+TEST_F(AdminTabsFlowTest, TheAnalyticsLinkOpensTheBuildsDashboardInTheBrowser) {
+  RecordingUrlLauncher launcher;
+  setUrlLauncherForTesting(&launcher);
+  signInWithContext("admin@demo.qorvane.test");
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  for (const Case c : {Case{"", false}, Case{"javascript:alert(1)", false}, Case{"http://plain.example", false},
+                       Case{"https://analytics.example/project/7/dashboard", true}}) {
+    qputenv("QOR_ANALYTICS_DASHBOARD_URL", c.url);
+    BuildSettings::reload();
+    openPart(QStringLiteral("system"), QStringLiteral("analytics"));
+    ASSERT_TRUE(shown(QStringLiteral("open-posthog-btn"))) << c.url;
+    EXPECT_EQ(enabled(QStringLiteral("open-posthog-btn")), c.opens) << c.url;
+    EXPECT_EQ(shown(QStringLiteral("admin-analytics-none")) == nullptr, c.opens) << c.url;
+    if (c.opens) click(QStringLiteral("open-posthog-btn"));
+    closeView();
+  }
+  ASSERT_EQ(launcher.opened().size(), 1);
+  EXPECT_EQ(launcher.opened().first(), QUrl(QStringLiteral("https://analytics.example/project/7/dashboard")));
+  qunsetenv("QOR_ANALYTICS_DASHBOARD_URL");
+  BuildSettings::reload();
+  setUrlLauncherForTesting(nullptr);
 }
 
 }  // namespace
