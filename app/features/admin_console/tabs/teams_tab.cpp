@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/load_error_view.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -28,6 +31,15 @@ namespace qor {
 namespace {
 
 constexpr char16_t kChevron = 0xe5cc;
+constexpr char16_t kSearch = 0xe8b6;
+
+QIcon searchIcon() {
+  QPixmap pm(18, 18);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  drawMaterialIcon(p, QRectF(0, 0, 18, 18), kSearch, 18, QorColors::textMuted());
+  return QIcon(pm);
+}
 
 struct Scope {
   const char* key;
@@ -103,6 +115,7 @@ TeamsTab::TeamsTab(const AdminPartContext& context, QWidget* parent)
   search_->setObjectName(QStringLiteral("admin-team-search"));
   search_->setPlaceholderText(QStringLiteral("Search teams\u2026"));
   search_->setClearButtonEnabled(true);
+  search_->addAction(searchIcon(), QLineEdit::LeadingPosition);
   new SearchTarget(search_);
   searchRow->addWidget(search_, 1);
   count_ = qorPlainLabel(QString(), QorType::captionStyle(QorColors::textMuted(), 700), QStringLiteral("admin-team-count"));
