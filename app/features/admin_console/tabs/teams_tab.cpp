@@ -1,5 +1,6 @@
 #include "app/features/admin_console/tabs/teams_tab.h"
 
+#include "app/core/feedback/qor_elided_text.h"
 #include "app/core/shell/prefetch_on_hover.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -219,10 +221,13 @@ QWidget* TeamsTab::tile(const AdminTeamRow& t) {
   text->setSpacing(2);
   auto* nameRow = new QHBoxLayout;
   nameRow->setSpacing(6);
-  QLabel* name = qorPlainLabel(t.name, QorType::bodyStyle(QorColors::textPrimary(), 700), QStringLiteral("admin-team-name"));
-  // The name gives way to a narrow card; the tag follows it.
+  // One line, cut with an ellipsis on a narrow card; the tag follows it.
+  auto* name = new QorElidedText(t.name, QorType::bodyStyle(QorColors::textPrimary(), 700), 1);
+  name->setObjectName(QStringLiteral("admin-team-name"));
+  name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   name->setMinimumWidth(1);
-  nameRow->addWidget(name);
+  name->setMaximumWidth(QFontMetrics(QorType::bodyStyle(std::nullopt, 700).font).horizontalAdvance(t.name) + 4);
+  nameRow->addWidget(name, 100);
   if (t.tag)
     nameRow->addWidget(qorPlainLabel(u'[' + *t.tag + u']', QorType::captionStyle(QorColors::textMuted()),
                                      QStringLiteral("admin-team-tag")));
