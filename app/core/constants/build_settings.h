@@ -7,7 +7,8 @@ namespace qor {
 // The settings fixed when the app is built. An environment variable of the
 // same name (QOR_BACKEND_URL, QOR_PUBLISHABLE_KEY, QOR_UPDATE_MANIFEST_URL,
 // QOR_APP_VERSION, QOR_WEBSITE_URL, QOR_CAPTCHA_DESKTOP_TOKEN, QOR_GIF_SERVICE_URL,
-// QOR_GIF_SERVICE_NAME, QOR_GIF_API_KEY, QOR_FLAG_SERVICE_URL) overrides each at start-up, so tests and local runs
+// QOR_GIF_SERVICE_NAME, QOR_GIF_API_KEY, QOR_FLAG_SERVICE_URL,
+// QOR_ANALYTICS_DASHBOARD_URL) overrides each at start-up, so tests and local runs
 // can point the app at a loopback backend.
 struct BuildSettings {
   QString backendUrl;
@@ -27,6 +28,9 @@ struct BuildSettings {
   // The flag picture service of the country badges, without a trailing
   // "/"; pictures load from it only when it is https.
   QString flagServiceUrl;
+  // The analytics dashboard page the admin console opens in the browser
+  // (https; empty: the console offers no link).
+  QString analyticsDashboardUrl;
 
   static const BuildSettings& current();
   // Re-reads the environment (tests that change it).

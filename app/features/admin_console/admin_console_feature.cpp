@@ -9,6 +9,7 @@
 #include "app/features/admin_console/parts/people_system_parts.h"
 #include "app/features/admin_console/playbooks/admin_playbooks.h"
 #include "app/features/admin_console/screens/admin_screen.h"
+#include "app/features/admin_console/tabs/admin_tabs_install.h"
 
 namespace qor {
 
@@ -76,6 +77,7 @@ void installAdminConsoleFeature(FeatureRegistry& registry) {
   AdminConsoleFlows::install(std::move(flows));
   installAdminPeopleSystemParts();
   installAdminAssistParts();
+  installAdminTabsParts();
 }
 
 }  // namespace qor

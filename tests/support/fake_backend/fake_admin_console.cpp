@@ -441,6 +441,76 @@ FakeReply nudgeZwiftIds(FakeBackend& b, const QJsonObject&, const FakeRequest& r
   return FakeReply::json(QJsonObject{{"sent", sent}});
 }
 
+// Staff who run the league's news: league staff but not support alone.
+bool runsNews(const QSet<QString>& roles) {
+  return isStaff(roles) && !(roles.size() == 1 && roles.contains(s("support")));
+}
+
+// "fn_settle_season_sponsors": pays (here: marks settled) every active
+// sponsor of the season not settled yet; a second run skips them.
+FakeReply settleSeasonSponsors(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  const QString season = text(args, "p_season_id");
+  if (season.isEmpty()) return refuse(s("22023"), s("p_season_id is required"));
+  QJsonArray rows = b.table(s("team_sponsors"));
+  qint64 settled = 0;
+  qint64 skipped = 0;
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    QJsonObject r = rows[i].toObject();
+    if (text(r, "season_id") != season || text(r, "status") != u"active") continue;
+    if (r.contains(u"settled_at")) {
+      ++skipped;
+      continue;
+    }
+    r.insert("settled_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    rows[i] = r;
+    ++settled;
+  }
+  b.setTable(s("team_sponsors"), rows);
+  audit(b, request, s("sponsor.settle"), QJsonObject{{"details", QJsonObject{{"season_id", season}}}},
+        s("manual settlement"));
+  return FakeReply::json(QJsonObject{{"settled", settled}, {"skipped", skipped}, {"failed", 0}});
+}
+
+// "fn_news_send_to_mail": the article to every rider's Mail; league admins only.
+FakeReply newsToMail(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (!isAdmin(leagueRoles(b, request.userId)))
+    return refuse(s("42501"), s("Only league admins can send news to Mail"));
+  const QString id = text(args, "p_news");
+  bool found = false;
+  for (const QJsonValue& v : b.table(s("qor_news"))) found = found || text(v.toObject(), "id") == id;
+  if (!found) return refuse(s("P0002"), s("news article not found"));
+  return FakeReply::json(double(b.table(s("riders")).size()));
+}
+
+// "fn_admin_retire_news": the article leaves the news (kept with the reason).
+FakeReply retireNews(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (!runsNews(leagueRoles(b, request.userId))) return refuse(s("42501"), s("league staff only"));
+  const QJsonValue reason = args.value(u"p_reason");
+  if (!reason.isString() || reason.toString().trimmed().isEmpty())
+    return refuse(s("22023"), s("a reason is required"));
+  const QString id = text(args, "p_article");
+  QJsonArray kept;
+  QJsonArray retired = b.table(s("qor_news_retired"));
+  bool found = false;
+  for (const QJsonValue& v : b.table(s("qor_news"))) {
+    QJsonObject r = v.toObject();
+    if (text(r, "id") != id) {
+      kept.append(r);
+      continue;
+    }
+    found = true;
+    r.insert("retired_reason", reason.toString().trimmed());
+    retired.append(r);
+  }
+  if (!found) return refuse(s("P0002"), s("news article not found"));
+  b.setTable(s("qor_news"), kept);
+  b.setTable(s("qor_news_retired"), retired);
+  audit(b, request, s("news.retire"), QJsonObject{{"details", QJsonObject{{"p_article", id}}}},
+        reason.toString().trimmed());
+  return FakeReply::json(QJsonValue::Null);
+}
+
 }  // namespace
 
 void installFakeAdminConsole(FakeBackend& backend) {
@@ -463,6 +533,24 @@ void installFakeAdminConsole(FakeBackend& backend) {
   backend.installProcedure("fn_admin_reset_team_identity", &loggedChange<kResetLook>);
   backend.installProcedure("fn_admin_settle_sponsors", &loggedChange<kSettle>);
   backend.installProcedure("fn_admin_seed_credits", &loggedChange<kSeed>);
+  backend.installProcedure("fn_settle_season_sponsors", &settleSeasonSponsors);
+  backend.installProcedure("fn_news_send_to_mail", &newsToMail);
+  backend.installProcedure("fn_admin_retire_news", &retireNews);
+  // The row rules of the settings and the news: a write of anyone else
+  // changes nothing (an update finds no row it may touch, an insert is refused).
+  FakeBackend* b = &backend;
+  backend.onRoute("PATCH", s("/rest/v1/league_settings"), [b](const FakeRequest& request) -> std::optional<FakeReply> {
+    if (isAdmin(leagueRoles(*b, request.userId))) return std::nullopt;
+    return FakeReply::json(QJsonArray{});
+  });
+  backend.onRoute("POST", s("/rest/v1/league_settings"), [b](const FakeRequest& request) -> std::optional<FakeReply> {
+    if (isAdmin(leagueRoles(*b, request.userId))) return std::nullopt;
+    return refuse(s("42501"), s("new row violates row-level security policy for table \"league_settings\""));
+  });
+  backend.onRoute("POST", s("/rest/v1/qor_news"), [b](const FakeRequest& request) -> std::optional<FakeReply> {
+    if (runsNews(leagueRoles(*b, request.userId))) return std::nullopt;
+    return refuse(s("42501"), s("new row violates row-level security policy for table \"qor_news\""));
+  });
 }
 
 }  // namespace qor::test

@@ -36,6 +36,15 @@ class FakeBackend;
 //   "fn_admin_revoke_call_key" (with a reason).
 // - League admins: "fn_admin_cancel_erasure" (with a reason) and
 //   "fn_admin_nudge_zwift_ids" (no reason; answers how many got the Mail).
+// - "fn_settle_season_sponsors" (p_season_id; league admins): marks the
+//   season's active "team_sponsors" settled, {settled, skipped, failed}; a
+//   second run skips the settled ones.
+// - "fn_news_send_to_mail" (p_news; league admins, else 42501): the number of riders.
+// - "fn_admin_retire_news" (p_article, p_reason; league staff but not support
+//   alone): moves the article from "qor_news" to "qor_news_retired".
+// - Row rules: an update of "league_settings" by anyone but a league admin
+//   finds no row (an empty answer), an insert is refused (42501); an insert
+//   into "qor_news" needs league staff but not support alone (42501).
 void installFakeAdminConsole(FakeBackend& backend);
 
 }  // namespace qor::test
