@@ -1,6 +1,5 @@
 #include "app/features/admin_console/ops/admin_ops_views.h"
 
-#include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -8,15 +7,13 @@
 #include "app/core/utils/league_time.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
-#include "app/core/widgets/snack_bar.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_console_parts.h"
 #include "app/features/admin_console/console/admin_loader.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
-#include "app/features/season_admin/season_admin_api.h"
+#include "app/features/admin_console/tabs/settings_tab.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
-#include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -87,19 +84,7 @@ QString rideDataRunText(const QJsonObject& run) {
 }
 
 QCoro::Task<> stageTick(QPointer<QWidget> pressed, QPointer<QWidget> messenger) {
-  try {
-    const StageTickResult result = co_await SeasonAdminService::instance().runStageTick();
-    if (messenger) {
-      if (result.hasErrors())
-        showErrorSnackBar(messenger, result.message());
-      else
-        showSnackBar(messenger, result.message());
-    }
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    log(u"AdminConsole", QStringLiteral("stage tick failed: ") + errorText(failure));
-    if (messenger) showErrorSnackBar(messenger, friendlyErrorText(failure));
-  }
+  co_await runStageTickTold(messenger);
   if (pressed) pressed->setEnabled(true);
 }
 

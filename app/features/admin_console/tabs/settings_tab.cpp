@@ -298,11 +298,15 @@ QCoro::Task<> SettingsTab::runStageTick(QPointer<SettingsTab> self) {
   QPointer<QWidget> messenger(self->window());
   state->tickRunning = true;
   state->touch();
-  Settled<StageTickResult> ran = co_await qor::settle(SeasonAdminService::instance().runStageTick());
+  co_await runStageTickTold(messenger);
   if (state) {
     state->tickRunning = false;
     state->touch();
   }
+}
+
+QCoro::Task<> runStageTickTold(QPointer<QWidget> messenger) {
+  Settled<StageTickResult> ran = co_await qor::settle(SeasonAdminService::instance().runStageTick());
   if (!messenger) co_return;
   if (ran.failure) {
     log(u"AdminConsole", QStringLiteral("The stage tick failed: ") + errorText(ran.failure));

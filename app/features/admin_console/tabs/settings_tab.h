@@ -55,4 +55,8 @@ class SettingsTab : public QWidget {
   QPushButton* runNow_ = nullptr;
 };
 
+// The stage tick at once, as the server runs it every ten minutes; its
+// outcome is told in the window of `messenger` (taken before the call).
+QCoro::Task<> runStageTickTold(QPointer<QWidget> messenger);
+
 }  // namespace qor
