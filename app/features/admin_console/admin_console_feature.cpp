@@ -6,6 +6,7 @@
 #include "app/features/admin_console/ops/admin_announcements.h"
 #include "app/features/admin_console/ops/admin_honours_tools.h"
 #include "app/features/admin_console/ops/admin_ops_views.h"
+#include "app/features/admin_console/ops/admin_zrl_entry.h"
 #include "app/features/admin_console/parts/people_system_parts.h"
 #include "app/features/admin_console/playbooks/admin_playbooks.h"
 #include "app/features/admin_console/screens/admin_screen.h"
@@ -69,6 +70,7 @@ void installAdminConsoleFeature(FeatureRegistry& registry) {
   installAdminOpsParts();
   installAdminAnnouncements();
   installAdminHonoursTools();
+  installAdminZrlEntry();
   installAdminPlaybooks();
   AdminConsoleFlows flows = AdminConsoleFlows::installed();
   flows.supportRole = &supportRoleFlow;

@@ -349,9 +349,87 @@ FakeReply awardSeason(FakeBackend& b, const QJsonObject& args, const FakeRequest
   return seasonAgain(b, args, request, false);
 }
 
+// A ZRL round of the boards by its event id, when it started within the last 21 days.
+std::optional<QJsonObject> recentRound(const FakeBackend& b, const QString& eventId) {
+  const QDateTime now = clock().nowDateTime();
+  for (const QJsonValue& v : rows(b, "zrl_boards"))
+    for (const QJsonValue& r : v.toObject().value(u"rounds").toArray()) {
+      const QJsonObject round = r.toObject();
+      if (text(round, "event_id") != eventId) continue;
+      const QDateTime at = timeOf(round.value(u"starts_at"));
+      if (at.isValid() && at <= now && at >= now.addDays(-21)) return round;
+    }
+  return std::nullopt;
+}
+
+FakeReply ingestZrlResults(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  if (auto refused = needReason(args)) return *refused;
+  const QString eventId = text(args, "p_event");
+  if (!recentRound(b, eventId))
+    return FakeReply::json(QJsonObject{{"ok", false}, {"error", "no ZRL round of the last 21 days has this id"}});
+  const QJsonArray given = args.value(u"p_rows").toArray();
+  QSet<qint64> known;
+  for (const QJsonValue& v : rows(b, "riders"))
+    if (v.toObject().value(u"zwift_id").isDouble()) known.insert(v.toObject().value(u"zwift_id").toInteger());
+  qint64 stored = 0;
+  qint64 matched = 0;
+  QJsonArray kept;
+  for (const QJsonValue& v : given) {
+    const QJsonObject row = v.toObject();
+    if (!row.value(u"zwift_id").isDouble() || !row.value(u"finish_position").isDouble()) continue;
+    ++stored;
+    matched += known.contains(row.value(u"zwift_id").toInteger()) ? 1 : 0;
+    QJsonObject r = row;
+    r.insert("event_id", eventId);
+    kept.append(r);
+  }
+  if (!args.value(u"p_dry_run").toBool(true)) {
+    // It replaces that race's list.
+    QJsonArray table;
+    for (const QJsonValue& v : rows(b, "zrl_race_rider_results"))
+      if (text(v.toObject(), "event_id") != eventId) table.append(v);
+    for (const QJsonValue& v : kept) table.append(v);
+    b.setTable(QStringLiteral("zrl_race_rider_results"), table);
+    logChange(b, request, "zrl.results_entered", QJsonObject{{"event_id", eventId}}, text(args, "p_reason").trimmed());
+  }
+  return FakeReply::json(QJsonObject{{"ok", true},
+                                     {"given", given.size()},
+                                     {"stored", stored},
+                                     {"matched", matched},
+                                     {"rejected", given.size() - stored}});
+}
+
+FakeReply ingestZrlStandings(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  if (auto refused = needReason(args)) return *refused;
+  const QString season = text(args, "p_season").trimmed();
+  if (season.isEmpty()) return FakeReply::restError(400, QStringLiteral("22023"), QStringLiteral("a season is required"));
+  const QJsonArray given = args.value(u"p_rows").toArray();
+  QSet<QString> teams;
+  for (const QJsonValue& v : rows(b, "teams")) teams.insert(text(v.toObject(), "name").toLower());
+  qint64 awarded = 0;
+  QJsonArray unmatched;
+  for (const QJsonValue& v : given) {
+    const QJsonObject row = v.toObject();
+    const QString name = text(row, "team_name");
+    if (!teams.contains(name.toLower())) {
+      unmatched.append(QJsonObject{{"team_name", name}});
+      continue;
+    }
+    const qint64 place = row.value(u"final_position").toInteger();
+    awarded += place >= 1 && place <= 3 ? 1 : 0;
+  }
+  if (!args.value(u"p_dry_run").toBool(true))
+    logChange(b, request, "zrl.standings_entered", QJsonObject{{"season", season}}, text(args, "p_reason").trimmed());
+  return FakeReply::json(QJsonObject{{"rows", given.size()}, {"awarded", awarded}, {"retracted", 0}, {"unmatched", unmatched}});
+}
+
 }  // namespace
 
 void installFakeAdminOps(FakeBackend& backend) {
+  backend.installProcedure("fn_admin_ingest_zrl_results", &ingestZrlResults);
+  backend.installProcedure("fn_admin_ingest_zrl_standings", &ingestZrlStandings);
   backend.installProcedure("fn_admin_honours", &honours);
   backend.installProcedure("fn_admin_set_trophy_retracted", &setTrophyRetracted);
   backend.installProcedure("fn_admin_grant_special_kit", &grantSpecialKit);
