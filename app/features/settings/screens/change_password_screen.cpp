@@ -12,7 +12,7 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
-#include "app/features/auth/services/auth_error_translator.h"
+#include "app/features/auth/auth_api.h"
 #include "app/features/settings/services/password_check.h"
 #include "app/features/settings/services/settings_texts.h"
 #include "lib/base/async.h"

@@ -3,6 +3,7 @@
 #include "app/core/backend/supabase_service.h"
 #include "app/core/constants/legal_links.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/feature/built_places.h"
 #include "app/core/feedback/qor_micro.h"
 #include "app/core/feedback/qor_saved.h"
 #include "app/core/moments/qor_feedback.h"
@@ -24,15 +25,15 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/snack_bar.h"
-#include "app/features/discord/views/discord_link_card.h"
-#include "app/features/ds_live/views/live_cards.h"
-#include "app/features/intervals/views/intervals_connect_card.h"
-#include "app/features/mail/views/mail_popups_card.h"
+#include "app/features/discord/discord_api.h"
+#include "app/features/ds_live/ds_live_api.h"
+#include "app/features/intervals/intervals_api.h"
+#include "app/features/mail/mail_api.h"
 #include "app/features/settings/services/settings_texts.h"
 #include "app/features/settings/views/sound_feel_card.h"
 #include "app/features/settings/views/zrl_eligibility_card.h"
 #include "app/features/settings/views/zwift_id_card.h"
-#include "app/features/team_stats/my_squad/race_prefs_card.h"
+#include "app/features/team_stats/team_stats_api.h"
 #include "lib/backend/backend_client.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
@@ -314,7 +315,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
                     o.giveUpAfterMs = 600000;
                     o.showTitle = true;
                     v->addWidget(new DiscordLinkCard(std::move(o)));
-                    v->addWidget(new MailPopupsCard);
+                    v->addWidget(createMailPopupsCard());
                     v->addWidget(navCard(kIconRadio, QStringLiteral("Team Radio"), QStringLiteral("/settings/race-radio"),
                                          QStringLiteral("settings-race-radio"),
                                          QStringLiteral("Push-to-talk keys, Steam Deck and Stream Deck set-up")));
@@ -398,6 +399,8 @@ QWidget* SettingsScreen::navCard(char16_t icon, const QString& title, const QStr
                                  const QString& subtitle) {
   auto* card = new NavCard(icon, title, subtitle);
   card->setObjectName(key);
+  // A page that is not built yet is not offered; its card shows once its screen registers.
+  if (!BuiltPlaces::offered(route)) card->hide();
   connect(card, &QPushButton::clicked, this, [this, route] { open(route); });
   return card;
 }

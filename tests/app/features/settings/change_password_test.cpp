@@ -84,6 +84,10 @@ TEST_F(ChangePasswordTest, RefusalsAndAWrongPasswordSayWhy) {
   EXPECT_EQ(shown<QLineEdit>(QStringLiteral("new-password-field"))->text(), QStringLiteral("eight888"))
       << "the fields keep what was typed";
   EXPECT_TRUE(signsInWith(QStringLiteral("demo-league"))) << "the old password is still in force";
+  for (int width : {600, 1400}) {
+    window->resize(width, 800);
+    grabAsShown(QStringLiteral("change_password_%1").arg(width));
+  }
 }
 
 // The whole change through the app's router: the current password is

@@ -2,6 +2,8 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_accent_theme.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/update/patch_service.h"
 #include "app/core/update/update_controller.h"
@@ -258,6 +260,30 @@ TEST_F(SettingsScreenTest, AHandCheckWithoutAManifestSaysItCouldNotCheck) {
   ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("check-updates-btn")); }));
   settle();
   EXPECT_EQ(snackText(), QStringLiteral("Could not check for updates. Try again later."));
+}
+
+// The page at the three widths in both palettes, every section open; no
+// text or button runs past the window's right edge.
+TEST_F(SettingsScreenTest, ItFitsEveryWidth) {
+  SettingsScreen* screen = openSignedIn();
+  for (const char* key : {"settings-group-zwift", "settings-group-appearance", "settings-group-about"})
+    openSection(screen, key);
+  for (int width : {600, 900, 1400}) {
+    window->resize(width, 1600);
+    settle();
+    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+      QorColors::activate(*palette);
+      settle();
+      for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w))) continue;
+        if (w->objectName().startsWith(u"qt_")) continue;
+        const int right = w->mapTo(window.get(), QPoint(w->width(), 0)).x();
+        EXPECT_LE(right, width) << width << " " << w->objectName().toStdString();
+      }
+      grabAsShown(QStringLiteral("settings_screen_%1_%2").arg(width).arg(palette->isDark() ? "dark" : "light"));
+    }
+  }
+  QorColors::activate(QorPalette::light());
 }
 
 // The cards open their pages on top of the settings page.
