@@ -269,7 +269,7 @@ TEST_F(SettingsScreenTest, ItFitsEveryWidth) {
   for (const char* key : {"settings-group-zwift", "settings-group-appearance", "settings-group-about"})
     openSection(screen, key);
   for (int width : {600, 900, 1400}) {
-    window->resize(width, 1600);
+    window->resize(width, 3000);
     settle();
     for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
       QorColors::activate(*palette);
