@@ -8,3 +8,5 @@
 // The road photo that the onboarding pages stand on.
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/glass_field.h"
+// The plain words for a refusal of the auth server (the password change).
+#include "app/features/auth/services/auth_error_translator.h"

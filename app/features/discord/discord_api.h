@@ -5,6 +5,7 @@
 // direct-message thread) and the signed-in rider for the team prompt.
 #include "app/features/discord/controllers/roster_discord_controller.h"
 #include "app/features/discord/controllers/team_discord_prompt_flow.h"
+#include "app/features/discord/views/discord_link_card.h"  // the settings page places it
 #include "app/features/discord/views/roster_discord_badge.h"
 #include "app/features/discord/views/team_discord_panel.h"
 
