@@ -5,6 +5,7 @@
 // the support tickets tab, the Discord card, the tracker strip and the Zwift
 // ID check queue.
 #include "app/features/admin/services/admin_service.h"
+#include "app/features/admin/services/league_role_edit.h"
 #include "app/features/admin/tickets/admin_tickets_tab.h"
 #include "app/features/admin/tracker/plane_views.h"
 #include "app/features/admin/views/discord_admin_card.h"

@@ -5,6 +5,7 @@
 // standings pages draw with: the one zone rule, the form squares, the status
 // line and text link, and the staggered entrance.
 #include "app/features/home/models/home_board_model.h"
+#include "app/features/home/models/news_item.h"
 #include "app/features/home/views/rl_enter.h"
 #include "app/features/home/views/rl_form_squares.h"
 #include "app/features/home/views/rl_status_line.h"

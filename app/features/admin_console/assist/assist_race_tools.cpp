@@ -11,7 +11,7 @@
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/snack_bar.h"
-#include "app/features/admin/services/admin_service.h"
+#include "app/features/admin/admin_api.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
 #include "lib/base/async.h"

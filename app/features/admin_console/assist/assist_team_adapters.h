@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/zrl/zrl_season_api.h"
-#include "app/features/team_views/services/team_views_api.h"
+#include "app/features/team_views/team_views_api.h"
 
 #include <QString>
 

@@ -20,7 +20,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/admin/admin_api.h"
-#include "app/features/admin/services/league_role_edit.h"
+#include "app/features/admin/admin_api.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"

@@ -7,7 +7,7 @@
 #include "app/features/admin_console/tabs/settings_tab.h"
 #include "app/features/admin_console/tabs/tasks_tab.h"
 #include "app/features/admin_console/tabs/teams_tab.h"
-#include "app/features/admin/tracker/plane_views.h"
+#include "app/features/admin/admin_api.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/admin/services/admin_service.h"
+#include "app/features/admin/admin_api.h"
 #include "app/features/admin_console/tabs/admin_tabs_models.h"
 #include "lib/base/async.h"
 #include "lib/base/load_ticket.h"

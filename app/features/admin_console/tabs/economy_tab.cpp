@@ -16,7 +16,7 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_tinted_box.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/features/admin/services/admin_service.h"
+#include "app/features/admin/admin_api.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
 #include "app/features/admin_console/tabs/admin_tabs_state.h"

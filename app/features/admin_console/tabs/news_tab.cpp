@@ -20,7 +20,7 @@
 #include "app/features/admin_console/console/admin_loader.h"
 #include "app/features/admin_console/tabs/admin_tabs_state.h"
 #include "app/features/admin_console/tabs/news_publisher.h"
-#include "app/features/home/models/news_item.h"
+#include "app/features/home/home_api.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/unhandled.h"
@@ -230,7 +230,8 @@ NewsTab::NewsTab(const AdminPartContext& context, QWidget* parent)
 
 QCoro::Task<> NewsTab::loadNews(QPointer<AdminTabsState> state) {
   if (!state) co_return;
-  co_await state->loadList<NewsArticle>(&AdminTabsState::news, [] { return readLeagueNews(); });
+  std::function<QCoro::Task<QList<NewsArticle>>()> read = [] { return readLeagueNews(); };
+  co_await state->loadList<NewsArticle>(&AdminTabsState::news, std::move(read));
 }
 
 void NewsTab::rebuild() {

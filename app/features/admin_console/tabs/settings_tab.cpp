@@ -18,7 +18,7 @@
 #include "app/features/admin_console/console/admin_loader.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
 #include "app/features/admin_console/tabs/admin_tabs_state.h"
-#include "app/features/season_admin/services/season_admin_service.h"
+#include "app/features/season_admin/season_admin_api.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"

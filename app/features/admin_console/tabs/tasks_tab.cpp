@@ -132,7 +132,8 @@ TasksTab::TasksTab(const AdminPartContext& context, QWidget* parent)
 
 QCoro::Task<> TasksTab::loadTasks(QPointer<AdminTabsState> state) {
   if (!state) co_return;
-  co_await state->loadList<PlaneTask>(&AdminTabsState::tasks, [] { return readPlaneTasks(); });
+  std::function<QCoro::Task<QList<PlaneTask>>()> read = [] { return readPlaneTasks(); };
+  co_await state->loadList<PlaneTask>(&AdminTabsState::tasks, std::move(read));
 }
 
 void TasksTab::rebuild() {

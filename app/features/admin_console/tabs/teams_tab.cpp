@@ -11,7 +11,7 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_tinted_box.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/features/admin/views/team_detail_sheet.h"
+#include "app/features/admin/admin_api.h"
 #include "app/features/admin_console/tabs/admin_tabs_state.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
@@ -156,7 +156,8 @@ TeamsTab::TeamsTab(const AdminPartContext& context, QWidget* parent)
 
 QCoro::Task<> TeamsTab::loadTeams(QPointer<AdminTabsState> state) {
   if (!state) co_return;
-  co_await state->loadList<AdminTeamRow>(&AdminTabsState::teams, [] { return AdminService::instance().searchTeams(); });
+  std::function<QCoro::Task<QList<AdminTeamRow>>()> read = [] { return AdminService::instance().searchTeams(); };
+  co_await state->loadList<AdminTeamRow>(&AdminTabsState::teams, std::move(read));
 }
 
 void TeamsTab::rebuild() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/admin/services/admin_service.h"
+#include "app/features/admin/admin_api.h"
 #include "app/features/admin_console/console/admin_console_parts.h"
 
 #include <QList>

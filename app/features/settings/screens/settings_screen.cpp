@@ -13,7 +13,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/update/patch_service.h"
-#include "app/core/update/update_controller.h"
+#include "app/core/update/views/update_controller.h"
 #include "app/core/update/version.h"
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"

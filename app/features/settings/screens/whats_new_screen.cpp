@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/update/release_notes.h"
 #include "app/core/update/version.h"
-#include "app/core/update/widgets/whats_new_sheet.h"
+#include "app/core/update/views/whats_new_sheet.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
 

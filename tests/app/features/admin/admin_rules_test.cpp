@@ -179,26 +179,24 @@ class AdminServiceTest : public DemoLeagueServiceTest {
 
 TEST_F(AdminServiceTest, TheUserSearchTakesTheQueryLiterallyAndReadsRows) {
   asAdmin();
-  // Riders are listed with their private row (the inner join): the demo
-  // accounts, the demo's banned free agent and the kit's banned rider, all
-  // named before "Zed"; more than 20 are cut at 20.
+  // Riders are listed with their private row (the inner join), by name; more
+  // than 20 are cut at 20. Thirty riders named before everyone else fill them.
   QJsonArray priv = backend.table("riders_private");
-  const qsizetype accounts = priv.size();
-  ASSERT_LT(accounts, 20);
   QJsonArray riders = backend.table("riders");
   for (int i = 0; i < 30; ++i) {
     const QString id = QString("r-%1").arg(i, 2, 10, QChar('0'));
     QJsonObject row = riders.first().toObject();
     row.insert("id", id);
-    row.insert("display_name", QString("Zed %1").arg(i, 2, 10, QChar('0')));
+    row.insert("display_name", QString("Aab %1").arg(i, 2, 10, QChar('0')));
     riders.append(row);
-    priv.append(QJsonObject{{"id", id}, {"email", QString(id + "@example.test")}});
+    if (i % 10 != 9) priv.append(QJsonObject{{"id", id}, {"email", QString(id + "@example.test")}});
   }
   backend.setTable("riders", riders);
   backend.setTable("riders_private", priv);
   const QList<AdminUserRow> all = drive(AdminService::instance().searchUsers("   "));
   EXPECT_EQ(all.size(), 20);
-  EXPECT_EQ(all.last().displayName, QString("Zed %1").arg(20 - accounts - 1, 2, 10, QChar('0')));
+  EXPECT_EQ(all.first().displayName, "Aab 00");
+  EXPECT_EQ(all.last().displayName, "Aab 21") << "Aab 09 and Aab 19 have no private row";
   EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const AdminUserRow& a, const AdminUserRow& b) {
     return a.displayName.compare(b.displayName, Qt::CaseInsensitive) < 0;
   }));
