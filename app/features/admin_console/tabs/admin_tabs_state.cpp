@@ -1,5 +1,9 @@
 #include "app/features/admin_console/tabs/admin_tabs_state.h"
 
+#include <QVBoxLayout>
+
+#include <QScrollArea>
+
 namespace qor {
 
 AdminTabsState& AdminTabsState::of(ValueNotifier<int>* refresh) {
@@ -23,6 +27,31 @@ void AdminTabsState::log(const QString& line) {
   // The first line never starts with a break or blanks.
   while (!testLog_.isEmpty() && testLog_.front().isSpace()) testLog_.remove(0, 1);
   Q_EMIT changed();
+}
+
+QScrollArea* adminTabList(const QList<QWidget*>& rows, const QString& key, int spacing) {
+  auto* list = new QWidget;
+  auto* l = new QVBoxLayout(list);
+  l->setContentsMargins(0, 0, 0, 32);
+  l->setSpacing(spacing);
+  for (QWidget* row : rows) l->addWidget(row);
+  l->addStretch();
+  auto* scroll = new QScrollArea;
+  if (!key.isEmpty()) scroll->setObjectName(key);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(list);
+  return scroll;
+}
+
+void replaceAdminTabBody(QVBoxLayout* layout, QPointer<QWidget>& body, QWidget* next) {
+  if (body) {
+    layout->removeWidget(body);
+    body->hide();
+    body->deleteLater();
+  }
+  body = next;
+  layout->addWidget(next);
 }
 
 }  // namespace qor

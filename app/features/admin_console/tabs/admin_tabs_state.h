@@ -7,6 +7,7 @@
 #include "lib/base/notifier.h"
 
 #include <QObject>
+#include <QWidget>
 #include <QPointer>
 #include <QHash>
 #include <QList>
@@ -16,6 +17,9 @@
 #include <functional>
 
 #include <qcoro/qcorotask.h>
+
+class QScrollArea;
+class QVBoxLayout;
 
 namespace qor {
 
@@ -97,5 +101,11 @@ class AdminTabsState : public QObject {
   QString testLog_;
   QHash<QString, std::function<void()>> reloads_;
 };
+
+// A tab's list: its rows one under the other (`spacing` apart, 32 px below
+// the last) in a frameless scroll area under `key`.
+QScrollArea* adminTabList(const QList<QWidget*>& rows, const QString& key, int spacing = 8);
+// Puts `next` where the tab's body stood (the old body goes).
+void replaceAdminTabBody(QVBoxLayout* layout, QPointer<QWidget>& body, QWidget* next);
 
 }  // namespace qor

@@ -256,26 +256,11 @@ void NewsTab::rebuild() {
                  0, Qt::AlignHCenter);
     l->addStretch();
   } else {
-    auto* list = new QWidget;
-    auto* l = new QVBoxLayout(list);
-    l->setContentsMargins(0, 0, 0, 32);
-    l->setSpacing(8);
-    for (const NewsArticle& a : news.items) l->addWidget(tile(a));
-    l->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("admin-news-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(list);
-    next = scroll;
+    QList<QWidget*> tiles;
+    for (const NewsArticle& a : news.items) tiles.append(tile(a));
+    next = adminTabList(tiles, QStringLiteral("admin-news-list"));
   }
-  if (body_) {
-    bodyLayout_->removeWidget(body_);
-    body_->hide();
-    body_->deleteLater();
-  }
-  body_ = next;
-  bodyLayout_->addWidget(next);
+  replaceAdminTabBody(bodyLayout_, body_, next);
 }
 
 QWidget* NewsTab::tile(const NewsArticle& a) {

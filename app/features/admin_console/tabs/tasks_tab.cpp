@@ -165,26 +165,11 @@ void TasksTab::rebuild() {
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     l->addWidget(divider);
-    auto* list = new QWidget;
-    auto* ll = new QVBoxLayout(list);
-    ll->setContentsMargins(0, 0, 0, 32);
-    ll->setSpacing(6);
-    for (const PlaneTaskGroup& g : groupPlaneTasks(tasks.items)) ll->addWidget(group(g));
-    ll->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("admin-tasks-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(list);
-    l->addWidget(scroll, 1);
+    QList<QWidget*> groups;
+    for (const PlaneTaskGroup& g : groupPlaneTasks(tasks.items)) groups.append(group(g));
+    l->addWidget(adminTabList(groups, QStringLiteral("admin-tasks-list"), 6), 1);
   }
-  if (body_) {
-    layout_->removeWidget(body_);
-    body_->hide();
-    body_->deleteLater();
-  }
-  body_ = next;
-  layout_->addWidget(next);
+  replaceAdminTabBody(layout_, body_, next);
 }
 
 }  // namespace qor

@@ -184,26 +184,11 @@ void TeamsTab::rebuild() {
                          QStringLiteral("admin-teams-none"));
     static_cast<QLabel*>(next)->setAlignment(Qt::AlignCenter);
   } else {
-    auto* list = new QWidget;
-    auto* l = new QVBoxLayout(list);
-    l->setContentsMargins(0, 0, 0, 32);
-    l->setSpacing(8);
-    for (const AdminTeamRow& t : shown) l->addWidget(tile(t));
-    l->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("admin-teams-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(list);
-    next = scroll;
+    QList<QWidget*> tiles;
+    for (const AdminTeamRow& t : shown) tiles.append(tile(t));
+    next = adminTabList(tiles, QStringLiteral("admin-teams-list"));
   }
-  if (body_) {
-    bodyLayout_->removeWidget(body_);
-    body_->hide();
-    body_->deleteLater();
-  }
-  body_ = next;
-  bodyLayout_->addWidget(next);
+  replaceAdminTabBody(bodyLayout_, body_, next);
 }
 
 QWidget* TeamsTab::tile(const AdminTeamRow& t) {

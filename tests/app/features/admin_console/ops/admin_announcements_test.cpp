@@ -10,7 +10,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/admin_console/admin_console_fixture.h"
 
 #include <QJsonArray>
 #include <QPlainTextEdit>
@@ -18,11 +18,6 @@
 #include <QTimeEdit>
 
 using namespace std::chrono_literals;
-
-namespace qor {
-void installAdminConsoleFeature(FeatureRegistry& registry);
-void installAdminFeature(FeatureRegistry& registry);
-}  // namespace qor
 
 namespace qor::test {
 namespace {
@@ -38,44 +33,24 @@ TEST(AdminAnnouncements, TimesReadLocallyAndTheStateFollowsNow) {
   EXPECT_EQ(announcementState(a, at.addSecs(3600)), QStringLiteral("PAST")) << "the end is not in it";
 }
 
-class AdminAnnouncementsTest : public ViewWindowTest {
+class AdminAnnouncementsTest : public AdminConsoleViewTest {
  protected:
   void SetUp() override {
-    ViewWindowTest::SetUp();
-    TeamContextService::setInstanceForTesting(nullptr);
     SystemAnnouncementsService::setInstanceForTesting(&service);
-    loadDemoLeague();
-    installAdminFeature(FeatureRegistry::instance());
-    installAdminConsoleFeature(FeatureRegistry::instance());
-    openWindow({1000, 900});
+    AdminConsoleViewTest::SetUp();
   }
   void TearDown() override {
-    settle();
-    delete view;
-    setAppRouterForTesting(nullptr);
-    closeWindow();
-    clock.advance(2s);
-    settle();
-    leaveDemoLeague();
+    AdminConsoleViewTest::TearDown();
     SystemAnnouncementsService::setInstanceForTesting(nullptr);
-    TeamContextService::setInstanceForTesting(nullptr);
-    ViewWindowTest::TearDown();
   }
   void openBanners(const char* email) {
-    signInAs(email);
-    ASSERT_TRUE(await(TeamContextService::instance().load()));
-    installSignedInRouter(QStringLiteral("/admin?tab=comms"));
-    view = new routing::RouterView(&appRouter(), window.get());
-    layout->addWidget(view);
-    view->show();
-    settle();
+    openConsole(email, QStringLiteral("/admin?tab=comms"));
     click(QStringLiteral("admin-view-announcements"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-announcements")) != nullptr; }));
     settle();
   }
   QPushButton* scheduleButton() const { return shown<QPushButton>(QStringLiteral("admin-announcement-schedule")); }
   SystemAnnouncementsService service;
-  routing::RouterView* view = nullptr;
 };
 
 TEST_F(AdminAnnouncementsTest, StaffScheduleABannerAndTakeItDownWithAReason) {

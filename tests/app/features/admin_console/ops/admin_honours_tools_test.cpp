@@ -11,7 +11,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/admin_console/admin_console_fixture.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -20,11 +20,6 @@
 #include <QPushButton>
 
 using namespace std::chrono_literals;
-
-namespace qor {
-void installAdminConsoleFeature(FeatureRegistry& registry);
-void installAdminFeature(FeatureRegistry& registry);
-}  // namespace qor
 
 namespace qor::test {
 namespace {
@@ -43,35 +38,10 @@ TEST(SeasonToolsPreview, LinesSayWhatWouldChangeAndMissingValuesShowAsDashes) {
       << "a team new to the table has no earlier points or place";
 }
 
-class AdminHonoursToolsTest : public ViewWindowTest {
+class AdminHonoursToolsTest : public AdminConsoleViewTest {
  protected:
-  void SetUp() override {
-    ViewWindowTest::SetUp();
-    TeamContextService::setInstanceForTesting(nullptr);
-    loadDemoLeague();
-    installAdminFeature(FeatureRegistry::instance());
-    installAdminConsoleFeature(FeatureRegistry::instance());
-    openWindow({1000, 900});
-  }
-  void TearDown() override {
-    settle();
-    delete view;
-    setAppRouterForTesting(nullptr);
-    closeWindow();
-    clock.advance(2s);
-    settle();
-    leaveDemoLeague();
-    TeamContextService::setInstanceForTesting(nullptr);
-    ViewWindowTest::TearDown();
-  }
   void openPart(const char* email, const QString& tab, const QString& part) {
-    signInAs(email);
-    ASSERT_TRUE(await(TeamContextService::instance().load()));
-    installSignedInRouter(QStringLiteral("/admin?tab=") + tab);
-    view = new routing::RouterView(&appRouter(), window.get());
-    layout->addWidget(view);
-    view->show();
-    settle();
+    openConsole(email, QStringLiteral("/admin?tab=") + tab);
     click(QStringLiteral("admin-view-") + part);
     settle();
   }
@@ -86,7 +56,6 @@ class AdminHonoursToolsTest : public ViewWindowTest {
     clock.advance(400ms);
     settle();
   }
-  routing::RouterView* view = nullptr;
 };
 
 TEST_F(AdminHonoursToolsTest, ALeagueAdminTakesATrophyBackGivesItBackAndGivesAKit) {

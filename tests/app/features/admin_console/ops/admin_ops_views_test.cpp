@@ -16,18 +16,13 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/admin_console/admin_console_fixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 
 using namespace std::chrono_literals;
-
-namespace qor {
-void installAdminConsoleFeature(FeatureRegistry& registry);
-void installAdminFeature(FeatureRegistry& registry);
-}  // namespace qor
 
 namespace qor::test {
 namespace {
@@ -109,38 +104,10 @@ TEST(ZrlTeamRowProblem, FirstMatchWinsAndTheTwoDaysCountWholeHours) {
 }
 
 // The two views in the console against the local backend's demo league.
-class AdminOpsViewsTest : public ViewWindowTest {
+class AdminOpsViewsTest : public AdminConsoleViewTest {
  protected:
-  void SetUp() override {
-    ViewWindowTest::SetUp();
-    TeamContextService::setInstanceForTesting(nullptr);
-    loadDemoLeague();
-    installAdminFeature(FeatureRegistry::instance());
-    installAdminConsoleFeature(FeatureRegistry::instance());
-    viewAsRider().setValue(false);
-    openWindow({1000, 900});
-  }
-  void TearDown() override {
-    backend.clearFaults();
-    backend.releaseStalled();
-    settle();
-    delete view;
-    setAppRouterForTesting(nullptr);
-    closeWindow();
-    clock.advance(2s);
-    settle();
-    leaveDemoLeague();
-    TeamContextService::setInstanceForTesting(nullptr);
-    ViewWindowTest::TearDown();
-  }
   void openAs(const char* email, const QString& location) {
-    signInAs(email);
-    ASSERT_TRUE(await(TeamContextService::instance().load()));
-    installSignedInRouter(location);
-    view = new routing::RouterView(&appRouter(), window.get());
-    layout->addWidget(view);
-    view->show();
-    settle();
+    openConsole(email, location);
     ASSERT_TRUE(waitFor([&] {
       auto* loader = window->findChild<AdminLoader*>();
       return loader && !loader->isLoading() && (findShown<AdminResultsView>() || findShown<AdminZrlView>());
@@ -154,8 +121,6 @@ class AdminOpsViewsTest : public ViewWindowTest {
       if (w->isVisible()) return w;
     return nullptr;
   }
-  qsizetype calls(const char* rpc) const { return rpcRequests(QString::fromLatin1(rpc)).size(); }
-  routing::RouterView* view = nullptr;
 };
 
 TEST_F(AdminOpsViewsTest, TheAdminSeesTheRacedStagesAndRunsTheTickOnceAtATime) {

@@ -7,7 +7,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/admin_console/admin_console_fixture.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,11 +16,6 @@
 #include <stdexcept>
 
 using namespace std::chrono_literals;
-
-namespace qor {
-void installAdminConsoleFeature(FeatureRegistry& registry);
-void installAdminFeature(FeatureRegistry& registry);
-}  // namespace qor
 
 namespace qor::test {
 namespace {
@@ -73,39 +68,12 @@ TEST(PastedRows, TheSummaryWordsBothAnswers) {
             QStringLiteral("4 rows, 1 cups awarded, 0 taken back, not matched: Nowhere CC, Zed"));
 }
 
-class AdminZrlEntryTest : public ViewWindowTest {
- protected:
-  void SetUp() override {
-    ViewWindowTest::SetUp();
-    TeamContextService::setInstanceForTesting(nullptr);
-    loadDemoLeague();
-    installAdminFeature(FeatureRegistry::instance());
-    installAdminConsoleFeature(FeatureRegistry::instance());
-    openWindow({1000, 900});
-  }
-  void TearDown() override {
-    settle();
-    delete view;
-    setAppRouterForTesting(nullptr);
-    closeWindow();
-    clock.advance(2s);
-    settle();
-    leaveDemoLeague();
-    TeamContextService::setInstanceForTesting(nullptr);
-    ViewWindowTest::TearDown();
-  }
-  routing::RouterView* view = nullptr;
-};
+using AdminZrlEntryTest = AdminConsoleViewTest;
 
 // From the results status: a race's rider results checked, then saved; a
 // round older than three weeks is refused by the server.
 TEST_F(AdminZrlEntryTest, ALeagueAdminChecksAndSavesARacesResults) {
-  signInAs("admin@demo.qorvane.test");
-  ASSERT_TRUE(await(TeamContextService::instance().load()));
-  installSignedInRouter(QStringLiteral("/admin?tab=results"));
-  view = new routing::RouterView(&appRouter(), window.get());
-  layout->addWidget(view);
-  view->show();
+  openConsole("admin@demo.qorvane.test", QStringLiteral("/admin?tab=results"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-zrl-results-btn")) != nullptr; }));
   click(QStringLiteral("admin-zrl-results-btn"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zrl-entry-rows")) != nullptr; }));

@@ -9,14 +9,9 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/admin_console/admin_console_fixture.h"
 
 #include <QPushButton>
-
-namespace qor {
-void installAdminConsoleFeature(FeatureRegistry& registry);
-void installAdminFeature(FeatureRegistry& registry);
-}  // namespace qor
 
 namespace qor::test {
 namespace {
@@ -40,46 +35,20 @@ TEST(AdminPlaybooks, EveryStepWithAButtonNamesWhereItIsDone) {
                               "assist"}));
 }
 
-class AdminPlaybooksViewTest : public ViewWindowTest {
+class AdminPlaybooksViewTest : public AdminConsoleViewTest {
  protected:
-  void SetUp() override {
-    ViewWindowTest::SetUp();
-    TeamContextService::setInstanceForTesting(nullptr);
-    loadDemoLeague();
-    installAdminFeature(FeatureRegistry::instance());
-    installAdminConsoleFeature(FeatureRegistry::instance());
-    openWindow({1000, 900});
-  }
-  void TearDown() override {
-    settle();
-    delete view;
-    setAppRouterForTesting(nullptr);
-    closeWindow();
-    clock.advance(std::chrono::seconds(2));
-    settle();
-    leaveDemoLeague();
-    TeamContextService::setInstanceForTesting(nullptr);
-    ViewWindowTest::TearDown();
-  }
   QList<QPushButton*> buttonsOf(QWidget* section) const {
     QList<QPushButton*> out;
     for (QPushButton* b : section->findChildren<QPushButton*>(QStringLiteral("playbook-go")))
       if (b->isVisible()) out << b;
     return out;
   }
-  routing::RouterView* view = nullptr;
 };
 
 // A step opens its console part, or its own page; a step without a label
 // has no button; an open playbook stays open when the console comes back.
 TEST_F(AdminPlaybooksViewTest, StepsOpenTheirPartsAndOpenPlaybooksStayOpen) {
-  signInAs("admin@demo.qorvane.test");
-  ASSERT_TRUE(await(TeamContextService::instance().load()));
-  installSignedInRouter(QStringLiteral("/admin?tab=assist"));
-  view = new routing::RouterView(&appRouter(), window.get());
-  layout->addWidget(view);
-  view->show();
-  settle();
+  openConsole("admin@demo.qorvane.test", QStringLiteral("/admin?tab=assist"));
   click(QStringLiteral("admin-view-playbooks"));
   settle();
   auto* onboard = shown<QorCollapsibleSection>(QStringLiteral("playbook-onboard-team"));
