@@ -3,6 +3,8 @@
 #include "app/core/widgets/adaptive/window_class.h"
 
 #include <QEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -89,6 +91,18 @@ bool QorPage::event(QEvent* event) {
 
 void QorPage::place() {
   if (child_) child_->setGeometry(contentRect());
+}
+
+void fillWithScrollingPage(QWidget* screen, QWidget* child, int maxWidth) {
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  scroll->setWidget(new QorPage(child, maxWidth));
+  auto* root = new QVBoxLayout(screen);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->addWidget(scroll);
 }
 
 }  // namespace qor

@@ -48,4 +48,9 @@ class QorPage : public QWidget {
   bool gutter_;
 };
 
+// A screen's whole body: `child` in a QorPage inside a frameless scroll
+// area that scrolls only up and down and lets the backdrop show, filling
+// `screen` edge to edge.
+void fillWithScrollingPage(QWidget* screen, QWidget* child, int maxWidth = QorPage::kDefaultMaxWidth);
+
 }  // namespace qor

@@ -49,15 +49,7 @@ GalleryScreen::GalleryScreen(QWidget* parent) : QWidget(parent) {
   column->addWidget(title);
   column->addWidget(gallery_);
   column->addStretch(1);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setWidget(new QorPage(body));
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->addWidget(scroll);
+  fillWithScrollingPage(this, body);
   connect(&contexts, &Notifier::changed, this, [this] { follow(); });
   if (!contexts.value()) startDetached(loadContext());
 }

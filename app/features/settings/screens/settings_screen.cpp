@@ -373,15 +373,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
   column->addWidget(signOutBtn, 0, Qt::AlignHCenter);
   column->addStretch(1);
 
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setWidget(new QorPage(body, 1200));
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->addWidget(scroll);
+  fillWithScrollingPage(this, body);
 
   refreshProfile();
   startDetached(load(this));

@@ -41,15 +41,7 @@ WhatsNewScreen::WhatsNewScreen(QWidget* parent) : QWidget(parent) {
     column->addWidget(list);
     column->addStretch(1);
   }
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setWidget(new QorPage(body, 1200));
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->addWidget(scroll);
+  fillWithScrollingPage(this, body);
 }
 
 }  // namespace qor
