@@ -60,7 +60,7 @@ QCoro::Task<> WhatsNewLogoHeader::decide(QPointer<WhatsNewLogoHeader> self) {
   auto* player = new LogoMotionPlayer(QString::fromLatin1(LogoMotionPlayer::kRouteAsset), 48, animate, {}, self);
   player->setObjectName(QStringLiteral("whats-new-logo-player"));
   auto* layout = static_cast<QHBoxLayout*>(self->layout());
-  layout->replaceWidget(self->centre_, player);
+  delete layout->replaceWidget(self->centre_, player);
   self->centre_->deleteLater();
   self->centre_ = player;
 }

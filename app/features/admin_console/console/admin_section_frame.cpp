@@ -104,7 +104,7 @@ void AdminSectionFrame::rebuildChips() {
     fresh->setFixedHeight(8);
   }
   auto* l = qobject_cast<QVBoxLayout*>(layout());
-  l->replaceWidget(chipRow_, fresh);
+  delete l->replaceWidget(chipRow_, fresh);
   chipRow_->hide();
   chipRow_->deleteLater();
   chipRow_ = fresh;

@@ -177,14 +177,19 @@ TEST_F(UpdateCheckTest, ACheckWhileOneRunsIsRefused) {
 }
 
 TEST_F(UpdateCheckTest, ASlowServerCountsAsNoAnswer) {
+  Completer<> late;  // answers only after the check has given up
   updateEnvironment().fetch = [&]() -> QCoro::Task<std::optional<UpdateManifest>> {
-    co_await Completer<>().future();  // never answers
+    co_await late.future();
     co_return std::nullopt;
   };
   auto done = start(true);
   clock.advance(kCheckLimit);
   settle();
   EXPECT_TRUE(*done);
+  EXPECT_EQ(snack(), QStringLiteral("Could not check for updates. Try again later."));
+  // The answer that comes after the time limit changes nothing (and ends the waiting fetch).
+  late.complete();
+  settle();
   EXPECT_EQ(snack(), QStringLiteral("Could not check for updates. Try again later."));
 }
 
