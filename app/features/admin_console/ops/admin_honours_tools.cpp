@@ -73,13 +73,25 @@ QCoro::Task<QList<QJsonObject>> readSeasons() {
   co_return adminList(read.rows());
 }
 
+// The real runs, as coroutines of their own: a lambda that captures must not
+// be the coroutine (its captures may be gone before it ends).
+QCoro::Task<> awardForReal(QString seasonId, QString reason) {
+  co_await AdminConsoleApi::instance().awardSeasonTrophies(seasonId, reason, false);
+}
+
+QCoro::Task<> rescoreForReal(QString seasonId, QString reason) {
+  co_await AdminConsoleApi::instance().rescoreSeason(seasonId, reason, false);
+}
+
+QCoro::Task<> grantKit(QString kitId, QStringList riderIds) {
+  co_await AdminConsoleApi::instance().grantSpecialKit(kitId, riderIds);
+}
+
 QCoro::Task<> awardAgain(QPointer<QWidget> context, QString seasonId, QString name) {
   std::function<QCoro::Task<QJsonObject>(QString)> dry = [seasonId](QString reason) {
     return AdminConsoleApi::instance().awardSeasonTrophies(seasonId, reason, true);
   };
-  std::function<QCoro::Task<>(QString)> real = [seasonId](QString reason) -> QCoro::Task<> {
-    co_await AdminConsoleApi::instance().awardSeasonTrophies(seasonId, reason, false);
-  };
+  std::function<QCoro::Task<>(QString)> real = [seasonId](QString reason) { return awardForReal(seasonId, reason); };
   std::function<QStringList(const QJsonObject&)> lines = &awardPreviewLines;
   const QString done = name + QStringLiteral("'s trophies awarded");
   const QString title = QStringLiteral("Award ") + name + QStringLiteral("'s trophies again");
@@ -90,9 +102,7 @@ QCoro::Task<> scoreAgain(QPointer<QWidget> context, QString seasonId, QString na
   std::function<QCoro::Task<QJsonObject>(QString)> dry = [seasonId](QString reason) {
     return AdminConsoleApi::instance().rescoreSeason(seasonId, reason, true);
   };
-  std::function<QCoro::Task<>(QString)> real = [seasonId](QString reason) -> QCoro::Task<> {
-    co_await AdminConsoleApi::instance().rescoreSeason(seasonId, reason, false);
-  };
+  std::function<QCoro::Task<>(QString)> real = [seasonId](QString reason) { return rescoreForReal(seasonId, reason); };
   std::function<QStringList(const QJsonObject&)> lines = &rescorePreviewLines;
   const QString done = name + QStringLiteral(" scored again");
   const QString title = QStringLiteral("Score ") + name + QStringLiteral(" again");
@@ -179,9 +189,7 @@ QCoro::Task<> giveKit(QPointer<QWidget> context, QString kitId, QString kitName,
     names.append(r.displayName);
   }
   // The grant takes no reason: it is asked, as for every logged change, but not sent.
-  std::function<QCoro::Task<>(QString)> action = [kitId, ids](QString) -> QCoro::Task<> {
-    co_await AdminConsoleApi::instance().grantSpecialKit(kitId, ids);
-  };
+  std::function<QCoro::Task<>(QString)> action = [kitId, ids](QString) { return grantKit(kitId, ids); };
   const QString confirm = QStringLiteral("Give");
   const QString done = QStringLiteral("Kit given");
   const QString body = QStringLiteral("To ") + names.join(QStringLiteral(", ")) +
