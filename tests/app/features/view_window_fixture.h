@@ -6,7 +6,9 @@
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_accent_theme.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -201,6 +203,31 @@ class ViewWindowTest : public FakeBackendServiceTest {
   // palette and font for the active palette (tests otherwise run on the
   // platform's), put back afterwards.
   void grabAsShown(const QString& png) { grabAsShownToPng(window.get(), png, [this] { settle(); }); }
+  // Grabs the window at 600, 900 and 1400 px wide, `height` high, in the
+  // light and the dark palette, as "<name>_<width>_<light|dark>", to look
+  // at. A palette switch reaches the views as the app's does
+  // (qorThemeChanges); `atEach` runs before each grab, for a check of what
+  // is drawn or a view built anew under the palette. The palette and size
+  // the window had are put back afterwards.
+  void renderAcross(const QString& name, int height = 900, const std::function<void(int width)>& atEach = {}) {
+    const bool wasDark = QorColors::isDark();
+    const QSize size = window->size();
+    for (int width : {600, 900, 1400}) {
+      window->resize(width, height);
+      settle();
+      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+        QorColors::activate(*palette);
+        qorThemeChanges().notify();
+        settle();
+        if (atEach) atEach(width);
+        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
+      }
+    }
+    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
+    qorThemeChanges().notify();
+    window->resize(size);
+    settle();
+  }
   bool dialogClosed() const { return noDialogShown(window.get()); }
 
   std::unique_ptr<QWidget> window;

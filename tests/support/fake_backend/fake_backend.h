@@ -55,6 +55,12 @@ class FakeBackend : public QObject {
   // --- REST tables ---------------------------------------------------------
   void setTable(const QString& name, const QJsonArray& rows) { rest_.setTable(name, rows); }
   QJsonArray table(const QString& name) const { return rest_.table(name); }
+  // The row of `name` whose "id" is `id`; empty when there is none.
+  QJsonObject rowById(const QString& name, const QString& id) const {
+    for (const QJsonValue& v : rest_.table(name))
+      if (v.toObject().value(QStringLiteral("id")).toString() == id) return v.toObject();
+    return {};
+  }
   FakeRest& rest() { return rest_; }
 
   // --- procedures ------------------------------------------------------------

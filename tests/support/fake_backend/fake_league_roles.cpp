@@ -2,7 +2,9 @@
 
 #include "tests/support/fake_backend/fake_backend.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QUuid>
 
 namespace qor::test {
 
@@ -26,6 +28,18 @@ bool fakeIsLeagueStaff(const QSet<QString>& roles) {
                         "support"})
     if (roles.contains(QString::fromLatin1(r))) return true;
   return false;
+}
+
+void setFakeOnlyLeagueRole(FakeBackend& backend, const QString& userId, const QString& role) {
+  QJsonArray roles;
+  for (const QJsonValue& v : backend.table(QStringLiteral("rider_roles")))
+    if (v.toObject().value(u"rider_id").toString() != userId) roles.append(v);
+  roles.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                           {"rider_id", userId},
+                           {"role", role},
+                           {"scope_type", "league"},
+                           {"scope_id", QJsonValue::Null}});
+  backend.setTable(QStringLiteral("rider_roles"), roles);
 }
 
 }  // namespace qor::test

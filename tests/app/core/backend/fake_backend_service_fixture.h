@@ -88,6 +88,15 @@ class FakeBackendServiceTest : public VirtualTimeTest {
   QList<FakeRequest> rpcRequests(const QString& name) const {
     return backend.requestsTo(QStringLiteral("/rest/v1/rpc/") + name);
   }
+  // The arguments of each call to the procedure `name` itself (not to those
+  // whose names merely begin with it), in the order sent.
+  QList<QJsonObject> rpcArgs(const QString& name) const {
+    const QString path = QStringLiteral("/rest/v1/rpc/") + name;
+    QList<QJsonObject> out;
+    for (const FakeRequest& r : rpcRequests(name))
+      if (r.path == path) out << r.json().toObject();
+    return out;
+  }
 
   static QJsonValue json(const char* text) {
     const QByteArray bytes(text);

@@ -77,23 +77,13 @@ class AdminFlowTest : public ViewWindowTest {
         ++n;
     return n;
   }
+
+  // Every width and palette, each sheet or dialog within the window.
   void renderAll(const QString& name) {
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 900);
-      settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        settle();
-        if (QorModal* layer = topLayer()) {
-          QWidget* panel = layer->panel();
-          EXPECT_TRUE(window->rect().contains(panel->geometry())) << name.toStdString() << width;
-        }
-        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
-    }
-    QorColors::activate(QorPalette::light());
-    window->resize(1000, 900);
-    settle();
+    renderAcross(name, 900, [&](int width) {
+      if (QorModal* layer = topLayer())
+        EXPECT_TRUE(window->rect().contains(layer->panel()->geometry())) << name.toStdString() << width;
+    });
   }
 
   AdminLeagueRequestsScreen* screen = nullptr;

@@ -57,20 +57,6 @@ class AdminSheetsTest : public ViewWindowTest {
     return sheet();
   }
   UserDetailSheet* sheet() const { return window->findChild<UserDetailSheet*>(); }
-  void renderAll(const QString& name) {
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 900);
-      settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        settle();
-        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
-    }
-    QorColors::activate(QorPalette::light());
-    window->resize(1000, 900);
-    settle();
-  }
   void quiet() {
     ASSERT_TRUE(waitFor([&] { return sheet() && !sheet()->isBusy(); }));
     clock.advance(400ms);
@@ -214,7 +200,7 @@ TEST_F(AdminSheetsTest, TheDiscordCardRetriesAnUnavailableStatusAndRunsItsRepair
   EXPECT_EQ(textOf("discord-highlights"), "off — activated at go-live");
   EXPECT_EQ(shown<QorTextLine>("discord-capacity")->color(), QorColors::warning());
   EXPECT_FALSE(enabled("discord-retry-btn")) << "no failed jobs";
-  renderAll("admin_discord_card");
+  renderAcross("admin_discord_card");
   click("discord-resync-btn");
   ASSERT_TRUE(waitFor([&] { return !card->isBusy() && resyncs == 1; }));
   settle();
@@ -235,7 +221,7 @@ TEST_F(AdminSheetsTest, RequestActionsAskFirstAndARejectionNeedsAReason) {
   auto* screen = place(new AdminLeagueRequestsScreen);
   ASSERT_TRUE(waitFor([&] { return shown("alr-place-r-join") != nullptr; }));
   const QString leave = "7e000000-0000-4000-8000-000000000001";
-  renderAll("admin_league_requests");
+  renderAcross("admin_league_requests");
   EXPECT_EQ(textOf("alr-headline-" + leave), "Stonebridge CC — leave the League");
   EXPECT_EQ(textOf("alr-note-" + leave), QString::fromUtf8("“Most of our riders move to a weekday league after this season.”"));
 

@@ -17,6 +17,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
+#include "tests/app/features/admin_console/admin_console_fixture.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QLabel>
@@ -26,50 +27,16 @@
 
 using namespace std::chrono_literals;
 
-namespace qor {
-void installAdminConsoleFeature(FeatureRegistry& registry);
-void installAdminFeature(FeatureRegistry& registry);
-}  // namespace qor
-
 namespace qor::test {
 namespace {
 
 const QString kLena = QStringLiteral("60000000-0000-4000-8000-000000000005");
 const QString kWren = QStringLiteral("50000000-0000-4000-8000-000000000033");
 
-class AdminConsoleFlowTest : public ViewWindowTest {
+class AdminConsoleFlowTest : public AdminConsoleViewTest {
  protected:
-  void SetUp() override {
-    ViewWindowTest::SetUp();
-    TeamContextService::setInstanceForTesting(nullptr);
-    loadDemoLeague();
-    installAdminFeature(FeatureRegistry::instance());
-    installAdminConsoleFeature(FeatureRegistry::instance());
-    viewAsRider().setValue(false);
-    openWindow({1000, 900});
-  }
-  void TearDown() override {
-    backend.releaseStalled();
-    settle();
-    delete view;
-    setAppRouterForTesting(nullptr);
-    closeWindow();
-    clock.advance(2s);
-    settle();
-    viewAsRider().setValue(false);
-    leaveDemoLeague();
-    ViewWindowTest::TearDown();
-  }
-  void signInWithContext(const char* email) {
-    signInAs(email);
-    ASSERT_TRUE(await(TeamContextService::instance().load()));
-  }
   AdminScreen* openAt(const QString& location) {
-    installSignedInRouter(location);
-    view = new routing::RouterView(&appRouter(), window.get());
-    layout->addWidget(view);
-    view->show();
-    settle();
+    showAt(location);
     AdminScreen* screen = window->findChild<AdminScreen*>();
     EXPECT_NE(screen, nullptr);
     if (screen) waitQuiet(screen);
@@ -81,24 +48,6 @@ class AdminConsoleFlowTest : public ViewWindowTest {
     settle();
   }
   QString sectionShown(AdminScreen* screen) const { return adminSections().value(screen->shownSection()); }
-  qsizetype calls(const char* rpc) const { return rpcRequests(QString::fromLatin1(rpc)).size(); }
-  void renderAll(const QString& name) {
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 900);
-      settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        qorThemeChanges().notify();
-        settle();
-        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
-    }
-    QorColors::activate(QorPalette::light());
-    qorThemeChanges().notify();
-    window->resize(1000, 900);
-    settle();
-  }
-  routing::RouterView* view = nullptr;
 };
 
 TEST_F(AdminConsoleFlowTest, OnlyLeagueStaffEnter) {
@@ -149,7 +98,7 @@ TEST_F(AdminConsoleFlowTest, TheAdminWorksTheConsoleFromHomeToSectionsAndLinks) 
   ASSERT_TRUE(waitFor([&] { return !allShown<QWidget>(QStringLiteral("admin-audit-line")).isEmpty(); }));
   EXPECT_EQ(allShown<QWidget>(QStringLiteral("admin-audit-line")).size(), 6);
   EXPECT_EQ(calls("fn_admin_console_summary"), 1);
-  renderAll(QStringLiteral("admin_console_home"));
+  renderAcross(QStringLiteral("admin_console_home"));
   // The section bar shows below 1024 px only (the shell's navigation marks the section above).
   for (const auto& [width, bar] : {std::pair{1023, true}, std::pair{1024, false}}) {
     window->resize(width, 900);

@@ -50,11 +50,7 @@ class FeedbackServiceTest : public FakeBackendServiceTest {
     for (const FakeRequest& r : tableRequests("feedback_tickets")) n += r.method == "PATCH";
     return n;
   }
-  QJsonObject row(const QString& id) const {
-    for (const QJsonValue& v : backend.table("feedback_tickets"))
-      if (v.toObject().value("id") == id) return v.toObject();
-    return {};
-  }
+  QJsonObject row(const QString& id) const { return backend.rowById(QStringLiteral("feedback_tickets"), id); }
   FeedbackService& service = FeedbackService::instance();
 };
 

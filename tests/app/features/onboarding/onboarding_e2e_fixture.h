@@ -80,11 +80,7 @@ class OnboardingE2eTest : public AuthE2eTest {
     click(QStringLiteral("specialty-skip"));
     ASSERT_TRUE(waitForStep(OnboardingScreen::zwiftLink));
   }
-  QJsonObject riderRow(const QString& id) const {
-    for (const QJsonValue& row : backend.table(QStringLiteral("riders")))
-      if (row.toObject().value(QStringLiteral("id")).toString() == id) return row.toObject();
-    return {};
-  }
+  QJsonObject riderRow(const QString& id) const { return backend.rowById(QStringLiteral("riders"), id); }
   QJsonObject lastRpcArgs(const QString& name) const {
     const auto calls = rpcRequests(name);
     return calls.isEmpty() ? QJsonObject() : calls.last().json().toObject();

@@ -71,21 +71,6 @@ class RaceBuilderHubTest : public ViewWindowTest {
         ++n;
     return n;
   }
-  void renderAll(const QString& name) {
-    const bool wasDark = QorColors::active().isDark();
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 900);
-      settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        settle();
-        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
-    }
-    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
-    window->resize(1000, 900);
-    settle();
-  }
 
   RaceBuilderHub* hub = nullptr;
   std::unique_ptr<TeamContextService> contexts;
@@ -116,7 +101,7 @@ TEST_F(RaceBuilderHubTest, AnAdminPicksASeasonOverItsStageListBesideTheWeekdayRa
   EXPECT_EQ(box->currentData().toString(), kSeason);
   EXPECT_EQ(stageListsShown(), QStringList{"rb-stage-list-" + kSeason});
   EXPECT_TRUE(shown("rb-stage-list-" + kSeason)->findChild<RaceBuilderTab*>());
-  renderAll("race_builder_hub_league");
+  renderAcross("race_builder_hub_league");
 
   // Another season: its own list in place of the old one.
   const QString other = listed[0].id == kSeason ? listed[1].id : listed[0].id;
@@ -130,7 +115,7 @@ TEST_F(RaceBuilderHubTest, AnAdminPicksASeasonOverItsStageListBesideTheWeekdayRa
   settle();
   EXPECT_TRUE(shown("weekday-races-tab"));
   EXPECT_TRUE(shown("wk-event-wk-midweek-tempo"));
-  renderAll("race_builder_hub_weekday");
+  renderAcross("race_builder_hub_weekday");
 }
 
 TEST_F(RaceBuilderHubTest, AFailedSeasonListShowsTheErrorWithRetryAndOffersNoSeason) {
@@ -146,7 +131,7 @@ TEST_F(RaceBuilderHubTest, AFailedSeasonListShowsTheErrorWithRetryAndOffersNoSea
   EXPECT_FALSE(picker());
   EXPECT_TRUE(stageListsShown().isEmpty()) << "nothing that needs a season is offered";
   EXPECT_FALSE(shown("rb-seasons-empty")) << "a failure is not an empty list";
-  renderAll("race_builder_hub_error");
+  renderAcross("race_builder_hub_error");
 
   auto* retry = error->findChild<QAbstractButton*>(QStringLiteral("load-error-retry"));
   ASSERT_TRUE(retry);
@@ -169,7 +154,7 @@ TEST_F(RaceBuilderHubTest, NoOneButALeagueAdminGetsInAndNothingIsAskedForThem) {
   EXPECT_FALSE(shown("rb-tabs"));
   EXPECT_FALSE(picker());
   EXPECT_EQ(backend.requests().size(), before) << "no request leaves for a manager";
-  renderAll("race_builder_hub_admin_only");
+  renderAcross("race_builder_hub_admin_only");
 }
 
 TEST_F(RaceBuilderHubTest, TheGateFollowsTheContextAndDropsWhatTheLastAdminStarted) {

@@ -85,21 +85,6 @@ class WeekdayEventEditorTest : public ViewWindowTest {
     ASSERT_TRUE(waitFor([&] { return !shown("qor-time-picker") && !shown("qor-date-picker"); }));
     settle();
   }
-  void renderAll(const QString& name) {
-    const bool wasDark = QorColors::active().isDark();
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 1000);
-      settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        settle();
-        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
-    }
-    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
-    window->resize(900, 1000);
-    settle();
-  }
 
   QList<WeekdayEventDraft> saved;
   bool renderPickers = false;
@@ -138,7 +123,7 @@ TEST_F(WeekdayEventEditorTest, AnEditedEventStartsFromItsFirstRaceAndItsLiveCate
   EXPECT_EQ(d.categories, QStringList{"B"});
   EXPECT_EQ(d.minDivisionTier, 7);
   EXPECT_EQ(d.world, "watopia");
-  renderAll("weekday_event_editor_edit");
+  renderAcross("weekday_event_editor_edit", 1000);
 }
 
 TEST_F(WeekdayEventEditorTest, TheDraftReadsWhatIsTypedAndTheRulesStopTheSave) {
@@ -241,7 +226,7 @@ TEST_F(WeekdayEventEditorTest, ARouteFromTheCatalogueFillsTheRouteFieldsAndFollo
   EXPECT_FALSE(shown("wk-route-pick-Watopia"));
   EXPECT_TRUE(shown("wk-route-pick-London"));
   EXPECT_EQ(shown<QLineEdit>("wk-route")->text(), "Tempus Fugit");
-  renderAll("weekday_event_editor_new");
+  renderAcross("weekday_event_editor_new", 1000);
 }
 
 // Against the local backend, through the tab that opens the editor.

@@ -88,22 +88,6 @@ class WeekdayRacesTabTest : public ViewWindowTest {
     return layer ? layer->findChild<QWidget*>(name) : nullptr;
   }
   bool layerGone() const { return dialogClosed(); }
-  // Every palette at every width, for a look at the tab.
-  void renderAll(const QString& name) {
-    const bool wasDark = QorColors::active().isDark();
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 1000);
-      settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        settle();
-        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
-    }
-    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
-    window->resize(900, 1000);
-    settle();
-  }
 
   WeekdayRacesTab* tab = nullptr;
 };
@@ -151,7 +135,7 @@ TEST_F(WeekdayRacesTabTest, EveryEventShowsNewestFirstWithAChipAndTheActionsItsR
             weekdayTimeText(cup.scheduledAt()) + " \u00b7 200 LC \u00b7 pool 5,000 LC \u00b7 Division \u2264 1");
   const WeekdayEvent& free = tab->events()[2];
   EXPECT_EQ(textOf("wk-summary-wk-friday-free"), weekdayTimeText(free.scheduledAt()) + " \u00b7 free \u00b7 pool 500 LC");
-  renderAll("weekday_races_tab");
+  renderAcross("weekday_races_tab", 1000);
 }
 
 TEST_F(WeekdayRacesTabTest, SettleNowWaitsForTheCorrectionDayAsksFirstAndStaysBusyUntilTheReload) {
@@ -302,7 +286,7 @@ TEST_F(WeekdayRacesTabTest, AFailedFirstLoadOffersRetryAndAFailedReloadKeepsTheL
   ASSERT_TRUE(shown("wk-error"));
   EXPECT_TRUE(textOf("load-error-text").startsWith("Could not load the weekday races."));
   EXPECT_FALSE(shown("wk-empty")) << "a failure is not an empty list";
-  renderAll("weekday_races_tab_error");
+  renderAcross("weekday_races_tab_error", 1000);
   click("load-error-retry");
   ASSERT_TRUE(waitFor([&] { return tab->hasLoaded() && !tab->isLoading(); }));
   settle();

@@ -119,11 +119,7 @@ class CallKeysScreenTest : public ViewWindowTest {
     clock.advance(std::chrono::milliseconds(400));
     settle();
   }
-  QJsonObject row(const QString& id) const {
-    for (const QJsonValue& v : backend.table(QStringLiteral("race_call_keys")))
-      if (v.toObject().value(u"id").toString() == id) return v.toObject();
-    return {};
-  }
+  QJsonObject row(const QString& id) const { return backend.rowById(QStringLiteral("race_call_keys"), id); }
   // Adds `count` live keys of Tomas to the backend's table.
   void addLiveKeys(int count, int first) {
     QJsonArray rows = backend.table(QStringLiteral("race_call_keys"));

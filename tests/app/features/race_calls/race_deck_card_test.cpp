@@ -182,11 +182,7 @@ class RaceDeckCardTest : public ViewWindowTest {
                             {"pinned", QJsonValue::Null}});
     backend.setTable(QStringLiteral("race_call_keys"), rows);
   }
-  QJsonObject row(const QString& id) const {
-    for (const QJsonValue& v : backend.table(QStringLiteral("race_call_keys")))
-      if (v.toObject().value(u"id").toString() == id) return v.toObject();
-    return {};
-  }
+  QJsonObject row(const QString& id) const { return backend.rowById(QStringLiteral("race_call_keys"), id); }
   bool revoked(const QString& id) const { return row(id).value(u"revoked_at").isString(); }
   // The keys the download made.
   QList<QJsonObject> madeKeys() const {

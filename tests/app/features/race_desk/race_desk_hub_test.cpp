@@ -370,18 +370,7 @@ TEST_F(RaceDeskDemoLeagueTest, TheManagerOpensTheDeskAndTheCoachSide) {
   EXPECT_TRUE(stageCard);
   ASSERT_TRUE(waitFor([&] { return shown("team-availability-card") != nullptr; }));
 
-  for (int width : {600, 900, 1400}) {
-    window->resize(width, 1400);
-    settle();
-    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-      QorColors::activate(*palette);
-      settle();
-      grabAsShownToPng(window.get(),
-                       QStringLiteral("race_desk_%1_%2").arg(width).arg(palette->isDark() ? "dark" : "light"),
-                       [this] { settle(); });
-    }
-  }
-  QorColors::activate(QorPalette::light());
+  renderAcross(QStringLiteral("race_desk"), 1400);
 
   // The coach side through the switch, and "/coach" opens on it.
   QTest::mouseClick(shown("race-desk-switch-coach"), Qt::LeftButton);

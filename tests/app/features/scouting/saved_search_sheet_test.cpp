@@ -55,11 +55,7 @@ class SavedSearchSheetTest : public ViewWindowTest {
       for (const SavedRiderSearch& r : view()->rows()) out << r.name;
     return out;
   }
-  QJsonObject rowOf(const QString& id) const {
-    for (const QJsonValue& v : backend.table(kTable))
-      if (v.toObject().value(u"id").toString() == id) return v.toObject();
-    return {};
-  }
+  QJsonObject rowOf(const QString& id) const { return backend.rowById(kTable, id); }
   void answerName(const QString& text) {
     ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>(QStringLiteral("saved-search-name")) != nullptr; }));
     type(QStringLiteral("saved-search-name"), text);

@@ -222,22 +222,6 @@ class SeasonBuilderScreenTest : public ViewWindowTest {
   QAbstractButton* stepButton(BuilderStep step) const {
     return shown<QAbstractButton>(QStringLiteral("step-") + builderStepName(step));
   }
-  void renderAll(const QString& name) {
-    const bool wasDark = QorColors::active().isDark();
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 900);
-      settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        qorThemeChanges().notify();
-        grabAsShown(
-            QStringLiteral("season_builder_%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
-    }
-    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
-    qorThemeChanges().notify();
-    settle();
-  }
 
   LeagueCache cache;
   FakeBuilder fake;
@@ -310,7 +294,7 @@ TEST_F(SeasonBuilderScreenTest, ANewSeasonStartsFromTheLeagueClockOrTheNewestSea
     EXPECT_EQ(shown("step-back"), nullptr);
     EXPECT_TRUE(fake.readinessReads.isEmpty());
     EXPECT_EQ(textOf("readiness-empty"), QStringLiteral("Save the basics to see what is still missing."));
-    if (c.clockFails) renderAll(QStringLiteral("new_clock_unread"));
+    if (c.clockFails) renderAcross(QStringLiteral("season_builder_new_clock_unread"));
     delete screen;
     settle();
   }
@@ -394,7 +378,7 @@ TEST_F(SeasonBuilderScreenTest, SavingANewSeasonAdoptsItsIdAndUnlocksTheSteps) {
   EXPECT_EQ(fake.saves, 2);
   EXPECT_EQ(screen->basics()->id, QStringLiteral("s-new-1"));
   EXPECT_EQ(textOf("builder-title"), QStringLiteral("Build Season Seven"));
-  renderAll(QStringLiteral("basics_saved"));
+  renderAcross(QStringLiteral("season_builder_basics_saved"));
 }
 
 TEST_F(SeasonBuilderScreenTest, ACreateWhoseAnswerCannotBeReadIsFoundAgainOrNeverOfferedTwice) {
@@ -537,7 +521,7 @@ TEST_F(SeasonBuilderScreenTest, TheOpenStepShowsWhatBlocksAndARefusalWordForWord
   EXPECT_EQ(shown("open-todo-published"), nullptr) << "publishing is the step's own first move";
   EXPECT_EQ(textOf("open-published-state"), QStringLiteral("3 stages are drafts"));
   EXPECT_FALSE(enabled("open-pre-season")) << "the answer does not allow opening";
-  renderAll(QStringLiteral("open_blocked"));
+  renderAcross(QStringLiteral("season_builder_open_blocked"));
   click("open-todo-divisions");
   settle();
   EXPECT_EQ(screen->step(), BuilderStep::divisions);

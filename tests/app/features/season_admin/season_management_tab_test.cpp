@@ -638,33 +638,23 @@ TEST_F(SeasonManagementTabTest, TheTabReadsWellAtEveryWidthInBothPalettes) {
   signInWithContext("admin@demo.qorvane.test");
   openTab();
   tab->result(QStringLiteral("Season 4: active \u2192 paused"));
-  const bool wasDark = QorColors::active().isDark();
-  for (int width : {600, 900, 1400}) {
-    window->resize(width, 2200);
-    settle();
-    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-      QorColors::activate(*palette);
-      settle();
-      SCOPED_TRACE(width);
-      for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible()) continue;
-        EXPECT_LE(b->mapTo(window.get(), QPoint(b->width(), 0)).x(), width) << b->objectName().toStdString();
-      }
-      // Every action of a card lies inside the card, however its buttons wrap.
-      for (const QJsonObject& s : tab->seasonRows()) {
-        const QString id = s.value("id").toString();
-        QWidget* card = shown("season-card-" + id);
-        ASSERT_NE(card, nullptr);
-        for (QAbstractButton* b : card->findChildren<QAbstractButton*>()) {
-          const QRect inCard(b->mapTo(card, QPoint(0, 0)), b->size());
-          EXPECT_TRUE(card->rect().contains(inCard)) << b->objectName().toStdString();
-        }
-      }
-      grabAsShown(QStringLiteral("season_management_tab_%1_%2").arg(width).arg(palette->isDark() ? "dark" : "light"));
+  renderAcross(QStringLiteral("season_management_tab"), 2200, [&](int width) {
+    SCOPED_TRACE(width);
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible()) continue;
+      EXPECT_LE(b->mapTo(window.get(), QPoint(b->width(), 0)).x(), width) << b->objectName().toStdString();
     }
-  }
-  QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
-  settle();
+    // Every action of a card lies inside the card, however its buttons wrap.
+    for (const QJsonObject& s : tab->seasonRows()) {
+      const QString id = s.value("id").toString();
+      QWidget* card = shown("season-card-" + id);
+      ASSERT_NE(card, nullptr);
+      for (QAbstractButton* b : card->findChildren<QAbstractButton*>()) {
+        const QRect inCard(b->mapTo(card, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(card->rect().contains(inCard)) << b->objectName().toStdString();
+      }
+    }
+  });
 }
 
 }  // namespace

@@ -268,22 +268,14 @@ TEST_F(SettingsScreenTest, ItFitsEveryWidth) {
   SettingsScreen* screen = openSignedIn();
   for (const char* key : {"settings-group-zwift", "settings-group-appearance", "settings-group-about"})
     openSection(screen, key);
-  for (int width : {600, 900, 1400}) {
-    window->resize(width, 3000);
-    settle();
-    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-      QorColors::activate(*palette);
-      settle();
-      for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible() || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w))) continue;
-        if (w->objectName().startsWith(u"qt_")) continue;
-        const int right = w->mapTo(window.get(), QPoint(w->width(), 0)).x();
-        EXPECT_LE(right, width) << width << " " << w->objectName().toStdString();
-      }
-      grabAsShown(QStringLiteral("settings_screen_%1_%2").arg(width).arg(palette->isDark() ? "dark" : "light"));
+  renderAcross(QStringLiteral("settings_screen"), 3000, [&](int width) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (!w->isVisible() || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w))) continue;
+      if (w->objectName().startsWith(u"qt_")) continue;
+      const int right = w->mapTo(window.get(), QPoint(w->width(), 0)).x();
+      EXPECT_LE(right, width) << width << " " << w->objectName().toStdString();
     }
-  }
-  QorColors::activate(QorPalette::light());
+  });
 }
 
 // The cards open their pages on top of the settings page.

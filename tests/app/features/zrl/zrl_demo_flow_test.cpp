@@ -132,22 +132,13 @@ TEST_F(ZrlDemoFlowTest, TheManagerOpensTheSeasonFromTheHomePlansTheNextRoundAndP
   signInAs("manager@demo.qorvane.test");
   openApp();
   ASSERT_TRUE(waitFor([&] { return shown("zrl-season-home-open") != nullptr; }));
-  for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-    QorColors::activate(*palette);
-    qorThemeChanges().notify();
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 1000);
-      settle();
-      // The week card sits below the manager's desk: the picture shows it.
-      QWidget* card = shown("zrl-season-home-card");
-      for (QWidget* w = card; w; w = w->parentWidget())
-        if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->ensureWidgetVisible(card, 0, 200);
-      settle();
-      grabAsShown(QStringLiteral("zrl_flow_manager_home_%1_%2")
-                      .arg(width)
-                      .arg(palette == &QorPalette::dark() ? u"dark" : u"light"));
-    }
-  }
+  // The week card sits below the manager's desk: the picture shows it.
+  renderAcross(QStringLiteral("zrl_flow_manager_home"), 1000, [&](int) {
+    QWidget* card = shown("zrl-season-home-card");
+    for (QWidget* w = card; w; w = w->parentWidget())
+      if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->ensureWidgetVisible(card, 0, 200);
+    settle();
+  });
   window->resize(1280, 1000);
   openSeasonFromTheHome();
 

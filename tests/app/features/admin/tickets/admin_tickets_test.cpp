@@ -141,11 +141,7 @@ class AdminTicketsTest : public ViewWindowTest {
     ASSERT_TRUE(waitFor([&] { return !sheet->isBusy(); }));
     settle();
   }
-  QJsonObject row(const QString& id) const {
-    for (const QJsonValue& v : backend.table("feedback_tickets"))
-      if (v.toObject().value("id") == id) return v.toObject();
-    return {};
-  }
+  QJsonObject row(const QString& id) const { return backend.rowById(QStringLiteral("feedback_tickets"), id); }
   // The layer on top that holds `key`, once it is in.
   QorModal* layerWith(const QString& key) {
     EXPECT_TRUE(waitFor([&] { return topLayer() && topLayer()->findChild<QWidget*>(key); })) << key.toStdString();

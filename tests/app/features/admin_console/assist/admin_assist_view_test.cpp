@@ -75,12 +75,7 @@ class AdminAssistViewTest : public ViewWindowTest {
     clock.advance(400ms);
     settle();
   }
-  QList<QJsonObject> runs() const {
-    QList<QJsonObject> out;
-    for (const FakeRequest& r : backend.requests())
-      if (r.path == u"/rest/v1/rpc/fn_admin_assist") out << r.json().toObject();
-    return out;
-  }
+  QList<QJsonObject> runs() const { return rpcArgs(QStringLiteral("fn_admin_assist")); }
   int lookups() const { return int(rpcRequests(QStringLiteral("fn_admin_assist_lookup")).size()); }
   void writeReason(const QString& text) { view->reasonField()->editor()->setPlainText(text); }
   void ticket(const QString& text) { view->ticketField()->setText(text); }
@@ -93,25 +88,7 @@ class AdminAssistViewTest : public ViewWindowTest {
     roles.append(QJsonObject{{"rider_id", riderId}, {"role", role}, {"scope_type", "league"}, {"scope_id", QJsonValue::Null}});
     backend.setTable("rider_roles", roles);
   }
-  QJsonObject riderRow(const QString& id) const {
-    for (const QJsonValue& v : backend.table("riders"))
-      if (v.toObject().value(u"id").toString() == id) return v.toObject();
-    return {};
-  }
-  void renderAll(const QString& name) {
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 900);
-      settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        settle();
-        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
-    }
-    QorColors::activate(QorPalette::light());
-    window->resize(1000, 900);
-    settle();
-  }
+  QJsonObject riderRow(const QString& id) const { return backend.rowById(QStringLiteral("riders"), id); }
   AdminAssistView* view = nullptr;
 };
 
@@ -186,7 +163,7 @@ TEST_F(AdminAssistViewTest, AnAdminPicksARiderAndFixesTheirZwiftIdWithoutEverUnl
   const QString detail = *shown<AdminCard>("assist-rider-summary")->detail();
   EXPECT_TRUE(detail.contains("Zwift ID 4012345")) << detail.toStdString();
   EXPECT_TRUE(detail.contains("Rides for Harbour Flyers")) << detail.toStdString();
-  renderAll("k3-assist-rider");
+  renderAcross("k3-assist-rider");
 
   openForm("zwift_id");
   EXPECT_EQ(shown<QLineEdit>("assist-zwift_id-zwift_id")->text(), "4012345");
@@ -311,7 +288,7 @@ TEST_F(AdminAssistViewTest, ProfileChecksAndTypoedBirthYearsAndTheJoinAndKitStep
   click("assist-run-kit");
   settle();
   EXPECT_EQ(snackText(), "Write why first (top of the page): it is logged with every action.");
-  renderAll("k3-assist-team");
+  renderAcross("k3-assist-team");
 }
 
 TEST_F(AdminAssistViewTest, ALostAnswerIsReReadBeforeTheButtonsComeBack) {

@@ -78,30 +78,8 @@ class AdminRiderOpsTest : public ViewWindowTest {
     return waitFor([&] { return shown("preview-dialog") != nullptr; });
   }
   QStringList previewLines() const { return textsOf("preview-line"); }
-  QList<QJsonObject> sent(const char* rpc) const {
-    QList<QJsonObject> out;
-    for (const FakeRequest& r : rpcRequests(QString::fromLatin1(rpc))) out << r.json().toObject();
-    return out;
-  }
-  QJsonObject riderRow(const QString& id) const {
-    for (const QJsonValue& v : backend.table("riders"))
-      if (v.toObject().value(u"id").toString() == id) return v.toObject();
-    return {};
-  }
-  void renderAll(const QString& name) {
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 900);
-      settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        settle();
-        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
-    }
-    QorColors::activate(QorPalette::light());
-    window->resize(1000, 900);
-    settle();
-  }
+  QList<QJsonObject> sent(const char* rpc) const { return rpcArgs(QString::fromLatin1(rpc)); }
+  QJsonObject riderRow(const QString& id) const { return backend.rowById(QStringLiteral("riders"), id); }
   QWidget* host = nullptr;
 };
 
@@ -120,7 +98,7 @@ TEST_F(AdminRiderOpsTest, AnEraseWithoutContractPreviewsThenErasesUnforced) {
   EXPECT_EQ(previewLines().last(), "• This cannot be undone.");
   EXPECT_EQ(previewLines().first(), "• Their profile, e-mail and sign-in are removed.");
   EXPECT_FALSE(shown("preview-extra")) << "no contract: no checkbox";
-  renderAll("k3-erase-preview");
+  renderAcross("k3-erase-preview");
   click("preview-confirm");
   ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
   EXPECT_EQ(snackText(), "Viktor Sand's account is erased");

@@ -37,12 +37,7 @@ class AssistTeamAdaptersTest : public ViewWindowTest {
   AssistLogInputs inputs() {
     return {[this] { return reason; }, [this] { return ticket; }};
   }
-  QList<QJsonObject> runs() const {
-    QList<QJsonObject> out;
-    for (const FakeRequest& r : backend.requests())
-      if (r.path == u"/rest/v1/rpc/fn_admin_assist") out << r.json().toObject();
-    return out;
-  }
+  QList<QJsonObject> runs() const { return rpcArgs(QStringLiteral("fn_admin_assist")); }
   QString reason = QStringLiteral("Owner asked in Discord");
   std::optional<QString> ticket = QStringLiteral("0a1b2c3d-4e5f-4a6b-8c7d-9e8f7a6b5c4d");
 };

@@ -13,6 +13,7 @@
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_league_roles.h"
 
 #include <QJsonArray>
 #include <QPlainTextEdit>
@@ -56,15 +57,7 @@ class AdminPartsTest : public ViewWindowTest {
   void signInAdmin() { signIn("admin@demo.qorvane.test"); }
   // Signs in Lena Brandt holding only the league role `role`.
   void signInLenaAs(const char* role) {
-    QJsonArray roles;
-    for (const QJsonValue& v : backend.table(QStringLiteral("rider_roles")))
-      if (v.toObject().value(u"rider_id").toString() != kLena) roles.append(v);
-    roles.append(QJsonObject{{"id", QStringLiteral("7b900000-0000-4000-8000-000000000099")},
-                             {"rider_id", kLena},
-                             {"role", role},
-                             {"scope_type", "league"},
-                             {"scope_id", QJsonValue::Null}});
-    backend.setTable(QStringLiteral("rider_roles"), roles);
+    setFakeOnlyLeagueRole(backend, kLena, QString::fromLatin1(role));
     signIn("press@demo.qorvane.test");
   }
   void signIn(const char* email) {
@@ -131,24 +124,13 @@ class AdminPartsTest : public ViewWindowTest {
     Settled<void> s = run(qor::settle(std::move(task)), &clock);
     return withException<Error>(s.failure, [](const Error& e) { return e.code(); }, QString());
   }
+
+  // Views take their colours when built: under each palette, a reload of everything shown.
   void renderAll(const QString& name) {
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 900);
-      settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        repaint(*palette);
-        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
-    }
-    repaint(QorPalette::light());
-    window->resize(1000, 900);
-    settle();
-  }
-  // Views take their colours when built: a new palette, then a reload of everything shown.
-  void repaint(const QorPalette& palette) {
-    QorColors::activate(palette);
-    refresh.setValue(refresh.value() + 1);
-    quiet();
+    renderAcross(name, 900, [&](int) {
+      refresh.setValue(refresh.value() + 1);
+      quiet();
+    });
   }
 
   ValueNotifier<int> refresh{0};

@@ -19,7 +19,9 @@
 #include "lib/routing/router_view.h"
 #include "lib/ui/url_launcher.h"
 #include "tests/app/features/signed_in_router.h"
+#include "tests/app/features/admin_console/admin_console_fixture.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_league_roles.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -30,74 +32,21 @@
 
 using namespace std::chrono_literals;
 
-namespace qor {
-void installAdminConsoleFeature(FeatureRegistry& registry);
-void installAdminFeature(FeatureRegistry& registry);
-}  // namespace qor
-
 namespace qor::test {
 namespace {
 
 const QString kLena = QStringLiteral("60000000-0000-4000-8000-000000000005");
 
-class AdminTabsFlowTest : public ViewWindowTest {
+class AdminTabsFlowTest : public AdminConsoleViewTest {
  protected:
-  void SetUp() override {
-    ViewWindowTest::SetUp();
-    TeamContextService::setInstanceForTesting(nullptr);
-    LeagueSettingsService::instance().resetForTesting();
-    loadDemoLeague();
-    installAdminFeature(FeatureRegistry::instance());
-    installAdminConsoleFeature(FeatureRegistry::instance());
-    viewAsRider().setValue(false);
-    openWindow({1000, 900});
-  }
-  void TearDown() override {
-    backend.clearFaults();
-    backend.releaseStalled();
-    settle();
-    closeView();
-    closeWindow();
-    clock.advance(2s);
-    settle();
-    LeagueSettingsService::instance().resetForTesting();
-    leaveDemoLeague();
-    ViewWindowTest::TearDown();
-  }
-  void closeView() {
-    if (QorModal* layer = topLayer()) {
-      layer->close();
-      settle();
-    }
-    delete view;
-    view = nullptr;
-    setAppRouterForTesting(nullptr);
-    settle();
-  }
-  void signInWithContext(const char* email) {
-    signInAs(email);
-    ASSERT_TRUE(await(TeamContextService::instance().load()));
-  }
   // Gives press@ (Lena) one league role instead of hers.
-  void giveLenaRole(const char* role, int n) {
-    QJsonArray roles;
-    for (const QJsonValue& v : backend.table(QStringLiteral("rider_roles")))
-      if (v.toObject().value(u"rider_id").toString() != kLena) roles.append(v);
-    roles.append(QJsonObject{{"id", QStringLiteral("7b910000-0000-4000-8000-%1").arg(n, 12, 10, QChar(u'0'))},
-                             {"rider_id", kLena},
-                             {"role", role},
-                             {"scope_type", "league"},
-                             {"scope_id", QJsonValue::Null}});
-    backend.setTable(QStringLiteral("rider_roles"), roles);
+  void giveLenaRole(const char* role) {
+    setFakeOnlyLeagueRole(backend, kLena, QString::fromLatin1(role));
     TeamContextService::instance().clear();
     signInWithContext("press@demo.qorvane.test");
   }
   AdminScreen* openPart(const QString& section, const QString& part) {
-    installSignedInRouter(QStringLiteral("/admin?tab=") + section);
-    view = new routing::RouterView(&appRouter(), window.get());
-    layout->addWidget(view);
-    view->show();
-    settle();
+    showAt(QStringLiteral("/admin?tab=") + section);
     AdminScreen* screen = window->findChild<AdminScreen*>();
     EXPECT_NE(screen, nullptr);
     if (!screen) return nullptr;
@@ -126,7 +75,6 @@ class AdminTabsFlowTest : public ViewWindowTest {
     pause();
   }
   QJsonObject settingsRow() const { return backend.table(QStringLiteral("league_settings")).first().toObject(); }
-  qsizetype calls(const char* rpc) const { return rpcRequests(QString::fromLatin1(rpc)).size(); }
   qsizetype writes(const char* table, const char* method) const {
     qsizetype n = 0;
     for (const FakeRequest& r : tableRequests(QString::fromLatin1(table)))
@@ -134,30 +82,12 @@ class AdminTabsFlowTest : public ViewWindowTest {
     return n;
   }
   QStringList logLines(const QString& key) const { return textOf(key).split(u'\n', Qt::SkipEmptyParts); }
-  // Each palette draws a part built under it: the part is shown anew.
-  void renderAll(const QString& name, const char* section, const char* part, const char* other) {
+  // The console builds itself again under each palette, where it stands.
+  void renderAll(const QString& name) {
     AdminScreen* screen = window->findChild<AdminScreen*>();
     ASSERT_NE(screen, nullptr);
-    for (int width : {600, 900, 1400}) {
-      window->resize(width, 900);
-      settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        screen->open(QString::fromLatin1(section), QString::fromLatin1(other));
-        settle();
-        screen->open(QString::fromLatin1(section), QString::fromLatin1(part));
-        quiet(screen);
-        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
-    }
-    QorColors::activate(QorPalette::light());
-    screen->open(QString::fromLatin1(section), QString::fromLatin1(other));
-    settle();
-    screen->open(QString::fromLatin1(section), QString::fromLatin1(part));
-    window->resize(1000, 900);
-    quiet(screen);
+    renderAcross(name, 900, [&](int) { quiet(screen); });
   }
-  routing::RouterView* view = nullptr;
 };
 
 TEST_F(AdminTabsFlowTest, SavingTheConfigurationWritesOnlyAWholePrizePoolAfterAFreshRead) {
@@ -168,7 +98,7 @@ TEST_F(AdminTabsFlowTest, SavingTheConfigurationWritesOnlyAWholePrizePoolAfterAF
   EXPECT_FALSE(shown<QorSwitch>(QStringLiteral("admin-settings-maintenance"))->isChecked());
   EXPECT_EQ(textOf(QStringLiteral("admin-settings-transfer-value")), QStringLiteral("Open"));
   EXPECT_EQ(textOf(QStringLiteral("admin-settings-seasons-value")), QStringLiteral("Running"));
-  renderAll(QStringLiteral("admin_settings"), "system", "settings", "tasks");
+  renderAll(QStringLiteral("admin_settings"));
   // Another admin turns maintenance on after this screen read the settings.
   QJsonArray rows = backend.table(QStringLiteral("league_settings"));
   QJsonObject row = rows.first().toObject();
@@ -269,9 +199,8 @@ TEST_F(AdminTabsFlowTest, RunNowIsOneBusyRunOfTheStageClock) {
 // gets the money tools and the switches, and the backend refuses the same
 // to everyone else.
 TEST_F(AdminTabsFlowTest, TestToolsSettlementAndSwitchesAreTheLeagueAdminsOnly) {
-  int n = 0;
   for (const char* role : {"press", "design_staff", "division_lead", "support", "technical_staff", "admin"}) {
-    giveLenaRole(role, ++n);
+    giveLenaRole(role);
     const bool admin = std::string(role) == "admin";
     backend.clearRequests();
     AdminScreen* screen = openPart(QStringLiteral("system"), QStringLiteral("economy"));
@@ -359,7 +288,7 @@ TEST_F(AdminTabsFlowTest, TestCreditsAreGrantedOnceATapAndALostAnswerIsReadOffTh
       minted += e.value(u"amount_credits").toInteger();
   }
   EXPECT_EQ(minted, 20000);
-  renderAll(QStringLiteral("admin_test_tools"), "system", "economy", "settings");
+  renderAll(QStringLiteral("admin_test_tools"));
 }
 
 TEST_F(AdminTabsFlowTest, SponsorSettlementAsksFirstAndLogsTheCounts) {
@@ -410,7 +339,7 @@ TEST_F(AdminTabsFlowTest, PublishingKeepsTheSheetUntilTheArticleIsOutAndNeverPub
   openPart(QStringLiteral("comms"), QStringLiteral("news"));
   const qsizetype before = backend.table(QStringLiteral("qor_news")).size();
   EXPECT_EQ(allShown(QStringLiteral("admin-news-title-label")).size(), before);
-  renderAll(QStringLiteral("admin_news"), "comms", "news", "discord");
+  renderAll(QStringLiteral("admin_news"));
   backend.clearRequests();
   click(QStringLiteral("admin-news-new"));
   pause();
@@ -448,11 +377,10 @@ TEST_F(AdminTabsFlowTest, SendingToMailIsTheLeagueAdminsAndTheArticleStaysEither
     const char* want;
     bool failure;
   };
-  int n = 0;
   const qsizetype riders = backend.table(QStringLiteral("riders")).size();
   for (const Case c : {Case{"press", "Article published. Only league admins can send news to Mail", true},
                        Case{"admin", nullptr, false}}) {
-    giveLenaRole(c.role, ++n);
+    giveLenaRole(c.role);
     openPart(QStringLiteral("comms"), QStringLiteral("news"));
     const qsizetype before = backend.table(QStringLiteral("qor_news")).size();
     click(QStringLiteral("admin-news-new"));
@@ -536,7 +464,7 @@ TEST_F(AdminTabsFlowTest, TeamsAreSearchedAndScopedAndOpenTheirSheet) {
   AdminScreen* screen = openPart(QStringLiteral("teams"), QStringLiteral("teams"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-teams-list")) != nullptr; }));
   EXPECT_EQ(textOf(QStringLiteral("admin-team-count")), total);
-  renderAll(QStringLiteral("admin_teams"), "teams", "teams", "requests");
+  renderAll(QStringLiteral("admin_teams"));
   click(QStringLiteral("admin-team-scope-manager"));
   settle();
   EXPECT_EQ(textOf(QStringLiteral("admin-team-count")), QString::number(outside));
@@ -586,7 +514,7 @@ TEST_F(AdminTabsFlowTest, TheTaskBoardGroupsByAssigneeWithUnassignedLastAndClose
   click(QStringLiteral("admin-task-group-head-Unassigned"));
   settle();
   EXPECT_TRUE(shown(QStringLiteral("admin-task-RACE-12")));
-  renderAll(QStringLiteral("admin_tasks"), "system", "tasks", "settings");
+  renderAll(QStringLiteral("admin_tasks"));
   EXPECT_EQ(writes("plane_tasks", "PATCH") + writes("plane_tasks", "POST"), 0);
 }
 
