@@ -10,6 +10,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -43,11 +44,6 @@ double through(double c, double a, double b, const CubicBezier& curve) {
   return curve(std::clamp((c - a) / (b - a), 0.0, 1.0));
 }
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(c.alphaF() * alpha);
-  return c;
-}
-
 QLabel* plainLabel(const QString& text, const QorTextStyle& style, const QString& key, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setObjectName(key);
@@ -76,7 +72,7 @@ class CardBox : public QWidget {
     bg.setRgbF(over.redF() * a + bg.redF() * (1 - a), over.greenF() * a + bg.greenF() * (1 - a),
                over.blueF() * a + bg.blueF() * (1 - a), 1.0);
     CardDecoration deco = qorCardDecoration(false, bg);
-    deco.shadowColor = withAlpha(QorColors::scrim(), 0.4);
+    deco.shadowColor = qorTimesOpacity(QorColors::scrim(), 0.4);
     deco.shadowOffset = {0, 12};
     deco.shadowBlurRadius = 32;
     return deco;
@@ -155,7 +151,7 @@ class HeaderStack : public QWidget {
  private:
   void recolour() {
     const QList<QColor> ground = heroHeaderGround(art_);
-    QColor eyebrow = withAlpha(QorColors::textPrimary(), 0.85);
+    QColor eyebrow = qorTimesOpacity(QorColors::textPrimary(), 0.85);
     QColor close = QorColors::textSecondary();
     if (!ground.isEmpty()) {
       const QorTextOnGradient ink = qorTextOnGradient(ground);
@@ -353,7 +349,7 @@ void QorBigMoment::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const double c = clock_->value();
   const double scrim = through(c, 0.0, 0.12, CubicBezier::standard());
-  p.fillRect(rect(), withAlpha(QorColors::scrim(), 0.62 * scrim));
+  p.fillRect(rect(), qorTimesOpacity(QorColors::scrim(), 0.62 * scrim));
   const double opacity = through(c, 0.02, 0.18, CubicBezier::emphasizedDecelerate());
   const double rise = 1.0 - through(c, 0.02, 0.24, CubicBezier::emphasizedDecelerate());
   if (opacity <= 0) return;

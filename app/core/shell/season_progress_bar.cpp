@@ -4,6 +4,7 @@
 #include "app/core/league/season_progress_loader.h"
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
@@ -25,11 +26,6 @@
 namespace qor {
 
 namespace {
-
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(alpha);
-  return color;
-}
 
 QColor yellow() {
   return QorColors::legible(QorColors::jerseyYellow());
@@ -73,8 +69,8 @@ class BarPill : public QWidget {
     QPainterPath pill;
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     pill.addRoundedRect(box, std::min(20.0, box.height() / 2), std::min(20.0, box.height() / 2));
-    p.fillPath(pill, withAlpha(color_, 0.12));
-    p.setPen(QPen(withAlpha(color_, 0.35), 1));
+    p.fillPath(pill, qorWithOpacity(color_, 0.12));
+    p.setPen(QPen(qorWithOpacity(color_, 0.35), 1));
     p.drawPath(pill);
     double x = 10;
     if (dot_) {
@@ -164,7 +160,7 @@ class StageSlotButton : public QAbstractButton {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath ink;
     ink.addRoundedRect(QRectF(rect()), 8, 8);
-    p.fillPath(ink, withAlpha(QorColors::primary(), 0.07));
+    p.fillPath(ink, qorWithOpacity(QorColors::primary(), 0.07));
   }
 };
 
@@ -202,7 +198,7 @@ void StageDotsPainter::paint(QPainter& p, double width, double top) const {
         // The glow: the colour at 35 %, blurred about 6 px and spread 1 px.
         for (int ring = 4; ring >= 1; --ring) {
           p.setPen(Qt::NoPen);
-          p.setBrush(withAlpha(gold, 0.35 / (ring + 1)));
+          p.setBrush(qorWithOpacity(gold, 0.35 / (ring + 1)));
           p.drawEllipse(c, r + 1 + ring * 1.5, r + 1 + ring * 1.5);
         }
         p.setPen(QPen(gold, 2));

@@ -11,6 +11,10 @@ QColor qorWithOpacity(const QColor& color, double opacity) {
   return c;
 }
 
+QColor qorTimesOpacity(const QColor& color, double factor) {
+  return qorWithOpacity(color, color.alphaF() * std::clamp(factor, 0.0, 1.0));
+}
+
 struct QorPalette::Slots {
   QorBrightness brightness;
   QRgb background, surface, surfaceLight, border, borderSubtle, secondary, accent, success, warning, error, info,

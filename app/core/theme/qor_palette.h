@@ -8,6 +8,9 @@ enum class QorBrightness { dark, light };
 
 // `color` at `opacity` (0..1): alpha = opacity x 255, rounded half away from zero.
 QColor qorWithOpacity(const QColor& color, double opacity);
+// `color` with its own opacity scaled by `factor` (0 to 1): a faded colour
+// that stays as see-through as it was at full strength.
+QColor qorTimesOpacity(const QColor& color, double factor);
 
 // One of the app's two colour palettes. Both are constants (dark(), light());
 // nothing else creates palettes, so a palette is identified by its address.

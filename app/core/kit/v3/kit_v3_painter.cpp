@@ -4,6 +4,7 @@
 #include "app/core/kit/v3/kit_v3_cut.h"
 #include "app/core/kit/v3/kit_v3_marks.h"
 #include "app/core/kit/v3/kit_v3_pattern_art.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/utils/record_format_error.h"
 #include "lib/base/log.h"
 
@@ -177,11 +178,6 @@ void paintBlurred(QPainter& p, const QByteArray& tag, const QPainterPath& path, 
 
 // ---- Pieces of the jersey --------------------------------------------------
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(float(alpha));
-  return c;
-}
-
 QColor trimOf(const KitV3& kit) {
   const QList<QColor>& c = kit.colors();
   return c[1] == kit.accent() ? c[0] : c[1];
@@ -229,14 +225,14 @@ void sleeves(QPainter& p, const KitV3& kit, KitV3Lod lod) {
 
 void zip(QPainter& p, KitV3Lod lod) {
   p.save();
-  p.setPen(pen(withAlpha(Qt::black, 0.35), 1.1));
+  p.setPen(pen(qorWithOpacity(Qt::black, 0.35), 1.1));
   p.drawLine(QPointF(120, 30), QPointF(120, 236));
-  p.setPen(pen(withAlpha(Qt::white, 0.1), 0.6));
+  p.setPen(pen(qorWithOpacity(Qt::white, 0.1), 0.6));
   p.drawLine(QPointF(121, 30), QPointF(121, 236));
   p.setPen(Qt::NoPen);
   if (lod != KitV3Lod::tiny) {
     const QRectF puller(QPointF(117.2, 18), QPointF(122.8, 33));
-    p.setBrush(withAlpha(Qt::black, 0.35));
+    p.setBrush(qorWithOpacity(Qt::black, 0.35));
     p.drawRoundedRect(puller.translated(0.6, 0.8), 2, 2);
     QLinearGradient metal(QPointF(117, 0), QPointF(123, 0));
     metal.setColorAt(0, QColor(0x3A, 0x3D, 0x42));
@@ -244,15 +240,15 @@ void zip(QPainter& p, KitV3Lod lod) {
     metal.setColorAt(1, QColor(0x2B, 0x2E, 0x33));
     p.setBrush(metal);
     p.drawRoundedRect(puller, 2, 2);
-    p.setBrush(withAlpha(Qt::black, 0.55));
+    p.setBrush(qorWithOpacity(Qt::black, 0.55));
     p.drawRoundedRect(QRectF(QPointF(118.6, 25), QPointF(121.4, 30.5)), 1.2, 1.2);
   }
   p.restore();
 }
 
 void seams(QPainter& p, KitSide side) {
-  const QPen a = pen(withAlpha(Qt::black, 0.26), 0.9);
-  const QPen b = pen(withAlpha(Qt::white, 0.13), 0.7);
+  const QPen a = pen(qorWithOpacity(Qt::black, 0.26), 0.9);
+  const QPen b = pen(qorWithOpacity(Qt::white, 0.13), 0.7);
   p.save();
   p.setBrush(Qt::NoBrush);
   for (bool left : {true, false}) {
@@ -270,7 +266,7 @@ void seams(QPainter& p, KitSide side) {
   band.lineTo(200, hem + 20);
   band.lineTo(40, hem + 20);
   band.closeSubpath();
-  p.fillPath(band, withAlpha(Qt::black, 0.12));
+  p.fillPath(band, qorWithOpacity(Qt::black, 0.12));
   p.strokePath(curve, a);
   if (side == KitSide::back) {
     // The pocket dividers and the pocket top.
@@ -336,7 +332,7 @@ const QList<Fold>& hemFolds() {
 }
 
 void paintFold(QPainter& p, const Fold& f, const QPainterPath& path, const char* half, double strength) {
-  const QColor c = withAlpha(f.glint ? QColor(Qt::white) : QColor(Qt::black), f.opacity * strength);
+  const QColor c = qorWithOpacity(f.glint ? QColor(Qt::white) : QColor(Qt::black), f.opacity * strength);
   paintBlurred(p, QByteArray(f.tag) + half, path, f.width, c, f.sigma,
                f.glint ? QPainter::CompositionMode_SoftLight : QPainter::CompositionMode_SourceOver);
 }
@@ -345,17 +341,17 @@ void shade(QPainter& p, KitSide side, KitV3Lod lod) {
   const QRectF all(0, 0, 240, 250);
   p.save();
   QRadialGradient light(QPointF(92, 70), 190);
-  light.setColorAt(0, withAlpha(Qt::white, 0.55));
-  light.setColorAt(0.5, withAlpha(Qt::white, 0));
-  light.setColorAt(1, withAlpha(Qt::black, 0.45));
+  light.setColorAt(0, qorWithOpacity(Qt::white, 0.55));
+  light.setColorAt(0.5, qorWithOpacity(Qt::white, 0));
+  light.setColorAt(1, qorWithOpacity(Qt::black, 0.45));
   p.setCompositionMode(QPainter::CompositionMode_SoftLight);
   p.fillRect(all, light);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   QLinearGradient flanks(QPointF(0, 0), QPointF(240, 0));
-  flanks.setColorAt(0.02, withAlpha(Qt::black, 0.30));
-  flanks.setColorAt(0.27, withAlpha(Qt::black, 0));
-  flanks.setColorAt(0.7, withAlpha(Qt::black, 0));
-  flanks.setColorAt(0.98, withAlpha(Qt::black, 0.34));
+  flanks.setColorAt(0.02, qorWithOpacity(Qt::black, 0.30));
+  flanks.setColorAt(0.27, qorWithOpacity(Qt::black, 0));
+  flanks.setColorAt(0.7, qorWithOpacity(Qt::black, 0));
+  flanks.setColorAt(0.98, qorWithOpacity(Qt::black, 0.34));
   p.fillRect(all, flanks);
   if (lod != KitV3Lod::tiny) {
     const double s = lod == KitV3Lod::full ? 1.0 : 0.7;
@@ -367,14 +363,14 @@ void shade(QPainter& p, KitSide side, KitV3Lod lod) {
     }
     for (const Fold& f : hemFolds()) paintFold(p, f, f.path, "", s);
     QLinearGradient sheen(QPointF(60, 40), QPointF(180, 160));
-    sheen.setColorAt(0.25, withAlpha(Qt::white, 0));
-    sheen.setColorAt(0.42, withAlpha(Qt::white, 0.35 * s));
-    sheen.setColorAt(0.6, withAlpha(Qt::white, 0));
+    sheen.setColorAt(0.25, qorWithOpacity(Qt::white, 0));
+    sheen.setColorAt(0.42, qorWithOpacity(Qt::white, 0.35 * s));
+    sheen.setColorAt(0.6, qorWithOpacity(Qt::white, 0));
     p.setCompositionMode(QPainter::CompositionMode_SoftLight);
     p.fillRect(all, sheen);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
-  p.strokePath(KitV3Cut::silhouette(side), pen(withAlpha(Qt::black, 0.3), 1.4));
+  p.strokePath(KitV3Cut::silhouette(side), pen(qorWithOpacity(Qt::black, 0.3), 1.4));
   p.restore();
 }
 
@@ -385,7 +381,7 @@ void dropShadow(QPainter& p, KitSide side, double elevation) {
   const QByteArray tag = QByteArrayLiteral("shadow-") + (side == KitSide::front ? "front" : "back");
   p.save();
   p.translate(0, elevation * 0.5);
-  paintBlurred(p, tag, outline, 0, withAlpha(Qt::black, 0.3), elevation * 0.5, QPainter::CompositionMode_SourceOver);
+  paintBlurred(p, tag, outline, 0, qorWithOpacity(Qt::black, 0.3), elevation * 0.5, QPainter::CompositionMode_SourceOver);
   p.restore();
 }
 
@@ -400,8 +396,8 @@ void collar(QPainter& p, const KitV3Look& look, const KitV3& kit, KitSide side, 
   if (shaded) {
     const QRectF box = shape.boundingRect();
     QLinearGradient depth(QPointF(box.center().x(), box.top()), QPointF(box.center().x(), box.bottom()));
-    depth.setColorAt(0, withAlpha(Qt::white, 0.1));
-    depth.setColorAt(1, withAlpha(Qt::black, 0.22));
+    depth.setColorAt(0, qorWithOpacity(Qt::white, 0.1));
+    depth.setColorAt(1, qorWithOpacity(Qt::black, 0.22));
     p.fillRect(box, depth);
   }
   if (side == KitSide::back && lod == KitV3Lod::full) kitv3marks::collarMark(p, look, kit, marks);
@@ -433,7 +429,7 @@ void paintKit(QPainter& p, const KitV3Look& look, const KitV3& stored, KitSide s
   art.paint(p, lod == KitV3Lod::tiny);
   p.restore();
   sleeves(p, kit, lod);
-  if (side == KitSide::back) p.fillRect(QRectF(QPointF(0, 182), QPointF(240, 188)), withAlpha(Qt::black, 0.16));
+  if (side == KitSide::back) p.fillRect(QRectF(QPointF(0, 182), QPointF(240, 188)), qorWithOpacity(Qt::black, 0.16));
   kitv3marks::paintMarks(p, look, kit, art, side, marks, silhouette, lod);
   if (shaded && lod != KitV3Lod::tiny) seams(p, side);
   if (shaded) shade(p, side, lod);

@@ -1,6 +1,7 @@
 #include "app/core/messaging/views/mention_suggestion_list.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 
@@ -17,11 +18,6 @@ constexpr int kMargin = 4;
 constexpr int kRadius = 10;
 constexpr int kAvatar = 28;
 
-QColor withAlpha(QColor c, qreal alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
-
 }  // namespace
 
 MentionSuggestionList::MentionSuggestionList(QWidget* parent) : QFrame(parent) {
@@ -30,7 +26,7 @@ MentionSuggestionList::MentionSuggestionList(QWidget* parent) : QFrame(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedWidth(kWidth);
   auto* shadow = new QGraphicsDropShadowEffect(this);
-  shadow->setColor(withAlpha(Qt::black, 0.4));
+  shadow->setColor(qorWithOpacity(Qt::black, 0.4));
   shadow->setOffset(0, 6);
   shadow->setBlurRadius(14);
   setGraphicsEffect(shadow);
@@ -67,11 +63,11 @@ void MentionSuggestionList::paintEvent(QPaintEvent*) {
     const MentionTarget& t = targets_[i];
     const QRect row(0, kMargin + i * kRowHeight, width(), kRowHeight);
     if (row.top() > height()) break;
-    if (i == 0) p.fillRect(row, withAlpha(primary, 0.1));
+    if (i == 0) p.fillRect(row, qorWithOpacity(primary, 0.1));
 
     const QRect circle(row.left() + 12, row.center().y() - kAvatar / 2, kAvatar, kAvatar);
     p.setPen(Qt::NoPen);
-    p.setBrush(t.isGroup ? withAlpha(primary, 0.18) : QorColors::surfaceLight());
+    p.setBrush(t.isGroup ? qorWithOpacity(primary, 0.18) : QorColors::surfaceLight());
     p.drawEllipse(circle);
     if (const auto iconFont = materialIconFont(14)) {
       p.setFont(*iconFont);

@@ -1,4 +1,5 @@
 #include "app/core/team_identity/widgets/card_texture_painter.h"
+#include "app/core/theme/qor_palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,11 +15,6 @@ namespace {
 
 constexpr quint32 kNoiseSeed = 1337;
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(float(alpha));
-  return c;
-}
-
 void paintSlash(QPainter& p, QSizeF size, const QColor& base, const QColor& accent) {
   const double w = size.width(), h = size.height();
   p.fillRect(QRectF(0, 0, w, h), base);
@@ -28,16 +24,16 @@ void paintSlash(QPainter& p, QSizeF size, const QColor& base, const QColor& acce
   p.fillPath(band, accent);
   // A crisp edge with a soft glow laid over it.
   const QLineF edge(QPointF(0.52 * w, 0), QPointF(0.32 * w, h));
-  p.setPen(QPen(withAlpha(Qt::white, 0.35), 1.5));
+  p.setPen(QPen(qorWithOpacity(Qt::white, 0.35), 1.5));
   p.drawLine(edge);
-  p.setPen(QPen(withAlpha(Qt::white, 0.12), 6));
+  p.setPen(QPen(qorWithOpacity(Qt::white, 0.12), 6));
   p.drawLine(edge);
 }
 
 void paintCarbon(QPainter& p, QSizeF size) {
   const double w = size.width(), h = size.height();
-  const QColor brick = withAlpha(Qt::white, 0.10), offset = withAlpha(Qt::white, 0.06);
-  const QPen seam(withAlpha(Qt::black, 0.45), 0.5);
+  const QColor brick = qorWithOpacity(Qt::white, 0.10), offset = qorWithOpacity(Qt::white, 0.06);
+  const QPen seam(qorWithOpacity(Qt::black, 0.45), 0.5);
   for (double y0 = 0; y0 < h; y0 += 8) {
     for (double x0 = 0; x0 < w; x0 += 7) {
       p.fillRect(QRectF(QPointF(x0, y0), QPointF(x0 + 6.5, y0 + 3.5)), brick);
@@ -55,7 +51,7 @@ void paintCarbon(QPainter& p, QSizeF size) {
 }
 
 void paintNoise(QPainter& p, QSizeF size) {
-  const QBrush dark(withAlpha(Qt::black, 0.18)), light(withAlpha(Qt::white, 0.06));
+  const QBrush dark(qorWithOpacity(Qt::black, 0.18)), light(qorWithOpacity(Qt::white, 0.06));
   // One ellipse at a time: the rasteriser fills thousands of separate small
   // shapes far faster than one path holding them all.
   p.setPen(Qt::NoPen);

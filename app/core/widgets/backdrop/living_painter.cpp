@@ -1,5 +1,6 @@
 #include "app/core/widgets/backdrop/living_painter.h"
 
+#include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/backdrop/tile_mask.h"
 #include "app/core/widgets/motion/stroke_outline.h"
 #include "lib/ui/paint_bands.h"
@@ -43,11 +44,6 @@ SeasonLook lookOf(QorBackdropSeason s) {
       return {0xFFA9CCF2, 0.17, 60, 0.04, 0.006};
   }
   return {0xFFE0B25A, 0.09, 0, 0, 0};
-}
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
-  return c;
 }
 
 QColor hueShifted(const QColor& c, int degrees) {
@@ -288,8 +284,8 @@ struct Vignette {
   }
   void paint(QPainter& p, const QRectF& box) const {
     QLinearGradient g(0, 0, 0, height);
-    g.setColorAt(0, withAlpha(background, 0));
-    g.setColorAt(1, withAlpha(background, bottom));
+    g.setColorAt(0, qorWithOpacity(background, 0));
+    g.setColorAt(1, qorWithOpacity(background, bottom));
     p.fillRect(box, g);
   }
 };
@@ -359,12 +355,12 @@ void paintEdges(QPainter& p, const LivingPainter& look, const Vignette& vignette
   // once. (Where the two edges meet at the horizon, 3 px apart, the right
   // edge's bands cover the left's instead of adding to them.)
   const QColor clear(0, 0, 0, 0);
-  const QColor glow14 = over(withAlpha(accent, 0.07 * 5.0 / 14), clear);
-  const QColor glow9 = over(withAlpha(accent, 0.07 * 5.0 / 9), glow14);
-  const QColor glow5 = over(withAlpha(accent, 0.07), glow9);
-  const QColor line = withAlpha(accent, dark ? 0.22 : 0.3);
+  const QColor glow14 = over(qorWithOpacity(accent, 0.07 * 5.0 / 14), clear);
+  const QColor glow9 = over(qorWithOpacity(accent, 0.07 * 5.0 / 9), glow14);
+  const QColor glow5 = over(qorWithOpacity(accent, 0.07), glow9);
+  const QColor line = qorWithOpacity(accent, dark ? 0.22 : 0.3);
   const bool frosted = look.season == QorBackdropSeason::winter;
-  const QColor frost = withAlpha(QColor::fromRgba(dark ? 0xFFDCEBFF : 0xFF8FB4E0), 0.16);
+  const QColor frost = qorWithOpacity(QColor::fromRgba(dark ? 0xFFDCEBFF : 0xFF8FB4E0), 0.16);
   const struct {
     double width;
     bool roundEnds;
@@ -415,7 +411,7 @@ void paintEdges(QPainter& p, const LivingPainter& look, const Vignette& vignette
       // A dash is short: the vignette's opacity at its middle holds along it.
       fillOutline(
           q, strokeOutline(d.data(), d.size(), dash.width, false, false),
-          vignette.over(withAlpha(accent, (dark ? 0.34 : 0.42) * (0.7 * dash.t2 + 0.3)), (d[0].y() + d[3].y()) / 2));
+          vignette.over(qorWithOpacity(accent, (dark ? 0.34 : 0.42) * (0.7 * dash.t2 + 0.3)), (d[0].y() + d[3].y()) / 2));
     }
   }
   // Rectangle by rectangle: Qt copies a rectangle of an image faster than
@@ -449,8 +445,8 @@ void LivingPainter::paintScenery(QPainter& p, const QSizeF& size, double T, cons
     const double e = 2.1 * i;
     const QPointF centre((0.5 + 0.38 * std::sin(0.045 * T + e)) * W, (0.5 + 0.34 * std::cos(1.3 * e + 0.037 * T)) * H);
     glows[size_t(i)] = QRadialGradient(centre, radius);
-    glows[size_t(i)].setColorAt(0, withAlpha(glowColors[i], dark ? 0.16 : 0.2));
-    glows[size_t(i)].setColorAt(1, withAlpha(glowColors[i], 0));
+    glows[size_t(i)].setColorAt(0, qorWithOpacity(glowColors[i], dark ? 0.16 : 0.2));
+    glows[size_t(i)].setColorAt(1, qorWithOpacity(glowColors[i], 0));
   }
 
   // Hills: the ridge sampled every 8 pixels, closed along the horizon. For
@@ -474,17 +470,17 @@ void LivingPainter::paintScenery(QPainter& p, const QSizeF& size, double T, cons
 
   // Sky.
   QLinearGradient sky(0, 0, 0, hz);
-  sky.setColorAt(0, withAlpha(seasonColor, 0));
-  sky.setColorAt(1, withAlpha(seasonColor, look.alpha * (dark ? 0.9 : 0.7)));
+  sky.setColorAt(0, qorWithOpacity(seasonColor, 0));
+  sky.setColorAt(1, qorWithOpacity(seasonColor, look.alpha * (dark ? 0.9 : 0.7)));
 
   // Summer's sunset band.
   const double g = 0.28 * H;
   QLinearGradient band(0, hz - g, 0, hz + 0.4 * g);
   if (season == QorBackdropSeason::summer) {
     const QColor sun = QColor::fromRgba(0xFFFFB35C);
-    band.setColorAt(0, withAlpha(sun, 0));
-    band.setColorAt(0.7, withAlpha(sun, dark ? 0.24 : 0.28));
-    band.setColorAt(1, withAlpha(sun, 0));
+    band.setColorAt(0, qorWithOpacity(sun, 0));
+    band.setColorAt(0.7, qorWithOpacity(sun, dark ? 0.24 : 0.28));
+    band.setColorAt(1, qorWithOpacity(sun, 0));
   }
   const Vignette vignette = vignetteOf(*this, H);
 
@@ -496,13 +492,13 @@ void LivingPainter::paintScenery(QPainter& p, const QSizeF& size, double T, cons
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (box.top() <= hz + 3 && box.bottom() >= hz - 0.03 * H - 4) {
       const QPainterPath hills = hillsOver(box.left(), box.right());
-      p.fillPath(hills, withAlpha(accent, dark ? 0.08 : 0.1));
-      p.fillPath(hills, withAlpha(seasonColor, look.alpha * (dark ? 1 : 1.3)));
+      p.fillPath(hills, qorWithOpacity(accent, dark ? 0.08 : 0.1));
+      p.fillPath(hills, qorWithOpacity(seasonColor, look.alpha * (dark ? 1 : 1.3)));
     }
     p.fillRect(box & QRectF(0, 0, W, hz), sky);
     if (season == QorBackdropSeason::summer) p.fillRect(box & QRectF(0, hz - g, W, 1.4 * g), band);
     // Ground.
-    p.fillRect(box & QRectF(0, hz, W, H - hz), withAlpha(background, dark ? 0.35 : 0.18));
+    p.fillRect(box & QRectF(0, hz, W, H - hz), qorWithOpacity(background, dark ? 0.35 : 0.18));
     // The vignette, the top layer of the scene, goes on here; paintMotion
     // draws what moves as it leaves it.
     vignette.paint(p, box);
@@ -554,7 +550,7 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
     const double c = dark ? 1 : 0.9;
     QLinearGradient roadFill(0, hz, 0, H);
     for (double k : {0.0, 0.25, 0.5, 0.75, 1.0})
-      roadFill.setColorAt(k, vignette.over(withAlpha(accent, (0.05 + 0.07 * k) * c), hz + k * (H - hz)));
+      roadFill.setColorAt(k, vignette.over(qorWithOpacity(accent, (0.05 + 0.07 * k) * c), hz + k * (H - hz)));
     p.setPen(Qt::NoPen);
     p.setBrush(roadFill);
     p.drawPolygon(surface);
@@ -565,9 +561,9 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
   // Haze.
   const double hazeFoot = hz + 0.3 * (H - hz);
   QLinearGradient haze(0, hz, 0, hazeFoot);
-  haze.setColorAt(0, vignette.over(withAlpha(background, 0.55), hz));
-  haze.setColorAt(0.35, vignette.over(withAlpha(seasonColor, 0.06), hz + 0.35 * (hazeFoot - hz)));
-  haze.setColorAt(1, vignette.over(withAlpha(background, 0), hazeFoot));
+  haze.setColorAt(0, vignette.over(qorWithOpacity(background, 0.55), hz));
+  haze.setColorAt(0.35, vignette.over(qorWithOpacity(seasonColor, 0.06), hz + 0.35 * (hazeFoot - hz)));
+  haze.setColorAt(1, vignette.over(qorWithOpacity(background, 0), hazeFoot));
   fillIn(p, area, QRectF(0, hz, W, 0.3 * (H - hz)), haze);
 
   // Particles.
@@ -580,12 +576,12 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
     }
     switch (season) {
       case QorBackdropSeason::spring:
-        p.setBrush(vignette.over(withAlpha(QColor::fromRgba(dark ? 0xFFFFD9E6 : 0xFFE59AB5), 0.6), particle.at.y()));
+        p.setBrush(vignette.over(qorWithOpacity(QColor::fromRgba(dark ? 0xFFFFD9E6 : 0xFFE59AB5), 0.6), particle.at.y()));
         p.drawEllipse(particle.at, 1.6 + 1.6 * particle.r, 1.6 + 1.6 * particle.r);
         break;
       case QorBackdropSeason::winter: {
         const double rad = 1.2 + 1.7 * particle.r;
-        p.setBrush(vignette.over(withAlpha(dark ? QColor(Qt::white) : QColor::fromRgba(0xFF9DBCE0), dark ? 0.75 : 0.85),
+        p.setBrush(vignette.over(qorWithOpacity(dark ? QColor(Qt::white) : QColor::fromRgba(0xFF9DBCE0), dark ? 0.75 : 0.85),
                                  particle.at.y()));
         p.drawEllipse(particle.at, rad, rad);
         break;
@@ -594,7 +590,7 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
         p.save();
         p.translate(particle.at);
         p.rotate(particle.angle * 180.0 / M_PI);
-        p.setBrush(vignette.over(withAlpha(QColor::fromRgba(n % 2 ? 0xFFB5472A : 0xFFD9822B), 0.68), particle.at.y()));
+        p.setBrush(vignette.over(qorWithOpacity(QColor::fromRgba(n % 2 ? 0xFFB5472A : 0xFFD9822B), 0.68), particle.at.y()));
         p.drawRoundedRect(QRectF(-4.5, -2.6, 9, 5.2), 2.6, 2.6);
         p.restore();
         break;

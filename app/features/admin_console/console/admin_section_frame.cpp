@@ -1,6 +1,7 @@
 #include "app/features/admin_console/console/admin_section_frame.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_choice_chip.h"
@@ -25,11 +26,6 @@ namespace {
 using namespace ui;
 
 constexpr char16_t kChevronRight = 0xe5cc;
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
 
 QString chipLabel(const AdminView& part) {
   return part.badge >= 1 ? part.label + QStringLiteral(" \u00b7 ") + QString::number(part.badge) : part.label;
@@ -183,7 +179,7 @@ void AdminCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  p.setPen(QPen(tone_ ? withAlpha(*tone_, 0.6) : QorColors::border(), 1));
+  p.setPen(QPen(tone_ ? qorWithOpacity(*tone_, 0.6) : QorColors::border(), 1));
   p.setBrush(QorColors::surface());
   p.drawRoundedRect(r, 10, 10);
 }
@@ -224,8 +220,8 @@ void AdminPill::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor c = color();
-  p.setPen(QPen(withAlpha(c, 0.4), 1));
-  p.setBrush(withAlpha(c, 0.14));
+  p.setPen(QPen(qorWithOpacity(c, 0.4), 1));
+  p.setBrush(qorWithOpacity(c, 0.14));
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
   p.setFont(QorType::font(12, 700));
   p.setPen(c);

@@ -1,6 +1,7 @@
 #include "app/features/briefing_room/live/briefing_controls.h"
 
 #include "app/core/theme/qor_card_decoration.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
@@ -52,13 +53,8 @@ constexpr int kShadowRoom = 10;
 constexpr int kPlatePadding = 8;
 constexpr int kKeyGap = 6;
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(static_cast<float>(alpha));
-  return c;
-}
-
 QColor keyBackground(bool active) {
-  return active ? withAlpha(BusPalette::live(), 0.85) : withAlpha(Qt::black, 0.35);
+  return active ? qorWithOpacity(BusPalette::live(), 0.85) : qorWithOpacity(Qt::black, 0.35);
 }
 
 char16_t blindsIcon(Blinds blinds) {
@@ -166,7 +162,7 @@ QColor ledSwatch(LedColour led, const BusPalette& palette) {
 void paintBusControlPlate(QPainter& painter, const QRectF& rect, qreal radius) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  paintBoxShadow(painter, rect, radius, withAlpha(Qt::black, 0.55), QPointF(0, 4), 10);
+  paintBoxShadow(painter, rect, radius, qorWithOpacity(Qt::black, 0.55), QPointF(0, 4), 10);
   QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
   gradient.setColorAt(0, BusPalette::panelEdge());
   gradient.setColorAt(0.5, BusPalette::panel());
@@ -355,7 +351,7 @@ void LocalBrightness::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(BusPalette::seam(), 1));
-  p.setBrush(withAlpha(BusPalette::panel(), 0.9));
+  p.setBrush(qorWithOpacity(BusPalette::panel(), 0.9));
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 

@@ -1,4 +1,5 @@
 #include "app/features/briefing_room/live/briefing_ink_painter.h"
+#include "app/core/theme/qor_palette.h"
 
 #include <QImage>
 #include <QPainter>
@@ -26,11 +27,6 @@ constexpr double kTextLineHeight = 1.1;
 constexpr int kTextLines = 2;
 
 bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0) * c.alphaF()));
-  return c;
-}
 
 QPen markerPen(const QColor& color, QSizeF size) {
   QPen pen(color, inkMarkerWidth(size), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -179,7 +175,7 @@ void paintInkStroke(QPainter& painter, QSizeF size, InkTool tool, const QList<QP
                     bool preview) {
   const QList<QPointF> px = toPixels(points, size);
   if (px.isEmpty()) return;
-  const QColor marker = preview ? color : withAlpha(color, kMarkerOpacity);
+  const QColor marker = preview ? color : qorTimesOpacity(color, kMarkerOpacity);
   const QPen pen = markerPen(marker, size);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
@@ -231,7 +227,7 @@ void paintInk(QPainter& painter, QSizeF size, const InkScene& scene) {
                                                            : InkTool::pen;
     const QList<QPointF> points =
         tool == InkTool::pen ? preview.points : QList<QPointF>{preview.points.first(), preview.points.last()};
-    const QColor color = withAlpha(inkColor(scene.color, scene.palette), kPreviewOpacity);
+    const QColor color = qorTimesOpacity(inkColor(scene.color, scene.palette), kPreviewOpacity);
     paintInkStroke(painter, size, tool, points, std::nullopt, color, scene.fontFamily, true);
   }
   const double w = inkLaserWidth(size);
@@ -242,8 +238,8 @@ void paintInk(QPainter& painter, QSizeF size, const InkScene& scene) {
     if (!(opacity > 0) || !finite(laser.from) || !finite(laser.to)) continue;
     const QPointF a(laser.from.x() * size.width(), laser.from.y() * size.height());
     const QPointF b(laser.to.x() * size.width(), laser.to.y() * size.height());
-    paintGlow(painter, a, b, kGlowWidth * w, withAlpha(BusPalette::inkRed(), kGlowOpacity * opacity));
-    painter.setPen(QPen(withAlpha(BusPalette::inkRed(), opacity), w, Qt::SolidLine, Qt::RoundCap));
+    paintGlow(painter, a, b, kGlowWidth * w, qorTimesOpacity(BusPalette::inkRed(), kGlowOpacity * opacity));
+    painter.setPen(QPen(qorTimesOpacity(BusPalette::inkRed(), opacity), w, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(a, b);
   }
   painter.restore();

@@ -1,6 +1,7 @@
 #include "app/features/briefing_room/live/briefing_ink_widgets.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/graphemes.h"
@@ -42,11 +43,6 @@ constexpr int kButton = 44;
 constexpr int kIcon = 20;
 constexpr int kSwatch = 24;
 constexpr int kTextLimit = InkStroke::kMaxTextLength;
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(static_cast<float>(alpha));
-  return c;
-}
 
 bool isShape(std::optional<InkMode> mode) {
   return mode == InkMode::pen || mode == InkMode::arrow || mode == InkMode::circle;
@@ -324,7 +320,7 @@ class InkToolFace : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(selected_ ? withAlpha(BusPalette::live(), 0.85) : withAlpha(Qt::black, 0.45));
+    p.setBrush(selected_ ? qorWithOpacity(BusPalette::live(), 0.85) : qorWithOpacity(Qt::black, 0.45));
     p.drawRoundedRect(QRectF(rect()), 10, 10);
     const QRectF box((width() - kIcon) / 2.0, (height() - kIcon) / 2.0, kIcon, kIcon);
     drawMaterialIcon(p, box, icon_, kIcon, BusPalette::text());
@@ -362,7 +358,7 @@ class InkSwatchFace : public QWidget {
     p.drawEllipse(c, r, r);
     const double ring = selected_ ? 3 : 1;
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(selected_ ? BusPalette::text() : withAlpha(Qt::white, 0.35), ring));
+    p.setPen(QPen(selected_ ? BusPalette::text() : qorWithOpacity(Qt::white, 0.35), ring));
     p.drawEllipse(c, r + ring / 2, r + ring / 2);
   }
 

@@ -1,5 +1,6 @@
 #include "app/features/briefing_room/scene/bus_banner_painter.h"
 
+#include "app/core/theme/qor_palette.h"
 #include "app/features/briefing_room/scene/vector_bus_interior.h"
 
 #include <QLinearGradient>
@@ -10,8 +11,6 @@
 namespace qor {
 
 namespace {
-
-using busdraw::withAlpha;
 
 const QColor kWhite(255, 255, 255);
 
@@ -44,7 +43,7 @@ void BusBannerPainter::paint(QPainter& p, QSizeF size) const {
   for (double x0 : {0.22 * w, 0.78 * w}) {
     const QPointF a(x0, 0), b(w / 2 + 0.55 * (x0 - w / 2), 48);
     busdraw::paintBlurred(p, 8, QRectF(a, b).normalized().adjusted(-10, -10, 10, 10), [&](QPainter& q) {
-      q.setPen(QPen(withAlpha(palette.team(), 0.35), 10));
+      q.setPen(QPen(qorWithOpacity(palette.team(), 0.35), 10));
       q.drawLine(a, b);
     });
     p.setPen(QPen(busdraw::lerp(palette.team(), kWhite, 0.35), 2));
@@ -86,7 +85,7 @@ void BusBannerPainter::paint(QPainter& p, QSizeF size) const {
                       fontFamily);
   busdraw::text(p, name, QPointF(x0 + 24 + tw / 2, 53), title);
 
-  p.fillRect(QRectF(QPointF(0, h - 2), QPointF(w, h)), withAlpha(palette.team(), 0.5));
+  p.fillRect(QRectF(QPointF(0, h - 2), QPointF(w, h)), qorWithOpacity(palette.team(), 0.5));
   p.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "app/features/briefing_room/scene/photo_bus_scene.h"
 
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/briefing_room/scene/bus_immersion.h"
 #include "app/features/briefing_room/scene/bus_kit_layer.h"
@@ -26,7 +27,6 @@
 namespace qor {
 
 using busdraw::lerp;
-using busdraw::withAlpha;
 
 namespace {
 
@@ -387,7 +387,7 @@ void CrestBandPainter::paint(QPainter& p, QSizeF size) const {
   const QRectF shield(x, mid - 9.5, 16, 19);
   const QPainterPath sp = shieldPath(shield);
   p.fillPath(sp, lerp(BusPalette::voidColor(), palette.primary(), 0.35 * a));
-  p.strokePath(shieldPath(shield.adjusted(0.5, 0.5, -0.5, -0.5)), QPen(withAlpha(palette.team(), 0.6 * a + 0.4), 1));
+  p.strokePath(shieldPath(shield.adjusted(0.5, 0.5, -0.5, -0.5)), QPen(qorWithOpacity(palette.team(), 0.6 * a + 0.4), 1));
   x += 16 + gap;
 
   const QColor top = lerp(BusPalette::voidColor(), BusPalette::text(), a);
@@ -397,7 +397,7 @@ void CrestBandPainter::paint(QPainter& p, QSizeF size) const {
     path.addText(QPointF(left, mid - textHeight / 2 + m.ascent()), font, t);
     const QRectF b = path.boundingRect();
     busdraw::paintBlurred(p, 0.45, b.translated(0, 0.8),
-                          [&](QPainter& q) { q.fillPath(path.translated(0, 0.8), withAlpha(Qt::black, 0.7)); });
+                          [&](QPainter& q) { q.fillPath(path.translated(0, 0.8), qorWithOpacity(Qt::black, 0.7)); });
     QLinearGradient g(b.topLeft(), b.bottomLeft());
     g.setColorAt(0, top);
     g.setColorAt(1, bottom);
@@ -406,7 +406,7 @@ void CrestBandPainter::paint(QPainter& p, QSizeF size) const {
   if (!tag.isEmpty()) {
     text(tag, x);
     x += tagWidth + gap;
-    p.fillRect(QRectF(x, mid - 6, 1, 12), withAlpha(palette.team(), 0.5 * a + 0.4));
+    p.fillRect(QRectF(x, mid - 6, 1, 12), qorWithOpacity(palette.team(), 0.5 * a + 0.4));
     x += 1 + gap;
   }
   text(name, x);
@@ -431,7 +431,7 @@ void PlateNamePainter::paint(QPainter& p, QSizeF size) const {
   p.scale(s, s);
   QPainterPath path;
   path.addText(QPointF(0, m.ascent()), font, t);
-  p.fillPath(path, withAlpha(BusPalette::text(), 0.9));
+  p.fillPath(path, qorWithOpacity(BusPalette::text(), 0.9));
   p.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/kit/kit_painter.h"
 #include "app/core/team_identity/kit/kit_resolver.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/features/briefing_room/scene/bus_immersion.h"
 #include "app/features/briefing_room/scene/bus_plates.h"
 #include "app/features/briefing_room/scene/logo_atlas.h"
@@ -21,8 +22,6 @@
 #include <cstdint>
 
 namespace qor {
-
-using busdraw::withAlpha;
 
 QPolygonF quadPolygon(const PlateQuad& quad) {
   return QPolygonF({quad[0], quad[1], quad[2], quad[3]});
@@ -106,7 +105,7 @@ void BusGlarePainter::paint(QPainter& p, QSizeF size) const {
     const QRectF g(b.left() - b.width(), b.top(), b.width(), b.height());
     QLinearGradient sweep(g.topLeft(), g.bottomRight());
     sweep.setColorAt(0.35, QColor(0, 0, 0, 0));
-    sweep.setColorAt(0.5, withAlpha(kWhite, 0.05));
+    sweep.setColorAt(0.5, qorWithOpacity(kWhite, 0.05));
     sweep.setColorAt(0.65, QColor(0, 0, 0, 0));
     sweep.setSpread(QGradient::PadSpread);
     p.fillRect(b, sweep);
@@ -139,10 +138,10 @@ void BoardEdgeGlare::paint(QPainter& p, QSizeF) const {
   const QPolygonF band({q[0], q[1], lerp(q[1], q[2], 0.04), lerp(q[0], q[3], 0.04)});
   const QRectF b = band.boundingRect();
   QLinearGradient fade(QPointF(b.left(), b.top()), QPointF(b.left(), b.bottom()));
-  fade.setColorAt(0, withAlpha(kWhite, 0.22));
-  fade.setColorAt(1, withAlpha(kWhite, 0));
+  fade.setColorAt(0, qorWithOpacity(kWhite, 0.22));
+  fade.setColorAt(1, qorWithOpacity(kWhite, 0));
   p.fillPath(closedPath(band), fade);
-  p.setPen(QPen(withAlpha(kWhite, 0.1), 1.2));
+  p.setPen(QPen(qorWithOpacity(kWhite, 0.1), 1.2));
   p.drawLine(q[0], q[3]);
   p.drawLine(q[1], q[2]);
   p.restore();
@@ -188,7 +187,7 @@ QPicture recordGhost() {
       y = ny;
     }
     const double width = 0.004 + 0.006 * r.real();
-    QPen pen(withAlpha(QColor(0x46, 0x4C, 0x5A), 0.018 + 0.015 * r.real()), width);
+    QPen pen(qorWithOpacity(QColor(0x46, 0x4C, 0x5A), 0.018 + 0.015 * r.real()), width);
     pen.setCapStyle(Qt::RoundCap);
     p.strokePath(path, pen);
   }
@@ -196,7 +195,7 @@ QPicture recordGhost() {
     const double top = 0.15 + 0.7 * r.real();
     const double left = 0.05 + 0.3 * r.real();
     const double width = 0.3 + 0.4 * r.real();
-    p.fillRect(QRectF(left, top, width, 0.05), withAlpha(QColor(0x78, 0x7D, 0x87), 0.02));
+    p.fillRect(QRectF(left, top, width, 0.05), qorWithOpacity(QColor(0x78, 0x7D, 0x87), 0.02));
   }
   p.end();
   return picture;
@@ -233,14 +232,14 @@ void BoardSurfacePainter::paint(QPainter& p, QSizeF) const {
     p.restore();
   }
   QLinearGradient shade(QPointF(b.left(), b.top()), QPointF(b.left(), b.top() + 0.06 * b.height()));
-  shade.setColorAt(0, withAlpha(kBlack, 0.1));
-  shade.setColorAt(1, withAlpha(kBlack, 0));
+  shade.setColorAt(0, qorWithOpacity(kBlack, 0.1));
+  shade.setColorAt(1, qorWithOpacity(kBlack, 0));
   p.fillRect(b, shade);
   const QRectF r = sheenRect(b, s);
   QLinearGradient sheen(r.topLeft(), r.bottomRight());
-  sheen.setColorAt(0.3, withAlpha(kWhite, 0));
-  sheen.setColorAt(0.42, withAlpha(kWhite, 0.06));
-  sheen.setColorAt(0.56, withAlpha(kWhite, 0));
+  sheen.setColorAt(0.3, qorWithOpacity(kWhite, 0));
+  sheen.setColorAt(0.42, qorWithOpacity(kWhite, 0.06));
+  sheen.setColorAt(0.56, qorWithOpacity(kWhite, 0));
   p.setCompositionMode(QPainter::CompositionMode_Screen);
   p.fillRect(b, sheen);
   p.restore();
@@ -259,7 +258,7 @@ void HouseDimPainter::paint(QPainter& p, QSizeF size) const {
   const QRectF all = QRectF(QPointF(0, 0), size).adjusted(-80, -80, 80, 80);
   path.addRect(all);
   for (const PlateQuad& hole : holes) path.addPolygon(quadPolygon(hole)), path.closeSubpath();
-  const QColor dim = withAlpha(kBlack, alpha());
+  const QColor dim = qorWithOpacity(kBlack, alpha());
   busdraw::paintBlurred(p, 28, all, [&](QPainter& q) {
     q.setRenderHint(QPainter::Antialiasing);
     q.fillPath(path, dim);
@@ -314,11 +313,11 @@ void FollowersPainter::paint(QPainter& p, QSizeF size) const {
       busdraw::paintBlurred(p, 2.2 * r, QRectF(glowCentre - QPointF(4.2 * r, 4.2 * r), QSizeF(8.4 * r, 8.4 * r)),
                             [&](QPainter& q) {
                               q.setPen(Qt::NoPen);
-                              q.setBrush(withAlpha(team, 0.3 + 0.18 * h));
+                              q.setBrush(qorWithOpacity(team, 0.3 + 0.18 * h));
                               q.drawEllipse(glowCentre, 4.2 * r, 4.2 * r);
                             });
       p.setBrush(Qt::NoBrush);
-      p.setPen(QPen(withAlpha(team, 0.45 + 0.4 * h), 2));
+      p.setPen(QPen(qorWithOpacity(team, 0.45 + 0.4 * h), 2));
       p.drawEllipse(c, r + 5 + 3 * h, r + 5 + 3 * h);
       p.setPen(Qt::NoPen);
     }
@@ -326,7 +325,7 @@ void FollowersPainter::paint(QPainter& p, QSizeF size) const {
     busdraw::paintBlurred(p, 1.4 * r, QRectF(shadowCentre - QPointF(3 * r, 3 * r), QSizeF(6 * r, 6 * r)),
                           [&](QPainter& q) {
                             q.setPen(Qt::NoPen);
-                            q.setBrush(withAlpha(team, 0.22));
+                            q.setBrush(qorWithOpacity(team, 0.22));
                             q.drawEllipse(shadowCentre, 3 * r, 3 * r);
                           });
     QColor rim = team;

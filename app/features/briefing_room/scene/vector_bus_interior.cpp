@@ -2,6 +2,7 @@
 
 #include "app/core/kit/kit_painter.h"
 #include "app/core/team_identity/kit/kit_resolver.h"
+#include "app/core/theme/qor_palette.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -106,11 +107,6 @@ QColor lerp(const QColor& a, const QColor& b, double t) {
   QColor c;
   c.setRgbF(float(mix(a.redF(), b.redF())), float(mix(a.greenF(), b.greenF())), float(mix(a.blueF(), b.blueF())),
             float(mix(a.alphaF(), b.alphaF())));
-  return c;
-}
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
   return c;
 }
 
@@ -225,7 +221,6 @@ namespace {
 using busdraw::lerp;
 using busdraw::quad;
 using busdraw::wall;
-using busdraw::withAlpha;
 using G = BusGeometry;
 
 const QColor kWhite(255, 255, 255);
@@ -263,10 +258,10 @@ void ceiling(QPainter& p, const BusPalette& pal) {
   g.setColorAt(0, BusPalette::voidColor());
   g.setColorAt(1, BusPalette::ceiling());
   fill(p, quad({-40, -40}, {1480, -40}, {1110, 112}, {330, 112}), g);
-  fill(p, quad({432, -10}, {1008, -10}, {626.4, 112}, {564, 112}), withAlpha(BusPalette::panel(), 0.55));
+  fill(p, quad({432, -10}, {1008, -10}, {626.4, 112}, {564, 112}), qorWithOpacity(BusPalette::panel(), 0.55));
   for (double u : {0.3, 0.7}) {
     const QPointF a(1440 * u, 0), b(330 + 780 * u, 112);
-    blurredLine(p, a, b, withAlpha(pal.team(), 0.35), 14, 10);
+    blurredLine(p, a, b, qorWithOpacity(pal.team(), 0.35), 14, 10);
     line(p, a, b, lerp(pal.team(), kWhite, 0.35), 2.5);
   }
   for (double d : {0.25, 0.55, 0.85}) {
@@ -274,9 +269,9 @@ void ceiling(QPainter& p, const BusPalette& pal) {
     const double f = 1 - 0.55 * d;
     const QPointF c((r.left + r.right) / 2, r.top + 6 * (1 - d) + 8);
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(kWhite, 0.85));
+    p.setBrush(qorWithOpacity(kWhite, 0.85));
     p.drawEllipse(c, 13 * f, 3.5 * f);
-    blurredEllipse(p, c, 70 * f, 22 * f, withAlpha(kWhite, 0.06), 12);
+    blurredEllipse(p, c, 70 * f, 22 * f, qorWithOpacity(kWhite, 0.06), 12);
   }
 }
 
@@ -286,9 +281,9 @@ void floorOf(QPainter& p, const BusPalette& pal) {
   g.setColorAt(1, BusPalette::floor());
   fill(p, quad({330, 690}, {1110, 690}, {1480, 920}, {-40, 920}), g);
   for (int i = 1; i <= 11; ++i)
-    line(p, {330 + 780.0 * i / 12, 690}, {1440.0 * i / 12, 920}, withAlpha(kBlack, 0.25), 1);
-  for (double u : {0.39, 0.61}) blurredLine(p, {1440 * u, 920}, {330 + 780 * u, 690}, withAlpha(pal.team(), 0.28), 3, 3);
-  blurredEllipse(p, {720, 760}, 520, 120, withAlpha(kWhite, 0.035), 40);
+    line(p, {330 + 780.0 * i / 12, 690}, {1440.0 * i / 12, 920}, qorWithOpacity(kBlack, 0.25), 1);
+  for (double u : {0.39, 0.61}) blurredLine(p, {1440 * u, 920}, {330 + 780 * u, 690}, qorWithOpacity(pal.team(), 0.28), 3, 3);
+  blurredEllipse(p, {720, 760}, 520, 120, qorWithOpacity(kWhite, 0.035), 40);
 }
 
 void wallBase(QPainter& p, const BusPalette& pal, BusSide side) {
@@ -299,7 +294,7 @@ void wallBase(QPainter& p, const BusPalette& pal, BusSide side) {
   g.setColorAt(0, BusPalette::voidColor());
   g.setColorAt(1, BusPalette::panel());
   fill(p, whole, g);
-  line(p, G::wallPoint(side, 0, 0.04), G::wallPoint(side, 1, 0.04), withAlpha(pal.team(), 0.3), 2);
+  line(p, G::wallPoint(side, 0, 0.04), G::wallPoint(side, 1, 0.04), qorWithOpacity(pal.team(), 0.3), 2);
 }
 
 void window(QPainter& p, const BusPalette& pal, BusSide side) {
@@ -322,16 +317,16 @@ void window(QPainter& p, const BusPalette& pal, BusSide side) {
     tent.lineTo(x + 0.9 * b, Y + Hb);
     tent.closeSubpath();
     busdraw::paintBlurred(p, 5, tent.boundingRect(),
-                          [&](QPainter& q) { q.fillPath(tent, withAlpha(BusPalette::tent(), 0.55)); });
+                          [&](QPainter& q) { q.fillPath(tent, qorWithOpacity(BusPalette::tent(), 0.55)); });
   }
   for (int j = 0; j < 9; ++j) {
     const double r = 3.5 + (j % 3);
     const QPointF c(X + (0.05 + 0.11 * j) * Wb, Y + (0.55 + 0.08 * std::sin(1.3 * j)) * Hb);
-    blurredEllipse(p, c, 2 * r, 2 * r, withAlpha(BusPalette::bokeh(), 0.55), 3);
+    blurredEllipse(p, c, 2 * r, 2 * r, qorWithOpacity(BusPalette::bokeh(), 0.55), 3);
   }
   const QRectF flag(X + 0.62 * Wb, Y + 0.3 * Hb, 0.05 * Wb, 0.16 * Hb);
-  busdraw::paintBlurred(p, 5, flag, [&](QPainter& q) { q.fillRect(flag, withAlpha(pal.team(), 0.5)); });
-  p.fillRect(box, withAlpha(BusPalette::voidColor(), 0.38));
+  busdraw::paintBlurred(p, 5, flag, [&](QPainter& q) { q.fillRect(flag, qorWithOpacity(pal.team(), 0.5)); });
+  p.fillRect(box, qorWithOpacity(BusPalette::voidColor(), 0.38));
   p.restore();
   outline(p, pane, BusPalette::seam(), 3);
   line(p, G::wallPoint(side, 0.25, 0.22), G::wallPoint(side, 0.25, 0.5), BusPalette::seam(), 4);
@@ -403,11 +398,11 @@ void galley(QPainter& p, const BusPalette& pal) {
   }
   fill(p, wall(BusSide::right, 0.26, 0.56, 0.56, 0.84), lerp(BusPalette::panel(), kWhite, 0.04));
   const QPainterPath glow = wall(BusSide::right, 0.26, 0.3, 0.56, 0.84);
-  busdraw::paintBlurred(p, 6, glow.boundingRect(), [&](QPainter& q) { q.fillPath(glow, withAlpha(kWhite, 0.06)); });
+  busdraw::paintBlurred(p, 6, glow.boundingRect(), [&](QPainter& q) { q.fillPath(glow, qorWithOpacity(kWhite, 0.06)); });
   fill(p, quad(w(0.56, 0.555), w(0.84, 0.555), w(0.84, 0.555) + QPointF(-26, 2), w(0.56, 0.555) + QPointF(-36, 4)),
-       withAlpha(BusPalette::metalLight(), 0.75));
+       qorWithOpacity(BusPalette::metalLight(), 0.75));
   fill(p, wall(BusSide::right, 0.555, 0.585, 0.56, 0.84), BusPalette::metal());
-  fill(p, wall(BusSide::right, 0.585, 0.6, 0.56, 0.84), withAlpha(kBlack, 0.35));
+  fill(p, wall(BusSide::right, 0.585, 0.6, 0.56, 0.84), qorWithOpacity(kBlack, 0.35));
 
   // The coffee machine.
   const QPointF m = w(0.66, 0.555);
@@ -415,7 +410,7 @@ void galley(QPainter& p, const BusPalette& pal) {
   QPainterPath bodyPath;
   bodyPath.addRoundedRect(body, 4, 4);
   busdraw::paintBlurred(p, 4, body.translated(3, 3),
-                        [&](QPainter& q) { q.fillPath(bodyPath.translated(3, 3), withAlpha(kBlack, 0.4)); });
+                        [&](QPainter& q) { q.fillPath(bodyPath.translated(3, 3), qorWithOpacity(kBlack, 0.4)); });
   QLinearGradient metal(body.left(), 0, body.right(), 0);
   metal.setColorAt(0, BusPalette::metalLight());
   metal.setColorAt(0.5, BusPalette::metal());
@@ -425,10 +420,10 @@ void galley(QPainter& p, const BusPalette& pal) {
   p.setPen(Qt::NoPen);
   p.setBrush(pal.team());
   p.drawEllipse(QPointF(body.left() + 10, body.top() + 9), 2.5, 2.5);
-  p.setBrush(withAlpha(kWhite, 0.85));
+  p.setBrush(qorWithOpacity(kWhite, 0.85));
   p.drawRoundedRect(QRectF(body.left() + 12, body.bottom() - 13, 12, 10), 2, 2);
   const QPointF q = w(0.76, 0.555);
-  p.setBrush(withAlpha(kWhite, 0.8));
+  p.setBrush(qorWithOpacity(kWhite, 0.8));
   for (int j = 0; j < 2; ++j) p.drawRoundedRect(QRectF(q.x() - 40 + 14 * j, q.y() - 12, 10, 12), 2, 2);
 
   // The drinks fridge.
@@ -444,19 +439,19 @@ void galley(QPainter& p, const BusPalette& pal) {
       const double bottom = r.top + (K + 0.07) * (r.bottom - r.top);
       const QRectF bottle(r.right - 6 - 10 * qf, bottom - 30 * qf, 10 * qf, 30 * qf);
       p.setPen(Qt::NoPen);
-      p.setBrush(withAlpha(kWhite, 0.72));
+      p.setBrush(qorWithOpacity(kWhite, 0.72));
       p.drawRoundedRect(bottle, 3 * qf, 3 * qf);
       p.fillRect(QRectF(bottle.left(), bottle.top() - 4 * qf, 10 * qf, 5 * qf), k % 2 ? pal.team() : pal.primary());
     }
     auto y = [](double d, double v) { return G::right(d, v).y(); };
     line(p, {G::at(0.6).right, y(0.6, K + 0.075)}, {G::at(0.8).right, y(0.8, K + 0.075)},
-         withAlpha(BusPalette::metal(), 0.6), 1.5);
+         qorWithOpacity(BusPalette::metal(), 0.6), 1.5);
   }
   const QRectF fb = fridge.boundingRect();
   QLinearGradient glass(fb.left(), 0, fb.right(), 0);
-  glass.setColorAt(0, withAlpha(kWhite, 0.1));
-  glass.setColorAt(0.5, withAlpha(kWhite, 0));
-  glass.setColorAt(1, withAlpha(kWhite, 0.05));
+  glass.setColorAt(0, qorWithOpacity(kWhite, 0.1));
+  glass.setColorAt(0.5, qorWithOpacity(kWhite, 0));
+  glass.setColorAt(1, qorWithOpacity(kWhite, 0.05));
   p.fillRect(fb, glass);
   p.restore();
   outline(p, fridge, BusPalette::metal(), 2);
@@ -489,7 +484,7 @@ void paintHatch(QPainter& p, const QRectF& B) {
     q.setRenderHint(QPainter::Antialiasing);
     q.setWorldTransform(world * QTransform::fromTranslate(-device.left(), -device.top()));
     q.setClipRect(B);
-    q.setPen(QPen(withAlpha(kWhite, 0.018), 1));
+    q.setPen(QPen(qorWithOpacity(kWhite, 0.018), 1));
     for (double x = -248; x < 1110; x += 6) q.drawLine(QPointF(x, 690), QPointF(x + 578, 112));
     q.end();
     cache = {world, device, std::move(image)};
@@ -507,10 +502,10 @@ void bulkhead(QPainter& p, const BusInteriorPainter& in) {
   g.setColorAt(1, BusPalette::panel());
   p.fillRect(B, g);
   paintHatch(p, B);
-  p.fillRect(QRectF(QPointF(330, 112), QPointF(1110, 114)), withAlpha(in.palette.team(), 0.6));
+  p.fillRect(QRectF(QPointF(330, 112), QPointF(1110, 114)), qorWithOpacity(in.palette.team(), 0.6));
   QLinearGradient band(0, 112, 0, 138);
-  band.setColorAt(0, withAlpha(in.palette.team(), 0.1));
-  band.setColorAt(1, withAlpha(in.palette.team(), 0));
+  band.setColorAt(0, qorWithOpacity(in.palette.team(), 0.1));
+  band.setColorAt(1, qorWithOpacity(in.palette.team(), 0));
   p.fillRect(QRectF(QPointF(330, 112), QPointF(1110, 138)), band);
 
   const BusTextStyle title{.fontFamily = in.fontFamily, .size = 12, .weight = 700, .letterSpacing = 4,

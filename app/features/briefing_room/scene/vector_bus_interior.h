@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/team_identity/team_identity.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/features/briefing_room/scene/bus_palette.h"
 
 #include <QColor>
@@ -74,7 +75,6 @@ double crestLineWidth(double width);
 void paintBlurred(QPainter& p, double sigma, const QRectF& bounds, const std::function<void(QPainter&)>& draw);
 // `a` blended toward `b` by t, alpha included.
 QColor lerp(const QColor& a, const QColor& b, double t);
-QColor withAlpha(QColor c, double alpha);
 // The team's kit (front, shaded, full detail, no sponsors, the tag on the
 // chest) in its nominal 96 x 120 box.
 void paintKit(QPainter& p, const TeamIdentity& identity, const QString& fontFamily);

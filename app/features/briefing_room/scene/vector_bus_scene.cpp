@@ -1,4 +1,5 @@
 #include "app/features/briefing_room/scene/vector_bus_scene.h"
+#include "app/core/theme/qor_palette.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -11,8 +12,6 @@
 namespace qor {
 
 namespace {
-
-using busdraw::withAlpha;
 
 const QColor kBlack(0, 0, 0);
 
@@ -51,7 +50,7 @@ void paintSeat(QPainter& p, const SeatSlot& slot, const BusPalette& palette) {
 
   const double elevation = slot.near ? 16 : 6;
   busdraw::paintBlurred(p, elevation / 2, backRect.translated(0, elevation / 3), [&](QPainter& q) {
-    q.fillPath(back.translated(0, elevation / 3), withAlpha(kBlack, 0.5));
+    q.fillPath(back.translated(0, elevation / 3), qorWithOpacity(kBlack, 0.5));
   });
   auto leather = [](const QRectF& b) {
     QLinearGradient g(b.topLeft(), b.bottomRight());
@@ -63,9 +62,9 @@ void paintSeat(QPainter& p, const SeatSlot& slot, const BusPalette& palette) {
   p.fillPath(headrest, leather(head));
 
   const QRectF inset = backRect.adjusted(0.1 * w, 0.1 * w, -0.1 * w, -0.1 * w);
-  const QPen piping(withAlpha(palette.team(), 0.75), slot.near ? 1.6 : 1.0);
+  const QPen piping(qorWithOpacity(palette.team(), 0.75), slot.near ? 1.6 : 1.0);
   p.strokePath(backPath(inset, 0.06 * w), piping);
-  p.setPen(QPen(withAlpha(kBlack, 0.3), 1));
+  p.setPen(QPen(qorWithOpacity(kBlack, 0.3), 1));
   for (double third : {1.0 / 3, 2.0 / 3}) {
     const double x = inset.left() + third * inset.width();
     p.drawLine(QPointF(x, inset.top() + 6), QPointF(x, inset.bottom()));
@@ -105,7 +104,7 @@ void BusEntrancePainter::paint(QPainter& p, QSizeF size) const {
   QRadialGradient g(QPointF(720, 396), 0.95 * 880);
   g.setColorAt(0, Qt::transparent);
   g.setColorAt(0.62, Qt::transparent);
-  g.setColorAt(1, withAlpha(kBlack, 0.42));
+  g.setColorAt(1, qorWithOpacity(kBlack, 0.42));
   p.fillRect(QRectF(0, 0, kBusCanvasWidth, kBusCanvasHeight), g);
   p.restore();
 }

@@ -1,5 +1,6 @@
 #include "app/features/briefing_room/widgets/briefing_slide_view.h"
 
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/briefing_room/widgets/slide_sketch.h"
 #include "app/features/briefing_room/widgets/whiteboard.h"
@@ -15,12 +16,6 @@
 namespace qor {
 
 namespace {
-
-// Opacity in whole 8-bit steps, as every other colour of the bus.
-QColor withAlpha(QColor c, double opacity) {
-  c.setAlpha(int(std::lround(std::clamp(opacity, 0.0, 1.0) * 255)));
-  return c;
-}
 
 QColor mix(const QColor& a, const QColor& b, double t) {
   return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
@@ -42,7 +37,7 @@ SlideInks SlideInks::tv(const BusPalette& palette) {
   s.dim = BusPalette::textDim();
   s.faint = BusPalette::textFaint();
   s.accent = palette.team();
-  s.good = withAlpha(BusPalette::inkGreen(), 1.0);
+  s.good = qorWithOpacity(BusPalette::inkGreen(), 1.0);
   s.alert = BusPalette::live();
   s.wash = QColor(255, 255, 255, 15);
   s.rule = QColor(255, 255, 255, 31);
@@ -58,8 +53,8 @@ SlideInks SlideInks::board(const BusPalette& palette) {
   s.accent = palette.ink();
   s.good = BusPalette::inkGreen();
   s.alert = BusPalette::inkRed();
-  s.wash = withAlpha(BusPalette::inkBlack(), 0.05);
-  s.rule = withAlpha(BusPalette::inkBlack(), 0.14);
+  s.wash = qorWithOpacity(BusPalette::inkBlack(), 0.05);
+  s.rule = qorWithOpacity(BusPalette::inkBlack(), 0.14);
   return s;
 }
 

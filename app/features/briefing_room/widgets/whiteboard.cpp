@@ -1,5 +1,6 @@
 #include "app/features/briefing_room/widgets/whiteboard.h"
 
+#include "app/core/theme/qor_palette.h"
 #include "app/features/briefing_room/widgets/whiteboard_route_area.h"
 
 #include <QApplication>
@@ -18,11 +19,6 @@
 namespace qor {
 
 namespace {
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(float(alpha));
-  return c;
-}
 
 // Room under the framed board for its drop shadow, and beside it.
 constexpr int kShadowBelow = 8;
@@ -150,7 +146,7 @@ class LitRing : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     QPen pen(palette_.ink(), 2.5);
     p.setPen(pen);
-    p.setBrush(withAlpha(palette_.ink(), 0.10));
+    p.setBrush(qorWithOpacity(palette_.ink(), 0.10));
     p.drawRoundedRect(QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25), 8, 8);
   }
 
@@ -250,7 +246,7 @@ class NoticeBox : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 6, 6);
-    p.fillPath(shape, withAlpha(palette_.ink(), 0.08));
+    p.fillPath(shape, qorWithOpacity(palette_.ink(), 0.08));
   }
 
  private:
@@ -573,7 +569,7 @@ QWidget* Whiteboard::roleStrip(QWidget* parent) {
     row->add(zone(
         RoleZone{role},
         [role, inHand, minHeight, ink](bool lit) -> QWidget* {
-          const QColor fill = lit ? withAlpha(ink, 0.22) : inHand ? withAlpha(ink, 0.10) : BusPalette::boardShade();
+          const QColor fill = lit ? qorWithOpacity(ink, 0.22) : inHand ? qorWithOpacity(ink, 0.10) : BusPalette::boardShade();
           return new RoleChip(roleChipText(role), fill, minHeight);
         },
         QStringLiteral("zone-role-") + raceRoleKey(role), nullptr));
@@ -619,7 +615,7 @@ QWidget* Whiteboard::benchTray(double height, QWidget* parent) {
   return zone(
       BenchZone{},
       [this, height](bool lit) -> QWidget* {
-        auto* tray = new BenchTrayView(lit ? withAlpha(setup_.palette.ink(), 0.14) : BusPalette::boardShade(), height);
+        auto* tray = new BenchTrayView(lit ? qorWithOpacity(setup_.palette.ink(), 0.14) : BusPalette::boardShade(), height);
         const QorTextStyle labelStyle = briefingBoardText(12, BusPalette::inkMuted(), 1, 800);
         QStringList riders = setup_.board.benchRiders();
         auto benchMagnet = [&](const QString& id) {

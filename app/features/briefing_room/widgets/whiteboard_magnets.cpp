@@ -1,5 +1,6 @@
 #include "app/features/briefing_room/widgets/whiteboard_magnets.h"
 
+#include "app/core/theme/qor_palette.h"
 #include "app/features/briefing_room/widgets/briefing_avatar.h"
 #include "app/features/briefing_room/widgets/briefing_props.h"
 
@@ -12,11 +13,6 @@
 namespace qor {
 
 namespace {
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(float(alpha));
-  return c;
-}
 
 // The lowest pixels of a lying magnet hold its shadow.
 constexpr double kShadowRoom = 2;
@@ -114,7 +110,7 @@ void RiderMagnet::paintEvent(QPaintEvent*) {
   QPainterPath shape;
   shape.addRoundedRect(plate, 6, 6);
   if (look_.ghost) {
-    p.fillPath(shape, withAlpha(BusPalette::inkMuted(), 0.06));
+    p.fillPath(shape, qorWithOpacity(BusPalette::inkMuted(), 0.06));
     return;
   }
   // The shadow of a lying magnet: the dragged copy's deeper one is drawn by
@@ -200,7 +196,7 @@ DashedRRectPainter EmptySlot::outline() const {
     fill.setAlphaF(0.07f);
     return {palette_.ink(), 2, fill};
   }
-  return {withAlpha(BusPalette::inkMuted(), 0.35), 1.2, std::nullopt};
+  return {qorWithOpacity(BusPalette::inkMuted(), 0.35), 1.2, std::nullopt};
 }
 
 void EmptySlot::paintEvent(QPaintEvent*) {

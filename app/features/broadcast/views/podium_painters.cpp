@@ -1,5 +1,6 @@
 #include "app/features/broadcast/views/podium_painters.h"
 
+#include "app/core/theme/qor_palette.h"
 #include "app/features/broadcast/views/hanging_jersey.h"
 
 #include <QLinearGradient>
@@ -13,11 +14,6 @@
 namespace qor::broadcast {
 
 namespace {
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
-  return c;
-}
 
 QColor lerp(QRgb from, QRgb to, double t) {
   const QColor a = QColor::fromRgba(from);
@@ -47,10 +43,10 @@ void HallPainter::paint(QPainter& p) const {
     const QRectF r(QPointF(0.06 * W, g.floorY - 2.6 * u), QPointF(0.94 * W, g.floorY - 0.2 * u));
     const double radius = std::max(1.0, std::min(r.width(), r.height()) / 2);
     QRadialGradient glow(r.center(), radius);
-    glow.setColorAt(0, withAlpha(winner, 0.42 * spot));
-    glow.setColorAt(1, withAlpha(winner, 0.08 * spot));
+    glow.setColorAt(0, qorWithOpacity(winner, 0.42 * spot));
+    glow.setColorAt(1, qorWithOpacity(winner, 0.08 * spot));
     p.fillRect(r, glow);
-    const QColor shaft = withAlpha(Qt::white, 0.07 * spot);
+    const QColor shaft = qorWithOpacity(Qt::white, 0.07 * spot);
     for (int i = 0; i < 3; ++i) {
       double f = i / 3.0 + 1.4 * value;
       f -= std::floor(f);
@@ -72,8 +68,8 @@ void HallPainter::paint(QPainter& p) const {
     cone.lineTo(cx - 0.75 * u, g.floorY);
     cone.closeSubpath();
     QLinearGradient beam(0, 0, 0, g.floorY);
-    beam.setColorAt(0, withAlpha(Qt::white, 0.02 * l));
-    beam.setColorAt(1, withAlpha(Qt::white, 0.11 * l));
+    beam.setColorAt(0, qorWithOpacity(Qt::white, 0.02 * l));
+    beam.setColorAt(1, qorWithOpacity(Qt::white, 0.11 * l));
     p.fillPath(cone, beam);
 
     QPen stand(lerp(0xFF3A4048, 0xFFD9DEE5, l), std::max(2.0, 0.025 * u));

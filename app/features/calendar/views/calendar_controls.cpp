@@ -1,6 +1,7 @@
 #include "app/features/calendar/views/calendar_controls.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 
@@ -18,11 +19,6 @@ namespace {
 constexpr int kChipIcon = 14;
 constexpr int kChipHeight = 32;
 constexpr int kSegmentHeight = 34;
-
-QColor withAlpha(QColor colour, double alpha) {
-  colour.setAlphaF(alpha);
-  return colour;
-}
 
 }  // namespace
 
@@ -69,7 +65,7 @@ void CalendarPill::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const bool chip = look_ == Look::chip;
   const QColor accent = QorColors::accent();
-  const QColor fill = selected_ ? withAlpha(accent, chip ? 0.20 : 0.15) : QorColors::surface();
+  const QColor fill = selected_ ? qorWithOpacity(accent, chip ? 0.20 : 0.15) : QorColors::surface();
   const QColor border = selected_ ? accent : QorColors::border();
   const QColor ink = selected_ ? accent : QorColors::textMuted();
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -96,7 +92,7 @@ void CalendarPill::paintEvent(QPaintEvent*) {
   p.setPen(QPen(border, 1));
   p.drawPath(path);
   if (hasFocus()) {
-    p.setPen(QPen(withAlpha(accent, 0.6), 2));
+    p.setPen(QPen(qorWithOpacity(accent, 0.6), 2));
     p.drawPath(path);
   }
   const QFont font = QorType::font(12, selected_ ? (chip ? 600 : 700) : 400);

@@ -1,6 +1,7 @@
 #include "app/features/card_designer/views/kit_card_designer_parts.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr int kTileWidth = 132;
 constexpr int kTilePad = 8;
 constexpr int kPreviewBox = 96;
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
 
 }  // namespace
 
@@ -77,7 +73,7 @@ void DesignerTile::paintEvent(QPaintEvent*) {
   p.setBrush(QorColors::surface());
   p.drawRoundedRect(box, 10, 10);
   if (hasFocus()) {
-    p.setPen(QPen(withAlpha(QorColors::primary(), 0.5), 1, Qt::DashLine));
+    p.setPen(QPen(qorWithOpacity(QorColors::primary(), 0.5), 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box.adjusted(3, 3, -3, -3), 8, 8);
   }
@@ -175,8 +171,8 @@ void DesignerPanel::paintEvent(QPaintEvent*) {
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   if (tint_) {
     const QColor tint = tint_();
-    p.setPen(QPen(withAlpha(tint, 0.4), 1));
-    p.setBrush(withAlpha(tint, 0.08));
+    p.setPen(QPen(qorWithOpacity(tint, 0.4), 1));
+    p.setBrush(qorWithOpacity(tint, 0.08));
   } else {
     p.setPen(QPen(QorColors::borderSubtle(), 1));
     p.setBrush(QorColors::surface());

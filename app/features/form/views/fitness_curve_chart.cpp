@@ -1,6 +1,7 @@
 #include "app/features/form/views/fitness_curve_chart.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/form/views/form_badge.h"
 #include "lib/ui/motion/cubic_bezier.h"
@@ -14,11 +15,6 @@
 namespace qor {
 
 namespace {
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
 
 // "Mar 3": English month names whatever the system's locale.
 QString monthDay(const QDateTime& time) {
@@ -36,7 +32,7 @@ void paintFitnessCurve(QPainter& p, const QSizeF& size, const QList<FitnessSnaps
     double top, bottom;
     FormBand band;
   } bands[] = {{100, 60, FormBand::peak}, {60, 30, FormBand::strong}, {30, 0, FormBand::tired}, {0, -100, FormBand::exhausted}};
-  for (const auto& b : bands) p.fillRect(QRectF(0, y(b.top), w, y(b.bottom) - y(b.top)), withAlpha(bandColor(b.band), 0.08));
+  for (const auto& b : bands) p.fillRect(QRectF(0, y(b.top), w, y(b.bottom) - y(b.top)), qorWithOpacity(bandColor(b.band), 0.08));
   p.fillRect(QRectF(0, y(0), w, 1), QorColors::border());
 
   const int n = int(history.size());
@@ -58,7 +54,7 @@ void paintFitnessCurve(QPainter& p, const QSizeF& size, const QList<FitnessSnaps
   area.lineTo(point(k - 1).x(), h);
   area.closeSubpath();
   p.setPen(Qt::NoPen);
-  p.setBrush(withAlpha(lineColor, 0.15));
+  p.setBrush(qorWithOpacity(lineColor, 0.15));
   p.drawPath(area);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(lineColor, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -1,6 +1,7 @@
 #include "app/features/home/views/radar_painter.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/features/home/models/radar_values.h"
 
 #include <QFontMetricsF>
@@ -14,11 +15,6 @@
 namespace qor {
 
 namespace {
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(float(c.alphaF() * alpha));
-  return c;
-}
 
 // Labels keep a fixed size: the user's text size does not enlarge them.
 QFont labelFont(const QString& family, int weight, double letterSpacing) {
@@ -66,17 +62,17 @@ void SingleRadarPainter::paint(QPainter& p, QSizeF size) const {
   const double r = radarRadius(size);
   const QPointF centre(size.width() / 2, size.height() / 2);
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(withAlpha(QorColors::border(), 0.5), 1));
+  p.setPen(QPen(qorTimesOpacity(QorColors::border(), 0.5), 1));
   for (int k = 1; k <= 4; ++k) p.drawPolygon(ring(size, n, r * k / 4));
   for (int i = 0; i < n; ++i) {
     const bool chosen = i == selected_;
-    p.setPen(chosen ? QPen(withAlpha(color_, 0.6), 1.5) : QPen(withAlpha(QorColors::border(), 0.4), 1));
+    p.setPen(chosen ? QPen(qorTimesOpacity(color_, 0.6), 1.5) : QPen(qorTimesOpacity(QorColors::border(), 0.4), 1));
     p.drawLine(centre, radarSpokePoint(size, i, n, r));
   }
   if (showData_) paintData(p, size);
   paintLabels(p, size);
   p.setPen(Qt::NoPen);
-  p.setBrush(withAlpha(QorColors::border(), 0.7));
+  p.setBrush(qorTimesOpacity(QorColors::border(), 0.7));
   for (int i = 0; i < n; ++i) {
     if (i != selected_) p.drawEllipse(radarSpokePoint(size, i, n, r), 2, 2);
   }
@@ -92,7 +88,7 @@ void SingleRadarPainter::paintData(QPainter& p, QSizeF size) const {
     const double v = values_.value(i);
     polygon << radarSpokePoint(size, i, n, (std::isfinite(v) ? v : 0) * r);
   }
-  p.setBrush(withAlpha(color_, 0.18));
+  p.setBrush(qorTimesOpacity(color_, 0.18));
   p.setPen(Qt::NoPen);
   p.drawPolygon(polygon);
   p.setBrush(Qt::NoBrush);
@@ -140,8 +136,8 @@ void SingleRadarPainter::paintTooltip(QPainter& p, QSizeF size) const {
   const QRectF box = radarTooltipBox(size, selected_, spokes(), text);
   QPainterPath path;
   path.addRoundedRect(box, 6, 6);
-  p.fillPath(path, withAlpha(QorColors::surface(), 0.95));
-  p.setPen(QPen(withAlpha(color_, 0.4), 1));
+  p.fillPath(path, qorTimesOpacity(QorColors::surface(), 0.95));
+  p.setPen(QPen(qorTimesOpacity(color_, 0.4), 1));
   p.setBrush(Qt::NoBrush);
   p.drawPath(path);
   const QRectF line(box.center().x() - text.width() / 2, box.center().y() - text.height() / 2, text.width(),

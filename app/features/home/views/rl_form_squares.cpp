@@ -1,6 +1,7 @@
 #include "app/features/home/views/rl_form_squares.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 
 #include <QPainter>
@@ -12,22 +13,17 @@ namespace {
 
 constexpr int kGap = 3;
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
-
 struct SquareLook {
   QColor fill;
   QColor text;
 };
 
 SquareLook lookFor(std::optional<int> place) {
-  if (!place) return {withAlpha(QorColors::overlay(), 0.06), QorColors::textMuted()};
+  if (!place) return {qorWithOpacity(QorColors::overlay(), 0.06), QorColors::textMuted()};
   if (*place == 1) return {QorColors::jerseyYellow(), Qt::black};
-  if (*place <= 3) return {withAlpha(QorColors::primary(), 0.85), QorColors::onPrimary()};
-  if (*place <= 6) return {withAlpha(QorColors::overlay(), 0.16), QorColors::textPrimary()};
-  return {withAlpha(QorColors::overlay(), 0.07), QorColors::textSecondary()};
+  if (*place <= 3) return {qorWithOpacity(QorColors::primary(), 0.85), QorColors::onPrimary()};
+  if (*place <= 6) return {qorWithOpacity(QorColors::overlay(), 0.16), QorColors::textPrimary()};
+  return {qorWithOpacity(QorColors::overlay(), 0.07), QorColors::textSecondary()};
 }
 
 }  // namespace

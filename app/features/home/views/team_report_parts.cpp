@@ -1,6 +1,7 @@
 #include "app/features/home/views/team_report_parts.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_icon_glyph.h"
@@ -30,11 +31,6 @@ QColor statusColor(DivStatus status) {
       break;
   }
   return QorColors::primary();
-}
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(float(alpha));
-  return c;
 }
 
 class Line : public QWidget {
@@ -80,8 +76,8 @@ void DivEligibilityChip::paintEvent(QPaintEvent*) {
   const bool current = chip_.status == DivStatus::current;
   QPainterPath path;
   path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-  p.fillPath(path, withAlpha(color, current ? 0.12 : 0.10));
-  p.setPen(QPen(withAlpha(color, current ? 0.45 : 0.40), 1));
+  p.fillPath(path, qorWithOpacity(color, current ? 0.12 : 0.10));
+  p.setPen(QPen(qorWithOpacity(color, current ? 0.45 : 0.40), 1));
   p.drawPath(path);
 }
 
@@ -113,7 +109,7 @@ void TeamMonogram::paintEvent(QPaintEvent*) {
   gradient.setColorAt(0, QColor::fromRgba(0xFF4BC0C0));
   gradient.setColorAt(1, QColor::fromRgba(0xFF1A5276));
   p.setBrush(gradient);
-  p.setPen(QPen(withAlpha(Qt::white, 0.2), 1.5));
+  p.setPen(QPen(qorWithOpacity(Qt::white, 0.2), 1.5));
   p.drawEllipse(disc);
   p.setFont(QorType::font(12, 800));
   p.setPen(Qt::white);

@@ -2,6 +2,7 @@
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
@@ -34,11 +35,6 @@ constexpr int kTeamBar = 3;
 constexpr int kBadge = 22;
 constexpr int kMoveBox = 28;
 constexpr int kPointsBox = 56;
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
 
 QString spokenRow(const LeagueTableRow& row) {
   QString text = ordinal(row.standing.position) + u' ' + row.standing.teamName + QStringLiteral(", ") +
@@ -117,7 +113,7 @@ void TvTableView::paintEvent(QPaintEvent*) {
     p.setOpacity(progress);
     p.translate((1 - progress) * -24, 0);
     const QRectF strip = rowRect(i);
-    p.fillRect(strip, row.mine ? withAlpha(QorColors::primary(), 0.22) : broadcast::rowBackground());
+    p.fillRect(strip, row.mine ? qorWithOpacity(QorColors::primary(), 0.22) : broadcast::rowBackground());
     double x = strip.left();
     if (row.zone) {
       // The zone bar grows from the strip's middle.

@@ -1,6 +1,7 @@
 #include "app/features/intervals/views/training_charts.h"
 
 #include "app/core/rider/intervals_site.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/features/intervals/views/training_frame.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
@@ -23,11 +24,6 @@
 namespace qor {
 
 namespace {
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
 
 QString monthDay(const QDateTime& time) {
   return QLocale(QLocale::English).toString(time.toLocalTime().date(), QStringLiteral("MMM d"));
@@ -167,7 +163,7 @@ void paintPowerCurve(QPainter& p, const QSizeF& size, const training::PowerProfi
   area.lineTo(points.first().x(), h);
   area.closeSubpath();
   p.setPen(Qt::NoPen);
-  p.setBrush(withAlpha(QorColors::primary(), 0.12));
+  p.setBrush(qorWithOpacity(QorColors::primary(), 0.12));
   p.drawPath(area);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QorColors::primary(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -218,7 +214,7 @@ void paintFormCurve(QPainter& p, const QSizeF& size, const QList<TrainingDay>& u
   area.lineTo(x(0), y(0));
   area.closeSubpath();
   p.setPen(Qt::NoPen);
-  p.setBrush(withAlpha(QorColors::success(), 0.12));
+  p.setBrush(qorWithOpacity(QorColors::success(), 0.12));
   p.drawPath(area);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QorColors::success(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

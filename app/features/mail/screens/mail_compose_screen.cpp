@@ -4,6 +4,7 @@
 #include "app/core/feedback/qor_elided_text.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/confirm_sheet.h"
@@ -81,11 +82,6 @@ QWidget* hiddenPart() {
   auto* none = new QWidget;
   none->hide();
   return none;
-}
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(c.alphaF() * alpha);
-  return c;
 }
 
 // A plain area in a palette colour, read when it paints (the palette can
@@ -373,7 +369,7 @@ void MailComposeScreen::rebuild() {
 
   if (wide_) {
     QWidget* column = composePreviewColumn(*state_);
-    auto* frame = new PaintedBox([] { return withAlpha(QorColors::surface(), 0.9); }, true);
+    auto* frame = new PaintedBox([] { return qorTimesOpacity(QorColors::surface(), 0.9); }, true);
     frame->setObjectName(QStringLiteral("compose-preview-column"));
     frame->setFixedWidth(380);
     auto* lay = new QVBoxLayout(frame);

@@ -1,6 +1,7 @@
 #include "app/features/mail/views/compose_rail.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/qor_button.h"
@@ -28,11 +29,6 @@ constexpr char16_t kDraftsIcon = 0xe151;  // drafts
 constexpr int kItemHeight = 44;
 constexpr int kMenuEntryHeight = 48;
 constexpr int kDraftsShown = 8;
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
 
 QorTextLine* textLine(const QString& text, const QFont& font, std::function<QColor()> color, const QString& key = {}) {
   auto* line = new QorTextLine(text);
@@ -72,7 +68,7 @@ class TemplateMenuEntry : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (!hover_) return;
     QPainter p(this);
-    p.fillRect(rect(), withAlpha(QorColors::primary(), 0.10));
+    p.fillRect(rect(), qorWithOpacity(QorColors::primary(), 0.10));
   }
 
  private:
@@ -147,7 +143,7 @@ class TemplateMenuButton : public QAbstractButton {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    p.fillPath(path, withAlpha(QorColors::primary(), 0.08));
+    p.fillPath(path, qorWithOpacity(QorColors::primary(), 0.08));
   }
 
  private:
@@ -187,7 +183,7 @@ class DraftRow : public QAbstractButton {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    p.fillPath(path, withAlpha(QorColors::primary(), 0.08));
+    p.fillPath(path, qorWithOpacity(QorColors::primary(), 0.08));
   }
 };
 
@@ -239,11 +235,11 @@ void ComposeTemplateItem::paintEvent(QPaintEvent*) {
   QPainterPath path;
   path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
   if (selected_) {
-    p.fillPath(path, withAlpha(QorColors::primary(), 0.14));
-    p.setPen(QPen(withAlpha(QorColors::primary(), 0.60), 1));
+    p.fillPath(path, qorWithOpacity(QorColors::primary(), 0.14));
+    p.setPen(QPen(qorWithOpacity(QorColors::primary(), 0.60), 1));
     p.drawPath(path);
   } else if (underMouse() || hasFocus()) {
-    p.fillPath(path, withAlpha(QorColors::primary(), 0.06));
+    p.fillPath(path, qorWithOpacity(QorColors::primary(), 0.06));
   }
 }
 

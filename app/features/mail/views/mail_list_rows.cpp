@@ -2,6 +2,7 @@
 
 #include "app/core/feedback/qor_pulse.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/mail/models/mail_time.h"
 #include "app/features/mail/views/mail_components.h"
@@ -31,11 +32,6 @@ QFont kindFont() {
   return f;
 }
 
-QColor withAlpha(QColor c, qreal a) {
-  c.setAlphaF(a);
-  return c;
-}
-
 // The kind chip: the tag's icon and label in upper case inside an outline.
 int paintKindChip(QPainter& p, qreal x, qreal y, const MailKindTag& tag, bool active, qreal maxWidth) {
   const QColor colour = active ? QorColors::primary() : QorColors::textMuted();
@@ -44,7 +40,7 @@ int paintKindChip(QPainter& p, qreal x, qreal y, const MailKindTag& tag, bool ac
   const int width = int(std::min<qreal>(maxWidth, 8 + 12 + 4 + fm.horizontalAdvance(label) + 12));
   const QRectF r(x, y, width, kChipHeight);
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(withAlpha(colour, 0.35), 1));
+  p.setPen(QPen(qorWithOpacity(colour, 0.35), 1));
   p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
   drawMailIcon(p, QRectF(x + 8, y + 4, 12, 12), tag.icon(), 12, colour);
   p.setFont(kindFont());
@@ -134,8 +130,8 @@ void MailRowItem::paint(QPainter& p, const QRect& rect, const ui::ListRowState& 
   if (open_ || state.selected) tint = 0.14;
   else if (item_.unread) tint = 0.06;
   if (state.hovered) tint = std::max(tint, 0.06);
-  p.fillRect(rect, withAlpha(QorColors::background(), 0.86));
-  if (tint > 0) p.fillRect(rect, withAlpha(accent, tint));
+  p.fillRect(rect, qorWithOpacity(QorColors::background(), 0.86));
+  if (tint > 0) p.fillRect(rect, qorWithOpacity(accent, tint));
   if (item_.unread || open_) p.fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), accent);
   p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), QorColors::borderSubtle());
 

@@ -1,6 +1,7 @@
 #include "app/features/peloton/v2/division_filter_group.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_press_ink.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -34,11 +35,6 @@ constexpr char16_t kArrowDown = 0xe313;
 constexpr int kBarHeight = 44;
 constexpr int kArrowWidth = 44;
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(static_cast<float>(alpha));
-  return c;
-}
-
 // One arrow of the bar: the chevron in the primary text colour, or dimmed
 // (muted at 30 %) without action at the end of the options.
 class DivisionArrow : public QAbstractButton {
@@ -57,7 +53,7 @@ class DivisionArrow : public QAbstractButton {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (isEnabled()) paintQorPressInk(p, QRectF(rect()).adjusted(2, 2, -2, -2), underMouse(), isDown(), hasFocus());
-    const QColor color = isEnabled() ? QorColors::textPrimary() : withAlpha(QorColors::textMuted(), 0.3);
+    const QColor color = isEnabled() ? QorColors::textPrimary() : qorWithOpacity(QorColors::textMuted(), 0.3);
     drawMaterialIcon(p, rect(), icon_, QorSize::iconSm, color);
   }
 
@@ -87,7 +83,7 @@ class DivisionMenuItem : public QAbstractButton {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (marked_) p.fillRect(rect(), withAlpha(QorColors::primary(), 0.10));
+    if (marked_) p.fillRect(rect(), qorWithOpacity(QorColors::primary(), 0.10));
     paintQorPressInk(p, QRectF(rect()), underMouse(), isDown(), hasFocus());
     double x = 16;
     if (marked_) {
@@ -118,7 +114,7 @@ class DivisionBar : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor border = current_->has_value() ? withAlpha(QorColors::primary(), 0.5) : QorColors::borderSubtle();
+    const QColor border = current_->has_value() ? qorWithOpacity(QorColors::primary(), 0.5) : QorColors::borderSubtle();
     p.setPen(QPen(border, 1));
     p.setBrush(QorColors::surface());
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), QorRadius::md, QorRadius::md);
@@ -203,8 +199,8 @@ void DivisionFilterMiddle::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor primary = QorColors::primary();
-  if (chosen_) p.fillRect(rect(), withAlpha(primary, 0.12));
-  const QColor side = chosen_ ? withAlpha(primary, 0.25) : QorColors::borderSubtle();
+  if (chosen_) p.fillRect(rect(), qorWithOpacity(primary, 0.12));
+  const QColor side = chosen_ ? qorWithOpacity(primary, 0.25) : QorColors::borderSubtle();
   p.fillRect(QRectF(0, 0, 1, height()), side);
   p.fillRect(QRectF(width() - 1, 0, 1, height()), side);
   paintQorPressInk(p, QRectF(rect()).adjusted(2, 2, -2, -2), hovered_, isDown(), hasFocus());

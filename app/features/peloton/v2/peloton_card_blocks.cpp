@@ -2,6 +2,7 @@
 
 #include "app/core/rider/rider_specialty.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/nationality.h"
 #include "app/core/widgets/material_icon.h"
@@ -17,11 +18,6 @@ namespace qor {
 namespace {
 
 constexpr char16_t kCloseIcon = 0xe5cd;
-
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(float(alpha * color.alphaF()));
-  return color;
-}
 
 QColor hexColor(const std::optional<QString>& hex, const QColor& fallback) {
   if (!hex) return fallback;
@@ -48,8 +44,8 @@ void paintPelotonCatBadge(QPainter& painter, const QRectF& rect, const std::opti
   const QColor color = pelotonCatColor(category);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(withAlpha(color, 0.7), 1));
-  painter.setBrush(withAlpha(color, 0.18));
+  painter.setPen(QPen(qorTimesOpacity(color, 0.7), 1));
+  painter.setBrush(qorTimesOpacity(color, 0.18));
   painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
   painter.setPen(color);
   painter.setFont(QorType::font(qMax(9, int(rect.height() * 0.5)), 700));
@@ -96,8 +92,8 @@ qreal paintPelotonPill(QPainter* painter, const QPointF& topLeft, const PelotonP
   const QColor content = pill.solid ? QorColors::onPrimary() : pill.color;
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
-  painter->setPen(QPen(pill.solid ? pill.color : withAlpha(pill.color, 0.45), 1));
-  painter->setBrush(pill.solid ? pill.color : withAlpha(pill.color, 0.14));
+  painter->setPen(QPen(pill.solid ? pill.color : qorTimesOpacity(pill.color, 0.45), 1));
+  painter->setBrush(pill.solid ? pill.color : qorTimesOpacity(pill.color, 0.14));
   painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), box.height() / 2, box.height() / 2);
   qreal x = box.left() + pad;
   if (pill.icon) {
@@ -258,7 +254,7 @@ void PelotonButton::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(box, 10, 10);
   if (underMouse() && isEnabled()) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(primary_ ? QorColors::onPrimary() : QorColors::primary(), 0.08));
+    painter.setBrush(qorTimesOpacity(primary_ ? QorColors::onPrimary() : QorColors::primary(), 0.08));
     painter.drawRoundedRect(box, 10, 10);
   }
   const QColor content =

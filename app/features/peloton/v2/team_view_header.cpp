@@ -3,6 +3,7 @@
 #include "app/core/team_identity/kit/kit_hero.h"
 #include "app/core/team_identity/widgets/team_badge.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
@@ -29,11 +30,6 @@ namespace {
 
 constexpr char16_t kStar = 0xe838;
 constexpr char16_t kStarOutline = 0xe83a;
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
 
 // A label that never widens its row: it elides when painted narrower.
 QLabel* heroText(const QString& text, const QFont& font, QColor color, const QString& key = {}) {
@@ -62,8 +58,8 @@ class OnKitChip : public QLabel {
     {
       QPainter p(this);
       p.setRenderHint(QPainter::Antialiasing);
-      p.setPen(QPen(withAlpha(colors_.ink, 0.3), 1));
-      p.setBrush(withAlpha(colors_.base, 0.7));
+      p.setPen(QPen(qorWithOpacity(colors_.ink, 0.3), 1));
+      p.setBrush(qorWithOpacity(colors_.base, 0.7));
       const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
       p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     }
@@ -192,7 +188,7 @@ TeamHeroColors TeamHeroColors::of(const TeamIdentity& identity) {
   c.ink = TeamIdentity::contrastRatio(Qt::white, c.base) >= TeamIdentity::contrastRatio(nearBlack, c.base)
               ? QColor(Qt::white)
               : nearBlack;
-  c.softInk = withAlpha(c.ink, 0.68);
+  c.softInk = qorWithOpacity(c.ink, 0.68);
   c.accent = c.ink;
   for (const QColor& candidate : {identity.accentColor(), identity.secondaryColor()}) {
     if (TeamIdentity::contrastRatio(candidate, c.base) >= 3.0) {
@@ -360,8 +356,8 @@ void TeamKitHero::paintEvent(QPaintEvent*) {
   const QRectF fabric(width() * (1 - share), 0, width() * share, height());
   QLinearGradient fade(fabric.topLeft(), QPointF(fabric.center().x(), 0));
   QColor second = identity_.secondaryColor();
-  fade.setColorAt(0, withAlpha(second, 0));
-  fade.setColorAt(1, withAlpha(second, 0.35));
+  fade.setColorAt(0, qorWithOpacity(second, 0));
+  fade.setColorAt(1, qorWithOpacity(second, 0.35));
   p.fillRect(fabric, fade);
   p.fillRect(QRectF(0, height() - 4, width(), 4), colors_.trim);
 }

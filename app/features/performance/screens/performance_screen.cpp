@@ -5,6 +5,7 @@
 #include "app/core/rider/views/rider_training_seams.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -58,11 +59,6 @@ PerformanceTeamBoardMaker& teamBoardMaker() {
   return maker;
 }
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
-
 // A card of the page: the card background and border, rounded.
 class PerfCard : public QWidget {
  public:
@@ -80,10 +76,10 @@ class PerfCard : public QWidget {
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (gradient_) {
       QLinearGradient g(box.topLeft(), box.bottomRight());
-      g.setColorAt(0, withAlpha(QorColors::primary(), 0.12));
+      g.setColorAt(0, qorWithOpacity(QorColors::primary(), 0.12));
       g.setColorAt(1, QorColors::surface());
       p.setBrush(g);
-      p.setPen(QPen(withAlpha(QorColors::primary(), 0.35), 1));
+      p.setPen(QPen(qorWithOpacity(QorColors::primary(), 0.35), 1));
     } else {
       p.setBrush(QorColors::cardBg());
       p.setPen(QPen(QorColors::cardBorder(), 1));
@@ -105,7 +101,7 @@ class LetterAvatar : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(QorColors::primary(), 0.18));
+    p.setBrush(qorWithOpacity(QorColors::primary(), 0.18));
     p.drawEllipse(rect());
     p.setPen(QorColors::primary());
     p.setFont(QorType::font(22, 800));

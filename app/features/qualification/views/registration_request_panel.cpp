@@ -5,6 +5,7 @@
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
@@ -32,11 +33,6 @@ namespace qor {
 
 namespace {
 
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(alpha);
-  return color;
-}
-
 // The panel's tinted band: the tone at 10 % behind, a 1 px border at 50 %.
 class ToneBand : public QWidget {
  public:
@@ -46,8 +42,8 @@ class ToneBand : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(withAlpha(tone_, 0.5), 1));
-    painter.setBrush(withAlpha(tone_, 0.1));
+    painter.setPen(QPen(qorWithOpacity(tone_, 0.5), 1));
+    painter.setBrush(qorWithOpacity(tone_, 0.1));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), QorRadius::md, QorRadius::md);
   }
 
@@ -152,7 +148,7 @@ QWidget* RegistrationRequestPanel::blockedView() {
   const RaceEligibility& e = *eligibility_;
   const bool canPay = e.canPay();
   const QColor tone = canPay ? QorColors::accent() : QorColors::warning();
-  auto* box = new CardFrame(CardFrame::Look::surface, withAlpha(tone, 0.5));
+  auto* box = new CardFrame(CardFrame::Look::surface, qorWithOpacity(tone, 0.5));
   box->setObjectName(QStringLiteral("registration-request-blocked"));
   auto* sentence = qualParagraph(blockedText(e.tierGap), QorType::font(12, 400), QorColors::textPrimary(),
                                  QStringLiteral("registration-request-sentence"));

@@ -1,6 +1,7 @@
 #include "app/features/race_calls/views/call_feed_card.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
@@ -32,11 +33,6 @@ QColor mixed(const QColor& a, const QColor& b, double t) {
   const auto mix = [t](float x, float y) { return x + (y - x) * float(t); };
   return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
                           mix(a.alphaF(), b.alphaF()));
-}
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(float(c.alphaF() * alpha));
-  return c;
 }
 
 QColor answerColour(RaceCallAnswer answer) {
@@ -105,7 +101,7 @@ QColor CallFeedRow::accentOf(Look look) {
 }
 
 QColor CallFeedRow::backgroundOf(Look look) {
-  return look.forMe ? withAlpha(QorColors::primary(), 0.10) : withAlpha(QorColors::surfaceLight(), 0.5);
+  return look.forMe ? qorTimesOpacity(QorColors::primary(), 0.10) : qorTimesOpacity(QorColors::surfaceLight(), 0.5);
 }
 
 int CallFeedRow::borderOf(Look look) {
@@ -158,13 +154,13 @@ void CallAnswerButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QColor c = colour();
-  if (!isEnabled()) c = withAlpha(c, 0.45);
-  if (isDown()) p.fillRect(rect(), withAlpha(c, 0.12));
+  if (!isEnabled()) c = qorTimesOpacity(c, 0.45);
+  if (isDown()) p.fillRect(rect(), qorTimesOpacity(c, 0.12));
   p.setPen(QPen(c, 2));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
   if (hasFocus()) {
-    p.setPen(QPen(withAlpha(c, 0.6), 1, Qt::DashLine));
+    p.setPen(QPen(qorTimesOpacity(c, 0.6), 1, Qt::DashLine));
     p.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 6, 6);
   }
   // The label shrinks to fit a narrow button.

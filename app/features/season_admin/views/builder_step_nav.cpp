@@ -1,6 +1,7 @@
 #include "app/features/season_admin/views/builder_step_nav.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_press_ink.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -23,16 +24,11 @@ constexpr char16_t kChecklistIcon = 0xe065;  // playlist add check
 constexpr char16_t kUnfoldIcon = 0xe5cf;     // expand more
 constexpr char16_t kFoldIcon = 0xe5ce;       // expand less
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
-
 // The round badge of a step: its number, or a check once done.
 void paintBadge(QPainter& p, const QRectF& box, BuilderStep step, const BuilderStepState& s, const QColor& color) {
   const bool checked = s.done && s.enabled;
   p.setPen(Qt::NoPen);
-  p.setBrush(checked ? withAlpha(QorColors::success(), 0.18) : withAlpha(color, 0.14));
+  p.setBrush(checked ? qorWithOpacity(QorColors::success(), 0.18) : qorWithOpacity(color, 0.14));
   p.drawEllipse(box);
   if (checked) {
     drawMaterialIcon(p, box, materialicon::check, 14, QorColors::success());
@@ -152,7 +148,7 @@ void BuilderStepButton::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect()).adjusted(QorSpace::s4, QorSpace::s2, -QorSpace::s4, -QorSpace::s2);
     if (state_.current) {
       p.setPen(Qt::NoPen);
-      p.setBrush(withAlpha(QorColors::accent(), 0.10));
+      p.setBrush(qorWithOpacity(QorColors::accent(), 0.10));
       p.drawRoundedRect(box, QorRadius::md, QorRadius::md);
     }
     if (isEnabled()) paintQorPressInk(p, box, hovered_, isDown(), hasFocus());
@@ -177,7 +173,7 @@ void BuilderStepButton::paintEvent(QPaintEvent*) {
   }
   const QRectF chip(0.5, (height() - kChipHeight) / 2.0 + 0.5, width() - 1.0, kChipHeight - 1.0);
   p.setPen(QPen(state_.current ? QorColors::accent() : QorColors::border(), 1));
-  p.setBrush(state_.current ? withAlpha(QorColors::accent(), 0.14) : QColor(Qt::transparent));
+  p.setBrush(state_.current ? qorWithOpacity(QorColors::accent(), 0.14) : QColor(Qt::transparent));
   p.drawRoundedRect(chip, kChipHeight / 2.0, kChipHeight / 2.0);
   if (isEnabled()) paintQorPressInk(p, chip, hovered_, isDown(), hasFocus());
   const QRectF badge(chip.left() + QorSpace::s8, chip.center().y() - kBadge / 2.0, kBadge, kBadge);

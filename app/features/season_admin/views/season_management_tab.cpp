@@ -4,6 +4,7 @@
 #include "app/core/league/records/season_status.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -66,11 +67,6 @@ QString text(const QJsonObject& row, const char* key) {
 
 QString spaced(QString status) {
   return status.replace(QLatin1Char('_'), QLatin1Char(' '));
-}
-
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(float(alpha));
-  return color;
 }
 
 // A season row as a source of set-up or divisions.
@@ -260,8 +256,8 @@ void NoRosterSeasonBanner::paintEvent(QPaintEvent*) {
   const QColor tone = QorColors::error();
   QPainterPath box;
   box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), QorRadius::md, QorRadius::md);
-  painter.fillPath(box, withAlpha(tone, 0.12));
-  painter.setPen(QPen(withAlpha(tone, 0.6), 1));
+  painter.fillPath(box, qorWithOpacity(tone, 0.12));
+  painter.setPen(QPen(qorWithOpacity(tone, 0.6), 1));
   painter.drawPath(box);
 }
 

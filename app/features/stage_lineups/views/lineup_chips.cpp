@@ -1,6 +1,7 @@
 #include "app/features/stage_lineups/views/lineup_chips.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 
@@ -10,11 +11,6 @@ namespace qor {
 
 namespace {
 
-QColor withAlpha(QColor c, double a) {
-  c.setAlphaF(float(a));
-  return c;
-}
-
 const QFont& chipFont() {
   static const QFont f = QorType::font(11, 700);
   return f;
@@ -23,8 +19,8 @@ const QFont& chipFont() {
 void paintChip(QWidget* w, const QString& text, const QColor& color, double borderAlpha, bool fill) {
   QPainter p(w);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(withAlpha(color, borderAlpha), 1));
-  p.setBrush(fill ? withAlpha(color, 0.12) : QColor(Qt::transparent));
+  p.setPen(QPen(qorWithOpacity(color, borderAlpha), 1));
+  p.setBrush(fill ? qorWithOpacity(color, 0.12) : QColor(Qt::transparent));
   p.drawRoundedRect(QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5), QorRadius::sm, QorRadius::sm);
   p.setFont(chipFont());
   p.setPen(QorColors::legible(color));

@@ -1,6 +1,7 @@
 #include "app/features/standings/views/jersey_leaderboard.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/rider/rider_rules.h"
 #include "app/core/widgets/people/avatar_circle.h"
@@ -29,7 +30,6 @@ namespace {
 
 using jersey_parts::leaderOf;
 using jersey_parts::personOf;
-using jersey_parts::withAlpha;
 
 constexpr char16_t kLeaderboardIcon = 0xf20c;  // leaderboard
 
@@ -51,7 +51,7 @@ class FilterChip : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     if (selected_) {
       p.setPen(Qt::NoPen);
-      p.setBrush(withAlpha(QorColors::primary(), 0.16));
+      p.setBrush(qorWithOpacity(QorColors::primary(), 0.16));
       p.drawRoundedRect(QRectF(rect()), 14, 14);
     }
     p.setFont(QorType::font(12, selected_ ? 800 : 500));
@@ -104,8 +104,8 @@ class RiderRow : public QWidget {
     if (w <= 0) return;
     p.setClipPath(card);
     QLinearGradient fill(0, 0, w, 0);
-    fill.setColorAt(0, withAlpha(color_, 0.9));
-    fill.setColorAt(1, withAlpha(color_, 0.25));
+    fill.setColorAt(0, qorWithOpacity(color_, 0.9));
+    fill.setColorAt(1, qorWithOpacity(color_, 0.25));
     p.fillRect(QRectF(0, height() - 2, w, 2), fill);
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/league/records/jersey_standing_row.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/people/person_ref.h"
 
 #include <QColor>
@@ -11,11 +12,6 @@
 
 // Small helpers the jersey views share.
 namespace qor::jersey_parts {
-
-inline QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(std::clamp(alpha, 0.0, 1.0));
-  return c;
-}
 
 inline PersonRef personOf(const JerseyStandingRow& row) {
   PersonRef person;

@@ -1,6 +1,7 @@
 #include "app/features/standings/views/jersey_podium.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/rider/rider_rules.h"
 #include "app/core/widgets/people/avatar_circle.h"
@@ -22,7 +23,6 @@ namespace qor {
 namespace {
 
 using jersey_parts::personOf;
-using jersey_parts::withAlpha;
 
 struct Medal {
   QColor color;
@@ -61,8 +61,8 @@ class PodiumAvatar : public QWidget {
     if (leader_) {
       for (const auto& [radius, alpha] : {std::pair{width() / 2.0, 0.14}, std::pair{width() / 2.0 - 6, 0.22}}) {
         QRadialGradient glow(c, radius);
-        glow.setColorAt(0.6, withAlpha(color_, alpha));
-        glow.setColorAt(1.0, withAlpha(color_, 0));
+        glow.setColorAt(0.6, qorWithOpacity(color_, alpha));
+        glow.setColorAt(1.0, qorWithOpacity(color_, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
         p.drawEllipse(c, radius, radius);
@@ -141,13 +141,13 @@ class PodiumStep : public QWidget {
     const Medal medal = medalOf(place_);
     const QRectF box(0, 0, width(), height());
     QLinearGradient fill(box.topLeft(), box.bottomLeft());
-    fill.setColorAt(0, withAlpha(color_, leader_ ? 0.42 : 0.26));
-    fill.setColorAt(1, withAlpha(color_, 0.04));
+    fill.setColorAt(0, qorWithOpacity(color_, leader_ ? 0.42 : 0.26));
+    fill.setColorAt(1, qorWithOpacity(color_, 0.04));
     QPainterPath path;
     path.addRoundedRect(box, 6, 6);
     p.fillPath(path, fill);
     p.fillRect(QRectF(0, 0, width(), 2), medal.color);
-    p.setPen(QPen(withAlpha(color_, 0.25), 1));
+    p.setPen(QPen(qorWithOpacity(color_, 0.25), 1));
     p.drawLine(QPointF(0.5, 2), QPointF(0.5, height()));
     p.drawLine(QPointF(width() - 0.5, 2), QPointF(width() - 0.5, height()));
     p.setFont(QorType::font(leader_ ? 30 : 22, 400));

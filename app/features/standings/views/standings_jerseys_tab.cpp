@@ -1,6 +1,7 @@
 #include "app/features/standings/views/standings_jerseys_tab.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/standings/views/jersey_parts.h"
@@ -14,8 +15,6 @@
 namespace qor {
 
 namespace {
-
-using jersey_parts::withAlpha;
 
 // One picker segment: a dot in the jersey's colour (a columns icon for All)
 // and the label, filled when chosen.
@@ -40,7 +39,7 @@ class JerseySegment : public QWidget {
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (selected_) {
       p.setPen(Qt::NoPen);
-      p.setBrush(withAlpha(QorColors::primary(), 0.16));
+      p.setBrush(qorWithOpacity(QorColors::primary(), 0.16));
       p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     }
     p.setPen(QPen(QorColors::border(), 1));

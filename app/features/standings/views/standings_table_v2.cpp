@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/material_icon.h"
@@ -63,11 +64,6 @@ constexpr char16_t kExpandMore = 0xe5cf;
 
 enum class Col { place, move, team, form, average, gap, points };
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
-
 // What every row of one build shares: which column each slot is, and the zones.
 struct TableLook {
   std::vector<Col> columns;
@@ -103,7 +99,7 @@ void paintGlowShadow(QPainter& p, const QRectF& box, const QColor& zone, double 
     const double grow = blur * (double(k + 1) / kLayers) - blur / 2;
     QPainterPath halo;
     halo.addRoundedRect(box.adjusted(-grow, -grow, grow, grow), std::max(0.0, 6 + grow), std::max(0.0, 6 + grow));
-    p.fillPath(halo, withAlpha(zone, layer));
+    p.fillPath(halo, qorWithOpacity(zone, layer));
   }
 }
 
@@ -157,13 +153,13 @@ class TeamRow : public ui::ListRow {
     const double g = zone_ ? StandingsTableV2::glowAt(glowValueOf(*look_->motion, now)) : 0.0;
     if (g > 0) paintGlowShadow(p, box, *zone_, g);
     if (mine) {
-      p.fillPath(path, withAlpha(QorColors::primary(), 0.12));
-      p.setPen(QPen(withAlpha(QorColors::primary(), 0.6), 1));
+      p.fillPath(path, qorWithOpacity(QorColors::primary(), 0.12));
+      p.setPen(QPen(qorWithOpacity(QorColors::primary(), 0.6), 1));
       p.drawPath(path);
     } else if (zone_) {
-      p.fillPath(path, withAlpha(*zone_, 0.06 + 0.07 * g));
+      p.fillPath(path, qorWithOpacity(*zone_, 0.06 + 0.07 * g));
       if (g > 0) {
-        p.setPen(QPen(withAlpha(*zone_, 0.55 * g), 1));
+        p.setPen(QPen(qorWithOpacity(*zone_, 0.55 * g), 1));
         p.drawPath(path);
       }
     }
@@ -294,12 +290,12 @@ class ZoneLineRow : public ui::ListRow {
     const int right = rect.right() - 8;
     const int labelLeft = right - 24 - 8 - textWidth;
     const int iconLeft = labelLeft - 4 - 16;
-    p.fillRect(QRect(rect.left() + 8, y, std::max(0, iconLeft - 8 - rect.left() - 8), 1), withAlpha(color_, 0.7));
+    p.fillRect(QRect(rect.left() + 8, y, std::max(0, iconLeft - 8 - rect.left() - 8), 1), qorWithOpacity(color_, 0.7));
     drawMaterialIcon(p, QRectF(iconLeft, rect.top(), 16, rect.height()), up_ ? kArrowUp : kArrowDown, 16, legible);
     p.setPen(legible);
     p.setFont(font);
     p.drawText(QRect(labelLeft, rect.top(), textWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
-    p.fillRect(QRect(right - 24, y, 24, 1), withAlpha(color_, 0.7));
+    p.fillRect(QRect(right - 24, y, 24, 1), qorWithOpacity(color_, 0.7));
     p.restore();
   }
 

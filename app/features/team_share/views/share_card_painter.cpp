@@ -7,6 +7,7 @@
 #include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/team_identity/team_colours.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/features/team_share/services/team_share_links.h"
 #include "app/features/team_share/views/share_qr.h"
 #include "lib/base/error.h"
@@ -112,11 +113,6 @@ CardText fit(const QString& text, const std::optional<QString>& family, const QC
   return laid;
 }
 
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
-
 QColor mixTowardBlack(const QColor& c, double t) {
   return QColor::fromRgbF(static_cast<float>(c.redF() * (1 - t)), static_cast<float>(c.greenF() * (1 - t)),
                           static_cast<float>(c.blueF() * (1 - t)), 1.0F);
@@ -175,7 +171,7 @@ void ShareCardPainter::paintNominal(QPainter& p) const {
   const QColor primary = identity.primaryColor();
   const QColor accent = hexToColor(identity.secondaryHex()).value_or(QorColors::primary());
   const QColor ink = TeamIdentity::onColor(primary);
-  const QColor softInk = withAlpha(ink, 0.72);
+  const QColor softInk = qorWithOpacity(ink, 0.72);
   const QColor deep = mixTowardBlack(primary, 0.45);
   const bool logoCrest = identity.crest().mode == CrestMode::logo;
   const bool hasLogo = logoCrest && logo_ && !logo_->isNull();
@@ -193,7 +189,7 @@ void ShareCardPainter::paintNominal(QPainter& p) const {
   p.fillRect(QRectF(0, 0, 20, kHeight), accent);
   QPolygonF band;
   band << QPointF(20, 453.6) << QPointF(480, 239.4) << QPointF(480, 315) << QPointF(20, 529.2);
-  p.setBrush(withAlpha(accent, 0.18));
+  p.setBrush(qorWithOpacity(accent, 0.18));
   p.drawPolygon(band);
 
   // 4. Kit, front side.
@@ -246,7 +242,7 @@ void ShareCardPainter::paintNominal(QPainter& p) const {
     const double left = tagPillLeft();
     const double top = 100 - tag.height / 2 - 12;
     p.save();
-    QPen pen(withAlpha(ink, 0.5), 3);
+    QPen pen(qorWithOpacity(ink, 0.5), 3);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(left, top, tag.width + 40, tag.height + 24), 12, 12);

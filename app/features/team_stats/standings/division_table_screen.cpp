@@ -1,6 +1,7 @@
 #include "app/features/team_stats/standings/division_table_screen.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr int kRowHeight = 44;
 constexpr int kRowGap = 4;
 constexpr char16_t kOpenInNew = 0xe89e;
-
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(alpha);
-  return color;
-}
 
 }  // namespace
 
@@ -102,10 +98,10 @@ void DivisionRowsView::paintEvent(QPaintEvent* event) {
     const DivisionRow& row = rows_[i];
     QColor fill;
     switch (row.tint) {
-      case DivisionRow::Tint::ours: fill = withAlpha(QorColors::primary(), 0.18); break;
-      case DivisionRow::Tint::promotion: fill = withAlpha(QorColors::success(), 0.08); break;
-      case DivisionRow::Tint::drop: fill = withAlpha(QorColors::error(), 0.1); break;
-      case DivisionRow::Tint::plain: fill = withAlpha(QorColors::overlay(), 0.04); break;
+      case DivisionRow::Tint::ours: fill = qorWithOpacity(QorColors::primary(), 0.18); break;
+      case DivisionRow::Tint::promotion: fill = qorWithOpacity(QorColors::success(), 0.08); break;
+      case DivisionRow::Tint::drop: fill = qorWithOpacity(QorColors::error(), 0.1); break;
+      case DivisionRow::Tint::plain: fill = qorWithOpacity(QorColors::overlay(), 0.04); break;
     }
     QPainterPath shape;
     shape.addRoundedRect(QRectF(box), 8, 8);
@@ -140,7 +136,7 @@ void DivisionRowsView::paintEvent(QPaintEvent* event) {
       QPainterPath bar;
       const QRectF barBox(left, box.center().y() - 5, right - left, 10);
       bar.addRoundedRect(barBox, 5, 5);
-      painter.fillPath(bar, withAlpha(QorColors::overlay(), 0.1));
+      painter.fillPath(bar, qorWithOpacity(QorColors::overlay(), 0.1));
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "app/core/photoreal/jersey_art.h"
 #include "app/core/photoreal/photoreal_jersey.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "lib/base/clock.h"
 #include "lib/ui/motion/motion.h"
@@ -41,11 +42,6 @@ void softShape(QPainter& p, const QPainterPath& shape, const QColor& color, doub
   }
 }
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
-
 }  // namespace
 
 void wardrobeTick() {}
@@ -73,8 +69,8 @@ void RackBackdrop::paint(QPainter& p, const QSizeF& canvas) const {
     const QPointF spot(centreX, 0.35 * height + kRailTop);
     const double r = 0.75 * height;
     QRadialGradient glow(spot, r);
-    glow.setColorAt(0, withAlpha(warm, 0.13));
-    glow.setColorAt(1, withAlpha(warm, 0));
+    glow.setColorAt(0, qorWithOpacity(warm, 0.13));
+    glow.setColorAt(1, qorWithOpacity(warm, 0));
     p.setBrush(glow);
     p.drawEllipse(spot, r, r);
     QPainterPath floor;
@@ -340,7 +336,7 @@ void WardrobeRack::paintPreview(QPainter& p, const WardrobeItem& item, const QRe
   QPainterPath shape;
   shape.addRoundedRect(box, 10, 10);
   softShape(p, shape.translated(0, 6), QColor::fromRgbF(0, 0, 0, 0.4), 8);
-  p.fillPath(shape, withAlpha(QorColors::surface(), 0.94));
+  p.fillPath(shape, qorWithOpacity(QorColors::surface(), 0.94));
   p.setPen(QPen(QorColors::border(), 1));
   p.drawPath(shape);
   const QorTextStyle title = QorType::bodyStyle(QorColors::textPrimary(), 600);

@@ -4,6 +4,7 @@
 #include "app/core/team_card/kit_card/views/kit_card_text.h"
 #include "app/core/team_identity/crest/crest_painter.h"
 #include "app/core/team_identity/crest/crest_rendition.h"
+#include "app/core/theme/qor_palette.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -20,11 +21,6 @@ namespace {
 
 constexpr double kCorner = 14;
 constexpr char16_t kMailOutline = 0xe0e1;
-
-QColor withAlpha(QColor c, double a) {
-  c.setAlphaF(float(a));
-  return c;
-}
 
 QColor blend(const QColor& from, const QColor& to, double t) {
   return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
@@ -107,7 +103,7 @@ void KitCardFace::paintOverlay(QPainter& p) const {
   smooth(p);
   clipToCard(p, size);
   FinishPainter(design_.finish, sheen()).paint(p, size);
-  FramePainter(kitCardRimGradient(design_.finish, *colors_, size), withAlpha(colors_->ink, 0.14)).paint(p, size);
+  FramePainter(kitCardRimGradient(design_.finish, *colors_, size), qorWithOpacity(colors_->ink, 0.14)).paint(p, size);
   p.restore();
 }
 
@@ -203,7 +199,7 @@ void KitCardFace::numberPlate(QPainter& p, QPointF topLeft, double s) const {
   if (!facts_.number) return;
   const QRectF plate(topLeft, QSizeF(numberPlateWidth(s), s));
   p.save();
-  p.setBrush(withAlpha(colors_->base, 0.88));
+  p.setBrush(qorWithOpacity(colors_->base, 0.88));
   p.setPen(QPen(colors_->trim, 1.4));
   p.drawRoundedRect(plate.adjusted(0.7, 0.7, -0.7, -0.7), 0.22 * s, 0.22 * s);
   p.restore();
@@ -279,7 +275,7 @@ void KitCardFace::statRow(QPainter& p, const QRectF& row, double v, bool divided
   const CardInk caption{.size = 6.5, .weight = 800, .color = colors_->inkMuted, .spacing = 1.2};
   for (qsizetype i = 0; i < pairs.size(); ++i) {
     const double x = row.left() + i * columnWidth;
-    if (divided && i > 0) p.fillRect(QRectF(x - 0.5, row.top() + (height - 24) / 2, 1, 24), withAlpha(colors_->ink, 0.16));
+    if (divided && i > 0) p.fillRect(QRectF(x - 0.5, row.top() + (height - 24) / 2, 1, 24), qorWithOpacity(colors_->ink, 0.16));
     const double top = row.top() + (height - contentHeight) / 2;
     const double inner = std::max(0.0, columnWidth - 4);
     CardText::draw(p, QRectF(x + 2, top, inner, v), pairs[i].value, value, 1, Qt::AlignHCenter);
@@ -474,7 +470,7 @@ void KitCardFace::fullKitFront(QPainter& p) const {
   QPainterPath rounded;
   rounded.addRoundedRect(plate, 8, 8);
   p.setClipPath(rounded, Qt::IntersectClip);
-  p.fillRect(plate, withAlpha(colors_->base, 0.94));
+  p.fillRect(plate, qorWithOpacity(colors_->base, 0.94));
   p.fillRect(QRectF(plate.left(), plate.top(), plate.width(), 3), colors_->trim);
   p.restore();
 

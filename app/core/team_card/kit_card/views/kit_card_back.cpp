@@ -3,6 +3,7 @@
 #include "app/core/team_card/kit_card/views/kit_card.h"
 
 #include "app/core/team_card/kit_card/views/kit_card_text.h"
+#include "app/core/theme/qor_palette.h"
 
 #include <QPainter>
 #include <QPen>
@@ -13,11 +14,6 @@
 namespace qor {
 
 namespace {
-
-QColor withAlpha(QColor c, double a) {
-  c.setAlphaF(float(a));
-  return c;
-}
 
 struct SocialIcon {
   char16_t glyph;
@@ -160,7 +156,7 @@ void KitCardFace::landscapeBack(QPainter& p) const {
   const QRectF chip(14 + 22 + 8, (34 - chipH) / 2, chipW, chipH);
   p.save();
   p.setPen(Qt::NoPen);
-  p.setBrush(withAlpha(colors_->base, 0.9));
+  p.setBrush(qorWithOpacity(colors_->base, 0.9));
   p.drawRoundedRect(chip, 4, 4);
   p.restore();
   CardText::draw(p, chip.adjusted(6, 2, -6, -2), chipText, chipInk);
@@ -197,7 +193,7 @@ void KitCardFace::portraitBack(QPainter& p) const {
     const QRectF track(area.left() + 26, y + (barRowH - 5) / 2, std::max(0.0, area.width() - 26 - 18), 5);
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(colors_->ink, 0.12));
+    p.setBrush(qorWithOpacity(colors_->ink, 0.12));
     p.drawRoundedRect(track, 2, 2);
     const double fraction = std::clamp(value / 100.0, 0.0, 1.0);
     if (fraction > 0) {
@@ -226,8 +222,8 @@ void KitCardFace::portraitBack(QPainter& p) const {
     const double stripH = 1 + 7 + inner + 7 + 1;
     const double top = footerTop - 10 - stripH;
     const QRectF strip(area.left(), top, area.width(), stripH);
-    p.fillRect(QRectF(strip.left(), strip.top(), strip.width(), 1), withAlpha(colors_->ink, 0.14));
-    p.fillRect(QRectF(strip.left(), strip.bottom() - 1, strip.width(), 1), withAlpha(colors_->ink, 0.14));
+    p.fillRect(QRectF(strip.left(), strip.top(), strip.width(), 1), qorWithOpacity(colors_->ink, 0.14));
+    p.fillRect(QRectF(strip.left(), strip.bottom() - 1, strip.width(), 1), qorWithOpacity(colors_->ink, 0.14));
     const double columnW = strip.width() / facts_.season.size();
     for (qsizetype i = 0; i < facts_.season.size(); ++i) {
       const QRectF column(strip.left() + i * columnW, strip.top() + 8, columnW, inner);

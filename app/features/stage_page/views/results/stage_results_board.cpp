@@ -58,11 +58,6 @@ ui::ListStyle boardListStyle() {
   return s;
 }
 
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(static_cast<float>(alpha));
-  return c;
-}
-
 }  // namespace
 
 std::optional<QColor> podiumColor(std::optional<qint64> place) {
@@ -108,16 +103,16 @@ void ResultListRow::paint(QPainter& p, const QRect& row, const ui::ListRowState&
     if (t.isMe) {
       QPainterPath bg;
       bg.addRoundedRect(row.adjusted(0, 1, 0, 0), 6, 6);
-      p.fillPath(bg, withAlpha(QorColors::primary(), 0.12));
+      p.fillPath(bg, qorWithOpacity(QorColors::primary(), 0.12));
     }
     const auto place = resultPlace(r, board_->byDivision());
     const auto podium = podiumColor(place);
     const QRect badge(row.left() + 4, row.center().y() - kBadge / 2, kBadge, kBadge);
     QPainterPath badgePath;
     badgePath.addRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    p.fillPath(badgePath, podium ? withAlpha(*podium, 0.18) : QorColors::surfaceLight());
+    p.fillPath(badgePath, podium ? qorWithOpacity(*podium, 0.18) : QorColors::surfaceLight());
     if (podium) {
-      p.setPen(QPen(withAlpha(*podium, 0.6), 1));
+      p.setPen(QPen(qorWithOpacity(*podium, 0.6), 1));
       p.drawPath(badgePath);
     }
     p.setFont(badgeFont);
@@ -138,7 +133,7 @@ void ResultListRow::paint(QPainter& p, const QRect& row, const ui::ListRowState&
       const QRect chip(right - w, row.center().y() - 10, w, 20);
       QPainterPath path;
       path.addRoundedRect(chip, 4, 4);
-      p.fillPath(path, withAlpha(it->color, 0.15));
+      p.fillPath(path, qorWithOpacity(it->color, 0.15));
       p.setFont(smallBold);
       p.setPen(it->color);
       p.drawText(chip, Qt::AlignCenter, it->text);
@@ -235,7 +230,6 @@ StageResultsBoard::StageResultsBoard(QList<StageResult> results, bool byDivision
   });
   layout->addWidget(list_);
 }
-
 
 QList<StageResultsBoard::Chip> StageResultsBoard::chipsOf(const StageResult& r) const {
   QList<Chip> chips;

@@ -3,6 +3,7 @@
 #include "app/core/team_card/team_card.h"
 #include "app/core/team_identity/widgets/card_texture_painter.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/graphemes.h"
@@ -96,11 +97,6 @@ void LookTile::paintEvent(QPaintEvent*) {
 }
 
 namespace {
-
-QColor withAlpha(QColor c, double a) {
-  c.setAlphaF(a);
-  return c;
-}
 
 // The outline of a tile, drawn over what it clips.
 void strokeTile(QPainter& p, const QRectF& box, bool selected, double selectedWidth) {
@@ -438,7 +434,7 @@ BackgroundGrid::BackgroundGrid(std::function<void(CardBackground)> onChanged, QW
                                 paintBackgroundPreview(p, box, bg, primary_, secondary_);
                                 const double stripH = QFontMetrics(QorType::font(10, 700)).height() + 4;
                                 const QRectF strip(box.left(), box.bottom() - stripH, box.width(), stripH);
-                                p.fillRect(strip, withAlpha(QorColors::background(), 0.7));
+                                p.fillRect(strip, qorWithOpacity(QorColors::background(), 0.7));
                                 drawElided(p, strip.adjusted(2, 2, -2, -2), cardBackgroundLabel(bg),
                                            QorType::font(10, 700),
                                            t.isSelected() ? QorColors::primary() : QorColors::textSecondary());
@@ -492,13 +488,13 @@ class ChoiceChip : public QPushButton {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QColor accent = QorColors::primary();
-    p.setBrush(selected_ ? withAlpha(accent, 0.25) : QorColors::surface());
+    p.setBrush(selected_ ? qorWithOpacity(accent, 0.25) : QorColors::surface());
     p.setPen(QPen(selected_ ? accent : QorColors::border(), 1));
     p.drawRoundedRect(box, 8, 8);
     if (underMouse()) {
       QPainterPath path;
       path.addRoundedRect(box, 8, 8);
-      p.fillPath(path, withAlpha(accent, 0.07));
+      p.fillPath(path, qorWithOpacity(accent, 0.07));
     }
     // The label as plain text: painted, so no mnemonic is read from it.
     drawElided(p, box.adjusted(4, 0, -4, 0), text_, QorType::font(13, selected_ ? 800 : 500),
@@ -561,7 +557,7 @@ char16_t statGlyph(CardStat stat) {
 // The on/off face of icon and stat tiles: accent at 15 % with a 1.5 px
 // accent border, else the surface with the border colour.
 void paintToggleFace(QPainter& p, const QRectF& box, bool on) {
-  p.fillPath(tilePath(box), on ? withAlpha(QorColors::primary(), 0.15) : QorColors::surface());
+  p.fillPath(tilePath(box), on ? qorWithOpacity(QorColors::primary(), 0.15) : QorColors::surface());
   strokeTile(p, box, on, 1.5);
 }
 
