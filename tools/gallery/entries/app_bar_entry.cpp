@@ -1,4 +1,4 @@
-// The kit's page top bar.
+// The kit's page top bars.
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/core/theme/qor_colors.h"
@@ -18,7 +18,17 @@ QWidget* appBar() {
   return bar;
 }
 
+// A page that saves: its title and "Save", the spinner while a save runs.
+QWidget* saveBar() {
+  auto* bar = new QorSaveBar(QStringLiteral("Team look"), {QStringLiteral("look-title"), QStringLiteral("look-save"),
+                                                           QStringLiteral("look-save-spinner")});
+  bar->setState(true, false, true);
+  bar->setFixedWidth(420);
+  return bar;
+}
+
 const GalleryRegistration entry{QStringLiteral("app-bar"), appBar};
+const GalleryRegistration saveEntry{QStringLiteral("save-bar"), saveBar};
 
 }  // namespace
 }  // namespace qor::gallery

@@ -39,10 +39,10 @@ namespace qor {
 namespace {
 
 const QStringList& staffRoles() {
-  static const QStringList roles{QStringLiteral("manager"),           QStringLiteral("deputy_manager"),
-                                 QStringLiteral("directeur_sportif"), QStringLiteral("ds"),
-                                 QStringLiteral("coach"),             QStringLiteral("captain"),
-                                 QStringLiteral("vice_captain")};
+  static const QStringList roles{
+      QStringLiteral("manager"),     QStringLiteral("deputy_manager"), QStringLiteral("directeur_sportif"),
+      QStringLiteral("ds"),          QStringLiteral("coach"),          QStringLiteral("captain"),
+      QStringLiteral("vice_captain")};
   return roles;
 }
 
@@ -71,18 +71,17 @@ KitCardZrlLine kitCardZrlLineOf(const TeamZrlLine& line) {
   return out;
 }
 
-KitCardPeople kitCardPeopleOf(const TeamIdentity& identity, const QString& teamId,
-                              const QList<TeamRosterEntry>& roster, const PelotonExtras& extras,
-                              const PelotonStatsMap& stats, const std::optional<PelotonTeamEntry>& entry,
-                              const std::optional<KitCardZrlLine>& zrl) {
+KitCardPeople kitCardPeopleOf(const TeamIdentity& identity, const QString& teamId, const QList<TeamRosterEntry>& roster,
+                              const PelotonExtras& extras, const PelotonStatsMap& stats,
+                              const std::optional<PelotonTeamEntry>& entry, const std::optional<KitCardZrlLine>& zrl) {
   KitCardPeople people;
   const std::optional<int> place = entry ? entry->position : std::nullopt;
   const std::optional<qint64> points = entry ? std::optional<qint64>(entry->totalPoints) : std::nullopt;
   const std::optional<int> tier = entry ? entry->tier : std::nullopt;
   for (const TeamRosterEntry& member : roster) {
     const QString role = member.role.value_or(QStringLiteral("rider"));
-    const bool holdsStaffRole = std::any_of(member.roles.cbegin(), member.roles.cend(), &kitCardStaffRole) ||
-                                kitCardStaffRole(role);
+    const bool holdsStaffRole =
+        std::any_of(member.roles.cbegin(), member.roles.cend(), &kitCardStaffRole) || kitCardStaffRole(role);
     if (!(holdsStaffRole && runsFromTheCar(role))) {
       KitCardRiderInputs in;
       in.category = extras.categoryOf(member.riderId);
@@ -97,16 +96,14 @@ KitCardPeople kitCardPeopleOf(const TeamIdentity& identity, const QString& teamI
       std::optional<int> number;
       if (const std::optional<qint64> n = extras.numberOf(member.riderId, teamId); n && *n >= 0 && *n <= 9999)
         number = int(*n);
-      people.riders.append(
-          {member.displayName, riderCardFacts(member.displayName, number, teamRoleLabel(role), in)});
+      people.riders.append({member.displayName, riderCardFacts(member.displayName, number, teamRoleLabel(role), in)});
     }
   }
   for (const TeamRosterEntry& member : roster) {
     for (const QString& role : member.roles) {
       if (!kitCardStaffRole(role)) continue;
-      people.staff.append({member.displayName,
-                           staffCardFacts(identity, member.displayName, place, points, int(roster.size()),
-                                          teamRoleLabel(role), tier, zrl)});
+      people.staff.append({member.displayName, staffCardFacts(identity, member.displayName, place, points,
+                                                              int(roster.size()), teamRoleLabel(role), tier, zrl)});
     }
   }
   return people;
@@ -119,20 +116,11 @@ KitCardDesignerScreen::KitCardDesignerScreen(QString teamId, QWidget* parent)
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  auto* bar = new QWidget;
-  auto* barRow = new QHBoxLayout(bar);
-  barRow->setContentsMargins(QorSpace::s16, QorSpace::s8, QorSpace::s16, QorSpace::s8);
-  barRow->addWidget(qorParagraph(QStringLiteral("Team cards"), QorType::headingStyle().font, &QorColors::textPrimary,
-                                 QStringLiteral("kit-card-designer-title")),
-                    1);
-  saveButton_ = qorButton(QStringLiteral("Save"), QStringLiteral("kit-card-designer-save"), QorButtonKind::filled);
-  connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
-  barRow->addWidget(saveButton_);
-  saveSpinner_ = new QorSpinner(22);
-  saveSpinner_->setObjectName(QStringLiteral("kit-card-designer-saving"));
-  saveSpinner_->hide();
-  barRow->addWidget(saveSpinner_);
-  outer->addWidget(new QorAppBar(bar));
+  saveBar_ = new QorSaveBar(QStringLiteral("Team cards"),
+                            {QStringLiteral("kit-card-designer-title"), QStringLiteral("kit-card-designer-save"),
+                             QStringLiteral("kit-card-designer-saving")});
+  connect(saveBar_->saveButton(), &QPushButton::clicked, this, [this] { save(); });
+  outer->addWidget(saveBar_);
 
   auto* holder = new QWidget;
   stack_ = new QStackedLayout(holder);
@@ -160,9 +148,7 @@ void KitCardDesignerScreen::setWorkingSettings(KitCardSettings settings) {
 }
 
 void KitCardDesignerScreen::refreshBar() {
-  saveButton_->setVisible(canEdit_ && !saving_);
-  saveSpinner_->setVisible(canEdit_ && saving_);
-  saveButton_->setEnabled(!saving_ && identity_ && isDirty());
+  saveBar_->setState(canEdit_, saving_, identity_ && isDirty());
   // A save under way counts as unsaved: leaving asks until the answer is in.
   guard_->setDirty(saving_ || isDirty());
 }
@@ -224,9 +210,9 @@ void KitCardDesignerScreen::rebuild() {
     auto* view = new QWidget;
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(32, 32, 32, 32);
-    QorStateText* text = qorParagraph(errorText_.value_or(QStringLiteral("This team was not found.")),
-                                      QorType::bodyStyle().font, &QorColors::textMuted,
-                                      QStringLiteral("kit-card-designer-missing"));
+    QorStateText* text =
+        qorParagraph(errorText_.value_or(QStringLiteral("This team was not found.")), QorType::bodyStyle().font,
+                     &QorColors::textMuted, QStringLiteral("kit-card-designer-missing"));
     text->setAlignment(Qt::AlignCenter);
     column->addStretch(1);
     column->addWidget(text);

@@ -19,7 +19,7 @@ class QStackedLayout;
 
 namespace qor {
 
-class QorSpinner;
+class QorSaveBar;
 class UnsavedChangesGuard;
 struct PelotonTeamEntry;
 struct TeamRosterEntry;
@@ -107,8 +107,7 @@ class KitCardDesignerScreen : public QWidget {
   std::optional<KitCardZrlLine> zrl_;
   KitCardPeople people_;
 
-  QPushButton* saveButton_ = nullptr;
-  QorSpinner* saveSpinner_ = nullptr;
+  QorSaveBar* saveBar_ = nullptr;
   QStackedLayout* stack_ = nullptr;
   QPointer<QWidget> body_;
   QPointer<KitCardDesigner> designer_;

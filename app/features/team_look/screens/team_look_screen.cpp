@@ -62,20 +62,10 @@ TeamLookScreen::TeamLookScreen(QString teamId, std::optional<TeamLookPreview> pr
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  auto* bar = new QWidget;
-  auto* barRow = new QHBoxLayout(bar);
-  barRow->setContentsMargins(QorSpace::s16, QorSpace::s8, QorSpace::s16, QorSpace::s8);
-  barRow->addWidget(qorParagraph(QStringLiteral("Team look"), QorType::headingStyle().font, &QorColors::textPrimary,
-                                 QStringLiteral("look-title")),
-                    1);
-  saveButton_ = qorButton(QStringLiteral("Save"), QStringLiteral("look-save"), QorButtonKind::filled);
-  connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
-  barRow->addWidget(saveButton_);
-  saveSpinner_ = new QorSpinner(22);
-  saveSpinner_->setObjectName(QStringLiteral("look-save-spinner"));
-  saveSpinner_->hide();
-  barRow->addWidget(saveSpinner_);
-  outer->addWidget(new QorAppBar(bar));
+  saveBar_ = new QorSaveBar(QStringLiteral("Team look"), {QStringLiteral("look-title"), QStringLiteral("look-save"),
+                                                          QStringLiteral("look-save-spinner")});
+  connect(saveBar_->saveButton(), &QPushButton::clicked, this, [this] { save(); });
+  outer->addWidget(saveBar_);
 
   auto* holder = new QWidget;
   stack_ = new QStackedLayout(holder);
@@ -116,9 +106,7 @@ void TeamLookScreen::setPendingLogo(std::optional<QByteArray> png) {
 }
 
 void TeamLookScreen::refreshBar() {
-  saveButton_->setVisible(!saving_);
-  saveSpinner_->setVisible(saving_);
-  saveButton_->setEnabled(!saving_ && working_ && identitySaves(*working_));
+  saveBar_->setState(true, saving_, working_ && identitySaves(*working_));
   guard_->setDirty(!saving_ && isDirty());
 }
 
@@ -233,8 +221,8 @@ void TeamLookScreen::rebuild() {
   if (loadError_) {
     auto* view = new QWidget;
     auto* column = new QVBoxLayout(view);
-    QorStateText* text =
-        qorParagraph(*loadError_, QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("look-load-error"));
+    QorStateText* text = qorParagraph(*loadError_, QorType::bodyStyle().font, &QorColors::textSecondary,
+                                      QStringLiteral("look-load-error"));
     text->setAlignment(Qt::AlignCenter);
     column->addStretch(1);
     column->addWidget(text);
@@ -293,7 +281,8 @@ QCoro::Task<> TeamLookScreen::runSave(QPointer<TeamLookScreen> self) {
     if (result.kitPicturesSaved)
       QorMomentLine::show(self, moment::teamLookSaved, QStringLiteral("Team look saved"), messenger);
     else
-      showSnackBar(messenger, QStringLiteral("Team look saved. The kit pictures for sharing were not — save again to retry."));
+      showSnackBar(messenger,
+                   QStringLiteral("Team look saved. The kit pictures for sharing were not — save again to retry."));
     self->refreshBar();
     Q_EMIT self->saveEnded();
     self->close(true);
@@ -303,7 +292,8 @@ QCoro::Task<> TeamLookScreen::runSave(QPointer<TeamLookScreen> self) {
   // second Save retries it. The editor shows the look as stored (uploaded
   // sponsor logos included).
   self->rebuild();
-  showErrorSnackBar(messenger, QStringLiteral("Look saved, but the logo was not. ") + friendlyErrorText(result.logoError));
+  showErrorSnackBar(messenger,
+                    QStringLiteral("Look saved, but the logo was not. ") + friendlyErrorText(result.logoError));
   Q_EMIT self->saveEnded();
 }
 

@@ -17,7 +17,7 @@ class QStackedLayout;
 
 namespace qor {
 
-class QorSpinner;
+class QorSaveBar;
 class UnsavedChangesGuard;
 
 // The page on which team staff edit the team's whole look in the team
@@ -72,8 +72,7 @@ class TeamLookScreen : public QWidget {
   std::optional<QString> loadError_;
   LeagueSponsorLoader leagueSponsors_;
 
-  QPushButton* saveButton_ = nullptr;
-  QorSpinner* saveSpinner_ = nullptr;
+  QorSaveBar* saveBar_ = nullptr;
   UnsavedChangesGuard* guard_ = nullptr;
   QStackedLayout* stack_ = nullptr;
   QWidget* body_ = nullptr;
