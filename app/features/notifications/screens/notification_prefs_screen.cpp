@@ -317,6 +317,7 @@ void NotificationPrefsScreen::buildBody() {
                                            "app is open. Saved on this device. The news still reaches Mail and the "
                                            "page it belongs to."),
                             QorType::captionStyle(QorColors::textSecondary()), QStringLiteral("prefs-popups-intro")));
+  v->addSpacing(QorSpace::s4);
   popUps_ = new QVBoxLayout;
   popUps_->setSpacing(0);
   v->addLayout(popUps_);

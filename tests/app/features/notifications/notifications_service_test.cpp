@@ -1,6 +1,8 @@
 // The feed of new notices over the real realtime stack against the demo
 // league's local backend, attached and detached through the shell's hooks
 // as sign-ins and sign-outs make the shell call them.
+#include "app/core/feature/feature_registry.h"
+#include "app/core/feature/screen_registry.h"
 #include "app/core/shell/shell_services.h"
 #include "app/features/notifications/services/notifications_service.h"
 #include "lib/backend/realtime_socket.h"
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
-namespace qor::test {
+namespace qor {
+void installNotificationsFeature(FeatureRegistry& registry);
+namespace test {
 namespace {
 
 const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
@@ -121,5 +125,20 @@ TEST_F(NotificationsServiceTest, ARiderReadsOnlyTheirOwnNotices) {
   EXPECT_TRUE(inserted.failure);
 }
 
+// The feature's install gives the route its screen and the shell its hooks.
+TEST_F(NotificationsServiceTest, TheInstallRegistersThePageAndFillsTheShellHooks) {
+  ShellHooks::instance().attachNotifications = {};
+  ShellHooks::instance().detachNotifications = {};
+  FeatureRegistry registry;
+  installNotificationsFeature(registry);
+  EXPECT_TRUE(ScreenRegistry::instance().hasScreen(QStringLiteral("NotificationPrefsScreen")));
+  ASSERT_TRUE(ShellHooks::instance().attachNotifications && ShellHooks::instance().detachNotifications);
+  signedIn("rider@demo.qorvane.test");
+  ASSERT_TRUE(joined(kTomas));
+  signedOut();
+  ASSERT_TRUE(waitUntil([&] { return backend.realtime().subscriberCount(topic(kTomas)) == 0; }));
+}
+
 }  // namespace
-}  // namespace qor::test
+}  // namespace test
+}  // namespace qor
