@@ -35,7 +35,8 @@ QCoro::Task<bool> settleDeckHub(QPointer<deck::SharedDeckHub> hub) {
   QPointer<deck::DeckHubServer> server = hub ? hub->server() : nullptr;
   if (!server) co_return true;
   const std::optional<QString> file = server->discoveryFile();
-  co_await server->stop();
+  // Through the hub, so that a restart put off leaves it able to start again.
+  co_await hub->shutDown();
   co_return !file || !discoveryNamesUs(*file);
 }
 

@@ -123,6 +123,12 @@ TEST_F(AppDeckHubTest, ARestartStopsTheHubAndTakesItsDiscoveryFileAway) {
   EXPECT_TRUE(mara.waitClosed());
   DeckPlugin late;
   EXPECT_FALSE(late.join(kMaraDeck, listened));
+  // A restart that is put off leaves a hub that starts again for the next screen.
+  std::unique_ptr<deck::DeckHubHandle> again = defaultDeckHub();
+  ASSERT_TRUE(run(again->start()));
+  EXPECT_TRUE(joins(kMaraDeck));
+  EXPECT_TRUE(QFile::exists(*hub->server()->discoveryFile()));
+  run(again->stop());
 }
 
 TEST_F(AppDeckHubTest, ARestartAsksFirstWhenTheDiscoveryFileStillLeadsHere) {
