@@ -61,6 +61,10 @@ QCoro::Task<> SharedDeckHub::release() {
   if (users_-- == 1) co_await close();
 }
 
+QCoro::Task<> SharedDeckHub::shutDown() {
+  co_await close();
+}
+
 QCoro::Task<> SharedDeckHub::close() {
   std::unique_ptr<DeckHubServer> server = std::move(server_);
   start_.reset();

@@ -40,6 +40,10 @@ class SharedDeckHub : public QObject {
   // The signed-in user changed: the running server drops its keys and clients.
   void userChanged();
 
+  // Ends the current run now (its server stops and takes its discovery file
+  // away), whoever holds the hub; the next start begins a new run.
+  QCoro::Task<> shutDown();
+
   // The server of the current run, or none.
   DeckHubServer* server() const { return server_.get(); }
   int users() const { return users_; }

@@ -27,6 +27,7 @@
 #include "tests/support/fake_backend/fake_invites_rider.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_mail.h"
+#include "tests/support/fake_backend/fake_notifications.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
 #include "tests/support/fake_backend/fake_peloton_stats.h"
 #include "tests/support/fake_backend/fake_peloton_lookup.h"
@@ -101,6 +102,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeTeamWeek(backend);
   installFakeDiscordPanel(backend);
   installFakeDiscord(backend);
+  installFakeNotifications(backend);
   installFakeSeasonAdmin(backend);
   installFakeAdmin(backend);
   installFakeAdminConsole(backend);

@@ -1,6 +1,7 @@
 #include "app/features/mail/controllers/mail_compose_send.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/update/app_restarter.h"
 #include "app/core/widgets/people/person_ref.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/mail_dm/mail_dm_api.h"
@@ -32,11 +33,20 @@ QString composeDraftRoute(const QString& draftId) {
   return QStringLiteral("/mail/new?") + query.toString(QUrl::FullyEncoded);
 }
 
-QCoro::Task<UndoOutcome> sendWithUndo(QString text, QPointer<QWidget> messenger,
-                                      std::function<void(std::exception_ptr)> onFailure, std::function<void()> onUndo,
-                                      std::function<QCoro::Task<ComposeSent>()> send) {
+namespace {
+
+// A restart ends the undo window now: the mail goes at once, and the restart
+// waits for its answer (false, so the user is asked, when it failed).
+QCoro::Task<bool> settlePendingSend(Completer<bool> undo, Completer<bool> finished) {
+  undo.complete(false);
+  co_return co_await finished;
+}
+
+QCoro::Task<UndoOutcome> runUndoWindow(QString text, QPointer<QWidget> messenger,
+                                       std::function<void(std::exception_ptr)> onFailure,
+                                       std::function<void()> onUndo,
+                                       std::function<QCoro::Task<ComposeSent>()> send, Completer<bool> undo) {
   const std::optional<QString> user = currentUserId();
-  Completer<bool> undo;
   TimerHandle timer = clock().singleShot(kComposeUndoTime, [undo]() mutable { undo.complete(false); });
   QPointer<QWidget> bar;
   if (messenger)
@@ -63,6 +73,24 @@ QCoro::Task<UndoOutcome> sendWithUndo(QString text, QPointer<QWidget> messenger,
   }
   if (messenger) showSnackBar(messenger, result.value->text);
   co_return UndoOutcome::sent;
+}
+
+}  // namespace
+
+QCoro::Task<UndoOutcome> sendWithUndo(QString text, QPointer<QWidget> messenger,
+                                      std::function<void(std::exception_ptr)> onFailure, std::function<void()> onUndo,
+                                      std::function<QCoro::Task<ComposeSent>()> send) {
+  Completer<bool> undo;
+  Completer<bool> finished;  // true once the window ended without a failed send
+  const int settler = RestartSettlers::instance().add(
+      QStringLiteral("a mail waiting to be sent"), [undo, finished] { return settlePendingSend(undo, finished); });
+  QCoro::Task<UndoOutcome> window = runUndoWindow(std::move(text), std::move(messenger), std::move(onFailure),
+                                                  std::move(onUndo), std::move(send), undo);
+  Settled<UndoOutcome> ended = co_await settle(std::move(window));
+  RestartSettlers::instance().remove(settler);
+  finished.complete(!ended.failure && *ended.value != UndoOutcome::failed);
+  if (ended.failure) std::rethrow_exception(ended.failure);
+  co_return *ended.value;
 }
 
 QCoro::Task<ComposeSent> composeCall(ComposeCall call) {

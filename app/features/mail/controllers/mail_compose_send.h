@@ -31,7 +31,9 @@ inline constexpr Millis kComposeUndoTime{5000};
 // the signed-in user's: when another user is signed in by the time it
 // ends, nothing is sent and it counts as undone (without `onUndo`, which
 // would reopen the last user's draft). The outcome is shown in the same
-// window whether or not the screen that started it still exists.
+// window whether or not the screen that started it still exists. A restart
+// of the app meanwhile ends the window at once: the mail is sent, and the
+// restart asks the user first when that send failed.
 QCoro::Task<UndoOutcome> sendWithUndo(QString text, QPointer<QWidget> messenger,
                                       std::function<void(std::exception_ptr)> onFailure, std::function<void()> onUndo,
                                       std::function<QCoro::Task<ComposeSent>()> send);

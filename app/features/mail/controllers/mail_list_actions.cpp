@@ -3,6 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/moments/qor_moment_spec.h"
 #include "app/core/moments/qor_moments.h"
+#include "app/core/update/app_restarter.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/mail/screens/mail_screen.h"
 #include "app/features/mail/services/mail_cache.h"
@@ -21,6 +22,17 @@ namespace {
 QPointer<QWidget>& undoBar() {
   static QPointer<QWidget> bar;
   return bar;
+}
+
+// A restart settles a delete's open Undo by taking the offer away: the
+// delete went to the backend before the offer showed, so it stands.
+QCoro::Task<bool> settleDeleteUndo(QPointer<QWidget> bar) {
+  if (bar) {
+    if (undoBar() == bar) undoBar() = nullptr;
+    bar->hide();
+    bar->deleteLater();
+  }
+  co_return true;
 }
 
 void archivedMoment(QWidget* screen) {
@@ -168,6 +180,11 @@ QCoro::Task<> MailListActions::hideMails(QList<MailListItem> items) {
           action->setProperty("viewKey", QStringLiteral("mail-hidden-undo"));
       }
       undoBar() = bar;
+      if (bar) {
+        const int settler = RestartSettlers::instance().add(
+            QStringLiteral("a deleted mail's Undo"), [held = QPointer<QWidget>(bar)] { return settleDeleteUndo(held); });
+        QObject::connect(bar, &QObject::destroyed, [settler] { RestartSettlers::instance().remove(settler); });
+      }
     }
   } catch (...) {
     const std::exception_ptr error = std::current_exception();

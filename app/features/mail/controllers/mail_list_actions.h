@@ -19,7 +19,7 @@ class MailScreen;
 // read, mute), the bulk bar's changes on the selection, deleting from the
 // inbox with a timed Undo, "Mark all read" and labels. Each change is sent
 // and then the list is read again silently; a failure is a snack on the
-// screen. A row archived from the list folds away first (`leaving`), and
+// screen. A restart of the app takes an open Undo away (the delete stands). A row archived from the list folds away first (`leaving`), and
 // the refresh that drops it follows.
 class MailListActions {
  public:

@@ -25,7 +25,8 @@ using AppDeckServerFactory = std::function<std::unique_ptr<deck::DeckHubServer>(
 // A shared hub wired as the app wires its own: each run's server made by
 // `makeServer` with the signed-in user's keys from DeckApi::hubKeys, and
 // every change of the signed-in user reaching its userChanged, so that a
-// deck let in for one user is never let in for the next.
+// deck let in for one user is never let in for the next. A restart of the
+// app stops the hub first and takes its discovery file away.
 std::unique_ptr<deck::SharedDeckHub> makeAppDeckHub(AppDeckServerFactory makeServer);
 
 // The app's one shared hub, made on first use with createPlatformDeckHub (the

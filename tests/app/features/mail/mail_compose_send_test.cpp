@@ -1,5 +1,6 @@
 #include "app/features/mail/controllers/mail_compose_send.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/update/app_restarter.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/people/person_ref.h"
 #include "app/core/widgets/snack_bar.h"
@@ -126,6 +127,47 @@ TEST_F(MailComposeSendTest, TheUndoWindowBelongsToTheUserWhoSent) {
     EXPECT_EQ(run(std::move(window), &clock), c.outcome);
     EXPECT_EQ(api.calls, c.calls);
     EXPECT_FALSE(undone);  // the last user's draft is not reopened for the next one
+  }
+}
+
+// A restart during the undo window sends the mail at once instead of
+// dropping it, and asks the user first when that send failed.
+TEST_F(MailComposeSendTest, ARestartSendsAMailInItsUndoWindowAndAsksWhenTheSendFails) {
+  const QString waiting = QStringLiteral("a mail waiting to be sent");
+  struct Case {
+    const char* name;
+    bool fails;
+    RestartOutcome outcome;
+    bool asked;
+  };
+  for (const Case& c : {Case{"the send goes", false, RestartOutcome::started, false},
+                        Case{"the send fails", true, RestartOutcome::postponed, true}}) {
+    SCOPED_TRACE(c.name);
+    api.calls.clear();
+    api.offerError = c.fails ? std::make_exception_ptr(Error(QStringLiteral("PostgrestException"), QStringLiteral("over budget")))
+                             : nullptr;
+    setCurrentUserIdForTesting([] { return std::optional<QString>(QStringLiteral("user-a")); });
+    QStringList asked;
+    int launched = 0;
+    restartPlatform().launch = [&launched] { return ++launched, true; };
+    restartPlatform().quit = [] {};
+    restartPlatform().askRestartAnyway = [&asked](QWidget*, QStringList unsettled) -> QCoro::Task<bool> {
+      asked = unsettled;
+      co_return false;
+    };
+    const ComposeCall call = offerCall();
+    QCoro::Task<UndoOutcome> window = sendWithUndo(
+        QStringLiteral("Sending your offer…"), this->window.get(), [](std::exception_ptr) {}, [] {},
+        [call] { return composeCall(call); });
+    clock.advance(milliseconds(1000));  // well inside the five seconds
+    EXPECT_EQ(run(restartApp(this->window.get()), &clock), c.outcome);
+    EXPECT_EQ(api.calls, QStringList{QStringLiteral("offer ") + kTomas});
+    EXPECT_EQ(asked.contains(waiting), c.asked) << asked.join(", ").toStdString();
+    EXPECT_EQ(launched, c.fails ? 0 : 1);
+    EXPECT_EQ(run(std::move(window), &clock), c.fails ? UndoOutcome::failed : UndoOutcome::sent);
+    // The window is over: the next restart has nothing of it to settle.
+    EXPECT_FALSE(run(RestartSettlers::instance().settleAll(), &clock).contains(waiting));
+    resetRestartPlatformForTesting();
   }
 }
 

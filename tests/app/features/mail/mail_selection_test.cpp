@@ -1,5 +1,6 @@
 #include "tests/app/features/mail/mail_screen_fixture.h"
 
+#include "app/core/update/app_restarter.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/views/mail_list_rows.h"
 #include "lib/ui/motion/frame_ticker.h"
@@ -246,6 +247,25 @@ TEST_F(MailSelectionTest, DeletingThreeMailsOffersUndoForFiveSecondsThatRestores
   clock.advance(200ms);
   settle();
   EXPECT_EQ(keyed("mail-hidden-snack"), nullptr);
+}
+
+// A restart while a delete offers Undo: the delete already stands, so the
+// offer goes and the restart has nothing to wait for.
+TEST_F(MailSelectionTest, ARestartTakesADeletesUndoAwayAndTheDeleteStands) {
+  const QString me = signIn();
+  addMails(me, 2);
+  MailScreen* screen = open("/mail", 1280);
+  clickRow(screen, "result:m0000", Qt::ControlModifier);
+  click("mail-bulk-hide");
+  ASSERT_TRUE(waitFor([&] { return keyed("mail-hidden-undo") != nullptr; }));
+  const QStringList unsettled = qor::test::run(RestartSettlers::instance().settleAll(), &clock);
+  EXPECT_FALSE(unsettled.contains(QStringLiteral("a deleted mail's Undo"))) << unsettled.join(", ").toStdString();
+  settle();
+  EXPECT_EQ(keyed("mail-hidden-undo"), nullptr);
+  EXPECT_EQ(hiddenKeys(me).size(), 1);
+  clock.advance(6000ms);
+  settle();
+  EXPECT_EQ(hiddenKeys(me).size(), 1);
 }
 
 TEST_F(MailSelectionTest, ADeleteThatChangedNothingSaysItFailedAndTheResetDropsTheOffer) {

@@ -1,10 +1,12 @@
 // The app's deck hub as the app wires it: the signed-in user's call keys
 // from the local backend, fetched again once old, and dropped with the user.
+#include "app/core/update/app_restarter.h"
 #include "app/features/race_calls/race_calls_api.h"
 #include "lib/deck/shared_deck_hub.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/lib/deck/deck_hub_test_support.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace qor::test {
@@ -97,6 +99,59 @@ TEST_F(AppDeckHubTest, AUserChangeDropsTheDecksAndKeysOfTheOneBefore) {
 
   run(SupabaseService::client().auth().signOut());
   EXPECT_FALSE(joins(kTomasDeck));
+}
+
+// A server whose stop leaves everything as it was, as when its discovery
+// file cannot be deleted.
+class StuckDeckServer : public deck::DeckHubServer {
+ public:
+  using DeckHubServer::DeckHubServer;
+  QCoro::Task<> stop() override { co_return; }
+};
+
+TEST_F(AppDeckHubTest, ARestartStopsTheHubAndTakesItsDiscoveryFileAway) {
+  signInAs("manager@demo.qorvane.test");
+  startHub();
+  const std::optional<QString> file = hub->server()->discoveryFile();
+  ASSERT_TRUE(file && QFile::exists(*file));
+  DeckPlugin mara;
+  ASSERT_TRUE(mara.join(kMaraDeck, port()));
+  const int listened = port();
+  const QStringList unsettled = run(RestartSettlers::instance().settleAll());
+  EXPECT_FALSE(unsettled.contains(QStringLiteral("the Stream Deck connection"))) << unsettled.join(", ").toStdString();
+  EXPECT_FALSE(QFile::exists(*file));
+  EXPECT_TRUE(mara.waitClosed());
+  DeckPlugin late;
+  EXPECT_FALSE(late.join(kMaraDeck, listened));
+  // A restart that is put off leaves a hub that starts again for the next screen.
+  std::unique_ptr<deck::DeckHubHandle> again = defaultDeckHub();
+  ASSERT_TRUE(run(again->start()));
+  EXPECT_TRUE(joins(kMaraDeck));
+  EXPECT_TRUE(QFile::exists(*hub->server()->discoveryFile()));
+  run(again->stop());
+}
+
+TEST_F(AppDeckHubTest, ARestartAsksFirstWhenTheDiscoveryFileStillLeadsHere) {
+  handle.reset();
+  setAppDeckHubForTesting(nullptr);
+  hub = makeAppDeckHub([this](deck::DeckHubKeyLoader keys) {
+    return std::make_unique<StuckDeckServer>(std::move(keys), dir.path());
+  });
+  setAppDeckHubForTesting(hub.get());
+  signInAs("manager@demo.qorvane.test");
+  startHub();
+  ASSERT_TRUE(QFile::exists(*hub->server()->discoveryFile()));
+  QStringList asked;
+  restartPlatform().launch = [] { return true; };
+  restartPlatform().quit = [] {};
+  restartPlatform().askRestartAnyway = [&asked](QWidget*, QStringList unsettled) -> QCoro::Task<bool> {
+    asked = unsettled;
+    co_return false;
+  };
+  QWidget context;
+  EXPECT_EQ(run(restartApp(&context)), RestartOutcome::postponed);
+  EXPECT_TRUE(asked.contains(QStringLiteral("the Stream Deck connection"))) << asked.join(", ").toStdString();
+  resetRestartPlatformForTesting();
 }
 
 }  // namespace
