@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,6 +28,15 @@ constexpr char16_t kSearchIcon = 0xe8b6;  // search
 constexpr char16_t kPersonIcon = 0xe7fd;  // person
 constexpr char16_t kGroupIcon = 0xe7ef;   // group
 constexpr char16_t kFlagIcon = 0xe153;    // flag
+constexpr int kResultsHeight = 380;
+
+// The hits' area asks for a steady height but shrinks in a short window.
+class GlobalSearchResultsArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), kResultsHeight}; }
+  QSize minimumSizeHint() const override { return {0, 80}; }
+};
 
 QIcon searchIcon() {
   QPixmap pm(18, 18);
@@ -81,7 +91,7 @@ GlobalSearchPanel::GlobalSearchPanel(AppGlobalSearchSource source, Pick pick, QW
     : QWidget(parent), source_(std::move(source)), pick_(std::move(pick)) {
   setObjectName(QStringLiteral("global-search-panel"));
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
+  column->setContentsMargins(16, 4, 16, 0);
   column->setSpacing(12);
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("global-search-field"));
@@ -90,11 +100,25 @@ GlobalSearchPanel::GlobalSearchPanel(AppGlobalSearchSource source, Pick pick, QW
   field_->addAction(searchIcon(), QLineEdit::LeadingPosition);
   field_->setMinimumHeight(40);
   column->addWidget(field_);
+  // The hits scroll under the field, in an area of steady height, so that
+  // the sheet does not jump while the answers come and go.
+  auto* scroll = new GlobalSearchResultsArea(this);
+  scroll->setObjectName(QStringLiteral("global-search-results"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* results = new QWidget;
+  auto* resultsColumn = new QVBoxLayout(results);
+  resultsColumn->setContentsMargins(0, 0, 0, 0);
   body_ = new QVBoxLayout;
   body_->setContentsMargins(0, 0, 0, 0);
   body_->setSpacing(4);
-  column->addLayout(body_);
-  column->addStretch(1);
+  resultsColumn->addLayout(body_);
+  resultsColumn->addStretch(1);
+  scroll->setWidget(results);
+  results->setAutoFillBackground(false);  // setWidget turned it on
+  column->addWidget(scroll, 1);
   connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { changed(text); });
   connect(field_, &QLineEdit::returnPressed, this, [this] { submit(); });
   rebuild();
@@ -236,6 +260,7 @@ QWidget* GlobalSearchPanel::sectionView(const SearchSection& section) {
       texts->addWidget(subtitle);
     }
     row->addLayout(texts, 1);
+    row->setAlignment(texts, Qt::AlignVCenter);
     QPointer<GlobalSearchPanel> self(this);
     auto* target = new TapTarget(face, [self, hit] {
       if (self) self->pick(hit);
@@ -266,6 +291,7 @@ QCoro::Task<> GlobalSearch::show(QWidget* context, AppGlobalSearchSource source)
     }
   AdaptiveSheetOptions options;
   options.title = QStringLiteral("Search");
+  options.scrollable = false;  // the panel scrolls its hits below the field
   QPointer<GlobalSearchPanel> panel;
   AdaptiveSheet* sheet = AdaptiveSheet::show(
       context,
