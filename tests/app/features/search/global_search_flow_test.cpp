@@ -9,7 +9,9 @@
 #include "app/core/shell/shell_services.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/features/race_plan/race_plan_api.h"
 #include "app/features/race_review/race_review_api.h"
+#include "app/features/stage_lineups/stage_lineups_api.h"
 #include "app/main/module_install.h"
 #include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
@@ -47,6 +49,8 @@ class GlobalSearchFlowTest : public DemoPageTest {
     // The installed features set app-wide hooks that the registry does not own.
     ShellHooks::instance() = keptHooks;
     debriefMailSheet() = std::move(keptDebriefSheet);
+    StageLineupSection::installDefaultRolesLoader({});
+    StagePlanSection::installDefaultsLoader({});
     DemoPageTest::TearDown();
   }
 
