@@ -283,12 +283,6 @@ void GlobalSearch::open(QWidget* context, const QString& route) {
 
 QCoro::Task<> GlobalSearch::show(QWidget* context, AppGlobalSearchSource source) {
   QPointer<QWidget> guard(context);
-  // A second Ctrl+K (or click) while the search is open goes back to its field.
-  if (AdaptiveSheet* current = context ? AdaptiveSheet::topmostIn(context->window()) : nullptr)
-    if (auto* panel = current->findChild<GlobalSearchPanel*>(); panel && !current->isClosing()) {
-      panel->field()->setFocus(Qt::OtherFocusReason);
-      co_return;
-    }
   AdaptiveSheetOptions options;
   options.title = QStringLiteral("Search");
   options.scrollable = false;  // the panel scrolls its hits below the field

@@ -70,7 +70,8 @@ class GlobalSearchPanel : public QWidget {
 // gone (and the pick's navigation was started).
 struct GlobalSearch {
   static QCoro::Task<> show(QWidget* context, AppGlobalSearchSource source = AppGlobalSearchSource::live());
-  // Where a picked route goes; public for the shell's hook and tests.
+  // Opens a picked route from `context`: a "/peloton" route replaces the
+  // current location, any other is pushed.
   static void open(QWidget* context, const QString& route);
 };
 
