@@ -1,0 +1,172 @@
+// The search end to end: the real module and shell over the local backend
+// with the demo league, opened from the sidebar field, the rail item and
+// the keyboard shortcut, as a rider of Harbour Flyers.
+#include "app/core/feature/built_places.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/feature/screen_registry.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/routing/placeholder_page.h"
+#include "app/core/shell/shell_services.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/tap_target.h"
+#include "app/features/race_plan/race_plan_api.h"
+#include "app/features/race_review/race_review_api.h"
+#include "app/features/stage_lineups/stage_lineups_api.h"
+#include "app/main/module_install.h"
+#include "lib/routing/route_location.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/demo_page_fixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kTeammate = QStringLiteral("60000000-0000-4000-8000-000000000001");  // Mara Lind
+const QString kRidgeRunners = QStringLiteral("30000000-0000-4000-8000-000000000002");
+
+class GlobalSearchFlowTest : public DemoPageTest {
+ protected:
+  void SetUp() override {
+    DemoPageTest::SetUp();
+    loadDemoLeague();
+    keptHooks = ShellHooks::instance();
+    keptDebriefSheet = debriefMailSheet();
+    FeatureRegistry::instance().clear();
+    installModule(FeatureRegistry::instance());
+  }
+  void TearDown() override {
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    BuiltPlaces::setReader({});
+    FeatureRegistry::instance().clear();
+    ScreenRegistry::instance().clear();
+    // The installed features set app-wide hooks that the registry does not own.
+    ShellHooks::instance() = keptHooks;
+    debriefMailSheet() = std::move(keptDebriefSheet);
+    StageLineupSection::installDefaultRolesLoader({});
+    StagePlanSection::installDefaultsLoader({});
+    DemoPageTest::TearDown();
+  }
+
+  routing::Router& router() { return appRouter(); }
+  QString location() { return router().currentLocation(); }
+  QLineEdit* field() const { return shown<QLineEdit>(QStringLiteral("global-search-field")); }
+  bool searchOpen() const { return window && AdaptiveSheet::topmostIn(window.get()) && field(); }
+  void closeLayers() {
+    for (int i = 0; i < 4 && topLayer(); ++i) {
+      topLayer()->close();
+      clock.advance(400ms);
+      settle();
+    }
+  }
+  void press(const QString& name) {
+    auto* target = shown<TapTarget>(name);
+    ASSERT_NE(target, nullptr) << name.toStdString();
+    QTest::mouseClick(target, Qt::LeftButton);
+    settle();
+  }
+  // Types as a user does, a key at a time.
+  void typeKeys(const QString& text) {
+    ASSERT_NE(field(), nullptr);
+    QTest::keyClicks(field(), text);
+    settle();
+  }
+  QWidget* hitRow(const QString& prefix) const {
+    for (QWidget* w : window->findChildren<QWidget*>())
+      if (w->isVisible() && w->objectName().startsWith(QStringLiteral("global-search-hit-") + prefix)) return w;
+    return nullptr;
+  }
+  bool placeholderShown() const {
+    for (PlaceholderPage* p : window->findChildren<PlaceholderPage*>())
+      if (p->isVisible()) return true;
+    return false;
+  }
+
+  ShellHooks keptHooks;
+  DebriefMailSheet keptDebriefSheet;
+};
+
+TEST_F(GlobalSearchFlowTest, FindsATeammateATeamAStageAndARaceFromEveryWayIn) {
+  signInAs("rider@demo.qorvane.test");
+  useSignedInAppRouter(QStringLiteral("/"));
+  openWindow(QSize(1280, 900));
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("shell-sidebar-search")) != nullptr; }));
+
+  // The sidebar field; Enter straight after typing, before the pause is over,
+  // searches at once and opens the teammate.
+  press(QStringLiteral("shell-sidebar-search"));
+  ASSERT_TRUE(waitFor([this] { return searchOpen(); }));
+  EXPECT_TRUE(field()->hasFocus());
+  typeKeys(QStringLiteral("mara l"));
+  QTest::keyClick(field(), Qt::Key_Return);
+  ASSERT_TRUE(waitFor([this] { return !searchOpen(); }));
+  const auto atRider = routing::RouteLocation::parse(location());
+  ASSERT_TRUE(atRider) << location().toStdString();
+  EXPECT_EQ(atRider->path(), QStringLiteral("/peloton"));
+  EXPECT_EQ(atRider->queryValue(u"rider"), kTeammate) << location().toStdString();
+  EXPECT_FALSE(placeholderShown());
+  // The peloton opens the rider's sheet over it.
+  EXPECT_TRUE(waitFor([this] { return shown(QStringLiteral("rider-detail-sheet")) != nullptr; }));
+  closeLayers();
+
+  // The keyboard shortcut; the team row, clicked, replaces the location.
+  QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+  ASSERT_TRUE(waitFor([this] { return searchOpen(); }));
+  typeKeys(QStringLiteral("RIDGE"));
+  ASSERT_TRUE(waitFor([this] { return hitRow(QStringLiteral("/peloton?team=")) != nullptr; }));
+  EXPECT_EQ(textOf(QStringLiteral("global-search-empty")), QString());
+  QTest::mouseClick(hitRow(QStringLiteral("/peloton?team=") + kRidgeRunners), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return !searchOpen(); }));
+  EXPECT_EQ(location(), QStringLiteral("/peloton?team=") + kRidgeRunners);
+  EXPECT_FALSE(router().canPop()) << "a peloton route replaces the location";
+  closeLayers();
+
+  // The rail's item at a medium width; a stage is pushed over the page.
+  window->resize(800, 900);
+  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("rail-search")) != nullptr; }));
+  const QString before = location();
+  press(QStringLiteral("rail-search"));
+  ASSERT_TRUE(waitFor([this] { return searchOpen(); }));
+  typeKeys(QStringLiteral("stage 1"));
+  ASSERT_TRUE(waitFor([this] { return hitRow(QStringLiteral("/stage/")) != nullptr; }));
+  QWidget* stageRow = hitRow(QStringLiteral("/stage/"));
+  const QString stageRoute = stageRow->objectName().mid(QStringLiteral("global-search-hit-").size());
+  QTest::mouseClick(stageRow, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this, stageRoute] { return location() == stageRoute; })) << location().toStdString();
+  EXPECT_FALSE(placeholderShown());
+  EXPECT_TRUE(router().canPop()) << "a stage page is pushed on top";
+  router().popOr(before);
+  ASSERT_TRUE(waitFor([this, before] { return location() == before; }));
+
+  // A weekday open race, pushed too.
+  QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+  ASSERT_TRUE(waitFor([this] { return searchOpen(); }));
+  typeKeys(QStringLiteral("tempo"));
+  ASSERT_TRUE(waitFor([this] { return hitRow(QStringLiteral("/race/")) != nullptr; }));
+  QWidget* raceRow = hitRow(QStringLiteral("/race/"));
+  const QString raceRoute = raceRow->objectName().mid(QStringLiteral("global-search-hit-").size());
+  QTest::mouseClick(raceRow, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this, raceRoute] { return location() == raceRoute; })) << location().toStdString();
+  EXPECT_FALSE(placeholderShown());
+  EXPECT_TRUE(router().canPop());
+  router().popOr(before);
+  ASSERT_TRUE(waitFor([this, before] { return location() == before; }));
+
+  // The cancelled weekday race is never listed: nothing matches, and the
+  // hint quotes the trimmed text.
+  QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+  ASSERT_TRUE(waitFor([this] { return searchOpen(); }));
+  typeKeys(QStringLiteral("  frosty  "));
+  ASSERT_TRUE(waitFor([this] { return textOf(QStringLiteral("global-search-empty")).startsWith(u"Nothing"); }));
+  EXPECT_EQ(textOf(QStringLiteral("global-search-empty")), QStringLiteral("Nothing matches \"frosty\"."));
+}
+
+}  // namespace
+}  // namespace qor::test
