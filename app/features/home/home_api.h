@@ -6,6 +6,8 @@
 // line and text link, and the staggered entrance.
 #include "app/features/home/models/home_board_model.h"
 #include "app/features/home/models/news_item.h"
+// The league news and where it is read, which the news page lists.
+#include "app/features/home/services/news_api.h"
 #include "app/features/home/views/rl_enter.h"
 #include "app/features/home/views/rl_form_squares.h"
 #include "app/features/home/views/rl_status_line.h"

@@ -116,7 +116,7 @@ class QorCollapsibleSection::Header : public QAbstractButton {
     int y = (height() - block) / 2;
     if (owner_->options_.leadingIcon) {
       drawMaterialIcon(p, QRectF(kPadX, (height() - kIcon) / 2.0, kIcon, kIcon), *owner_->options_.leadingIcon, kIcon,
-                       QorColors::textSecondary());
+                       owner_->leadingIconColor());
     }
     const int w = textWidth(width());
     p.setFont(title);
@@ -210,6 +210,10 @@ QCoro::Task<> QorCollapsibleSection::followMemory() {
 
 bool QorCollapsibleSection::motion() const {
   return animate_ && qorAnimate(this);
+}
+
+QColor QorCollapsibleSection::leadingIconColor() const {
+  return options_.leadingIconColor ? options_.leadingIconColor() : QorColors::textSecondary();
 }
 
 bool QorCollapsibleSection::subtitleShown() const {

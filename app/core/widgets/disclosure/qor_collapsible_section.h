@@ -3,6 +3,7 @@
 #include "lib/ui/motion/animated_value.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,6 +19,7 @@ struct QorCollapsibleOptions {
   QString title;
   QString subtitle;                     // empty: none
   std::optional<char16_t> leadingIcon;  // a Material icon code point
+  std::function<QColor()> leadingIconColor;  // read at each paint; none: the secondary text colour
   std::function<QWidget*()> trailing;   // shown before the chevron
   std::function<QWidget*()> body;       // the part that folds
   bool initiallyOpen = false;
@@ -56,6 +58,8 @@ class QorCollapsibleSection : public QWidget {
   // ("qor-collapsible-body-folded"); null otherwise.
   QWidget* body() const { return body_; }
   bool subtitleShown() const;
+  // The colour the leading icon is drawn in at this moment.
+  QColor leadingIconColor() const;
   // The chevron's turn in degrees (0 closed, 180 open).
   double chevronTurn() const { return turn_.value(); }
 

@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace qor {
 
 namespace {
@@ -21,6 +23,10 @@ std::optional<QString> text(const QJsonObject& row, const QString& key) {
 
 NewsItem NewsItem::fromRow(const QJsonObject& row) {
   NewsItem item;
+  if (const QJsonValue id = row.value(QStringLiteral("id")); id.isString())
+    item.id = id.toString();
+  else if (id.isDouble() && std::isfinite(id.toDouble()) && std::abs(id.toDouble()) < 9.0e15)
+    item.id = QString::number(qint64(id.toDouble()));
   if (auto c = text(row, QStringLiteral("category"))) item.category = *c;
   item.title = text(row, QStringLiteral("title")).value_or(QString());
   item.body = text(row, QStringLiteral("body")).value_or(QString());

@@ -14,6 +14,7 @@ namespace qor {
 
 // One row of "qor_news", the league's news written by its admins.
 struct NewsItem {
+  std::optional<QString> id;  // a number reads as its digits
   QString category = QStringLiteral("LEAGUE UPDATE");
   QString title;
   QString body;

@@ -15,7 +15,7 @@ SupabaseNewsApi& SupabaseNewsApi::instance() {
 QCoro::Task<QList<NewsItem>> SupabaseNewsApi::latest(std::optional<int> limit) {
   const auto query = SupabaseService::client()
                          .from(QStringLiteral("qor_news"))
-                         .select(QStringLiteral("title, category, body, published_at"))
+                         .select(QStringLiteral("id, title, category, body, published_at"))
                          .order(QStringLiteral("published_at"), backend::Order::Desc);
   if (limit) {
     const auto result = co_await query.limit(*limit).execute();

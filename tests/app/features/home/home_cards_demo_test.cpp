@@ -40,7 +40,7 @@ TEST_F(HomeCardsDemoTest, TheManagerReadsHighlightsNewsAndTheComingWeeks) {
   EXPECT_TRUE(std::any_of(highlights.begin(), highlights.end(), [](const HomeHighlight& h) { return h.discordLink; }));
 
   EXPECT_EQ(await(SupabaseNewsApi::instance().latest(5)).size(), 5);
-  EXPECT_EQ(await(SupabaseNewsApi::instance().latest(std::nullopt)).size(), 6);
+  EXPECT_EQ(await(SupabaseNewsApi::instance().latest(std::nullopt)).size(), 8);
 
   const QDateTime now = clock.nowDateTime();
   const QList<CalendarEvent> events = await(CalendarService::instance().eventsForRange(now, now.addDays(90)));

@@ -93,7 +93,7 @@ TEST_F(HomeCardsE2eTest, HighlightsKeepTheirListAndDropAnOlderAnswer) {
 }
 
 QJsonArray news(const QString& title) {
-  return QJsonArray{QJsonObject{{"title", title}, {"category", "RACE REPORT"}, {"body", "b"},
+  return QJsonArray{QJsonObject{{"id", "n1"}, {"title", title}, {"category", "RACE REPORT"}, {"body", "b"},
                                 {"published_at", "2026-12-20T10:00:00+00:00"}}};
 }
 

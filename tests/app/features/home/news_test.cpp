@@ -38,6 +38,11 @@ TEST(NewsItem, ReadsRowsAndFailsOnMistypedValues) {
     EXPECT_ANY_THROW(NewsItem::listFromRows(QJsonArray{QJsonObject{{"title", "ok"}}, QJsonObject{{key, 5}}}));
   }
   EXPECT_ANY_THROW(NewsItem::listFromRows(QJsonObject{}));
+  // The id tells items apart: a text as it is, a whole number as its digits.
+  EXPECT_EQ(plain.id, std::nullopt);
+  EXPECT_EQ(NewsItem::fromRow(QJsonObject{{"id", "4e00-1"}}).id, QStringLiteral("4e00-1"));
+  EXPECT_EQ(NewsItem::fromRow(QJsonObject{{"id", 42}}).id, QStringLiteral("42"));
+  EXPECT_EQ(NewsItem::fromRow(QJsonObject{{"id", 1e300}}).id, std::nullopt);
 }
 
 TEST(NewsItem, TimeAgoCountsWholeDaysAndHours) {
