@@ -49,8 +49,9 @@ QCoro::Task<bool> confirmDeletion(QWidget* context) {
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(QorSpace::s24, QorSpace::s24, QorSpace::s24, QorSpace::s24);
     column->setSpacing(QorSpace::s12);
-    column->addWidget(qorPlainLabel(QStringLiteral("Delete your account?"),
-                                    QorType::titleStyle(QorColors::textPrimary(), 800)));
+    QorTextStyle titleStyle = QorType::bodyStyle(QorColors::textPrimary(), 800);
+    titleStyle.font.setPixelSize(18);
+    column->addWidget(qorPlainLabel(QStringLiteral("Delete your account?"), titleStyle));
     column->addWidget(qorFlowLabel(QStringLiteral("Your account will be erased 30 days from now. Type DELETE to confirm."),
                                    QorType::bodyStyle(QorColors::textSecondary())));
     auto* field = new QLineEdit;

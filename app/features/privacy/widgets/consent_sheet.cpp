@@ -54,8 +54,9 @@ ConsentSheet::ConsentSheet(QorModal& modal, Accept accept, QString riderId, QWid
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(QorSpace::s24, QorSpace::s24, QorSpace::s24, QorSpace::s24);
   column->setSpacing(QorSpace::s12);
-  column->addWidget(qorPlainLabel(QStringLiteral("Privacy & terms"), QorType::titleStyle(QorColors::textPrimary(), 800),
-                                  QStringLiteral("consent-title")));
+  QorTextStyle titleStyle = QorType::bodyStyle(QorColors::textPrimary(), 800);
+  titleStyle.font.setPixelSize(20);
+  column->addWidget(qorPlainLabel(QStringLiteral("Privacy & terms"), titleStyle, QStringLiteral("consent-title")));
   column->addWidget(qorFlowLabel(QStringLiteral("We updated our privacy policy on 16 October 2026. What changed:"),
                                  QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("consent-updated")));
   column->addWidget(bullet(QStringLiteral("Once your Zwift ID is checked, we read your public ZwiftPower category and "

@@ -316,6 +316,7 @@ TEST_F(PrivacyScreenTest, ARiderRequestsDeletionAfterTypingDeleteAndKeepsTheAcco
     EXPECT_FALSE(enabled("delete-account-confirm")) << no;
   }
   type("delete-account-field", " DELETE\n");
+  expectLayerFits(QStringLiteral("privacy_delete_dialog"));
   click("delete-account-confirm");
   ASSERT_TRUE(waitFor([&] { return shown("account-deletion-requested") != nullptr; }));
   settle();
