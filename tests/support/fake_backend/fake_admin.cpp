@@ -78,11 +78,24 @@ void audit(FakeBackend& b, const FakeRequest& request, const QString& action, co
 }
 
 FakeReply privateStatus(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
-  if (auto refused = gate(b, request)) return *refused;
-  const QJsonObject p = rowBy(b, s("riders_private"), "id", text(args, "p_rider")).value_or(QJsonObject{});
+  // A rider reads their own status; league admins read anyone's.
+  const QString rider = text(args, "p_rider");
+  if (request.userId.isEmpty() || request.userId != rider)
+    if (auto refused = gate(b, request)) return *refused;
+  const QJsonObject p = rowBy(b, s("riders_private"), "id", rider).value_or(QJsonObject{});
+  // The open erasure request, where the rider has any, is the truth.
+  QJsonValue requested = p.value(u"gdpr_deletion_requested_at");
+  bool anyRequest = false;
+  for (const QJsonValue& v : b.table(s("gdpr_erasure_requests"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "rider_id") != rider) continue;
+    if (!anyRequest) requested = QJsonValue::Null;
+    anyRequest = true;
+    if (r.value(u"cancelled_at").isNull() || r.value(u"cancelled_at").isUndefined()) requested = r.value(u"requested_at");
+  }
   return FakeReply::json(QJsonObject{{"last_seen_at", p.value(u"last_seen_at")},
                                      {"ban_reason", p.value(u"ban_reason")},
-                                     {"gdpr_deletion_requested_at", p.value(u"gdpr_deletion_requested_at")}});
+                                     {"gdpr_deletion_requested_at", requested}});
 }
 
 FakeReply setRole(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {

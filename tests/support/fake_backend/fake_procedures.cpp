@@ -30,6 +30,7 @@
 #include "tests/support/fake_backend/fake_notifications.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
 #include "tests/support/fake_backend/fake_peloton_stats.h"
+#include "tests/support/fake_backend/fake_privacy.h"
 #include "tests/support/fake_backend/fake_peloton_lookup.h"
 #include "tests/support/fake_backend/fake_peloton_social.h"
 #include "tests/support/fake_backend/fake_peloton_teams.h"
@@ -108,6 +109,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeAdminConsole(backend);
   installFakeAdminOps(backend);
   installFakeAdminAssist(backend);
+  installFakePrivacy(backend);
   installFakeTeamLook(backend);
   installFakeTeamIdentity(backend);
   installFakeZrl(backend);

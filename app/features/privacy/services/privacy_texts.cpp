@@ -1,0 +1,67 @@
+#include "app/features/privacy/services/privacy_texts.h"
+
+#include "app/core/widgets/snack_bar.h"
+#include "lib/ui/url_launcher.h"
+
+#include <QUrl>
+
+#include <cmath>
+
+namespace qor {
+
+QString privacyFormatBytes(qint64 bytes) {
+  if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
+  if (bytes >= 1048576) return QString::number(double(bytes) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
+  return QString::number(double(bytes) / 1024.0, 'f', 1) + QStringLiteral(" KB");
+}
+
+QString privacyFormatCooldown(std::chrono::milliseconds left) {
+  const auto hours = std::chrono::duration_cast<std::chrono::hours>(left).count();
+  if (hours >= 1) return QString::number(hours) + u'h';
+  const auto minutes = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::minutes>(left).count());
+  return QString::number(minutes) + u'm';
+}
+
+QString privacyTimeAgo(const QDateTime& when, const QDateTime& now) {
+  const double s = std::max<qint64>(0, when.msecsTo(now)) / 1000.0;
+  const double m = s / 60, h = m / 60, d = h / 24;
+  const auto n = [](double v) { return QString::number(std::llround(v)); };
+  QString phrase;
+  if (s < 45) phrase = QStringLiteral("a moment");
+  else if (s < 90) phrase = QStringLiteral("a minute");
+  else if (m < 45) phrase = n(m) + QStringLiteral(" minutes");
+  else if (m < 90) phrase = QStringLiteral("about an hour");
+  else if (h < 24) phrase = n(h) + QStringLiteral(" hours");
+  else if (h < 48) phrase = QStringLiteral("a day");
+  else if (d < 30) phrase = n(d) + QStringLiteral(" days");
+  else if (d < 60) phrase = QStringLiteral("about a month");
+  else if (d < 365) phrase = n(d / 30) + QStringLiteral(" months");
+  else if (d / 365 < 2) phrase = QStringLiteral("about a year");
+  else phrase = n(d / 365) + QStringLiteral(" years");
+  return phrase + QStringLiteral(" ago");
+}
+
+QString privacyExpiryLine(const QDateTime& expiresAt, const QDateTime& now) {
+  const qint64 left = now.msecsTo(expiresAt);
+  const qint64 days = left / 86400000;
+  if (days >= 1) return QStringLiteral("Expires in %1d").arg(days);
+  const qint64 hours = left / 3600000;
+  if (hours >= 1) return QStringLiteral("Expires in %1h").arg(hours);
+  return QStringLiteral("Expires soon");
+}
+
+void launchExportDownload(QWidget* page, const QString& link) {
+  const QUrl url(link, QUrl::StrictMode);
+  if (!url.isValid() || url.scheme().isEmpty()) {
+    showErrorSnackBar(page, QStringLiteral("Invalid download link."));
+    return;
+  }
+  const QString scheme = url.scheme().toLower();
+  if (scheme != u"https" && scheme != u"http") {
+    showErrorSnackBar(page, QStringLiteral("Invalid download link."));
+    return;
+  }
+  if (!launchUrl(url)) showErrorSnackBar(page, QStringLiteral("Could not open download."));
+}
+
+}  // namespace qor

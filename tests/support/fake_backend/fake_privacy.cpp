@@ -1,0 +1,247 @@
+#include "tests/support/fake_backend/fake_privacy.h"
+
+#include "lib/base/clock.h"
+#include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_realtime.h"
+#include "tests/support/fake_backend/fake_rest.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+
+#include <memory>
+#include <vector>
+
+namespace qor::test {
+
+namespace {
+
+const QString kJobs = QStringLiteral("data_export_jobs");
+const QString kConsents = QStringLiteral("consent_log");
+const QString kErasures = QStringLiteral("gdpr_erasure_requests");
+
+QString s(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+QString text(const QJsonObject& row, const char* key) {
+  return row.value(QLatin1StringView(key)).toString();
+}
+
+QString stamp(const QDateTime& at) {
+  return at.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QDateTime nowUtc() {
+  return clock().nowDateTime().toUTC();
+}
+
+bool isOpen(const QJsonObject& row) {
+  const QJsonValue cancelled = row.value(u"cancelled_at");
+  return cancelled.isNull() || cancelled.isUndefined();
+}
+
+FakeReply refuse(const QString& code, const QString& message) {
+  return FakeReply::restError(code == u"42501" ? 403 : 400, code, message);
+}
+
+std::optional<FakeReply> signedIn(const FakeRequest& request) {
+  if (request.userId.isEmpty()) return refuse(s("42501"), s("sign in first"));
+  return std::nullopt;
+}
+
+QList<QJsonObject> rowsOf(const FakeBackend& b, const QString& table, const char* column, const QString& id) {
+  QList<QJsonObject> rows;
+  for (const QJsonValue& v : b.table(table))
+    if (text(v.toObject(), column) == id) rows.append(v.toObject());
+  return rows;
+}
+
+// The export's steps on the clock, each sent as a row change.
+struct ExportRunner {
+  FakeBackend* backend = nullptr;
+  std::vector<TimerHandle> timers;
+  QSet<QString> running;
+
+  void change(const QString& id, const std::function<void(QJsonObject&)>& edit) {
+    QJsonArray rows = backend->table(kJobs);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      QJsonObject row = rows[i].toObject();
+      if (text(row, "id") != id) continue;
+      const QJsonObject old = row;
+      edit(row);
+      rows[i] = row;
+      backend->setTable(kJobs, rows);
+      backend->realtime().emitRowChange(s("public"), kJobs, s("UPDATE"), row, old);
+      return;
+    }
+  }
+
+  void run(const QString& id) {
+    if (running.contains(id)) return;
+    running.insert(id);
+    timers.push_back(clock().singleShot(std::chrono::seconds(2), [this, id] {
+      change(id, [](QJsonObject& row) {
+        if (text(row, "status") == u"pending") row.insert(s("status"), s("processing"));
+      });
+    }));
+    timers.push_back(clock().singleShot(std::chrono::seconds(5), [this, id] {
+      change(id, [id](QJsonObject& row) {
+        const QString status = text(row, "status");
+        if (status != u"pending" && status != u"processing") return;
+        const QDateTime at = nowUtc();
+        row.insert(s("status"), s("ready"));
+        row.insert(s("completed_at"), stamp(at));
+        row.insert(s("download_url"), QString(s("https://exports.demo.qorvane.test/data-export/") + id + s(".zip")));
+        row.insert(s("expires_at"), stamp(at.addDays(7)));
+        row.insert(s("byte_size"), 2621440);
+      });
+      running.remove(id);
+    }));
+  }
+};
+
+// A handler a test installed first stays.
+void onceRpc(FakeBackend& backend, const QString& name, FakeRpcHandler handler) {
+  if (!backend.rpc().has(name)) backend.onRpc(name, std::move(handler));
+}
+
+}  // namespace
+
+void installFakePrivacy(FakeBackend& backend) {
+  for (const QString& table : {kJobs, kConsents, kErasures})
+    if (!backend.rest().hasTable(table)) backend.setTable(table, QJsonArray{});
+  // Clients write none of these rows: only the procedures below do.
+  backend.rest().closeToClients(kJobs);
+  backend.rest().closeToClients(kConsents);
+  backend.rest().closeToClients(kErasures);
+  auto runner = std::make_shared<ExportRunner>();
+  runner->backend = &backend;
+  auto* owner = new QObject(&backend);
+  QObject::connect(owner, &QObject::destroyed, [runner] { runner->timers.clear(); });
+
+  FakeBackend* b = &backend;
+  backend.onRoute("GET", QStringLiteral("/rest/v1/") + kJobs,
+                  [b, runner](const FakeRequest& request) -> std::optional<FakeReply> {
+                    const QList<QJsonObject> own = rowsOf(*b, kJobs, "rider_id", request.userId);
+                    // A seeded job still running finishes once its rider looks.
+                    for (const QJsonObject& row : own)
+                      if (text(row, "status") == u"pending" || text(row, "status") == u"processing")
+                        runner->run(text(row, "id"));
+                    return b->rest().read(request, kJobs, request.userId.isEmpty() ? QList<QJsonObject>{} : own);
+                  });
+  backend.onRoute("GET", QStringLiteral("/rest/v1/") + kConsents, [b](const FakeRequest& request) -> std::optional<FakeReply> {
+    return b->rest().read(request, kConsents,
+                          request.userId.isEmpty() ? QList<QJsonObject>{} : rowsOf(*b, kConsents, "user_id", request.userId));
+  });
+
+  onceRpc(backend, s("request_data_export"), [b, runner](const QJsonObject&, const FakeRequest& request) {
+    if (auto refused = signedIn(request)) return *refused;
+    const QDateTime now = nowUtc();
+    for (const QJsonObject& row : rowsOf(*b, kJobs, "rider_id", request.userId)) {
+      const QDateTime at = QDateTime::fromString(text(row, "requested_at"), Qt::ISODateWithMs);
+      if (at.isValid() && at.msecsTo(now) < 24LL * 3600 * 1000)
+        return refuse(s("P0001"), s("Data export rate-limited: one export per 24 hours"));
+    }
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QJsonObject row{{s("id"), id},
+                          {s("rider_id"), request.userId},
+                          {s("status"), s("pending")},
+                          {s("requested_at"), stamp(now)},
+                          {s("completed_at"), QJsonValue::Null},
+                          {s("download_url"), QJsonValue::Null},
+                          {s("expires_at"), QJsonValue::Null},
+                          {s("byte_size"), QJsonValue::Null},
+                          {s("error_message"), QJsonValue::Null}};
+    QJsonArray rows = b->table(kJobs);
+    rows.append(row);
+    b->setTable(kJobs, rows);
+    b->realtime().emitRowChange(s("public"), kJobs, s("INSERT"), row);
+    runner->run(id);
+    return FakeReply::json(QJsonValue(id));
+  });
+
+  onceRpc(backend, s("fn_consent_required"), [b](const QJsonObject& args, const FakeRequest& request) {
+    if (auto refused = signedIn(request)) return *refused;
+    const auto active = [&](const char* type, const QString& version) {
+      for (const QJsonObject& row : rowsOf(*b, kConsents, "user_id", request.userId)) {
+        const QJsonValue revoked = row.value(u"revoked_at");
+        if (text(row, "consent_type") == QLatin1StringView(type) && text(row, "version") == version &&
+            row.value(u"granted") != QJsonValue(false) && (revoked.isNull() || revoked.isUndefined()))
+          return true;
+      }
+      return false;
+    };
+    const bool required = !active("terms", text(args, "p_terms_version")) ||
+                          !active("privacy", text(args, "p_privacy_version"));
+    return FakeReply::json(QJsonValue(required));
+  });
+  onceRpc(backend, s("fn_record_consent"), [b](const QJsonObject& args, const FakeRequest& request) {
+    if (auto refused = signedIn(request)) return *refused;
+    const QString terms = text(args, "p_terms_version").trimmed();
+    const QString privacy = text(args, "p_privacy_version").trimmed();
+    if (terms.isEmpty() || privacy.isEmpty()) return refuse(s("22023"), s("both document versions are required"));
+    QJsonArray rows = b->table(kConsents);
+    const QString at = stamp(nowUtc());
+    for (const auto& [type, version] : {std::pair{s("terms"), terms}, std::pair{s("privacy"), privacy}})
+      rows.append(QJsonObject{{s("user_id"), request.userId},
+                              {s("consent_type"), type},
+                              {s("version"), version},
+                              {s("granted"), true},
+                              {s("granted_at"), at},
+                              {s("revoked_at"), QJsonValue::Null}});
+    b->setTable(kConsents, rows);
+    return FakeReply::json(QJsonValue::Null);
+  });
+
+  const auto setPrivateRequested = [b](const QString& rider, const QJsonValue& value) {
+    QJsonArray rows = b->table(s("riders_private"));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      QJsonObject row = rows[i].toObject();
+      if (text(row, "id") != rider) continue;
+      row.insert(s("gdpr_deletion_requested_at"), value);
+      rows[i] = row;
+    }
+    b->setTable(s("riders_private"), rows);
+  };
+  onceRpc(backend, s("fn_request_erasure"), [b, setPrivateRequested](const QJsonObject&, const FakeRequest& request) {
+    if (auto refused = signedIn(request)) return *refused;
+    for (const QJsonValue& v : b->table(s("teams"))) {
+      const QJsonObject team = v.toObject();
+      const QJsonValue dissolved = team.value(u"dissolved_at");
+      if (text(team, "owner_id") == request.userId && (dissolved.isNull() || dissolved.isUndefined()))
+        return refuse(s("P0001"), s("You own ") + text(team, "name") +
+                                      s(". Hand the team to another manager or dissolve it before you ask for erasure."));
+    }
+    for (const QJsonObject& row : rowsOf(*b, kErasures, "rider_id", request.userId))
+      if (isOpen(row)) return refuse(s("P0001"), s("A deletion request is already open"));
+    const QDateTime now = nowUtc();
+    QJsonArray rows = b->table(kErasures);
+    rows.append(QJsonObject{{s("rider_id"), request.userId},
+                            {s("requested_at"), stamp(now)},
+                            {s("due_at"), stamp(now.addSecs(30LL * 24 * 3600))},
+                            {s("cancelled_at"), QJsonValue::Null}});
+    b->setTable(kErasures, rows);
+    setPrivateRequested(request.userId, stamp(now));
+    return FakeReply::json(QJsonValue::Null);
+  });
+  onceRpc(backend, s("fn_cancel_my_erasure"), [b, setPrivateRequested](const QJsonObject&, const FakeRequest& request) {
+    if (auto refused = signedIn(request)) return *refused;
+    QJsonArray rows = b->table(kErasures);
+    bool closed = false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      QJsonObject row = rows[i].toObject();
+      if (text(row, "rider_id") != request.userId || !isOpen(row)) continue;
+      row.insert(s("cancelled_at"), stamp(nowUtc()));
+      rows[i] = row;
+      closed = true;
+    }
+    if (!closed) return refuse(s("P0002"), s("no open deletion request"));
+    b->setTable(kErasures, rows);
+    setPrivateRequested(request.userId, QJsonValue::Null);
+    return FakeReply::json(QJsonValue::Null);
+  });
+}
+
+}  // namespace qor::test
