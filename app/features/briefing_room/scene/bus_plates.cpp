@@ -159,14 +159,16 @@ QCoro::Task<std::shared_ptr<const StepInOutside>> StepInClip::outside(QString te
   const std::optional<PassRef> skyPass = ref_.skyOf(sky);
   if (!out || !skyPass) return none<const StepInOutside>();
   const QString key = out->file + u'|' + skyPass->file;
-  auto it = outsideCache_.find(key);
-  if (it == outsideCache_.end()) {
-    // In the cache before the load runs, so that a caller during it joins it.
-    it = outsideCache_.insert(key, Completer<std::shared_ptr<const StepInOutside>>());
-    startDetached(Completer<std::shared_ptr<const StepInOutside>>::completeFrom(
-        it.value(), loadOutside(shared_from_this(), *out, *skyPass)));
-  }
-  return it.value().future();
+  if (auto it = outsideCache_.find(key); it != outsideCache_.end()) return it.value().future();
+  // In the cache before the load runs, so that a caller during it joins it.
+  // The completer is held, not an iterator: a load that ends at once trims
+  // the cache, which moves its entries.
+  Completer<std::shared_ptr<const StepInOutside>> done;
+  outsideCache_.insert(key, done);
+  auto view = done.future();
+  startDetached(Completer<std::shared_ptr<const StepInOutside>>::completeFrom(
+      done, loadOutside(shared_from_this(), *out, *skyPass)));
+  return view;
 }
 
 QCoro::Task<std::shared_ptr<const StepInOutside>> StepInClip::loadOutside(std::shared_ptr<StepInClip> self, PassRef out,
@@ -190,13 +192,14 @@ QCoro::Task<std::shared_ptr<const PlateOutside>> PhotoPlates::outside(QString te
   if (!parts_.manifest.outside) return none<const PlateOutside>();
   const std::optional<PassRef> pass = parts_.manifest.outside->of(terrain, daylight);
   if (!pass) return none<const PlateOutside>();
-  auto it = outsideCache_.find(pass->file);
-  if (it == outsideCache_.end()) {
-    it = outsideCache_.insert(pass->file, Completer<std::shared_ptr<const PlateOutside>>());
-    startDetached(Completer<std::shared_ptr<const PlateOutside>>::completeFrom(
-        it.value(), loadOutside(shared_from_this(), *pass)));
-  }
-  return it.value().future();
+  if (auto it = outsideCache_.find(pass->file); it != outsideCache_.end()) return it.value().future();
+  // As above: the completer is held, since a load that ends at once trims the cache.
+  Completer<std::shared_ptr<const PlateOutside>> done;
+  outsideCache_.insert(pass->file, done);
+  auto view = done.future();
+  startDetached(
+      Completer<std::shared_ptr<const PlateOutside>>::completeFrom(done, loadOutside(shared_from_this(), *pass)));
+  return view;
 }
 
 QCoro::Task<std::shared_ptr<const PlateOutside>> PhotoPlates::loadOutside(std::shared_ptr<PhotoPlates> self,
