@@ -4,6 +4,9 @@
 #include "app/core/utils/league_time.h"
 #include "lib/base/clock.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace qor {
 
 RiderLastSeen RiderLastSeen::fromJson(const QJsonObject& row) {
@@ -47,6 +50,36 @@ QString formatLastSeenExact(const QDateTime& time) {
 std::optional<QString> formatLastSeen(const std::optional<QDateTime>& exact, const std::optional<QString>& bucket) {
   if (exact && exact->isValid()) return formatLastSeenExact(*exact);
   return formatLastSeenCoarse(bucket);
+}
+
+QString timeAgoText(const QDateTime& when, const QDateTime& now) {
+  const double s = std::max<qint64>(0, when.msecsTo(now)) / 1000.0;
+  const double m = s / 60, h = m / 60, d = h / 24;
+  const auto n = [](double v) { return QString::number(std::llround(v)); };
+  QString phrase;
+  if (s < 45)
+    phrase = QStringLiteral("a moment");
+  else if (s < 90)
+    phrase = QStringLiteral("a minute");
+  else if (m < 45)
+    phrase = n(m) + QStringLiteral(" minutes");
+  else if (m < 90)
+    phrase = QStringLiteral("about an hour");
+  else if (h < 24)
+    phrase = n(h) + QStringLiteral(" hours");
+  else if (h < 48)
+    phrase = QStringLiteral("a day");
+  else if (d < 30)
+    phrase = n(d) + QStringLiteral(" days");
+  else if (d < 60)
+    phrase = QStringLiteral("about a month");
+  else if (d < 365)
+    phrase = n(d / 30) + QStringLiteral(" months");
+  else if (d / 365 < 2)
+    phrase = QStringLiteral("about a year");
+  else
+    phrase = n(d / 365) + QStringLiteral(" years");
+  return phrase + QStringLiteral(" ago");
 }
 
 }  // namespace qor

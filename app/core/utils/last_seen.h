@@ -30,6 +30,12 @@ std::optional<QString> formatLastSeenCoarse(const std::optional<QString>& bucket
 // "Mar 5, 2024", measured from the clock's now in local time.
 QString formatLastSeenExact(const QDateTime& time);
 
+// "a moment ago", "a minute ago", "5 minutes ago", "about an hour ago",
+// "3 hours ago", "a day ago", "4 days ago", "about a month ago", "2 months
+// ago", "about a year ago", "3 years ago"; a moment after `now` reads "a
+// moment ago".
+QString timeAgoText(const QDateTime& when, const QDateTime& now);
+
 // The exact text when there is an exact time, else the coarse one.
 std::optional<QString> formatLastSeen(const std::optional<QDateTime>& exact, const std::optional<QString>& bucket);
 

@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/last_seen.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -33,15 +34,15 @@ namespace qor {
 
 namespace {
 
-constexpr char16_t kIconError = 0xe000;       // error
-constexpr char16_t kIconInbox = 0xe156;       // inbox
-constexpr char16_t kIconPhone = 0xe32c;       // smartphone
-constexpr char16_t kIconIphone = 0xe325;      // phone_iphone
-constexpr char16_t kIconDesktop = 0xe30c;     // desktop_windows
-constexpr char16_t kIconGlobe = 0xe80b;       // public
-constexpr char16_t kIconDevices = 0xe1b1;     // devices
-constexpr char16_t kIconClose = 0xe5cd;       // close
-constexpr char16_t kIconDownload = 0xe2c4;    // file_download
+constexpr char16_t kIconError = 0xe000;     // error
+constexpr char16_t kIconInbox = 0xe156;     // inbox
+constexpr char16_t kIconPhone = 0xe32c;     // smartphone
+constexpr char16_t kIconIphone = 0xe325;    // phone_iphone
+constexpr char16_t kIconDesktop = 0xe30c;   // desktop_windows
+constexpr char16_t kIconGlobe = 0xe80b;     // public
+constexpr char16_t kIconDevices = 0xe1b1;   // devices
+constexpr char16_t kIconClose = 0xe5cd;     // close
+constexpr char16_t kIconDownload = 0xe2c4;  // file_download
 
 struct PopUpTexts {
   const char* title;
@@ -161,38 +162,6 @@ void clearLayout(QVBoxLayout* layout) {
 
 }  // namespace
 
-QString notificationAgoText(const QDateTime& when, const QDateTime& now) {
-  const qint64 s = std::max<qint64>(0, when.msecsTo(now)) / 1000;
-  const double m = s / 60.0;
-  const double h = m / 60.0;
-  const double d = h / 24.0;
-  const auto n = [](double v) { return QString::number(std::llround(v)); };
-  QString phrase;
-  if (s < 45)
-    phrase = QStringLiteral("a moment");
-  else if (s < 90)
-    phrase = QStringLiteral("a minute");
-  else if (m < 45)
-    phrase = n(m) + QStringLiteral(" minutes");
-  else if (m < 90)
-    phrase = QStringLiteral("about an hour");
-  else if (h < 24)
-    phrase = n(h) + QStringLiteral(" hours");
-  else if (h < 48)
-    phrase = QStringLiteral("a day");
-  else if (d < 30)
-    phrase = n(d) + QStringLiteral(" days");
-  else if (d < 60)
-    phrase = QStringLiteral("about a month");
-  else if (d < 365)
-    phrase = n(d / 30) + QStringLiteral(" months");
-  else if (d / 365 < 2)
-    phrase = QStringLiteral("about a year");
-  else
-    phrase = n(d / 365) + QStringLiteral(" years");
-  return phrase + QStringLiteral(" ago");
-}
-
 std::function<void()>& NotificationPrefsScreen::permissionAsker() {
   static std::function<void()> ask = [] { startDetached(PushService::instance().requestPermissionNow()); };
   return ask;
@@ -274,7 +243,8 @@ void NotificationPrefsScreen::buildBody() {
         QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("notification-prefs-error"));
     text->setAlignment(Qt::AlignCenter);
     v->addWidget(text);
-    QPushButton* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("notification-prefs-retry"), QorButtonKind::text);
+    QPushButton* retry =
+        qorButton(QStringLiteral("Retry"), QStringLiteral("notification-prefs-retry"), QorButtonKind::text);
     connect(retry, &QPushButton::clicked, this, [this] { load(); });
     v->addWidget(retry, 0, Qt::AlignHCenter);
     return;
@@ -375,7 +345,8 @@ void NotificationPrefsScreen::showDevices(int generation, std::optional<QList<No
   if (generation != devicesGeneration_ || !devices_) return;
   clearLayout(devices_);
   if (error || !devices) {
-    auto* failed = new LoadErrorView(error, QStringLiteral("your devices"), [this] { buildDevices(); }, true);
+    auto* failed = new LoadErrorView(
+        error, QStringLiteral("your devices"), [this] { buildDevices(); }, true);
     failed->setObjectName(QStringLiteral("notification-devices-error"));
     devices_->addWidget(failed);
     return;
@@ -400,7 +371,7 @@ void NotificationPrefsScreen::showDevices(int generation, std::optional<QList<No
                                   QorType::bodyStyle(std::nullopt, 600), QStringLiteral("notification-device-title"));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title);
-    texts->addWidget(qorPlainLabel(QStringLiteral("Last seen ") + notificationAgoText(d.lastSeenAt, now),
+    texts->addWidget(qorPlainLabel(QStringLiteral("Last seen ") + timeAgoText(d.lastSeenAt, now),
                                    QorType::captionStyle(QorColors::textSecondary()),
                                    QStringLiteral("notification-device-seen")));
     h->addLayout(texts, 1);

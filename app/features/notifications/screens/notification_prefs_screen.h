@@ -20,9 +20,6 @@ class QorSwitch;
 // The backend switches of the page, each one column of the preferences row.
 enum class NotificationSwitch { inApp, push, muteDm, muteRace, muteTeam };
 
-// "Last seen " and how long ago, as the devices list shows it: "a moment",
-// "5 minutes", "about an hour", "3 days", ... followed by " ago".
-QString notificationAgoText(const QDateTime& when, const QDateTime& now);
 
 // The page of "/settings/notifications": delivery channels, mutes, the
 // pop-ups this device shows and the devices that receive push alerts.

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/utils/last_seen.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
@@ -231,7 +232,7 @@ QWidget* PrivacyScreen::history() {
     if (job.byteSize) title += QStringLiteral(" · ") + privacyFormatBytes(*job.byteSize);
     texts->addWidget(qorPlainLabel(title, QorType::bodyStyle(QorColors::textPrimary(), 600),
                                    QStringLiteral("privacy-history-title")));
-    texts->addWidget(qorPlainLabel(QStringLiteral("Requested ") + privacyTimeAgo(job.requestedAt, now),
+    texts->addWidget(qorPlainLabel(QStringLiteral("Requested ") + timeAgoText(job.requestedAt, now),
                                    QorType::captionStyle(QorColors::textMuted()), QStringLiteral("privacy-history-when")));
     row->addLayout(texts, 1);
     if (job.offersDownload(now)) {

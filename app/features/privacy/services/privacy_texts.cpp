@@ -22,25 +22,6 @@ QString privacyFormatCooldown(std::chrono::milliseconds left) {
   return QString::number(minutes) + u'm';
 }
 
-QString privacyTimeAgo(const QDateTime& when, const QDateTime& now) {
-  const double s = std::max<qint64>(0, when.msecsTo(now)) / 1000.0;
-  const double m = s / 60, h = m / 60, d = h / 24;
-  const auto n = [](double v) { return QString::number(std::llround(v)); };
-  QString phrase;
-  if (s < 45) phrase = QStringLiteral("a moment");
-  else if (s < 90) phrase = QStringLiteral("a minute");
-  else if (m < 45) phrase = n(m) + QStringLiteral(" minutes");
-  else if (m < 90) phrase = QStringLiteral("about an hour");
-  else if (h < 24) phrase = n(h) + QStringLiteral(" hours");
-  else if (h < 48) phrase = QStringLiteral("a day");
-  else if (d < 30) phrase = n(d) + QStringLiteral(" days");
-  else if (d < 60) phrase = QStringLiteral("about a month");
-  else if (d < 365) phrase = n(d / 30) + QStringLiteral(" months");
-  else if (d / 365 < 2) phrase = QStringLiteral("about a year");
-  else phrase = n(d / 365) + QStringLiteral(" years");
-  return phrase + QStringLiteral(" ago");
-}
-
 QString privacyExpiryLine(const QDateTime& expiresAt, const QDateTime& now) {
   const qint64 left = now.msecsTo(expiresAt);
   const qint64 days = left / 86400000;

@@ -13,8 +13,6 @@ namespace qor {
 QString privacyFormatBytes(qint64 bytes);
 // The whole hours and "h" from one hour on, else the whole minutes and "m".
 QString privacyFormatCooldown(std::chrono::milliseconds left);
-// "a moment ago", "5 minutes ago", "about a year ago"; a future moment reads "a moment ago".
-QString privacyTimeAgo(const QDateTime& when, const QDateTime& now);
 // The download row's line: "Expires in 6d", "Expires in 23h", "Expires soon".
 QString privacyExpiryLine(const QDateTime& expiresAt, const QDateTime& now);
 // Opens an export's link in the browser when it is a web link; otherwise, or

@@ -2,6 +2,7 @@
 // absent or null, a failure for a value of the wrong type, and the words and
 // times they show.
 #include "app/core/account/notification_prefs_service.h"
+#include "app/core/utils/last_seen.h"
 #include "app/features/notifications/screens/notification_prefs_screen.h"
 #include "app/features/notifications/services/notification_devices_service.h"
 #include "app/features/notifications/services/notifications_service.h"
@@ -129,7 +130,7 @@ TEST(NotificationAgoText, WordsHowLongAgo) {
       {1000 * 86400, "3 years ago"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(notificationAgoText(now.addSecs(-c.secondsAgo), now), QString::fromLatin1(c.text)) << c.secondsAgo;
+    EXPECT_EQ(timeAgoText(now.addSecs(-c.secondsAgo), now), QString::fromLatin1(c.text)) << c.secondsAgo;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/features/privacy/models/data_export_job.h"
+#include "app/core/utils/last_seen.h"
 #include "app/features/privacy/services/account_deletion_service.h"
 #include "app/features/privacy/services/consent_service.h"
 #include "app/features/privacy/services/privacy_texts.h"
@@ -39,7 +40,7 @@ TEST(PrivacyTexts, SizesCooldownsExpiriesAndAgesReadAsWritten) {
            {50 * 60, "about an hour ago"}, {5 * 3600, "5 hours ago"}, {47 * 3600, "a day ago"},
            {10 * 86400, "10 days ago"}, {45 * 86400, "about a month ago"}, {100 * 86400, "3 months ago"},
            {400 * 86400, "about a year ago"}, {1000 * 86400, "3 years ago"}})
-    EXPECT_EQ(privacyTimeAgo(kNow.addSecs(-ago), kNow), QString::fromLatin1(text)) << ago;
+    EXPECT_EQ(timeAgoText(kNow.addSecs(-ago), kNow), QString::fromLatin1(text)) << ago;
 }
 
 TEST(DataExportJobs, RowsReadStrictlyAndOnlyHttpsReadyLinksAreOffered) {

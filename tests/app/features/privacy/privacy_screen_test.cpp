@@ -2,6 +2,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/shell/shell_services.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/utils/last_seen.h"
 #include "app/core/widgets/legal_link.h"
 #include "app/features/privacy/screens/privacy_screen.h"
 #include "app/features/privacy/services/consent_service.h"
@@ -145,7 +146,7 @@ TEST_F(PrivacyScreenTest, ARequestedExportTurnsReadyOverRealtimeAndItsLinkOpens)
   const QList<DataExportJob> seeded = DataExportService::instance().jobs();
   ASSERT_EQ(seeded.size(), 2);
   EXPECT_EQ(textsOf("privacy-history-when"),
-            (QStringList{"Requested " + privacyTimeAgo(seeded[0].requestedAt, clock.nowDateTime()),
+            (QStringList{"Requested " + timeAgoText(seeded[0].requestedAt, clock.nowDateTime()),
                          "Requested about a month ago"}));
   EXPECT_EQ(exportButton()->text(), "Request data export");
   ASSERT_TRUE(shown("privacy-download-row"));
