@@ -194,7 +194,12 @@ void QorModal::present(QWidget* content) {
   const QorOverlayAnimation motion = qorOverlayAnimation(window);
   motion_.start(motion.inDuration, motion.inCurve);
   place();
-  // Focus moves into the panel: its first focusable control, else the overlay itself.
+  // Focus moves into the panel: the field the content names as its focus
+  // proxy, else its first focusable control, else the overlay itself.
+  if (QWidget* proxy = content_ ? content_->focusProxy() : nullptr; proxy && proxy->isVisibleTo(this)) {
+    proxy->setFocus(Qt::PopupFocusReason);
+    return;
+  }
   QWidget* first = panel_->nextInFocusChain();
   while (first && first != panel_ &&
          !(panel_->isAncestorOf(first) && first->isVisibleTo(this) && first->focusPolicy() & Qt::TabFocus))

@@ -22,15 +22,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qor {
 
 namespace {
 
-const QString kCancelError = QStringLiteral(
-    "Could not cancel here. Contact Qorvane Dizuro support and they will cancel it for you.");
+const QString kCancelError =
+    QStringLiteral("Could not cancel here. Contact Qorvane Dizuro support and they will cancel it for you.");
 
 // A button that shows a small progress ring instead of its label while busy.
 void showBusy(QPushButton* button, bool busy, const QColor& ring) {
@@ -52,15 +51,16 @@ QCoro::Task<bool> confirmDeletion(QWidget* context) {
     QorTextStyle titleStyle = QorType::bodyStyle(QorColors::textPrimary(), 800);
     titleStyle.font.setPixelSize(18);
     column->addWidget(qorPlainLabel(QStringLiteral("Delete your account?"), titleStyle));
-    column->addWidget(qorFlowLabel(QStringLiteral("Your account will be erased 30 days from now. Type DELETE to confirm."),
-                                   QorType::bodyStyle(QorColors::textSecondary())));
+    column->addWidget(
+        qorFlowLabel(QStringLiteral("Your account will be erased 30 days from now. Type DELETE to confirm."),
+                     QorType::bodyStyle(QorColors::textSecondary())));
     auto* field = new QLineEdit;
     field->setObjectName(QStringLiteral("delete-account-field"));
     field->setPlaceholderText(QStringLiteral("DELETE"));
     field->setAccessibleName(QStringLiteral("Type DELETE to confirm"));
     column->addWidget(field);
-    QPushButton* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("delete-account-dialog-cancel"),
-                                    QorButtonKind::text);
+    QPushButton* cancel =
+        qorButton(QStringLiteral("Cancel"), QStringLiteral("delete-account-dialog-cancel"), QorButtonKind::text);
     QPushButton* confirm = qorButton(QStringLiteral("Request deletion"), QStringLiteral("delete-account-confirm"),
                                      QorButtonKind::text, QorButtonTone::danger);
     confirm->setEnabled(false);
@@ -74,7 +74,7 @@ QCoro::Task<bool> confirmDeletion(QWidget* context) {
       if (layer && !layer->isClosing() && isDeletionConfirmation(field->text())) layer->close(QVariant(true));
     });
     column->addWidget(new QorDialogActions({cancel, confirm}));
-    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+    panel->setFocusProxy(field);  // the dialog opens with the confirmation field focused
     return panel;
   };
   auto shown = showQorDialog<bool>(context, std::move(builder));
@@ -208,10 +208,11 @@ QWidget* AccountDeletionCard::idleBody() {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(QorSpace::s12);
-  column->addWidget(qorFlowLabel(QStringLiteral("Permanently erase your account and personal data. After you request it "
-                                                "there is a 30-day grace period, then the erasure runs automatically and "
-                                                "cannot be undone."),
-                                 QorType::bodyStyle(QorColors::textSecondary())));
+  column->addWidget(
+      qorFlowLabel(QStringLiteral("Permanently erase your account and personal data. After you request it "
+                                  "there is a 30-day grace period, then the erasure runs automatically and "
+                                  "cannot be undone."),
+                   QorType::bodyStyle(QorColors::textSecondary())));
   QPushButton* button = qorButton(QStringLiteral("Delete account"), QStringLiteral("delete-account-btn"),
                                   QorButtonKind::outlined, QorButtonTone::danger);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -232,14 +233,15 @@ QWidget* AccountDeletionCard::requestedBody() {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(QorSpace::s12);
-  column->addWidget(qorPlainLabel(QStringLiteral("Deletion requested"), QorType::bodyStyle(QorColors::textPrimary(), 700)));
+  column->addWidget(
+      qorPlainLabel(QStringLiteral("Deletion requested"), QorType::bodyStyle(QorColors::textPrimary(), 700)));
   const QDate day = erasureDateFor(*requestedAt_).toLocalTime().date();
-  column->addWidget(qorFlowLabel(QStringLiteral("Your account and personal data will be permanently erased on ") + ymd(day) +
-                                     QStringLiteral(". Changed your mind? You can keep your account until then."),
-                                 QorType::bodyStyle(QorColors::textSecondary()),
-                                 QStringLiteral("account-deletion-date")));
-  QPushButton* keep = qorButton(QStringLiteral("Keep my account"), QStringLiteral("account-deletion-cancel"),
-                                QorButtonKind::outlined);
+  column->addWidget(
+      qorFlowLabel(QStringLiteral("Your account and personal data will be permanently erased on ") + ymd(day) +
+                       QStringLiteral(". Changed your mind? You can keep your account until then."),
+                   QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("account-deletion-date")));
+  QPushButton* keep =
+      qorButton(QStringLiteral("Keep my account"), QStringLiteral("account-deletion-cancel"), QorButtonKind::outlined);
   keep->setMinimumSize(44, 44);
   keep->setEnabled(!cancelling_);
   connect(keep, &QPushButton::clicked, this, [this] { startDetached(cancel(this)); });

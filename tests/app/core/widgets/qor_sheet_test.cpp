@@ -89,6 +89,28 @@ TEST_F(QorSheetTest, FocusStaysInsideAndTheScrimDismisses) {
   EXPECT_FALSE(answer->has_value());
 }
 
+// A content that names a focus proxy opens with that field focused, not
+// with its first control.
+TEST_F(QorSheetTest, FocusGoesToTheFieldTheContentNames) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  QLineEdit* second = nullptr;
+  auto build = [&second](QorModal& modal) {
+    QWidget* box = twoFields(modal);
+    second = new QLineEdit();
+    box->layout()->addWidget(second);
+    box->setFocusProxy(second);
+    return box;
+  };
+  std::optional<std::optional<QVariant>> answer;
+  auto ask = [&]() -> QCoro::Task<> { answer = co_await showQorDialog(&window, build); };
+  startDetached(ask());
+  QorModal* modal = QorModal::topmost(&window);
+  ASSERT_NE(modal, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), second);
+  modal->close(QVariant());
+  ASSERT_TRUE(answer.has_value());
+}
+
 TEST_F(QorSheetTest, AnimatedOpenAndCloseAndTheStubbornDialog) {
   setPlatformReduceMotionForTesting(std::optional<bool>(false));
   const QorOverlayAnimation motion = qorOverlayAnimation(&window);
@@ -229,8 +251,9 @@ TEST_F(QorSheetTest, DialogsAndSheetsStayInsideTheWindowAtEverySize) {
     SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height() << ", " << c.paragraphs);
     window.resize(c.window);
     test::pumpEvents();
-    QorModal* modal = QorModal::open(&window, dialog(c.paragraphs, QStringLiteral("Release the rider from the squad now")),
-                                     {.kind = QorModal::Kind::dialog});
+    QorModal* modal =
+        QorModal::open(&window, dialog(c.paragraphs, QStringLiteral("Release the rider from the squad now")),
+                       {.kind = QorModal::Kind::dialog});
     test::pumpEvents();
     const QRect panel = modal->panel()->geometry();
     EXPECT_GE(panel.left(), 24);
@@ -296,8 +319,11 @@ TEST_F(QorSheetTest, ADialogIsAsTallAsItsContentWithItsActionsAsTheyStand) {
     QSize window;
     QStringList labels;
     bool stacked;
-  } cases[] = {{{1400, 900}, two, false},  {{1400, 900}, three, false}, {{900, 700}, three, false},
-               {{600, 800}, two, false},   {{360, 640}, three, true}};
+  } cases[] = {{{1400, 900}, two, false},
+               {{1400, 900}, three, false},
+               {{900, 700}, three, false},
+               {{600, 800}, two, false},
+               {{360, 640}, three, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window.width() << " px, " << c.labels.size() << " actions");
     window.resize(c.window);
