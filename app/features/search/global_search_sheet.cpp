@@ -100,6 +100,7 @@ GlobalSearchPanel::GlobalSearchPanel(AppGlobalSearchSource source, Pick pick, QW
   field_->addAction(searchIcon(), QLineEdit::LeadingPosition);
   field_->setMinimumHeight(40);
   column->addWidget(field_);
+  setFocusProxy(field_);  // the search starts in its field
   // The hits scroll under the field, in an area of steady height, so that
   // the sheet does not jump while the answers come and go.
   auto* scroll = new GlobalSearchResultsArea(this);
@@ -125,11 +126,6 @@ GlobalSearchPanel::GlobalSearchPanel(AppGlobalSearchSource source, Pick pick, QW
 }
 
 GlobalSearchPanel::~GlobalSearchPanel() = default;
-
-void GlobalSearchPanel::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  field_->setFocus(Qt::OtherFocusReason);
-}
 
 void GlobalSearchPanel::changed(const QString& text) {
   debounce_.cancel();
@@ -286,21 +282,16 @@ QCoro::Task<> GlobalSearch::show(QWidget* context, AppGlobalSearchSource source)
   AdaptiveSheetOptions options;
   options.title = QStringLiteral("Search");
   options.scrollable = false;  // the panel scrolls its hits below the field
-  QPointer<GlobalSearchPanel> panel;
   AdaptiveSheet* sheet = AdaptiveSheet::show(
       context,
-      [source, &panel](AdaptiveSheet* sheet) -> QWidget* {
+      [source](AdaptiveSheet* sheet) -> QWidget* {
         QPointer<AdaptiveSheet> owner(sheet);
-        panel = new GlobalSearchPanel(source, [owner](const QString& route) {
+        return new GlobalSearchPanel(source, [owner](const QString& route) {
           if (owner) owner->close(QVariant(route));
         });
-        return panel;
       },
       options);
   if (!sheet) co_return;
-  // The sheet gives the focus to its first control, the close button; the
-  // search starts in its field.
-  if (panel) panel->field()->setFocus(Qt::OtherFocusReason);
   QCoro::Task<std::optional<QVariant>> answer = sheet->result();
   const std::optional<QVariant> picked = co_await std::move(answer);
   if (!picked || !guard) co_return;

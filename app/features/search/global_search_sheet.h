@@ -23,6 +23,7 @@ namespace qor {
 // of the latest run is shown. Enter picks the first hit of all sections, in
 // their order (riders, teams, races); while a search is still pending, Enter
 // runs it at once and picks from its own answer. Backend texts are plain.
+// The field is the panel's focus proxy: the sheet opens with it focused.
 class GlobalSearchPanel : public QWidget {
   Q_OBJECT
  public:
@@ -38,9 +39,6 @@ class GlobalSearchPanel : public QWidget {
   bool isLoading() const { return loading_; }
   // None until a search has answered.
   const std::optional<QList<SearchSection>>& sections() const { return sections_; }
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   void changed(const QString& text);

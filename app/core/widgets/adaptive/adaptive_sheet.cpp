@@ -107,7 +107,11 @@ QWidget* AdaptiveSheet::frame(QWidget* content) {
       items.push_back(grow(content, 1));
     }
   }
-  return Column{padding(0, 0, 0, 16), Item(std::move(items))}.widget();
+  QWidget* framed = Column{padding(0, 0, 0, 16), Item(std::move(items))}.widget();
+  // The modal focuses the focus proxy of what it hosts, which is this frame:
+  // the field the content names is named again here, so it opens focused.
+  if (QWidget* proxy = content ? content->focusProxy() : nullptr) framed->setFocusProxy(proxy);
+  return framed;
 }
 
 AdaptiveSheet* AdaptiveSheet::topmostIn(const QWidget* window) {

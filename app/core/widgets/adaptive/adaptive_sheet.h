@@ -23,7 +23,9 @@ namespace qor {
 // (OverlayHold); the close button is disabled while held.
 //
 // The builder makes the content for the sheet (call sheet->close(value) from
-// it); `done` gets the value, or none, once the sheet has gone. Object
+// it); `done` gets the value, or none, once the sheet has gone. The sheet
+// opens with the content's focus proxy focused when it names one (set it in
+// the builder), else with its first control, as every modal does. Object
 // names: the overlay "adaptive-sheet", the panel "adaptive-sheet-panel",
 // the handle "adaptive-sheet-handle".
 struct AdaptiveSheetOptions {

@@ -97,7 +97,7 @@ AddTrophyForm::AddTrophyForm(QorModal* sheet, QWidget* parent) : QWidget(parent)
          labeled(QStringLiteral("Note (optional)"), note_),
          Row{gap(QorSpace::s8), Stretch{}, cancel, add}}
       .into(this);
-  title_->setFocus();
+  setFocusProxy(title_);  // the sheet opens in the title
 }
 
 void AddTrophyForm::setDate(std::optional<QDate> date) {

@@ -247,6 +247,8 @@ TEST_F(EditTeamScreenTest, AddingATrophySendsOnlyTheDraftsColumns) {
   click(QStringLiteral("edit-team-add-trophy"));
   ASSERT_TRUE(
       waitFor([&] { return topLayer() && topLayer()->findChild<QLineEdit*>(QStringLiteral("add-trophy-title")); }));
+  EXPECT_TRUE(topLayer()->findChild<QLineEdit*>(QStringLiteral("add-trophy-title"))->hasFocus())
+      << "the sheet opens in the title";
   clickInLayer(QStringLiteral("add-trophy-save"));  // a blank title does nothing
   settle();
   ASSERT_NE(topLayer(), nullptr);

@@ -110,6 +110,8 @@ class GlobalSearchPanelTest : public ViewWindowTest {
 TEST_F(GlobalSearchPanelTest, SearchesTwoOrMoreTrimmedLettersAfterThePause) {
   EXPECT_EQ(emptyHint(), QStringLiteral("Type at least 2 letters."));
   EXPECT_EQ(panel->field()->placeholderText(), QStringLiteral("Riders, teams, races"));
+  // Whatever hosts the panel and focuses it lands in the field.
+  panel->setFocus(Qt::OtherFocusReason);
   EXPECT_TRUE(panel->field()->hasFocus());
 
   typeText(QStringLiteral(" a "));
@@ -299,6 +301,7 @@ TEST_F(GlobalSearchSheetTest, PickingAHitClosesTheSheetAndEveryOpeningStartsEmpt
   settle();
   ASSERT_NE(AdaptiveSheet::topmostIn(window.get()), nullptr);
   ASSERT_NE(field(), nullptr);
+  EXPECT_TRUE(field()->hasFocus()) << "the search starts in its field";
   field()->setText(QStringLiteral("ridge"));
   clock.advance(250ms);
   settle();
@@ -314,6 +317,7 @@ TEST_F(GlobalSearchSheetTest, PickingAHitClosesTheSheetAndEveryOpeningStartsEmpt
   QCoro::Task<> again = GlobalSearch::show(window.get(), searches.source());
   settle();
   ASSERT_NE(field(), nullptr);
+  EXPECT_TRUE(field()->hasFocus());
   EXPECT_TRUE(field()->text().isEmpty());
   EXPECT_EQ(textOf(QStringLiteral("global-search-empty")), QStringLiteral("Type at least 2 letters."));
   field()->setText(QStringLiteral("ridge"));
@@ -342,6 +346,7 @@ TEST_F(GlobalSearchSheetTest, RendersAtEachWidthInBothPalettes) {
       QCoro::Task<> sheet = GlobalSearch::show(window.get(), searches.source());
       settle();
       ASSERT_NE(field(), nullptr);
+      EXPECT_TRUE(field()->hasFocus());
       field()->setText(QStringLiteral("ri"));
       clock.advance(250ms);
       settle();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -192,6 +193,50 @@ TEST_F(AdaptiveSheetTest, TabGoesRoundTheSheetsOwnControls) {
   }
   EXPECT_TRUE(reached.count(first) && reached.count(second));
   EXPECT_TRUE(reached.count(test::find(sheet, QStringLiteral("adaptive-sheet-close"))));
+}
+
+// A content that names a focus proxy opens with that field focused, not
+// with the sheet's first control (the close button), as a bottom sheet and
+// as a dialog, scrolled or not; one that names none starts at the close button.
+TEST_F(AdaptiveSheetTest, TheFieldTheContentNamesHasTheFocusOnOpening) {
+  struct Case {
+    int width;
+    bool scrollable;
+    bool named;
+  };
+  const Case cases[] = {{400, true, true},   {400, false, true}, {1000, true, true},
+                        {1000, false, true}, {400, true, false}, {1000, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " px, scrollable " << c.scrollable << ", named " << c.named);
+    QWidget window;
+    window.resize(c.width, 700);
+    window.show();
+    test::pumpEvents();
+    QLineEdit* name = nullptr;
+    AdaptiveSheetOptions options;
+    options.title = QStringLiteral("Rename squad");
+    options.scrollable = c.scrollable;
+    AdaptiveSheet* sheet = AdaptiveSheet::show(
+        &window,
+        [&](AdaptiveSheet*) {
+          auto* body = new QWidget;
+          auto* column = new QVBoxLayout(body);
+          column->addWidget(new QPushButton(QStringLiteral("Use the old name")));
+          name = new QLineEdit;
+          column->addWidget(name);
+          if (c.named) body->setFocusProxy(name);
+          return body;
+        },
+        options);
+    test::pumpEvents();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->isBottomSheet(), c.width < 600);
+    QWidget* close = test::find(sheet, QStringLiteral("adaptive-sheet-close"));
+    QWidget* expected = c.named ? name : close;
+    EXPECT_EQ(QApplication::focusWidget(), expected);
+    sheet->close();
+    test::pumpEvents();
+  }
 }
 
 }  // namespace
