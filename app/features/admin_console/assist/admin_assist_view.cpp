@@ -234,6 +234,17 @@ QCoro::Task<> AdminAssistView::runLoad(QPointer<AdminAssistView> self) {
   self->rebuildSubject();
 }
 
+QCoro::Task<> AdminAssistView::askForRider(QPointer<AdminAssistView> self) {
+  const QString title = QStringLiteral("Who asked for help?");
+  const QList<PickedRider> picked = co_await pickRiders(self, title, true);
+  if (self && !picked.isEmpty()) self->setRider(picked.first());
+}
+
+QCoro::Task<> AdminAssistView::askForTeam(QPointer<AdminAssistView> self) {
+  const std::optional<PickedTeam> picked = co_await pickTeam(self);
+  if (self && picked) self->setTeam(*picked);
+}
+
 void AdminAssistView::rebuildHead() {
   clear(head_);
   const bool any = teamMode_ ? team_.has_value() : rider_.has_value();
@@ -244,22 +255,11 @@ void AdminAssistView::rebuildHead() {
   QPushButton* pickRider = qorButton(
       rider_ ? QStringLiteral("Rider: ") + qorButtonLabel(rider_->displayName) : QStringLiteral("Pick a rider"),
       QStringLiteral("assist-pick-rider"), QorButtonKind::outlined, QorButtonTone::accent, kPersonIcon);
-  connect(pickRider, &QPushButton::clicked, this, [self] {
-    startDetached([](QPointer<AdminAssistView> view) -> QCoro::Task<> {
-      const QString title = QStringLiteral("Who asked for help?");
-      const QList<PickedRider> picked = co_await pickRiders(view, title, true);
-      if (view && !picked.isEmpty()) view->setRider(picked.first());
-    }(self));
-  });
+  connect(pickRider, &QPushButton::clicked, this, [self] { startDetached(askForRider(self)); });
   QPushButton* pickTeamButton =
       qorButton(team_ ? QStringLiteral("Team: ") + qorButtonLabel(team_->name) : QStringLiteral("Pick a team"),
                 QStringLiteral("assist-pick-team"), QorButtonKind::outlined, QorButtonTone::accent, kGroupIcon);
-  connect(pickTeamButton, &QPushButton::clicked, this, [self] {
-    startDetached([](QPointer<AdminAssistView> view) -> QCoro::Task<> {
-      const std::optional<PickedTeam> picked = co_await pickTeam(view);
-      if (view && picked) view->setTeam(*picked);
-    }(self));
-  });
+  connect(pickTeamButton, &QPushButton::clicked, this, [self] { startDetached(askForTeam(self)); });
   auto* buttons = new QWidget;
   auto* flow = new ui::FlowLayout(buttons);
   flow->setContentsMargins(0, 0, 0, 0);
@@ -444,17 +444,26 @@ QCoro::Task<std::optional<QJsonObject>> AdminAssistView::runAction(QString actio
   co_return answer;
 }
 
-QCoro::Task<> AdminAssistView::authMail(bool signUp) {
-  QPointer<QWidget> messenger(window());
-  if (!hasAdminReason(reason_)) {
+QCoro::Task<> AdminAssistView::send(QPointer<AdminAssistView> self, QString action, std::optional<QJsonObject> args,
+                                    bool dry, std::optional<QString> teamOverride) {
+  if (!self || !args) co_return;
+  co_await self->runAction(action, *args, dry, teamOverride);
+}
+
+QCoro::Task<> AdminAssistView::authMail(QPointer<AdminAssistView> self, bool signUp) {
+  if (!self) co_return;
+  QPointer<QWidget> messenger(self->window());
+  if (!hasAdminReason(self->reason_)) {
     const QString action = signUp ? QStringLiteral("auth_signup") : QStringLiteral("auth_reset");
     const QJsonObject none;
-    co_await runAction(action, none);
+    co_await self->runAction(action, none);
     co_return;
   }
-  if (!rider_) co_return;
+  if (!self->rider_) co_return;
+  const QString riderId = self->rider_->riderId;
+  const QString reason = self->trimmedReason();
   try {
-    co_await AdminConsoleApi::instance().sendAuthMail(rider_->riderId, trimmedReason(), signUp);
+    co_await AdminConsoleApi::instance().sendAuthMail(riderId, reason, signUp);
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();
     const QString text = errorText(failure);
@@ -474,20 +483,98 @@ QCoro::Task<> AdminAssistView::authMail(bool signUp) {
     showSnackBar(messenger, signUp ? QStringLiteral("Confirmation mail sent") : QStringLiteral("Password reset mail sent"));
 }
 
+QCoro::Task<> AdminAssistView::openKitDesigner(QPointer<AdminAssistView> self, QString teamId) {
+  if (!self) co_return;
+  // Like every other assist step, the designer opens only once the reason is written.
+  if (!hasAdminReason(self->reason_)) {
+    showSnackBar(self->window(), missingReasonText());
+    co_return;
+  }
+  startDetached(appRouter().push(QStringLiteral("/my-team/look/") + routing::RouteLocation::encodePathSegment(teamId)));
+}
+
+QCoro::Task<> AdminAssistView::showInvite(QPointer<AdminAssistView> self, QString teamName, AssistValues values,
+                                          bool dry) {
+  if (!self) co_return;
+  const QString action = QStringLiteral("team_invite_link");
+  const QJsonObject args = renewArg(values.value(QStringLiteral("renew")) == u"true");
+  const std::optional<QJsonObject> answer = co_await self->runAction(action, args, dry);
+  if (dry || !answer || !self) co_return;
+  const std::optional<QJsonObject> result = adminMap(answer->value(u"result"));
+  if (!result) co_return;
+  QStringList paragraphs;
+  if (auto code = textAt(*result, "code")) paragraphs << QStringLiteral("Code: ") + *code;
+  if (auto url = textAt(*result, "url")) paragraphs << QStringLiteral("Link: ") + *url;
+  QorExplainer explainer;
+  explainer.title = QStringLiteral("Invite for ") + teamName;
+  explainer.lead = QStringLiteral("Send this to the owner");
+  explainer.paragraphs = paragraphs;
+  co_await showQorLearnMore(self, std::move(explainer));
+}
+
+AssistLogInputs AdminAssistView::logInputs(QPointer<AdminAssistView> self) {
+  return AssistLogInputs{
+      [self] { return self ? self->trimmedReason() : QString(); },
+      [self]() -> std::optional<QString> { return self ? assistTicketId(self->ticket_->text()) : std::nullopt; }};
+}
+
+QCoro::Task<> AdminAssistView::openZrlRounds(QPointer<AdminAssistView> self, QString teamId) {
+  if (!self) co_return;
+  if (!hasAdminReason(self->reason_)) {
+    const QString action = QStringLiteral("team_zrl_rounds");
+    const QJsonObject none;
+    co_await self->runAction(action, none);
+    co_return;
+  }
+  auto api = std::make_shared<AssistZrlApi>(logInputs(self));
+  SchedulePasteSheetArgs args;
+  args.api = api.get();
+  co_await showSchedulePasteSheet(self, teamId, std::move(args));
+  if (self) co_await self->load();
+}
+
+QCoro::Task<> AdminAssistView::openTactics(QPointer<AdminAssistView> self, QString teamId, QString teamName) {
+  if (!self) co_return;
+  if (!hasAdminReason(self->reason_)) {
+    const QString action = QStringLiteral("team_tactics");
+    const QJsonObject none;
+    co_await self->runAction(action, none);
+    co_return;
+  }
+  auto api = std::make_shared<AssistTeamViewsApi>(logInputs(self));
+  const QString title = QStringLiteral("Tactics · ") + teamName;
+  QorModal::Builder builder = [api, teamId, title](QorModal& modal) -> QWidget* {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("assist-tactics-page"));
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, QorSpace::s16, 0, 0);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(QorSpace::s24, 0, QorSpace::s16, 0);
+    top->addWidget(qorPlainLabel(title, QorType::headingStyle(), QStringLiteral("assist-tactics-title")), 1);
+    QPointer<QorModal> m(&modal);
+    QPushButton* close =
+        qorButton(QStringLiteral("Close"), QStringLiteral("assist-tactics-close"), QorButtonKind::text);
+    QObject::connect(close, &QPushButton::clicked, page, [m] {
+      if (m) m->dismiss(QorModal::DismissBy::closeButton);
+    });
+    top->addWidget(close);
+    col->addLayout(top);
+    auto* editor = new TeamTacticsView(teamId, api.get());
+    // The service lives as long as the editor that uses it.
+    QObject::connect(editor, &QObject::destroyed, [api] {});
+    col->addWidget(editor, 1);
+    return page;
+  };
+  co_await showQorDraggableSheet(self, std::move(builder));
+}
+
 QList<QWidget*> AdminAssistView::riderActions() {
   const QJsonObject r = answer_ ? adminMap(answer_->value(u"rider")).value_or(QJsonObject{}) : QJsonObject{};
   QPointer<AdminAssistView> self(this);
   using Values = AssistValues;
   // Runs an action of the view with the arguments the values make (nothing when the view has gone).
   const auto runWith = [self](QString action, std::function<std::optional<QJsonObject>(const Values&)> args) {
-    return [self, action, args](Values values, bool dry) -> QCoro::Task<> {
-      if (!self) co_return;
-      const std::optional<QJsonObject> built = args(values);
-      if (!built) co_return;
-      const QString name = action;
-      const QJsonObject sent = *built;
-      co_await self->runAction(name, sent, dry);
-    };
+    return [self, action, args](Values values, bool dry) { return send(self, action, args(values), dry); };
   };
   QList<QWidget*> out;
 
@@ -579,15 +666,13 @@ QList<QWidget*> AdminAssistView::riderActions() {
   availability.extra = [onTeam](std::function<void(AssistValues)> report) -> QWidget* {
     return new AssistAvailabilityPicker(onTeam, std::move(report));
   };
-  availability.onRun = [self](Values v, bool dry) -> QCoro::Task<> {
-    if (!self) co_return;
+  availability.onRun = [self](Values v, bool dry) {
     const bool zrl = v.value(QStringLiteral("kind")) == u"zrl";
     const QJsonValue id = v.contains(QStringLiteral("id")) ? QJsonValue(v.value(QStringLiteral("id"))) : QJsonValue();
     const QJsonValue status =
         v.contains(QStringLiteral("status")) ? QJsonValue(v.value(QStringLiteral("status"))) : QJsonValue();
     const QString action = zrl ? QStringLiteral("zrl_availability") : QStringLiteral("stage_availability");
-    const QJsonObject args = availabilityArgs(zrl, id, status);
-    co_await self->runAction(action, args, dry);
+    return send(self, action, availabilityArgs(zrl, id, status), dry);
   };
   out << new AssistActionForm(availability);
 
@@ -597,9 +682,7 @@ QList<QWidget*> AdminAssistView::riderActions() {
                                                    "account, never one you type."),
                         .runLabel = QStringLiteral("Send"),
                         .noCheck = true};
-  signup.onRun = [self](Values, bool) -> QCoro::Task<> {
-    if (self) co_await self->authMail(true);
-  };
+  signup.onRun = [self](Values, bool) { return authMail(self, true); };
   out << new AssistActionForm(signup);
   AssistFormSpec reset{.actionKey = QStringLiteral("auth_reset"),
                        .title = QStringLiteral("Send a password reset"),
@@ -607,9 +690,7 @@ QList<QWidget*> AdminAssistView::riderActions() {
                                                   "their account."),
                        .runLabel = QStringLiteral("Send"),
                        .noCheck = true};
-  reset.onRun = [self](Values, bool) -> QCoro::Task<> {
-    if (self) co_await self->authMail(false);
-  };
+  reset.onRun = [self](Values, bool) { return authMail(self, false); };
   out << new AssistActionForm(reset);
 
   AssistFormSpec create{.actionKey = QStringLiteral("team_create"),
@@ -643,12 +724,11 @@ QList<QWidget*> AdminAssistView::riderActions() {
       report(v);
     });
   };
-  join.onRun = [self](Values v, bool dry) -> QCoro::Task<> {
-    if (!self || !self->rider_ || v.value(QStringLiteral("team")).isEmpty()) co_return;
-    const QString action = QStringLiteral("team_sign_on");
-    const QJsonObject args = riderArg(self->rider_->riderId);
-    const std::optional<QString> team = v.value(QStringLiteral("team"));
-    co_await self->runAction(action, args, dry, team);
+  join.onRun = [self](Values v, bool dry) {
+    const QString team = v.value(QStringLiteral("team"));
+    std::optional<QJsonObject> args;
+    if (self && self->rider_ && !team.isEmpty()) args = riderArg(self->rider_->riderId);
+    return send(self, QStringLiteral("team_sign_on"), std::move(args), dry, team);
   };
   out << new AssistActionForm(join);
   return out;
@@ -659,12 +739,7 @@ QList<QWidget*> AdminAssistView::teamActions() {
   QPointer<AdminAssistView> self(this);
   using Values = AssistValues;
   const auto runWith = [self](QString action, std::function<QJsonObject(const Values&)> args) {
-    return [self, action, args](Values values, bool dry) -> QCoro::Task<> {
-      if (!self) co_return;
-      const QString name = action;
-      const QJsonObject sent = args(values);
-      co_await self->runAction(name, sent, dry);
-    };
+    return [self, action, args](Values values, bool dry) { return send(self, action, args(values), dry); };
   };
   const QString teamId = team_ ? team_->id : QString();
   const QString teamName = team_ ? team_->name : QString();
@@ -704,15 +779,7 @@ QList<QWidget*> AdminAssistView::teamActions() {
                      .runLabel = QStringLiteral("Open the kit designer"),
                      .noCheck = true,
                      .runDisabled = !leagueAdmin_};
-  kit.onRun = [self, teamId](Values, bool) -> QCoro::Task<> {
-    if (!self) co_return;
-    // Like every other assist step, the designer opens only once the reason is written.
-    if (!hasAdminReason(self->reason_)) {
-      showSnackBar(self->window(), missingReasonText());
-      co_return;
-    }
-    startDetached(appRouter().push(QStringLiteral("/my-team/look/") + routing::RouteLocation::encodePathSegment(teamId)));
-  };
+  kit.onRun = [self, teamId](Values, bool) { return openKitDesigner(self, teamId); };
   out << new AssistActionForm(kit);
 
   AssistFormSpec invite{.actionKey = QStringLiteral("team_invite_link"),
@@ -722,23 +789,7 @@ QList<QWidget*> AdminAssistView::teamActions() {
   invite.choices = {{QStringLiteral("renew"), {"false", "true"}}};
   invite.choiceDefaults = {{QStringLiteral("renew"), QStringLiteral("false")}};
   invite.alwaysSentChoices = {QStringLiteral("renew")};
-  invite.onRun = [self, teamName](Values v, bool dry) -> QCoro::Task<> {
-    if (!self) co_return;
-    const QString action = QStringLiteral("team_invite_link");
-    const QJsonObject args = renewArg(v.value(QStringLiteral("renew")) == u"true");
-    const std::optional<QJsonObject> answer = co_await self->runAction(action, args, dry);
-    if (dry || !answer || !self) co_return;
-    const std::optional<QJsonObject> result = adminMap(answer->value(u"result"));
-    if (!result) co_return;
-    QStringList paragraphs;
-    if (auto code = textAt(*result, "code")) paragraphs << QStringLiteral("Code: ") + *code;
-    if (auto url = textAt(*result, "url")) paragraphs << QStringLiteral("Link: ") + *url;
-    QorExplainer explainer;
-    explainer.title = QStringLiteral("Invite for ") + teamName;
-    explainer.lead = QStringLiteral("Send this to the owner");
-    explainer.paragraphs = paragraphs;
-    co_await showQorLearnMore(self, std::move(explainer));
-  };
+  invite.onRun = [self, teamName](Values v, bool dry) { return showInvite(self, teamName, std::move(v), dry); };
   out << new AssistActionForm(invite);
 
   AssistFormSpec expected{.actionKey = QStringLiteral("team_expected_add"),
@@ -792,33 +843,13 @@ QList<QWidget*> AdminAssistView::teamActions() {
   out << new AssistActionForm(role);
 
   // The team's own editors, saving as the owner through the admin procedures.
-  const auto logInputs = [self]() {
-    return AssistLogInputs{[self] { return self ? self->trimmedReason() : QString(); },
-                           [self]() -> std::optional<QString> {
-                             return self ? assistTicketId(self->ticket_->text()) : std::nullopt;
-                           }};
-  };
   AssistFormSpec rounds{.actionKey = QStringLiteral("team_zrl_rounds"),
                         .title = QStringLiteral("ZRL schedule"),
                         .subtitle = QStringLiteral("Paste the team's ZRL races (the same paste form the team uses). "
                                                    "Saved as the owner, logged."),
                         .runLabel = QStringLiteral("Open the paste form"),
                         .noCheck = true};
-  rounds.onRun = [self, teamId, logInputs](Values, bool) -> QCoro::Task<> {
-    if (!self) co_return;
-    if (!hasAdminReason(self->reason_)) {
-      const QString action = QStringLiteral("team_zrl_rounds");
-      const QJsonObject none;
-      co_await self->runAction(action, none);
-      co_return;
-    }
-    auto api = std::make_shared<AssistZrlApi>(logInputs());
-    SchedulePasteSheetArgs args;
-    args.api = api.get();
-    const QString team = teamId;
-    co_await showSchedulePasteSheet(self, team, std::move(args));
-    if (self) co_await self->load();
-  };
+  rounds.onRun = [self, teamId](Values, bool) { return openZrlRounds(self, teamId); };
   out << new AssistActionForm(rounds);
 
   AssistFormSpec tactics{.actionKey = QStringLiteral("team_tactics"),
@@ -827,39 +858,7 @@ QList<QWidget*> AdminAssistView::teamActions() {
                                                     "gets a Mail)."),
                          .runLabel = QStringLiteral("Open the tactics editor"),
                          .noCheck = true};
-  tactics.onRun = [self, teamId, teamName, logInputs](Values, bool) -> QCoro::Task<> {
-    if (!self) co_return;
-    if (!hasAdminReason(self->reason_)) {
-      const QString action = QStringLiteral("team_tactics");
-      const QJsonObject none;
-      co_await self->runAction(action, none);
-      co_return;
-    }
-    auto api = std::make_shared<AssistTeamViewsApi>(logInputs());
-    const QString title = QStringLiteral("Tactics · ") + teamName;
-    QorModal::Builder builder = [api, teamId, title](QorModal& modal) -> QWidget* {
-      auto* page = new QWidget;
-      page->setObjectName(QStringLiteral("assist-tactics-page"));
-      auto* col = new QVBoxLayout(page);
-      col->setContentsMargins(0, QorSpace::s16, 0, 0);
-      auto* top = new QHBoxLayout;
-      top->setContentsMargins(QorSpace::s24, 0, QorSpace::s16, 0);
-      top->addWidget(qorPlainLabel(title, QorType::headingStyle(), QStringLiteral("assist-tactics-title")), 1);
-      QPointer<QorModal> m(&modal);
-      QPushButton* close = qorButton(QStringLiteral("Close"), QStringLiteral("assist-tactics-close"), QorButtonKind::text);
-      QObject::connect(close, &QPushButton::clicked, page, [m] {
-        if (m) m->dismiss(QorModal::DismissBy::closeButton);
-      });
-      top->addWidget(close);
-      col->addLayout(top);
-      auto* editor = new TeamTacticsView(teamId, api.get());
-      // The service lives as long as the editor that uses it.
-      QObject::connect(editor, &QObject::destroyed, [api] {});
-      col->addWidget(editor, 1);
-      return page;
-    };
-    co_await showQorDraggableSheet(self, std::move(builder));
-  };
+  tactics.onRun = [self, teamId, teamName](Values, bool) { return openTactics(self, teamId, teamName); };
   out << new AssistActionForm(tactics);
 
   if (leagueAdmin_ && team_) {

@@ -19,6 +19,8 @@ namespace qor {
 
 class AdminReasonField;
 class AssistLineupTool;
+class AssistValues;
+struct AssistLogInputs;
 
 // Acting for one rider or one team, the way their own buttons do it, with
 // the admin's reason (and a support ticket id) logged with every action
@@ -57,6 +59,9 @@ class AdminAssistView : public QWidget {
 
  private:
   static QCoro::Task<> runLoad(QPointer<AdminAssistView> self);
+  // The pickers of the head: the one picked becomes the subject.
+  static QCoro::Task<> askForRider(QPointer<AdminAssistView> self);
+  static QCoro::Task<> askForTeam(QPointer<AdminAssistView> self);
   void startAfresh();
   void rebuildHead();
   void rebuildSubject();
@@ -65,7 +70,18 @@ class AdminAssistView : public QWidget {
   QWidget* teamSummary() const;
   QList<QWidget*> riderActions();
   QList<QWidget*> teamActions();
-  QCoro::Task<> authMail(bool signUp);
+  // The forms' run actions: each takes what it needs by value and does
+  // nothing more once the view has gone.
+  // Runs `action` with `args` (nothing without them).
+  static QCoro::Task<> send(QPointer<AdminAssistView> self, QString action, std::optional<QJsonObject> args, bool dry,
+                            std::optional<QString> teamOverride = std::nullopt);
+  static QCoro::Task<> authMail(QPointer<AdminAssistView> self, bool signUp);
+  static QCoro::Task<> openKitDesigner(QPointer<AdminAssistView> self, QString teamId);
+  static QCoro::Task<> showInvite(QPointer<AdminAssistView> self, QString teamName, AssistValues values, bool dry);
+  static QCoro::Task<> openZrlRounds(QPointer<AdminAssistView> self, QString teamId);
+  static QCoro::Task<> openTactics(QPointer<AdminAssistView> self, QString teamId, QString teamName);
+  // The reason and ticket the team's own editors log, read when they save.
+  static AssistLogInputs logInputs(QPointer<AdminAssistView> self);
   QString trimmedReason() const;
 
   bool allowed_ = false;
