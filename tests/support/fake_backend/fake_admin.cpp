@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_admin.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_league_roles.h"
 #include "tests/support/fake_backend/fake_rest_query.h"
 
 #include <QDateTime>
@@ -23,19 +24,8 @@ FakeReply refuse(const QString& code, const QString& message) {
   return FakeReply::restError(code == u"42501" ? 403 : 400, code, message);
 }
 
-bool isLeagueAdmin(const FakeBackend& b, const QString& userId) {
-  if (userId.isEmpty()) return false;
-  for (const QJsonValue& v : b.table(s("rider_roles"))) {
-    const QJsonObject r = v.toObject();
-    if (text(r, "rider_id") == userId && text(r, "scope_type") == u"league" &&
-        (text(r, "role") == u"admin" || text(r, "role") == u"executive_staff"))
-      return true;
-  }
-  return false;
-}
-
 std::optional<FakeReply> gate(const FakeBackend& b, const FakeRequest& request) {
-  if (!isLeagueAdmin(b, request.userId)) return refuse(s("42501"), s("league admins only"));
+  if (!fakeIsLeagueAdmin(fakeLeagueRoles(b, request.userId))) return refuse(s("42501"), s("league admins only"));
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_admin_assist.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_league_roles.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QDateTime>
@@ -24,20 +25,9 @@ FakeReply refuse(const QString& code, const QString& message) {
   return FakeReply::restError(code == u"42501" ? 403 : 400, code, message);
 }
 
-bool isLeagueAdmin(const FakeBackend& b, const QString& userId) {
-  if (userId.isEmpty()) return false;
-  for (const QJsonValue& v : b.table(s("rider_roles"))) {
-    const QJsonObject r = v.toObject();
-    if (text(r, "rider_id") == userId && text(r, "scope_type") == u"league" &&
-        (text(r, "role") == u"admin" || text(r, "role") == u"executive_staff"))
-      return true;
-  }
-  return false;
-}
-
 // The gate every operation passes: the caller's league role and the reason.
 std::optional<FakeReply> gate(const FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
-  if (!isLeagueAdmin(b, request.userId)) return refuse(s("42501"), s("league admins only"));
+  if (!fakeIsLeagueAdmin(fakeLeagueRoles(b, request.userId))) return refuse(s("42501"), s("league admins only"));
   const QJsonValue reason = args.value(u"p_reason");
   if (!reason.isString() || reason.toString().trimmed().isEmpty()) return refuse(s("22023"), s("a reason is required"));
   return std::nullopt;
@@ -221,19 +211,9 @@ FakeReply merge(FakeBackend& b, const QJsonObject& args, const FakeRequest& requ
 
 // ---- Assist
 
-QSet<QString> leagueRolesOf(const FakeBackend& b, const QString& userId) {
-  QSet<QString> roles;
-  for (const QJsonValue& v : b.table(s("rider_roles"))) {
-    const QJsonObject r = v.toObject();
-    if (text(r, "rider_id") == userId && text(r, "scope_type") == u"league") roles.insert(text(r, "role"));
-  }
-  return roles;
-}
-
 bool mayAssist(const FakeBackend& b, const QString& userId) {
-  if (userId.isEmpty()) return false;
-  const QSet<QString> roles = leagueRolesOf(b, userId);
-  return roles.contains(s("admin")) || roles.contains(s("executive_staff")) || roles.contains(s("support"));
+  const QSet<QString> roles = fakeLeagueRoles(b, userId);
+  return fakeIsLeagueAdmin(roles) || roles.contains(s("support"));
 }
 
 std::optional<QJsonObject> rowOf(const FakeBackend& b, const char* table, const char* column, const QString& value) {
@@ -249,7 +229,7 @@ QJsonObject riderLookup(const FakeBackend& b, const QJsonObject& r) {
                   {"bio", r.value(u"bio")},
                   {"birth_year", r.value(u"birth_year")},
                   {"zwift_id", r.value(u"zwift_id")},
-                  {"league_staff", !leagueRolesOf(b, id).isEmpty()},
+                  {"league_staff", !fakeLeagueRoles(b, id).isEmpty()},
                   {"banned", r.contains(u"banned_at") && !r.value(u"banned_at").isNull()},
                   {"onboarding_completed", r.value(u"onboarding_completed").toBool()}};
   for (const QJsonValue& v : b.table(s("team_riders"))) {
@@ -353,7 +333,7 @@ FakeReply assistRun(FakeBackend& b, const QJsonObject& args, const FakeRequest& 
   if (!riderId.isEmpty()) {
     const auto r = rider(b, riderId);
     if (!r) return refuse(s("P0002"), s("rider not found"));
-    if (!leagueRolesOf(b, riderId).isEmpty()) return refuse(s("42501"), s("league staff do this themselves"));
+    if (!fakeLeagueRoles(b, riderId).isEmpty()) return refuse(s("42501"), s("league staff do this themselves"));
     actingAs = text(*r, "display_name");
   } else if (!teamId.isEmpty()) {
     const auto t = rowOf(b, "teams", "id", teamId);

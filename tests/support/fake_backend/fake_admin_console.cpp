@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_league_roles.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -26,29 +27,8 @@ FakeReply refuse(const QString& code, const QString& message) {
   return FakeReply::restError(code == u"42501" ? 403 : 400, code, message);
 }
 
-QSet<QString> leagueRoles(const FakeBackend& b, const QString& userId) {
-  QSet<QString> roles;
-  if (userId.isEmpty()) return roles;
-  for (const QJsonValue& v : b.table(s("rider_roles"))) {
-    const QJsonObject r = v.toObject();
-    if (text(r, "rider_id") == userId && text(r, "scope_type") == u"league") roles.insert(text(r, "role"));
-  }
-  return roles;
-}
-
-bool isAdmin(const QSet<QString>& roles) {
-  return roles.contains(s("admin")) || roles.contains(s("executive_staff"));
-}
-
-bool isStaff(const QSet<QString>& roles) {
-  for (const char* r : {"admin", "executive_staff", "technical_staff", "design_staff", "press", "division_lead",
-                        "support"})
-    if (roles.contains(s(r))) return true;
-  return false;
-}
-
 std::optional<FakeReply> adminGate(const FakeBackend& b, const FakeRequest& request) {
-  if (!isAdmin(leagueRoles(b, request.userId))) return refuse(s("42501"), s("league admins only"));
+  if (!fakeIsLeagueAdmin(fakeLeagueRoles(b, request.userId))) return refuse(s("42501"), s("league admins only"));
   return std::nullopt;
 }
 
@@ -80,8 +60,8 @@ qint64 countWhere(const FakeBackend& b, const char* table, const std::function<b
 }
 
 FakeReply summary(FakeBackend& b, const QJsonObject&, const FakeRequest& request) {
-  const QSet<QString> roles = leagueRoles(b, request.userId);
-  if (!isStaff(roles)) return refuse(s("42501"), s("league staff only"));
+  const QSet<QString> roles = fakeLeagueRoles(b, request.userId);
+  if (!fakeIsLeagueStaff(roles)) return refuse(s("42501"), s("league staff only"));
   const QJsonObject health = b.table(s("admin_console_health")).first().toObject();
   const QJsonObject settings = b.table(s("league_settings")).first().toObject();
   // The season in play: the active one, else the last that is not over.
@@ -109,12 +89,11 @@ FakeReply summary(FakeBackend& b, const QJsonObject&, const FakeRequest& request
       {"season", season},
       {"seasons_on_hold", settings.value(u"seasons_on_hold").toBool()},
       {"maintenance_mode", settings.value(u"maintenance_mode").toBool()},
-      {"is_league_admin", isAdmin(roles)},
+      {"is_league_admin", fakeIsLeagueAdmin(roles)},
       {"people",
        QJsonObject{{"riders", b.table(s("riders")).size()},
-                   {"free_agents", countWhere(b, "riders", [](const QJsonObject& r) {
-                      return r.value(u"is_free_agent").toBool();
-                    })}}},
+                   {"free_agents",
+                    countWhere(b, "riders", [](const QJsonObject& r) { return r.value(u"is_free_agent").toBool(); })}}},
       {"teams", QJsonObject{{"total", teamsTotal}, {"league", teamsLeague}, {"outside", teamsTotal - teamsLeague}}},
       {"queues",
        QJsonObject{
@@ -131,14 +110,13 @@ FakeReply summary(FakeBackend& b, const QJsonObject&, const FakeRequest& request
            {"erasure_requests", healthCount("erasure_requests")},
            {"exports_failed", healthCount("exports_failed")},
        }},
-      {"health",
-       QJsonObject{{"last_results_fetch", health.value(u"last_results_fetch")},
-                   {"last_rider_data_run", health.value(u"last_rider_data_run")},
-                   {"jobs_failed_24h", healthCount("jobs_failed_24h")},
-                   {"discord_failed", healthCount("discord_failed")},
-                   {"discord_waiting", healthCount("discord_waiting")},
-                   {"results_waiting", healthCount("results_waiting")},
-                   {"zrl_results_missing", healthCount("zrl_results_missing")}}},
+      {"health", QJsonObject{{"last_results_fetch", health.value(u"last_results_fetch")},
+                             {"last_rider_data_run", health.value(u"last_rider_data_run")},
+                             {"jobs_failed_24h", healthCount("jobs_failed_24h")},
+                             {"discord_failed", healthCount("discord_failed")},
+                             {"discord_waiting", healthCount("discord_waiting")},
+                             {"results_waiting", healthCount("results_waiting")},
+                             {"zrl_results_missing", healthCount("zrl_results_missing")}}},
   });
 }
 
@@ -230,13 +208,13 @@ QString stampNow() {
 
 // Support admins: league admins and holders of the league role "support".
 std::optional<FakeReply> supportGate(const FakeBackend& b, const FakeRequest& request) {
-  const QSet<QString> roles = leagueRoles(b, request.userId);
-  if (!isAdmin(roles) && !roles.contains(s("support"))) return refuse(s("42501"), s("support admins only"));
+  const QSet<QString> roles = fakeLeagueRoles(b, request.userId);
+  if (!fakeIsLeagueAdmin(roles) && !roles.contains(s("support"))) return refuse(s("42501"), s("support admins only"));
   return std::nullopt;
 }
 
 std::optional<FakeReply> staffGate(const FakeBackend& b, const FakeRequest& request) {
-  if (!isStaff(leagueRoles(b, request.userId))) return refuse(s("42501"), s("league staff only"));
+  if (!fakeIsLeagueStaff(fakeLeagueRoles(b, request.userId))) return refuse(s("42501"), s("league staff only"));
   return std::nullopt;
 }
 
@@ -443,7 +421,7 @@ FakeReply nudgeZwiftIds(FakeBackend& b, const QJsonObject&, const FakeRequest& r
 
 // Staff who run the league's news: league staff but not support alone.
 bool runsNews(const QSet<QString>& roles) {
-  return isStaff(roles) && !(roles.size() == 1 && roles.contains(s("support")));
+  return fakeIsLeagueStaff(roles) && !(roles.size() == 1 && roles.contains(s("support")));
 }
 
 // "fn_settle_season_sponsors": pays (here: marks settled) every active
@@ -474,7 +452,7 @@ FakeReply settleSeasonSponsors(FakeBackend& b, const QJsonObject& args, const Fa
 
 // "fn_news_send_to_mail": the article to every rider's Mail; league admins only.
 FakeReply newsToMail(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
-  if (!isAdmin(leagueRoles(b, request.userId)))
+  if (!fakeIsLeagueAdmin(fakeLeagueRoles(b, request.userId)))
     return refuse(s("42501"), s("Only league admins can send news to Mail"));
   const QString id = text(args, "p_news");
   bool found = false;
@@ -485,7 +463,7 @@ FakeReply newsToMail(FakeBackend& b, const QJsonObject& args, const FakeRequest&
 
 // "fn_admin_retire_news": the article leaves the news (kept with the reason).
 FakeReply retireNews(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
-  if (!runsNews(leagueRoles(b, request.userId))) return refuse(s("42501"), s("league staff only"));
+  if (!runsNews(fakeLeagueRoles(b, request.userId))) return refuse(s("42501"), s("league staff only"));
   const QJsonValue reason = args.value(u"p_reason");
   if (!reason.isString() || reason.toString().trimmed().isEmpty())
     return refuse(s("22023"), s("a reason is required"));
@@ -540,15 +518,15 @@ void installFakeAdminConsole(FakeBackend& backend) {
   // changes nothing (an update finds no row it may touch, an insert is refused).
   FakeBackend* b = &backend;
   backend.onRoute("PATCH", s("/rest/v1/league_settings"), [b](const FakeRequest& request) -> std::optional<FakeReply> {
-    if (isAdmin(leagueRoles(*b, request.userId))) return std::nullopt;
+    if (fakeIsLeagueAdmin(fakeLeagueRoles(*b, request.userId))) return std::nullopt;
     return FakeReply::json(QJsonArray{});
   });
   backend.onRoute("POST", s("/rest/v1/league_settings"), [b](const FakeRequest& request) -> std::optional<FakeReply> {
-    if (isAdmin(leagueRoles(*b, request.userId))) return std::nullopt;
+    if (fakeIsLeagueAdmin(fakeLeagueRoles(*b, request.userId))) return std::nullopt;
     return refuse(s("42501"), s("new row violates row-level security policy for table \"league_settings\""));
   });
   backend.onRoute("POST", s("/rest/v1/qor_news"), [b](const FakeRequest& request) -> std::optional<FakeReply> {
-    if (runsNews(leagueRoles(*b, request.userId))) return std::nullopt;
+    if (runsNews(fakeLeagueRoles(*b, request.userId))) return std::nullopt;
     return refuse(s("42501"), s("new row violates row-level security policy for table \"qor_news\""));
   });
 }

@@ -4,6 +4,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_league_roles.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QJsonArray>
@@ -38,17 +39,6 @@ FakeReply checkFailed(const char* constraint) {
   return refuse(s("23514"), s("new row for relation \"divisions\" violates check constraint \"%1\"").arg(s(constraint)));
 }
 
-bool isLeagueAdmin(const FakeBackend& b, const QString& userId) {
-  if (userId.isEmpty()) return false;
-  for (const QJsonValue& v : b.table(s("rider_roles"))) {
-    const QJsonObject r = v.toObject();
-    if (text(r, "rider_id") == userId && text(r, "scope_type") == u"league" &&
-        (text(r, "role") == u"admin" || text(r, "role") == u"executive_staff"))
-      return true;
-  }
-  return false;
-}
-
 // The one signature of a procedure (`optional` parameters may be left out),
 // then the league-admin check every season procedure makes.
 std::optional<FakeReply> guard(const FakeBackend& b, const char* name, const QJsonObject& args,
@@ -58,7 +48,8 @@ std::optional<FakeReply> guard(const FakeBackend& b, const char* name, const QJs
     if (!args.contains(key)) return fakeUnknownFunction(s(name), args);
   for (auto it = args.begin(); it != args.end(); ++it)
     if (!required.contains(it.key()) && !optional.contains(it.key())) return fakeUnknownFunction(s(name), args);
-  if (!isLeagueAdmin(b, request.userId)) return refuse(s("42501"), s("Only league admins can manage seasons"));
+  if (!fakeIsLeagueAdmin(fakeLeagueRoles(b, request.userId)))
+    return refuse(s("42501"), s("Only league admins can manage seasons"));
   return std::nullopt;
 }
 
@@ -913,7 +904,7 @@ FakeReply restoreArchive(FakeBackend& b, const QJsonObject& args, const FakeRequ
 // Reads that only league admins may make.
 std::optional<FakeReply> adminRead(const FakeBackend& b, const FakeRequest& request, bool onlyConfig) {
   if (onlyConfig && !request.queryValue(u"select").contains(s("config"))) return std::nullopt;
-  if (isLeagueAdmin(b, request.userId)) return std::nullopt;
+  if (fakeIsLeagueAdmin(fakeLeagueRoles(b, request.userId))) return std::nullopt;
   const QString table = request.path.section(QLatin1Char('/'), -1);
   return refuse(s("42501"), s("permission denied for table ") + table);
 }

@@ -1,22 +1,27 @@
 #include "app/features/admin/views/admin_sheet_parts.h"
 
+#include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QDateTime>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -172,6 +177,86 @@ QCoro::Task<std::optional<QString>> showAdminAmountDialog(QWidget* context, QStr
   co_return co_await showQorDialog<QString>(context, std::move(builder));
 }
 
+AdminDetailSheet::AdminDetailSheet(QString key, QString subject, int loadingHeight, QWidget* parent)
+    : QWidget(parent), key_(std::move(key)), subject_(std::move(subject)), loadingHeight_(loadingHeight) {
+  body_ = new QVBoxLayout(this);
+  body_->setContentsMargins(QorSpace::s16, QorSpace::s16, QorSpace::s16, QorSpace::s24);
+  body_->setSpacing(0);
+}
+
+AdminDetailSheet::~AdminDetailSheet() = default;
+
+void AdminDetailSheet::startLoading() {
+  rebuild();
+  startDetached(read(tickets_.take()));
+}
+
+QCoro::Task<> AdminDetailSheet::reload() {
+  return read(tickets_.take());
+}
+
+void AdminDetailSheet::loadSucceeded() {
+  loading_ = false;
+  loaded_ = true;
+  loadError_ = nullptr;
+  rebuild();
+  Q_EMIT settled();
+}
+
+void AdminDetailSheet::loadFailed(std::exception_ptr failure) {
+  loading_ = false;
+  if (loaded_)
+    setStatus(QStringLiteral("Could not reload: ") + friendlyErrorText(failure), true);
+  else
+    loadError_ = failure;
+  rebuild();
+  Q_EMIT settled();
+}
+
+void AdminDetailSheet::retry() {
+  loading_ = true;
+  loadError_ = nullptr;
+  rebuild();
+  startDetached(read(tickets_.take()));
+}
+
+void AdminDetailSheet::rebuild() {
+  using namespace ui;
+  actions_.clear();  // the buttons of the content this replaces
+  aboutToRebuild();
+  if (content_) {
+    body_->removeWidget(content_);
+    content_->deleteLater();
+  }
+  content_ = new QWidget;
+  if (loading_) {
+    auto* spinner = new QorSpinner(28);
+    spinner->setObjectName(key_ + QStringLiteral("-loading"));
+    if (loadingHeight_ > 0) {
+      content_->setFixedHeight(loadingHeight_);
+      Column{align(spinner, Qt::AlignCenter)}.into(content_);
+    } else {
+      Column{padding(QorSpace::s24), align(spinner, Qt::AlignCenter)}.into(content_);
+    }
+  } else if (!loaded_ && loadError_) {
+    QPointer<AdminDetailSheet> self(this);
+    auto* error = new LoadErrorView(loadError_, subject_, [self] {
+      if (self) self->retry();
+    });
+    error->setObjectName(key_ + QStringLiteral("-load-error"));
+    Column{header(), Space{QorSpace::s16}, error}.into(content_);
+  } else {
+    std::vector<Item> items{header()};
+    for (QWidget* section : sections()) items.push_back(section);
+    if (status_)
+      items.push_back(
+          adminStatusLine(*status_, statusFailure_ ? ColorSource(&QorColors::error) : ColorSource(&QorColors::success),
+                          key_ + QStringLiteral("-status")));
+    Column{gap(QorSpace::s12), std::move(items)}.into(content_);
+  }
+  body_->addWidget(content_);
+}
+
 bool AdminDetailSheet::begin() {
   if (busy_) return false;
   busy_ = true;
@@ -190,6 +275,23 @@ void AdminDetailSheet::setStatus(const QString& text, bool failure) {
   statusFailure_ = failure;
 }
 
+void AdminDetailSheet::failAction(const QString& text) {
+  setStatus(text, true);
+  rebuild();
+  end();
+}
+
+QCoro::Task<> AdminDetailSheet::actionDone(QString text) {
+  return finishAction(QPointer<AdminDetailSheet>(this), std::move(text));
+}
+
+QCoro::Task<> AdminDetailSheet::finishAction(QPointer<AdminDetailSheet> self, QString text) {
+  if (!self) co_return;
+  self->setStatus(text, false);
+  co_await self->reload();
+  if (self) self->end();
+}
+
 void AdminDetailSheet::refreshEnabled() {
   for (const QPointer<QPushButton>& b : actions_)
     if (b) b->setEnabled(!busy_);
@@ -199,12 +301,6 @@ QPushButton* AdminDetailSheet::action(QPushButton* button) {
   actions_.append(button);
   button->setEnabled(!busy_);
   return button;
-}
-
-QWidget* AdminDetailSheet::statusLine(const QString& key) const {
-  if (!status_) return nullptr;
-  return adminStatusLine(*status_, statusFailure_ ? ColorSource(&QorColors::error) : ColorSource(&QorColors::success),
-                         key);
 }
 
 }  // namespace qor

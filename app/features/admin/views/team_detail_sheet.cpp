@@ -9,13 +9,11 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/graphemes.h"
 #include "app/core/widgets/admin_reason.h"
-#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"
 #include "app/core/widgets/qor_pill.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
-#include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/admin/views/admin_sheet_parts.h"
 #include "app/features/admin/views/change_division_sheet.h"
@@ -140,12 +138,10 @@ QCoro::Task<std::optional<OwnershipTransfer>> showTransferOwnershipDialog(QWidge
   co_return co_await showQorDialog<OwnershipTransfer>(context, std::move(builder));
 }
 
-TeamDetailSheet::TeamDetailSheet(QorModal& modal, AdminTeamRow row) : modal_(&modal), row_(std::move(row)) {
+TeamDetailSheet::TeamDetailSheet(QorModal& modal, AdminTeamRow row)
+    : AdminDetailSheet(QStringLiteral("team"), QStringLiteral("this team"), 200), modal_(&modal), row_(std::move(row)) {
   setObjectName(QStringLiteral("team-detail-sheet"));
-  body_ = new QVBoxLayout(this);
-  body_->setContentsMargins(QorSpace::s16, QorSpace::s16, QorSpace::s16, QorSpace::s24);
-  rebuild();
-  startDetached(load(QPointer<TeamDetailSheet>(this), tickets_.take()));
+  startLoading();
 }
 
 TeamDetailSheet::~TeamDetailSheet() = default;
@@ -169,17 +165,7 @@ QCoro::Task<> TeamDetailSheet::load(QPointer<TeamDetailSheet> self, LoadTicket t
   if (!detail.failure) roster = co_await settle(service.getTeamRoster(teamId));
   const std::exception_ptr failure = detail.failure ? detail.failure : roster.failure;
   if (failure) {
-    if (!self || !ticket.isNewest()) co_return;
-    const bool first = self->loading_ || !self->detail_;
-    self->loading_ = false;
-    if (first) {
-      self->loadError_ = failure;
-      self->rebuild();
-    } else {
-      self->setStatus(QStringLiteral("Could not reload: ") + friendlyErrorText(failure), true);
-      self->rebuild();
-    }
-    Q_EMIT self->settled();
+    if (self && ticket.isNewest()) self->loadFailed(failure);
     co_return;
   }
   Settled<QList<QJsonObject>> roles = co_await settle(service.getTeamRoles(teamId));
@@ -194,54 +180,29 @@ QCoro::Task<> TeamDetailSheet::load(QPointer<TeamDetailSheet> self, LoadTicket t
   self->rolesByRider_ = teamRolesByRider(roleRows, teamId);
   self->balance_ = balance.value;
   self->ledger_ = ledger.value.value_or(QList<QJsonObject>{});
-  self->loading_ = false;
-  self->loadError_ = nullptr;
-  self->rebuild();
-  Q_EMIT self->settled();
+  self->loadSucceeded();
 }
 
-void TeamDetailSheet::rebuild() {
+QCoro::Task<> TeamDetailSheet::read(LoadTicket ticket) {
+  return load(QPointer<TeamDetailSheet>(this), std::move(ticket));
+}
+
+std::vector<QWidget*> TeamDetailSheet::sections() {
   using namespace ui;
-  forgetActions();
-  if (content_) {
-    body_->removeWidget(content_);
-    content_->deleteLater();
-  }
-  content_ = new QWidget;
-  if (loading_) {
-    auto* spinner = new QorSpinner(28);
-    spinner->setObjectName(QStringLiteral("team-loading"));
-    content_->setFixedHeight(200);
-    Column{align(spinner, Qt::AlignCenter)}.into(content_);
-  } else if (!detail_ && loadError_) {
+  std::vector<QWidget*> items{infoSection(), rosterSection(), treasurySection()};
+  if (AdminConsoleFlows::installed().assistTeam) {
     QPointer<TeamDetailSheet> self(this);
-    auto* error = new LoadErrorView(loadError_, QStringLiteral("this team"), [self] {
-      if (!self) return;
-      self->loading_ = true;
-      self->loadError_ = nullptr;
-      self->rebuild();
-      startDetached(load(self, self->tickets_.take()));
+    auto* assist = action(qorButton(QStringLiteral("Assist: do something for the owner"),
+                                    QStringLiteral("team-assist-btn"), QorButtonKind::outlined));
+    connect(assist, &QPushButton::clicked, this, [self] {
+      if (self) startDetached(consoleFlow(self, assistOwner));
     });
-    error->setObjectName(QStringLiteral("team-load-error"));
-    Column{header(), Space{QorSpace::s16}, error}.into(content_);
-  } else {
-    std::vector<Item> items{header(), infoSection(), rosterSection(), treasurySection()};
-    if (AdminConsoleFlows::installed().assistTeam) {
-      QPointer<TeamDetailSheet> self(this);
-      auto* assist = action(qorButton(QStringLiteral("Assist: do something for the owner"),
-                                      QStringLiteral("team-assist-btn"), QorButtonKind::outlined));
-      connect(assist, &QPushButton::clicked, this, [self] {
-        if (self) startDetached(consoleFlow(self, assistOwner));
-      });
-      auto* line = new QWidget;
-      Row{assist, Stretch{}}.into(line);
-      items.push_back(line);
-    }
-    if (adminFlag()) items.push_back(dangerSection());
-    if (QWidget* line = statusLine(QStringLiteral("team-status"))) items.push_back(line);
-    Column{gap(QorSpace::s12), std::move(items)}.into(content_);
+    auto* line = new QWidget;
+    Row{assist, Stretch{}}.into(line);
+    items.push_back(line);
   }
-  body_->addWidget(content_);
+  if (adminFlag()) items.push_back(dangerSection());
+  return items;
 }
 
 QWidget* TeamDetailSheet::header() {
@@ -443,16 +404,12 @@ QCoro::Task<> TeamDetailSheet::toggleTeamRole(QPointer<TeamDetailSheet> self, QS
       AdminService::instance().setRole(grant, *reason, riderId, role, QStringLiteral("team"), self->row_.id));
   if (!self) co_return;
   if (done.failure) {
-    self->setStatus(QStringLiteral("Role change failed: ") + friendlyErrorText(done.failure), true);
-    self->rebuild();
-    self->end();
+    self->failAction(QStringLiteral("Role change failed: ") + friendlyErrorText(done.failure));
     co_return;
   }
-  self->setStatus(grant ? QString(name + QStringLiteral(" → ") + label)
-                        : QString(name + QStringLiteral(" is no longer ") + label),
-                  false);
-  co_await load(self, self->tickets_.take());
-  if (self) self->end();
+  const QString told =
+      grant ? QString(name + QStringLiteral(" → ") + label) : QString(name + QStringLiteral(" is no longer ") + label);
+  co_await self->actionDone(told);
 }
 
 QCoro::Task<> TeamDetailSheet::removeRider(QPointer<TeamDetailSheet> self, QString rosterRowId, QString name) {
@@ -470,14 +427,11 @@ QCoro::Task<> TeamDetailSheet::removeRider(QPointer<TeamDetailSheet> self, QStri
   Settled<void> done = co_await settle(AdminService::instance().removeRiderFromTeam(rosterRowId));
   if (!self) co_return;
   if (done.failure) {
-    self->setStatus(QStringLiteral("Remove failed: ") + friendlyErrorText(done.failure), true);
-    self->rebuild();
-    self->end();
+    self->failAction(QStringLiteral("Remove failed: ") + friendlyErrorText(done.failure));
     co_return;
   }
-  self->setStatus(name + QStringLiteral(" removed"), false);
-  co_await load(self, self->tickets_.take());
-  if (self) self->end();
+  const QString told = name + QStringLiteral(" removed");
+  co_await self->actionDone(told);
 }
 
 QCoro::Task<> TeamDetailSheet::grantTeamCredits(QPointer<TeamDetailSheet> self) {
@@ -494,14 +448,11 @@ QCoro::Task<> TeamDetailSheet::grantTeamCredits(QPointer<TeamDetailSheet> self) 
       co_await settle(AdminService::instance().grantCredits(*amount, self->row_.id, QStringLiteral("club")));
   if (!self) co_return;
   if (done.failure) {
-    self->setStatus(QStringLiteral("Grant failed: ") + friendlyErrorText(done.failure), true);
-    self->rebuild();
-    self->end();
+    self->failAction(QStringLiteral("Grant failed: ") + friendlyErrorText(done.failure));
     co_return;
   }
-  self->setStatus(QStringLiteral("Granted ") + formatCredits(double(*amount)) + QStringLiteral(" to treasury"), false);
-  co_await load(self, self->tickets_.take());
-  if (self) self->end();
+  const QString told = QStringLiteral("Granted ") + formatCredits(double(*amount)) + QStringLiteral(" to treasury");
+  co_await self->actionDone(told);
 }
 
 QCoro::Task<> TeamDetailSheet::transferOwnership(QPointer<TeamDetailSheet> self) {
@@ -516,14 +467,11 @@ QCoro::Task<> TeamDetailSheet::transferOwnership(QPointer<TeamDetailSheet> self)
       co_await settle(AdminService::instance().transferOwnership(self->row_.id, asked->newOwnerId, asked->reason));
   if (!self) co_return;
   if (done.failure) {
-    self->setStatus(QStringLiteral("Transfer failed: ") + friendlyErrorText(done.failure), true);
-    self->rebuild();
-    self->end();
+    self->failAction(QStringLiteral("Transfer failed: ") + friendlyErrorText(done.failure));
     co_return;
   }
-  self->setStatus(QStringLiteral("Ownership transferred"), false);
-  co_await load(self, self->tickets_.take());
-  if (self) self->end();
+  const QString told = QStringLiteral("Ownership transferred");
+  co_await self->actionDone(told);
 }
 
 QCoro::Task<> TeamDetailSheet::changeDivision(QPointer<TeamDetailSheet> self, std::optional<QString> current) {
@@ -534,9 +482,8 @@ QCoro::Task<> TeamDetailSheet::changeDivision(QPointer<TeamDetailSheet> self, st
     self->end();
     co_return;
   }
-  self->setStatus(QStringLiteral("Moved to ") + *moved, false);
-  co_await load(self, self->tickets_.take());
-  if (self) self->end();
+  const QString told = QStringLiteral("Moved to ") + *moved;
+  co_await self->actionDone(told);
 }
 
 QCoro::Task<> TeamDetailSheet::consoleFlow(QPointer<TeamDetailSheet> self, int which) {

@@ -48,8 +48,10 @@ class TeamDetailSheet : public AdminDetailSheet {
 
   static QCoro::Task<> show(QWidget* context, AdminTeamRow row);
 
-  bool isLoading() const { return loading_; }
-
+ protected:
+  QCoro::Task<> read(LoadTicket ticket) override;
+  QWidget* header() override;
+  std::vector<QWidget*> sections() override;
 
  private:
   static QCoro::Task<> load(QPointer<TeamDetailSheet> self, LoadTicket ticket);
@@ -61,11 +63,9 @@ class TeamDetailSheet : public AdminDetailSheet {
   static QCoro::Task<> changeDivision(QPointer<TeamDetailSheet> self, std::optional<QString> current);
   static QCoro::Task<> consoleFlow(QPointer<TeamDetailSheet> self, int which);
 
-  void rebuild();
   void openRiderMenu(const QJsonObject& rosterRow, QWidget* anchor);
   bool adminFlag() const;
 
-  QWidget* header();
   QWidget* infoSection();
   QWidget* rosterSection();
   QWidget* treasurySection();
@@ -78,11 +78,6 @@ class TeamDetailSheet : public AdminDetailSheet {
   TeamRolesByRider rolesByRider_;
   std::optional<qint64> balance_;
   QList<QJsonObject> ledger_;
-  bool loading_ = true;
-  std::exception_ptr loadError_;
-  LoadTickets tickets_;
-  QVBoxLayout* body_ = nullptr;
-  QWidget* content_ = nullptr;
 };
 
 }  // namespace qor

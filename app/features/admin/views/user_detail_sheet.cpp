@@ -9,12 +9,10 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/admin_reason.h"
-#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"
 #include "app/core/widgets/qor_sheet.h"
-#include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/zwift/views/admin_zwift_data_row.h"
 #include "app/core/zwift/views/zwift_id_prompt_dialog.h"
@@ -51,15 +49,12 @@ QString roleLabelOf(const QJsonObject& row) {
 
 }  // namespace
 
-UserDetailSheet::UserDetailSheet(AdminUserRow row, QWidget* parent) : AdminDetailSheet(parent), row_(std::move(row)) {
+UserDetailSheet::UserDetailSheet(AdminUserRow row, QWidget* parent)
+    : AdminDetailSheet(QStringLiteral("user"), QStringLiteral("this user"), 0, parent), row_(std::move(row)) {
   setObjectName(QStringLiteral("user-detail-sheet"));
-  body_ = new QVBoxLayout(this);
-  body_->setContentsMargins(QorSpace::s16, QorSpace::s16, QorSpace::s16, QorSpace::s24);
-  body_->setSpacing(0);
   zwiftData_ = new AdminZwiftDataRow(row_.riderId, this);
   zwiftData_->hide();
-  rebuild();
-  startDetached(load(QPointer<UserDetailSheet>(this), tickets_.take()));
+  startLoading();
 }
 
 UserDetailSheet::~UserDetailSheet() = default;
@@ -100,15 +95,7 @@ QCoro::Task<> UserDetailSheet::load(QPointer<UserDetailSheet> self, LoadTicket t
   if (!profile.failure) roles = co_await settle(service.getUserRoles(riderId));
   const std::exception_ptr failure = profile.failure ? profile.failure : roles.failure;
   if (failure) {
-    if (!self || !ticket.isNewest()) co_return;
-    self->loading_ = false;
-    if (self->loaded_) {
-      self->setStatus(QStringLiteral("Could not reload: ") + friendlyErrorText(failure), true);
-    } else {
-      self->loadError_ = failure;
-    }
-    self->rebuild();
-    Q_EMIT self->settled();
+    if (self && ticket.isNewest()) self->loadFailed(failure);
     co_return;
   }
   Settled<std::optional<RosterTeam>> team = co_await settle(service.rosterTeamOf(riderId));
@@ -132,46 +119,23 @@ QCoro::Task<> UserDetailSheet::load(QPointer<UserDetailSheet> self, LoadTicket t
   self->dowry_ = dowry.value;
   self->ledger_ = ledger.value.value_or(QList<QJsonObject>{});
   self->unclaimed_ = unclaimed;
-  self->loading_ = false;
-  self->loaded_ = true;
-  self->loadError_ = nullptr;
-  self->rebuild();
-  Q_EMIT self->settled();
+  self->loadSucceeded();
 }
 
-void UserDetailSheet::rebuild() {
-  using namespace ui;
-  forgetActions();
+QCoro::Task<> UserDetailSheet::read(LoadTicket ticket) {
+  return load(QPointer<UserDetailSheet>(this), std::move(ticket));
+}
+
+void UserDetailSheet::aboutToRebuild() {
+  // The Zwift data row outlives the content it is shown in: it keeps its read.
   if (zwiftData_) {
     zwiftData_->setParent(this);
     zwiftData_->hide();
   }
-  if (content_) {
-    body_->removeWidget(content_);
-    content_->deleteLater();
-  }
-  content_ = new QWidget;
-  if (loading_) {
-    auto* spinner = new QorSpinner(28);
-    spinner->setObjectName(QStringLiteral("user-loading"));
-    Column{padding(QorSpace::s24), align(spinner, Qt::AlignCenter)}.into(content_);
-  } else if (!loaded_ && loadError_) {
-    QPointer<UserDetailSheet> self(this);
-    auto* error = new LoadErrorView(loadError_, QStringLiteral("this user"), [self] {
-      if (!self) return;
-      self->loading_ = true;
-      self->loadError_ = nullptr;
-      self->rebuild();
-      startDetached(load(self, self->tickets_.take()));
-    });
-    error->setObjectName(QStringLiteral("user-load-error"));
-    Column{header(), Space{QorSpace::s16}, error}.into(content_);
-  } else {
-    std::vector<Item> items{header(), profileSection(), rolesSection(), economySection(), accountSection()};
-    if (QWidget* line = statusLine(QStringLiteral("user-status"))) items.push_back(line);
-    Column{gap(QorSpace::s12), std::move(items)}.into(content_);
-  }
-  body_->addWidget(content_);
+}
+
+std::vector<QWidget*> UserDetailSheet::sections() {
+  return {profileSection(), rolesSection(), economySection(), accountSection()};
 }
 
 QWidget* UserDetailSheet::header() {
@@ -380,25 +344,19 @@ QCoro::Task<> UserDetailSheet::toggleBan(QPointer<UserDetailSheet> self) {
       co_await settle(AdminService::instance().setBanned(banning, reason, choice.release, riderId));
   if (!self) co_return;
   if (done.failure) {
-    self->setStatus((banning ? QStringLiteral("Ban") : QStringLiteral("Unban")) + QStringLiteral(" failed: ") +
-                        friendlyErrorText(done.failure),
-                    true);
-    self->rebuild();
-    self->end();
+    self->failAction((banning ? QStringLiteral("Ban") : QStringLiteral("Unban")) + QStringLiteral(" failed: ") +
+                     friendlyErrorText(done.failure));
     co_return;
   }
-  self->setStatus(banResultMessage(banning, *done.value), false);
-  co_await load(self, self->tickets_.take());
-  if (self) self->end();
+  const QString told = banResultMessage(banning, *done.value);
+  co_await self->actionDone(told);
 }
 
 QCoro::Task<> UserDetailSheet::resetPassword(QPointer<UserDetailSheet> self) {
   if (!self || !self->begin()) co_return;
   const QJsonValue email = self->profile_ ? self->profile_->value(u"email") : QJsonValue();
   if (!email.isString() || email.toString().isEmpty()) {
-    self->setStatus(QStringLiteral("No email on file"), true);
-    self->rebuild();
-    self->end();
+    self->failAction(QStringLiteral("No email on file"));
     co_return;
   }
   const QString address = email.toString();
@@ -426,14 +384,11 @@ QCoro::Task<> UserDetailSheet::grantCreditsDialog(QPointer<UserDetailSheet> self
       AdminService::instance().grantCredits(*amount, self->row_.riderId, QStringLiteral("rider_free_agent_pouch")));
   if (!self) co_return;
   if (done.failure) {
-    self->setStatus(QStringLiteral("Grant failed: ") + friendlyErrorText(done.failure), true);
-    self->rebuild();
-    self->end();
+    self->failAction(QStringLiteral("Grant failed: ") + friendlyErrorText(done.failure));
     co_return;
   }
-  self->setStatus(QStringLiteral("Granted ") + formatCredits(double(*amount)), false);
-  co_await load(self, self->tickets_.take());
-  if (self) self->end();
+  const QString told = QStringLiteral("Granted ") + formatCredits(double(*amount));
+  co_await self->actionDone(told);
 }
 
 QCoro::Task<> UserDetailSheet::addRoleDialog(QPointer<UserDetailSheet> self) {
@@ -449,15 +404,12 @@ QCoro::Task<> UserDetailSheet::addRoleDialog(QPointer<UserDetailSheet> self) {
       AdminService::instance().setRole(true, r->reason, self->row_.riderId, r->role, r->scopeType, r->scopeId));
   if (!self) co_return;
   if (done.failure) {
-    self->setStatus(QStringLiteral("Add failed: ") + friendlyErrorText(done.failure), true);
-    self->rebuild();
-    self->end();
+    self->failAction(QStringLiteral("Add failed: ") + friendlyErrorText(done.failure));
     co_return;
   }
-  self->setStatus(QStringLiteral("Role added: ") + r->role + QStringLiteral(" (") + r->scopeType + QLatin1Char(')'),
-                  false);
-  co_await load(self, self->tickets_.take());
-  if (self) self->end();
+  const QString told =
+      QStringLiteral("Role added: ") + r->role + QStringLiteral(" (") + r->scopeType + QLatin1Char(')');
+  co_await self->actionDone(told);
 }
 
 QCoro::Task<> UserDetailSheet::removeRole(QPointer<UserDetailSheet> self, QJsonObject row) {
@@ -478,23 +430,18 @@ QCoro::Task<> UserDetailSheet::removeRole(QPointer<UserDetailSheet> self, QJsonO
                                                        row.value(u"scope_type").toString(), scopeId));
   if (!self) co_return;
   if (done.failure) {
-    self->setStatus(QStringLiteral("Remove failed: ") + friendlyErrorText(done.failure), true);
-    self->rebuild();
-    self->end();
+    self->failAction(QStringLiteral("Remove failed: ") + friendlyErrorText(done.failure));
     co_return;
   }
-  self->setStatus(QStringLiteral("Role removed: ") + label, false);
-  co_await load(self, self->tickets_.take());
-  if (self) self->end();
+  const QString told = QStringLiteral("Role removed: ") + label;
+  co_await self->actionDone(told);
 }
 
 QCoro::Task<> UserDetailSheet::linkPastResults(QPointer<UserDetailSheet> self) {
   if (!self || !self->begin()) co_return;
   const std::optional<qint64> id = self->zwiftId();
   if (!id) {
-    self->setStatus(QStringLiteral("Link failed: this rider has no Zwift ID"), true);
-    self->rebuild();
-    self->end();
+    self->failAction(QStringLiteral("Link failed: this rider has no Zwift ID"));
     co_return;
   }
   Settled<LinkedPastResults> done = co_await settle(AdminService::instance().linkPastResults(self->row_.riderId, *id));
@@ -510,7 +457,8 @@ QCoro::Task<> UserDetailSheet::linkPastResults(QPointer<UserDetailSheet> self) {
       text += QStringLiteral(". ") + QString::number(r.kept) + QStringLiteral(" in finished seasons stay as they are");
     self->setStatus(text, false);
   }
-  co_await load(self, self->tickets_.take());
+  // A failed link reads the sheet again too: some of the results may have moved.
+  co_await self->reload();
   if (self) self->end();
 }
 
@@ -530,16 +478,12 @@ QCoro::Task<> UserDetailSheet::editZwiftId(QPointer<UserDetailSheet> self) {
   Settled<void> done = co_await settle(AdminService::instance().setRiderZwiftId(self->row_.riderId, choice->zwiftId));
   if (!self) co_return;
   if (done.failure) {
-    self->setStatus(QStringLiteral("Zwift ID not saved: ") + friendlyErrorText(done.failure), true);
-    self->rebuild();
-    self->end();
+    self->failAction(QStringLiteral("Zwift ID not saved: ") + friendlyErrorText(done.failure));
     co_return;
   }
-  self->setStatus(choice->zwiftId ? QStringLiteral("Zwift ID set to ") + QString::number(*choice->zwiftId)
-                                  : QStringLiteral("Zwift ID cleared"),
-                  false);
-  co_await load(self, self->tickets_.take());
-  if (self) self->end();
+  const QString told = choice->zwiftId ? QStringLiteral("Zwift ID set to ") + QString::number(*choice->zwiftId)
+                                       : QStringLiteral("Zwift ID cleared");
+  co_await self->actionDone(told);
 }
 
 QCoro::Task<> UserDetailSheet::consoleFlow(QPointer<UserDetailSheet> self, int which) {

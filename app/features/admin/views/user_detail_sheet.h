@@ -34,8 +34,11 @@ class UserDetailSheet : public AdminDetailSheet {
   // Opens the sheet for the row; completes when it is closed.
   static QCoro::Task<> show(QWidget* context, AdminUserRow row);
 
-  bool isLoading() const { return loading_; }
-
+ protected:
+  QCoro::Task<> read(LoadTicket ticket) override;
+  QWidget* header() override;
+  std::vector<QWidget*> sections() override;
+  void aboutToRebuild() override;
 
  private:
   static QCoro::Task<> load(QPointer<UserDetailSheet> self, LoadTicket ticket);
@@ -48,8 +51,6 @@ class UserDetailSheet : public AdminDetailSheet {
   static QCoro::Task<> editZwiftId(QPointer<UserDetailSheet> self);
   static QCoro::Task<> consoleFlow(QPointer<UserDetailSheet> self, int which);
 
-  void rebuild();
-  QWidget* header();
   QWidget* profileSection();
   QWidget* rolesSection();
   QWidget* economySection();
@@ -68,12 +69,6 @@ class UserDetailSheet : public AdminDetailSheet {
   std::optional<qint64> dowry_;
   QList<QJsonObject> ledger_;
   QList<UnclaimedResult> unclaimed_;
-  bool loading_ = true;
-  bool loaded_ = false;
-  std::exception_ptr loadError_;
-  LoadTickets tickets_;
-  QVBoxLayout* body_ = nullptr;
-  QWidget* content_ = nullptr;
   QPointer<AdminZwiftDataRow> zwiftData_;
 };
 

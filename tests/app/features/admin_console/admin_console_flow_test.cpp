@@ -8,17 +8,18 @@
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
+#include "app/core/widgets/tap_target.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_home_view.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
 #include "app/features/admin_console/screens/admin_screen.h"
 #include "lib/base/async.h"
-#include "app/core/widgets/tap_target.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
-#include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/admin_console/admin_console_fixture.h"
+#include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_league_roles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -207,18 +208,8 @@ TEST_F(AdminConsoleFlowTest, SearchFindsToolsAndOpensARidersSheet) {
 }
 
 TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {
-  int n = 0;
   for (const char* role : {"press", "design_staff", "division_lead", "support", "admin"}) {
-    ++n;
-    QJsonArray roles;
-    for (const QJsonValue& v : backend.table(QStringLiteral("rider_roles")))
-      if (v.toObject().value(u"rider_id").toString() != kLena) roles.append(v);
-    roles.append(QJsonObject{{"id", QStringLiteral("7b900000-0000-4000-8000-%1").arg(n, 12, 10, QChar(u'0'))},
-                             {"rider_id", kLena},
-                             {"role", role},
-                             {"scope_type", "league"},
-                             {"scope_id", QJsonValue::Null}});
-    backend.setTable(QStringLiteral("rider_roles"), roles);
+    setFakeOnlyLeagueRole(backend, kLena, QString::fromLatin1(role));
     TeamContextService::instance().clear();
     signInWithContext("press@demo.qorvane.test");
     const bool admin = std::string(role) == "admin";
