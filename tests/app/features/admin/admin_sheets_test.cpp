@@ -1,11 +1,12 @@
-// The user sheet's failure paths and the dialogs behind its controls, the
-// Discord card and the League request actions, over the demo league.
+// The user and team sheets' failure paths and the dialogs behind the user
+// sheet's controls, the Discord card and the League request actions, over the demo league.
 #include "app/core/moderation/admin_console_flows.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/features/admin/league_requests/admin_league_requests_screen.h"
 #include "app/features/admin/views/admin_role_dialogs.h"
 #include "app/features/admin/views/discord_admin_card.h"
+#include "app/features/admin/views/team_detail_sheet.h"
 #include "app/features/admin/views/user_detail_sheet.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
@@ -23,6 +24,10 @@ const QString kPetra = QStringLiteral("60000000-0000-4000-8000-000000000004");
 
 QCoro::Task<> openUser(QWidget* context, AdminUserRow row) {
   co_await UserDetailSheet::show(context, row);
+}
+
+QCoro::Task<> openTeam(QWidget* context, AdminTeamRow row) {
+  co_await TeamDetailSheet::show(context, row);
 }
 
 class AdminSheetsTest : public ViewWindowTest {
@@ -85,6 +90,29 @@ TEST_F(AdminSheetsTest, AFailedFirstReadOffersRetryAndAFailedReloadKeepsTheValue
   quiet();
   EXPECT_TRUE(textOf("user-status").startsWith("Could not reload: ")) << textOf("user-status").toStdString();
   EXPECT_EQ(textOf("user-kv-email"), "viktor.sand@demo.qorvane.test");
+}
+
+// The team sheet's read goes the same way: its header over the error with
+// Retry, nothing to act on, and the whole sheet once read again.
+TEST_F(AdminSheetsTest, TheTeamSheetsFailedFirstReadOffersRetry) {
+  backend.failWith(QStringLiteral("/rest/v1/teams"), 500, R"({"message":"boom"})", 1);
+  AdminTeamRow row;
+  row.id = QStringLiteral("30000000-0000-4000-8000-000000000001");
+  row.name = QStringLiteral("Harbour Flyers");
+  startDetached(openTeam(host, row));
+  const auto team = [this] { return window->findChild<TeamDetailSheet*>(); };
+  ASSERT_TRUE(waitFor([&] { return team() && !team()->isLoading(); }));
+  clock.advance(400ms);
+  settle();
+  ASSERT_TRUE(shown("team-load-error"));
+  EXPECT_EQ(textOf("team-name"), "Harbour Flyers");
+  EXPECT_FALSE(shown("team-danger")) << "nothing to act on without the team";
+  for (QAbstractButton* b : shown("team-load-error")->findChildren<QAbstractButton*>())
+    if (b->text() == u"Retry") b->click();
+  ASSERT_TRUE(waitFor([&] { return shown("team-roster-title") != nullptr; }));
+  settle();
+  EXPECT_FALSE(shown("team-load-error"));
+  EXPECT_TRUE(shown("team-danger"));
 }
 
 TEST_F(AdminSheetsTest, PasswordResetReportsItsOutcomeAndTheOwnAccountHidesBanMergeAndErase) {
