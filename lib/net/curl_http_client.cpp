@@ -108,6 +108,10 @@ int CurlHttpClient::activeTransfers() const {
   return driver_ ? driver_->activeTransfers() : 0;
 }
 
+int transfersInProgress() {
+  return detail::CurlMultiDriver::transfersInProgress();
+}
+
 QCoro::Task<HttpResponse> CurlHttpClient::send(HttpRequest request) {
   if (closed_) throw ClosedClientError(request.url);
   checkRequest(request);

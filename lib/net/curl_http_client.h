@@ -26,6 +26,12 @@ struct CurlClientOptions {
 // went on building the window. Safe to call more than once.
 void preloadCurlInBackground();
 
+// Transfers started and not yet ended, over every client of the process
+// (tests, diagnostics): a test on virtual time waits for the replies on their
+// way before it moves time on, since on a real clock a reply from the same
+// machine arrives long before any of the app's timers is due.
+int transfersInProgress();
+
 // The socket HTTP client: libcurl's multi interface driven from the Qt event
 // loop of the thread that made it (the UI thread). One client is one
 // connection pool; connections are kept alive, and HTTP/2 is used where a

@@ -17,6 +17,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <mutex>
 
@@ -33,6 +34,9 @@ namespace {
 // > 0 while one of the driver's notifier or timer handlers runs: a driver
 // that dies inside one must not delete the object that is emitting.
 thread_local int t_handlerDepth = 0;
+
+// Transfers in the transfers_ lists of every driver of the process.
+std::atomic<int> g_transfersInProgress{0};
 
 struct HandlerScope {
   HandlerScope() { ++t_handlerDepth; }
@@ -96,6 +100,7 @@ CurlMultiDriver::~CurlMultiDriver() {
   // Normally shut down or drained already. If not, end what is left; the
   // owners hear of it from the event loop, never from inside this destructor.
   auto all = std::exchange(transfers_, {});
+  g_transfersInProgress -= static_cast<int>(all.size());
   auto done = std::exchange(done_, {});
   dirty_.clear();
   closing_ = true;  // handles go back to libcurl, not to the spares
@@ -115,6 +120,10 @@ CurlMultiDriver::~CurlMultiDriver() {
   } else {
     delete root_;
   }
+}
+
+int CurlMultiDriver::transfersInProgress() {
+  return g_transfersInProgress.load(std::memory_order_relaxed);
 }
 
 void CurlMultiDriver::post(std::function<void()> fn) {
@@ -256,6 +265,7 @@ std::shared_ptr<CurlTransfer> CurlMultiDriver::takeTransfer(CURL* easy) {
   if (!easy || it == transfers_.end()) return nullptr;
   auto t = std::move(*it);
   transfers_.erase(it);
+  --g_transfersInProgress;
   return t;
 }
 
@@ -344,6 +354,7 @@ void CurlMultiDriver::start(std::shared_ptr<CurlTransfer> transfer) {
   }
   CURL* easy = transfer->easy();
   transfers_.push_back(transfer);
+  ++g_transfersInProgress;
   CURLMcode rc;
   {
     CurlCall call(*this);
@@ -439,6 +450,7 @@ void CurlMultiDriver::shutdown(const ErrorFor& error, bool later, std::function<
   // Free every handle before anyone hears of it: an owner that reacts may
   // call back in, and must find the pool already closed.
   auto all = std::exchange(transfers_, {});
+  g_transfersInProgress -= static_cast<int>(all.size());
   auto done = std::exchange(done_, {});  // finished, but nobody has heard yet
   dirty_.clear();
   for (auto& t : all) {

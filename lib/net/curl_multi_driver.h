@@ -53,6 +53,8 @@ class CurlMultiDriver : public std::enable_shared_from_this<CurlMultiDriver> {
   CURLSH* share() const { return share_; }
   bool isOpen() const { return multi_ != nullptr && !closing_; }
   int activeTransfers() const { return static_cast<int>(transfers_.size()); }
+  // activeTransfers() summed over every driver of the process.
+  static int transfersInProgress();
 
   // Starts a transfer; a closed pool fails it with ClosedClientError.
   void start(std::shared_ptr<CurlTransfer> transfer);

@@ -20,6 +20,7 @@
 #include "lib/ui/file_dialogs.h"
 #include "lib/ui/url_launcher.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
@@ -58,7 +59,6 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
     ViewWindowTest::SetUp();
     loadDemoLeague();
     FeatureRegistry::instance().clear();
-    keptDebriefSheet = debriefMailSheet();
     installModule(FeatureRegistry::instance());
     setUrlLauncherForTesting(&links);
     setFileDialogsForTesting(&files);
@@ -81,11 +81,7 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
     setFileDialogsForTesting(nullptr);
     setClipboardForTesting(nullptr);
     leaveDemoLeague();
-    BuiltPlaces::setReader({});
-    FeatureRegistry::instance().clear();
-    ScreenRegistry::instance().clear();
-    // The installed features set app-wide hooks that the registry does not own.
-    debriefMailSheet() = std::move(keptDebriefSheet);
+    installed.restore();
     ViewWindowTest::TearDown();
   }
 
@@ -233,7 +229,8 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
   RecordingUrlLauncher links;
   ScriptedFileDialogs files;
   MemoryClipboard clipboard;
-  DebriefMailSheet keptDebriefSheet;
+  // From before installModule: what the install left behind goes in TearDown.
+  InstalledModuleGuard installed;
   int asked = 0;
   int answers = 0;
   QString page;

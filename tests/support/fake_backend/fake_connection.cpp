@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_connection.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_held_replies.h"
 
 #include <QTcpSocket>
 #include <QTimerEvent>
@@ -31,6 +32,7 @@ FakeConnection::FakeConnection(FakeBackend* backend, QTcpSocket* socket, int id)
 }
 
 FakeConnection::~FakeConnection() {
+  setWait(Wait::None);
   if (socket_) {
     socket_->disconnect(this);
     socket_->abort();
@@ -52,7 +54,7 @@ void FakeConnection::onDisconnected() {
   closing_ = true;
   if (timer_) killTimer(timer_);
   timer_ = 0;
-  wait_ = Wait::None;
+  setWait(Wait::None);
   if (socket_) {
     socket_->disconnect(this);
     socket_->deleteLater();
@@ -147,11 +149,11 @@ void FakeConnection::start(FakeRequest request) {
       sendPartial(backend_->answer(current_));
       return;
     case FakeFault::Kind::Delay:
-      wait_ = Wait::Delay;
+      setWait(Wait::Delay);
       timer_ = startTimer(std::max(0, fault->delayMs), Qt::PreciseTimer);
       return;
     case FakeFault::Kind::Stall:
-      wait_ = Wait::Stall;
+      setWait(Wait::Stall);
       backend_->stalled(this);
       return;
     case FakeFault::Kind::Error: {
@@ -164,9 +166,14 @@ void FakeConnection::start(FakeRequest request) {
 
 void FakeConnection::releaseStall() {
   if (wait_ != Wait::Stall || !socket_) return;
-  wait_ = Wait::None;
+  setWait(Wait::None);
   send(backend_->answer(current_));
   pump();
+}
+
+void FakeConnection::setWait(Wait wait) {
+  if ((wait == Wait::Stall) != (wait_ == Wait::Stall)) heldReplies() += wait == Wait::Stall ? 1 : -1;
+  wait_ = wait;
 }
 
 void FakeConnection::timerEvent(QTimerEvent* event) {
@@ -174,7 +181,7 @@ void FakeConnection::timerEvent(QTimerEvent* event) {
   if (wait_ == Wait::Delay) {
     killTimer(timer_);
     timer_ = 0;
-    wait_ = Wait::None;
+    setWait(Wait::None);
     send(backend_->answer(current_));
     pump();
   } else if (wait_ == Wait::Chunks && socket_) {
@@ -184,7 +191,7 @@ void FakeConnection::timerEvent(QTimerEvent* event) {
       killTimer(timer_);
       timer_ = 0;
       socket_->write("0\r\n\r\n");
-      wait_ = Wait::None;
+      setWait(Wait::None);
       finishRequest();
       pump();
     }
@@ -220,7 +227,7 @@ void FakeConnection::send(const FakeReply& reply) {
       if (!chunk.isEmpty()) pendingChunks_.append(chunk);
     }
     if (reply.chunkIntervalMs > 0 && !pendingChunks_.isEmpty()) {
-      wait_ = Wait::Chunks;
+      setWait(Wait::Chunks);
       timer_ = startTimer(reply.chunkIntervalMs, Qt::PreciseTimer);
       return;
     }

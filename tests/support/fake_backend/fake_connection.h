@@ -34,6 +34,8 @@ class FakeConnection : public QObject {
  private:
   enum class Wait { None, Delay, Stall, Chunks };
 
+  // Every change of wait_ goes through here, which counts the stalls in heldReplies().
+  void setWait(Wait wait);
   void onReadyRead();
   void onDisconnected();
   // Hands the socket to the realtime server when it carries a websocket upgrade; true when done.

@@ -1,14 +1,29 @@
 #include "tests/support/harness/test_helpers.h"
 
+#include "lib/net/curl_http_client.h"
+#include "tests/support/fake_backend/fake_held_replies.h"
+
 #include <QAbstractEventDispatcher>
 #include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
 #include <QThread>
 
+#include <cstdio>
+
 namespace qor::test {
 
 namespace detail {
+
+namespace {
+
+// Whether an HTTP request of the process waits for its reply, other than
+// those a fake backend stalls on purpose.
+bool replyOnItsWay() {
+  return net::transfersInProgress() > heldReplies().load();
+}
+
+}  // namespace
 
 void pumpUntil(const std::function<bool()>& done, VirtualClock* clock, int realTimeoutMs) {
   QElapsedTimer real;
@@ -22,12 +37,20 @@ void pumpUntil(const std::function<bool()>& done, VirtualClock* clock, int realT
       idleRounds = 0;
       continue;
     }
-    // Nothing happened: give real sockets a moment before moving virtual time.
+    // Nothing happened: give real sockets a moment before moving virtual
+    // time, and wait for as long as a reply is on its way. On a real clock a
+    // local server answers long before any of the app's timers is due; a
+    // loaded machine must not let a slow answer carry virtual time past a
+    // deadline. A reply that never comes runs into realTimeoutMs.
     if (clock && ++idleRounds >= 3) {
       idleRounds = 0;
-      if (clock->advanceToNextTimer()) continue;
+      if (!replyOnItsWay() && clock->advanceToNextTimer()) continue;
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  if (clock && !done() && replyOnItsWay()) {
+    std::fprintf(stderr, "[Test] gave up after %d ms of real time with %d replies on their way\n", realTimeoutMs,
+                 net::transfersInProgress() - heldReplies().load());
   }
 }
 

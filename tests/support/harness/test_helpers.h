@@ -39,13 +39,16 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out) {
   out->done = true;
 }
 
+// Pumps events until `done`, for at most `realTimeoutMs` of real time. With a
+// clock, virtual time moves to the next timer whenever nothing else is left
+// to do and no reply is on its way.
 void pumpUntil(const std::function<bool()>& done, VirtualClock* clock, int realTimeoutMs);
 }  // namespace detail
 
 // Runs a task to completion while pumping the event loop; with a virtual
 // clock, virtual time is moved to the next timer whenever nothing else is
-// left to do. Rethrows the task's exception. Fails the test after
-// `realTimeoutMs` of real time.
+// left to do and no reply is on its way (a stalled one aside). Rethrows the
+// task's exception. Fails the test after `realTimeoutMs` of real time.
 template <class T>
 T run(QCoro::Task<T> task, VirtualClock* clock = nullptr, int realTimeoutMs = 10000) {
   auto out = std::make_shared<detail::Outcome<T>>();

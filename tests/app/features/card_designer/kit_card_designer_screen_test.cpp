@@ -20,6 +20,7 @@
 #include "lib/ui/file_dialogs.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QDir>
@@ -43,7 +44,6 @@ class KitCardDesignerScreenTest : public ViewWindowTest {
     setPlatformReduceMotionForTesting(std::optional<bool>(true));
     loadDemoLeague();
     FeatureRegistry::instance().clear();
-    keptDebriefSheet = debriefMailSheet();
     installModule(FeatureRegistry::instance());
     setFileDialogsForTesting(&dialogs);
   }
@@ -55,10 +55,7 @@ class KitCardDesignerScreenTest : public ViewWindowTest {
     setFileDialogsForTesting(nullptr);
     setAppRouterForTesting(nullptr);
     leaveDemoLeague();
-    BuiltPlaces::setReader({});
-    FeatureRegistry::instance().clear();
-    ScreenRegistry::instance().clear();
-    debriefMailSheet() = std::move(keptDebriefSheet);
+    installed.restore();
     QorColors::activate(QorPalette::dark());
     qorThemeChanges().notify();
     setPlatformReduceMotionForTesting(std::nullopt);
@@ -127,7 +124,8 @@ class KitCardDesignerScreenTest : public ViewWindowTest {
   bool asksBeforeLeaving() const { return !allShown<QPushButton>(QStringLiteral("unsaved-keep")).isEmpty(); }
 
   ScriptedFileDialogs dialogs;
-  DebriefMailSheet keptDebriefSheet;
+  // From before installModule: what the install left behind goes in TearDown.
+  InstalledModuleGuard installed;
 };
 
 TEST_F(KitCardDesignerScreenTest, TheManagerDesignsAndSavesTheTeamsCards) {

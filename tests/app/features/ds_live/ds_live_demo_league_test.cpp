@@ -19,6 +19,7 @@
 #include "lib/routing/router_view.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
@@ -33,7 +34,6 @@ class DsLiveDemoLeagueTest : public ViewWindowTest {
     ViewWindowTest::SetUp();
     loadDemoLeague();
     FeatureRegistry::instance().clear();
-    keptDebriefSheet = debriefMailSheet();
     installModule(FeatureRegistry::instance());
     LiveRadioSounds::instance().setForegroundForTesting([] { return true; });
     // The flags as the app reads them at start-up: the demo league switches the live views on.
@@ -49,10 +49,7 @@ class DsLiveDemoLeagueTest : public ViewWindowTest {
     leaveDemoLeague();
     LiveRadioSounds::instance().resetForTesting();
     CarAmbience::instance().resetForTesting();
-    BuiltPlaces::setReader({});
-    FeatureRegistry::instance().clear();
-    ScreenRegistry::instance().clear();
-    debriefMailSheet() = std::move(keptDebriefSheet);
+    installed.restore();
     ViewWindowTest::TearDown();
   }
   // Signs in and opens the race tools, then the practice tile `tile`.
@@ -75,7 +72,8 @@ class DsLiveDemoLeagueTest : public ViewWindowTest {
       if (auto* screen = dynamic_cast<Screen*>(w); screen && screen->isVisible()) return screen;
     return nullptr;
   }
-  DebriefMailSheet keptDebriefSheet;
+  // From before installModule: what the install left behind goes in TearDown.
+  InstalledModuleGuard installed;
   FlagMap keptFlags;
 };
 

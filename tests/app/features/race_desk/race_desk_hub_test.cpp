@@ -13,6 +13,7 @@
 #include "lib/base/async.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/staff/team_tools_fixture.h"
 
 #include <QAbstractButton>
@@ -339,7 +340,6 @@ class RaceDeskDemoLeagueTest : public ViewWindowTest {
     ViewWindowTest::SetUp();
     loadDemoLeague();
     FeatureRegistry::instance().clear();
-    keptDebriefSheet = debriefMailSheet();
     installModule(FeatureRegistry::instance());
     openWindow({1400, 900});
   }
@@ -347,13 +347,11 @@ class RaceDeskDemoLeagueTest : public ViewWindowTest {
     closeWindow();
     setAppRouterForTesting(nullptr);
     leaveDemoLeague();
-    BuiltPlaces::setReader({});
-    FeatureRegistry::instance().clear();
-    ScreenRegistry::instance().clear();
-    debriefMailSheet() = std::move(keptDebriefSheet);
+    installed.restore();
     ViewWindowTest::TearDown();
   }
-  DebriefMailSheet keptDebriefSheet;
+  // From before installModule: what the install left behind goes in TearDown.
+  InstalledModuleGuard installed;
 };
 
 TEST_F(RaceDeskDemoLeagueTest, TheManagerOpensTheDeskAndTheCoachSide) {

@@ -17,6 +17,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/demo_page_fixture.h"
 
 #include <QLineEdit>
@@ -35,22 +36,13 @@ class GlobalSearchFlowTest : public DemoPageTest {
   void SetUp() override {
     DemoPageTest::SetUp();
     loadDemoLeague();
-    keptHooks = ShellHooks::instance();
-    keptDebriefSheet = debriefMailSheet();
     FeatureRegistry::instance().clear();
     installModule(FeatureRegistry::instance());
   }
   void TearDown() override {
     closeWindow();
     setAppRouterForTesting(nullptr);
-    BuiltPlaces::setReader({});
-    FeatureRegistry::instance().clear();
-    ScreenRegistry::instance().clear();
-    // The installed features set app-wide hooks that the registry does not own.
-    ShellHooks::instance() = keptHooks;
-    debriefMailSheet() = std::move(keptDebriefSheet);
-    StageLineupSection::installDefaultRolesLoader({});
-    StagePlanSection::installDefaultsLoader({});
+    installed.restore();
     DemoPageTest::TearDown();
   }
 
@@ -88,8 +80,8 @@ class GlobalSearchFlowTest : public DemoPageTest {
     return false;
   }
 
-  ShellHooks keptHooks;
-  DebriefMailSheet keptDebriefSheet;
+  // From before installModule: what the install left behind goes in TearDown.
+  InstalledModuleGuard installed;
 };
 
 TEST_F(GlobalSearchFlowTest, FindsATeammateATeamAStageAndARaceFromEveryWayIn) {

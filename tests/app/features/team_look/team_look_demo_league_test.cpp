@@ -17,6 +17,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
@@ -36,7 +37,6 @@ class TeamLookDemoLeagueTest : public ViewWindowTest {
     ViewWindowTest::SetUp();
     loadDemoLeague();
     FeatureRegistry::instance().clear();
-    keptDebriefSheet = debriefMailSheet();
     installModule(FeatureRegistry::instance());
     openWindow({1400, 900});
   }
@@ -45,10 +45,7 @@ class TeamLookDemoLeagueTest : public ViewWindowTest {
     closeWindow();
     setAppRouterForTesting(nullptr);
     leaveDemoLeague();
-    BuiltPlaces::setReader({});
-    FeatureRegistry::instance().clear();
-    ScreenRegistry::instance().clear();
-    debriefMailSheet() = std::move(keptDebriefSheet);
+    installed.restore();
     ViewWindowTest::TearDown();
   }
   // Taps a control of the page or of a layer over it, then lets motion end.
@@ -87,7 +84,8 @@ class TeamLookDemoLeagueTest : public ViewWindowTest {
       if (b->isVisible() && b->identity().name() == QStringLiteral("Harbour Flyers")) found.append(b);
     return found;
   }
-  DebriefMailSheet keptDebriefSheet;
+  // From before installModule: what the install left behind goes in TearDown.
+  InstalledModuleGuard installed;
 };
 
 TEST_F(TeamLookDemoLeagueTest, TheManagerChangesCrestAndKitAndSeesThemAcrossTheLeague) {

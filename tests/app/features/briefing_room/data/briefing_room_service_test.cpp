@@ -280,15 +280,12 @@ TEST_F(BriefingRoomServiceTest, TheNextZrlRoundIsBriefedWithItsMatchedRoute) {
   EXPECT_EQ(extras.facts, std::nullopt);
 
   // Saving the round's line-up goes to the ZRL procedure and reads back alike.
-  // On real time: nothing here waits for a pause, and virtual time moved on
-  // while a slow answer is on its way could pass the round's start, after
-  // which the board reads as final.
   LineupBoardModel model = data.model();
   ASSERT_TRUE(model.dropOnStarter(kElin, 4).ok);
-  const BriefingSaveResult saved = run(api.saveChecked(data, model.draft(), data.model().draft().fingerprint()));
+  const BriefingSaveResult saved = drive(api.saveChecked(data, model.draft(), data.model().draft().fingerprint()));
   EXPECT_EQ(saved.kind, BriefingSaveResult::Kind::saved);
   EXPECT_EQ(lastSent("fn_set_zrl_lineup_v2").value("p_event").toString(), kNextRound);
-  EXPECT_EQ(run(api.fingerprint(data)), saved.fingerprint);
+  EXPECT_EQ(drive(api.fingerprint(data)), saved.fingerprint);
 }
 
 TEST_F(BriefingRoomServiceTest, ZrlLineupContextsShapeTheBoard) {

@@ -23,6 +23,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/briefing_room/room/rider_room_support.h"
 #include "tests/app/features/view_window_fixture.h"
 
@@ -44,7 +45,6 @@ class BriefingRoomDemoLeagueTest : public ViewWindowTest {
     // The bus stands still: its motion would repaint it on every virtual frame.
     setPlatformReduceMotionForTesting(std::optional<bool>(true));
     FeatureRegistry::instance().clear();
-    keptDebriefSheet = debriefMailSheet();
     installModule(FeatureRegistry::instance());
     // The drawn bus: a lit plate on every frame is slow under the sanitizers.
     BusPlates::resetForTesting(std::make_shared<NoPlates>());
@@ -63,11 +63,8 @@ class BriefingRoomDemoLeagueTest : public ViewWindowTest {
     setAppRouterForTesting(nullptr);
     setPlatformReduceMotionForTesting(std::nullopt);
     leaveDemoLeague();
-    BuiltPlaces::setReader({});
-    FeatureRegistry::instance().clear();
-    ScreenRegistry::instance().clear();
+    installed.restore();
     BusPlates::resetForTesting();
-    debriefMailSheet() = std::move(keptDebriefSheet);
     ViewWindowTest::TearDown();
   }
   void tap(const QString& key) {
@@ -81,7 +78,8 @@ class BriefingRoomDemoLeagueTest : public ViewWindowTest {
     settle();
   }
 
-  DebriefMailSheet keptDebriefSheet;
+  // From before installModule: what the install left behind goes in TearDown.
+  InstalledModuleGuard installed;
   RiderRoom rider;
 };
 
