@@ -101,12 +101,12 @@ bool hasTextRelocations(const dl_phdr_info* info) {
 // written: its code and its read-only data. The segment that is written at
 // load (the relocated data, made read-only after) holds the process's own
 // copies and is left alone, as is the part of a never-written segment's first
-// and last page it shares with another. Objects that are not files (the
-// kernel's vDSO, the program's own image under a name the loader leaves
-// empty) are left alone too.
+// and last page it shares with another. The program itself counts (the
+// loader leaves its name empty); objects that are not files (the kernel's
+// vDSO) are left alone.
 int visitUnwritten(dl_phdr_info* info, size_t, void* data) {
   auto* module = static_cast<Module*>(data);
-  if (!info->dlpi_name || info->dlpi_name[0] != '/') return 0;
+  if (!info->dlpi_name || (info->dlpi_name[0] != '\0' && info->dlpi_name[0] != '/')) return 0;
   if (hasTextRelocations(info)) return 0;
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& ph = info->dlpi_phdr[i];
