@@ -60,6 +60,14 @@ TEST(LivingPainterTest, PaintsNothingInAnEmptyBoxAndMovesWithTime) {
 
 class LivingBackgroundTest : public test::MotionTest {
  protected:
+  // A 640 x 400 page in front with a living background filling it.
+  static QorLivingBackground* backgroundOn(QWidget& page) {
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+    page.resize(640, 400);
+    auto* background = new QorLivingBackground(std::nullopt, &page);
+    background->setGeometry(page.rect());
+    return background;
+  }
   void TearDown() override {
     AppLifecycle::instance().setStateForTesting(std::nullopt);
     MotionTest::TearDown();
@@ -222,11 +230,8 @@ TEST_F(LivingBackgroundTest, MinimisedHiddenOrWithMotionReducedNoFramesAreMade) 
 }
 
 TEST_F(LivingBackgroundTest, NothingRepaintsUnderAnOpaqueCover) {
-  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
   QWidget page;
-  page.resize(640, 400);
-  auto* background = new QorLivingBackground(std::nullopt, &page);
-  background->setGeometry(page.rect());
+  auto* background = backgroundOn(page);
   auto* card = new OpaqueCard(&page);
   card->setGeometry(80, 40, 480, 320);
   PaintLog backgroundLog(background);
@@ -262,12 +267,9 @@ class Veil : public QWidget {
 // there keep up with the scene's: in summer nothing falls across the veil,
 // so only a whole repaint of it shows their newer steps there.
 TEST_F(LivingBackgroundTest, TheStillLayersUnderAVeilKeepUpWithTheScene) {
-  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
   clock.setNow(fromDateTime(QDateTime(QDate(2026, 7, 14), QTime(12, 0), Qt::UTC)));
   QWidget page;
-  page.resize(640, 400);
-  auto* background = new QorLivingBackground(std::nullopt, &page);
-  background->setGeometry(page.rect());
+  auto* background = backgroundOn(page);
   auto* veil = new Veil(&page);
   veil->setGeometry(0, 0, 120, 400);
   PaintLog log(background);
