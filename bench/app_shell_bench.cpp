@@ -28,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <ctime>
 #include <map>
 
@@ -301,6 +303,13 @@ void reportParts(benchmark::State& state, const PartPaints& paints, double per) 
   }
 }
 
+// `n` steps of an app that has settled, apart from the steps that brought it
+// there, so an instruction count can take these alone
+// (valgrind --tool=callgrind --toggle-collect='*steadyFrames*').
+[[gnu::noinline]] void steadyFrames(const std::function<void()>& step, int n) {
+  for (int i = 0; i < n; ++i) step();
+}
+
 // The shell at 1920 x 1080 in front with the backdrop moving, on virtual
 // time: each iteration is one second of it in 16 ms steps. The counters are
 // a second's paint calls and painted area (thousands of pixels) by part, and
@@ -329,11 +338,16 @@ void BM_IdleShellVirtualSecond(benchmark::State& state) {
   };
   PartPaints paints(view.findChild<AppShell*>());
   const int draws0 = faceDraws();
-  for (auto _ : state)
-    for (int i = 0; i < 62; ++i) step();
+  auto* backdrop = view.findChild<QorLivingBackground*>();
+  const int sceneryDraws0 = backdrop->sceneryDraws();
+  const qint64 sceneryPixels0 = backdrop->sceneryPixels();
+  for (auto _ : state) steadyFrames(step, 62);
   const double seconds = double(state.iterations()) * 62 * 0.016;
   reportParts(state, paints, seconds);
   state.counters["face_draws"] = double(faceDraws() - draws0) / seconds;
+  // The still layers drawn again at the scenery steps.
+  state.counters["scenery_draws"] = double(backdrop->sceneryDraws() - sceneryDraws0) / seconds;
+  state.counters["scenery_kpx"] = double(backdrop->sceneryPixels() - sceneryPixels0) / 1e3 / seconds;
   setPlatformReduceMotionForTesting(std::nullopt);
   AppLifecycle::instance().setStateForTesting(std::nullopt);
   setClockForTesting(nullptr);

@@ -10,6 +10,7 @@
 #include "app/core/shell/app_shell.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/main/app_root.h"
+#include "app/main/load_time_pages.h"
 #include "app/main/startup.h"
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"
@@ -48,9 +49,13 @@ void settleFor(int ms) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// What the process holds, not what the allocator keeps free for later.
+// What the process holds once settled, as the app itself lets go of it a
+// moment after a burst (trimHeapWhenSettled): not what the allocator keeps
+// free for later, nor the code and read-only pages that ran and were read
+// on the way.
 double settledResidentMb() {
   malloc_trim(0);
+  dropSettledPages();
   return residentMb();
 }
 

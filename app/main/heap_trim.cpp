@@ -30,8 +30,8 @@ void trimHeapWhenSettled() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
-    // What the burst ran and read of the module's code leaves with it.
-    dropModuleSettledPages();
+    // What the burst ran and read of the code leaves with it.
+    dropSettledPages();
     ++trims();
   });
 }

@@ -8,8 +8,8 @@ namespace qor {
 // pages built and dropped, layouts) mapped for reuse: a few megabytes of a
 // signed-in start that stay resident while nothing asks for them. Each call
 // puts the trim off again, so a burst ends in one trim, not one a step.
-// The module's code and read-only pages the burst touched go at the same
-// moment (dropModuleSettledPages).
+// The code and read-only pages of the module and its libraries that the
+// burst touched go at the same moment (dropSettledPages).
 void trimHeapWhenSettled();
 
 // How long the app must be quiet before the trim.

@@ -83,26 +83,37 @@ int visit(dl_phdr_info* info, size_t, void* data) {
   return 1;
 }
 
-// Drops the resident pages of the module's segments that are never written:
-// its code and its read-only data. The segment that is written at load (the
-// relocated data, made read-only after) holds the process's own copies and
-// is left alone, as is the part of a never-written segment's last page that
-// lies past the file.
-int visitUnwritten(dl_phdr_info* info, size_t, void* data) {
-  auto* module = static_cast<Module*>(data);
-  bool holds = false;
+// Whether the loader wrote into the object's code (text relocations): its
+// never-written segments then hold the process's own copies.
+bool hasTextRelocations(const dl_phdr_info* info) {
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& ph = info->dlpi_phdr[i];
-    const std::uintptr_t lo = info->dlpi_addr + ph.p_vaddr;
-    if (ph.p_type == PT_LOAD && module->inside >= lo && module->inside < lo + ph.p_memsz) holds = true;
+    if (ph.p_type != PT_DYNAMIC) continue;
+    for (auto* d = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + ph.p_vaddr); d->d_tag != DT_NULL; ++d) {
+      if (d->d_tag == DT_TEXTREL) return true;
+      if (d->d_tag == DT_FLAGS && (d->d_un.d_val & DF_TEXTREL)) return true;
+    }
   }
-  if (!holds) return 0;
+  return false;
+}
+
+// Drops the resident pages of every loaded object's segments that are never
+// written: its code and its read-only data. The segment that is written at
+// load (the relocated data, made read-only after) holds the process's own
+// copies and is left alone, as is the part of a never-written segment's first
+// and last page it shares with another. The program itself counts (the
+// loader leaves its name empty); objects that are not files (the kernel's
+// vDSO) are left alone.
+int visitUnwritten(dl_phdr_info* info, size_t, void* data) {
+  auto* module = static_cast<Module*>(data);
+  if (!info->dlpi_name || (info->dlpi_name[0] != '\0' && info->dlpi_name[0] != '/')) return 0;
+  if (hasTextRelocations(info)) return 0;
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& ph = info->dlpi_phdr[i];
     if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W)) continue;
     module->dropped += dropPages(info->dlpi_addr + ph.p_vaddr, ph.p_filesz);
   }
-  return 1;
+  return 0;
 }
 
 }  // namespace
@@ -114,11 +125,10 @@ long dropModuleLoadTimePages() {
   return module.dropped;
 }
 
-long dropModuleSettledPages() {
-  Module module;
-  module.inside = reinterpret_cast<std::uintptr_t>(&dropModuleSettledPages);
-  dl_iterate_phdr(visitUnwritten, &module);
-  return module.dropped;
+long dropSettledPages() {
+  Module all;
+  dl_iterate_phdr(visitUnwritten, &all);
+  return all.dropped;
 }
 
 #else
@@ -127,7 +137,7 @@ long dropModuleLoadTimePages() {
   return 0;
 }
 
-long dropModuleSettledPages() {
+long dropSettledPages() {
   return 0;
 }
 

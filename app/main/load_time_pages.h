@@ -9,14 +9,15 @@ namespace qor {
 // again would come back from the file. Returns the bytes let go.
 long dropModuleLoadTimePages();
 
-// Lets go of the resident pages of this module's code and read-only data,
-// which the process never writes. A start runs and reads megabytes of them
-// (the start's code, the sign-in or the home, the faces its texts were
-// rasterised from) that stay mapped while the app idles on a small part of
-// them. The module's file holds them as they are: a page the app touches
-// again comes back from it (a minor fault while the system's page cache
-// still holds the file, as it does for a module in use). Returns the bytes
-// let go.
-long dropModuleSettledPages();
+// Lets go of the resident pages of the code and read-only data of this
+// module and of every library loaded beside it, which the process never
+// writes. A start runs and reads megabytes of them (the start's code, the
+// sign-in or the home, the faces its texts were rasterised from, the TLS
+// and credential-store libraries' set-up) that stay mapped while the app
+// idles on a small part of them. The files hold them as they are: a page
+// the app touches again comes back from its file (a minor fault while the
+// system's page cache still holds the file, as it does for a library in
+// use). Returns the bytes let go.
+long dropSettledPages();
 
 }  // namespace qor

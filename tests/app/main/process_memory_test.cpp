@@ -4,8 +4,11 @@
 #include "lib/base/virtual_clock.h"
 
 #include <QCoreApplication>
+#include <QString>
+#include <QtGlobal>
 
 #include <chrono>
+#include <string>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -16,6 +19,25 @@ namespace qor {
 namespace {
 
 using std::chrono::milliseconds;
+
+// Resident kB of the code of the loaded library whose path holds `name`
+// (its executable mapping's "Rss" in /proc/self/smaps), -1 when none is
+// loaded.
+long residentCodeKb(const std::string& name) {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    // A mapping's line starts with its range ("from-to"), its fields with a name and a colon.
+    const std::string first = line.substr(0, line.find(' '));
+    if (first.find('-') != std::string::npos && first.find(':') == std::string::npos) {
+      inside = line.find(" r-xp ") != std::string::npos && line.find(name) != std::string::npos;
+    } else if (inside && line.rfind("Rss:", 0) == 0) {
+      return std::stol(line.substr(4));
+    }
+  }
+  return -1;
+}
 
 // The process's resident pages (the second field of /proc/self/statm).
 long residentPages() {
@@ -43,7 +65,7 @@ TEST(ProcessMemoryTest, PagesTheModuleNeverWritesLeaveTheProcessAndItRunsOn) {
   };
   const Case cases[] = {
       {"the relocation tables", dropModuleLoadTimePages, 64 * 1024, true},
-      {"the code and read-only data", dropModuleSettledPages, 1024 * 1024, false},
+      {"the code and read-only data", dropSettledPages, 1024 * 1024, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -61,6 +83,18 @@ TEST(ProcessMemoryTest, PagesTheModuleNeverWritesLeaveTheProcessAndItRunsOn) {
     EXPECT_EQ(QString::number(42).toStdString(), "42");
     EXPECT_GT(residentPages(), 0);
   }
+}
+
+// The libraries beside the module let go of their code too (Qt's, here),
+// and it runs on, coming back as it runs.
+TEST(ProcessMemoryTest, TheLibrariesCodeLeavesTooAndRunsOn) {
+  ASSERT_STRNE(qVersion(), "");
+  const long before = residentCodeKb("libQt6Core");
+  ASSERT_GT(before, 64) << "Qt's code ran to start the program";
+  ASSERT_GT(dropSettledPages(), before * 1024 / 2);
+  EXPECT_LT(residentCodeKb("libQt6Core"), before / 2);
+  EXPECT_EQ(QString::number(42).toStdString(), "42");
+  EXPECT_FALSE(QCoreApplication::applicationName().isNull());
 }
 
 // Run after the test above, which needs the pages a trim lets go of

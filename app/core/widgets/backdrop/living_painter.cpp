@@ -602,7 +602,7 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
   p.restore();
 }
 
-QRegion LivingPainter::motionChange(const QSizeF& size, double from, double to) const {
+QRegion LivingPainter::motionChange(const QSizeF& size, double from, double to, const QRegion* hidden) const {
   const double W = size.width(), H = size.height();
   if (W <= 0 || H <= 0) return {};
   const QSize box(int(std::ceil(W)), int(std::ceil(H)));
@@ -635,6 +635,7 @@ QRegion LivingPainter::motionChange(const QSizeF& size, double from, double to) 
   for (const auto* moment : {before.get(), now.get()}) {
     for (const Particle& particle : moment->particles) changed.add(QRectF(particle.at, QSizeF(0, 0)), kParticleReach);
   }
+  if (hidden) changed.clearInside(*hidden);
   return changed.region();
 }
 

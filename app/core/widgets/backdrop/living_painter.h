@@ -52,7 +52,9 @@ struct LivingPainter {
   // Where the moving layers at `to` can differ from those at `from`: along
   // the road's edges (the space each edge swept), around the dashes and the
   // particles of both times. Outside it paintMotion leaves the same pixels.
-  QRegion motionChange(const QSizeF& size, double from, double to) const;
+  // The tiles wholly inside `hidden` (a part the caller does not repaint)
+  // may be left out of it.
+  QRegion motionChange(const QSizeF& size, double from, double to, const QRegion* hidden = nullptr) const;
 
   bool operator==(const LivingPainter&) const = default;
 };

@@ -98,10 +98,18 @@ bool LivingScene::holds(const LivingPainter& look, QSize size, double sceneryTim
   return !scenery_.isNull() && look == look_ && size == size_ && sceneryTime == sceneryTime_;
 }
 
-QRegion LivingScene::changedRegion(const LivingPainter& look, QSize size, double from, double to) const {
+QRegion LivingScene::changedRegion(const LivingPainter& look, QSize size, double from, double to,
+                                   const QRegion* hidden) const {
   if (size.isEmpty()) return {};
   if (!holds(look, size, sceneryTimeFor(to))) return QRegion(QRect(QPoint(0, 0), size));
-  return look.motionChange(QSizeF(size), from, to);
+  return look.motionChange(QSizeF(size), from, to, hidden);
+}
+
+QRegion LivingScene::motionRegion(const LivingPainter& look, QSize size, double from, double to,
+                                  const QRegion* hidden) const {
+  if (size.isEmpty()) return {};
+  if (scenery_.isNull() || !(look == look_) || size != size_) return QRegion(QRect(QPoint(0, 0), size));
+  return look.motionChange(QSizeF(size), from, to, hidden);
 }
 
 void LivingScene::paint(QPainter& painter, const LivingPainter& look, QSize size, qreal dpr, double sceneSeconds,

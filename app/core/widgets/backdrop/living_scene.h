@@ -28,8 +28,15 @@ class LivingScene {
 
   // What to paint again in a box of `size` when the scene time moves from
   // `from` to `to`: where the moving layers change while the still image
-  // holds, else (another look, size or scenery step) the whole box.
-  QRegion changedRegion(const LivingPainter& look, QSize size, double from, double to) const;
+  // holds, else (another look, size or scenery step) the whole box. What
+  // lies wholly inside `hidden` (a part the caller does not repaint) may be
+  // left out of it.
+  QRegion changedRegion(const LivingPainter& look, QSize size, double from, double to,
+                        const QRegion* hidden = nullptr) const;
+  // The same for a part that may show older still layers a while (under a
+  // veil): a scenery step alone leaves it its moving layers' change.
+  QRegion motionRegion(const LivingPainter& look, QSize size, double from, double to,
+                       const QRegion* hidden = nullptr) const;
 
   // Paints the scene at `sceneSeconds` into `region` (logical pixels) of a
   // device of `size` with pixel ratio `dpr`, drawing the still layers first

@@ -220,19 +220,30 @@ void QorLivingBackground::onFrame(Micros now) {
 
 void QorLivingBackground::sceneMoved() {
   const double t = sceneTime_.value();
-  QRegion dirty = scene_.changedRegion(painter(), size(), shownTime_, t);
-  shownTime_ = t;
   const QRegion covered = coveredRegion();
-  dirty -= covered;
   // Under a veil the scene moves on in steps of the slow pace: all that
   // changed there since its last step is repainted at once, and between
-  // steps the labels and icons on the veil are left alone.
+  // steps the labels and icons on the veil are left alone. A step repaints
+  // what moved, from the still layers' newest step; the rest of the veil
+  // takes that step whole every kVeiledSceneryStep, so nothing under it
+  // falls further behind the scene than that.
   const QRegion veiled = veiledRegion() - covered;
+  // The veil's part comes from its own steps alone; what covers and veil
+  // hide is left out of the frame's changed tiles.
+  const QRegion hidden = covered + veiled;
+  QRegion dirty = scene_.changedRegion(painter(), size(), shownTime_, t, &hidden) - hidden;
+  shownTime_ = t;
   if (veiled.isEmpty() || t < veiledTime_ || t - veiledTime_ >= kVeiledStep) {
-    if (!veiled.isEmpty()) dirty += scene_.changedRegion(painter(), size(), veiledTime_, t) & veiled;
+    if (!veiled.isEmpty()) {
+      const double scenery = LivingScene::sceneryTimeFor(t);
+      if (scenery < veiledSceneryTime_ || scenery - veiledSceneryTime_ >= kVeiledSceneryStep) {
+        dirty += veiled;
+        veiledSceneryTime_ = scenery;
+      } else {
+        dirty += scene_.motionRegion(painter(), size(), veiledTime_, t, &covered) & veiled;
+      }
+    }
     veiledTime_ = t;
-  } else {
-    dirty -= veiled;
   }
   if (!dirty.isEmpty()) update(dirty);
 }

@@ -71,6 +71,10 @@ class QorLivingBackground : public QWidget {
   // What the scene shows stays the same; it is only shown there less often.
   static void addVeil(QWidget* veil);
   static constexpr double kVeiledStep = double(kSlowInterval.count()) / 1e6;
+  // How far the still layers under a veil may fall behind the scene's (in
+  // scene seconds): a step repaints only what moved, and the veil hides most
+  // of the still layers' slow drift.
+  static constexpr double kVeiledSceneryStep = 4.0;
   // The part of this background under veils, in its coordinates.
   QRegion veiledRegion() const;
 
@@ -78,6 +82,8 @@ class QorLivingBackground : public QWidget {
   qint64 keptBytes() const { return scene_.keptBytes(); }
   // How many times the still layers were drawn.
   int sceneryDraws() const { return scene_.sceneryDraws(); }
+  // The pixels of still layers drawn so far, in device pixels.
+  qint64 sceneryPixels() const { return scene_.sceneryPixels(); }
   // How many times it took still layers drawn ahead instead.
   int preparedTaken() const { return scene_.preparedTaken(); }
   // The pixels of scene painted so far, in logical pixels.
@@ -103,8 +109,10 @@ class QorLivingBackground : public QWidget {
   Micros offset_{0};
   // The scene time of the last frame asked for.
   double shownTime_ = 0;
-  // The scene time the part under the veils was last moved on to.
+  // The scene time the part under the veils was last moved on to, and the
+  // scenery step it last showed whole.
   double veiledTime_ = 0;
+  double veiledSceneryTime_ = 0;
   bool front_ = true;    // the app is resumed
   bool behind_ = false;  // visible, another application has the focus
   bool shown_ = false;

@@ -23,6 +23,20 @@ void TileMask::add(const QRectF& box, double by) {
   for (int y = y0; y <= y1; ++y) std::fill_n(tiles_.begin() + y * columns_ + x0, std::max(0, x1 - x0 + 1), uint8_t(1));
 }
 
+void TileMask::clearInside(const QRegion& hidden) {
+  for (const QRect& r : hidden) {
+    // The first tile that starts inside the rectangle, and the last whose
+    // end (the box's edge for the last column or row) lies inside it.
+    const int x0 = (std::max(0, r.left()) + kTile - 1) / kTile;
+    const int y0 = (std::max(0, r.top()) + kTile - 1) / kTile;
+    const int right = r.left() + r.width(), bottom = r.top() + r.height();
+    const int x1 = right >= size_.width() ? columns_ - 1 : right / kTile - 1;
+    const int y1 = bottom >= size_.height() ? rows_ - 1 : bottom / kTile - 1;
+    if (x1 < x0) continue;
+    for (int y = y0; y <= y1; ++y) std::fill_n(tiles_.begin() + y * columns_ + x0, x1 - x0 + 1, uint8_t(0));
+  }
+}
+
 namespace {
 
 // The first byte from `from` on, before `end`, that is (`set`) or is not zero.

@@ -22,6 +22,10 @@ class TileMask {
 
   // Marks the tiles that `box`, grown by `by`, touches.
   void add(const QRectF& box, double by);
+  // Clears the tiles that lie wholly inside one of `hidden`'s rectangles:
+  // what a caller takes away from the region anyway, left out before the
+  // region is built, which costs less than building and subtracting it.
+  void clearInside(const QRegion& hidden);
   QRegion region() const;
 
  private:

@@ -7,6 +7,7 @@
 #include "tests/app/core/widgets/motion/motion_fixture.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPaintEvent>
@@ -59,6 +60,14 @@ TEST(LivingPainterTest, PaintsNothingInAnEmptyBoxAndMovesWithTime) {
 
 class LivingBackgroundTest : public test::MotionTest {
  protected:
+  // A 640 x 400 page in front with a living background filling it.
+  static QorLivingBackground* backgroundOn(QWidget& page) {
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+    page.resize(640, 400);
+    auto* background = new QorLivingBackground(std::nullopt, &page);
+    background->setGeometry(page.rect());
+    return background;
+  }
   void TearDown() override {
     AppLifecycle::instance().setStateForTesting(std::nullopt);
     MotionTest::TearDown();
@@ -221,11 +230,8 @@ TEST_F(LivingBackgroundTest, MinimisedHiddenOrWithMotionReducedNoFramesAreMade) 
 }
 
 TEST_F(LivingBackgroundTest, NothingRepaintsUnderAnOpaqueCover) {
-  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
   QWidget page;
-  page.resize(640, 400);
-  auto* background = new QorLivingBackground(std::nullopt, &page);
-  background->setGeometry(page.rect());
+  auto* background = backgroundOn(page);
   auto* card = new OpaqueCard(&page);
   card->setGeometry(80, 40, 480, 320);
   PaintLog backgroundLog(background);
@@ -249,6 +255,43 @@ TEST_F(LivingBackgroundTest, NothingRepaintsUnderAnOpaqueCover) {
   card->setGraphicsEffect(nullptr);
   card->stackUnder(background);
   EXPECT_TRUE(background->coveredRegion().isEmpty());
+}
+
+// A translucent layer dense enough to slow the scene under it.
+class Veil : public QWidget {
+ public:
+  explicit Veil(QWidget* parent) : QWidget(parent) { QorLivingBackground::addVeil(this); }
+};
+
+// Under a veil the scene moves on in steps of its own, and the still layers
+// there keep up with the scene's: in summer nothing falls across the veil,
+// so only a whole repaint of it shows their newer steps there.
+TEST_F(LivingBackgroundTest, TheStillLayersUnderAVeilKeepUpWithTheScene) {
+  clock.setNow(fromDateTime(QDateTime(QDate(2026, 7, 14), QTime(12, 0), Qt::UTC)));
+  QWidget page;
+  auto* background = backgroundOn(page);
+  auto* veil = new Veil(&page);
+  veil->setGeometry(0, 0, 120, 400);
+  PaintLog log(background);
+  page.show();
+  step(16ms);
+  ASSERT_EQ(background->veiledRegion(), QRegion(0, 0, 120, 400));
+  // Each stretch of the longest lag the veil allows (and a veil step) repaints all of it.
+  const double stretch = QorLivingBackground::kVeiledSceneryStep + QorLivingBackground::kVeiledStep + 0.05;
+  int wholeVeils = 0;
+  for (int stretches = 0; stretches < 3; ++stretches) {
+    log.regions.clear();
+    const double from = background->sceneTime().value();
+    while (background->sceneTime().value() < from + stretch) step(16ms);
+    QRegion kept = QRegion(0, 0, 120, 400);
+    for (const QRegion& region : log.regions) {
+      if ((QRegion(0, 0, 120, 400) - region).isEmpty()) ++wholeVeils;
+      kept -= region;
+    }
+    EXPECT_TRUE(kept.isEmpty()) << "stretch " << stretches << ": " << areaOf(kept) << " px under the veil fell behind";
+  }
+  // A scenery step every half second: the veil takes about one in four.
+  EXPECT_LE(wholeVeils, 6) << "the veil is repainted whole only as often as that lag needs";
 }
 
 TEST_F(LivingBackgroundTest, TheBackdropTakesTheTeamColourUnlessNearBlackOrWhite) {

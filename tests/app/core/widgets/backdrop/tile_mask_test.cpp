@@ -54,5 +54,46 @@ TEST(TileMaskTest, ItsRegionIsTheUnionOfTheMarkedTilesWhateverTheirPattern) {
   }
 }
 
+// Clearing what a hidden region holds changes nothing the caller keeps (the
+// region less the hidden part), keeps every tile that shows even a pixel,
+// and does leave out the tiles the hidden part holds whole: covers of every
+// shape, at tile edges or not, reaching the box's cut last column and row.
+TEST(TileMaskTest, ClearingWhatIsHiddenKeepsWhatShows) {
+  std::mt19937 random(11);
+  for (const QSize size : {QSize(1920, 1080), QSize(1281, 721), QSize(100, 40)}) {
+    for (int round = 0; round < 40; ++round) {
+      SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " round " << round);
+      TileMask mask(size);
+      for (int i = 0; i < 40; ++i)
+        mask.add(QRectF(double(random() % size.width()), double(random() % size.height()), double(random() % 300),
+                        double(random() % 200)),
+                 0);
+      const QRegion whole = mask.region();
+      QRegion hidden;
+      for (int i = 0; i < 3; ++i) {
+        const int x = int(random() % (size.width() + 20)) - 10, y = int(random() % (size.height() + 20)) - 10;
+        hidden += QRect(x, y, int(random() % size.width()), int(random() % size.height()));
+      }
+      mask.clearInside(hidden);
+      const QRegion cleared = mask.region();
+      EXPECT_EQ(cleared - hidden, whole - hidden);
+      EXPECT_TRUE((cleared - whole).isEmpty()) << "nothing is added";
+      // A tile inside one of the hidden rectangles is gone.
+      for (const QRect& r : hidden) {
+        const QRect inner = QRect(QPoint(0, 0), size) & r;
+        const int t = TileMask::kTile;
+        for (int ty = (inner.top() + t - 1) / t; (ty + 1) * t <= inner.top() + inner.height(); ++ty)
+          for (int tx = (inner.left() + t - 1) / t; (tx + 1) * t <= inner.left() + inner.width(); ++tx)
+            EXPECT_FALSE(cleared.intersects(QRect(tx * t, ty * t, t, t))) << "tile " << tx << "," << ty;
+      }
+    }
+  }
+  // A hidden part reaching past the box takes its cut last tiles too.
+  TileMask edge(QSize(100, 40));
+  edge.add(QRectF(0, 0, 100, 40), 0);
+  edge.clearInside(QRegion(QRect(80, 16, 40, 40)));
+  EXPECT_EQ(edge.region(), QRegion(QRect(0, 0, 100, 40)) - QRegion(QRect(80, 16, 20, 24)));
+}
+
 }  // namespace
 }  // namespace qor
