@@ -409,6 +409,8 @@ TEST_F(MailComposeE2eTest, TheManagerSettlesACounterAndWritesToARiderWhoAnswersI
   EXPECT_EQ(snack(), QStringLiteral("Message sent"));
   const QString conversation = conversationWith(kMara, kTomas);
 
+  // He answers a while later: the thread orders its messages by when they were sent.
+  clock.advance(std::chrono::minutes(1));
   signIn(kRiderEmail);
   auto* thread = place(new DmThreadScreen(conversation));
   ASSERT_TRUE(waitFor([&] { return !thread->state()->loading(); }));
