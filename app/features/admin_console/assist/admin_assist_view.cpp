@@ -453,12 +453,9 @@ QCoro::Task<> AdminAssistView::send(QPointer<AdminAssistView> self, QString acti
 QCoro::Task<> AdminAssistView::authMail(QPointer<AdminAssistView> self, bool signUp) {
   if (!self) co_return;
   QPointer<QWidget> messenger(self->window());
-  if (!hasAdminReason(self->reason_)) {
-    const QString action = signUp ? QStringLiteral("auth_signup") : QStringLiteral("auth_reset");
-    const QJsonObject none;
-    co_await self->runAction(action, none);
-    co_return;
-  }
+  const QString action = signUp ? QStringLiteral("auth_signup") : QStringLiteral("auth_reset");
+  const bool refused = co_await refusedForReason(self, action);
+  if (refused || !self) co_return;
   if (!self->rider_) co_return;
   const QString riderId = self->rider_->riderId;
   const QString reason = self->trimmedReason();
@@ -512,6 +509,15 @@ QCoro::Task<> AdminAssistView::showInvite(QPointer<AdminAssistView> self, QStrin
   co_await showQorLearnMore(self, std::move(explainer));
 }
 
+QCoro::Task<bool> AdminAssistView::refusedForReason(QPointer<AdminAssistView> self, QString action) {
+  if (!self) co_return true;
+  if (hasAdminReason(self->reason_)) co_return false;
+  // The bare action refuses with the missing reason's message.
+  const QJsonObject none;
+  co_await self->runAction(action, none);
+  co_return true;
+}
+
 AssistLogInputs AdminAssistView::logInputs(QPointer<AdminAssistView> self) {
   return AssistLogInputs{
       [self] { return self ? self->trimmedReason() : QString(); },
@@ -520,12 +526,9 @@ AssistLogInputs AdminAssistView::logInputs(QPointer<AdminAssistView> self) {
 
 QCoro::Task<> AdminAssistView::openZrlRounds(QPointer<AdminAssistView> self, QString teamId) {
   if (!self) co_return;
-  if (!hasAdminReason(self->reason_)) {
-    const QString action = QStringLiteral("team_zrl_rounds");
-    const QJsonObject none;
-    co_await self->runAction(action, none);
-    co_return;
-  }
+  const QString action = QStringLiteral("team_zrl_rounds");
+  const bool refused = co_await refusedForReason(self, action);
+  if (refused || !self) co_return;
   auto api = std::make_shared<AssistZrlApi>(logInputs(self));
   SchedulePasteSheetArgs args;
   args.api = api.get();
@@ -535,12 +538,9 @@ QCoro::Task<> AdminAssistView::openZrlRounds(QPointer<AdminAssistView> self, QSt
 
 QCoro::Task<> AdminAssistView::openTactics(QPointer<AdminAssistView> self, QString teamId, QString teamName) {
   if (!self) co_return;
-  if (!hasAdminReason(self->reason_)) {
-    const QString action = QStringLiteral("team_tactics");
-    const QJsonObject none;
-    co_await self->runAction(action, none);
-    co_return;
-  }
+  const QString action = QStringLiteral("team_tactics");
+  const bool refused = co_await refusedForReason(self, action);
+  if (refused || !self) co_return;
   auto api = std::make_shared<AssistTeamViewsApi>(logInputs(self));
   const QString title = QStringLiteral("Tactics · ") + teamName;
   QorModal::Builder builder = [api, teamId, title](QorModal& modal) -> QWidget* {

@@ -78,6 +78,10 @@ class AdminAssistView : public QWidget {
   static QCoro::Task<> authMail(QPointer<AdminAssistView> self, bool signUp);
   static QCoro::Task<> openKitDesigner(QPointer<AdminAssistView> self, QString teamId);
   static QCoro::Task<> showInvite(QPointer<AdminAssistView> self, QString teamName, AssistValues values, bool dry);
+  // Without a written reason an action runs bare, which refuses with the
+  // missing reason's message: true then (or when the view is gone), and the
+  // caller stops.
+  static QCoro::Task<bool> refusedForReason(QPointer<AdminAssistView> self, QString action);
   static QCoro::Task<> openZrlRounds(QPointer<AdminAssistView> self, QString teamId);
   static QCoro::Task<> openTactics(QPointer<AdminAssistView> self, QString teamId, QString teamName);
   // The reason and ticket the team's own editors log, read when they save.
