@@ -45,6 +45,28 @@ namespace qor {
 
 namespace {
 
+// A sheet's page: its title and a Close button over `body`. Object names:
+// `pageName` for the page, `prefix` + "-title" and "-close" for the two.
+QWidget* titledSheetPage(QorModal& modal, const QString& pageName, const QString& prefix, const QString& title,
+                         QWidget* body) {
+  auto* page = new QWidget;
+  page->setObjectName(pageName);
+  auto* col = new QVBoxLayout(page);
+  col->setContentsMargins(0, QorSpace::s16, 0, 0);
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(QorSpace::s24, 0, QorSpace::s16, 0);
+  top->addWidget(qorPlainLabel(title, QorType::headingStyle(), prefix + QStringLiteral("-title")), 1);
+  QPointer<QorModal> m(&modal);
+  QPushButton* close = qorButton(QStringLiteral("Close"), prefix + QStringLiteral("-close"), QorButtonKind::text);
+  QObject::connect(close, &QPushButton::clicked, page, [m] {
+    if (m) m->dismiss(QorModal::DismissBy::closeButton);
+  });
+  top->addWidget(close);
+  col->addLayout(top);
+  col->addWidget(body, 1);
+  return page;
+}
+
 constexpr char16_t kGroupIcon = 0xe7ef;   // group
 constexpr char16_t kPersonIcon = 0xe7fd;  // person
 constexpr char16_t kBadgeIcon = 0xea67;   // badge
@@ -544,26 +566,10 @@ QCoro::Task<> AdminAssistView::openTactics(QPointer<AdminAssistView> self, QStri
   auto api = std::make_shared<AssistTeamViewsApi>(logInputs(self));
   const QString title = QStringLiteral("Tactics · ") + teamName;
   QorModal::Builder builder = [api, teamId, title](QorModal& modal) -> QWidget* {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("assist-tactics-page"));
-    auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, QorSpace::s16, 0, 0);
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(QorSpace::s24, 0, QorSpace::s16, 0);
-    top->addWidget(qorPlainLabel(title, QorType::headingStyle(), QStringLiteral("assist-tactics-title")), 1);
-    QPointer<QorModal> m(&modal);
-    QPushButton* close =
-        qorButton(QStringLiteral("Close"), QStringLiteral("assist-tactics-close"), QorButtonKind::text);
-    QObject::connect(close, &QPushButton::clicked, page, [m] {
-      if (m) m->dismiss(QorModal::DismissBy::closeButton);
-    });
-    top->addWidget(close);
-    col->addLayout(top);
     auto* editor = new TeamTacticsView(teamId, api.get());
     // The service lives as long as the editor that uses it.
     QObject::connect(editor, &QObject::destroyed, [api] {});
-    col->addWidget(editor, 1);
-    return page;
+    return titledSheetPage(modal, QStringLiteral("assist-tactics-page"), QStringLiteral("assist-tactics"), title, editor);
   };
   co_await showQorDraggableSheet(self, std::move(builder));
 }
@@ -898,22 +904,8 @@ QCoro::Task<> showAdminAssistPreview(QWidget* context, QString actingAs, QString
 QCoro::Task<> openAssistPage(QWidget* context, std::optional<PickedRider> rider, std::optional<PickedTeam> team) {
   const QString name = team ? team->name : rider ? rider->displayName : QString();
   QorModal::Builder builder = [rider, team, name](QorModal& modal) -> QWidget* {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("assist-page"));
-    auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, QorSpace::s16, 0, 0);
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(QorSpace::s24, 0, QorSpace::s16, 0);
-    top->addWidget(qorPlainLabel(QStringLiteral("Assist · ") + name, QorType::headingStyle(), QStringLiteral("assist-page-title")), 1);
-    QPointer<QorModal> m(&modal);
-    QPushButton* close = qorButton(QStringLiteral("Close"), QStringLiteral("assist-page-close"), QorButtonKind::text);
-    QObject::connect(close, &QPushButton::clicked, page, [m] {
-      if (m) m->dismiss(QorModal::DismissBy::closeButton);
-    });
-    top->addWidget(close);
-    col->addLayout(top);
-    col->addWidget(new AdminAssistView(rider, team), 1);
-    return page;
+    return titledSheetPage(modal, QStringLiteral("assist-page"), QStringLiteral("assist-page"),
+                           QStringLiteral("Assist · ") + name, new AdminAssistView(rider, team));
   };
   co_await showQorDraggableSheet(context, std::move(builder));
 }
