@@ -179,7 +179,7 @@ TEST_F(AdminAssistViewTest, AnAdminPicksARiderAndFixesTheirZwiftIdWithoutEverUnl
     bool sent;
     QJsonValue id;
   };
-  for (const Case c : {Case{"12a", false, {}}, Case{"ID: 1234", false, {}}, Case{"4012399", true, 4012399},
+  for (const Case& c : {Case{"12a", false, {}}, Case{"ID: 1234", false, {}}, Case{"4012399", true, 4012399},
                        Case{"", true, QJsonValue::Null}}) {
     backend.clearRequests();
     type("assist-zwift_id-zwift_id", c.typed);
