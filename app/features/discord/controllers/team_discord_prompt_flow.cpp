@@ -17,9 +17,13 @@ namespace qor {
 
 namespace {
 
+// Kept for the life of the process: the prompt queue refuses the prompts
+// still waiting for their turn when it goes at exit, and a refused prompt
+// takes its key out of this set then, after function statics made later than
+// the queue are gone.
 QSet<QString>& inFlight() {
-  static QSet<QString> keys;
-  return keys;
+  static auto* keys = new QSet<QString>;
+  return *keys;
 }
 
 // Raised when a user signs out: a prompt that began for them stops.
