@@ -208,7 +208,7 @@ void AssistAvailabilityPicker::rebuild() {
   }
   body_->addWidget(chipRow(raceChips));
   QList<QWidget*> answers;
-  for (const QString a : {QStringLiteral("yes"), QStringLiteral("maybe"), QStringLiteral("no")}) {
+  for (const QString& a : {QStringLiteral("yes"), QStringLiteral("maybe"), QStringLiteral("no")}) {
     auto* chip = new QorChoiceChip(a, QStringLiteral("assist-answer-") + a);
     chip->setSelected(answer_ == a);
     connect(chip, &QAbstractButton::clicked, this, [this, a] {
