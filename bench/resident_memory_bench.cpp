@@ -1,8 +1,11 @@
 // The process's resident memory with the app module in it, offscreen against
 // a loopback fake backend holding the demo league: signed out at the sign-in
 // page, signed in at the home, and after visiting every page of the shell's
-// navigation (reported, not judged). One iteration: the figures are a
-// process's, which do not go back down when a page is left.
+// navigation, and back at the home after them (reported, not judged). One
+// iteration: the figures are a process's, which do not go back down when a
+// page is left. Run each argument in a process of its own (a filter of
+// "/1" or "/0"): a second run in the same process starts from what the
+// first one left.
 #include "app/core/audio/audio_player.h"
 #include "app/core/constants/build_settings.h"
 #include "app/core/navigation/deep_links.h"
@@ -10,7 +13,7 @@
 #include "app/core/shell/app_shell.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/main/app_root.h"
-#include "app/main/load_time_pages.h"
+#include "app/main/heap_trim.h"
 #include "app/main/startup.h"
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"
@@ -25,8 +28,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
-
-#include <malloc.h>
 
 namespace {
 
@@ -52,10 +53,9 @@ void settleFor(int ms) {
 // What the process holds once settled, as the app itself lets go of it a
 // moment after a burst (trimHeapWhenSettled): not what the allocator keeps
 // free for later, nor the code and read-only pages that ran and were read
-// on the way.
+// on the way, nor the paint caches of pages not shown.
 double settledResidentMb() {
-  malloc_trim(0);
-  dropSettledPages();
+  settleMemory();
   return residentMb();
 }
 
@@ -113,6 +113,13 @@ void BM_ResidentSignedOutSignedInAndAfterThePages(benchmark::State& state) {
     state.counters["after_pages_MB"] = settledResidentMb();
     state.counters["after_pages_over_signed_in"] =
         double(state.counters["after_pages_MB"]) / double(state.counters["signed_in_MB"]);
+    // Back at the home: what the pages leave behind, without the last one's
+    // pictures on screen.
+    shell->goFromChrome(QStringLiteral("/"));
+    settleFor(1500);
+    state.counters["back_home_MB"] = settledResidentMb();
+    state.counters["back_home_over_signed_in"] =
+        double(state.counters["back_home_MB"]) / double(state.counters["signed_in_MB"]);
     delete root;
     SupabaseService::resetForTesting();
   }

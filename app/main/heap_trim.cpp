@@ -2,6 +2,7 @@
 
 #include "app/main/load_time_pages.h"
 #include "lib/base/clock.h"
+#include "lib/ui/hidden_paint_caches.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -25,15 +26,26 @@ int& trims() {
 
 }  // namespace
 
+void settleMemory() {
+  releaseHiddenPaintCaches();
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  // What the burst ran and read of the code leaves with it.
+  dropSettledPages();
+}
+
 void trimHeapWhenSettled() {
   pending() = clock().singleShot(Micros(qint64(kHeapTrimQuietMs) * 1000), [] {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-    // What the burst ran and read of the code leaves with it.
-    dropSettledPages();
+    settleMemory();
     ++trims();
   });
+}
+
+void useOneHeapArena() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 int heapTrimsDone() {

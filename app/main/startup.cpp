@@ -84,6 +84,7 @@ std::optional<QString> startupLinkOf(const QStringList& arguments) {
 }
 
 QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
+  useOneHeapArena();
   if (root) holdPreferenceWritesUntilFirstFrame(root);
   installModule();
   const FeatureRegistry& features = FeatureRegistry::instance();

@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "lib/ui/hidden_paint_caches.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLinearGradient>
@@ -161,6 +162,13 @@ TeamCard::TeamCard(PelotonTeamEntry team, std::optional<TeamIdentity> identity, 
       buildStandard(identity_, tier, secondary);
       break;
   }
+  // A full card's layers are a few hundred kilobytes; a page of cards left
+  // in another branch draws them again when it shows.
+  releasePaintCacheWhileHidden(this, [this] {
+    layers_ = QPixmap();
+    paintedTexture_.reset();
+    paintedPattern_.reset();
+  });
 }
 
 void TeamCard::setHovered(bool hovered) {

@@ -86,7 +86,8 @@ class TeamCard : public QWidget {
   std::optional<QByteArray> logoBytes_;
   // The fill and layers as last painted, with the painters that drew them:
   // repainted only when a painter asks for it (shouldRepaint) or the size
-  // or pixel ratio changes, since the noise alone takes milliseconds.
+  // or pixel ratio changes, since the noise alone takes milliseconds; let
+  // go while the card is hidden once the app settles.
   QPixmap layers_;
   std::optional<CardTexturePainter> paintedTexture_;
   std::optional<CardPatternPainter> paintedPattern_;

@@ -5,6 +5,7 @@
 #include "app/core/team_card/team_card_parts.h"
 #include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/theme/qor_colors.h"
+#include "lib/ui/hidden_paint_caches.h"
 #include "tests/app/core/kit/golden_image.h"
 
 #include <QBuffer>
@@ -200,6 +201,26 @@ TEST_F(TeamCardView, PaintsItsLayersAgainOnlyWhenTheirSizeChanges) {
   EXPECT_EQ(card.layersKey(), first);
   shot(card, {300, 200});
   EXPECT_NE(card.layersKey(), first);
+}
+
+// A page left in another branch keeps its cards built; once the app
+// settles their layers go, and the card shows the same picture after.
+TEST_F(TeamCardView, HiddenItLetsGoOfItsLayersAndDrawsTheSamePictureAgain) {
+  QWidget page;
+  auto* card = new TeamCard(team(), look(CardBackground::noise, CardPattern::circuit), false, std::nullopt, &page);
+  page.resize(320, 200);
+  page.show();
+  const QImage before = shot(*card);
+  const qint64 first = card->layersKey();
+  ASSERT_NE(first, 0);
+  releaseHiddenPaintCaches();
+  EXPECT_EQ(card->layersKey(), first) << "a card on screen keeps its layers";
+  page.hide();
+  releaseHiddenPaintCaches();
+  EXPECT_EQ(card->layersKey(), 0);
+  page.show();
+  EXPECT_EQ(shot(*card), before);
+  EXPECT_NE(card->layersKey(), 0);
 }
 
 TEST_F(TeamCardLoaderTest, TheStandardTopBarShowsTheLogoOrElseTheDivision) {
