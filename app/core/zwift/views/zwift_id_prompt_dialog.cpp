@@ -84,7 +84,7 @@ QWidget* buildDialog(QorModal& modal, const ZwiftIdDialogOptions& options) {
          Row{gap(QorSpace::s8), Stretch{}, unlink, cancel, save}}
       .into(panel);
   panel->setMinimumWidth(320);
-  field->setFocus();
+  panel->setFocusProxy(field);
   return panel;
 }
 

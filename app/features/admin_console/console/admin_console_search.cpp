@@ -163,7 +163,7 @@ AdminSearchSheet::AdminSearchSheet(QList<AdminSearchRider> riders, QList<AdminTe
   Column{padding(24), gap(8), Row{gap(8), align(icon, Qt::AlignVCenter), grow(field_)}, grow(scroll)}.into(this);
   connect(field_, &QLineEdit::textChanged, this, [this] { rebuild(); });
   rebuild();
-  field_->setFocus();
+  setFocusProxy(field_);
 }
 
 void AdminSearchSheet::rebuild() {

@@ -545,7 +545,7 @@ class InkTextDialog : public QWidget {
            new QorDialogActions({cancel, write})}
         .into(this);
     limit(QString());
-    field_->setFocus();
+    setFocusProxy(field_);
   }
 
  private:

@@ -101,7 +101,7 @@ QWidget* AskReleaseDialog::build(QorModal& modal) {
       .into(panel);
   panel->setMinimumWidth(360);
   panel->setMaximumWidth(520);
-  field->setFocus();
+  panel->setFocusProxy(field);
   return panel;
 }
 

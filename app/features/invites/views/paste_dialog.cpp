@@ -60,7 +60,7 @@ PasteDialog::PasteDialog(QorModal& modal, QWidget* parent) : QWidget(parent) {
       .into(this);
   setFixedWidth(kWidth);
   reread();
-  field_->setFocus();
+  setFocusProxy(field_);
 }
 
 void PasteDialog::reread() {

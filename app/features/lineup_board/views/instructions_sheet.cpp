@@ -57,7 +57,7 @@ QCoro::Task<std::optional<QString>> showInstructionsSheet(QWidget* context, std:
                       &QorColors::textSecondary),
            field, Row{Stretch{}, done}}
         .into(sheet);
-    field->setFocus();
+    sheet->setFocusProxy(field);
     return sheet;
   });
 }

@@ -78,7 +78,7 @@ class NameDialog : public QWidget {
     connect(cancel, &QPushButton::clicked, this, [m] { m->close(); });
     connect(save, &QPushButton::clicked, this, done);
     connect(field, &QLineEdit::returnPressed, this, done);
-    field->setFocus();
+    setFocusProxy(field);
   }
 };
 

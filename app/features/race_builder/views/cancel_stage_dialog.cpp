@@ -59,7 +59,7 @@ CancelStageDialog::CancelStageDialog(QorModal& modal, BuilderStage stage) {
          Space{QorSpace::s4},
          new QorDialogActions({keep, confirm_})}
       .into(this);
-  reason_->setFocus();
+  setFocusProxy(reason_);
 }
 
 CancelStageDialog::~CancelStageDialog() = default;

@@ -105,6 +105,8 @@ QWidget* scrolling(QWidget* content, const QString& key) {
   QScrollArea* scroll = ui::seeThroughScroll(content);
   scroll->setObjectName(key);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The sheet opens in the field the content names.
+  if (QWidget* proxy = content->focusProxy()) scroll->setFocusProxy(proxy);
   return scroll;
 }
 
@@ -361,7 +363,7 @@ class MomentSheet : public QWidget {
            error_,
            Row{gap(QorSpace::s12), when(remove != nullptr, remove), Stretch{}, cancel, done}}
         .into(this);
-    if (!custom_) desc_->setFocus();
+    if (!custom_) setFocusProxy(desc_);
   }
 
  private:
@@ -477,7 +479,7 @@ QCoro::Task<std::optional<QString>> showRoleInstructionSheet(QWidget* context, s
            field,
            Row{Stretch{}, done}}
         .into(sheet);
-    field->setFocus();
+    sheet->setFocusProxy(field);
     return sheet;
   };
   co_return co_await showQorSheet<QString>(context, std::move(builder), true);

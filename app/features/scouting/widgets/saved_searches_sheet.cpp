@@ -101,7 +101,7 @@ QorModal::Builder nameDialog() {
         .into(panel);
     panel->setMinimumWidth(320);
     panel->setMaximumWidth(440);
-    field->setFocus();
+    panel->setFocusProxy(field);
     return panel;
   };
 }

@@ -59,7 +59,7 @@ QCoro::Task<std::optional<QString>> showOverrideDialog(QWidget* context, LineupR
            lineupText(overrideDialogText(rider), QorType::font(13), &QorColors::textSecondary), field,
            Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
         .into(dialog);
-    field->setFocus();
+    dialog->setFocusProxy(field);
     return dialog;
   });
 }

@@ -182,6 +182,8 @@ TEST_F(AdminConsoleFlowTest, SearchFindsToolsAndOpensARidersSheet) {
   click(QStringLiteral("admin-home-search"));
   clock.advance(400ms);
   settle();
+  ASSERT_TRUE(shown(QStringLiteral("admin-search-field")));
+  EXPECT_TRUE(shown(QStringLiteral("admin-search-field"))->hasFocus()) << "the search opens in its field";
   type(QStringLiteral("admin-search-field"), QStringLiteral("zwift"));
   settle();
   EXPECT_TRUE(shown(QStringLiteral("admin-search-tool-results-status")));

@@ -1,6 +1,8 @@
 #include "app/features/lineup_board/views/lineup_board_view.h"
 
 #include "app/core/widgets/plain_tool_tip.h"
+#include "lib/base/unhandled.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QAccessible>
@@ -8,6 +10,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointingDevice>
 #include <QTest>
 #include <QToolTip>
@@ -325,6 +329,46 @@ TEST_F(BoardViewTest, SlotsAndRidersAreButtonsToAssistiveTechnology) {
   EXPECT_EQ(model->heldId(), QStringLiteral("b"));
   EXPECT_TRUE(row->state().selected);
   EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Bo, In, held"));
+}
+
+QCoro::Task<> askInstructions(QWidget* context, std::optional<QString> current,
+                              std::optional<std::optional<QString>>* out) {
+  *out = co_await showInstructionsSheet(context, std::move(current), QStringLiteral("Ada Lind"));
+}
+
+// The rider's instructions: the sheet opens in its field with what the rider
+// has, keeps 500 characters of a longer text, and Done answers the text.
+class InstructionsSheetTest : public VirtualTimeTest {
+ protected:
+  void SetUp() override {
+    VirtualTimeTest::SetUp();
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  }
+  void TearDown() override { setPlatformReduceMotionForTesting(std::nullopt); }
+};
+
+TEST_F(InstructionsSheetTest, OpensInItsFieldAndDoneAnswersTheText) {
+  QWidget window;
+  window.resize(800, 600);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  std::optional<std::optional<QString>> answer;
+  startDetached(askInstructions(&window, QStringLiteral("Follow Bo"), &answer));
+  clock.advance(std::chrono::milliseconds(300));
+  auto* field = findShown<QPlainTextEdit>(&window, "instructions-field");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(field->toPlainText(), QStringLiteral("Follow Bo"));
+  field->selectAll();
+  QTest::keyClicks(field, QString(520, u'x'));
+  EXPECT_EQ(field->toPlainText().size(), 500);
+  auto* done = findShown<QPushButton>(&window, "instructions-done");
+  ASSERT_NE(done, nullptr);
+  QTest::mouseClick(done, Qt::LeftButton);
+  clock.advance(std::chrono::milliseconds(300));
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, std::optional<QString>(QString(500, u'x')));
 }
 
 }  // namespace

@@ -155,6 +155,8 @@ TEST_F(PlanEditorTest, ARoleInstructionOfSpacesRemovesIt) {
   click("plan-role-climber");
   ASSERT_TRUE(waitFor([this] { return shown("role-instruction-field"); }));
   auto* field = shown<QPlainTextEdit>("role-instruction-field");
+  // The window may not be the active one here: the field it will give the focus to.
+  EXPECT_EQ(window->focusWidget(), field) << "the sheet opens in its field";
   field->setPlainText("   ");
   click("role-instruction-done");
   ASSERT_TRUE(waitFor([&] { return !QorModal::topmost(window.get()) && editor->dirty(); }));
