@@ -63,8 +63,10 @@ QColor iconColour(const QPushButton& button) {
 }
 
 // A button's icon is a picture: it follows a change of palette as its label does.
+// The app's style, palette and font stay the harness's: the tests after
+// this one paint with them.
 TEST(QorButtonToneTest, AnIconIsDrawnAgainInTheNewPalette) {
-  QorPaletteScope scope;
+  QorPaletteScope scope(QorPaletteScope::Options{.applyToolkitTheme = false});
   setThemeMode(QorThemeMode::dark);
   std::unique_ptr<QPushButton> button(qorButton(QStringLiteral("Download"), QStringLiteral("b"),
                                                 QorButtonKind::outlined, QorButtonTone::accent, 0xe2c4));

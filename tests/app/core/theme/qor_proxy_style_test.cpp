@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
+
+#include <memory>
 
 namespace qor {
 namespace {
@@ -17,6 +20,9 @@ class QorProxyStyleTest : public test::ThemeStateTest {};
 
 TEST_F(QorProxyStyleTest, ReturnAndEnterPressAFocusedPushButtonOutsideADialog) {
   QorProxyStyle style(QorTheme::forPalette(QorPalette::dark(), qorArcticAccent()).style);
+  // The toolkit's own style afterwards, not the app's: an earlier test may
+  // have left a style of ours on the application.
+  const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
   QWidget window;
   auto* button = new QPushButton(QStringLiteral("Let's go"), &window);
   button->setStyle(&style);
@@ -50,7 +56,7 @@ TEST_F(QorProxyStyleTest, ReturnAndEnterPressAFocusedPushButtonOutsideADialog) {
     }
     EXPECT_EQ(clicks, c.clicksAfter);
   }
-  button->setStyle(nullptr);
+  button->setStyle(plain.get());
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   QApplication::sendEvent(button, &press);
   EXPECT_EQ(clicks, 3) << "the style's listener leaves with the style";
