@@ -579,7 +579,7 @@ QWidget* KitCardDesigner::layoutTab() {
   column->addWidget(seg(
       crops, int(current.crop),
       [this](int value) { change(inputs_.settings.withCrop(KitCardCrop(value))); },
-      [](int value) { return QStringLiteral("kit-card-crop-") + label(KitCardCrop(value)); }));
+      [](int value) -> QString { return QStringLiteral("kit-card-crop-") + label(KitCardCrop(value)); }));
   column->addSpacing(8);
   column->addWidget(
       caption(QStringLiteral("Which part of the kit the card shows. The pattern, angle and seed are the jersey’s own.")));
