@@ -193,21 +193,26 @@ def check_text(text):
     return out
 
 
+def sources(root, dirs):
+    """The C++ sources below each of `dirs` (a file stands for itself), with their texts."""
+    for d in dirs:
+        base = root / d
+        for path in [base] if base.is_file() else sorted(base.rglob("*")):
+            if path.suffix in SUFFIXES and path.is_file():
+                yield path, path.read_text(encoding="utf-8", errors="replace")
+
+
 def main(argv):
     if len(argv) < 3:
         print("usage: check_await_lambdas.py ROOT DIR...", file=sys.stderr)
         return 2
     root = pathlib.Path(argv[1]).resolve()
     count = 0
-    for d in argv[2:]:
-        base = root / d
-        for path in [base] if base.is_file() else sorted(base.rglob("*")):
-            if path.suffix not in SUFFIXES or not path.is_file():
-                continue
-            for awaited, lam in check_text(path.read_text(encoding="utf-8", errors="replace")):
-                print(f"{path.relative_to(root)}:{lam}: a lambda in a statement that co_awaits (line {awaited}); "
-                      "name it in a statement of its own")
-                count += 1
+    for path, text in sources(root, argv[2:]):
+        for awaited, lam in check_text(text):
+            print(f"{path.relative_to(root)}:{lam}: a lambda in a statement that co_awaits (line {awaited}); "
+                  "name it in a statement of its own")
+            count += 1
     if count:
         print(f"{count} lambda(s) in awaiting statements.")
         return 1

@@ -28,7 +28,7 @@ import sys
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
-from check_await_lambdas import SUFFIXES, is_lambda_body, matches, tokens  # noqa: E402
+from check_await_lambdas import is_lambda_body, matches, sources, tokens  # noqa: E402
 
 TEXT_NAMES = {"QString", "QStringLiteral", "QLatin1String", "QLatin1StringView", "QLatin1Char", "QChar",
               "QStringView", "u16"}
@@ -108,15 +108,11 @@ def main(argv):
         return 2
     root = pathlib.Path(argv[1]).resolve()
     count = 0
-    for d in argv[2:]:
-        base = root / d
-        for path in [base] if base.is_file() else sorted(base.rglob("*")):
-            if path.suffix not in SUFFIXES or not path.is_file():
-                continue
-            for line in check_text(path.read_text(encoding="utf-8", errors="replace")):
-                print(f"{path.relative_to(root)}:{line}: a lambda returns a joined text without a return type; "
-                      "name it (-> QString)")
-                count += 1
+    for path, text in sources(root, argv[2:]):
+        for line in check_text(text):
+            print(f"{path.relative_to(root)}:{line}: a lambda returns a joined text without a return type; "
+                  "name it (-> QString)")
+            count += 1
     if count:
         print(f"{count} lambda(s) return a string builder.")
         return 1
