@@ -139,7 +139,8 @@ TEST_F(ZwiftPromptsTest, TheDialogOffersUnlinkOnlyWhenAllowedAndKeepsOnlyDigits)
   settle();
   auto* field = shown<QLineEdit>(QStringLiteral("zwift-id-field"));
   EXPECT_EQ(field->text(), "1234567");
-  EXPECT_TRUE(field->hasFocus()) << "the dialog opens in its field";
+  // The window need not be the active one: the field it gives the focus to.
+  EXPECT_EQ(field->window()->focusWidget(), field) << "the dialog opens in its field";
   EXPECT_EQ(textOf(QStringLiteral("zwift-consent-text")), "We read your Zwift race data.");
   field->clear();
   QTest::keyClicks(field, QStringLiteral("12a3 4"));

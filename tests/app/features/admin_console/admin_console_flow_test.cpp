@@ -183,7 +183,7 @@ TEST_F(AdminConsoleFlowTest, SearchFindsToolsAndOpensARidersSheet) {
   clock.advance(400ms);
   settle();
   ASSERT_TRUE(shown(QStringLiteral("admin-search-field")));
-  EXPECT_TRUE(shown(QStringLiteral("admin-search-field"))->hasFocus()) << "the search opens in its field";
+  EXPECT_EQ(shown(QStringLiteral("admin-search-field"))->window()->focusWidget(), shown(QStringLiteral("admin-search-field"))) << "the search opens in its field";
   type(QStringLiteral("admin-search-field"), QStringLiteral("zwift"));
   settle();
   EXPECT_TRUE(shown(QStringLiteral("admin-search-tool-results-status")));

@@ -112,7 +112,7 @@ class ReleaseRequestTest : public test::EconomyViewTest {
   void typeReason(const QString& text) {
     ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<QPlainTextEdit*>("ask-release-reason"); }));
     auto* field = dialog()->findChild<QPlainTextEdit*>("ask-release-reason");
-    EXPECT_TRUE(field->hasFocus()) << "the dialog opens in its reason";
+    EXPECT_EQ(field->window()->focusWidget(), field) << "the dialog opens in its reason";
     QTest::keyClicks(field, text);
   }
 

@@ -116,7 +116,7 @@ TEST_F(TeamInviteCardTest, TheManagerCopiesTheCodePastesZwiftIdsAndMakesANewCode
   // The paste is previewed as it is typed; only the raw text goes to the server.
   click("team-invite-paste");
   ASSERT_TRUE(waitFor([&] { return shown("expected-paste-field") != nullptr; }));
-  EXPECT_TRUE(shown("expected-paste-field")->hasFocus()) << "the dialog opens in its field";
+  EXPECT_EQ(shown("expected-paste-field")->window()->focusWidget(), shown("expected-paste-field")) << "the dialog opens in its field";
   EXPECT_FALSE(enabled("expected-paste-send"));
   const QString pasted = QStringLiteral("987654321 Ines\n5123456\n5999999 New Rider\n123\n\nhello");
   type("expected-paste-field", pasted);

@@ -190,7 +190,7 @@ TEST_F(MailSearchTest, AFailedLabelLoadIsAnErrorWithRetryAndANewLabelIsTicked) {
   ASSERT_TRUE(waitFor([&] { return shown("mail-label-new") != nullptr; }));
   click("mail-label-new");
   ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>("mail-label-name") != nullptr; }));
-  EXPECT_TRUE(shown<QLineEdit>("mail-label-name")->hasFocus()) << "the dialog opens in its field";
+  EXPECT_EQ(shown<QLineEdit>("mail-label-name")->window()->focusWidget(), shown<QLineEdit>("mail-label-name")) << "the dialog opens in its field";
   QTest::keyClicks(shown<QLineEdit>("mail-label-name"), "  To answer  ");
   click("mail-label-save");
   ASSERT_TRUE(waitFor([&] { return !rpcRequests("fn_mail_label_set").isEmpty(); }));

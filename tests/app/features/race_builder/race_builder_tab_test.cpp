@@ -192,7 +192,7 @@ TEST_F(RaceBuilderTabTest, AStageIsAddedPublishedUnpublishedAndCancelled) {
   click("console-cancel-" + added.id);
   ASSERT_TRUE(layerShown("cancel-stage-dialog"));
   ASSERT_TRUE(shown("cancel-reason"));
-  EXPECT_TRUE(shown("cancel-reason")->hasFocus()) << "the dialog opens in its reason";
+  EXPECT_EQ(shown("cancel-reason")->window()->focusWidget(), shown("cancel-reason")) << "the dialog opens in its reason";
   type("cancel-reason", "   ");
   settle();
   EXPECT_FALSE(enabled("cancel-confirm"));

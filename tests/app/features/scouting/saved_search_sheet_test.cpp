@@ -58,7 +58,7 @@ class SavedSearchSheetTest : public ViewWindowTest {
   QJsonObject rowOf(const QString& id) const { return backend.rowById(kTable, id); }
   void answerName(const QString& text) {
     ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>(QStringLiteral("saved-search-name")) != nullptr; }));
-    EXPECT_TRUE(shown<QLineEdit>(QStringLiteral("saved-search-name"))->hasFocus()) << "the sheet opens in its field";
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("saved-search-name"))->window()->focusWidget(), shown<QLineEdit>(QStringLiteral("saved-search-name"))) << "the sheet opens in its field";
     type(QStringLiteral("saved-search-name"), text);
     click(QStringLiteral("saved-search-name-save"));
   }

@@ -298,7 +298,7 @@ TEST_F(StageLineupsTest, OverrideDialogTrimsAndNeedsAReason) {
   auto* confirm = window->findChild<QPushButton*>("override-confirm");
   ASSERT_TRUE(field && confirm);
   EXPECT_EQ(field->maxLength(), 280);
-  EXPECT_TRUE(field->hasFocus()) << "the dialog opens in its reason";
+  EXPECT_EQ(field->window()->focusWidget(), field) << "the dialog opens in its reason";
   field->setText("   ");
   EXPECT_FALSE(confirm->isEnabled());
   field->setText("  Knows the course ");

@@ -102,7 +102,7 @@ TEST_F(PlanSheetsTest, EditingASprintKeepsItsPlaceAndDismissingChangesNothing) {
   ASSERT_TRUE(waitFor([this] { return shown("moment-sheet"); }));
   EXPECT_TRUE(shown("moment-delete"));
   EXPECT_FALSE(shown("moment-km"));
-  EXPECT_TRUE(shown("moment-description")->hasFocus()) << "a moment of the route opens in what the team does";
+  EXPECT_EQ(shown("moment-description")->window()->focusWidget(), shown("moment-description")) << "a moment of the route opens in what the team does";
   click("moment-done");
   EXPECT_EQ(shown<QLabel>("moment-error")->text(), "Say what the team does there.");
   shown<QPlainTextEdit>("moment-description")->setPlainText("  Take the points ");
