@@ -86,18 +86,21 @@ SPECIFIERS = {"mutable", "constexpr", "consteval", "noexcept"}
 BLOCK_BEFORE = {")", "else", "do", "try", ";", "{", "}", ":"}
 
 
-def is_lambda_body(toks, partner, brace):
-    """Whether the `{` at `brace` opens a lambda's body."""
-    k = brace - 1
-    arrow = None
-    # A trailing return type: look back for `->` within the declarator.
+def trailing_arrow(toks, brace):
+    """The `->` of a trailing return type before the `{` at `brace`, looked for within the declarator."""
     for m in range(brace - 1, max(-1, brace - 40), -1):
         v = toks[m][1]
         if v in (";", "{", "}"):
-            break
+            return None
         if v == "->":
-            arrow = m
-            break
+            return m
+    return None
+
+
+def is_lambda_body(toks, partner, brace):
+    """Whether the `{` at `brace` opens a lambda's body."""
+    k = brace - 1
+    arrow = trailing_arrow(toks, brace)
     if arrow is not None:
         k = arrow - 1
     while k >= 0 and toks[k][1] in SPECIFIERS:

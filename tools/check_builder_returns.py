@@ -28,23 +28,17 @@ import sys
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
-from check_await_lambdas import is_lambda_body, matches, sources, tokens  # noqa: E402
+from check_await_lambdas import is_lambda_body, matches, sources, tokens, trailing_arrow  # noqa: E402
 
 TEXT_NAMES = {"QString", "QStringLiteral", "QLatin1String", "QLatin1StringView", "QLatin1Char", "QChar",
-              "QStringView", "u16"}
-# Two-character operators the tokenizer reads as single punctuation.
-PLAIN_RESULT = {"?", "<", ">", "&&", "||", "==", "!="}
+              "QStringView"}
 
 
 def has_trailing_return(toks, brace):
-    """Whether the lambda whose body opens at `brace` names its return type."""
-    for m in range(brace - 1, max(-1, brace - 40), -1):
-        v = toks[m][1]
-        if v in (";", "{", "}", "]"):
-            return False
-        if v == "->":
-            return True
-    return False
+    """Whether the lambda whose body opens at `brace` names its return type (an arrow in
+    its captures, before their `]`, is not one)."""
+    arrow = trailing_arrow(toks, brace)
+    return arrow is not None and all(toks[m][1] != "]" for m in range(arrow, brace))
 
 
 def joins_text(expr):
@@ -63,10 +57,10 @@ def joins_text(expr):
         elif v in (")", "]", "}"):
             depth -= 1
         elif depth == 0:
-            pair = (prev or "") + v
-            if v in ("?", "<", ">") or pair in PLAIN_RESULT or (v == "=" and prev in ("=", "!", "<", ">")):
+            # A comparison, a logical test or a conditional gives no text.
+            if v in ("?", "<", ">") or (prev or "") + v in ("&&", "||", "==", "!="):
                 return False
-            if v in ("+", "%") and prev not in ("+",):
+            if v in ("+", "%") and prev != "+":
                 joins = True
         prev = v
     return joins and names_text
