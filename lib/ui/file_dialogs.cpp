@@ -3,8 +3,10 @@
 #include "lib/base/async.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace qor {
 
@@ -22,8 +24,18 @@ void completeSoon(Completer<Answers> done, Answers answer) {
       QCoreApplication::instance(), [done, answer]() mutable { done.complete(answer); }, Qt::QueuedConnection);
 }
 
+// The working folder of a desktop app is wherever it was started from (the
+// build folder, say), never a place the user chose: without a folder of its
+// own a dialog starts in the user's documents.
+QString startFolder(const QString& directory) {
+  if (!directory.isEmpty()) return directory;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QDir(documents).exists()) return documents;
+  return QDir::homePath();
+}
+
 QCoro::Task<Answers> showDialog(QWidget* parent, FileDialogOptions options, QFileDialog::FileMode fileMode) {
-  QPointer<QFileDialog> dialog = new QFileDialog(parent, options.title, options.directory);
+  QPointer<QFileDialog> dialog = new QFileDialog(parent, options.title, startFolder(options.directory));
   dialog->setAcceptMode(fileMode == QFileDialog::AnyFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog->setFileMode(fileMode);
   if (!options.nameFilters.isEmpty()) dialog->setNameFilters(options.nameFilters);

@@ -15,7 +15,7 @@ namespace qor {
 
 struct FileDialogOptions {
   QString title;
-  QString directory;        // where the dialog starts; empty: the current folder
+  QString directory;        // where the dialog starts; empty: the user's documents (else home), never the working folder
   QStringList nameFilters;  // "Images (*.png *.jpg)", "All files (*)"; the first is selected
   QString suggestedName;    // save: the proposed file name
   QString defaultSuffix;    // save: added when the user types a name without one ("png")

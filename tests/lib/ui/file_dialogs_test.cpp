@@ -2,6 +2,7 @@
 #include "tests/support/harness/test_helpers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -94,6 +95,35 @@ TEST_F(SystemFileDialogsTest, SaveSuggestsTheNameAndAddsTheSuffix) {
     QMetaObject::invokeMethod(d, "accept");
   });
   EXPECT_EQ(answer, dir.filePath("standings.png"));
+}
+
+TEST_F(SystemFileDialogsTest, WithoutAFolderTheDialogsStartInTheDocumentsNotTheWorkingFolder) {
+  // The user's folders as the desktop names them (user-dirs.dirs).
+  const QString documents = QDir(dir.filePath("Documents")).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(documents));
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("config")));
+  QFile dirs(dir.filePath("config/user-dirs.dirs"));
+  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+  dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+  dirs.close();
+  const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+  const QString working = QDir::currentPath();
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("started-here")));
+  ASSERT_TRUE(QDir::setCurrent(dir.filePath("started-here")));
+  FileDialogOptions options;
+  options.suggestedName = "calendar.ics";
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    auto task = save ? dialogs.saveFile(window.get(), options) : dialogs.openFile(window.get(), options);
+    answerDialog(std::move(task), window.get(), [&](QFileDialog* d) {
+      EXPECT_EQ(QDir(d->directory()).absolutePath(), documents);
+      d->reject();
+    });
+  }
+  QDir::setCurrent(working);
+  if (config.isNull()) qunsetenv("XDG_CONFIG_HOME");
+  else qputenv("XDG_CONFIG_HOME", config);
 }
 
 TEST_F(SystemFileDialogsTest, CancellingOrLosingTheParentAnswersNothing) {
