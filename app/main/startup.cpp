@@ -32,6 +32,8 @@
 #include "lib/base/prefs.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
+#include "lib/ui/input_modality.h"
+#include "lib/ui/slider_wheel_guard.h"
 #include "lib/ui/text/bundled_fonts.h"
 
 #include <QCoreApplication>
@@ -94,6 +96,8 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
 
   // The toolkit is bound: the application object exists before the module runs.
   step(StartupStep::bindToolkit);
+  installSliderWheelGuard(QCoreApplication::instance());
+  installInputModality(QCoreApplication::instance());
   co_await features.runStartup(StartupStep::bindToolkit);
   // The saved mode is current before anything can create the router.
   step(StartupStep::appMode);

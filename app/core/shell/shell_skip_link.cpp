@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "lib/ui/input_modality.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -48,16 +49,20 @@ bool ShellSkipLink::skip() {
   return false;
 }
 
-void ShellSkipLink::follow(bool focused) {
+void ShellSkipLink::follow(bool shown) {
+  shown_ = shown;
   // Out of sight, it must not take the clicks meant for the navigation under it.
-  setAttribute(Qt::WA_TransparentForMouseEvents, !focused);
-  if (focused) raise();
+  setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+  if (shown) raise();
   update();
 }
 
 void ShellSkipLink::focusInEvent(QFocusEvent* event) {
   QPushButton::focusInEvent(event);
-  follow(true);
+  // The focus also falls here after a click hid or dropped the widget that
+  // had it: the pill would then cover the logo for a mouse user. It shows
+  // for the keyboard only, and once the user starts typing.
+  follow(keyboardModality());
 }
 
 void ShellSkipLink::focusOutEvent(QFocusEvent* event) {
@@ -66,6 +71,12 @@ void ShellSkipLink::focusOutEvent(QFocusEvent* event) {
 }
 
 void ShellSkipLink::keyPressEvent(QKeyEvent* event) {
+  const bool moves = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  if (!shown_ && !moves) {
+    // Held unseen after a click: the first key shows it before it acts.
+    follow(true);
+    return;
+  }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     click();
     return;
@@ -74,7 +85,7 @@ void ShellSkipLink::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShellSkipLink::paintEvent(QPaintEvent*) {
-  if (!hasFocus()) return;
+  if (!hasFocus() || !shown_) return;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);

@@ -6,7 +6,8 @@
 namespace qor {
 
 // "Skip to content": the shell's first Tab stop. It shows only while it holds
-// the keyboard (a pill at the top left, over the navigation); Enter, Space or
+// the focus and the keyboard is in use (a pill at the top left, over the
+// navigation; not when the focus fell to it after a click); Enter, Space or
 // a click moves the focus to the first control of the page, past the
 // navigation. Object name "shell-skip-to-content".
 class ShellSkipLink : public QPushButton {
@@ -27,9 +28,10 @@ class ShellSkipLink : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void follow(bool focused);
+  void follow(bool shown);
 
   QPointer<QWidget> page_;
+  bool shown_ = false;
 };
 
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "tests/app/core/shell/app_shell_fixture.h"
 
 #include "app/core/shell/app_shell.h"
+#include "lib/ui/input_modality.h"
 
 #include "app/core/feature/screen_registry.h"
 #include "app/core/shell/admin_tabs.h"
@@ -515,6 +516,45 @@ TEST_F(AppShellTest, SkipToContentIsTheFirstTabStopAndLeadsToThePage) {
         << "past the navigation, on the page's first control";
     window.reset();
   }
+}
+
+// Qt hands the focus on with a Tab reason when a click hid the widget that
+// had it; the pill stays out of sight for a mouse user until a key is used.
+TEST_F(AppShellTest, SkipToContentStaysHiddenWhenTheFocusFallsToItAfterAClick) {
+  installInputModality(QCoreApplication::instance());
+  TeamContextService::instance().contextNotifier().setValue(context());
+  ScreenRegistry::instance().registerScreen("CalendarScreen", [](const ScreenRequest&) {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* first = new QPushButton(QStringLiteral("This week"));
+    first->setObjectName(QStringLiteral("calendar-first"));
+    column->addWidget(first);
+    return page;
+  });
+  AppShell* shell = open(1400, QStringLiteral("/calendar"));
+  ASSERT_NE(shell, nullptr);
+  auto* skip = shell->findChild<QPushButton*>(QStringLiteral("shell-skip-to-content"));
+  auto* first = shell->findChild<QPushButton*>(QStringLiteral("calendar-first"));
+  ASSERT_TRUE(skip && first);
+  QTest::mouseClick(first, Qt::LeftButton);
+  skip->setFocus(Qt::TabFocusReason);
+  settle();
+  EXPECT_TRUE(skip->testAttribute(Qt::WA_TransparentForMouseEvents)) << "out of sight after a click";
+  // Any key shows it before it acts; Return then skips as usual.
+  QTest::keyClick(skip, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), skip) << "the first key only shows it";
+  EXPECT_FALSE(skip->testAttribute(Qt::WA_TransparentForMouseEvents));
+  QTest::keyClick(skip, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), first);
+  // A Tab from the keyboard shows it at once.
+  window->top->setFocus();
+  QTest::keyClick(window->top.get(), Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), skip);
+  EXPECT_FALSE(skip->testAttribute(Qt::WA_TransparentForMouseEvents));
+  window.reset();
 }
 
 }  // namespace
