@@ -5,7 +5,12 @@
 #include "app/core/theme/qor_theme.h"
 #include "app/core/theme/qor_theme_changes.h"
 
+#include <QPalette>
 #include <QWidget>
+
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace qor {
 
@@ -39,7 +44,9 @@ QorBrightness QorPaletteScope::resolve(QorThemeMode mode) {
 
 void QorPaletteScope::follow() {
   brightness_ = resolve(qorThemeModeNotifier().value());
+  const QorPalette& before = QorColors::active();
   const bool paletteChanged = QorColors::activate(QorPalette::forBrightness(brightness_));
+  if (paletteChanged) recolourText(subtree_, before, QorColors::active());
   const QorAccentTheme& accent = qorAccentNotifier().value();
   const bool accentChanged = accent != accent_;
   accent_ = accent;
@@ -52,6 +59,43 @@ void QorPaletteScope::follow() {
 
 void QorPaletteScope::applyToolkitTheme() const {
   if (options_.applyToolkitTheme) QorTheme::apply(QorTheme::forPalette(QorColors::active(), accent_));
+}
+
+void QorPaletteScope::recolourText(QWidget* root, const QorPalette& from, const QorPalette& to) {
+  if (!root || &from == &to) return;
+  // The text tokens, which are told apart by their colour in either palette.
+  const std::array<std::pair<QColor, QColor>, 10> tokens = {{
+      {from.textPrimary(), to.textPrimary()},
+      {from.textSecondary(), to.textSecondary()},
+      {from.textMuted(), to.textMuted()},
+      {from.success(), to.success()},
+      {from.warning(), to.warning()},
+      {from.error(), to.error()},
+      {from.info(), to.info()},
+      {from.secondary(), to.secondary()},
+      {from.tealAccent(), to.tealAccent()},
+      {from.accent(), to.accent()},
+  }};
+  const auto swapped = [&tokens](const QColor& colour) -> std::optional<QColor> {
+    for (const auto& [old, now] : tokens)
+      if (old == colour) return now;
+    return std::nullopt;
+  };
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  widgets.prepend(root);
+  for (QWidget* w : widgets) {
+    // Only a palette of the widget's own (a styled label): the others follow the application's.
+    if (!w->testAttribute(Qt::WA_SetPalette)) continue;
+    QPalette palette = w->palette();
+    bool changed = false;
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text}) {
+      if (const std::optional<QColor> now = swapped(palette.color(role))) {
+        palette.setColor(role, *now);
+        changed = true;
+      }
+    }
+    if (changed) w->setPalette(palette);
+  }
 }
 
 void QorPaletteScope::refreshSubtree(QWidget* root) {

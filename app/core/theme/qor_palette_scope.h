@@ -43,6 +43,12 @@ class QorPaletteScope : public QObject {
   // Schedules a repaint of `root` and of every widget below it, shown or not.
   static void refreshSubtree(QWidget* root);
 
+  // Gives every widget below `root` that holds a text colour of its own
+  // (a label styled with QorType) the same token's colour of `to`: a view
+  // that does not rebuild on a switch keeps legible text. Colours that are
+  // no text token of `from` (a crest's, a tint) stay as they are.
+  static void recolourText(QWidget* root, const QorPalette& from, const QorPalette& to);
+
  Q_SIGNALS:
   // The active palette or the accent changed; re-read QorColors and QorType.
   // qorThemeChanges() follows right after, for views that do not know the scope.

@@ -1,12 +1,17 @@
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_proxy_style.h"
 #include "app/core/theme/qor_season.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/base/prefs.h"
 #include "tests/app/core/theme/theme_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -123,6 +128,37 @@ TEST_F(PaletteScopeTest, RefreshesOncePerRealChange) {
   EXPECT_EQ(refreshes, 3);
   EXPECT_TRUE(QorColors::isDark());
   EXPECT_EQ(QorColors::primary(), argb(0xFFA78BFA));
+}
+
+// A view that does not rebuild on a switch (a settings card, a home card)
+// keeps its labels legible: their token colours follow the palette.
+TEST_F(PaletteScopeTest, StyledLabelsTakeTheirTokensColourOfTheNewPalette) {
+  QorPaletteScope scope(options);
+  QWidget root;
+  scope.setSubtree(&root);
+  auto* column = new QVBoxLayout(&root);
+  QLabel* body = qorPlainLabel(QStringLiteral("Game sounds"), QorType::bodyStyle(std::nullopt, 600));
+  QLabel* muted = qorPlainLabel(QStringLiteral("While you were away"), QorType::captionStyle());
+  QLabel* fixed = qorPlainLabel(QStringLiteral("Crest"), QorType::bodyStyle(QColor(0x12, 0x34, 0x56)));
+  auto* hidden = new QWidget;
+  hidden->hide();
+  auto* inner = new QVBoxLayout(hidden);
+  QLabel* warned = qorPlainLabel(QStringLiteral("Due today"), QorType::bodyStyle(QorColors::warning()));
+  inner->addWidget(warned);
+  for (QWidget* w : {static_cast<QWidget*>(body), static_cast<QWidget*>(muted), static_cast<QWidget*>(fixed), hidden})
+    column->addWidget(w);
+  const auto text = [](QLabel* l) { return l->palette().color(QPalette::WindowText); };
+  ASSERT_EQ(text(body), QorPalette::dark().textPrimary());
+
+  qorThemeModeNotifier().setValue(QorThemeMode::light);
+  EXPECT_EQ(text(body), QorPalette::light().textPrimary()) << "not white on white";
+  EXPECT_EQ(text(muted), QorType::captionStyle().color);
+  EXPECT_EQ(text(warned), QorPalette::light().warning()) << "hidden pages too";
+  EXPECT_EQ(text(fixed), QColor(0x12, 0x34, 0x56)) << "a colour that is no token stays";
+
+  qorThemeModeNotifier().setValue(QorThemeMode::dark);
+  EXPECT_EQ(text(body), QorPalette::dark().textPrimary());
+  EXPECT_EQ(text(warned), QorPalette::dark().warning());
 }
 
 TEST_F(PaletteScopeTest, AppliesTheToolkitThemeOnChange) {
