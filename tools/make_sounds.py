@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the app's twelve sound cues as short synthesised WAV files, and the
-team car's two ambience loops under car/.
+"""Writes the app's twelve sound cues as short synthesised WAV files, the
+team radio's five cues under radio/, the team car's two ambience loops under
+car/ and the briefing bus's ambience loop.
 
 Every cue is built here from sine partials with soft attack and decay
 envelopes, and the loops from partials and filtered noise, so the project
 owns them outright. Run it from the repository root (or pass the output
 folder); the files it writes are committed under assets/sounds/ and compiled
-into the app's resources. The convoy chatter is an MP3, encoded with the
-lame command (Debian package lame); it is needed only to run this script.
+into the app's resources (app/core/audio/qor_sounds.qrc). The convoy chatter
+is an MP3, encoded with the lame command (Debian package lame), and the bus
+loop an AAC in an M4A, encoded with ffmpeg (Debian package ffmpeg); they are
+needed only to run this script. Only the files named after the folder are
+written when names are given (e.g. "radio/ptt_keyup.wav bus_ambience.m4a").
 
-    tools/make_sounds.py [assets/sounds]
+    tools/make_sounds.py [assets/sounds [NAME ...]]
 """
 
 import math
@@ -258,6 +262,112 @@ def car_convoy_chatter():
     return normalise([math.tanh(1.6 * s) for s in normalise(buf, 1.0)], 0.5)
 
 
+# The team radio's cues: a handset's push-to-talk clicks, the squelch's hiss
+# as the channel closes, and a short "roger" beep. They are heard through a
+# radio, so each is narrowed to its band and kept short.
+
+
+def click(rng, length=0.012, gain=1.0, cutoff=2600):
+    """A key's mechanical click: a burst of filtered noise over a fast decay."""
+    n = int(length * RATE)
+    noise = one_pole([rng.uniform(-1, 1) for _ in range(n)], cutoff, RATE)
+    return [gain * s * math.exp(-i / (0.0025 * RATE)) for i, s in enumerate(noise)]
+
+
+def place(buf, start, samples):
+    offset = int(start * RATE)
+    for i, s in enumerate(samples):
+        if offset + i < len(buf):
+            buf[offset + i] += s
+
+
+def radio_band(buf):
+    return one_pole(one_pole(buf, 3000, RATE), 300, RATE, high=True)
+
+
+def finish(buf, peak=PEAK):
+    fade = int(0.004 * RATE)
+    for i in range(min(fade, len(buf))):  # no click at the end
+        buf[len(buf) - 1 - i] *= i / fade
+    return normalise(buf, peak)
+
+
+def radio_ptt_keyup():
+    """The key pressed: a click, then the carrier's short talk-permit chirp."""
+    rng = random.Random(20104)
+    buf = [0.0] * int(0.16 * RATE)
+    place(buf, 0.0, click(rng))
+    _, chirp = tone(1750, 0.07, decay=0.05, harmonics=SOFT, attack=0.004)
+    place(buf, 0.02, [0.5 * s for s in chirp])
+    return finish(radio_band(buf))
+
+
+def radio_ptt_keyup_priority():
+    """A priority call: the key's click and a rising double chirp that stands out."""
+    rng = random.Random(20105)
+    buf = [0.0] * int(0.26 * RATE)
+    place(buf, 0.0, click(rng))
+    for start, freq in ((0.02, 1500), (0.11, 2100)):
+        _, chirp = tone(freq, 0.075, decay=0.06, harmonics=SOFT, attack=0.004)
+        place(buf, start, [0.55 * s for s in chirp])
+    return finish(radio_band(buf))
+
+
+def radio_ptt_release():
+    """The key let go: a softer, duller click."""
+    rng = random.Random(20106)
+    buf = [0.0] * int(0.05 * RATE)
+    place(buf, 0.0, click(rng, length=0.016, gain=0.8, cutoff=1800))
+    return finish(radio_band(buf), PEAK * 0.8)
+
+
+def radio_squelch_tail():
+    """The channel closing: a burst of hiss that dies away in a quarter second."""
+    rng = random.Random(20107)
+    n = int(0.28 * RATE)
+    hiss = one_pole([rng.uniform(-1, 1) for _ in range(n)], 4200, RATE)
+    buf = [s * min(1.0, i / (0.004 * RATE)) * math.exp(-i / (0.07 * RATE)) for i, s in enumerate(hiss)]
+    return finish(radio_band(buf), PEAK * 0.7)
+
+
+def radio_qor_roger():
+    """The roger beep that closes a message: two short tones, high then low."""
+    buf = [0.0] * int(0.22 * RATE)
+    for start, freq in ((0.0, 1200), (0.09, 900)):
+        _, beep = tone(freq, 0.08, decay=0.2, harmonics=SOFT, attack=0.003)
+        place(buf, start, beep)
+    return finish(radio_band(buf))
+
+
+RADIO = {
+    "ptt_keyup": radio_ptt_keyup,
+    "ptt_keyup_priority": radio_ptt_keyup_priority,
+    "ptt_release": radio_ptt_release,
+    "squelch_tail": radio_squelch_tail,
+    "qor_roger": radio_qor_roger,
+}
+
+
+def bus_ambience():
+    """The team bus parked at the start: the idling engine felt through the
+    floor, the air conditioning's steady hush and a soft room tone. Eight
+    seconds, built periodic as the car's loops are (every partial completes
+    whole cycles, the noise is filtered around the loop)."""
+    seconds = 8.0
+    n = int(seconds * CAR_RATE)
+    rng = random.Random(29102)
+    air = looped_noise(n, rng, 0.18)
+    room = looped_noise(n, rng, 0.01)
+    partials = ((27.5, 0.6), (55.0, 1.0), (110.0, 0.35), (165.0, 0.12))
+    buf = []
+    for i in range(n):
+        t = i / CAR_RATE
+        swell = 0.9 + 0.1 * math.sin(2 * math.pi * 0.25 * t)  # the idle's slow breath, two cycles a loop
+        engine = sum(a * math.sin(2 * math.pi * f * t) for f, a in partials)
+        buf.append(0.35 * swell * engine + 1.6 * air[i] + 3.0 * room[i])
+    return normalise(buf, 0.45)
+
+
 def write(path, samples, rate=RATE):
     with wave.open(str(path), "wb") as w:
         w.setnchannels(1)
@@ -276,16 +386,42 @@ def write_mp3(path, samples, rate):
         subprocess.run([lame, "--quiet", "-m", "m", "--cbr", "-b", "32", str(source), str(path)], check=True)
 
 
+def write_m4a(path, samples, rate):
+    ffmpeg = shutil.which("ffmpeg")
+    if not ffmpeg:
+        sys.exit("make_sounds: the bus ambience needs the ffmpeg encoder (Debian package ffmpeg)")
+    with tempfile.TemporaryDirectory() as tmp:
+        source = Path(tmp) / "source.wav"
+        write(source, samples, rate)
+        # Bit-exact and without metadata, so a rerun writes the same file.
+        subprocess.run([ffmpeg, "-loglevel", "error", "-y", "-i", str(source), "-map_metadata", "-1",
+                        "-fflags", "+bitexact", "-flags:a", "+bitexact", "-c:a", "aac", "-b:a", "64k",
+                        "-movflags", "+faststart", str(path)], check=True)
+
+
+# Every file the script writes, by its path under the output folder.
+def outputs():
+    files = {f"{name}.wav": (lambda make=make: (write, make(), RATE)) for name, make in CUES.items()}
+    files.update({f"radio/{name}.wav": (lambda make=make: (write, make(), RATE)) for name, make in RADIO.items()})
+    files["car/engine_hum.wav"] = lambda: (write, car_engine_hum(), CAR_RATE)
+    files["car/convoy_chatter.mp3"] = lambda: (write_mp3, car_convoy_chatter(), CAR_RATE)
+    files["bus_ambience.m4a"] = lambda: (write_m4a, bus_ambience(), CAR_RATE)
+    return files
+
+
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "assets/sounds")
-    out.mkdir(parents=True, exist_ok=True)
-    for name, make in CUES.items():
-        write(out / f"{name}.wav", make())
-    car = out / "car"
-    car.mkdir(exist_ok=True)
-    write(car / "engine_hum.wav", car_engine_hum(), CAR_RATE)
-    write_mp3(car / "convoy_chatter.mp3", car_convoy_chatter(), CAR_RATE)
-    print(f"wrote {len(CUES)} cues and the team car's two loops to {out}")
+    files = outputs()
+    wanted = sys.argv[2:] or list(files)
+    unknown = [name for name in wanted if name not in files]
+    if unknown:
+        sys.exit(f"make_sounds: no such sound: {', '.join(unknown)}")
+    for name in wanted:
+        path = out / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        writer, samples, rate = files[name]()
+        writer(path, samples, rate)
+    print(f"wrote {len(wanted)} sound files to {out}")
 
 
 if __name__ == "__main__":

@@ -6,15 +6,20 @@
 // from the same sources and toolchain; the version guards against a stale
 // copy next to a newer app.
 
+class QString;
 class QUrl;
 
 namespace qor::audio_library {
 
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
 
 // One opaque player per handle; every call runs on the GUI thread.
 struct Calls {
   int version;
+  // Whether this machine can play at all (a sound output, a media backend
+  // that can build its pipeline); asked once, before any player is made.
+  // False with the reason when not; asking makes no player.
+  bool (*probeOutput)(QString* reason);
   void* (*createPlayer)();
   void (*destroyPlayer)(void* player);
   void (*setLooping)(void* player, bool loop);

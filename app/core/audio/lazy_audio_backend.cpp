@@ -80,6 +80,7 @@ AudioBackend& LazyAudioBackend::backend() {
     }
     if (!backend_) {
       log(u"QorSound", u"no sound for this run: " + error);
+      silentBecause_ = error;
       backend_ = std::make_unique<SilentAudioBackend>();
     }
   }

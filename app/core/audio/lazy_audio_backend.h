@@ -27,12 +27,16 @@ class LazyAudioBackend : public AudioBackend {
 
   // True once the load was tried.
   bool tried() const { return backend_ != nullptr; }
+  // Why every player stays silent (the load failed, or the machine cannot
+  // play); empty before the load and when it succeeded.
+  const QString& silentBecause() const { return silentBecause_; }
   // The loaded backend, or a silent one when the load failed; loads it first.
   AudioBackend& backend();
 
  private:
   Loader load_;
   std::unique_ptr<AudioBackend> backend_;
+  QString silentBecause_;
 };
 
 }  // namespace qor

@@ -94,6 +94,13 @@ std::unique_ptr<AudioBackend> loadQtAudioBackend(const QString& libraryPath, QSt
   const audio_library::Calls* calls = loadCallTable<audio_library::Calls>(
       libraryPath, audio_library::kEntryPoint, audio_library::kVersion, error);
   if (!calls) return nullptr;
+  // Asked before the first player: with no output, or a media backend that
+  // cannot build its pipeline, making one may crash inside Qt Multimedia.
+  QString missing;
+  if (!calls->probeOutput(&missing)) {
+    if (error) *error = missing;
+    return nullptr;
+  }
   return std::make_unique<LibraryAudioBackend>(calls);
 }
 

@@ -10,8 +10,10 @@ namespace qor {
 
 // Plays assets from the app's resources ("qrc:/assets/sounds/...") with the
 // audio library at `libraryPath` (Qt Multimedia, libqor_audio_qt). Null, with
-// the reason in `error`, when the library does not load or does not fit. A
-// loaded library stays loaded for the rest of the run.
+// the reason in `error`, when the library does not load or does not fit, or
+// when its probe finds that this machine cannot play (no sound output, a media
+// backend that cannot build its pipeline); no player is made then. A loaded
+// library stays loaded for the rest of the run.
 std::unique_ptr<AudioBackend> loadQtAudioBackend(const QString& libraryPath, QString* error);
 
 // Where the audio library lives: beside the app module.
