@@ -98,10 +98,33 @@ TEST(QtAudioBackendTest, AMissingOrForeignLibraryIsNoBackendAndSaysWhy) {
 }
 
 #ifdef QOR_TEST_AUDIO_LIBRARY
-// Loads only: a player would start Qt Multimedia's sound system, which needs a sound server.
-TEST(QtAudioBackendTest, TheBuiltAudioLibraryLoadsAndFits) {
+// The built library on a machine with no sound server, as in a virtual
+// display or an SSH session: the server's address points nowhere before Qt
+// Multimedia first looks for one in this program. Making a player there
+// crashed inside Qt's GStreamer plugin; the probe keeps every player off.
+TEST(QtAudioBackendTest, WithNoSoundServerTheBuiltLibraryMakesNoPlayerAndEverySoundIsSilent) {
+  qputenv("PULSE_SERVER", "unix:/nonexistent/qor-no-sound-server");
+  // Qt Multimedia on Linux lists its outputs through the sound server, so there are none.
   QString error;
-  EXPECT_NE(loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &error), nullptr) << error.toStdString();
+  ASSERT_EQ(loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &error), nullptr) << "no backend to make players";
+  EXPECT_FALSE(error.contains(QStringLiteral("version"))) << "the library loads and fits: " << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("no sound output device"))) << error.toStdString();
+
+  // As the app loads it: on the first sound, once, every player silent after.
+  LazyAudioBackend lazy([](QString* why) { return loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), why); });
+  LogCapture logs;
+  auto ambience = lazy.createPlayer();
+  test::run(ambience->setAudioContext(qorGameAudioContext));
+  test::run(ambience->setLooping(true));
+  EXPECT_NO_THROW(test::run(ambience->play(QStringLiteral("assets/sounds/car/engine_hum.wav"), 0.2)));
+  EXPECT_NO_THROW(test::run(lazy.createPlayer()->play(kBeep, 1.0)));
+  EXPECT_NO_THROW(test::run(lazy.preload(kBeep)));
+  EXPECT_TRUE(lazy.tried());
+  EXPECT_TRUE(lazy.silentBecause().contains(QStringLiteral("no sound output device"))) << lazy.silentBecause().toStdString();
+  const auto* silent = dynamic_cast<SilentAudioBackend*>(&lazy.backend());
+  ASSERT_NE(silent, nullptr);
+  EXPECT_EQ(silent->created(), 2) << "only silent players were made";
+  EXPECT_TRUE(logs.contains(u"[QorSound] no sound for this run: no sound output device")) << logs.lines().join(u'\n').toStdString();
 }
 #endif
 
