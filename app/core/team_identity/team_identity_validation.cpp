@@ -1,13 +1,19 @@
 // The checks a team identity passes before it is saved. They mirror what the
 // backend accepts for the identity JSON, in the order the editor lists them.
 #include "app/core/kit/kit_validation.h"
+#include "app/core/kit/v3/kit_v3.h"
 #include "app/core/team_identity/emblems/emblem_library.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/utils/graphemes.h"
 #include "lib/base/clock.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qor {
 
@@ -41,6 +47,29 @@ bool outside(double value, double low, double high) {
 
 QString slotNotSet(const QString& path, PaletteSlot slot) {
   return path + QStringLiteral(": colour slot ") + enumName(slot) + QStringLiteral(" is not set");
+}
+
+// The generated design as it is stored, numbers unclamped: the reader the
+// painters use clamps scale, density and seed into range, which would let an
+// out-of-range design through to the server unseen.
+KitV3 storedGeneratedDesign(const QJsonObject& o) {
+  QList<QColor> colors;
+  for (const QJsonValue& entry : o.value(QStringLiteral("colors")).toArray())
+    if (entry.isString())
+      if (std::optional<QColor> c = kitV3ColorFromHex(entry.toString())) colors.append(*c);
+  KitV3Options options;
+  const auto number = [&o](const char* key) -> std::optional<double> {
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isDouble() ? std::optional(v.toDouble()) : std::nullopt;
+  };
+  if (std::optional<double> scale = number("scale")) options.scale = *scale;
+  if (std::optional<double> density = number("density")) options.density = *density;
+  // Clamped in double just past the allowed range before the cast: 1e20 never reaches an int.
+  if (std::optional<double> seed = number("seed")) options.seed = int(std::clamp(std::round(*seed), -1.0, 10000.0));
+  const KitV3Pattern pattern =
+      kitV3PatternFromJson(o.value(QStringLiteral("pattern"))).value_or(allKitV3Patterns().first());
+  const QColor accent = colors.size() >= 2 ? colors[1] : QColor(Qt::black);
+  return KitV3(pattern, std::move(colors), accent, options);
 }
 
 }  // namespace
@@ -150,6 +179,9 @@ QStringList TeamIdentity::validate(const std::function<bool(const QString&)>& kn
   for (const QString& s : d.sponsors)
     if (!s.trimmed().isEmpty()) teamSponsors.append(s.trimmed());
   out.append(validateKitSponsors(kit.sponsors, teamSponsors));
+
+  // The generated design, by the pattern engine's own rules.
+  if (kit.source == KitSource::custom && kit.v3) out.append(storedGeneratedDesign(*kit.v3).validate());
 
   // Social links.
   if (d.socialLinks.size() > 6) out.append(QStringLiteral("social_links: max 6"));

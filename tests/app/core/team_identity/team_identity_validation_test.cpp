@@ -99,6 +99,17 @@ TEST_F(TeamIdentityValidation, EveryFaultIsReportedWithItsPath) {
           {"platform":"zwift","handle":"a"},{"platform":"zwift","handle":"a"},{"platform":"zwift","handle":"a"},
           {"platform":"zwift","handle":"a"},{"platform":"zwift","handle":"a"}]})",
        {"social_links: max 6"}},
+      // A generated design is checked as it is stored, not as the painters clamp it.
+      {R"({"kit":{"v3":{"pattern":"stripes","colors":["#112233","#445566"],"scale":2,"density":1,"seed":9999}}})", {}},
+      {R"({"kit":{"v3":{"pattern":"stripes","colors":["#112233","#445566"],"scale":3,"density":-0.5,"seed":12000}}})",
+       {"kit.v3.scale: must be between 0.5 and 2", "kit.v3.density: must be between 0 and 1",
+        "kit.v3.seed: must be between 0 and 9999"}},
+      {R"({"kit":{"v3":{"pattern":"camo","colors":["#112233"],"seed":1e20}}})",
+       {"kit.v3.colors: pick 2 to 4 colours", "kit.v3.seed: must be between 0 and 9999"}},
+      {R"({"kit":{"v3":{"pattern":"camo","colors":["#111111","#222222","#333333","#444444","#555555"]}}})",
+       {"kit.v3.colors: pick 2 to 4 colours"}},
+      // A Zwift kit carries no generated design of its own.
+      {R"({"kit":{"source":"zwift","zwift_kit_id":"basic-orange","v3":{"pattern":"camo","scale":9}}})", {}},
       {R"({"founded_year":1990})", {}},
       {R"({"founded_year":2026})", {}},
       {R"({"founded_year":1989})", {"founded_year: must be between 1990 and 2026"}},
