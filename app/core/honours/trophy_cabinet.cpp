@@ -59,6 +59,22 @@ QString filterName(TrophyFilter filter) {
   return {};
 }
 
+// The icon a category chip leads with (league: a leaderboard, ZRL: a group,
+// the team's own: a star outline); none for "All".
+std::optional<char16_t> filterIcon(TrophyFilter filter) {
+  switch (filter) {
+    case TrophyFilter::all:
+      return std::nullopt;
+    case TrophyFilter::league:
+      return 0xf20c;  // leaderboard
+    case TrophyFilter::zrl:
+      return 0xe7ef;  // group
+    case TrophyFilter::custom:
+      return 0xe83a;  // star_border
+  }
+  return std::nullopt;
+}
+
 // The tally: a metal disc before each count above zero, then the total.
 class TallyLine : public QWidget {
  public:
@@ -226,6 +242,7 @@ void TrophyCabinet::rebuild() {
     for (TrophyFilter f : {TrophyFilter::all, TrophyFilter::league, TrophyFilter::zrl, TrophyFilter::custom}) {
       if (f != TrophyFilter::all && !categories.contains(TrophyCategory(int(f) - 1))) continue;
       auto* chip = new QorChoiceChip(filterLabel(f, shown_), QStringLiteral("trophy-filter-") + filterName(f));
+      if (const std::optional<char16_t> icon = filterIcon(f)) chip->setLeadingIcon(*icon);
       chip->setSelected(f == filter_);
       connect(chip, &QAbstractButton::clicked, this, [this, f] { setFilter(f); });
       chip->setProperty("trophyFilter", int(f));

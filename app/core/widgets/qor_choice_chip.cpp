@@ -3,10 +3,13 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace qor {
 
@@ -14,6 +17,8 @@ namespace {
 
 constexpr int kChipHeight = 32;
 constexpr int kChipPadding = 12;
+constexpr int kIconSize = 16;
+constexpr int kIconGap = 6;
 
 QColor tinted(const QColor& c, double alpha) {
   QColor out = c;
@@ -39,6 +44,18 @@ void QorChoiceChip::setSelected(bool selected) {
   update();
 }
 
+void QorChoiceChip::setLeadingIcon(char16_t codepoint, bool outlined) {
+  if (icon_ == codepoint && iconOutlined_ == outlined) return;
+  icon_ = codepoint;
+  iconOutlined_ = outlined;
+  updateGeometry();
+  update();
+}
+
+int QorChoiceChip::iconSpace() const {
+  return icon_ && materialIconFont(kIconSize, iconOutlined_) ? kIconSize + kIconGap : 0;
+}
+
 namespace {
 
 // A button's text holds "&&" for a plain "&" (a single "&" would make a
@@ -53,7 +70,7 @@ QString shownText(const QString& text) {
 
 QSize QorChoiceChip::sizeHint() const {
   const QFontMetrics fm(QorType::font(13, 700));  // the selected weight: no reflow on selection
-  return {fm.horizontalAdvance(shownText(text())) + 2 * kChipPadding + 4, QorSize::tapTarget};
+  return {iconSpace() + fm.horizontalAdvance(shownText(text())) + 2 * kChipPadding + 4, QorSize::tapTarget};
 }
 
 bool QorChoiceChip::event(QEvent* event) {
@@ -76,8 +93,21 @@ void QorChoiceChip::paintEvent(QPaintEvent*) {
   const QFont font = QorType::font(13, on ? 700 : 500);
   p.setPen(fg);
   p.setFont(font);
-  const QRectF label = chip.adjusted(kChipPadding, 0, -kChipPadding, 0);
-  p.drawText(label, Qt::AlignCenter, QFontMetrics(font).elidedText(shownText(text()), Qt::ElideRight, int(label.width())));
+  QRectF label = chip.adjusted(kChipPadding, 0, -kChipPadding, 0);
+  const int space = iconSpace();
+  const QString shown = QFontMetrics(font).elidedText(shownText(text()), Qt::ElideRight, int(label.width()) - space);
+  if (space > 0) {
+    // Icon and label centred together.
+    const double whole = space + QFontMetricsF(font).horizontalAdvance(shown);
+    const double left = label.left() + std::max(0.0, (label.width() - whole) / 2);
+    drawMaterialIcon(p, QRectF(left, label.top(), kIconSize, label.height()), *icon_, kIconSize, fg, iconOutlined_);
+    p.setPen(fg);
+    p.setFont(font);
+    label = QRectF(left + space, label.top(), std::max(0.0, label.right() - left - space), label.height());
+    p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, shown);
+  } else {
+    p.drawText(label, Qt::AlignCenter, shown);
+  }
   if (hasFocus()) {
     p.setPen(QPen(QorColors::primary(), QorSize::focusRing));
     p.setBrush(Qt::NoBrush);

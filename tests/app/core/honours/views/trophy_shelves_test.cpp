@@ -144,6 +144,16 @@ TEST_F(TrophyShelvesTest, FilterChipsSelectAndAnEmptiedCategoryResetsToAll) {
   for (const char* key : {"trophy-filter-all", "trophy-filter-league", "trophy-filter-zrl", "trophy-filter-custom"})
     EXPECT_NE(shown(QLatin1String(key)), nullptr) << key;
   EXPECT_EQ(shown<QorChoiceChip>(QStringLiteral("trophy-filter-zrl"))->text(), QStringLiteral("ZRL 1"));
+  // Each category chip carries its icon: a leaderboard, a group, a star outline; "All" none.
+  const struct {
+    const char* key;
+    std::optional<char16_t> icon;
+  } icons[] = {{"trophy-filter-all", std::nullopt},
+               {"trophy-filter-league", char16_t(0xf20c)},
+               {"trophy-filter-zrl", char16_t(0xe7ef)},
+               {"trophy-filter-custom", char16_t(0xe83a)}};
+  for (const auto& c : icons)
+    EXPECT_EQ(shown<QorChoiceChip>(QLatin1String(c.key))->leadingIcon(), c.icon) << c.key;
   click(QStringLiteral("trophy-filter-zrl"));
   settle();
   EXPECT_EQ(cabinet->filter(), TrophyFilter::zrl);
