@@ -3,7 +3,11 @@
 #include "app/core/photoreal/leader_jersey_painter.h"
 #include "app/core/photoreal/photoreal_jersey.h"
 #include "app/core/photoreal/photoreal_jersey_shader.h"
+#include "app/core/photoreal/photoreal_jersey_fits.h"
 #include "app/core/photoreal/photoreal_trophy_shader.h"
+#include "app/core/team_identity/kit/kit_hero.h"
+#include "app/core/team_identity/kit/kit_resolver.h"
+#include "app/core/team_identity/team_identity.h"
 
 #include <QStringList>
 
@@ -17,6 +21,22 @@ bool& trophiesSwitch() {
 }
 
 }  // namespace
+
+QWidget* photorealLiveKitJersey(const TeamIdentity& identity, const KitRendition& rendition, KitSide side,
+                                QWidget* parent) {
+  // A jersey that does not fit the photoreal renderer stays flat (and says why in the status).
+  if (!photorealJerseyFitsRecorded(identity)) return nullptr;
+  PhotorealJerseySettings s;
+  s.rendition = rendition;
+  s.logos = identity.kit().logos;
+  s.monogram = identity.monogram();
+  s.crest = kitCrestOf(identity);
+  s.sponsors = identity.kit().sponsors;
+  s.view = PhotorealJerseyView::of(side);
+  s.parameter = 0.35;
+  s.animate = true;
+  return new PhotorealJersey(std::move(s), parent);
+}
 
 PhotorealStatus& PhotorealStatus::instance() {
   static PhotorealStatus status;
@@ -54,6 +74,7 @@ void PhotorealStatus::resetForTesting() {
   fallbacks_.clear();
   shown_.clear();
   trophiesSwitch() = false;
+  setLiveKitJerseyBuilder({});
 }
 
 bool photorealTrophiesOn() {
@@ -68,6 +89,8 @@ void installPhotoreal() {
   // Trophies and pins load their sprites on first use; their program is ready from here.
   registerPhotorealTrophyProgram();
   JerseyArt::setInstance(std::make_shared<PhotorealJerseyArt>(&leaderJerseyFromKey));
+  // The kit hero's live view: the photoreal torso of each side.
+  setLiveKitJerseyBuilder(&photorealLiveKitJersey);
 }
 
 }  // namespace qor

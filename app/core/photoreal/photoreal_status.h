@@ -1,11 +1,18 @@
 #pragma once
 
+#include "app/core/kit/kit_enums.h"
+
 #include <QList>
 #include <QPair>
 #include <QSet>
 #include <QString>
 
+class QWidget;
+
 namespace qor {
+
+class TeamIdentity;
+struct KitRendition;
 
 // Whether photoreal drawing (shader-coloured plates) is on for the app, and
 // per item whether it was drawn photoreal or fell back to the flat drawing.
@@ -43,5 +50,11 @@ bool photorealTrophiesOn();
 
 // Switches photoreal drawing on for the rest of the run; synchronous, loads nothing.
 void installPhotoreal();
+
+// The live-kit jersey installPhotoreal gives the kit hero: the photoreal
+// torso of the side, animated, or null where the team's jersey does not fit
+// the photoreal renderer (an uploaded-logo crest on the kit).
+QWidget* photorealLiveKitJersey(const TeamIdentity& identity, const KitRendition& rendition, KitSide side,
+                                QWidget* parent);
 
 }  // namespace qor

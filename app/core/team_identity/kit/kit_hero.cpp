@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -40,7 +42,24 @@ QSize boxSizeAt(const KitHero::Options& options, int width) {
   return {boxWidth, int(boxWidth / ratio)};
 }
 
+LiveKitJerseyBuilder& installedBuilder() {
+  static LiveKitJerseyBuilder builder;
+  return builder;
+}
+
 }  // namespace
+
+const LiveKitJerseyBuilder& liveKitJerseyBuilder() {
+  return installedBuilder();
+}
+
+void setLiveKitJerseyBuilder(LiveKitJerseyBuilder builder) {
+  installedBuilder() = std::move(builder);
+}
+
+KitLive* KitHero::flatView(KitSide side) const {
+  return qobject_cast<KitLive*>(views_[index(side)]);
+}
 
 // The row the kit box sits in: as wide as the hero, as high as the box is
 // for that width, so the column around it can lay out height for width.
@@ -150,7 +169,7 @@ void KitHero::placeBox() {
   const int width = stage_->width();
   const QSize box = boxSizeAt(options_, width);
   box_->setGeometry((width - box.width()) / 2, 0, box.width(), box.height());
-  for (KitLive* view : views_)
+  for (QWidget* view : views_)
     if (view) view->setGeometry(box_->rect());
   if (figureAt(options_, width) != figureShown_) rebuild();
   name_->setText(name_->fontMetrics().elidedText(fullName_, Qt::ElideRight, std::max(1, this->width())));
@@ -185,6 +204,28 @@ void KitHero::rebuild() {
   // A turnable hero keeps a view per side, so a turn fades one over the other.
   for (KitSide side : {KitSide::front, KitSide::back}) {
     if (!options_.turnable && side != shown_) continue;
+    QWidget*& view = views_[index(side)];
+    const QString key = side == KitSide::front ? QStringLiteral("kit-hero-front-view") : QStringLiteral("kit-hero-back-view");
+    // The installed jersey drawing first (a jersey, not the whole figure);
+    // made anew only for another kit, so a turn keeps both sides' views.
+    if (!figureShown_ && liveKitJerseyBuilder()) {
+      const QByteArray wanted = QJsonDocument(identity_.toJson()).toJson(QJsonDocument::Compact) + '|' +
+                                QByteArray::number(quint64(qHash(rendition)));
+      if (view && !qobject_cast<KitLive*>(view) && builtFor_[index(side)] == wanted) {
+        view->setGeometry(box_->rect());
+        continue;
+      }
+      if (QWidget* built = liveKitJerseyBuilder()(identity_, rendition, side, box_)) {
+        delete view;
+        view = built;
+        builtFor_[index(side)] = wanted;
+        view->setObjectName(key);
+        view->installEventFilter(this);
+        view->setGeometry(box_->rect());
+        continue;
+      }
+    }
+    builtFor_[index(side)].clear();
     KitLiveSettings settings{rendition,
                              kit.logos,
                              identity_.monogram(),
@@ -194,22 +235,25 @@ void KitHero::rebuild() {
                              figureShown_ ? std::optional(resolveKitFigureColors(identity_, rendition)) : std::nullopt,
                              kit.sponsors,
                              kitSponsorPaletteOf(identity_, rendition)};
-    KitLive*& view = views_[index(side)];
-    if (!view) {
-      view = new KitLive(std::move(settings), box_);
-      view->setObjectName(side == KitSide::front ? QStringLiteral("kit-hero-front-view")
-                                                 : QStringLiteral("kit-hero-back-view"));
-      view->installEventFilter(this);
+    auto* flat = qobject_cast<KitLive*>(view);
+    if (!flat) {
+      delete view;
+      flat = new KitLive(std::move(settings), box_);
+      view = flat;
+      flat->setObjectName(key);
+      flat->installEventFilter(this);
     } else {
-      view->setSettings(std::move(settings));
+      flat->setSettings(std::move(settings));
     }
     view->setGeometry(box_->rect());
   }
   // A hero that does not turn shows one side only: the view of another side goes.
   if (!options_.turnable) {
-    KitLive*& other = views_[index(shown_ == KitSide::front ? KitSide::back : KitSide::front)];
+    const KitSide hidden = shown_ == KitSide::front ? KitSide::back : KitSide::front;
+    QWidget*& other = views_[index(hidden)];
     delete other;
     other = nullptr;
+    builtFor_[index(hidden)].clear();
   }
   showFade();
 
@@ -229,8 +273,8 @@ void KitHero::rebuild() {
 }
 
 void KitHero::showFade() {
-  KitLive* incoming = views_[index(shown_)];
-  KitLive* outgoing = views_[index(shown_ == KitSide::front ? KitSide::back : KitSide::front)];
+  QWidget* incoming = views_[index(shown_)];
+  QWidget* outgoing = views_[index(shown_ == KitSide::front ? KitSide::back : KitSide::front)];
   if (!incoming) return;
   if (fade_.isAnimating() && outgoing) {
     // The outgoing side stays whole below; the incoming one fades in over it.

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -19,6 +20,17 @@ namespace qor {
 
 class KitLive;
 class NotDrawnBadge;
+struct KitRendition;
+
+// The kit hero's live view of a side drawn another way (the photoreal
+// torso): given the team, the kit rendition and the side, a view owned by
+// `parent`, or null for the flat kit. Set once at start-up by the installer
+// of that drawing; none until then.
+using LiveKitJerseyBuilder =
+    std::function<QWidget*(const TeamIdentity& identity, const KitRendition& rendition, KitSide side, QWidget* parent)>;
+const LiveKitJerseyBuilder& liveKitJerseyBuilder();
+// Installs the builder (an empty one restores the flat kit everywhere).
+void setLiveKitJerseyBuilder(LiveKitJerseyBuilder builder);
 
 // A large kit preview: the jersey (or the whole rider figure when there is
 // room), a Front | Back selector, the kit's name, the badge of an undrawn
@@ -27,7 +39,9 @@ class NotDrawnBadge;
 // A turnable hero holds one view per side, stacked in the kit box: a turn
 // cross-fades the incoming side over the outgoing one in 300 ms on the frame
 // ticker (at once while motion is reduced), and a horizontal swipe over the
-// box that ends faster than 100 px/s turns the kit.
+// box that ends faster than 100 px/s turns the kit. A jersey hero shows the
+// installed live-kit jersey (photoreal) where the builder gives one, the
+// flat live kit otherwise; the whole rider figure is always drawn flat.
 class KitHero : public QWidget {
   Q_OBJECT
 
@@ -55,7 +69,9 @@ class KitHero : public QWidget {
   // Whether a turn's cross-fade is under way.
   bool isTurning() const { return fade_.isAnimating(); }
   // The view of a side in the kit box (null for a side a hero that does not turn never shows).
-  KitLive* sideView(KitSide side) const { return views_[index(side)]; }
+  QWidget* sideView(KitSide side) const { return views_[index(side)]; }
+  // That view when it is the flat live kit, else null.
+  KitLive* flatView(KitSide side) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,7 +90,9 @@ class KitHero : public QWidget {
   KitSide shown_;
   Stage* stage_ = nullptr;
   QWidget* box_ = nullptr;
-  KitLive* views_[2] = {nullptr, nullptr};
+  QWidget* views_[2] = {nullptr, nullptr};
+  // What a built (not flat) view of each side was made for; it is made again only when that changes.
+  QByteArray builtFor_[2];
   QPushButton* front_ = nullptr;
   QPushButton* back_ = nullptr;
   QLabel* name_ = nullptr;

@@ -157,7 +157,8 @@ TEST_F(KitHeroTurnTest, ATurnCrossFadesTheIncomingSideOverTheOutgoingOneIn300ms)
   ASSERT_NE(hero->sideView(KitSide::back), nullptr) << "a turnable hero keeps a view of each side";
   EXPECT_TRUE(visible(KitSide::front));
   EXPECT_FALSE(visible(KitSide::back));
-  EXPECT_EQ(hero->sideView(KitSide::back)->settings().side, KitSide::back);
+  ASSERT_NE(hero->flatView(KitSide::back), nullptr);
+  EXPECT_EQ(hero->flatView(KitSide::back)->settings().side, KitSide::back);
 
   hero->turn();
   EXPECT_TRUE(hero->isTurning());

@@ -3,6 +3,7 @@
 #include "app/core/kit/kit_live.h"
 #include "app/core/photoreal/photoreal_jersey_shader.h"
 #include "app/core/photoreal/photoreal_status.h"
+#include "app/core/team_identity/kit/kit_hero.h"
 #include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/team_identity/team_identity.h"
 #include "lib/base/error.h"
@@ -408,6 +409,48 @@ TEST_F(PhotorealJerseyTest, TheHangerArtChoosesViewMotionAndTheFlatArt) {
   EXPECT_EQ(flat->objectName(), "flat-jersey-hanger");
   EXPECT_FALSE(flat->findChild<PhotorealJersey*>());
   EXPECT_FALSE(PhotorealStatus::instance().fallbacks().isEmpty());
+}
+
+// With photoreal on, the kit hero's live view of each side is the photoreal
+// torso of that side, animated; a turn keeps both views; a kit with an
+// uploaded-logo crest stays the flat live kit; off again, the flat kit.
+TEST_F(PhotorealJerseyTest, TheKitHeroShowsThePhotorealTorsoOfEachSideWhenInstalled) {
+  const TeamIdentity designed = identityWith(R"({"crest":{"mode":"designed"}})");
+  installPhotoreal();
+  ASSERT_TRUE(liveKitJerseyBuilder());
+  {
+    KitHero hero(designed, KitHero::Options{});
+    hero.resize(320, 520);
+    for (const auto& [side, view] : {std::pair{KitSide::front, PhotorealJerseyView(PhotorealJerseyView::torsoFront)},
+                                     std::pair{KitSide::back, PhotorealJerseyView(PhotorealJerseyView::torsoBack)}}) {
+      auto* jersey = qobject_cast<PhotorealJersey*>(hero.sideView(side));
+      ASSERT_NE(jersey, nullptr) << int(side);
+      EXPECT_EQ(jersey->settings().view, view);
+      EXPECT_TRUE(jersey->settings().animate);
+      EXPECT_EQ(jersey->settings().parameter, 0.35);
+      EXPECT_EQ(jersey->settings().crest, kitCrestOf(designed));
+      EXPECT_EQ(jersey->settings().rendition, resolveKitRendition(designed).rendition);
+      EXPECT_EQ(hero.flatView(side), nullptr);
+    }
+    QWidget* front = hero.sideView(KitSide::front);
+    QWidget* back = hero.sideView(KitSide::back);
+    hero.turn();
+    EXPECT_EQ(hero.sideView(KitSide::front), front) << "a turn keeps the views it has";
+    EXPECT_EQ(hero.sideView(KitSide::back), back);
+    for (QWidget* w : {front, back}) settled(static_cast<PhotorealJersey*>(w));
+  }
+  {
+    const TeamIdentity logo = identityWith(R"({"crest":{"mode":"logo"},"kit":{"logos":{"chest":"crest"}}})",
+                                           QStringLiteral("https://x.test/logo.png"));
+    KitHero hero(logo, KitHero::Options{});
+    EXPECT_NE(hero.flatView(KitSide::front), nullptr) << "an uploaded-logo crest is drawn flat";
+    EXPECT_EQ(qobject_cast<PhotorealJersey*>(hero.sideView(KitSide::front)), nullptr);
+  }
+  PhotorealStatus::instance().resetForTesting();
+  JerseyArt::setInstance(nullptr);
+  EXPECT_FALSE(liveKitJerseyBuilder());
+  KitHero flat(designed, KitHero::Options{});
+  EXPECT_NE(flat.flatView(KitSide::front), nullptr);
 }
 
 TEST_F(PhotorealJerseyTest, TheFramedJerseyIsTheStillFlatView) {
