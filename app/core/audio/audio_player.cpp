@@ -31,6 +31,11 @@ void setAudioBackendForTesting(AudioBackend* backend) {
   g_testBackend = backend;
 }
 
+ValueNotifier<QString>& soundUnavailable() {
+  static auto* const why = new ValueNotifier<QString>();
+  return *why;
+}
+
 QCoro::Task<> SilentAudioPlayer::setAudioContext(GameAudioContext context) {
   context_ = context;
   co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/audio/game_audio_context.h"
+#include "lib/base/notifier.h"
 
 #include <QString>
 
@@ -38,6 +39,11 @@ class AudioBackend {
 
 AudioBackend& audioBackend();
 void setAudioBackendForTesting(AudioBackend* backend);
+
+// Why this run plays no sound, as the user reads it where sounds are
+// switched on: set when the audio library's probe finds that this machine
+// cannot play (on the first sound); empty before that and while it can.
+ValueNotifier<QString>& soundUnavailable();
 
 // A player that plays nothing but keeps its state, for tests and silent builds.
 class SilentAudioPlayer : public AudioPlayer {

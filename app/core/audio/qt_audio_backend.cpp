@@ -99,6 +99,7 @@ std::unique_ptr<AudioBackend> loadQtAudioBackend(const QString& libraryPath, QSt
   QString missing;
   if (!calls->probeOutput(&missing)) {
     if (error) *error = missing;
+    soundUnavailable().setValue(QStringLiteral("No sound on this computer: %1. The app stays silent.").arg(missing));
     return nullptr;
   }
   return std::make_unique<LibraryAudioBackend>(calls);

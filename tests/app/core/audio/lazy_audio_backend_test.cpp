@@ -109,6 +109,8 @@ TEST(QtAudioBackendTest, WithNoSoundServerTheBuiltLibraryMakesNoPlayerAndEverySo
   ASSERT_EQ(loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &error), nullptr) << "no backend to make players";
   EXPECT_FALSE(error.contains(QStringLiteral("version"))) << "the library loads and fits: " << error.toStdString();
   EXPECT_TRUE(error.contains(QStringLiteral("no sound output device"))) << error.toStdString();
+  EXPECT_TRUE(soundUnavailable().value().startsWith(QStringLiteral("No sound on this computer: no sound output device")))
+      << "what the user is told: " << soundUnavailable().value().toStdString();
 
   // As the app loads it: on the first sound, once, every player silent after.
   LazyAudioBackend lazy([](QString* why) { return loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), why); });
@@ -125,6 +127,7 @@ TEST(QtAudioBackendTest, WithNoSoundServerTheBuiltLibraryMakesNoPlayerAndEverySo
   ASSERT_NE(silent, nullptr);
   EXPECT_EQ(silent->created(), 2) << "only silent players were made";
   EXPECT_TRUE(logs.contains(u"[QorSound] no sound for this run: no sound output device")) << logs.lines().join(u'\n').toStdString();
+  soundUnavailable().setValue(QString());
 }
 #endif
 
