@@ -37,11 +37,11 @@ class PassThrough : public QWidget {
   QVBoxLayout* layout_;
 };
 
-// Stand-in for the sign-in subsystem's auth-state listener: raises the auth
-// revision after each auth change, so the router's redirect runs again.
-class AuthStateListenerStandIn : public PassThrough {
+// The auth-state listener at the root: raises the auth revision after each
+// auth change, so the router's redirect runs again.
+class AuthStateListener : public PassThrough {
  public:
-  explicit AuthStateListenerStandIn(QWidget* parent)
+  explicit AuthStateListener(QWidget* parent)
       : PassThrough(QStringLiteral("auth-state-listener"), parent), listener_(new AuthRevisionListener(this)) {}
 
  private:
@@ -66,7 +66,7 @@ QorApp::QorApp(QWidget* parent) : QWidget(parent), scope_(new QorPaletteScope(th
   // A navigation, a sign-in or a sign-out builds pages and drops others.
   connect(&router, &routing::Router::locationChanged, this, [] { trimHeapWhenSettled(); });
 
-  auto* auth = new AuthStateListenerStandIn(this);
+  auto* auth = new AuthStateListener(this);
   auto* welcome = new WelcomeMoment(auth);
   auto* host = new QorMomentHost(
       nullptr,

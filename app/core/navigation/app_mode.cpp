@@ -1,6 +1,5 @@
 #include "app/core/navigation/app_mode.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "lib/base/prefs.h"
 
@@ -60,8 +59,6 @@ QString homeRouteOf(AppMode mode) {
     case AppMode::league:
       return QStringLiteral("/league");
     case AppMode::admin:
-      // Until the console is built, the admin's first built place.
-      if (!BuiltPlaces::offered(QStringLiteral("/admin"))) return QStringLiteral("/admin/registration-requests");
       return QStringLiteral("/admin");
   }
   return QStringLiteral("/");

@@ -30,13 +30,18 @@ QCoro::Task<bool> supportRoleFlow(QWidget* context, QString riderId, QString nam
   std::function<QCoro::Task<>(QString)> action = [riderId, on](QString reason) {
     return setSupport(riderId, on, reason);
   };
+  if (on)
+    co_return co_await runLoggedAdminAction(
+        context, std::move(action), QStringLiteral("Make support admin"), QStringLiteral("Support role given"),
+        QStringLiteral("They can use Assist in the admin console (help riders and team owners) and see bans, call keys "
+                       "and the Assist log. Not seasons, results, roles or bans."),
+        QStringLiteral("Make ") + name + QStringLiteral(" a support admin?"),
+        {.lock = QStringLiteral("support-role:") + riderId});
+  // Taking the role away ends their Assist access at once: asked in the error colour.
   co_return co_await runLoggedAdminAction(
-      context, std::move(action), on ? QStringLiteral("Make support admin") : QStringLiteral("Remove support role"),
-      on ? name + QStringLiteral(" is a support admin now.") : name + QStringLiteral(" is no support admin now."),
-      on ? QStringLiteral("Support admins help riders and teams in the console. The change is logged.")
-         : QStringLiteral("The support role is taken back. The change is logged."),
-      on ? QStringLiteral("Support role for ") + name : QStringLiteral("Remove the support role of ") + name,
-      {.lock = QStringLiteral("support-role:") + riderId});
+      context, std::move(action), QStringLiteral("Take away"), QStringLiteral("Support role taken away"),
+      name + QStringLiteral(" can no longer use Assist."), QStringLiteral("Take the support role away?"),
+      {.destructive = true, .lock = QStringLiteral("support-role:") + riderId});
 }
 
 QCoro::Task<bool> resetLookFlow(QWidget* context, QString teamId, QString name) {
@@ -59,8 +64,8 @@ QCoro::Task<bool> dissolveFlow(QWidget* context, QString teamId, QString name) {
 
 // The admin console at "/admin" (league staff): its sections and parts,
 // its home, search and logged actions. It also gives the user and team
-// sheets their console flows that are built here (support role, reset look,
-// dissolve); the others stay hidden until their areas install them.
+// sheets their console flows: the support role, the look reset and the
+// dissolve here, assisting, merging and erasing with the assist parts.
 void installAdminConsoleFeature(FeatureRegistry& registry) {
   registry.registerScreen(QStringLiteral("AdminScreen"), [](const ScreenRequest& request) -> QWidget* {
     std::optional<QString> tab = request.text(QStringLiteral("tab"));

@@ -10,6 +10,7 @@
 #include "app/core/widgets/rider_blocks/rider_age_block_loader.h"
 #include "app/features/peloton/screens/peloton_screen.h"
 #include "app/features/peloton/services/rider_social_service.h"
+#include "app/features/peloton/services/team_next_starters.h"
 #include "app/features/peloton/services/team_staff_lookup.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/features/peloton/v2/kit_card_panels.h"
@@ -71,6 +72,8 @@ void installPelotonFeature(FeatureRegistry& registry) {
         startDetached(PelotonTeamSheet::show(context, team, std::move(onOpenRider)));
       });
   PelotonScreen::setFollowWriter(writeFollow);
+  // The own team's next published ZRL race names its starters on the team sheet.
+  PelotonTeamSheet::setStartersSource(readTeamNextStarters);
   // A team card's strip is the chest of the team's card kit over a 2 px trim line.
   setTeamCardFabricPainter([](QPainter& painter, const QRectF& strip, const TeamIdentity& identity) {
     const KitV3 kit = cardKitOf(identity);

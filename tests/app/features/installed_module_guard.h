@@ -23,6 +23,7 @@
 #include "app/features/mail/services/mail_compose_seams.h"
 #include "app/features/mail_dm/screens/dm_thread_seams.h"
 #include "app/features/peloton/screens/peloton_screen.h"
+#include "app/features/peloton/v2/peloton_team_sheet.h"
 #include "app/features/peloton/v2/rider_detail_sheet.h"
 #include "app/features/race_calls/services/stream_deck_profiles.h"
 #include "app/features/race_day/services/race_day_api.h"
@@ -100,6 +101,7 @@ class InstalledModuleGuard {
     PelotonScreen::setRiderSheetOpener({});
     PelotonScreen::setTeamSheetOpener({});
     PelotonScreen::setFollowWriter({});
+    PelotonTeamSheet::setStartersSource({});
     StreamDeckProfiles::setAppInstance(nullptr);
     BusAmbience::setPlayer(nullptr);
     StageLineupSection::installDefaultRolesLoader({});

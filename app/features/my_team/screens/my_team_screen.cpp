@@ -40,6 +40,7 @@ constexpr char16_t kSparkles = 0xe65f;  // auto_awesome
 constexpr char16_t kBookmark = 0xe867;  // bookmark_border
 constexpr char16_t kTree = 0xe97a;      // account_tree
 constexpr char16_t kHospital = 0xe548;  // local_hospital
+constexpr char16_t kPersonSearch = 0xf106;  // person_search
 constexpr char16_t kMoreVert = 0xe5d4;
 
 const std::optional<TeamContext>& context() {
@@ -135,13 +136,11 @@ QWidget* MyTeamScreen::teamTab(int which) {
     built->setObjectName(QString::fromLatin1(keys[which]) + QStringLiteral("-") + *team);
     return built;
   }
+  // No team (also while the context has not arrived): the tab says so and
+  // fills itself once a context with a team is published.
   QorStateView::Content c;
-  if (!team) {
-    c.title = QStringLiteral("No team yet");
-    c.message = QStringLiteral("Join a team to see its pages here.");
-  } else {
-    c.message = QStringLiteral("This page is not ready yet.");
-  }
+  c.title = QStringLiteral("No team yet");
+  c.message = QStringLiteral("Join a team to see its pages here.");
   auto* placeholder = new QorStateView(c);
   placeholder->setObjectName(QStringLiteral("my-team-tab-") + QString::fromLatin1(keys[which]));
   return placeholder;
@@ -193,6 +192,11 @@ std::vector<MyTeamScreen::TeamTool> MyTeamScreen::tools() {
     if (BuiltPlaces::offered(QStringLiteral("/my-team/advisor")))
       out.push_back({QStringLiteral("open-advisor-btn"), kSparkles, QStringLiteral("AI advisor"), [self] {
                        if (self) self->push(QStringLiteral("/my-team/advisor"));
+                     }});
+    // Where a manager looks for riders to sign: the scouting desk for the team.
+    if (BuiltPlaces::offered(QStringLiteral("/scouting")))
+      out.push_back({QStringLiteral("open-scouting-btn"), kPersonSearch, QStringLiteral("Scouting"), [self] {
+                       if (self) self->push(QStringLiteral("/scouting"));
                      }});
     if (teamPage("watchlist"))
       out.push_back({QStringLiteral("open-watchlist-btn"), kBookmark, QStringLiteral("Watchlist"), [self] {

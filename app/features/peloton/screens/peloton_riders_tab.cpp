@@ -35,6 +35,7 @@ namespace {
 constexpr char16_t kIconSearch = 0xe8b6;
 constexpr char16_t kIconArrowDown = 0xe5db;
 constexpr char16_t kIconArrowUp = 0xe5d8;
+constexpr char16_t kIconBookmarks = 0xe98b;
 
 struct TypePill {
   const char* label;
@@ -221,6 +222,19 @@ QWidget* PelotonRidersTab::buildHeader() {
   countRow->addWidget(count_);
   countRow->addWidget(countSkeleton_);
 
+  // The saved rider searches: the current search is saved there, and one
+  // picked there brings back its text, type and sort.
+  auto* saved = new QPushButton;
+  saved->setObjectName(QStringLiteral("peloton-saved-searches"));
+  saved->setFlat(true);
+  saved->setCursor(Qt::PointingHandCursor);
+  saved->setToolTip(QStringLiteral("Saved searches"));
+  saved->setAccessibleName(QStringLiteral("Saved searches"));
+  saved->setFixedSize(32, 32);
+  setMaterialButtonIcon(saved, kIconBookmarks, 18, QorColors::textSecondary());
+  if (!materialIconFont(18)) saved->setText(QStringLiteral("Saved"));
+  connect(saved, &QPushButton::clicked, this, [this] { screen_.openSavedSearches(); });
+
   switchSlot_ = new QHBoxLayout;
   switchSlot_->setContentsMargins(0, 0, 0, 0);
   if (isCompact(this)) {
@@ -231,6 +245,8 @@ QWidget* PelotonRidersTab::buildHeader() {
     outer->addLayout(first);
     auto* second = new QHBoxLayout;
     second->addWidget(sideways(pills), 1);
+    second->addWidget(saved);
+    second->addSpacing(8);
     second->addWidget(countBox);
     outer->addLayout(second);
   } else {
@@ -243,6 +259,8 @@ QWidget* PelotonRidersTab::buildHeader() {
     row->addWidget(sideways(pills), 1);
     row->addSpacing(8);
     row->addLayout(switchSlot_);
+    row->addSpacing(8);
+    row->addWidget(saved);
     row->addSpacing(8);
     row->addWidget(countBox);
     outer->addLayout(row);

@@ -21,6 +21,7 @@
 #include "app/features/peloton/v2/peloton_person_menu.h"
 #include "app/features/peloton/v2/rider_filter_panel.h"
 #include "app/features/peloton/v2/rider_filter_sheet.h"
+#include "app/features/rules/rules_api.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
 #include "lib/base/async.h"
@@ -302,23 +303,50 @@ QCoro::Task<> PelotonScreen::refreshFollowedTask(QPointer<PelotonScreen> self) {
 bool PelotonScreen::followBusy(const QString& riderId) const { return followBusy_.contains(riderId); }
 
 void PelotonScreen::toggleFollow(const QString& riderId) {
-  if (followBusy_.contains(riderId) || !followWriter()) return;
+  const std::optional<QString> me = SupabaseService::currentUserId();
+  if (!me) {
+    showSnackBar(this, QStringLiteral("Sign in to follow riders."));
+    return;
+  }
+  if (*me == riderId || followBusy_.contains(riderId) || !followWriter()) return;
+  QString name = QStringLiteral("the rider");
+  for (const PelotonRiderEntry& e : riders_) {
+    if (e.id != riderId) continue;
+    name = e.displayName;
+    break;
+  }
   followBusy_.insert(riderId);
   repaint();
-  startDetached(toggleFollowTask(QPointer<PelotonScreen>(this), riderId, !followedIds_.contains(riderId)));
+  startDetached(toggleFollowTask(QPointer<PelotonScreen>(this), riderId, name, !followedIds_.contains(riderId)));
 }
 
-QCoro::Task<> PelotonScreen::toggleFollowTask(QPointer<PelotonScreen> self, QString riderId, bool follow) {
+QCoro::Task<> PelotonScreen::toggleFollowTask(QPointer<PelotonScreen> self, QString riderId, QString name,
+                                              bool follow) {
   const FollowWriter writer = followWriter();
   const Settled<> done = co_await settle(writer(riderId, follow));
   if (!self) co_return;
-  self->followBusy_.remove(riderId);
   if (done.failure) {
-    showSnackBar(self, (follow ? QStringLiteral("Could not follow the rider. ") : QStringLiteral("Could not unfollow the rider. ")) +
-                           friendlyErrorText(done.failure));
+    self->followBusy_.remove(riderId);
+    showErrorSnackBar(self, QStringLiteral("Could not update the follow. ") + friendlyErrorText(done.failure));
+    // The truth comes from the backend, also after a failure.
+    self->refreshFollowed();
+    co_return;
   }
-  // The truth comes from the backend, also after a failure.
-  self->refreshFollowed();
+  // The card changes only once the backend says who is followed now.
+  const Settled<QSet<QString>> followed = co_await settle(readFollowedIds());
+  if (!self) co_return;
+  self->followBusy_.remove(riderId);
+  if (followed.failure) {
+    self->repaint();
+    showErrorSnackBar(self, QStringLiteral("Could not update the follow. ") + friendlyErrorText(followed.failure));
+    co_return;
+  }
+  self->followedIds_ = *followed.value;
+  self->repaint();
+  showSnackBar(self, follow ? QStringLiteral("Following %1: their results, transfers and milestones show in your Home "
+                                             "highlights.")
+                                  .arg(name)
+                            : QStringLiteral("Unfollowed %1.").arg(name));
 }
 
 void PelotonScreen::openRiderMenu(const PelotonRiderView& rider) {
@@ -442,6 +470,16 @@ void PelotonScreen::applySavedSearch(const QJsonObject& spec) {
   startDetached(loadRiders(false));
 }
 
+void PelotonScreen::openSavedSearches() {
+  QPointer<PelotonScreen> self(this);
+  PelotonSavedSearches::shared().openSheet(
+      this, captureSpec(),
+      [self](QJsonObject spec) {
+        if (self) self->applySavedSearch(spec);
+      },
+      {});
+}
+
 void PelotonScreen::showBusyLayer(bool shown) {
   if (!shown) {
     if (busyLayer_) busyLayer_->deleteLater();
@@ -551,14 +589,8 @@ QWidget* PelotonScreen::rulesBody() {
   palette.setColor(QPalette::Window, QorColors::borderSubtle());
   divider->setPalette(palette);
   column->addWidget(divider);
-  auto* rules = new QLabel(QStringLiteral("The league rules show here once the league has published them."));
-  rules->setObjectName(QStringLiteral("peloton-rules-text"));
-  rules->setWordWrap(true);
-  rules->setTextFormat(Qt::PlainText);
-  rules->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  rules->setFont(QorType::bodyStyle().font);
-  rules->setContentsMargins(16, 16, 16, 16);
-  column->addWidget(rules, 1);
+  // The same rules as "/rules", with the tab's own inset.
+  column->addWidget(new RulesBody(std::nullopt, QMargins(16, 16, 16, 16)), 1);
   return body;
 }
 

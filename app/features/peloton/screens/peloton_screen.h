@@ -100,6 +100,8 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   // one (then a new search); a sort key no member has applies as ZRS.
   QJsonObject captureSpec() const;
   void applySavedSearch(const QJsonObject& spec);
+  // The rider header's "Saved searches": the sheet with the current search.
+  void openSavedSearches();
   void setFollowingOnly(bool on);
   void revisited() override;
 
@@ -166,7 +168,7 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   static QCoro::Task<> openProfile(QPointer<PelotonScreen> self, QString riderId, QString displayName,
                                    std::optional<QString> avatarUrl);
   static QCoro::Task<> refreshFollowedTask(QPointer<PelotonScreen> self);
-  static QCoro::Task<> toggleFollowTask(QPointer<PelotonScreen> self, QString riderId, bool follow);
+  static QCoro::Task<> toggleFollowTask(QPointer<PelotonScreen> self, QString riderId, QString name, bool follow);
 
   Config config_;
   RouteLinks* links_ = nullptr;

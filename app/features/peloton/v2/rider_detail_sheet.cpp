@@ -3,6 +3,7 @@
 
 #include "app/core/feature/built_places.h"
 #include "app/core/rider/rider_rules.h"
+#include "app/core/rider/views/rider_training_seams.h"
 #include "app/core/widgets/people/rider_cv_link.h"
 #include "app/core/team/views/watch_rider_action.h"
 #include "app/core/team_identity/kit/kit_swatch.h"
@@ -804,14 +805,15 @@ QWidget* RiderDetailSheet::conditionBlock() {
 }
 
 QWidget* RiderDetailSheet::form() {
-  const RiderSheetHooks& hooks = RiderSheetHooks::instance();
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 8, 0, 0);
   column->setSpacing(12);
   if (inputs_.profile->condition) column->addWidget(conditionBlock());
-  addIf(column, hook(hooks.formSection, inputs_.riderId));
-  addIf(column, hook(hooks.trainingSection, inputs_.riderId));
+  // The form and training areas fill the rider's one form-and-training seam,
+  // the same one the CV and the training board read.
+  addIf(column, makeRiderFormSection(RiderSectionArgs{inputs_.riderId, std::nullopt}));
+  addIf(column, makeRiderTrainingSection(RiderSectionArgs{inputs_.riderId, std::nullopt}));
   column->addWidget(new RiderEnergyTraceLoader(inputs_.riderId, QMargins(0, 0, 0, 18)));
   return box;
 }

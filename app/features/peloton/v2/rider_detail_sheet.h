@@ -50,8 +50,6 @@ struct RiderSheetHooks {
   using RiderBlock = std::function<QWidget*(const QString& riderId)>;
   RiderBlock ageBlock;         // beside the radar: the rider's age curve
   RiderBlock wardrobe;         // the kit the rider wears
-  RiderBlock formSection;      // form over the last races
-  RiderBlock trainingSection;  // training load
   RiderBlock zrlHistory;       // the rider's ZRL rounds
   RiderBlock activityFeed;     // "RECENT ACTIVITY"
   RiderBlock trophies;         // the trophy strip

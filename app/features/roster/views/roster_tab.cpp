@@ -39,6 +39,7 @@
 #include "app/features/league_entry/league_entry_api.h"
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/rider_notes/rider_notes_api.h"
+#include "app/features/team_share/team_share_api.h"
 #include "app/features/roster/controllers/roster_actions.h"
 #include "app/features/roster/services/roster_management_api.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
@@ -52,6 +53,7 @@
 #include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/motion.h"
 #include "lib/ui/list/list_model.h"
 
 #include <QHBoxLayout>
@@ -61,6 +63,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qor {
 
@@ -108,7 +113,10 @@ QSet<QString> rosterArrivalsSinceLastVisit(const QString& teamId, const QStringL
   return arrivals;
 }
 
-RosterTab::RosterTab(QWidget* parent) : QWidget(parent) {
+RosterTab::RosterTab(QWidget* parent)
+    : QWidget(parent), scrollY_(this, 0.0, [this] {
+        if (scroll_) scroll_->verticalScrollBar()->setValue(int(std::lround(scrollY_.value())));
+      }) {
   setObjectName(QStringLiteral("roster-tab"));
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
@@ -468,8 +476,15 @@ void RosterTab::openPerson(const TeamRosterEntry& entry, QPoint at) {
 
 void RosterTab::scrollToRoster() {
   if (!scroll_ || !rosterLabel_) return;
-  // The label comes to the top of the list's view.
-  scroll_->verticalScrollBar()->setValue(rosterLabel_->mapTo(scroll_->widget(), QPoint(0, 0)).y());
+  // The label comes to the top of the list's view, gliding there unless motion is reduced.
+  const int wanted = std::min(rosterLabel_->mapTo(scroll_->widget(), QPoint(0, 0)).y(),
+                              scroll_->verticalScrollBar()->maximum());
+  if (qorAnimate(this)) {
+    scrollY_.jumpTo(scroll_->verticalScrollBar()->value());
+    scrollY_.setTarget(wanted, std::chrono::milliseconds(250), CubicBezier::standard());
+  } else {
+    scrollY_.jumpTo(wanted);
+  }
 }
 
 // --- Invite card -------------------------------------------------------
@@ -857,6 +872,7 @@ QWidget* RosterTab::buildContent() {
     });
     items.push_back(Item(list_));
     if (QWidget* invite = inviteCardFor(summary_->id)) items.push_back(Item(invite));
+    if (canEditIdentity_) items.push_back(Item(new ShareStepRow(summary_->id)));
     for (QWidget* w : {hosted_.season.data(), hosted_.leave.data()}) {
       if (!w) continue;
       items.push_back(Item(w));

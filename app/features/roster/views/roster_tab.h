@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "lib/base/async.h"
+#include "lib/ui/motion/animated_value.h"
 
 #include <any>
 #include <memory>
@@ -156,6 +157,8 @@ class RosterTab : public QWidget {
   QStringList shownRiders_;  // the riders of the list's rows, in order
   QPointer<QWidget> rosterLabel_;
   ui::ListModel* model_ = nullptr;
+  // The list's scroll on its way to the "ROSTER" label.
+  AnimatedValue<double> scrollY_;
 };
 
 }  // namespace qor

@@ -2,6 +2,7 @@
 
 #include "app/core/economy/current_user_id.h"
 #include "app/core/team/team_context_queries.h"
+#include "app/core/team/team_context_service.h"
 #include "app/core/team/watchlist_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -186,6 +187,25 @@ QCoro::Task<QSet<QString>> ScoutingScreen::watchedIds(QString teamId) {
   co_return QSet<QString>();
 }
 
+namespace {
+
+// The user's team context for the desk. The context service carries on
+// without a read that failed (no team, no capabilities), which here would
+// read as "No team to scout for."; a context that is not whole fails the load
+// instead, so the desk offers Retry, and the retry reads it again.
+QCoro::Task<std::optional<TeamContext>> readWholeTeamContext() {
+  TeamContextService& service = TeamContextService::instance();
+  std::optional<TeamContext> context = co_await service.load();
+  const bool whole = context && context->capabilitiesLoaded && (context->teamId || !service.needsReload());
+  if (!whole) {
+    log(QStringLiteral("Scouting"), QStringLiteral("the team context could not be read"));
+    throw Error(QStringLiteral("TeamContextException"), QStringLiteral("Could not read your team."));
+  }
+  co_return context;
+}
+
+}  // namespace
+
 QCoro::Task<ScoutingDesk> ScoutingScreen::loadDesk(std::optional<RiderSpecialty> focus) {
   ScoutingService& service = scoutingServiceProvider();
   ScoutingDesk desk;
@@ -193,7 +213,7 @@ QCoro::Task<ScoutingDesk> ScoutingScreen::loadDesk(std::optional<RiderSpecialty>
   std::optional<QString> owned;
   if (userId) owned = co_await service.ownedTeamId(*userId);
   std::optional<TeamContext> context;
-  if (userId && !owned) context = co_await myTeamContext();
+  if (userId && !owned) context = co_await readWholeTeamContext();
   if (owned)
     desk.teamId = owned;
   else if (context && teamCan(context, context->ownTeamId(), QStringLiteral("squad.plan")))

@@ -15,8 +15,10 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_state_view.h"
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/features/admin/admin_api.h"
 #include "app/features/staff/models/staff_roles.h"
 #include "app/features/staff/services/staff_service.h"
 #include "app/features/staff/views/staff_tiles.h"
@@ -182,6 +184,21 @@ bool StaffScreen::canAssign() const {
 
 QString StaffScreen::errorText(const std::exception_ptr& error) const {
   return loadErrorText(error, QStringLiteral("Something went wrong. Tap Retry to try again."));
+}
+
+QWidget* StaffScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) {
+  if (offline) return QorStateView::offline(this);
+  QorStateView::Content c;
+  c.icon = QChar(char16_t(0xe000));  // error
+  c.title = QStringLiteral("Could not load staff");
+  c.message = errorText(error);
+  c.messageKey = QStringLiteral("load-error-text");
+  c.actionLabel = QStringLiteral("Retry");
+  c.actionKey = QStringLiteral("load-error-retry");
+  c.action = std::move(retry);
+  auto* view = new QorStateView(std::move(c), this);
+  view->setObjectName(QStringLiteral("screen-error"));
+  return view;
 }
 
 QCoro::Task<QorScreen::Keep> StaffScreen::fetch(LoadOptions) {
@@ -352,7 +369,7 @@ QCoro::Task<> StaffScreen::runAssign(QPointer<StaffScreen> self, QString teamId)
   try {
     roster = co_await StaffService::instance().fetchRoster(teamId);
   } catch (...) {
-    const QString text = friendlyErrorText(std::current_exception());
+    const QString text = adminRpcErrorMessage(std::current_exception());
     if (self) {
       showSnackBar(messenger ? messenger.data() : self.data(), QStringLiteral("Could not load the roster: ") + text);
       Q_EMIT self->actionSettled();

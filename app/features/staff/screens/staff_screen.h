@@ -37,6 +37,8 @@ class StaffScreen : public QorScreen {
   QCoro::Task<Keep> fetch(LoadOptions options) override;
   void showContent() override;
   QString errorText(const std::exception_ptr& error) const override;
+  // "Could not load staff" over the error line, with Retry.
+  QWidget* failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) override;
 
  private:
   static QCoro::Task<> runEdit(QPointer<StaffScreen> self, QString teamId, QString riderId, QString name,

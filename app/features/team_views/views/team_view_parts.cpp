@@ -126,33 +126,6 @@ TeamViewMessage* teamViewFailure(const std::exception_ptr& error, const TeamView
                              QStringLiteral("Check your connection and try again."), std::move(onRetry));
 }
 
-TeamTabHost::TeamTabHost(Builder builder, QString emptyText, QWidget* parent)
-    : QWidget(parent), builder_(std::move(builder)), emptyText_(std::move(emptyText)) {
-  setObjectName(QStringLiteral("team-tab-host"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  TeamContextService& service = TeamContextService::instance();
-  connect(&service.contextNotifier(), &Notifier::changed, this, [this] { refresh(); });
-  if (!service.contextNotifier().value())
-    startDetached([]() -> QCoro::Task<> { co_await TeamContextService::instance().load(); }());
-  refresh();
-}
-
-void TeamTabHost::refresh() {
-  const std::optional<TeamContext>& context = TeamContextService::instance().contextNotifier().value();
-  const std::optional<QString> team = context ? context->teamId : std::nullopt;
-  if (built_ && team == teamId_) return;  // the same team keeps its tab and what it holds
-  built_ = true;
-  teamId_ = team;
-  if (shown_) {
-    layout()->removeWidget(shown_);
-    shown_->deleteLater();
-  }
-  shown_ = team ? builder_(*team) : nullptr;
-  if (!shown_) shown_ = new TeamViewMessage(teamviewicon::groups, QStringLiteral("No team yet"), emptyText_);
-  layout()->addWidget(shown_);
-}
-
 TeamViewBody::TeamViewBody(bool scrolls, QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -82,11 +82,6 @@ struct TeamViewFailureTexts {
 TeamViewMessage* teamViewFailure(const std::exception_ptr& error, const TeamViewFailureTexts& texts,
                                  std::function<void()> onRetry);
 
-// Hosts one team tab: while the team context has no current team (also
-// before it has arrived) "No team yet" with `emptyText`; else what `builder`
-// gives for the team. Asks the context service for a context when none is
-// held, and rebuilds whenever it publishes another one; a new team id
-// builds a fresh tab.
 // A team view's body: in a scroll area (the full view) or laid out plainly
 // (the compact one, which its host scrolls). Each new content replaces the
 // one shown and keeps the scroll position, so a reload or an opened row
@@ -101,23 +96,6 @@ class TeamViewBody : public QWidget {
   QScrollArea* scroll_ = nullptr;
   QVBoxLayout* plain_ = nullptr;
   QWidget* content_ = nullptr;
-};
-
-class TeamTabHost : public QWidget {
-  Q_OBJECT
- public:
-  using Builder = std::function<QWidget*(const QString& teamId)>;
-  TeamTabHost(Builder builder, QString emptyText, QWidget* parent = nullptr);
-  QWidget* shown() const { return shown_; }
-
- private:
-  void refresh();
-
-  Builder builder_;
-  QString emptyText_;
-  std::optional<QString> teamId_;
-  bool built_ = false;
-  QWidget* shown_ = nullptr;
 };
 
 }  // namespace qor

@@ -75,8 +75,8 @@ TEST_F(BuiltPlacesTest, TheNavigationOffersOnlyBuiltPagesAndDropsEmptySections) 
   }
   EXPECT_EQ(shown, (QStringList{"Home", "Mail", "TEAM OPS: My Team", "PUBLIC: Team Site", "Home", "Standings", "Mail",
                                 "Mail", "PEOPLE & TEAMS: Registration requests"}));
-  // Until the console is built, the admin's home is the queue.
-  EXPECT_EQ(homeRouteOf(AppMode::admin), QStringLiteral("/admin/registration-requests"));
+  // The admin's home is the console.
+  EXPECT_EQ(homeRouteOf(AppMode::admin), QStringLiteral("/admin"));
   ScreenRegistry::instance().registerScreen(QStringLiteral("AdminScreen"),
                                             [](const ScreenRequest&) { return new QWidget; });
   EXPECT_EQ(homeRouteOf(AppMode::admin), QStringLiteral("/admin"));

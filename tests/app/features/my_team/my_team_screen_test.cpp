@@ -11,6 +11,7 @@
 #include "lib/base/prefs.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/features/home/home_card_host.h"
 #include "tests/app/features/roster/roster_demo_fixture.h"
 
@@ -124,15 +125,34 @@ TEST_F(MyTeamScreenTest, TodayAndRosterAtEveryWidthWithTheToolsInlineFrom1024) {
     EXPECT_NE(host->shown("status-out"), nullptr);
     EXPECT_NE(host->shown("my-team-group-danger"), nullptr);
     EXPECT_NE(host->shown("my-team-group-season"), nullptr);
+    // The owner may edit the team's look: the share-your-team row is under the roster.
+    EXPECT_NE(host->shown("my-team-share"), nullptr);
+    // "Riders" glides the "ROSTER" label to the top over 250 ms; with motion reduced it jumps.
     auto* riders = host->shown<QWidget>("status-riders");
     ASSERT_NE(riders, nullptr);
-    QTest::mouseClick(riders, Qt::LeftButton, {}, riders->rect().center());
-    settle();
     auto* scroll = host->shown<QScrollArea>("roster-scroll");
     auto* label = host->shown<QWidget>("my-team-roster-label");
     const int labelY = label->mapTo(scroll->widget(), QPoint(0, 0)).y();
     EXPECT_GT(labelY, 0);
-    EXPECT_EQ(scroll->verticalScrollBar()->value(), std::min(labelY, scroll->verticalScrollBar()->maximum()));
+    const int wanted = std::min(labelY, scroll->verticalScrollBar()->maximum());
+    for (const bool reduced : {false, true}) {
+      SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+      setPlatformReduceMotionForTesting(std::optional<bool>(reduced));
+      scroll->verticalScrollBar()->setValue(0);
+      QTest::mouseClick(riders, Qt::LeftButton, {}, riders->rect().center());
+      settle();
+      if (!reduced) {
+        EXPECT_LT(scroll->verticalScrollBar()->value(), wanted) << "no jump";
+        clock.advance(std::chrono::milliseconds(125));
+        settle();
+        EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+        EXPECT_LT(scroll->verticalScrollBar()->value(), wanted);
+        clock.advance(std::chrono::milliseconds(150));
+        settle();
+      }
+      EXPECT_EQ(scroll->verticalScrollBar()->value(), wanted);
+    }
+    setPlatformReduceMotionForTesting(std::nullopt);
     host.reset();
   }
 }
@@ -140,6 +160,13 @@ TEST_F(MyTeamScreenTest, TodayAndRosterAtEveryWidthWithTheToolsInlineFrom1024) {
 TEST_F(MyTeamScreenTest, PlanningToolsFollowSquadPlanAndTheWatchlistOpensTheShownTeam) {
   signInAsManager();
   MyTeamScreen* screen = open(1280);
+  // Scouting is among the planning tools, where the manager looks for riders to sign.
+  EXPECT_EQ(host->shown<QAbstractButton>("open-scouting-btn")->text(), QStringLiteral("Scouting"));
+  clickShown("open-scouting-btn");
+  ASSERT_TRUE(waitFor([&] { return host->location() == "/scouting"; }));
+  host->router->go("/");
+  settle();
+  screen = host->card<MyTeamScreen>();
   clickShown("open-watchlist-btn");
   ASSERT_TRUE(waitFor([&] { return host->location().startsWith("/my-team/watchlist/"); }));
   EXPECT_EQ(host->location(), "/my-team/watchlist/" + kTeam);
@@ -157,6 +184,7 @@ TEST_F(MyTeamScreenTest, PlanningToolsFollowSquadPlanAndTheWatchlistOpensTheShow
   for (const auto& tool : screen->tools()) keys.push_back(tool.key);
   EXPECT_EQ(keys, std::vector<QString>{"open-infirmary-btn"});
   EXPECT_EQ(host->shown("open-watchlist-btn"), nullptr);
+  EXPECT_EQ(host->shown("open-scouting-btn"), nullptr);
 }
 
 TEST_F(MyTeamScreenTest, AnAdminViewingAnotherTeamPlansForThatTeam) {

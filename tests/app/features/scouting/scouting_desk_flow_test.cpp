@@ -130,6 +130,26 @@ TEST_F(ScoutingDeskFlowTest, StaffWhoPlanTheSquadSeeTargetsButOffersAreTheOwners
   EXPECT_EQ(topLayer(), nullptr);
 }
 
+// A staff member who plans the squad, while their team context cannot be
+// read: the desk says it could not load, with Retry, never "No team to scout
+// for."; the retry reads the context again and shows the targets.
+TEST_F(ScoutingDeskFlowTest, StaffWhoseTeamContextCannotBeReadAreToldWithRetryNotNoTeam) {
+  backend.setRpcResult(QStringLiteral("fn_my_capabilities"),
+                       QJsonArray{QJsonObject{{"team_id", kHarbour}, {"capabilities", QJsonArray{"squad.plan"}}}});
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_my_capabilities"), 503, R"({"message":"down"})");
+  signInAs("rider@demo.qorvane.test");
+  openAt(QStringLiteral("/scouting"));
+  ASSERT_TRUE(waitFor([&] { return screen() && !screen()->isLoading() && shown(QStringLiteral("scouting-retry")); }));
+  EXPECT_EQ(textOf(QStringLiteral("scouting-error-title")), QStringLiteral("Could not load scouting."));
+  EXPECT_EQ(shown(QStringLiteral("scouting-no-team")), nullptr);
+
+  backend.clearFaults();
+  click(QStringLiteral("scouting-retry"));
+  ASSERT_TRUE(waitFor([&] { return loaded() && shown(QStringLiteral("scout-act-") + kYara); }));
+  EXPECT_FALSE(screen()->desk().isOwner);
+  EXPECT_EQ(screen()->desk().teamId, kHarbour);
+}
+
 TEST_F(ScoutingDeskFlowTest, AUserWhoNeitherOwnsNorPlansASquadHasNoTeamToScoutFor) {
   backend.setRpcResult(QStringLiteral("fn_my_capabilities"), QJsonArray{});
   signInAs("rider@demo.qorvane.test");

@@ -70,6 +70,22 @@ TEST_F(StaffScreenTest, TheOwnerSeesThePrincipalAndStaffAtEveryWidth) {
   }
 }
 
+TEST_F(StaffScreenTest, AFailedLoadIsTitledWithItsTextAndRetryBringsTheStaff) {
+  signInAs("manager@demo.qorvane.test");
+  backend.failWith(QStringLiteral("/rest/v1/rider_roles"), 500, R"({"message":"down"})");
+  auto* screen = place(new StaffScreen);
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::error && shown("load-error-retry"); }));
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("state-title")), QStringLiteral("Could not load staff"));
+  EXPECT_FALSE(textOf(QStringLiteral("load-error-text")).isEmpty());
+  EXPECT_FALSE(shown(QStringLiteral("staff-summary")));
+  backend.clearFaults();
+  click(QStringLiteral("load-error-retry"));
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content && !screen->isLoading(); }));
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("staff-summary")), QStringLiteral("5 people on staff"));
+}
+
 TEST_F(StaffScreenTest, ARiderReadsTheStaffWithoutEditing) {
   signInAs("rider@demo.qorvane.test");
   open();

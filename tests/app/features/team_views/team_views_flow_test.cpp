@@ -195,19 +195,9 @@ TEST_F(TeamViewsFlowTest, NumbersAndTrainingShowTheDemoTeam) {
   ASSERT_NE(chip, nullptr);
 }
 
-TEST_F(TeamViewsFlowTest, TheHostWaitsForTheTeamAndTheNumbersAskForTheBackendsSeason) {
+TEST_F(TeamViewsFlowTest, TheNumbersAskForTheBackendsSeasonFirst) {
   signInAs("manager@demo.qorvane.test");
-  QStringList built;
-  auto* host = place(new TeamTabHost(
-      [&built](const QString& teamId) -> QWidget* {
-        built << teamId;
-        return new TeamNumbersView(teamId);
-      },
-      QStringLiteral("Join a team to see its pages here.")));
-  // No context yet: "No team yet", and the host asks for one itself.
-  EXPECT_TRUE(textsOf(QStringLiteral("team-view-message-title")).contains("No team yet"));
-  EXPECT_EQ(shown(QStringLiteral("team-view-retry")), nullptr);
-  ASSERT_TRUE(waitFor([&] { return built == QStringList{kTeam}; }));
+  place(new TeamNumbersView(kTeam));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("numbers-summary")) != nullptr; }));
   // The first numbers read names no season: "p_season" goes as JSON null.
   bool sentNull = false;
@@ -216,7 +206,6 @@ TEST_F(TeamViewsFlowTest, TheHostWaitsForTheTeamAndTheNumbersAskForTheBackendsSe
     sentNull = sentNull || (body.contains("p_season") && body.value("p_season").isNull());
   }
   EXPECT_TRUE(sentNull);
-  (void)host;
 }
 
 TEST_F(TeamViewsFlowTest, RendersAtThreeWidthsInBothPalettes) {

@@ -13,6 +13,10 @@
 #include "app/features/peloton/screens/peloton_screen.h"
 #include "app/features/peloton/screens/peloton_teams_tab.h"
 #include "app/features/peloton/services/peloton_stats_service.h"
+#include "app/features/peloton/services/rider_social_service.h"
+#include "app/features/peloton/v2/peloton_cards_view.h"
+#include "app/core/team/team_context_service.h"
+#include "app/core/widgets/tap_target.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -22,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace qor::test {
 namespace {
@@ -297,6 +302,123 @@ TEST_F(PelotonScreenTest, AFailedTeamListOffersRetryAndTheRetryShowsItsLoadAndIt
   waitFor([screen] { return !screen->sharedLoading(); });
   EXPECT_FALSE(screen->sharedError());
   EXPECT_FALSE(screen->teams().isEmpty());
+}
+
+TEST_F(PelotonScreenTest, TheRulesTabShowsTheLeagueRulesUnderItsHeader) {
+  appShellTab().setValue({QStringLiteral("/peloton"), 2});
+  open(1280);
+  ASSERT_TRUE(shown("peloton-rules"));
+  ASSERT_TRUE(shown("rules-body")) << "the rules themselves, not a line about them";
+  EXPECT_EQ(textOf(QStringLiteral("rules-title")), QStringLiteral("How Qorvane Dizuro works"));
+  EXPECT_TRUE(shown("rules-contents"));
+  EXPECT_FALSE(shown("peloton-rules-text"));
+}
+
+TEST_F(PelotonScreenTest, TheRidersHeaderOpensTheSavedSearchesWithTheSearchNowAndAppliesOnePicked) {
+  signInAs("manager@demo.qorvane.test");
+  for (int width : {1280, 500}) {
+    SCOPED_TRACE(width);
+    open(width);
+    auto* button = shown<QAbstractButton>("peloton-saved-searches");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Saved searches"));
+    EXPECT_LE(button->mapTo(window.get(), QPoint(button->width(), 0)).x(), width);
+    closeWindow();
+  }
+  PelotonScreen* screen = open(1280);
+  screen->v2SetSpecialty(QStringLiteral("sprinter"));
+  waitFor([screen] { return !screen->ridersLoading(); });
+  settle();
+  click("peloton-saved-searches");
+  const QString climbers = QStringLiteral("saved-search-5c000000-0000-4000-8000-000000000001");
+  ASSERT_TRUE(waitFor([&] { return shown(climbers) != nullptr; }));
+  EXPECT_EQ(textOf(QStringLiteral("saved-searches-current")), QStringLiteral("Sprinters \u00b7 ZRS \u2193"));
+  // "Bargain climbers": climbers by value, ascending; its filters stay with the cards' saved views.
+  QTest::mouseClick(shown<TapTarget>(climbers), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([screen] { return screen->specialty() == QStringLiteral("climber") && !screen->ridersLoading(); }));
+  settle();
+  EXPECT_EQ(screen->sort().key, SortKey::value);
+  EXPECT_FALSE(screen->sort().descending);
+  ASSERT_FALSE(screen->riders().isEmpty());
+  for (const PelotonRiderEntry& e : screen->riders()) EXPECT_EQ(e.specialty, QStringLiteral("climber"));
+  EXPECT_TRUE(shown<QorPill>("peloton-type-clm")->isSelected());
+}
+
+// A card's star follows and unfollows through the screen: the snack names the
+// rider once the backend has the row, a failed write says so, and signed out
+// there is nothing to write.
+TEST_F(PelotonScreenTest, FollowingFromACardTellsWhoIsFollowedAndAFailureSaysSo) {
+  PelotonScreen::setFollowWriter([](QString riderId, bool follow) -> QCoro::Task<> {
+    return [](QString id, bool on) -> QCoro::Task<> {
+      if (on)
+        co_await RiderSocialService::instance().follow(id);
+      else
+        co_await RiderSocialService::instance().unfollow(id);
+    }(std::move(riderId), follow);
+  });
+  signInAs("manager@demo.qorvane.test");
+  const QString me = *SupabaseService::currentUserId();
+  PelotonScreen* screen = open(1280);
+  PelotonRiderEntry rider;
+  for (const PelotonRiderEntry& e : screen->riders())
+    if (e.id != me && !screen->followedIds().contains(e.id)) rider = e;
+  ASSERT_FALSE(rider.id.isEmpty());
+  const auto star = [&] { return screen->cards().tileActions(screen->cards().viewOf(rider)).onFollow; };
+  ASSERT_TRUE(star());
+
+  struct Step {
+    const char* name;
+    bool fails;
+    QString snack;
+    bool followedAfter;
+  };
+  const Step steps[] = {
+      {"follow", false,
+       QStringLiteral("Following %1: their results, transfers and milestones show in your Home highlights.")
+           .arg(rider.displayName),
+       true},
+      {"failed unfollow", true, QStringLiteral("Could not update the follow. "), true},
+      {"unfollow", false, QStringLiteral("Unfollowed %1.").arg(rider.displayName), false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.fails) backend.failWith(QStringLiteral("/rest/v1/rider_follows"), 500, R"({"message":"down"})", 1);
+    star()();
+    EXPECT_TRUE(screen->followBusy(rider.id));
+    ASSERT_TRUE(waitFor([&] { return !screen->followBusy(rider.id) && !snackText().isEmpty(); }));
+    EXPECT_TRUE(snackText().startsWith(step.snack)) << snackText().toStdString();
+    EXPECT_EQ(snackIsFailure(), step.fails);
+    ASSERT_TRUE(waitFor([&] { return screen->followedIds().contains(rider.id) == step.followedAfter; }));
+    bool stored = false;
+    for (const QJsonValue& v : backend.table(QStringLiteral("rider_follows")))
+      stored = stored || (v.toObject().value(u"follower_id").toString() == me &&
+                          v.toObject().value(u"followed_id").toString() == rider.id);
+    EXPECT_EQ(stored, step.followedAfter);
+    clock.advance(std::chrono::seconds(10));  // the snack goes
+    settle();
+  }
+
+  const qsizetype writes = tableRequests("rider_follows").size();
+  run(SupabaseService::client().auth().signOut());
+  screen->toggleFollow(rider.id);
+  settle();
+  EXPECT_EQ(snackText(), QStringLiteral("Sign in to follow riders."));
+  EXPECT_EQ(tableRequests("rider_follows").size(), writes);
+}
+
+TEST_F(PelotonScreenTest, CreateTeamIsOfferedOnlyToSomeoneWithoutATeam) {
+  appShellTab().setValue({QStringLiteral("/peloton"), 0});
+  for (const auto& [email, offered] : {std::pair{"manager@demo.qorvane.test", false},
+                                       {"rider@demo.qorvane.test", false},
+                                       {"newcomer@demo.qorvane.test", true}}) {
+    SCOPED_TRACE(email);
+    signInAs(email);
+    await(TeamContextService::instance().load(TeamContextService::LoadOptions{.forceRefresh = true}));
+    open(1280);
+    EXPECT_EQ(shown("create-team-btn") != nullptr, offered);
+    closeWindow();
+  }
+  TeamContextService::instance().clear();
 }
 
 TEST(PelotonColumnWords, FacesWordsOrdinalsAndSortLabels) {

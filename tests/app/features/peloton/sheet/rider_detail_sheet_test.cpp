@@ -1,6 +1,8 @@
 // The rider sheet over the demo league: its views with and without a
 // profile, the follow and block controls, and the contact row.
+#include "app/core/feature/feature_registry.h"
 #include "app/core/rider/rider_rules.h"
+#include "app/core/rider/views/rider_training_seams.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
@@ -16,6 +18,11 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+
+namespace qor {
+void installFormFeature(FeatureRegistry& registry);
+void installIntervalsFeature(FeatureRegistry& registry);
+}  // namespace qor
 
 namespace qor::test {
 namespace {
@@ -175,6 +182,26 @@ TEST_F(RiderDetailSheetTest, AFreeAgentHasNoTeamBlockAndTheTabsShowTheirOwnBlock
   grabAsShown(QStringLiteral("rider_sheet_career"));
   // The bar kept its state across the tabs: no second read of the counts.
   EXPECT_EQ(rpcRequests("fn_rider_follower_count").size(), 1);
+}
+
+// The form and Intervals areas install the rider's form and training
+// sections once, and the sheet's Form tab shows what they installed.
+TEST_F(RiderDetailSheetTest, TheFormTabShowsTheFormAndTrainingSectionsTheirAreasInstall) {
+  FeatureRegistry::instance().clear();
+  installFormFeature(FeatureRegistry::instance());
+  installIntervalsFeature(FeatureRegistry::instance());
+  signInAs("rider@demo.qorvane.test");
+  open(kBen, QStringLiteral("Ben Ivanova"), profileOf(kBen, QStringLiteral("Ben Ivanova"), true));
+  ASSERT_TRUE(loaded());
+  EXPECT_EQ(shown("form-section"), nullptr);
+  click("rider-tab-form");
+  ASSERT_TRUE(waitFor([this] { return shown("form-section") && shown("rider-training-section"); }));
+  EXPECT_NE(shown("rider-condition-fitness"), nullptr);
+  auto* form = shown("form-section");
+  auto* training = shown("rider-training-section");
+  EXPECT_LT(form->mapTo(window.get(), QPoint()).y(), training->mapTo(window.get(), QPoint()).y());
+  installRiderTrainingPieces({});
+  FeatureRegistry::instance().clear();
 }
 
 TEST_F(RiderDetailSheetTest, FollowThenUnfollowWithDoubleTapsSendsOneWriteEach) {

@@ -1,4 +1,7 @@
+#include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
+#include "app/core/zrl/zrl_season_board.h"
+#include "app/features/peloton/services/team_next_starters.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/team/team_context.h"
 #include "app/core/team/team_context_service.h"
@@ -9,6 +12,7 @@
 #include "app/features/peloton/v2/team_palmares_strip.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
+#include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
@@ -16,6 +20,10 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QTest>
+
+namespace qor {
+void installPelotonFeature(FeatureRegistry& registry);
+}  // namespace qor
 
 namespace qor::test {
 namespace {
@@ -249,6 +257,26 @@ TEST_F(PelotonTeamSheetTest, OwnTeamOffersTheCardEditAndNoApplyAndASignedOutView
   EXPECT_EQ(applicationPosts(), 0);
 }
 
+// The installed peloton reads the own team's ZRL season board: the demo's next
+// published race (round 2, after a draft one) names five starters and a reserve.
+TEST_F(PelotonTeamSheetTest, TheOwnTeamsStartersOfItsNextPublishedZrlRaceCarryTheirBadge) {
+  InstalledModuleGuard guard;
+  installPelotonFeature(FeatureRegistry::instance());
+  signInAs("manager@demo.qorvane.test");
+  await(TeamContextService::instance().load());
+  openSheet(harbour());
+  const QString cleo = QStringLiteral("50000000-0000-4000-8000-000000000002");
+  const QString dario = QStringLiteral("50000000-0000-4000-8000-000000000003");
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("team-starter-") + cleo) != nullptr; }));
+  for (const QString& starter : {cleo, kManager, QStringLiteral("50000000-0000-4000-8000-000000000001")})
+    EXPECT_NE(shown(QStringLiteral("team-starter-") + starter), nullptr) << starter.toStdString();
+  EXPECT_EQ(shown(QStringLiteral("team-starter-") + dario), nullptr) << "a reserve is no starter";
+  EXPECT_GE(rpcRequests("fn_zrl_season_board").size(), 1);
+  topLayer()->close();
+  ASSERT_TRUE(untilGone([&] { return !running; }));
+  guard.restore();
+}
+
 TEST_F(PelotonTeamSheetTest, TheNewcomerAppliesFromTheSheetAndASecondApplicationIsRefusedWithoutAWrite) {
   signInAs("newcomer@demo.qorvane.test");
   openSheet(harbour());
@@ -432,6 +460,48 @@ TEST_F(PelotonTeamSheetTest, ARiderWithoutAZwiftIdLinksOneInTheSheetAndSendsAgai
 }
 
 // ---- rules without a window ----
+
+TEST(PelotonTeamSheetRules, TheStartersAreThoseOfTheEarliestPublishedRaceAhead) {
+  const QDateTime now = QDateTime::fromString(QStringLiteral("2026-05-10T12:00:00Z"), Qt::ISODate);
+  const auto member = [](const char* id, bool inLineup, bool reserve) {
+    ZrlSeasonMember m;
+    m.riderId = QString::fromLatin1(id);
+    m.answer.inLineup = inLineup;
+    m.answer.isReserve = reserve;
+    return m;
+  };
+  const auto race = [&](int round, qint64 hoursFromNow, bool published) {
+    ZrlSeasonRace r;
+    r.eventId = QStringLiteral("e%1").arg(round);
+    r.round = round;
+    r.startsAt = now.addSecs(hoursFromNow * 3600);
+    r.published = published;
+    r.members = {member("a", true, false), member("b", true, true), member("c", false, false),
+                 member(round == 4 ? "d" : "x", true, false)};
+    return r;
+  };
+  struct Case {
+    const char* name;
+    QList<ZrlSeasonRace> races;
+    std::optional<int> round;
+  };
+  const Case cases[] = {
+      {"none ahead", {race(1, -48, true)}, std::nullopt},
+      {"only drafts ahead", {race(1, -48, true), race(2, 24, false)}, std::nullopt},
+      {"a draft before it and a later one after", {race(5, 200, true), race(2, 24, false), race(4, 100, true)}, 4},
+      {"one starting now is not ahead", {race(3, 0, true), race(4, 100, true)}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZrlSeasonBoard board;
+    board.races = c.races;
+    const std::optional<TeamNextStarters> next = teamNextStarters(board, now);
+    ASSERT_EQ(next.has_value(), c.round.has_value());
+    if (!next) continue;
+    EXPECT_EQ(next->round, c.round);
+    EXPECT_EQ(next->riderIds, (QSet<QString>{"a", "d"}));
+  }
+}
 
 TEST(PelotonTeamSheetRules, WhoMayApply) {
   TeamContext own;
