@@ -1,5 +1,7 @@
 #include "app/core/utils/iso_timestamp.h"
 
+#include <QRegularExpression>
+
 namespace qor {
 
 namespace {
@@ -106,6 +108,22 @@ std::optional<QDateTime> parseIsoTimestamp(QStringView text) {
 
   // The fields are the wall clock at the given offset: UTC = wall - offset.
   return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+}
+
+QString utcBaseText(const QString& updatedAt) {
+  static const QRegularExpression shape(QRegularExpression::anchoredPattern(
+      QStringLiteral(R"((\d{4}-\d\d-\d\d[T ]\d\d:\d\d:\d\d)(?:\.(\d{1,6}))?(Z|[+-]\d\d(?::?\d\d)?))")));
+  const QRegularExpressionMatch m = shape.match(updatedAt.trimmed());
+  if (!m.hasMatch()) return updatedAt;
+  // The whole seconds carry the zone; the fraction is carried over as written.
+  const std::optional<QDateTime> whole = parseIsoTimestamp(QString(m.captured(1) + m.captured(3)));
+  if (!whole) return updatedAt;
+  QString fraction = m.captured(2);
+  while (fraction.size() > 3 && fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+  if (fraction.size() > 3) fraction = fraction.leftJustified(6, QLatin1Char('0'));
+  fraction = fraction.leftJustified(3, QLatin1Char('0'));
+  return whole->toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('.') + fraction +
+         QLatin1Char('Z');
 }
 
 }  // namespace qor

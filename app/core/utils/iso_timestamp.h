@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -16,5 +17,12 @@ namespace qor {
 // Fractions below a millisecond are truncated (QDateTime keeps milliseconds).
 // Anything else, including impossible dates and times, gives nothing.
 std::optional<QDateTime> parseIsoTimestamp(QStringView text);
+
+// A stale-save base as a save sends it back: the same instant in UTC with a
+// closing "Z", keeping every fractional digit the backend wrote (milliseconds
+// at least, microseconds when there are any), which QDateTime would cut. A
+// text it cannot read goes back unchanged, so the backend, not the client,
+// judges it.
+QString utcBaseText(const QString& updatedAt);
 
 }  // namespace qor

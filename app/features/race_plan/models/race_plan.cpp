@@ -1,5 +1,6 @@
 #include "app/features/race_plan/models/race_plan.h"
 
+#include "app/core/utils/iso_timestamp.h"
 #include "app/core/utils/json_readers.h"
 
 #include <QJsonArray>
@@ -57,7 +58,7 @@ QJsonObject RacePlan::toJson() const {
 
 QJsonObject RacePlan::saveJson(const std::optional<QString>& baseUpdatedAt) const {
   QJsonObject o = toJson();
-  o.insert(QStringLiteral("base_updated_at"), baseUpdatedAt ? QJsonValue(*baseUpdatedAt) : QJsonValue());
+  o.insert(QStringLiteral("base_updated_at"), baseUpdatedAt ? QJsonValue(utcBaseText(*baseUpdatedAt)) : QJsonValue());
   return o;
 }
 

@@ -41,8 +41,8 @@ struct RacePlan {
   // moment whose description has the wrong type.
   static std::optional<RacePlan> fromJson(const QJsonValue& value);
   QJsonObject toJson() const;
-  // The JSON form with "base_updated_at": the base exactly as the backend
-  // wrote it (its full precision), or null without a base.
+  // The JSON form with "base_updated_at": the base in UTC with every digit
+  // of the fraction the backend wrote (utcBaseText), or null without a base.
   QJsonObject saveJson(const std::optional<QString>& baseUpdatedAt) const;
   // The compact JSON text of toJson: equal for plans of equal content.
   QString fingerprint() const;

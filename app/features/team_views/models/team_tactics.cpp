@@ -5,7 +5,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace qor {
@@ -67,22 +66,6 @@ std::optional<RacePlan> TeamTactics::stagePlanStart() const {
   return start;
 }
 
-QString tacticsBaseText(const QString& updatedAt) {
-  static const QRegularExpression shape(QRegularExpression::anchoredPattern(
-      QStringLiteral(R"((\d{4}-\d\d-\d\d[T ]\d\d:\d\d:\d\d)(?:\.(\d{1,6}))?(Z|[+-]\d\d(?::?\d\d)?))")));
-  const QRegularExpressionMatch m = shape.match(updatedAt.trimmed());
-  if (!m.hasMatch()) return updatedAt;
-  // The whole seconds carry the zone; the fraction is carried over as written.
-  const std::optional<QDateTime> whole = parseIsoTimestamp(QString(m.captured(1) + m.captured(3)));
-  if (!whole) return updatedAt;
-  QString fraction = m.captured(2);
-  while (fraction.size() > 3 && fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-  if (fraction.size() > 3) fraction = fraction.leftJustified(6, QLatin1Char('0'));
-  fraction = fraction.leftJustified(3, QLatin1Char('0'));
-  return whole->toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('.') + fraction +
-         QLatin1Char('Z');
-}
-
 QJsonObject TeamTactics::saveJson(const std::optional<QString>& baseUpdatedAt, const RacePlan& plan,
                                   const RiderRoles& roles) {
   const QJsonObject written = plan.toJson();
@@ -95,7 +78,7 @@ QJsonObject TeamTactics::saveJson(const std::optional<QString>& baseUpdatedAt, c
   for (const auto& [riderId, role] : roles) riderRoles.insert(riderId, raceRoleKey(role));
   body.insert(QStringLiteral("rider_roles"), riderRoles);
   body.insert(QStringLiteral("base_updated_at"),
-              baseUpdatedAt ? QJsonValue(tacticsBaseText(*baseUpdatedAt)) : QJsonValue(QJsonValue::Null));
+              baseUpdatedAt ? QJsonValue(utcBaseText(*baseUpdatedAt)) : QJsonValue(QJsonValue::Null));
   return body;
 }
 

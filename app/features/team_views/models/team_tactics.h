@@ -62,12 +62,6 @@ struct TeamTactics {
                               const RiderRoles& roles);
 };
 
-// The base time as the save sends it: the same instant in UTC with a closing
-// "Z", keeping every fractional digit the backend wrote (milliseconds at
-// least, microseconds when there are any). A text it cannot read goes back
-// unchanged, so the backend, not the client, judges it.
-QString tacticsBaseText(const QString& updatedAt);
-
 // The compact text of the save body without a base: equal for equal content.
 QString tacticsFingerprint(const RacePlan& plan, const RiderRoles& roles);
 

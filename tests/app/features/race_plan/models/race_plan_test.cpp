@@ -65,10 +65,10 @@ TEST(RacePlanTest, WritesTrimmedTextsRolesInOrderAndEqualFingerprints) {
   EXPECT_EQ(a.fingerprint(), b.fingerprint());
 }
 
-TEST(RacePlanTest, SaveFormCarriesTheBaseTextWithAllItsDigits) {
+TEST(RacePlanTest, SaveFormCarriesTheBaseInUtcWithAllItsDigits) {
   const RacePlan plan;
-  const QJsonObject with = plan.saveJson(QStringLiteral("2026-12-27T10:00:00.123456+00:00"));
-  EXPECT_EQ(with.value("base_updated_at").toString(), "2026-12-27T10:00:00.123456+00:00");
+  const QJsonObject with = plan.saveJson(QStringLiteral("2030-01-01T13:00:00.123456+01:00"));
+  EXPECT_EQ(with.value("base_updated_at").toString(), "2030-01-01T12:00:00.123456Z");
   const QJsonObject without = plan.saveJson(std::nullopt);
   EXPECT_TRUE(without.contains("base_updated_at") && without.value("base_updated_at").isNull());
 }
