@@ -213,6 +213,24 @@ TEST_F(StageDetailScreenTest, TheTeamsDayLeadsTheOverviewForItsMembersOnly) {
   EXPECT_FALSE(shown("stage-team-day-card")) << "no team, no card";
 }
 
+TEST_F(StageDetailScreenTest, TheTeamsDayTitleNamesYourTeamWhenTheTeamHasNoName) {
+  QJsonArray teams = backend.table(QStringLiteral("teams"));
+  for (QJsonValueRef v : teams) {
+    QJsonObject team = v.toObject();
+    if (team.value("name").toString() == QStringLiteral("Harbour Flyers")) team.insert(QStringLiteral("name"), QJsonValue());
+    v = team;
+  }
+  backend.setTable(QStringLiteral("teams"), teams);
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open(kStage4);
+  auto* card = screen->findChild<StageTeamDayCard*>();
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(waitFor([&] { return card->page().has_value(); }));
+  settle();
+  EXPECT_EQ(textOf("stage-day-title"), "RACE DAY · Your team");
+  delete screen;
+}
+
 TEST_F(StageDetailScreenTest, TheTeamsDayReloadsWhenAnEventSheetClosesAndKeepsItsPageOnFailure) {
   std::function<void()> closeSheet;
   installCalendarSheets(CalendarSheets{

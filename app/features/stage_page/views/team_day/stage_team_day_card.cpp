@@ -85,7 +85,9 @@ void StageTeamDayCard::rebuild() {
   QorTextStyle titleStyle = QorType::captionStyle(QorColors::textMuted(), 800);
   titleStyle.font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
   items.push_back(
-      qorPlainLabel(page_->teamName ? QStringLiteral("RACE DAY · ") + *page_->teamName : QStringLiteral("Your team"),
+      qorPlainLabel(QStringLiteral("RACE DAY · ") +
+                        (page_->teamName && !page_->teamName->trimmed().isEmpty() ? *page_->teamName
+                                                                                  : QStringLiteral("Your team")),
                     titleStyle, QStringLiteral("stage-day-title")));
   if (racing && status_->deadline) {
     const bool submitted = status_->lineup && status_->lineup->submittedAt;
