@@ -8,6 +8,9 @@ class FakeBackend;
 // "calendar_tokens" (token, rider_id, revoked_at, created_at), keyed by the
 // token. An inserted row gets the database's defaults: a random token,
 // "created_at" at the time of the insert and no "revoked_at".
+// The edge function "calendar-feed" (GET ?token=...) serves the iCalendar feed
+// of a valid token's owner, the league's published stages and the owner's
+// team events, with no session needed; an unknown or revoked token is a 404.
 void installFakeCalendarFeed(FakeBackend& backend);
 
 }  // namespace qor::test

@@ -6,6 +6,7 @@
 #include "app/features/calendar/views/share_picker.h"
 #include "lib/ui/clipboard.h"
 #include "lib/ui/file_dialogs.h"
+#include "lib/net/curl_http_client.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QFile>
@@ -101,6 +102,35 @@ class CalendarSyncSheetTest : public ViewWindowTest {
   QTemporaryDir dir;
   bool insertsFail = false;
 };
+
+// What a calendar program does with the address: a plain GET with no session
+// and no key gets the feed; a renewed address leaves the old one refused.
+TEST_F(CalendarSyncSheetTest, TheFeedAddressServesTheCalendarUntilItIsRenewed) {
+  open();
+  click("calendar-sync-get-url");
+  ASSERT_TRUE(waitFor([&] { return view()->state().feedUrl.has_value(); }));
+  const QString url = *view()->state().feedUrl;
+  net::CurlHttpClient http;
+  const auto get = [&](const QString& address) {
+    net::HttpResponse response = run(http.send(net::HttpRequest::plain("GET", QUrl(address))));
+    const QByteArray body = run(response.readAll());
+    return std::make_pair(response, body);
+  };
+  const auto [feed, ics] = get(url);
+  EXPECT_EQ(feed.status, 200);
+  EXPECT_TRUE(feed.headers.valueOr("content-type").startsWith("text/calendar"))
+      << feed.headers.valueOr("content-type").toStdString();
+  EXPECT_TRUE(ics.startsWith("BEGIN:VCALENDAR\r\n"));
+  EXPECT_TRUE(ics.contains("SUMMARY:Team sweet-spot ride\r\n")) << "the team's own events";
+  EXPECT_TRUE(ics.contains("SUMMARY:Stage 4: ")) << "the league's stages";
+  EXPECT_TRUE(ics.trimmed().endsWith("END:VCALENDAR"));
+
+  click("calendar-sync-regenerate");
+  ASSERT_TRUE(waitFor([&] { return !view()->state().busy && view()->state().feedUrl != url; }));
+  EXPECT_EQ(get(url).first.status, 404) << "the old address is refused";
+  EXPECT_EQ(get(*view()->state().feedUrl).first.status, 200);
+  http.close(true);
+}
 
 TEST_F(CalendarSyncSheetTest, GetsCopiesAndRenewsTheFeedAddress) {
   open();
