@@ -185,7 +185,8 @@ QCoro::Task<bool> TeamGalleryService::deleteEntry(QString itemId, std::optional<
     co_return false;
   }
   const std::optional<QString> path = reference ? teamGalleryPathOf(*reference) : std::nullopt;
-  if (!path || !teamId || teamId->isEmpty() || !path->startsWith(*teamId + u'/')) co_return true;
+  // Only a file of the team's own folder, compared as a path: "t1/../t2/x.png" is not t1's.
+  if (!path || !teamId || !isOwnTeamGalleryPath(*teamId, *path)) co_return true;
   co_await removeUnreferencedGalleryFile(teamFiles(), *path);
   co_return true;
 }

@@ -39,6 +39,29 @@ std::optional<QString> teamGalleryPathOf(const QString& reference) {
   return path;
 }
 
+namespace {
+
+// A segment that a server may read as a step: "." or "..", as written or
+// percent-encoded once more ("%2E%2E" left in a decoded path).
+bool isDotSegment(const QString& segment) {
+  const QString decoded = QUrl::fromPercentEncoding(segment.toUtf8());
+  for (const QString& s : {segment, decoded})
+    if (s == u"." || s == u"..") return true;
+  return false;
+}
+
+}  // namespace
+
+bool isOwnTeamGalleryPath(const QString& teamId, const QString& path) {
+  if (teamId.isEmpty() || teamId.contains(u'/') || teamId.contains(u'\\') || isDotSegment(teamId)) return false;
+  if (path.contains(u'\\')) return false;
+  const QStringList segments = path.split(u'/');
+  if (segments.size() < 2 || segments.first() != teamId) return false;
+  for (const QString& segment : segments)
+    if (segment.isEmpty() || isDotSegment(segment)) return false;
+  return true;
+}
+
 std::optional<QString> teamGalleryCacheKey(const QString& reference) {
   const auto path = teamGalleryPathOf(reference);
   if (!path) return std::nullopt;

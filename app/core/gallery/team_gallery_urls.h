@@ -22,6 +22,13 @@ namespace qor {
 // blank text, other buckets and other URLs.
 std::optional<QString> teamGalleryPathOf(const QString& reference);
 
+// Whether `path` (an object path of the bucket, as teamGalleryPathOf gives
+// it) lies in the team's own folder, compared segment by segment: it starts
+// with the team id, names a file below it, and has no "." or ".." segment
+// (nor one that reads as such once more decoded), no empty segment and no
+// backslash. A team id that is empty, "." or ".." or holds a slash has no folder.
+bool isOwnTeamGalleryPath(const QString& teamId, const QString& path);
+
 // "team-gallery/<object path>": one image-cache entry per picture while its
 // signed URL changes. None when the reference names no object.
 std::optional<QString> teamGalleryCacheKey(const QString& reference);

@@ -165,6 +165,43 @@ TEST_F(GalleriesTest, TeamEntriesAreAddedChangedAndDeleted) {
             (QJsonObject{{"team_id", "t1"}, {"name", "Race day"}, {"display_order", 1}, {"created_by", me}}));
 }
 
+TEST_F(GalleriesTest, ADeleteRemovesOnlyAFileOfTheTeamsOwnFolderComparedAsAPath) {
+  signIn();
+  const auto row = [](const QString& id, const QString& team, const QString& reference) {
+    return QJsonObject{{"id", id}, {"team_id", team}, {"media_url", reference}, {"media_type", "image"},
+                       {"visibility", "public"}, {"display_order", 0}, {"uploaded_by", "x"}};
+  };
+  const auto removals = [this] {
+    int n = 0;
+    for (const auto& r : backend.requestsTo("/storage/v1/object/team-gallery"))
+      if (r.method == "DELETE") ++n;
+    return n;
+  };
+  const struct {
+    const char* reference;
+    bool removed;
+  } cases[] = {
+      {"t1/1_own.png", true},
+      {"https://h/storage/v1/object/sign/team-gallery/t1/2_own.png?token=z", true},
+      {"t1/../t2/photo.png", false},
+      {"t1/./photo.png", false},
+      {"t1//photo.png", false},
+      {"t1\\..\\t2\\photo.png", false},
+      {"https://h/storage/v1/object/sign/team-gallery/t1/%2E%2E/t2/photo.png?token=z", false},
+      {"https://h/storage/v1/object/public/team-gallery/t1/%2e%2e/t2/photo.png", false},
+      {"https://h/storage/v1/object/public/team-gallery/t1/%252E%252E/t2/photo.png", false},
+      {"t1", false},
+      {"t10/photo.png", false},
+  };
+  for (const auto& c : cases) {
+    const QString reference = QString::fromUtf8(c.reference);
+    backend.setTable("team_gallery_items", QJsonArray{row("d", "t1", reference)});
+    const int before = removals();
+    EXPECT_TRUE(await(TeamGalleryService::instance().deleteEntry("d", reference, QStringLiteral("t1")))) << c.reference;
+    EXPECT_EQ(removals() - before, c.removed ? 1 : 0) << c.reference;
+  }
+}
+
 TEST_F(GalleriesTest, WriteFailuresAreLoggedAndAnswerNoneOrFalse) {
   signIn();
   LogCapture log;

@@ -33,6 +33,22 @@ TEST(TeamGalleryPathTest, ReferencesGiveTheirObjectPath) {
   EXPECT_FALSE(teamGalleryCacheKey("https://example.com/pic.jpg"));
 }
 
+TEST(TeamGalleryPathTest, OwnFolderIsComparedSegmentBySegment) {
+  const struct {
+    const char* team;
+    const char* path;
+    bool own;
+  } cases[] = {
+      {"t1", "t1/1_a.png", true},          {"t1", "t1/share/2.png", true},   {"t1", "t1/../t2/photo.png", false},
+      {"t1", "t1/./photo.png", false},     {"t1", "t1/%2E%2E/t2/x", false},  {"t1", "t1/%2e./x", false},
+      {"t1", "t1//x.png", false},          {"t1", "t1/", false},             {"t1", "t1", false},
+      {"t1", "t10/x.png", false},          {"t1", "t1\\x.png", false},       {"", "/x.png", false},
+      {"..", "../x.png", false},           {".", "./x.png", false},          {"a/b", "a/b/x.png", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(isOwnTeamGalleryPath(QString::fromUtf8(c.team), QString::fromUtf8(c.path)), c.own) << c.team << " " << c.path;
+}
+
 TEST(TeamGalleryBatchTest, OnlySignedUrlsOfRequestedPathsAreTaken) {
   const QString good = QStringLiteral("https://h/storage/v1/object/sign/team-gallery/A?token=1");
   EXPECT_EQ(signedUrlsFromBatch({"A", "B"}, {{"", good}, {"", good + "2"}}),
