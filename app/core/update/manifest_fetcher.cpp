@@ -1,5 +1,7 @@
 #include "app/core/update/manifest_fetcher.h"
 
+#include "app/core/backend/connection_reporting_client.h"
+#include "app/core/backend/qor_http_client.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/constants/build_settings.h"
 #include "lib/base/log.h"
@@ -14,9 +16,22 @@ namespace qor {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// The backend's own stack only for a manifest on the backend's own address:
+// it tells the app's connection status what it meets. The update server is
+// another host, whose silence says nothing about the league backend, so it
+// is asked over a stack of its own that reports to nobody.
+std::shared_ptr<net::HttpClient> transportFor(const QString& address) {
+  if (!SupabaseService::isInitialized()) return nullptr;
+  if (SupabaseService::isBackendAddress(QUrl(address))) return SupabaseService::sharedHttp();
+  return std::shared_ptr<net::HttpClient>(createQorHttpClient());
+}
+
+}  // namespace
+
 ManifestFetcher::ManifestFetcher()
-    : address_(BuildSettings::current().updateManifestUrl),
-      http_(SupabaseService::isInitialized() ? SupabaseService::sharedHttp() : nullptr) {}
+    : address_(BuildSettings::current().updateManifestUrl), http_(transportFor(address_)) {}
 
 ManifestFetcher::ManifestFetcher(QString address, std::shared_ptr<net::HttpClient> http)
     : address_(std::move(address)), http_(std::move(http)) {}

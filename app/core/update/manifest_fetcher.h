@@ -23,7 +23,9 @@ class ManifestFetcher {
   static constexpr qsizetype kMaxBodyChars = 65536;
   static constexpr int kMaxRedirects = 5;
 
-  // The build's manifest address over the app's HTTP stack.
+  // The build's manifest address: over the backend's HTTP stack when the
+  // manifest lies on the backend, else over a stack of its own, so that an
+  // unreachable update server never reads as an unreachable backend.
   ManifestFetcher();
   // Another address or transport (tests).
   ManifestFetcher(QString address, std::shared_ptr<net::HttpClient> http);

@@ -18,6 +18,15 @@ QString ReleaseNote::heading() const {
 const QList<ReleaseNote>& releaseNotes() {
   static const QList<ReleaseNote> table = [] {
     QList<ReleaseNote> notes{
+        {"0.6.1",
+         "Updates in your browser, notices as they come",
+         {"\"Update now\" opens the new release's installer in your browser; the app never downloads or installs "
+          "anything by itself.",
+          "New notices pop up while the app is open, and Settings \u2192 Notification Preferences lists your recent "
+          "ones.",
+          "The team gallery has a page of its own: open it from the team site's Media Gallery card or from search.",
+          "When a link cannot be opened in a browser, the app shows its address to copy."},
+         std::nullopt},
         {"0.6.0",
          "Find things faster",
          {"Search everything: riders, teams and races from one box (Ctrl+K or Cmd+K on a computer).",
@@ -37,7 +46,7 @@ const QList<ReleaseNote>& releaseNotes() {
          "Photoreal kits and race-day TV",
          {"Photoreal jerseys and trophies.",
           "A TV broadcast package: race-day opener, jersey podium and season opener.",
-          "The wardrobe always opens, and the sidebar sits above the Android navigation bar.",
+          "The wardrobe always opens.",
           "Your profile no longer drops your roles when the server is slow."},
          std::nullopt},
         {"0.4.1",
@@ -50,11 +59,8 @@ const QList<ReleaseNote>& releaseNotes() {
           "advance and nothing is charged without you choosing it."},
          std::nullopt},
         {"0.3.0",
-         "Updates that install themselves",
-         {"From now on most updates download quietly in the background and are ready the next time you open "
-          "Qorvane Dizuro - no more installers.",
-          "When an update is waiting you get a short note with a Restart button; Settings \u2192 About shows your "
-          "version and update number.",
+         "Know your version",
+         {"Settings \u2192 About shows the version you run and checks for a newer one.",
           "Zwift ID checks: an ID can no longer be approved while another claim on it is still open."},
          std::nullopt},
         {"0.2.2",
@@ -73,8 +79,8 @@ const QList<ReleaseNote>& releaseNotes() {
           "Race-day wire alerts now stand out in the feed.", "Reliability fixes for message and event notifications."},
          std::nullopt},
         {"0.2.0",
-         "Auto-updates + deeper team management",
-         {"The app now updates itself \u2014 no more re-downloading the installer.",
+         "Update notices + deeper team management",
+         {"The app tells you when a newer release is out.",
           "Richer rider, team and race screens: capacities, strength radars, stage favourites and an age/potential "
           "curve.",
           "A transfers hub, saveable scout searches, and a sharper calendar."},

@@ -118,7 +118,9 @@ void UpdateManifest::keepInstallersOn(const QString& host) {
 bool canInstallFrom(const std::optional<PlatformEntry>& entry, const QString& platform, const QString& newest) {
   Q_UNUSED(platform);
   Q_UNUSED(newest);
-  return entry && entry->bundleUrl && entry->bundleSha256;
+  // The browser downloads the installer: its hash, when listed, is for the
+  // user's own check and no condition of the offer.
+  return entry && entry->bundleUrl;
 }
 
 std::optional<QUrl> installUrlFor(const UpdateManifest& manifest, const QString& platform) {

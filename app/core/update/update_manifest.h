@@ -18,9 +18,9 @@ struct PlatformEntry {
   // The installer's https address. The fetcher keeps it only on the
   // manifest's own host (UpdateManifest::keepInstallersOn).
   std::optional<QUrl> bundleUrl;
-  // The SHA-256 of the installer, 64 lower-case hex digits. The apply step
-  // checks the downloaded installer against it before opening it, so an
-  // installer without one is never offered.
+  // The SHA-256 of the installer, 64 lower-case hex digits, when listed.
+  // The app downloads nothing, so it checks nothing against it; an entry
+  // without one is still offered.
   std::optional<QString> bundleSha256;
   std::optional<QString> apkSha256;
   std::optional<QString> launcherSha256;
@@ -57,7 +57,7 @@ struct UpdateManifest {
 };
 
 // Whether this client has something to install: the entry exists and names
-// both an installer and its hash.
+// an installer address (kept only when https on the manifest's own host).
 bool canInstallFrom(const std::optional<PlatformEntry>& entry, const QString& platform, const QString& newest);
 // The entry's store address; only the store applier uses it.
 std::optional<QUrl> installUrlFor(const UpdateManifest& manifest, const QString& platform);

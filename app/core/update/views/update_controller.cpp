@@ -9,19 +9,13 @@
 #include "app/core/update/version.h"
 #include "app/core/update/views/update_gates.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/snack_bar.h"
 #include "lib/base/log.h"
 #include "lib/base/time_limit.h"
 #include "lib/base/unhandled.h"
-#include "lib/net/http_types.h"
 #include "lib/routing/router.h"
 
-#include <QCryptographicHash>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 namespace qor {
 
@@ -46,7 +40,7 @@ QCoro::Task<std::optional<UpdateManifest>> defaultFetch() {
 UpdateEnvironment defaults() {
   UpdateEnvironment env;
   env.fetch = &defaultFetch;
-  env.apply = &applyVerifiedInstaller;
+  env.apply = &openInstallerAddress;
   env.restart = &restartApp;
   env.raceDayCurrent = &defaultRaceDayCurrent;
   return env;
@@ -66,55 +60,18 @@ void resetUpdateEnvironmentForTesting() {
   applying = false;
 }
 
-bool installerMatches(const QByteArray& sha256Hex, const QString& expected) {
-  return !expected.isEmpty() && QString::fromLatin1(sha256Hex).compare(expected, Qt::CaseInsensitive) == 0;
-}
-
-QCoro::Task<bool> applyVerifiedInstaller(QWidget* context, UpdateManifest manifest) {
-  QPointer<QWidget> guard(context);
+QCoro::Task<bool> openInstallerAddress(QWidget* context, UpdateManifest manifest) {
+  // The app runs nothing it downloads: the installer's address opens in the
+  // browser, which downloads it where the user sees it. The address was kept
+  // only on the manifest's own host over https (ManifestFetcher); a missing
+  // or other address does nothing.
   const auto entry = manifest.forPlatform(platformName());
-  if (!entry || !entry->bundleUrl || !entry->bundleSha256) co_return false;
-  if (entry->bundleUrl->scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) co_return false;
-  if (!SupabaseService::isInitialized()) co_return false;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-  QString name = QFileInfo(entry->bundleUrl->path()).fileName();
-  if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name = QStringLiteral("qor-installer");
-  const QString target = QDir(folder).filePath(QStringLiteral("qor-update-") + manifest.version.section('+', 0, 0) +
-                                               QLatin1Char('-') + name);
-  const QString partial = target + QStringLiteral(".part");
-  bool ok = false;
-  try {
-    std::shared_ptr<net::HttpClient> http = SupabaseService::sharedHttp();
-    net::HttpRequest request = net::HttpRequest::plain("GET", *entry->bundleUrl);
-    request.followRedirects = false;  // the installer comes from the manifest's host only
-    net::HttpResponse response = co_await withTimeLimit(http->send(request), 30s, QStringLiteral("installer"));
-    if (response.status == 200 && response.body) {
-      QFile file(partial);
-      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        bool written = true;
-        while (auto chunk = co_await withTimeLimit(response.body->next(), 30s, QStringLiteral("installer body"))) {
-          hash.addData(*chunk);
-          if (file.write(*chunk) != chunk->size()) {
-            written = false;
-            response.body->cancel();
-            break;
-          }
-        }
-        file.close();
-        ok = written && installerMatches(hash.result().toHex(), *entry->bundleSha256);
-      }
-    }
-  } catch (const std::exception& e) {
-    log("Update", QStringLiteral("installer download failed: %1").arg(QString::fromUtf8(e.what())));
-  }
-  if (!ok) {
-    QFile::remove(partial);
+  if (!entry || !entry->bundleUrl) co_return false;
+  const QUrl address = *entry->bundleUrl;
+  if (address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 || address.host().isEmpty())
     co_return false;
-  }
-  QFile::remove(target);
-  if (!QFile::rename(partial, target)) co_return false;
-  co_return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+  // Without a browser the message bar gives the address to copy.
+  co_return openOutsideLink(context, address, QStringLiteral("the installer"));
 }
 
 namespace {
@@ -131,8 +88,9 @@ QCoro::Task<> applyUpdate(QPointer<QWidget> context, UpdateManifest manifest) {
     opened = false;
   }
   applying = false;
-  if (!opened && context)
-    _snack(context, QStringLiteral("The update couldn't be downloaded and checked. Try again later."));
+  // A refused address does nothing; an address the browser could not take
+  // was shown with its copy action by the apply step itself.
+  if (!opened) log("Update", QStringLiteral("the installer's address was not opened"));
 }
 
 std::function<void()> applyAction(QPointer<QWidget> context, const UpdateManifest& manifest) {

@@ -18,8 +18,8 @@ namespace qor {
 // What a run uses from outside; tests replace each piece.
 struct UpdateEnvironment {
   std::function<QCoro::Task<std::optional<UpdateManifest>>()> fetch;
-  // Downloads the installer, checks it against the manifest's hash and
-  // opens it; false when it could not be verified or opened.
+  // Opens the installer's https address in the browser; false when there
+  // is none or it could not be opened.
   std::function<QCoro::Task<bool>(QWidget* context, UpdateManifest manifest)> apply;
   std::function<QCoro::Task<RestartOutcome>(QWidget* context)> restart;
   // Whether the window shows a race-day page (race day or the live race).
@@ -61,10 +61,9 @@ QCoro::Task<> _showBlocking(QWidget* context, UpdateSession& session, QWidget* g
 bool _modalOnTop(const QWidget* context);
 void _snack(QWidget* context, const QString& text);
 
-// The apply step's default: installer download, hash check, then opening it.
-QCoro::Task<bool> applyVerifiedInstaller(QWidget* context, UpdateManifest manifest);
-
-// The hash check of a downloaded installer (64 lower-case hex digits).
-bool installerMatches(const QByteArray& sha256Hex, const QString& expected);
+// The apply step's default: the manifest's installer address for this
+// platform, https only, opened in the browser (its address to copy when no
+// browser can be opened). Nothing is downloaded or run by the app.
+QCoro::Task<bool> openInstallerAddress(QWidget* context, UpdateManifest manifest);
 
 }  // namespace qor

@@ -140,7 +140,7 @@ TEST(ReleaseManifest, ReadsPositivePatchNumbers) {
   }
 }
 
-TEST(ReleaseManifest, OffersAnInstallerOnlyWithItsHashFromTheManifestHost) {
+TEST(ReleaseManifest, OffersAnInstallerFromTheManifestHostWithOrWithoutItsHash) {
   auto entry = [](QString url, std::optional<QString> hash) {
     PlatformEntry e;
     e.bundleUrl = QUrl(url);
@@ -154,7 +154,8 @@ TEST(ReleaseManifest, OffersAnInstallerOnlyWithItsHashFromTheManifestHost) {
   m.keepInstallersOn(QStringLiteral("UPDATES.example"));
   EXPECT_TRUE(canInstallFrom(m.forPlatform("windows"), "windows", "0.7.0"));
   EXPECT_FALSE(canInstallFrom(m.forPlatform("linux"), "linux", "0.7.0")) << "another host";
-  EXPECT_FALSE(canInstallFrom(m.forPlatform("unhashed"), "unhashed", "0.7.0"));
+  EXPECT_TRUE(canInstallFrom(m.forPlatform("unhashed"), "unhashed", "0.7.0"))
+      << "the browser downloads it: a listed hash is no condition";
   EXPECT_FALSE(canInstallFrom(std::nullopt, "windows", "0.7.0"));
 }
 

@@ -2,6 +2,7 @@
 #include "app/core/update/update_snooze.h"
 #include "app/core/update/views/update_gates.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "lib/ui/url_launcher.h"
 #include "tests/app/core/update/update_fixture.h"
 
 #include <QPushButton>
@@ -127,9 +128,16 @@ TEST_F(UpdateCheckTest, TheForcedGateCannotBeLeftAndUpdateNowKeepsIt) {
   const int asked = fetches;
   start(true);
   EXPECT_EQ(fetches, asked);
-  applyResult = false;
+  // With no browser to open the installer's address, the gate's own line gives it to copy.
+  RecordingUrlLauncher noBrowser;
+  noBrowser.setResult(false);
+  setUrlLauncherForTesting(&noBrowser);
+  updateEnvironment().apply = &openInstallerAddress;
   press("update-required-now");
-  EXPECT_EQ(snack(), QStringLiteral("The update couldn't be downloaded and checked. Try again later."));
+  setUrlLauncherForTesting(nullptr);
+  ASSERT_EQ(noBrowser.opened(), QList<QUrl>{QUrl(QStringLiteral("https://updates.example/qor-setup.exe"))});
+  EXPECT_EQ(snack(), QStringLiteral("Could not open a browser. Copy the address of the installer: "
+                                    "https://updates.example/qor-setup.exe"));
   // The message stands above the gate, or the user would never read it.
   QWidget* bar = nullptr;
   for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

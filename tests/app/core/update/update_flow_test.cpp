@@ -5,11 +5,12 @@
 #include "app/core/update/views/update_gates.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/net/curl_http_client.h"
+#include "lib/ui/url_launcher.h"
 #include "tests/app/core/update/update_fixture.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_update.h"
 
-#include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QPushButton>
 
 namespace qor {
@@ -101,15 +102,67 @@ TEST_F(UpdateFlowTest, TheCurrentReleaseAndAnUnreachableServerAreToldApartByHand
   EXPECT_EQ(snack(), QStringLiteral("Could not check for updates. Try again later."));
 }
 
-TEST_F(UpdateFlowTest, ATamperedInstallerFailsItsHash) {
-  const QByteArray good = QCryptographicHash::hash(test::fakeInstallerBytes(), QCryptographicHash::Sha256).toHex();
-  const QJsonObject tampered =
-      test::fakeReleaseManifest(backend.url().toString(), platformName(), "0.7.0", "0.6.1", true);
-  const QString listed = tampered["platforms"][platformName()]["bundle_sha256"].toString();
-  EXPECT_FALSE(installerMatches(good, listed));
-  const QJsonObject honest = test::fakeReleaseManifest(backend.url().toString(), platformName(), "0.7.0", "0.6.1");
-  EXPECT_TRUE(installerMatches(good, honest["platforms"][platformName()]["bundle_sha256"].toString()));
-  EXPECT_FALSE(installerMatches(good, QString()));
+// The app runs nothing it downloads: "Update now" hands the manifest's
+// https installer address to the browser, and a manifest that lists no hash
+// still offers its release.
+TEST_F(UpdateFlowTest, UpdateOpensTheInstallersAddressInTheBrowserAndDownloadsNothing) {
+  RecordingUrlLauncher browser;
+  setUrlLauncherForTesting(&browser);
+  updateEnvironment().apply = &openInstallerAddress;
+  QJsonObject unhashed = test::fakeReleaseManifest(backend.url().toString(), platformName(), "0.7.0", "0.6.1");
+  QJsonObject platforms = unhashed["platforms"].toObject();
+  QJsonObject entry = platforms[platformName()].toObject();
+  entry.remove("bundle_sha256");
+  platforms[platformName()] = entry;
+  unhashed["platforms"] = platforms;
+  backend.onRoute("GET", QStringLiteral("/updates/unhashed/manifest.json"), [unhashed](const test::FakeRequest&) {
+    return std::optional<test::FakeReply>(
+        test::FakeReply::text(QJsonDocument(unhashed).toJson(QJsonDocument::Compact), 200, "application/json"));
+  });
+  publishAt("/updates/unhashed/manifest.json");
+  auto done = shellCheck();
+  ASSERT_TRUE(QorModal::topmost(&window)) << "offered without a hash";
+  test::findShown<QPushButton>(&window, "update-sheet-update")->click();
+  settle();
+  clock.advance(1s);
+  settle();
+  QString installer = backend.url().toString() + QStringLiteral("/updates/qor-setup.bin");
+  installer.replace(QStringLiteral("http://"), QStringLiteral("https://"));
+  EXPECT_EQ(browser.opened(), QList<QUrl>{QUrl(installer)});
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/updates/qor-setup.bin")).isEmpty()) << "the app downloads nothing";
+  setUrlLauncherForTesting(nullptr);
+}
+
+// The address checks stay: an installer address on another host or off
+// https is dropped, and then nothing is offered or opened.
+TEST_F(UpdateFlowTest, AnInstallerOffTheManifestHostOrOffHttpsIsNeverOffered) {
+  const QStringList bundles = {QStringLiteral("https://elsewhere.example/qor-setup.bin"),
+                               QString(backend.url().toString() + QStringLiteral("/updates/qor-setup.bin"))};
+  for (qsizetype i = 0; i < bundles.size(); ++i) {
+    const QString bundle = bundles[i];
+    const QString path = QStringLiteral("/updates/elsewhere-%1/manifest.json").arg(i);
+    SCOPED_TRACE(bundle.toStdString());
+    UpdateSession::resetForTesting();
+    QJsonObject m = test::fakeReleaseManifest(backend.url().toString(), platformName(), "0.7.0", "0.6.1");
+    QJsonObject platforms = m["platforms"].toObject();
+    QJsonObject entry = platforms[platformName()].toObject();
+    entry["bundle_url"] = bundle;
+    platforms[platformName()] = entry;
+    m["platforms"] = platforms;
+    backend.onRoute("GET", path, [m](const test::FakeRequest&) {
+      return std::optional<test::FakeReply>(
+          test::FakeReply::text(QJsonDocument(m).toJson(QJsonDocument::Compact), 200, "application/json"));
+    });
+    publishAt(path);
+    auto done = std::make_shared<bool>(false);
+    startDetached([](QWidget* w, std::shared_ptr<bool> d) -> QCoro::Task<> {
+      co_await runUpdateCheck(w, true);
+      *d = true;
+    }(&window, done));
+    ASSERT_TRUE(test::waitUntil([&] { return *done; }));
+    EXPECT_FALSE(QorModal::topmost(&window));
+    EXPECT_EQ(snack(), QStringLiteral("You're on the latest version (0.6.1)."));
+  }
 }
 
 }  // namespace
