@@ -6,6 +6,10 @@
     generate.py --check    writes nothing; fails, naming the files, when the
                            committed seed is not what the description makes
 
+Either way it first checks that the rows which must agree do (agreement.py:
+a team's season points and its riders' results, a stage's times wherever
+they are repeated) and fails, naming them, when two do not.
+
 The facts every page shows (the season and its stages, money, contracts,
 line-ups, riders' states) are computed once in league.py. The bulk of each file
 (profile arrays, briefing prose, ids) is a template under templates/ that names
@@ -28,6 +32,7 @@ OUTPUT = os.path.join(ROOT, 'tests', 'support', 'fake_backend_server')
 
 sys.path.insert(0, HERE)
 import league  # noqa: E402
+import agreement  # noqa: E402
 
 WHOLE = re.compile(r'^\{\{([A-Za-z0-9_.-]+)\}\}$')
 SPREAD = re.compile(r'^\{\{\.\.\.([A-Za-z0-9_.-]+)\}\}$')
@@ -86,6 +91,12 @@ def main(argv):
     check = '--check' in argv
     facts = league.facts()
     wanted = {name: render(name, facts) for name in seed_files()}
+    disagree = agreement.disagreements({name: json.loads(text) for name, text in wanted.items()})
+    if disagree:
+        sys.stdout.write('\n'.join(disagree) + '\n')
+        print('The demo league\'s rows disagree (%d above): a figure two pages show must come from one fact in '
+              'tools/demo_league/league.py.' % len(disagree))
+        return 1
     extra = sorted('demo_league.d/' + n for n in os.listdir(os.path.join(OUTPUT, 'demo_league.d'))
                    if n.endswith('.json') and 'demo_league.d/' + n not in wanted)
     if not check:

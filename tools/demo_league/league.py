@@ -215,6 +215,23 @@ def stage_rows():
     } for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES]
 
 
+def results():
+    """The running season's stage results as the templates hold them (the main
+    seed's and the overlays'): every team's season points are their sum."""
+    rows = []
+    folder = os.path.join(HERE, 'templates', 'demo_league.d')
+    paths = [os.path.join(HERE, 'templates', 'demo_league.json')]
+    paths += [os.path.join(folder, n) for n in sorted(os.listdir(folder)) if n.endswith('.json')]
+    for path in paths:
+        with open(path, encoding='utf-8') as f:
+            rows += json.load(f).get('tables', {}).get('stage_results', [])
+    return [r for r in rows if r.get('season_id', SEASON['id']) == SEASON['id']]
+
+
+def season_points(team):
+    return int(sum(r.get('points') or 0 for r in results() if r['team_id'] == team))
+
+
 def ledger():
     """The credit ledger's rows, kept with the economy's other rows."""
     path = os.path.join(HERE, 'templates', 'demo_league.d', 'economy.json')
@@ -401,6 +418,7 @@ def facts():
         'stages.rows': stage_rows(),
         'race_builder.notices': stage_notices(),
         'harbour.balance': balance('club', HARBOUR_FLYERS),
+        'harbour.points': season_points(HARBOUR_FLYERS),
         'harbour.division': DIVISIONS[HARBOUR_DIVISION][0],
         'harbour.total_in': sum(r['amount_credits'] for r in club_ledger(HARBOUR_FLYERS) if r['amount_credits'] > 0),
         'harbour.total_out': -sum(r['amount_credits'] for r in club_ledger(HARBOUR_FLYERS) if r['amount_credits'] < 0),

@@ -172,7 +172,13 @@ TEST_F(TeamViewsFlowTest, NumbersAndTrainingShowTheDemoTeam) {
   settle();
   EXPECT_NE(shown(QStringLiteral("numbers-summary")), nullptr);
   EXPECT_NE(shown(QStringLiteral("numbers-stage-40000000-0000-4000-8000-000000000003")), nullptr);
-  EXPECT_EQ(numbers->numbers()->summary.points, 241);
+  // One figure: the season's points are what its stages and its riders add up to.
+  EXPECT_EQ(numbers->numbers()->summary.points, 245);
+  qint64 stages = 0, riders = 0;
+  for (const NumbersStage& s : numbers->numbers()->stages) stages += s.teamScore;
+  for (const NumbersRider& r : numbers->numbers()->riders) riders += r.points;
+  EXPECT_EQ(stages, 245);
+  EXPECT_EQ(riders, 245);
   EXPECT_EQ(numbers->numbers()->summary.position, 2);
   // Picking the other season loads it; picking it again sends nothing new.
   click(QStringLiteral("numbers-season-10000000-0000-4000-8000-000000000001"));

@@ -1,0 +1,176 @@
+"""Rows of the demo league that must agree, checked on the seed as generated.
+
+A figure that two pages show must read the same on both: a team's season
+points wherever a page shows them (the teams table, the standings after each
+stage, the procedures' answers) are what its riders' results add up to, and a
+stage's start and line-up deadline are the stage's own wherever another row
+repeats them, and a rider's name is his alone and the same on every row. generate.py runs these checks before it writes or compares the
+seed, so a change that makes two rows disagree fails there, naming both.
+"""
+from collections import defaultdict
+
+import league
+
+
+def merged(files):
+    """The seed as the local backend merges it: the main file, then the
+    overlays in name order, tables' rows joined."""
+    tables = defaultdict(list)
+    answers = []  # (where, value) of every fixed answer and case result
+    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+        seed = files[name]
+        for table, rows in seed.get('tables', {}).items():
+            if isinstance(rows, list):
+                tables[table].extend((name, r) for r in rows if isinstance(r, dict))
+        for proc, answer in seed.get('rpc', {}).items():
+            answers.append(('%s rpc %s' % (name, proc), answer))
+        for proc, cases in seed.get('rpc_cases', {}).items():
+            for i, case in enumerate(cases):
+                answers.append(('%s rpc_cases %s[%d]' % (name, proc, i), case.get('result')))
+    return tables, answers
+
+
+def objects(value, where):
+    """Every object inside a value, with where it sits."""
+    if isinstance(value, dict):
+        yield value, where
+        for k, v in value.items():
+            yield from objects(v, where + '.' + k)
+    elif isinstance(value, list):
+        for i, v in enumerate(value):
+            yield from objects(v, '%s.%d' % (where, i))
+
+
+def season_points(tables):
+    """Each team's points after each stage of the running season, from its
+    riders' results."""
+    numbers = {r['id']: r['stage_number'] for _, r in tables['stages'] if r.get('season_id') == league.SEASON['id']}
+    per_stage = defaultdict(lambda: defaultdict(float))
+    for _, r in tables['stage_results']:
+        if r.get('season_id', league.SEASON['id']) != league.SEASON['id'] or r.get('stage_id') not in numbers:
+            continue
+        per_stage[r['team_id']][numbers[r['stage_id']]] += r.get('points') or 0
+    after = {}
+    for team, stages in per_stage.items():
+        total = 0
+        for n in sorted(numbers.values()):
+            total += stages.get(n, 0)
+            after[(team, n)] = total
+        after[(team, None)] = total
+    return after, numbers
+
+
+def check_points(tables, answers):
+    after, numbers = season_points(tables)
+    wrong = []
+
+    def expect(team, stage, shown, where):
+        want = after.get((team, stage), 0 if (team, None) not in after else None)
+        if want is None or shown is None:
+            return
+        if float(shown) != float(want):
+            wrong.append('%s: %s points %s, its riders\' results add up to %s%s' % (
+                where, team, shown, int(want), '' if stage is None else ' after stage %d' % stage))
+
+    for name, row in tables['teams']:
+        if 'total_points' in row and (row['id'], None) in after:
+            expect(row['id'], None, row['total_points'], '%s teams %s' % (name, row.get('name')))
+    for table in ('team_standings', 'team_standings_latest'):
+        for name, row in tables[table]:
+            if row.get('season_id', league.SEASON['id']) != league.SEASON['id']:
+                continue
+            stage = numbers.get(row.get('after_stage_id'), row.get('stage_number') if 'after_stage_id' in row else None)
+            expect(row['team_id'], stage, row.get('total_points'), '%s %s' % (name, table))
+    for where, answer in answers:
+        for obj, at in objects(answer, where):
+            if obj.get('season_id', league.SEASON['id']) != league.SEASON['id']:
+                continue
+            team = obj.get('team_id') or (obj.get('id') if 'name' in obj else None)
+            if not isinstance(team, str) or (team, None) not in after:
+                continue
+            stage = numbers.get(obj.get('after_stage_id')) if 'after_stage_id' in obj else None
+            if 'total_points' in obj:
+                expect(team, stage, obj['total_points'], at)
+            standing = obj.get('standing')
+            if isinstance(standing, dict) and 'points' in standing:
+                expect(team, None, standing['points'], at + '.standing')
+    return wrong
+
+
+def check_stage_times(tables, answers):
+    """A stage's start and line-up deadline are the stage's own everywhere."""
+    stages = {r['id']: r for _, r in tables['stages']}
+    wrong = []
+    rows = [(r, '%s %s' % (name, table)) for table in tables for name, r in tables[table] if table != 'stages']
+    rows += [(obj, at) for where, answer in answers for obj, at in objects(answer, where)]
+    for obj, at in rows:
+        # A stage's card names it by "id" and its start "starts_at"; other rows
+        # that point at a stage ("stage_id") repeat its "race_date" and
+        # "lineup_deadline" (a team event linked to a stage keeps its own
+        # "starts_at").
+        card = obj.get('kind') == 'stage'
+        stage = stages.get(obj.get('id') if card else obj.get('stage_id'))
+        if stage is None:
+            continue
+        keys = [('race_date', 'race_date'), ('lineup_deadline', 'lineup_deadline')]
+        if card:
+            keys.append(('starts_at', 'race_date'))
+        for key, own in keys:
+            if key in obj and obj[key] is not None and obj[key] != stage.get(own):
+                wrong.append('%s: stage %s %s %s, the stage says %s' % (
+                    at, stage['stage_number'], key, obj[key], stage.get(own)))
+    return wrong
+
+
+def check_names(tables, answers):
+    """One name, one rider: no two riders share a name, and a row that names
+    a rider beside his id names him as the riders table does."""
+    riders = {r['id']: r.get('display_name') for _, r in tables['riders']}
+    wrong = []
+    holders = defaultdict(list)
+    for rider, name in riders.items():
+        holders[name].append(rider)
+    for name, ids in holders.items():
+        if len(ids) > 1:
+            wrong.append('riders: %d riders are called %s (%s)' % (len(ids), name, ', '.join(sorted(ids))))
+    rows = [(r, '%s %s' % (name, table)) for table in tables for name, r in tables[table] if table != 'riders']
+    rows += [(obj, at) for where, answer in answers for obj, at in objects(answer, where)]
+    for obj, at in rows:
+        rider = obj.get('rider_id')
+        if rider not in riders:
+            continue
+        for key in ('display_name', 'rider_name', 'name'):
+            if isinstance(obj.get(key), str) and obj[key] != riders[rider]:
+                wrong.append('%s: rider %s is %s here, %s in the riders table' % (at, rider, obj[key], riders[rider]))
+    return wrong
+
+
+# The attribute a specialty is best at, among the ones every page rates.
+BEST_AT = {'climber': 'climbing', 'sprinter': 'sprint', 'time_trialist': 'time_trial', 'classics': 'endurance',
+           'rouleur': 'endurance'}
+
+
+def check_ratings(tables):
+    """The demo's own accounts (whom the README introduces by their role)
+    rate best at what their specialty says."""
+    accounts = {league.MARA, league.TOMAS}
+    specialty = {r['id']: r.get('specialty') for _, r in tables['riders']}
+    wrong = []
+    for name, row in tables['rider_attributes']:
+        rider = row.get('rider_id')
+        best = BEST_AT.get(specialty.get(rider))
+        if rider not in accounts or best is None:
+            continue
+        rated = {k: row[k] for k in set(BEST_AT.values()) if isinstance(row.get(k), (int, float))}
+        top = max(rated, key=rated.get) if rated else None
+        if top is not None and rated[top] > rated.get(best, 0):
+            wrong.append('%s rider_attributes: %s, a %s, rates %s %s above %s %s' % (
+                name, rider, specialty[rider], top, rated[top], best, rated.get(best)))
+    return wrong
+
+
+def disagreements(files):
+    """What two rows of the generated seed say differently, one line each."""
+    tables, answers = merged(files)
+    return (check_points(tables, answers) + check_stage_times(tables, answers) + check_names(tables, answers)
+            + check_ratings(tables))

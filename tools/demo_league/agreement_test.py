@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""The demo league's agreement check finds rows that disagree and passes the
+seed as generated."""
+import copy
+import json
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import agreement  # noqa: E402
+import generate  # noqa: E402
+import league  # noqa: E402
+
+SEASON = league.SEASON['id']
+TEAM = league.HARBOUR_FLYERS
+S1, S2 = league.stage_id(1), league.stage_id(2)
+
+
+def small_seed():
+    """Two raced stages of one team, every row agreeing."""
+    return {'demo_league.json': {
+        'tables': {
+            'stages': [{'id': S1, 'season_id': SEASON, 'stage_number': 1, 'race_date': '@today-7dT19:00',
+                        'lineup_deadline': None},
+                       {'id': S2, 'season_id': SEASON, 'stage_number': 2, 'race_date': '@now+45m',
+                        'lineup_deadline': '@now+15m'}],
+            'stage_results': [{'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 30},
+                              {'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 12},
+                              {'stage_id': S2, 'team_id': TEAM, 'season_id': SEASON, 'points': 8}],
+            'teams': [{'id': TEAM, 'name': 'Harbour Flyers', 'total_points': 50}],
+            'riders': [{'id': league.BEN, 'display_name': 'Ben Ivanova'}, {'id': league.CLEO, 'display_name': 'Cleo Petit'},
+                       {'id': league.TOMAS, 'display_name': 'Tomas Reyes', 'specialty': 'climber'}],
+            'rider_attributes': [{'rider_id': league.TOMAS, 'sprint': 48, 'climbing': 86, 'time_trial': 53,
+                                  'endurance': 61}],
+            'team_riders': [{'rider_id': league.BEN, 'team_id': TEAM, 'display_name': 'Ben Ivanova'}],
+            'team_standings': [{'team_id': TEAM, 'season_id': SEASON, 'after_stage_id': S1, 'total_points': 42},
+                               {'team_id': TEAM, 'season_id': SEASON, 'after_stage_id': S2, 'total_points': 50}],
+        },
+        'rpc_cases': {'fn_my_home_board': [{'result': {
+            'lineup': {'stage_id': S2, 'race_date': '@now+45m', 'lineup_deadline': '@now+15m'}}}]},
+        'rpc': {'fn_my_home_summary': {'team': {'id': TEAM, 'name': 'Harbour Flyers', 'total_points': 50}}},
+    }}
+
+
+class AgreementTest(unittest.TestCase):
+    def test_rows_that_agree_pass(self):
+        self.assertEqual(agreement.disagreements(small_seed()), [])
+
+    def test_each_disagreement_is_named(self):
+        cases = [
+            ('a team total that is not its results', lambda s: s['tables']['teams'][0].update(total_points=46)),
+            ('a standing after a stage', lambda s: s['tables']['team_standings'][0].update(total_points=40)),
+            ('an answer with the season points', lambda s: s['rpc']['fn_my_home_summary']['team'].update(
+                total_points=48)),
+            ('a repeated line-up deadline', lambda s: s['rpc_cases']['fn_my_home_board'][0]['result']['lineup'].update(
+                lineup_deadline='@now+30m')),
+            ('a repeated start', lambda s: s['rpc_cases']['fn_my_home_board'][0]['result']['lineup'].update(
+                race_date='@now+50m')),
+            ('two riders of one name', lambda s: s['tables']['riders'][1].update(display_name='Ben Ivanova')),
+            ('a rider named otherwise beside his id', lambda s: s['tables']['team_riders'][0].update(
+                display_name='Ben Ivanov')),
+            ('the demo climber rated a sprinter', lambda s: s['tables']['rider_attributes'][0].update(
+                sprint=82, climbing=45)),
+        ]
+        for name, change in cases:
+            with self.subTest(name):
+                seed = copy.deepcopy(small_seed())
+                change(seed['demo_league.json'])
+                found = agreement.disagreements(seed)
+                self.assertEqual(len(found), 1, found)
+
+    def test_the_generated_seed_agrees(self):
+        facts = league.facts()
+        files = {n: json.loads(generate.render(n, facts)) for n in generate.seed_files()}
+        self.assertEqual(agreement.disagreements(files), [])
+
+
+if __name__ == '__main__':
+    unittest.main()
