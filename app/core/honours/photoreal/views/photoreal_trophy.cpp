@@ -4,16 +4,20 @@
 #include "app/core/honours/trophy_art.h"
 #include "app/core/honours/trophy_engraving.h"
 #include "app/core/honours/trophy_plinth.h"
-#include "app/core/kit/kit_painter.h"
+#include "app/core/photoreal/framed_jersey.h"
 #include "app/core/photoreal/leader_jersey_look.h"
 #include "app/core/photoreal/photoreal_status.h"
 #include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/team_identity/team_identity.h"
 #include "lib/base/unhandled.h"
+#include "lib/ui/painted_child.h"
 #include "lib/ui/quad_transform.h"
 
 #include <QEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -67,31 +71,6 @@ std::optional<TeamIdentity> framedJerseyTeam(const Trophy& t) {
   return std::nullopt;
 }
 
-TeamIdentity framedJerseyIdentity(const Trophy& t) {
-  if (t.trophyCategory() == TrophyCategory::custom) {
-    if (std::optional<TeamIdentity> team = framedJerseyTeam(t)) return *team;
-    return LeaderJerseyLook{LeaderKind::white, std::nullopt}.identity();
-  }
-  return LeaderJerseyLook::won(leaderKindOf(t), t.season, t.achievedAt).identity();
-}
-
-// The kit drawn flat from the front, centred in a square of `side`.
-void paintFlatJersey(QPainter& p, const TeamIdentity& identity, double side, const QString& fontFamily) {
-  KitPainter kit;
-  kit.rendition = resolveKitRendition(identity).rendition;
-  kit.logos = identity.kit().logos;
-  kit.monogram = identity.monogram();
-  kit.crest = kitCrestOf(identity);
-  kit.sponsors = identity.kit().sponsors;
-  kit.fontFamily = fontFamily;
-  const double h = side * 0.94;
-  const double w = h * 0.8;
-  p.save();
-  p.translate((side - w) / 2, (side - h) / 2);
-  kit.paint(p, QSizeF(w, h));
-  p.restore();
-}
-
 PhotorealTrophyMarks marksFor(const Trophy& trophy, const PhotorealTrophyDescription& sprites, const QString& name,
                               bool engrave, const QString& fontFamily) {
   PhotorealTrophyMarks marks;
@@ -127,6 +106,51 @@ FramedJerseyLayer::FramedJerseyLayer(Trophy trophy, SpritePoints slot, double as
     : QWidget(parent), trophy_(std::move(trophy)), slot_(std::move(slot)), aspect_(aspect) {
   setObjectName(QStringLiteral("framed-jersey-layer"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  rebuildJersey();
+  // A team's own framed kit follows the team's look as the badge cache learns it.
+  if (trophy_.trophyCategory() == TrophyCategory::custom && !trophy_.cardDesign && trophy_.teamId)
+    connect(&TeamBadgeCache::instance(), &Notifier::changed, this, [this] { rebuildJersey(); });
+}
+
+void FramedJerseyLayer::setSlot(SpritePoints slot) {
+  if (slot == slot_) return;
+  slot_ = std::move(slot);
+  placeJersey();
+  update();
+}
+
+void FramedJerseyLayer::rebuildJersey() {
+  // Won jerseys hang as their leader look; the team's own framed kit as the team's jersey.
+  std::optional<LeaderJerseyLook> leader;
+  std::optional<TeamIdentity> team;
+  if (trophy_.trophyCategory() == TrophyCategory::custom)
+    team = framedJerseyTeam(trophy_);
+  else
+    leader = LeaderJerseyLook::won(leaderKindOf(trophy_), trophy_.season, trophy_.achievedAt);
+  const QByteArray key =
+      team ? QJsonDocument(team->toJson()).toJson(QJsonDocument::Compact) : leader->toKey().toUtf8();
+  if (jersey_ && key == jerseyKey_) return;
+  jerseyKey_ = key;
+  delete jersey_;
+  jersey_ = framedJersey(leader, team, this);
+  jersey_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The layer paints it through the slot's perspective.
+  new PaintedChild(jersey_);
+  placeJersey();
+  jersey_->show();
+  update();
+}
+
+void FramedJerseyLayer::placeJersey() {
+  if (!jersey_) return;
+  const std::optional<std::array<QPointF, 4>> quad = corners();
+  const int side = quad ? std::max(1, int(std::lround(QLineF((*quad)[0], (*quad)[1]).length()))) : 1;
+  if (jersey_->geometry() != QRect(0, 0, side, side)) jersey_->setGeometry(0, 0, side, side);
+}
+
+void FramedJerseyLayer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeJersey();
 }
 
 std::optional<std::array<QPointF, 4>> FramedJerseyLayer::corners() const {
@@ -141,10 +165,11 @@ std::optional<std::array<QPointF, 4>> FramedJerseyLayer::corners() const {
   return moved;
 }
 
-void FramedJerseyLayer::paintEvent(QPaintEvent*) {
+void FramedJerseyLayer::paintEvent(QPaintEvent* event) {
   const std::optional<std::array<QPointF, 4>> quad = corners();
-  if (!quad) return;
-  const double side = QLineF((*quad)[0], (*quad)[1]).length();
+  PaintedChild* painted = PaintedChild::of(jersey_);
+  if (!quad || !painted) return;
+  const double side = jersey_->width();
   const std::optional<QTransform> t = quadPainterTransform(QSizeF(side, side), *quad);
   if (!t) return;
   QPainter p(this);
@@ -152,7 +177,9 @@ void FramedJerseyLayer::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.setTransform(*t, true);
   p.setClipRect(QRectF(0, 0, side, side));
-  paintFlatJersey(p, framedJerseyIdentity(trophy_), side, font().family());
+  painted->render(p);
+  // The jersey repaints only its own square; its picture lies elsewhere, so it is drawn whole again.
+  if (!(QRegion(rect()) - event->region()).isEmpty()) update();
 }
 
 // ---------------------------------------------------------------- still trophy
@@ -484,11 +511,11 @@ bool PhotorealTrophySweep::showsFrames() const {
 }
 
 void PhotorealTrophySweep::rebuild() {
-  if (jersey_) {
-    jersey_->deleteLater();
-    jersey_ = nullptr;
-  }
   if (!showsFrames()) {
+    if (jersey_) {
+      jersey_->deleteLater();
+      jersey_ = nullptr;
+    }
     if (!still_) still_ = new PhotorealTrophy(trophy_, color_, width_, height_, count_, true, this);
     still_->move(0, 0);
     still_->show();
@@ -499,10 +526,18 @@ void PhotorealTrophySweep::rebuild() {
   const PhotorealSweepPick pick = photorealSweepPick(yaw_);
   const PhotorealSweepEntry& sweep = sprites_->sweeps.value(name_);
   if (!sweep.slots.isEmpty() && pick.i1 < sweep.slots.size()) {
-    jersey_ = new FramedJerseyLayer(trophy_, lerpPoints(sweep.slots.at(pick.i0), sweep.slots.at(pick.i1), pick.t),
-                                    PhotorealTrophySprites::aspect(*sprites_), this);
+    SpritePoints slot = lerpPoints(sweep.slots.at(pick.i0), sweep.slots.at(pick.i1), pick.t);
+    // One layer for the whole turn: a new yaw moves its corners, the jersey stays.
+    if (jersey_) {
+      jersey_->setSlot(std::move(slot));
+    } else {
+      jersey_ = new FramedJerseyLayer(trophy_, std::move(slot), PhotorealTrophySprites::aspect(*sprites_), this);
+    }
     jersey_->setGeometry(rect());
     jersey_->show();
+  } else if (jersey_) {
+    jersey_->deleteLater();
+    jersey_ = nullptr;
   }
   update();
 }

@@ -38,22 +38,33 @@ QWidget* drawnPhotorealFallback(const Trophy& trophy, const QColor& color, int w
 // The jersey a framed-jersey trophy holds, in perspective on its slot: the
 // slot's corners (fractions of the sprite box fitted into this view) pushed
 // 6 % out from their centre; nothing when the top edge is under 8 pixels.
-// The jersey is the trophy's leader jersey, or for the team's own framed
-// kit the team's kit (a white leader jersey without a team), drawn flat.
+// The jersey is the trophy's framed jersey (`framedJersey`): its leader
+// jersey, or for the team's own framed kit the team's jersey, photoreal
+// where it fits (a white leader jersey without a team).
 // Takes no pointer input.
 class FramedJerseyLayer : public QWidget {
  public:
   FramedJerseyLayer(Trophy trophy, SpritePoints slot, double aspect, QWidget* parent = nullptr);
   // The moved corners in this view's pixels; none when too small to show.
   std::optional<std::array<QPointF, 4>> corners() const;
+  // New corners (a turned trophy): the jersey stays, only its place moves.
+  void setSlot(SpritePoints slot);
+  // The framed jersey view the layer paints (laid out as a square of the top edge).
+  QWidget* jersey() const { return jersey_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void rebuildJersey();
+  void placeJersey();
+
   Trophy trophy_;
   SpritePoints slot_;
   double aspect_;
+  QWidget* jersey_ = nullptr;
+  QByteArray jerseyKey_;
 };
 
 // One trophy seen from the front as a tinted sprite ("photoreal-trophy"),

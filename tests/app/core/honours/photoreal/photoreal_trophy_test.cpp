@@ -10,6 +10,7 @@
 #include "app/core/honours/photoreal/views/photoreal_trophy_sprite_cache.h"
 #include "app/core/honours/views/rider_trophies.h"
 #include "app/core/photoreal/jersey_art.h"
+#include "app/core/photoreal/photoreal_jersey.h"
 #include "app/core/photoreal/photoreal_status.h"
 #include "app/core/photoreal/photoreal_trophy_shader.h"
 #include "app/core/theme/qor_colors.h"
@@ -614,6 +615,53 @@ TEST(FramedJerseyLayer, PushesTheSlotOutBySixPercentAndHidesATinyOne) {
   FramedJerseyLayer wrong(framed, {{0.25, 0.1}, {0.75, 0.1}}, 0.8);
   wrong.resize(200, 250);
   EXPECT_FALSE(wrong.corners()) << "a slot needs four corners";
+}
+
+// The frame holds the trophy's framed jersey: a won jersey its leader look,
+// the team's own framed kit the team's photoreal jersey (flat where an
+// uploaded logo crest is on it), drawn through the slot's perspective.
+TEST(FramedJerseyLayer, HoldsTheTrophysFramedJerseyAndPaintsItIntoTheSlot) {
+  const SpritePoints slot{{0.25, 0.1}, {0.75, 0.1}, {0.75, 0.5}, {0.25, 0.5}};
+  const Trophy won = Trophy::fromRow({{"id", "j"}, {"form", "jersey"}, {"category", "league"}, {"placement", 1},
+                                      {"jersey", "yellow"}});
+  const Trophy own = Trophy::fromRow({{"id", "k"}, {"form", "jersey"}, {"category", "custom"}, {"placement", 1},
+                                      {"team_name", "Harbour Wheelers"},
+                                      {"card_design", QJsonObject{{"crest", QJsonObject{{"mode", "designed"}}}}}});
+  FramedJerseyLayer ownLayer(own, slot, 0.8);
+  EXPECT_NE(qobject_cast<PhotorealJersey*>(ownLayer.jersey()), nullptr) << "the team's photoreal jersey";
+  EXPECT_EQ(static_cast<PhotorealJersey*>(ownLayer.jersey())->settings().view, PhotorealJerseyView::flatFront);
+
+  FramedJerseyLayer layer(won, slot, 0.8);
+  auto* leader = qobject_cast<PhotorealJersey*>(layer.jersey());
+  ASSERT_NE(leader, nullptr);
+  EXPECT_TRUE(leader->settings().textureFor) << "a won jersey is its leader look, dressed by its own texture";
+  EXPECT_FALSE(leader->settings().crest);
+  layer.resize(200, 250);
+  layer.show();
+  test::pumpEvents();
+  // Laid out as a square of the slot's top edge.
+  const auto corners = layer.corners();
+  ASSERT_TRUE(corners);
+  const int side = int(std::lround(QLineF((*corners)[0], (*corners)[1]).length()));
+  EXPECT_EQ(layer.jersey()->geometry(), QRect(0, 0, side, side));
+
+  QImage shot(layer.size(), QImage::Format_ARGB32_Premultiplied);
+  shot.fill(Qt::transparent);
+  layer.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+  int inside = 0, outside = 0;
+  const QRectF slotBox = QPolygonF({(*corners)[0], (*corners)[1], (*corners)[2], (*corners)[3]}).boundingRect();
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      if (qAlpha(shot.pixel(x, y)) == 0) continue;
+      (slotBox.adjusted(-1, -1, 1, 1).contains(QPointF(x, y)) ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 200) << "the jersey shows in the slot";
+  EXPECT_EQ(outside, 0) << "and nowhere else";
+
+  // A turned trophy moves the corners; the jersey view stays.
+  QWidget* jersey = layer.jersey();
+  layer.setSlot({{0.2, 0.1}, {0.7, 0.12}, {0.7, 0.5}, {0.2, 0.48}});
+  EXPECT_EQ(layer.jersey(), jersey);
 }
 
 }  // namespace
