@@ -193,6 +193,12 @@ void FakeAuth::revokeSessions(const QString& userId) {
   }
 }
 
+bool FakeAuth::hasOpenSession(const QString& userId) const {
+  for (const Session& s : sessions_)
+    if (s.userId == userId && !s.revoked) return true;
+  return false;
+}
+
 QString FakeAuth::issueAuthCode(const QString& userId, const QString& codeChallenge, bool recovery) {
   const QString code = uuid();
   flowStates_.insert(code, FlowState{userId, codeChallenge, recovery, nowUtc()});

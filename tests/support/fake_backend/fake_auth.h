@@ -65,6 +65,10 @@ class FakeAuth {
   QJsonObject createSession(const QString& userId);
   // Ends every session of a user: their refresh tokens and /user calls fail from now on.
   void revokeSessions(const QString& userId);
+  // Whether a client is signed in as the user: a session of theirs that no
+  // sign-out or revocation has ended (an app closed without signing out
+  // keeps its session, as the hosted backend does).
+  bool hasOpenSession(const QString& userId) const;
   // A PKCE auth code for a user, as a provider callback or e-mail link would carry.
   QString issueAuthCode(const QString& userId, const QString& codeChallenge, bool recovery = false);
 

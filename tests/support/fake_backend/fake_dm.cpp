@@ -363,7 +363,8 @@ void scheduleFakeDmDemoReplies(FakeBackend& backend, int afterMs) {
     if (other.isEmpty()) return;
     QPointer<QObject> guard(owner);
     timers->push_back(clock().singleShot(std::chrono::milliseconds(afterMs), [b, guard, id, other] {
-      if (!guard) return;
+      // Whoever is signed in writes their own replies.
+      if (!guard || b->auth().hasOpenSession(other)) return;
       QJsonObject row{{s("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
                       {s("conversation_id"), id},
                       {s("sender_id"), other},

@@ -29,7 +29,8 @@ void installFakeDm(FakeBackend& backend);
 
 // The local server: a rider who opens a direct conversation gets one reply
 // from its other member `afterMs` later (on the clock in use), over the live
-// channel, once a conversation, so a live arrival shows while the app runs.
+// channel, once a conversation, so a live arrival shows while the app runs;
+// never from a member a client is signed in as, who writes his own.
 void scheduleFakeDmDemoReplies(FakeBackend& backend, int afterMs);
 
 // The database's text of a moment: "2026-03-25T19:00:00.123456+00:00".

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 
@@ -66,7 +67,12 @@ QJsonObject summaryOf(const QJsonObject& board, const std::optional<QJsonObject>
   int starters = 0, reserves = 0;
   const QJsonObject saved = lineup.value_or(QJsonObject());
   for (const QJsonValue& p : saved.value("picks").toArray()) (p.toObject().value("reserve").toBool() ? reserves : starters)++;
-  QJsonObject s{{"state", saved.value("state").toString(QStringLiteral("none"))},
+  // A submitted line-up locks by itself when its deadline passes, as the
+  // hosted backend's job does: every page then reads it as locked.
+  QString state = saved.value("state").toString(QStringLiteral("none"));
+  const bool lockedByDeadline = state == u"submitted" && pastDeadline(board);
+  if (lockedByDeadline) state = QStringLiteral("locked");
+  QJsonObject s{{"state", state},
                 {"starters", starters},
                 {"reserves", reserves},
                 {"max_starters", limits.value("starters").toInt(8)},
@@ -74,6 +80,7 @@ QJsonObject summaryOf(const QJsonObject& board, const std::optional<QJsonObject>
                 {"auto_lineup", limits.value("auto_lineup").toBool(true)}};
   for (const char* key : {"saved_at", "submitted_at", "submitted_by", "locked_at", "auto", "from_draft"})
     if (saved.contains(QLatin1String(key))) s.insert(QLatin1String(key), saved.value(QLatin1String(key)));
+  if (lockedByDeadline && !saved.value("locked_at").isString()) s.insert("locked_at", board.value("deadline"));
   return s;
 }
 
@@ -320,7 +327,55 @@ void onMissing(FakeBackend& backend, const QString& name, FakeRpcHandler handler
 
 }  // namespace
 
+std::optional<QJsonObject> fakeLineupSummary(const FakeBackend& backend, const QString& stageId,
+                                             const QString& teamId) {
+  const QJsonObject key{{"p_stage", stageId}, {"p_team", teamId}};
+  const std::optional<QJsonObject> board = findRow(backend, kBoards, key);
+  if (!board) return std::nullopt;
+  return summaryOf(*board, findRow(backend, kLineups, key));
+}
+
+namespace {
+
+// The home board's stage entries read the stage's stored times and its
+// board's line-up, as the stage page does.
+QJsonObject withStoredStage(const FakeBackend& backend, QJsonObject entry, const QString& teamId) {
+  const QString stageId = entry.value("stage_id").toString();
+  for (const QJsonValue& v : backend.table(QStringLiteral("stages"))) {
+    const QJsonObject stage = v.toObject();
+    if (stage.value("id").toString() != stageId) continue;
+    entry.insert("race_date", stage.value("race_date"));
+    if (entry.contains("lineup_deadline")) entry.insert("lineup_deadline", stage.value("lineup_deadline"));
+  }
+  if (entry.contains("state"))
+    if (const std::optional<QJsonObject> lineup = fakeLineupSummary(backend, stageId, teamId))
+      for (const char* key : {"state", "starters", "max_starters"})
+        entry.insert(QLatin1String(key), lineup->value(QLatin1String(key)));
+  return entry;
+}
+
+void followStoredHomeBoard(FakeBackend& backend) {
+  const QString name = QStringLiteral("fn_my_home_board");
+  FakeRpcHandler seeded = backend.rpc().handler(name);
+  if (!seeded) return;
+  backend.onRpc(name, [&backend, seeded](const QJsonObject& a, const FakeRequest& r) {
+    FakeReply reply = seeded(a, r);
+    if (reply.status != 200) return reply;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+    if (!doc.isObject()) return reply;
+    QJsonObject board = doc.object();
+    const QString team = board.value("team_id").toString();
+    for (const char* key : {"lineup", "next_stage"})
+      if (board.value(QLatin1String(key)).isObject())
+        board.insert(QLatin1String(key), withStoredStage(backend, board.value(QLatin1String(key)).toObject(), team));
+    return FakeReply::json(board);
+  });
+}
+
+}  // namespace
+
 void installFakeLineups(FakeBackend& backend) {
+  followStoredHomeBoard(backend);
   onMissing(backend, QStringLiteral("fn_team_stage_lineup"),
             [&backend](const QJsonObject& a, const FakeRequest& r) { return board(backend, a, r); });
   onMissing(backend, QStringLiteral("fn_team_save_lineup"),

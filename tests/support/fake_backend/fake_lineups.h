@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
 namespace qor::test {
 
 class FakeBackend;
@@ -29,5 +34,13 @@ class FakeBackend;
 //   every team, rider and slot only: roles and instructions stay in the team.
 // A procedure the backend already has (programmed or seeded) is left alone.
 void installFakeLineups(FakeBackend& backend);
+
+// The stored line-up of a stage and team as every page summarises it
+// ("state", "starters", "reserves", "max_starters", "max_reserves",
+// "auto_lineup", and the times it has): what the board counts, with a
+// submitted line-up read as locked once its deadline has passed. Nothing for
+// a stage and team without a board.
+std::optional<QJsonObject> fakeLineupSummary(const FakeBackend& backend, const QString& stageId,
+                                             const QString& teamId);
 
 }  // namespace qor::test

@@ -419,14 +419,28 @@ FakeRequest asUser(const QString& user, const QString& path, const QJsonObject& 
   return r;
 }
 
+// Whether the demo may act as `account`: a demo account that no client is
+// signed in as. Whoever is signed in speaks for themselves.
+bool demoMayActAs(FakeBackend& backend, const QString& account) {
+  return backend.auth().user(account).has_value() && !backend.auth().hasOpenSession(account);
+}
+
 // One turn of the other account in a race that `viewer` follows.
 void demoTurn(FakeBackend& backend, const QString& stageId, const QString& viewer, int turn) {
   const std::optional<Race> race = raceFor(backend, stageId, viewer);
   if (!race || !race->open) return;
   if (!race->isStaff()) {
-    // A staff member calls: the viewer, the whole team, the viewer's role.
-    if (race->staff.isEmpty()) return;
-    const QString caller = *race->staff.constBegin();
+    // A staff member nobody is signed in as calls: the viewer, the whole
+    // team, the viewer's role.
+    QStringList staff(race->staff.constBegin(), race->staff.constEnd());
+    staff.sort();
+    QString caller;
+    for (const QString& s : std::as_const(staff))
+      if (demoMayActAs(backend, s)) {
+        caller = s;
+        break;
+      }
+    if (caller.isEmpty()) return;
     const std::optional<Pick> me = race->pick(viewer);
     QList<std::pair<const char*, QJsonObject>> script{{"attack", {{"all", true}}}, {"regroup", {{"all", true}}}};
     if (me) {
@@ -454,7 +468,7 @@ void demoTurn(FakeBackend& backend, const QString& stageId, const QString& viewe
       for (const Pick& p : race->picks) reached.append(p.rk);
     for (const QString& rk : reached) {
       if (rk == viewer || answered.contains(row.value("id").toString() + QLatin1Char('|') + rk)) continue;
-      if (!backend.auth().user(rk)) continue;  // only the demo's accounts answer
+      if (!demoMayActAs(backend, rk)) continue;  // only demo accounts nobody is signed in as
       answerCall(backend, asUser(rk, QStringLiteral("/functions/v1/race-call/answer"),
                                  {{"call_id", row.value("id")}, {"answer", turn % 3 == 2 ? "negative" : "roger"}}));
     }

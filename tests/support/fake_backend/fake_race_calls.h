@@ -26,10 +26,12 @@ class FakeBackend;
 //   reaches, once a call; broadcasts "ack" and answers {"ok", "ack"}.
 void installFakeRaceCalls(FakeBackend& backend);
 
-// The local server: once a demo account opens a race's calls, the other
-// takes part every `everyMs` (on the clock in use): a rider hears the next
+// The local server: once a demo account opens a race's calls, the others
+// take part every `everyMs` (on the clock in use): a rider hears the next
 // call of a short script from a staff member of his team, and the staff see
-// the demo's riders answer the calls that reach them, all over the race's live channel.
+// the demo's riders answer the calls that reach them, all over the race's
+// live channel. The demo acts only as accounts that no client is signed in
+// as: with the manager and the rider both signed in, each speaks for himself.
 void scheduleFakeRaceCallDemo(FakeBackend& backend, int everyMs);
 
 }  // namespace qor::test

@@ -3,9 +3,11 @@
 #include "tests/support/fake_backend/fake_stage_pages.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_lineups.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -299,6 +301,54 @@ FakeReply raceDesk(FakeBackend& backend, const QJsonObject& args, const FakeRequ
       {QStringLiteral("stages"), stages}});
 }
 
+// A seeded race desk reads what the stage pages read: the stage's stored
+// times, the line-up as its board holds it (counted, locked once its deadline
+// passed) and the plan as it was last saved or published. The seed keeps the
+// rest (objective, availability, names).
+QJsonObject withStoredDesk(const FakeBackend& backend, QJsonObject desk) {
+  const QString teamId = text(desk, "team_id");
+  const QJsonArray plans = backend.table(kPlans);
+  QJsonArray stages = desk.value("stages").toArray();
+  for (qsizetype i = 0; i < stages.size(); ++i) {
+    QJsonObject stage = stages[i].toObject();
+    const QString stageId = text(stage, "stage_id");
+    const QJsonObject row = findRow(backend.table(QStringLiteral("stages")), QStringLiteral("id"), stageId);
+    for (const char* key : {"race_date", "lineup_deadline"})
+      if (row.contains(QLatin1String(key))) stage.insert(QLatin1String(key), row.value(QLatin1String(key)));
+    if (const std::optional<QJsonObject> lineup = fakeLineupSummary(backend, stageId, teamId)) {
+      stage.insert(QStringLiteral("lineup"), *lineup);
+      stage.insert(QStringLiteral("locked"), text(*lineup, "state") == u"locked");
+    }
+    const qsizetype at = planIndex(plans, stageId, teamId);
+    if (at >= 0) {
+      const QJsonObject stored = plans[at].toObject();
+      QJsonObject plan = stage.value("plan").toObject();
+      plan.insert(QStringLiteral("status"), stored.value("status").toString(QStringLiteral("none")));
+      plan.insert(QStringLiteral("published_at"), stored.value("published_at"));
+      plan.insert(QStringLiteral("dirty"), stored.value("dirty").toBool());
+      plan.insert(QStringLiteral("announced"), stored.value("announced").toBool());
+      stage.insert(QStringLiteral("plan"), plan);
+    }
+    stages[i] = stage;
+  }
+  desk.insert(QStringLiteral("stages"), stages);
+  return desk;
+}
+
+void followStoredDesk(FakeBackend& backend) {
+  const QString name = QStringLiteral("fn_team_race_desk");
+  FakeRpcHandler seeded = backend.rpc().handler(name);
+  if (!seeded) return;
+  FakeBackend* b = &backend;
+  backend.onRpc(name, [b, seeded](const QJsonObject& args, const FakeRequest& request) {
+    FakeReply reply = seeded(args, request);
+    if (reply.status != 200) return reply;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+    if (!doc.isObject()) return reply;
+    return FakeReply::json(withStoredDesk(*b, doc.object()));
+  });
+}
+
 void install(FakeBackend& backend, const char* name,
              FakeReply (*handler)(FakeBackend&, const QJsonObject&, const FakeRequest&)) {
   const QString procedure = QString::fromLatin1(name);
@@ -318,7 +368,10 @@ void installFakeRacePlan(FakeBackend& backend) {
   install(backend, "fn_team_publish_plan", publishPlan);
   install(backend, "fn_stage_briefing_facts", briefingFacts);
   install(backend, "fn_team_coach_view", coachView);
-  install(backend, "fn_team_race_desk", raceDesk);
+  if (backend.rpc().has(QStringLiteral("fn_team_race_desk")))
+    followStoredDesk(backend);
+  else
+    install(backend, "fn_team_race_desk", raceDesk);
 }
 
 }  // namespace qor::test

@@ -27,12 +27,12 @@ struct SeedCase {
 //   "@today-20d", "@today+3dT19:00"    a day that many days from today's UTC
 //                                       date, at midnight or the UTC time given
 //   "@today-1dT10:03:05.906517"        the same to the second (and fraction)
-// In a procedure's case result "now" is the moment of the answer, so the
-// demo's next stage stays within the day however late the demo runs; in a
-// table row or a procedure's fixed answer it is the moment the seed is loaded.
-// Both are written as the database writes a timestamp
+// "Now" is the one moment the seed is loaded, for every table row, fixed
+// answer and case result alike: a stage that starts in 45 minutes starts at
+// one time on every page and every read, however often a page asks again.
+// Times are written as the database writes a timestamp
 // ("2026-03-25T19:00:00+00:00").
-QJsonValue resolveTimes(const QJsonValue& value) {
+QJsonValue resolveTimes(const QJsonValue& value, const QDateTime& now) {
   if (value.isString()) {
     static const QRegularExpression relative(QStringLiteral("^@now([+-])(\\d+)([mhd])$"));
     static const QRegularExpression day(
@@ -40,7 +40,6 @@ QJsonValue resolveTimes(const QJsonValue& value) {
     const QString text = value.toString();
     if (!text.startsWith(u'@')) return value;
     const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:00+00:00");
-    const QDateTime now = clock().nowDateTime().toUTC();
     if (const QRegularExpressionMatch m = relative.match(text); m.hasMatch()) {
       const qint64 unit = m.captured(3) == QLatin1String("m") ? 60 : m.captured(3) == QLatin1String("h") ? 3600 : 86400;
       const qint64 secs = m.captured(2).toLongLong() * unit * (m.captured(1) == QLatin1String("-") ? -1 : 1);
@@ -63,13 +62,13 @@ QJsonValue resolveTimes(const QJsonValue& value) {
   }
   if (value.isArray()) {
     QJsonArray out;
-    for (const QJsonValue& v : value.toArray()) out.append(resolveTimes(v));
+    for (const QJsonValue& v : value.toArray()) out.append(resolveTimes(v, now));
     return out;
   }
   if (value.isObject()) {
     QJsonObject out;
     const QJsonObject in = value.toObject();
-    for (auto it = in.constBegin(); it != in.constEnd(); ++it) out.insert(it.key(), resolveTimes(it.value()));
+    for (auto it = in.constBegin(); it != in.constEnd(); ++it) out.insert(it.key(), resolveTimes(it.value(), now));
     return out;
   }
   return value;
@@ -86,7 +85,7 @@ bool matches(const SeedCase& c, const QJsonObject& args, const FakeRequest& requ
   return true;
 }
 
-void loadTables(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& result) {
+void loadTables(const QJsonValue& section, const QDateTime& now, FakeBackend& backend, FakeSeedResult& result) {
   if (section.isUndefined()) return;
   if (!section.isObject()) {
     result.warnings.append(QStringLiteral("\"tables\" is not an object"));
@@ -101,7 +100,7 @@ void loadTables(const QJsonValue& section, FakeBackend& backend, FakeSeedResult&
     QJsonArray rows;
     for (const QJsonValue& row : it.value().toArray()) {
       if (row.isObject())
-        rows.append(resolveTimes(row));  // "@now+45m" as of loading
+        rows.append(resolveTimes(row, now));
       else
         result.warnings.append(QStringLiteral("table \"%1\": a row that is not an object").arg(it.key()));
     }
@@ -148,7 +147,8 @@ void loadColumnDefaults(const QJsonValue& section, FakeBackend& backend, FakeSee
   }
 }
 
-void loadProcedures(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& result) {
+void loadProcedures(const QJsonValue& section, const QDateTime& now, FakeBackend& backend,
+                    FakeSeedResult& result) {
   if (section.isUndefined()) return;
   if (!section.isObject()) {
     result.warnings.append(QStringLiteral("\"rpc\" is not an object"));
@@ -156,12 +156,12 @@ void loadProcedures(const QJsonValue& section, FakeBackend& backend, FakeSeedRes
   }
   const QJsonObject rpc = section.toObject();
   for (auto it = rpc.constBegin(); it != rpc.constEnd(); ++it) {
-    backend.setRpcResult(it.key(), resolveTimes(it.value()));  // as of loading
+    backend.setRpcResult(it.key(), resolveTimes(it.value(), now));
     ++result.procedures;
   }
 }
 
-void loadCases(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& result) {
+void loadCases(const QJsonValue& section, const QDateTime& now, FakeBackend& backend, FakeSeedResult& result) {
   if (section.isUndefined()) return;
   if (!section.isObject()) {
     result.warnings.append(QStringLiteral("\"rpc_cases\" is not an object"));
@@ -179,12 +179,12 @@ void loadCases(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& 
       SeedCase seeded;
       if (c.value("user").isString()) seeded.user = c.value("user").toString();
       seeded.args = c.value("args").toObject();
-      seeded.result = c.value("result");
+      seeded.result = resolveTimes(c.value("result"), now);
       cases.append(seeded);
     }
     backend.onRpc(it.key(), [cases](const QJsonObject& args, const FakeRequest& request) {
       for (const SeedCase& c : cases) {
-        if (matches(c, args, request)) return FakeReply::json(resolveTimes(c.result));
+        if (matches(c, args, request)) return FakeReply::json(c.result);
       }
       return FakeReply::json(QJsonValue::Null);
     });
@@ -218,12 +218,15 @@ void loadBuckets(const QJsonValue& section, FakeBackend& backend) {
 
 FakeSeedResult loadFakeSeed(const QJsonObject& seed, FakeBackend& backend) {
   FakeSeedResult result;
-  loadTables(seed.value("tables"), backend, result);
+  // One moment for the whole seed, to the minute, so that two rows written
+  // "@now+45m" never fall either side of a minute that turned while loading.
+  const QDateTime now = clock().nowDateTime().toUTC();
+  loadTables(seed.value("tables"), now, backend, result);
   loadEmbeds(seed.value("embeds"), backend, result);
   loadSerialIds(seed.value("serial_ids"), backend);
   loadColumnDefaults(seed.value("column_defaults"), backend, result);
-  loadProcedures(seed.value("rpc"), backend, result);
-  loadCases(seed.value("rpc_cases"), backend, result);
+  loadProcedures(seed.value("rpc"), now, backend, result);
+  loadCases(seed.value("rpc_cases"), now, backend, result);
   loadUsers(seed.value("users"), backend, result);
   loadBuckets(seed.value("buckets"), backend);
   result.ok = true;

@@ -4,6 +4,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QJsonArray>
@@ -54,6 +55,15 @@ FakeReply week(FakeBackend& backend, const QJsonObject& args, const FakeRequest&
     if (text(row, "team_id") != team) continue;
     const QDateTime at = QDateTime::fromString(text(row, "due_at"), Qt::ISODateWithMs);
     if (at.isValid() && at > horizon) continue;
+    if (text(row, "kind") == u"stage_lineup" && text(row, "route").startsWith(u"/stage/")) {
+      // A League line-up's row says what its board holds; once it locks
+      // there is nothing left to do for it this week.
+      const QString stage = text(row, "route").mid(7);
+      if (const std::optional<QJsonObject> lineup = fakeLineupSummary(backend, stage, team)) {
+        if (text(*lineup, "state") == u"locked") continue;
+        row.insert(QStringLiteral("state"), lineup->value(QStringLiteral("state")));
+      }
+    }
     row.remove(QStringLiteral("team_id"));
     due.emplace_back(at, row);
   }

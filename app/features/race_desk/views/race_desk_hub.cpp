@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace qor {
 
 namespace {
@@ -415,9 +417,16 @@ class SideSegment : public QWidget {
     f.setPixelSize(14);
     return f;
   }
+  // The whole label fits: its advance is rounded up, since a width cut to
+  // the pixel below elides the last letters at any window width.
   QSize sizeHint() const override {
-    return QSize(int(QFontMetricsF(labelFont()).horizontalAdvance(label_)) + 18 + 3 * QorSpace::s8,
+    return QSize(int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(label_))) + 1 + 18 + 3 * QorSpace::s8,
                  QorSize::tapTarget);
+  }
+  QString shownLabel() const {
+    const QRect inner = rect().adjusted(QorSpace::s8, 0, -QorSpace::s8, 0);
+    const double room = std::max(0.0, inner.width() - 18.0 - QorSpace::s8);
+    return QFontMetricsF(labelFont()).elidedText(label_, Qt::ElideRight, room);
   }
   QSize minimumSizeHint() const override { return QSize(18 + 2 * QorSpace::s8, QorSize::tapTarget); }
   bool isSelected() const { return selected_; }
@@ -431,8 +440,7 @@ class SideSegment : public QWidget {
     const QFontMetricsF metrics(labelFont());
     const QRect inner = rect().adjusted(QorSpace::s8, 0, -QorSpace::s8, 0);
     const double iconSide = 18;
-    const double room = std::max(0.0, inner.width() - iconSide - QorSpace::s8);
-    const QString text = metrics.elidedText(label_, Qt::ElideRight, int(room));
+    const QString text = shownLabel();
     const double total = iconSide + QorSpace::s8 + metrics.horizontalAdvance(text);
     double x = inner.x() + std::max(0.0, (inner.width() - total) / 2);
     drawMaterialIcon(p, QRectF(x, (height() - iconSide) / 2, iconSide, iconSide), icon_, 18, ink);
@@ -444,6 +452,10 @@ class SideSegment : public QWidget {
       p.setPen(QPen(QorColors::primary(), 2));
       p.drawRect(rect().adjusted(1, 1, -2, -2));
     }
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    setProperty("shownText", shownLabel());  // what the segment paints, for whoever checks it
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) choose_();

@@ -3,6 +3,7 @@
 #include "app/core/mail/official_mail_badge.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/routing/app_router.h"
+#include "app/core/utils/iso_timestamp.h"
 #include "app/core/account/account_install.h"
 #include "app/features/home/models/home_board_texts.h"
 #include "app/features/home/screens/home_screen.h"
@@ -18,6 +19,7 @@
 #include "tests/support/harness/qt_printers.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
 #include <QApplication>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -294,6 +296,63 @@ TEST_F(HomeDemoLeagueTest, TheManagerSeesTheDesk) {
   EXPECT_EQ(lineup->item().title, QStringLiteral("Stage 4 line-up due ") +
                                       boardWhen(*screen()->board()->lineup->lineupDeadline, clock.nowDateTime()));
   EXPECT_NE(shown<HomeTodoRow>(QStringLiteral("todo-offers")), nullptr);
+}
+
+// The demo's times are resolved once, when the backend loads: a revisit a
+// minute later shows the same deadline and start, and both are the stage's
+// own (what the stage page reads from its row).
+TEST_F(HomeDemoLeagueTest, TheDeadlineAndStartStayPutAcrossVisitsAndAreTheStages) {
+  QDateTime deadline;
+  QDateTime start;
+  for (const QJsonValue& v : backend.table(QStringLiteral("stages"))) {
+    const QJsonObject stage = v.toObject();
+    if (stage.value("stage_number").toInt() != 4) continue;
+    deadline = parseIsoTimestamp(stage.value("lineup_deadline").toString()).value_or(QDateTime());
+    start = parseIsoTimestamp(stage.value("race_date").toString()).value_or(QDateTime());
+  }
+  ASSERT_TRUE(deadline.isValid() && start.isValid());
+  signInAs("manager@demo.qorvane.test");
+  openApp(1280);
+  QStringList titles;
+  for (int visit = 0; visit < 3; ++visit) {
+    SCOPED_TRACE(visit);
+    if (visit > 0) {
+      clock.advance(std::chrono::minutes(visit * 3 - 2));  // a minute, then four
+      reloadBoard();
+      ASSERT_TRUE(waitFor([&] { return !screen()->isLoading(); }));
+      settle();
+    }
+    ASSERT_TRUE(screen()->board()->lineup.has_value());
+    EXPECT_EQ(screen()->board()->lineup->lineupDeadline->toUTC(), deadline.toUTC());
+    ASSERT_TRUE(screen()->board()->nextStage.has_value());
+    EXPECT_EQ(screen()->board()->nextStage->raceDate->toUTC(), start.toUTC());
+    auto* lineup = shown<HomeTodoRow>(QStringLiteral("todo-lineup"));
+    ASSERT_NE(lineup, nullptr);
+    titles << lineup->item().title;
+  }
+  EXPECT_EQ(titles.size(), 3);
+  EXPECT_EQ(titles.value(0), QStringLiteral("Stage 4 line-up due ") + boardWhen(deadline, clock.nowDateTime()));
+  EXPECT_EQ(titles.value(1), titles.value(0));
+  EXPECT_EQ(titles.value(2), titles.value(0));
+}
+
+// The newcomer founds a team: his home is the founder's, with no way into a
+// team he already has and no other club asking him over.
+TEST_F(HomeDemoLeagueTest, AFounderSeesHisTeamNotTheWayIntoOne) {
+  signInAs("newcomer@demo.qorvane.test");
+  const QJsonValue created = await(SupabaseService::client().rpc(
+      QStringLiteral("create_team_with_founders"),
+      QJsonObject{{"p_name", "Fjord Flyers"}, {"p_tag", "FJF"}, {"p_commitment", "casual"}, {"p_founders", QJsonArray()}}));
+  ASSERT_TRUE(created.isString());
+  openApp(1280);
+  ASSERT_TRUE(screen()->board()->teamId.has_value());
+  EXPECT_EQ(*screen()->board()->teamId, created.toString());
+  settle();
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    EXPECT_FALSE(w->objectName().startsWith(QStringLiteral("sign-on-ask-"))) << w->objectName().toStdString();
+    EXPECT_NE(w->objectName(), QStringLiteral("empty-hero-body"));
+  }
 }
 
 TEST_F(HomeDemoLeagueTest, TheRiderIsRemindedOfTheStageAboutToStart) {

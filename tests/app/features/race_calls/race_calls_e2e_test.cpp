@@ -270,22 +270,52 @@ TEST_F(RaceCallsFlowTest, RefusalsAreResultsAndAMissingProcedureIsARaceWithoutCa
   EXPECT_FALSE(run(api.context(RaceDayKind::stage, kStage4)));
 }
 
-// The local server's demo: whoever opens the race's calls meets the other
-// demo account there, calling the rider or answering the manager live.
-TEST_F(RaceCallsFlowTest, TheOtherDemoAccountTakesPartLive) {
+// The local server's demo acts only as accounts that no client is signed in
+// as: whoever opens the race's calls meets the other demo account there while
+// it is signed out, calling the rider or answering the manager live; once both
+// are signed in, nothing is called or answered that neither sent.
+TEST_F(RaceCallsFlowTest, TheDemoActsOnlyForAccountsNobodyIsSignedInAs) {
   scheduleFakeRaceCallDemo(backend, 20000);
+  const auto answers = [&] { return backend.table("race_call_answers").size(); };
+
+  // Both signed in: the rider's calls stay silent, the manager's call waits for him.
+  signInOwnClient(rider, "rider@demo.qorvane.test");
+  openLive(rider);
+  openLive(manager);
+  EXPECT_EQ(send(manager, "go", toRider(manager.c(), kTomas)), std::nullopt);
+  const QString go = manager.c().state().events().first().id;
+  ASSERT_TRUE(arrives(rider, 1));
+  for (int turn = 0; turn < 3; ++turn) {
+    clock.advance(std::chrono::seconds(20));
+    settle();
+  }
+  EXPECT_EQ(rider.c().state().events().size(), 1) << "only the manager's own call";
+  EXPECT_EQ(backend.table("race_calls").size(), 1);
+  EXPECT_FALSE(manager.c().state().myAnswer(go, kTomas).has_value());
+  EXPECT_FALSE(rider.c().state().myAnswer(go, kTomas).has_value());
+  EXPECT_EQ(answers(), 0);
+
+  // He answers himself; then he signs out and the demo answers for him.
+  EXPECT_EQ(answer(rider, go, RaceCallAnswer::roger), std::nullopt);
+  ASSERT_TRUE(waitUntil([&] { return manager.c().state().myAnswer(go, kTomas).has_value(); }));
+  EXPECT_EQ(answers(), 1);
+  run(rider.client->realtime().removeAllChannels());
+  run(rider.client->auth().signOut());
+  EXPECT_EQ(send(manager, "attack", {{"all", true}}), std::nullopt);
+  const QString attack = manager.c().state().events().first().id;
+  clock.advance(std::chrono::seconds(20));
+  ASSERT_TRUE(waitUntil([&] { return manager.c().state().myAnswer(attack, kTomas).has_value(); }));
+}
+
+TEST_F(RaceCallsFlowTest, TheSignedOutManagerIsTheDemosCallerForTheRider) {
+  scheduleFakeRaceCallDemo(backend, 20000);
+  run(SupabaseService::client().auth().signOut());
   signInOwnClient(rider, "rider@demo.qorvane.test");
   openLive(rider);
   clock.advance(std::chrono::seconds(20));
   ASSERT_TRUE(arrives(rider, 1));
   EXPECT_EQ(rider.c().state().events().first().text, "TOMAS REYES \u2014 MOVE UP");
   EXPECT_EQ(rider.buzzes, 1);
-
-  openLive(manager);
-  EXPECT_EQ(send(manager, "go", toRider(manager.c(), kTomas)), std::nullopt);
-  const QString go = manager.c().state().events().first().id;
-  clock.advance(std::chrono::seconds(20));
-  ASSERT_TRUE(waitUntil([&] { return manager.c().state().myAnswer(go, kTomas).has_value(); }));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "app/core/widgets/refresh_button.h"
 #include "app/features/race_plan/race_plan_api.h"
 #include "app/features/race_review/race_review_api.h"
+#include "app/features/team_week/team_week_api.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/main/module_install.h"
 #include "lib/base/async.h"
 #include "lib/routing/router_view.h"
@@ -17,6 +19,8 @@
 #include "tests/app/features/staff/team_tools_fixture.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -169,6 +173,24 @@ TEST_F(RaceDeskHubTest, TheHubShowsTheSidesTheUserMayUse) {
   EXPECT_TRUE(textOf("race-desk-empty").startsWith("The race desk is for the staff who pick line-ups"));
   EXPECT_FALSE(shown("race-desk-retry"));
   delete hub;
+}
+
+// The switch's two labels show whole at every window width the app is used at.
+TEST_F(RaceDeskHubTest, TheSwitchShowsBothLabelsWhole) {
+  useFixedDesk();
+  setContext(contextWith({{kHarbourId, {"lineup.edit", "condition.edit"}}}));
+  place(new RaceDeskHub(RaceDeskView::desk));
+  for (const int width : {900, 1280, 1400, 1920}) {
+    SCOPED_TRACE(width);
+    window->resize(width, 900);
+    settle();
+    for (const auto& [key, label] : {std::pair{"race-desk-switch-desk", "Line-ups and plans"},
+                                     std::pair{"race-desk-switch-coach", "Riders and condition"}}) {
+      QWidget* segment = shown(QString::fromLatin1(key));
+      ASSERT_NE(segment, nullptr);
+      EXPECT_EQ(segment->property("shownText").toString(), QString::fromUtf8(label));
+    }
+  }
 }
 
 TEST_F(RaceDeskHubTest, TheChosenSideOutlivesContextChangesAndALateContextRemovesTheSwitch) {
@@ -375,6 +397,53 @@ TEST_F(RaceDeskDemoLeagueTest, TheManagerOpensTheDeskAndTheCoachSide) {
   ASSERT_TRUE(waitFor([&] { return shown("hub-coach") && !shown("hub-desk"); }));
   appRouter().go(QStringLiteral("/coach"));
   ASSERT_TRUE(waitFor([&] { return shown("hub-coach") && shown("coach-view"); }));
+}
+
+// The desk tells what the board, the plan and the stage hold: the line-up as
+// submitted, a plan just published as shared, one deadline on the card and
+// in the week, and a line-up read as locked once its deadline passed.
+TEST_F(RaceDeskDemoLeagueTest, TheDeskAgreesWithTheBoardThePlanAndTheStage) {
+  const QString stage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
+  signInAs("manager@demo.qorvane.test");
+  const auto pick = [](const char* id, bool reserve) {
+    return QJsonObject{{"rider_id", QString::fromLatin1(id)}, {"reserve", reserve}};
+  };
+  const QJsonArray picks{pick("60000000-0000-4000-8000-000000000001", false),
+                         pick("60000000-0000-4000-8000-000000000002", false),
+                         pick("50000000-0000-4000-8000-000000000002", false),
+                         pick("50000000-0000-4000-8000-000000000003", false),
+                         pick("50000000-0000-4000-8000-000000000004", false),
+                         pick("50000000-0000-4000-8000-000000000001", true)};
+  run(SupabaseService::client().rpc("fn_team_save_lineup", {{"p_stage", stage4}, {"p_team", kHarbourId},
+                                                            {"p_riders", picks}, {"p_override", QJsonValue()}}));
+  run(SupabaseService::client().rpc("fn_team_submit_lineup", {{"p_stage", stage4}, {"p_team", kHarbourId}}));
+  run(SupabaseService::client().rpc("fn_team_publish_plan", {{"p_stage", stage4}, {"p_team", kHarbourId}}));
+
+  useSignedInAppRouter(QStringLiteral("/ds"));
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  const QString card = QStringLiteral("desk-stage-") + stage4;
+  ASSERT_TRUE(waitFor([&] { return shown(card) && shown("week-stageLineup-lineup-4"); }));
+  const auto tileText = [&](const char* tile, const char* line) {
+    QWidget* t = shown(card)->findChild<QWidget*>(QString::fromLatin1(tile));
+    const auto* label = t ? t->findChild<QLabel*>(QString::fromLatin1(line)) : nullptr;
+    return label ? label->text() : QString();
+  };
+  EXPECT_EQ(tileText("desk-lineup", "desk-tile-value"), QStringLiteral("5 of 8 \u00b7 1 of 2 reserves"));
+  EXPECT_EQ(tileText("desk-plan", "desk-tile-value"), QStringLiteral("Published"));
+  const QString countdown = shown(card)->findChild<QorTextLine*>(QStringLiteral("desk-countdown"))->text();
+  ASSERT_TRUE(countdown.startsWith(QStringLiteral("Line-ups lock in "))) << countdown.toStdString();
+  const QString week = shown<WeekDeadlineRow>("week-stageLineup-lineup-4")->detailText();
+  EXPECT_EQ(week, QStringLiteral("Submitted \u00b7 locks ") + countdown.mid(QStringLiteral("Line-ups lock ").size()));
+
+  // Past the deadline: locked on the card, nothing left to do in the week.
+  clock.advance(std::chrono::minutes(16));
+  shown<QAbstractButton>("race-desk-refresh")->click();
+  ASSERT_TRUE(waitFor([&] {
+    return shown(card) && shown(card)->findChild<QorTextLine*>(QStringLiteral("desk-countdown"))->text().startsWith(
+                              QStringLiteral("Line-ups locked \u00b7 race starts in "));
+  }));
+  EXPECT_EQ(tileText("desk-lineup", "desk-tile-value"), QStringLiteral("5 of 8 \u00b7 1 of 2 reserves"));
+  ASSERT_TRUE(waitFor([&] { return shown("this-week") && !shown("week-stageLineup-lineup-4"); }));
 }
 
 }  // namespace
