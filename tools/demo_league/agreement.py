@@ -169,8 +169,25 @@ def check_ratings(tables):
     return wrong
 
 
+def check_journeys(tables):
+    """A team that has scored has its journey's "first team points" done."""
+    after, _ = season_points(tables)
+    owner = {r.get('owner_id'): r['id'] for _, r in tables['teams'] if r.get('owner_id')}
+    wrong = []
+    for name, row in tables['journeys']:
+        team = owner.get(row.get('user_id') or row.get('rider_id'))
+        if not team or not after.get((team, None)):
+            continue
+        for track in row.get('tracks', []):
+            for step in track.get('steps', []):
+                if step.get('key') == 'team_points' and step.get('status') != 'done':
+                    wrong.append('%s journeys: %s\'s team has %d points, its step "team_points" is %s' % (
+                        name, row.get('user_id'), after[(team, None)], step.get('status')))
+    return wrong
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
     return (check_points(tables, answers) + check_stage_times(tables, answers) + check_names(tables, answers)
-            + check_ratings(tables))
+            + check_ratings(tables) + check_journeys(tables))

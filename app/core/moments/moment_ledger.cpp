@@ -219,6 +219,13 @@ void MomentLedger::removeAway(const QString& key) {
   writeAway();
 }
 
+void MomentLedger::forgetUser() {
+  dismissCurrent();
+  dismissToast();
+  kept_.clear();
+  away_.setValue({});
+}
+
 void MomentLedger::clearAway() {
   away_.setValue({});
   writeAway();

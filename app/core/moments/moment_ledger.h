@@ -59,6 +59,10 @@ class MomentLedger {
   void dismissToast();
   void removeAway(const QString& key);
   void clearAway();
+  // The user signed out: what is on screen goes and the digest and kept
+  // moments held in memory are dropped unwritten (they stay stored under
+  // that user), so nothing of theirs shows to, or is stored for, the next.
+  void forgetUser();
 
   // The big moment on screen; currentChanged() follows it.
   const std::optional<QorBigMomentRequest>& current() const { return current_; }

@@ -119,7 +119,11 @@ bool MomentTrigger::isNewSinceLastOpen(const QDateTime& time) const {
 void MomentTrigger::onContext(const std::optional<TeamContext>& context) {
   if (!context) return;
   const QString user = context->riderId;
-  if (riderId_ && *riderId_ != user) startDetached(MomentLedger::instance().reload());
+  // Another user, or the first after a sign-out, reads their own ledger back.
+  if ((riderId_ && *riderId_ != user) || reloadForNextUser_) {
+    reloadForNextUser_ = false;
+    startDetached(MomentLedger::instance().reload());
+  }
   if (riderId_ != user) loadFarewell(user);
   riderId_ = user;
   startDetached(runTeamSeen(context->isTeamStaff, user, context->ownTeamId()));
@@ -287,6 +291,8 @@ QCoro::Task<> MomentTrigger::onRoleSeen(QString user, std::optional<QString> rol
 
 void MomentTrigger::resetUser() {
   riderId_.reset();
+  reloadForNextUser_ = true;
+  MomentLedger::instance().forgetUser();
   roleNote_.setValue(std::nullopt);
   onboardedName_.setValue(std::nullopt);
   farewellNote_.setValue(std::nullopt);

@@ -87,6 +87,7 @@ class MomentTrigger {
   QHash<QString, std::optional<QString>> lastTeams_;
   std::optional<QDateTime> previousOpen_;
   std::optional<QString> riderId_;
+  bool reloadForNextUser_ = false;  // a sign-out left the ledger empty for whoever comes next
   bool started_ = false;
 };
 

@@ -174,6 +174,27 @@ std::optional<FakeReply> summaryWithOwnRoster(FakeBackend& b, const FakeRequest&
   return FakeReply::json(summary);
 }
 
+// A founder's home board names the team he founded, with the owner's rights,
+// where the seed has none for him (he rode for nobody when it was written).
+std::optional<FakeReply> boardOfOwnTeam(FakeBackend& b, const FakeRequest& request) {
+  const QJsonObject owned = ownedTeam(b, request.userId);
+  if (owned.isEmpty()) return std::nullopt;
+  const std::optional<QJsonValue> seeded = seededAnswer(b, request, QStringLiteral("fn_my_home_board"));
+  if (seeded && seeded->isObject() && seeded->toObject().value(u"team_id").isString()) return std::nullopt;
+  return FakeReply::json(QJsonObject{
+      {QStringLiteral("team_id"), owned.value(u"id")},
+      {QStringLiteral("team_name"), owned.value(u"name")},
+      {QStringLiteral("staff"), true},
+      {QStringLiteral("caps"), QJsonObject{{QStringLiteral("lineup_edit"), true},
+                                           {QStringLiteral("view_availability"), true},
+                                           {QStringLiteral("money_manage"), true},
+                                           {QStringLiteral("finances_view"), true},
+                                           {QStringLiteral("squad_plan"), true}}},
+      {QStringLiteral("lineup"), QJsonValue::Null},
+      {QStringLiteral("next_stage"), QJsonValue::Null},
+      {QStringLiteral("mine"), QJsonObject{}}});
+}
+
 }  // namespace
 
 void installFakeFounding(FakeBackend& backend) {
@@ -191,6 +212,8 @@ void installFakeFounding(FakeBackend& backend) {
                   [b](const FakeRequest& request) { return capabilitiesWithOwnTeam(*b, request); });
   backend.onRoute("POST", QStringLiteral("/rest/v1/rpc/fn_my_home_summary"),
                   [b](const FakeRequest& request) { return summaryWithOwnRoster(*b, request); });
+  backend.onRoute("POST", QStringLiteral("/rest/v1/rpc/fn_my_home_board"),
+                  [b](const FakeRequest& request) { return boardOfOwnTeam(*b, request); });
 }
 
 }  // namespace qor::test

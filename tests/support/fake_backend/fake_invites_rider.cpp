@@ -247,6 +247,10 @@ bool asksRider(FakeBackend& backend, const QJsonObject& row, const QString& ride
 
 FakeReply myAsks(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (auto no = refused("fn_my_invite_asks", args, request, {})) return *no;
+  // A team's owner rides for the team he founded: no other club asks him over.
+  for (const QJsonValue& v : backend.table(QStringLiteral("teams")))
+    if (text(v.toObject(), "owner_id") == request.userId && !isSet(v.toObject(), "dissolved_at"))
+      return FakeReply::json(QJsonArray());
   QList<QJsonObject> rows;
   for (const QJsonValue& v : backend.table(QStringLiteral("team_expected"))) {
     const QJsonObject row = v.toObject();

@@ -1,5 +1,6 @@
 #include "app/features/lineup_board/models/lineup_board_model.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qor {
@@ -17,6 +18,17 @@ qsizetype indexOf(const QList<LineupPick>& list, const QString& riderId) {
   for (qsizetype i = 0; i < list.size(); ++i)
     if (list[i].riderId() == riderId) return i;
   return -1;
+}
+
+// Whether `role` is one the line-up holds once (a leader among the starters, a
+// road captain in the whole line-up) and another pick holds it already.
+bool takenOnce(const LineupDraft& draft, RaceRole role, bool reserveList) {
+  const auto holds = [role](const QList<LineupPick>& list) {
+    return std::any_of(list.begin(), list.end(), [role](const LineupPick& p) { return p.role == role; });
+  };
+  if (role == RaceRole::leader) return !reserveList && holds(draft.starters);
+  if (role == RaceRole::roadCaptain) return holds(draft.starters) || holds(draft.reserves);
+  return false;
 }
 
 }  // namespace
@@ -115,7 +127,14 @@ BoardOutcome LineupBoardModel::place(bool reserveList, qint64 slot) {
   const LineupRider& r = *it;
   const std::optional<QString> pending = reason;
   std::optional<RaceRole> role = r.raceRole;
-  if (!role && defaultRoles_.contains(held)) role = defaultRoles_.value(held);
+  // A team's default role is a suggestion: it never makes a second leader or
+  // road captain by itself (the staff give that role on purpose, and the
+  // checks would then warn of two).
+  if (!role && defaultRoles_.contains(held)) {
+    LineupDraft after = *draft_;  // without the pick this one replaces
+    if (occupied) (reserveList ? after.reserves : after.starters).removeAt(index);
+    if (!takenOnce(after, defaultRoles_.value(held), reserveList)) role = defaultRoles_.value(held);
+  }
   LineupPick pick{r, role, r.instructions, pending ? pending : r.overrideReason};
   if (occupied)
     target[index] = pick;

@@ -86,6 +86,12 @@ LineupPicker::LineupPicker(LineupBoard board, QHash<QString, RaceRole> defaultRo
 }
 
 bool LineupPicker::editable() const {
+  // A locked line-up, or one whose deadline has passed without the league
+  // re-opening it, is shown as it stands: no "+", no moves, nothing to save.
+  if (board_.lineup.state == LineupState::locked) return false;
+  const QDateTime now = clock().nowDateTime();
+  const bool reopened = board_.lineup.unlockedUntil && *board_.lineup.unlockedUntil > now;
+  if (board_.deadline && *board_.deadline <= now && !reopened) return false;
   return board_.canEdit && !board_.closed && board_.races;
 }
 

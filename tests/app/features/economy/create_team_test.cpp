@@ -209,6 +209,22 @@ TEST_F(CreateTeamTest, TheRosterListsFreeAgentsAndPicksFounders) {
   EXPECT_EQ(tableRequests("riders").last().queryValue(u"display_name"), QStringLiteral("ilike.Zz%"));
 }
 
+// The founder is a free agent until his team exists, but never one to invite to it.
+TEST_F(CreateTeamTest, TheFounderIsNotOfferedAsARiderToInvite) {
+  QJsonArray riders = freeAgents();
+  riders.append(QJsonObject{{"id", me}, {"display_name", "Me Myself"}, {"zrs", 500}, {"is_free_agent", true},
+                            {"zwift_id", "88003"}, {"banned_at", QJsonValue::Null}});
+  backend.setTable("riders", riders);
+  open();
+  type("team-name", "Harbour");
+  type("team-tag", "hbw");
+  click("wizard-next");
+  ASSERT_TRUE(waitFor([&] { return shown("roster-fa-2") != nullptr; }));
+  settle();
+  EXPECT_NE(shown("roster-fa-1"), nullptr);
+  EXPECT_EQ(shown("roster-" + me), nullptr);
+}
+
 TEST_F(CreateTeamTest, FoundingSavesTheLookWithTheTrimmedNameAndUpperCasedTag) {
   open();
   walkToConfirm("  Harbour Wheelers ", "hbw");

@@ -5,6 +5,8 @@
 // sign-out running the per-user resets as the auth listener does.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feedback/home_notes.h"
+#include "app/core/feedback/while_away_card.h"
+#include "app/core/moments/moment_ledger.h"
 #include "app/core/league/league_install.h"
 #include "app/core/backend/auth_revision.h"
 #include "app/core/team/team_install.h"
@@ -102,6 +104,43 @@ TEST_F(HomeNotesUserSwitchTest, TheNextAccountsHomeHasNoneOfTheCaptainsNotesOrMo
   EXPECT_FALSE(roleNoteShown());
   EXPECT_EQ(storedKeysOf(QString::fromLatin1(kAdmin)).filter(QStringLiteral("qor_moments_last_role")), QStringList());
   EXPECT_EQ(storedKeysOf(QString::fromLatin1(kAdmin)).filter(QStringLiteral("qor_moments_tenure")), QStringList());
+}
+
+// The "While you were away" digest is the user's own: after a sign-out the
+// next account's home shows none of the last one's lines, a line filed for
+// the next account is stored without them, and the first account finds his
+// digest again when he comes back.
+TEST_F(HomeNotesUserSwitchTest, TheWhileAwayDigestShowsOnlyToItsOwnUser) {
+  MomentLedger::instance().setHostReady(false);  // no moment host: toasts are filed in the digest
+  signInWithContext("rider@demo.qorvane.test");
+  run(testTrigger->start());
+  MomentLedger::instance().showToast({QStringLiteral("offer:tomas"), QStringLiteral("A new offer for Tomas"),
+                                      std::nullopt, QStringLiteral("/mail")});
+  auto* card = place(new WhileAwayCard);
+  settle();
+  ASSERT_NE(card->digest(), nullptr);
+  const auto lines = [] {
+    QStringList out;
+    for (const AwayItem& i : MomentLedger::instance().away().value()) out << i.label;
+    return out;
+  };
+  EXPECT_EQ(lines(), QStringList{"A new offer for Tomas"});
+
+  signOut();
+  EXPECT_EQ(card->digest(), nullptr);
+  signInWithContext("newcomer@demo.qorvane.test");
+  settle();
+  EXPECT_EQ(lines(), QStringList());
+  EXPECT_EQ(card->digest(), nullptr);
+  MomentLedger::instance().showToast({QStringLiteral("welcome:newcomer"), QStringLiteral("Welcome to the League"),
+                                      std::nullopt, QStringLiteral("/")});
+  settle();
+  EXPECT_EQ(lines(), QStringList{"Welcome to the League"});
+  signOut();
+
+  signInWithContext("rider@demo.qorvane.test");
+  ASSERT_TRUE(waitFor([&] { return lines() == QStringList{"A new offer for Tomas"}; })) << lines().join(u'|').toStdString();
+  EXPECT_NE(card->digest(), nullptr);
 }
 
 }  // namespace

@@ -148,6 +148,8 @@ TEST_F(JourneyScreenTest, ChaptersFoldByDefaultAndByTheUsersChoice) {
   EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("journey-tab-team"))->text(), QStringLiteral("Harbour Flyers"));
   EXPECT_EQ(shown(QStringLiteral("journey-step-create_team")), nullptr) << "a complete chapter starts folded";
   EXPECT_NE(shown(QStringLiteral("journey-step-team_points")), nullptr);
+  // The team has scored: its first points are done, the weekday open is next.
+  EXPECT_EQ(chipOf(QStringLiteral("team_points")), u"Done");
   tap(QStringLiteral("journey-chapter-toggle-team:1"));
   EXPECT_NE(shown(QStringLiteral("journey-step-create_team")), nullptr);
   tap(QStringLiteral("journey-chapter-toggle-team:1"));
@@ -178,13 +180,13 @@ TEST_F(JourneyScreenTest, RoutesFromTheBackendOpenOnlyThroughTheLinkAllowList) {
   signInAs("manager@demo.qorvane.test");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route);
-    setStep(kManager, QStringLiteral("team_points"),
+    setStep(kManager, QStringLiteral("weekday_entry"),
             QJsonObject{{QStringLiteral("action"),
                          QJsonObject{{QStringLiteral("kind"), QStringLiteral("route")},
                                      {QStringLiteral("route"), QString::fromLatin1(c.route)}}}});
     JourneyStore::instance().clear();
     auto* screen = openScreen();
-    auto* row = shown<JourneyStepRow>(QStringLiteral("journey-step-team_points"));
+    auto* row = shown<JourneyStepRow>(QStringLiteral("journey-step-weekday_entry"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->actionButton() != nullptr, c.offered);
     // The sheet's action button follows the same rule: a refused route does nothing when chosen.
@@ -198,17 +200,17 @@ TEST_F(JourneyScreenTest, AStepsRouteOpensItsPageAndTheJourneyReloadsOnTheWayBac
   signInAs("manager@demo.qorvane.test");
   PageRouterHost host(layout, [] { return new JourneyScreen(std::nullopt, std::nullopt); });
   host.router->start();
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("journey-action-team_points")) != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("journey-action-weekday_entry")) != nullptr; }));
   const int fetches = int(rpcRequests(QStringLiteral("fn_my_journey")).size());
-  click(QStringLiteral("journey-action-team_points"));
-  ASSERT_TRUE(waitFor([&] { return host.location() == u"/standings"; }));
+  click(QStringLiteral("journey-action-weekday_entry"));
+  ASSERT_TRUE(waitFor([&] { return host.location() == u"/calendar"; }));
   // Back from the page: a step finished there shows as done.
-  setStep(kManager, QStringLiteral("team_points"), QJsonObject{{QStringLiteral("status"), QStringLiteral("done")}});
+  setStep(kManager, QStringLiteral("weekday_entry"), QJsonObject{{QStringLiteral("status"), QStringLiteral("done")}});
   run(host.router->pop());
-  ASSERT_TRUE(waitFor([&] { return chipOf(QStringLiteral("team_points")) == u"Done"; }));
+  ASSERT_TRUE(waitFor([&] { return chipOf(QStringLiteral("weekday_entry")) == u"Done"; }));
   EXPECT_GT(rpcRequests(QStringLiteral("fn_my_journey")).size(), fetches);
   EXPECT_TRUE(waitFor([&] { return textsOf(QStringLiteral("moment-line-text")).contains(
-                                       QStringLiteral("Done: Score your first team points")); }))
+                                       QStringLiteral("Done: Enter a weekday open")); }))
       << "the newly done step is celebrated";
   // The summary's "Find a team" is for riders on no team; the manager has none to show.
   EXPECT_EQ(shown(QStringLiteral("journey-find-team")), nullptr);

@@ -1,5 +1,7 @@
 #include "app/features/lineup_board/views/lineup_board_view.h"
 
+#include "app/features/lineup_board/models/lineup_checks.h"
+
 #include "app/core/widgets/plain_tool_tip.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/reduce_motion.h"
@@ -43,7 +45,7 @@ class BoardViewTest : public VirtualTimeTest {
     draft->starterPlaces = starterPlaces;
     draft->reservePlaces = reservePlaces;
     draft->starters = {{riders[0], RaceRole::leader, {}, {}}};
-    model = std::make_unique<LineupBoardModel>(draft, riders);
+    model = std::make_unique<LineupBoardModel>(draft, riders, defaults);
     LineupBoardView::Options options;
     options.editable = editable;
     options.onChanged = [this] { ++changes; };
@@ -72,6 +74,7 @@ class BoardViewTest : public VirtualTimeTest {
     return s;
   }
 
+  QHash<QString, RaceRole> defaults;
   bool editable = true;
   bool withOverride = true;
   std::optional<QString> overrideAnswer;
@@ -106,6 +109,42 @@ TEST_F(BoardViewTest, TapARiderThenASlotAtEveryWidth) {
     EXPECT_EQ(starters(), "b") << width;
     EXPECT_TRUE(view->elementKeys().contains("board-pool-a"));
   }
+}
+
+// A team's default role is given to a rider placed from the pool, but never
+// a leader or road captain the line-up already has: placing a rider makes no
+// second one by itself, and Submit then has no "Two leaders" to warn of.
+TEST_F(BoardViewTest, ADefaultRoleNeverMakesASecondLeaderOrRoadCaptain) {
+  defaults = {{QStringLiteral("b"), RaceRole::leader},
+              {QStringLiteral("c"), RaceRole::roadCaptain},
+              {QStringLiteral("e"), RaceRole::roadCaptain}};
+  build(1280, 4, 1);
+  const auto roleOf = [&](const char* id) -> std::optional<RaceRole> {
+    for (const QList<LineupPick>* list : {&draft->starters, &draft->reserves})
+      for (const LineupPick& p : *list)
+        if (p.riderId() == QString::fromLatin1(id)) return p.role;
+    return std::nullopt;
+  };
+  click("board-pool-b");
+  click("board-slot-s2");  // an empty slot beside Ada, the leader
+  EXPECT_EQ(starters(), "ab");
+  EXPECT_EQ(roleOf("b"), std::nullopt);
+  click("board-pool-c");
+  click("board-slot-s3");  // no road captain yet: the default holds
+  EXPECT_EQ(roleOf("c"), RaceRole::roadCaptain);
+  click("board-pool-e");
+  click("board-slot-r1");  // a second road captain among the reserves: no
+  EXPECT_EQ(roleOf("e"), std::nullopt);
+  const QList<LineupWarning> warnings = LineupChecks::run(*draft, BoardKind::stage);
+  EXPECT_FALSE(std::any_of(warnings.begin(), warnings.end(), [](const LineupWarning& w) {
+    return w.code == u"two_leaders" || w.code == u"two_captains";
+  }));
+  // Bo taken off and put in Ada's place: the leader he replaces leaves, so he leads.
+  click("remove-b");
+  click("board-pool-b");
+  click("board-slot-s1");
+  EXPECT_EQ(starters(), "bc");
+  EXPECT_EQ(roleOf("b"), RaceRole::leader);
 }
 
 TEST_F(BoardViewTest, DragWithTheMouseOnAWideBoard) {

@@ -47,6 +47,24 @@ TEST_F(StageLineupsTest, PickerAtEveryWidthShowsItsPartsAndSaves) {
   }
 }
 
+// Once the deadline passes the submitted line-up is locked on every page: the
+// picker says so and offers no "+", no moves and nothing to save.
+TEST_F(StageLineupsTest, PastItsDeadlineTheSubmittedLineUpIsLockedAndReadOnly) {
+  signInAs("manager@demo.qorvane.test");
+  clock.advance(std::chrono::minutes(16));  // it locked a minute ago
+  StageLineupSection* s = section(kStage4, 1280);
+  LineupPicker* picker = s->picker();
+  ASSERT_TRUE(picker);
+  EXPECT_TRUE(textOf(picker, "picker-deadline").startsWith(QStringLiteral("Locked "))) << textOf(picker, "picker-deadline").toStdString();
+  EXPECT_FALSE(textOf(picker, "picker-deadline").contains(QStringLiteral("you can still change it")));
+  EXPECT_FALSE(picker->editable());
+  EXPECT_FALSE(picker->boardView()->editable());
+  EXPECT_FALSE(picker->findChild<QPushButton*>("picker-save"));
+  EXPECT_FALSE(shown(picker, "picker-withdraw"));
+  layout->removeWidget(s);
+  delete s;
+}
+
 TEST_F(StageLineupsTest, SubmitAsksAboutHardWarningsOnly) {
   signInAs("manager@demo.qorvane.test");
   StageLineupSection* s = section(kStage5);
