@@ -65,6 +65,35 @@ with tempfile.TemporaryDirectory() as state:
         status, board = call(base, "POST", "/rest/v1/rpc/fn_my_home_board", {}, token)
         check("the manager's home board", status == 200 and board.get("staff") is True)
 
+        # Relative times were resolved once, at loading: every answer that
+        # repeats Stage 4's start or line-up deadline says what its row says,
+        # however often it is asked.
+        stage4 = "40000000-0000-4000-8000-000000000004"
+        status, stages = call(base, "GET", "/rest/v1/stages?select=race_date,lineup_deadline&id=eq." + stage4,
+                              None, token)
+        own = stages[0] if status == 200 and stages else {}
+        status, cards = call(base, "POST", "/rest/v1/rpc/fn_stage_cards", {}, token)
+        card = next((c for c in (cards or {}).get("cards", []) if c.get("id") == stage4), {}) \
+            if isinstance(cards, dict) else {}
+        status, desk = call(base, "POST", "/rest/v1/rpc/fn_team_race_desk",
+                            {"p_team": "30000000-0000-4000-8000-000000000001", "p_stages": 3}, token)
+        desk4 = next((d for d in (desk or {}).get("stages", []) if d.get("stage_id") == stage4), {}) \
+            if isinstance(desk, dict) else {}
+        time.sleep(1.1)
+        status, again = call(base, "POST", "/rest/v1/rpc/fn_my_home_board", {}, token)
+        lineup = board.get("lineup") or {}
+        check("the stage's times are stored once", bool(own.get("race_date")) and bool(own.get("lineup_deadline")))
+        check("the home board reads the stage's times",
+              lineup.get("race_date") == own.get("race_date")
+              and lineup.get("lineup_deadline") == own.get("lineup_deadline")
+              and (again.get("lineup") or {}).get("lineup_deadline") == own.get("lineup_deadline"))
+        check("the race desk reads the stage's times",
+              desk4.get("race_date") == own.get("race_date")
+              and desk4.get("lineup_deadline") == own.get("lineup_deadline"))
+        check("the home's stage card reads the stage's times",
+              not card or (card.get("starts_at") == own.get("race_date")
+                           and card.get("lineup_deadline") == own.get("lineup_deadline")))
+
         status, session = call(base, "POST", "/auth/v1/token?grant_type=password",
                                {"email": "admin@demo.qorvane.test", "password": "demo-league"})
         check("the league admin signs in", status == 200 and "access_token" in session)
