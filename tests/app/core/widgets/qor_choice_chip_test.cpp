@@ -2,9 +2,13 @@
 #include "app/core/widgets/qor_choice_chip.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
+#include "tests/support/harness/test_helpers.h"
 #include "app/core/widgets/material_icon.h"
 
+#include <QHBoxLayout>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +53,32 @@ TEST(QorChoiceChipTest, ALeadingIconWidensTheChipAndPaintsInTheLabelsColour) {
   EXPECT_GT(inkAtIcon(iconed, QorColors::textMuted()), 10);
   iconed.setSelected(true);
   EXPECT_GT(inkAtIcon(iconed, QorColors::primary()), 10);
+
+  // How the cabinet's filter row looks, in both palettes.
+  for (const bool dark : {true, false}) {
+    QorColors::activate(dark ? QorPalette::dark() : QorPalette::light());
+    QWidget row;
+    row.setAutoFillBackground(true);
+    QPalette ground = row.palette();
+    ground.setColor(QPalette::Window, QorColors::background());
+    row.setPalette(ground);
+    auto* layout = new QHBoxLayout(&row);
+    const struct {
+      const char* label;
+      std::optional<char16_t> icon;
+    } chips[] = {{"All 6", std::nullopt}, {"League 4", char16_t(0xf20c)}, {"ZRL 1", char16_t(0xe7ef)},
+                 {"Team's own 1", char16_t(0xe83a)}};
+    for (const auto& c : chips) {
+      auto* chip = new QorChoiceChip(QString::fromUtf8(c.label), QStringLiteral("c"), &row);
+      if (c.icon) chip->setLeadingIcon(*c.icon);
+      chip->setSelected(c.icon == char16_t(0xf20c));
+      layout->addWidget(chip);
+    }
+    layout->addStretch();
+    row.resize(600, 60);
+    test::grabToPng(&row, QStringLiteral("choice-chips-%1").arg(dark ? "dark" : "light"));
+  }
+  QorColors::activate(QorPalette::dark());
 }
 
 }  // namespace
