@@ -73,7 +73,9 @@ QByteArray feedFor(const FakeBackend& backend, const QString& riderId) {
     }
   }
   std::stable_sort(events.begin(), events.end(), [](const FeedEvent& a, const FeedEvent& b) { return a.start < b.start; });
-  const auto stamp = [](const QDateTime& at) { return at.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss")) + QLatin1Char('Z'); };
+  const auto stamp = [](const QDateTime& at) -> QString {
+    return at.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss")) + QLatin1Char('Z');
+  };
   const QDateTime now = instantOf(fakeDatabaseTimeNow());
   QStringList lines = {QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0"),
                        QStringLiteral("PRODID:-//QOR//Calendar feed//EN"), QStringLiteral("CALSCALE:GREGORIAN"),
