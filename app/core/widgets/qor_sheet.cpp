@@ -226,6 +226,10 @@ void QorModal::setContent(QWidget* content) {
 }
 
 void QorModal::hostContent() {
+  // A content that grows once it has loaded (a spinner, then the page)
+  // says so with a layout request of its own: the panel is placed again
+  // after that layout has run, so it takes the new height up to the window.
+  content_->installEventFilter(this);
   if (!scrollsItsBody(options_.kind)) {
     content_->setParent(panel_);
     panel_->layout()->addWidget(content_);
@@ -439,6 +443,22 @@ void QorModal::paintEvent(QPaintEvent*) {
 
 void QorModal::resizeEvent(QResizeEvent*) {
   place();
+}
+
+bool QorModal::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && event->type() == QEvent::LayoutRequest && !placeQueued_) {
+    // The body's hint is the content's: the panel's layout asks it again.
+    if (body_) body_->updateGeometry();
+    placeQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          placeQueued_ = false;
+          place();
+        },
+        Qt::QueuedConnection);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void QorModal::mousePressEvent(QMouseEvent* event) {

@@ -121,6 +121,7 @@ class QorModal : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class OverlayHold;
@@ -139,6 +140,7 @@ class QorModal : public QWidget {
   QScrollArea* body_ = nullptr;
   Animation motion_;
   bool presented_ = false;
+  bool placeQueued_ = false;
   bool closing_ = false;
   bool asking_ = false;
   int holds_ = 0;

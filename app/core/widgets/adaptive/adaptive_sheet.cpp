@@ -24,6 +24,23 @@ QorModal::Options sheetOptions(bool bottom) {
   return options;
 }
 
+// The sheet's own scrolling body: its size hint is its content's, so a
+// content that grows (loaded after the sheet opened) asks the sheet's layout
+// again rather than staying at the height it opened with.
+class SheetScroll : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  // The whole content's, not a scroll area's usual cap of a few dozen lines:
+  // the sheet takes what the content needs and the window allows.
+  QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
+
 class DragHandle : public QWidget {
  public:
   DragHandle() { setFixedHeight(16); }
@@ -96,7 +113,7 @@ QWidget* AdaptiveSheet::frame(QWidget* content) {
   }
   if (content) {
     if (options_.scrollable) {
-      auto* scroll = new QScrollArea;
+      auto* scroll = new SheetScroll;
       scroll->setFrameShape(QFrame::NoFrame);
       scroll->setWidgetResizable(true);
       scroll->setWidget(content);

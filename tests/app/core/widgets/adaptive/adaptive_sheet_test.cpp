@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -89,6 +90,47 @@ TEST_F(AdaptiveSheetTest, BottomSheetOnCompactDialogOfTheCutWidthOtherwise) {
     test::pumpEvents();
     ASSERT_TRUE(opened->result.has_value());
     EXPECT_FALSE(opened->result->has_value()) << "closed without a value";
+  }
+}
+
+// A body that loads after the sheet opens (a spinner, then the card and its
+// actions) takes the height it has grown to, up to the window's.
+TEST_F(AdaptiveSheetTest, TheSheetGrowsWithItsContentUpToTheWindow) {
+  for (const bool scrollable : {false, true}) {
+    SCOPED_TRACE(scrollable);
+    QWidget window;
+    window.resize(1600, 900);
+    window.show();
+    test::pumpEvents();
+    QPointer<QVBoxLayout> column;
+    AdaptiveSheetOptions options;
+    options.title = QStringLiteral("Share your team");
+    options.scrollable = scrollable;
+    AdaptiveSheet* sheet = AdaptiveSheet::show(
+        &window,
+        [&column](AdaptiveSheet*) {
+          auto* body = new QWidget;
+          column = new QVBoxLayout(body);
+          auto* spinner = new QLabel(QStringLiteral("Loading"));
+          spinner->setFixedHeight(40);
+          column->addWidget(spinner);
+          return body;
+        },
+        options);
+    test::pumpEvents();
+    ASSERT_TRUE(sheet && column);
+    const int before = sheet->panel()->height();
+    EXPECT_LT(before, 200);
+    auto* card = new QLabel(QStringLiteral("Card"));
+    card->setFixedHeight(420);
+    column->addWidget(card);
+    test::pumpEvents();
+    EXPECT_GE(sheet->panel()->height(), before + 400) << "the panel follows the loaded body";
+    auto* more = new QLabel(QStringLiteral("More"));
+    more->setFixedHeight(900);
+    column->addWidget(more);
+    test::pumpEvents();
+    EXPECT_LE(sheet->panel()->height(), 900 - 48) << "never taller than the window allows";
   }
 }
 
