@@ -2,6 +2,7 @@
 
 #include "app/core/config/app_flags.h"
 #include "app/core/feedback/broadcast/broadcast_look.h"
+#include "app/core/feedback/qor_flip_number.h"
 #include "app/core/feedback/qor_moment_rise.h"
 #include "app/core/feedback/qor_small_moment.h"
 #include "app/core/moments/qor_moment_kinds.h"
@@ -279,11 +280,19 @@ QWidget* ZrlHomeCardView::hero(const ZrlRound& round, const std::optional<ZrlRou
           .into(extra);
     }
     std::optional<QString> slotText;
-    if (picked)
-      slotText = round.myIsReserve ? QStringLiteral("R") + QString::number(*round.mySlot)
-                                   : QString::number(*round.mySlot);
+    QorFlipNumber* bib = nullptr;
+    if (picked) {
+      const QString slot = QString::number(*round.mySlot);
+      slotText = round.myIsReserve ? QStringLiteral("R") + slot : slot;
+      // The bib turns from "–" to the slot with the slot moment.
+      bib = new QorFlipNumber(*slotText,
+                              round.myIsReserve ? QStringLiteral("Reserve ") + slot
+                                                : QStringLiteral("Start number ") + slot,
+                              QStringLiteral("Start no."), QStringLiteral("–"), host);
+      bib->setObjectName(QStringLiteral("zrl-home-bib"));
+    }
     roleBox = new RaceRoleBox(RaceRoleBox::Options{round.myRaceRole, slotText, extra,
-                                                   round.published ? round.myInstructions : std::nullopt, nullptr,
+                                                   round.published ? round.myInstructions : std::nullopt, bib,
                                                    accent},
                               host);
   }

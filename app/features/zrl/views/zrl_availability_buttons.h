@@ -2,6 +2,7 @@
 
 #include "app/core/lineups/lineup_records.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -11,18 +12,23 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace qor {
 
 class QorChoiceChip;
+class QorPop;
 class QorStateText;
 
 // The one control with which a rider answers a ZRL round: three chips
-// ("In", "Maybe", "Out") or, one-tap, two large buttons and a maybe text
-// button. Tapping the chosen answer again withdraws it. The shown answer
-// changes only once the backend has accepted it; while a write runs every
-// control is disabled, and a refusal keeps the earlier answer and says why.
+// ("In", "Maybe", "Out") or, one-tap, two large answer buttons ("I can" with
+// a check, "I can't" with a cross, in their on-dark look on a dark card) and
+// a maybe text button, warning-coloured while the answer is maybe. Tapping
+// the chosen answer again withdraws it. Each chip and large button pops when
+// its selected state changes. The shown answer changes only once the backend
+// has accepted it (with a selection cue); while a write runs every control is
+// disabled, and a refusal keeps the earlier answer and says why.
 class ZrlAvailabilityButtons : public QWidget {
   Q_OBJECT
  public:
@@ -34,6 +40,10 @@ class ZrlAvailabilityButtons : public QWidget {
   bool onDark() const { return onDark_; }
   // Runs the tap of `answer`, as its chip or button would.
   void set(StageAvailability answer);
+  // The pop around the control of `answer` (a large button one-tap, else a chip); none for maybe one-tap.
+  QorPop* popOf(StageAvailability answer) const;
+  // The colour the maybe text button's label is drawn in (one-tap).
+  QColor maybeInk() const;
 
  private:
   static QCoro::Task<> save(QPointer<ZrlAvailabilityButtons> self, std::optional<StageAvailability> send);
@@ -50,8 +60,15 @@ class ZrlAvailabilityButtons : public QWidget {
   QorChoiceChip* in_ = nullptr;
   QorChoiceChip* maybeChip_ = nullptr;
   QorChoiceChip* out_ = nullptr;
-  QPushButton* can_ = nullptr;
-  QPushButton* cannot_ = nullptr;
+  void rebuildLarge();
+
+  QHBoxLayout* largeRow_ = nullptr;
+  QorPop* canPop_ = nullptr;
+  QorPop* cannotPop_ = nullptr;
+  std::optional<std::optional<StageAvailability>> largeFor_;  // the answer the large buttons show
+  QorPop* inPop_ = nullptr;
+  QorPop* maybePop_ = nullptr;
+  QorPop* outPop_ = nullptr;
   QPushButton* maybe_ = nullptr;
   QorStateText* errorLine_ = nullptr;
 };

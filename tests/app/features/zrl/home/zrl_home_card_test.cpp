@@ -1,6 +1,7 @@
 // The ZRL home card against the local backend: what a rider and a manager
 // see of the team's next round, the ways out of the card, and which of its
 // loads is applied.
+#include "app/core/feedback/qor_flip_number.h"
 #include "app/core/routing/race_day_routes.h"
 #include "app/core/zrl/zrl_api.h"
 #include "app/features/broadcast/services/stinger.h"
@@ -8,6 +9,7 @@
 #include "app/features/zrl/home/zrl_home_card.h"
 #include "tests/app/features/zrl/home/zrl_home_test_fixture.h"
 
+#include <QJsonObject>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -303,6 +305,51 @@ TEST_F(ZrlHomeCardTest, TheCardAndItsPlaceholderFitEveryWidthInBothPalettes) {
   card->load();
   ASSERT_TRUE(waitFor([&] { return card->board() && card->board()->rounds.isEmpty(); }));
   renderAt(QStringLiteral("zrl_home_card_plan"), card);
+}
+
+TEST_F(ZrlHomeCardTest, APickedRiderSeesTheBibOfTheSlotInTheRoleBox) {
+  signInAs("rider@demo.qorvane.test");
+  const QDateTime start = clock.nowDateTime().addDays(2);
+  const struct {
+    const char* name;
+    QJsonValue slot;  // the round's "my_slot"
+    const char* value;
+    const char* label;
+  } cases[] = {
+      {"a starter", QJsonObject{{"slot", 3}, {"is_reserve", false}}, "3", "Start number 3"},
+      {"a reserve", QJsonObject{{"reserve_rank", 2}, {"is_reserve", true}}, "R2", "Reserve 2"},
+      {"not picked", QJsonValue(), nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZrlBoardJson b;
+    b.round(QStringLiteral("picked"), start, 1, {}, true);
+    QJsonObject round = b.rounds.at(0).toObject();
+    if (!c.slot.isNull()) round.insert(QStringLiteral("my_slot"), c.slot);
+    b.rounds.replace(0, round);
+    serveBoard(b);
+    const int told = boardsTold;
+    if (!card)
+      open();
+    else
+      card->load();
+    ASSERT_TRUE(waitFor([&] { return boardsTold == told + 1; }));
+    settle();
+    auto* bib = shown<QorFlipNumber>("zrl-home-bib");
+    if (!c.value) {
+      EXPECT_EQ(bib, nullptr);
+      continue;
+    }
+    ASSERT_NE(bib, nullptr);
+    EXPECT_EQ(bib->value(), QString::fromLatin1(c.value));
+    EXPECT_EQ(bib->accessibleName(), QString::fromLatin1(c.label));
+    EXPECT_NE(shown("race-hero-role")->findChild<QorFlipNumber*>(QStringLiteral("zrl-home-bib")), nullptr)
+        << "the bib stands in the role box";
+    // Outside the slot moment the bib shows the number; its flip starts from "–".
+    EXPECT_EQ(bib->frameAt(0.0).top, QStringLiteral("–"));
+    EXPECT_EQ(bib->frame().top, QString::fromLatin1(c.value));
+    backend.clearFaults();
+  }
 }
 
 }  // namespace

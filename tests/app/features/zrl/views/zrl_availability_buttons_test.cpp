@@ -5,6 +5,8 @@
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/core/zrl/zrl_api.h"
 #include "app/core/zrl/zrl_home_seams.h"
+#include "app/core/feedback/qor_pop.h"
+#include "app/features/home/home_api.h"
 #include "app/features/zrl/views/zrl_availability_buttons.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -112,6 +114,55 @@ TEST_F(ZrlAvailabilityButtonsTest, OneTapButtonsAndTheMaybeButtonWithdrawOnTheSe
   EXPECT_EQ(stored(), std::nullopt);
   tap("zrl-out");
   EXPECT_EQ(checkedButtons(), QStringList{"zrl-out"});
+}
+
+TEST_F(ZrlAvailabilityButtonsTest, TheOneTapLookIsTwoAnswerButtonsThatPopWhenTheirSelectionChanges) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  for (const bool onDark : {false, true}) {
+    SCOPED_TRACE(onDark ? "on dark" : "on the page");
+    buttons = place(new ZrlAvailabilityButtons(kAsked, std::nullopt, true, onDark, [this] { ++saved; }));
+    settle();
+    for (const char* key : {"zrl-in", "zrl-out"}) {
+      auto* b = shown<QPushButton>(QString::fromLatin1(key));
+      ASSERT_NE(b, nullptr) << key;
+      EXPECT_NE(qobject_cast<RlAnswerButton*>(b->parentWidget()), nullptr) << key << " is the kit's answer button";
+    }
+    EXPECT_EQ(shown<QPushButton>("zrl-in")->text(), QStringLiteral("I can"));
+    EXPECT_EQ(shown<QPushButton>("zrl-out")->text(), QStringLiteral("I can't"));
+    EXPECT_FALSE(buttons->popOf(StageAvailability::yes)->isPopping()) << "nothing pops as the view appears";
+    EXPECT_EQ(buttons->maybeInk(), onDark ? QColor::fromRgba(0xFFB4BCC6) : QorColors::textSecondary());
+
+    tap("zrl-in");
+    EXPECT_TRUE(buttons->popOf(StageAvailability::yes)->isPopping()) << "chosen";
+    EXPECT_FALSE(buttons->popOf(StageAvailability::no)->isPopping()) << "still not chosen";
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+    tap("zrl-out");
+    EXPECT_TRUE(buttons->popOf(StageAvailability::yes)->isPopping()) << "no longer chosen";
+    EXPECT_TRUE(buttons->popOf(StageAvailability::no)->isPopping()) << "chosen";
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+    tap("zrl-maybe");
+    EXPECT_EQ(buttons->maybeInk(), QorColors::legible(QorColors::warning()));
+    EXPECT_TRUE(buttons->popOf(StageAvailability::no)->isPopping()) << "out is no longer chosen";
+    EXPECT_FALSE(buttons->popOf(StageAvailability::yes)->isPopping());
+    tap("zrl-maybe");
+    EXPECT_EQ(buttons->maybeInk(), onDark ? QColor::fromRgba(0xFFB4BCC6) : QorColors::textSecondary());
+    delete buttons;
+    settle();
+  }
+  setPlatformReduceMotionForTesting(std::nullopt);
+}
+
+TEST_F(ZrlAvailabilityButtonsTest, AChipPopsWhenItsSelectionChanges) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  open(false, StageAvailability::maybe);
+  EXPECT_FALSE(buttons->popOf(StageAvailability::maybe)->isPopping());
+  tap("zrl-in");
+  EXPECT_TRUE(buttons->popOf(StageAvailability::yes)->isPopping());
+  EXPECT_TRUE(buttons->popOf(StageAvailability::maybe)->isPopping());
+  EXPECT_FALSE(buttons->popOf(StageAvailability::no)->isPopping());
+  setPlatformReduceMotionForTesting(std::nullopt);
 }
 
 TEST_F(ZrlAvailabilityButtonsTest, EveryControlIsHeldWhileTheAnswerSaves) {
