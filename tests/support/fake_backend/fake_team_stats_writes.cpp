@@ -163,11 +163,16 @@ FakeReply linkWtrl(FakeBackend& backend, const Args& args, const FakeRequest& re
   const QJsonObject fields = args.value(u"p_fields").toObject();
   if (auto bad = takeFields(squad, fields)) return *bad;
   if (fields.contains(u"wtrl_team_id")) squad.insert(QStringLiteral("wtrl_team_id"), fields.value(u"wtrl_team_id"));
+  const QJsonValue storedUrl = squad.value(u"wtrl_url");
   squad.insert(QStringLiteral("wtrl_url"), unlink ? QJsonValue() : QJsonValue(url.toString().trimmed()));
   const bool captain = args.value(u"p_i_am_captain").toBool(false);
-  squad.insert(QStringLiteral("link_status"), unlink    ? QStringLiteral("none")
-                                              : captain ? QStringLiteral("captain_confirmed")
-                                                        : QStringLiteral("typed"));
+  // A verified link saved again unchanged, its captain check kept, stays verified.
+  const bool keepsVerified = !unlink && captain && text(squad, "link_status") == u"verified" &&
+                             storedUrl.toString().trimmed() == url.toString().trimmed();
+  squad.insert(QStringLiteral("link_status"), unlink          ? QStringLiteral("none")
+                                              : keepsVerified ? QStringLiteral("verified")
+                                              : captain       ? QStringLiteral("captain_confirmed")
+                                                              : QStringLiteral("typed"));
   storeSquad(backend, squad);
   return FakeReply::json(squadJson(backend, squad));
 }

@@ -99,7 +99,10 @@ LinkWtrlSheet::LinkWtrlSheet(Squad squad, TeamSquads squads, QorModal* modal, Te
   check_ = new QCheckBox(QStringLiteral("My Zwift ID is on this WTRL team's roster"));
   check_->setObjectName(QStringLiteral("wtrl-captain-check"));
   check_->setChecked(captain_);
-  connect(check_, &QCheckBox::toggled, this, [this](bool on) { captain_ = on; });
+  connect(check_, &QCheckBox::toggled, this, [this](bool on) {
+    captain_ = on;
+    captainTouched_ = true;
+  });
   QWidget* checkNote = taSmall(QStringLiteral("You confirm it yourself. WTRL's own check comes once WTRL allows it."));
 
   const int done = stepsDone(squad_.linkStatus);
@@ -170,6 +173,13 @@ QJsonObject LinkWtrlSheet::sentFields() const {
   return fields;
 }
 
+bool LinkWtrlSheet::sentCaptain(bool unlink) const {
+  if (captain_) return true;
+  if (unlink || captainTouched_ || squad_.linkStatus != WtrlLinkStatus::verified) return false;
+  const std::optional<QString> stored = squad_.wtrlUrl ? std::optional<QString>(squad_.wtrlUrl->trimmed()) : std::nullopt;
+  return sentUrl(false) == stored;
+}
+
 void LinkWtrlSheet::save(bool unlink) {
   startDetached(runSave(QPointer<LinkWtrlSheet>(this), unlink));
 }
@@ -180,7 +190,8 @@ QCoro::Task<> LinkWtrlSheet::runSave(QPointer<LinkWtrlSheet> self, bool unlink) 
   self->error_.reset();
   self->refresh();
   OverlayHold hold = OverlayHold::of(self);
-  auto write = self->api_->linkWtrl(self->squad_.id, self->sentUrl(unlink), self->sentFields(), self->captain_);
+  auto write = self->api_->linkWtrl(self->squad_.id, self->sentUrl(unlink), self->sentFields(),
+                                    self->sentCaptain(unlink));
   const Settled<std::optional<Squad>> done = co_await settle(std::move(write));
   if (!self) co_return;
   hold.release();

@@ -36,6 +36,10 @@ class LinkWtrlSheet : public QWidget {
   // The address as it is sent: none to unlink, and none for an empty field.
   std::optional<QString> sentUrl(bool unlink) const;
   QJsonObject sentFields() const;
+  // "I am captain" as it is sent. A verified link opens with the box
+  // unticked, yet its captain check was done: saved again unchanged (the
+  // same address, the box left alone) it keeps that check.
+  bool sentCaptain(bool unlink) const;
   void save(bool unlink = false);
 
  private:
@@ -48,6 +52,7 @@ class LinkWtrlSheet : public QWidget {
   TeamStatsApi* api_;
   WtrlFieldsValue value_;
   bool captain_ = false;
+  bool captainTouched_ = false;
   std::optional<QString> error_;
   bool saving_ = false;
 

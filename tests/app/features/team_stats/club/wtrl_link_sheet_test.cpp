@@ -72,5 +72,48 @@ TEST_F(WtrlLinkSheetTest, AForeignOrUnsafeAddressOpensWtrlsZrlPageAndAFailureIsT
   EXPECT_EQ(snackText(), QStringLiteral("Could not open WTRL."));
 }
 
+TEST_F(WtrlLinkSheetTest, SavingKeepsTheCaptainCheckOfALinkItDidNotChange) {
+  const QString stored = QStringLiteral("https://www.wtrl.racing/zrl/teams/harbour");
+  const struct {
+    const char* name;
+    WtrlLinkStatus status;
+    const char* typedUrl;  // null: the field as it opened
+    int clicks;            // clicks on the roster box
+    bool sent;
+  } cases[] = {
+      {"a verified link saved unchanged keeps its check", WtrlLinkStatus::verified, nullptr, 0, true},
+      {"the same address with blanks round it is the same link", WtrlLinkStatus::verified,
+       " https://www.wtrl.racing/zrl/teams/harbour ", 0, true},
+      {"a verified squad given another address confirms nothing", WtrlLinkStatus::verified,
+       "https://www.wtrl.racing/zrl/teams/other", 0, false},
+      {"a box ticked and cleared again is the user's word", WtrlLinkStatus::verified, nullptr, 2, false},
+      {"a captain-confirmed link opens ticked", WtrlLinkStatus::captainConfirmed, nullptr, 0, true},
+      {"a typed link stays unconfirmed", WtrlLinkStatus::typed, nullptr, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Squad squad;
+    squad.id = QStringLiteral("sq");
+    squad.name = QStringLiteral("Harbour Flyers A");
+    squad.wtrlUrl = stored;
+    squad.linkStatus = c.status;
+    LinkWtrlSheet* sheet = openSheet(squad);
+    ASSERT_NE(sheet, nullptr);
+    if (c.typedUrl) type(QStringLiteral("wtrl-url"), QString::fromUtf8(c.typedUrl));
+    for (int i = 0; i < c.clicks; ++i) click(QStringLiteral("wtrl-captain-check"));
+    const qsizetype before = rpcRequests(QStringLiteral("fn_link_wtrl_team")).size();
+    click(QStringLiteral("wtrl-save"));
+    ASSERT_TRUE(waitFor([&] { return rpcRequests(QStringLiteral("fn_link_wtrl_team")).size() > before; }));
+    const QJsonObject args = rpcRequests(QStringLiteral("fn_link_wtrl_team")).last().json().toObject();
+    EXPECT_EQ(args.value(u"p_i_am_captain").toBool(!c.sent), c.sent);
+    // The squad is not the backend's: the refusal keeps the sheet open. Close it for the next case.
+    ASSERT_TRUE(waitFor([&] { return !sheet->isSaving(); }));
+    closeWindow();
+    if (answer) run(std::move(*answer));
+    answer.reset();
+    openWindow({900, 1100});
+  }
+}
+
 }  // namespace
 }  // namespace qor::test
