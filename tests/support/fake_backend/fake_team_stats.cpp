@@ -433,10 +433,14 @@ FakeReply competitionConfig(FakeBackend& backend, const Args& args, const FakeRe
     return *bad;
   if (request.userId.isEmpty()) return notSignedIn();
   const QString season = arg(args, "p_season").trimmed();
+  QJsonValue moveRule;
+  for (const QJsonValue& v : backend.table(QStringLiteral("zrl_move_rules")))
+    if (text(v.toObject(), "season") == season) moveRule = v.toObject().value(u"earliest");
   return FakeReply::json(
       QJsonObject{{QStringLiteral("can_edit"), callerFor(backend, request.userId).admin},
                   {QStringLiteral("league_times"), seasonRows(backend, "zrl_league_times", season)},
-                  {QStringLiteral("division_rules"), seasonRows(backend, "zrl_division_rules", season)}});
+                  {QStringLiteral("division_rules"), seasonRows(backend, "zrl_division_rules", season)},
+                  {QStringLiteral("move_rule"), moveRule}});
 }
 
 FakeReply signupTicks(FakeBackend& backend, const Args& args, const FakeRequest& request) {

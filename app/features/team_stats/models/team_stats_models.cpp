@@ -674,8 +674,12 @@ int RecruitIdeas::matches() const {
 
 CompetitionConfig CompetitionConfig::fromJson(const QJsonValue& value) {
   const QJsonObject row = objectOf(value);
-  return CompetitionConfig{flag(row, u"can_edit"), readMapList(row.value(u"league_times")),
-                           readMapList(row.value(u"division_rules"))};
+  CompetitionConfig config{flag(row, u"can_edit"), readMapList(row.value(u"league_times")),
+                           readMapList(row.value(u"division_rules")), std::nullopt};
+  const QJsonValue rule = row.value(u"move_rule");
+  if (rule == QJsonValue(QStringLiteral("next_round"))) config.moveRule = MoveRuleEarliest::nextRound;
+  else if (rule == QJsonValue(QStringLiteral("next_race"))) config.moveRule = MoveRuleEarliest::nextRace;
+  return config;
 }
 
 SignupTick SignupTick::fromJson(const QJsonValue& value) {

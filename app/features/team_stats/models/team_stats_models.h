@@ -445,6 +445,8 @@ struct CompetitionConfig {
   bool canEdit = false;
   QList<QJsonObject> leagueTimes;
   QList<QJsonObject> divisionRules;
+  // The season's stored move rule ("move_rule"); none when none is stored.
+  std::optional<MoveRuleEarliest> moveRule;
 
   static CompetitionConfig fromJson(const QJsonValue& value);
 };

@@ -28,6 +28,9 @@ class ZrlConfigInputs : public QObject {
   QString up = QStringLiteral("2");
   QString down = QStringLiteral("2");
   MoveRuleEarliest moveRule = MoveRuleEarliest::nextRound;
+  // Whether the stored move rule was taken in: once, from the first load, so
+  // a choice not yet saved survives the reloads after other saves.
+  bool moveRuleRead = false;
   std::optional<QString> message;
   bool busy = false;
 

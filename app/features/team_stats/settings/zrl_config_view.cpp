@@ -112,6 +112,11 @@ ZrlConfigView::ZrlConfigView(QString season, CompetitionConfig config, ZrlConfig
       reload_(std::move(reload)) {
   using namespace ui;
   setObjectName(QStringLiteral("zrl-config-view"));
+  // The segments open on the stored rule, so a save never overwrites it unseen.
+  if (!inputs_->moveRuleRead) {
+    inputs_->moveRuleRead = true;
+    if (config_.moveRule) inputs_->moveRule = *config_.moveRule;
+  }
   auto* message = qobject_cast<QorStateText*>(taSmall(inputs_->message.value_or(QString()), {}, std::nullopt,
                                                       QStringLiteral("zrl-config-message")));
   message->setVisible(inputs_->message.has_value());

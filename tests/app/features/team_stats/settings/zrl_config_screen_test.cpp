@@ -105,6 +105,40 @@ TEST_F(ZrlConfigScreenTest, TheRuleAndMoveRuleSendWhatTheFieldsHold) {
             QStringLiteral("next_race"));
 }
 
+TEST_F(ZrlConfigScreenTest, TheMoveRuleOpensOnTheStoredOneAndASaveKeepsIt) {
+  signInAs("admin@demo.qorvane.test");
+  const struct {
+    const char* stored;  // null: no rule stored for the season
+    bool nextRace;
+  } cases[] = {{"next_race", true}, {"next_round", false}, {nullptr, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "none");
+    QJsonArray rules;
+    if (c.stored)
+      rules.append(QJsonObject{{"season", kSeason}, {"earliest", QString::fromLatin1(c.stored)}, {"note", QJsonValue()}});
+    backend.setTable(QStringLiteral("zrl_move_rules"), rules);
+    ZrlConfigScreen* screen = openScreen();
+    shown<QorCollapsibleSection>("zrl-config-moves")->toggle();
+    settle();
+    EXPECT_EQ(shown<QAbstractButton>("zrl-config-move-next-race")->isChecked(), c.nextRace);
+    EXPECT_EQ(shown<QAbstractButton>("zrl-config-move-next-round")->isChecked(), !c.nextRace);
+    if (c.stored) {
+      // Saving the start times reloads the page; the rule shown is still the stored one.
+      type("zrl-config-code", QStringLiteral("3"));
+      type("zrl-config-start", QStringLiteral("19:15"));
+      click("zrl-config-save-time");
+      ASSERT_TRUE(waitFor([&] { return textOf("zrl-config-message") == u"Start time saved."; }));
+      settle();
+      EXPECT_EQ(shown<QAbstractButton>("zrl-config-move-next-race")->isChecked(), c.nextRace);
+      click("zrl-config-save-move-rule");
+      ASSERT_TRUE(waitFor([&] { return textOf("zrl-config-message") == u"Move rule saved."; }));
+      EXPECT_EQ(lastArgs("fn_save_zrl_move_rule").value(u"p_earliest").toString(), QString::fromLatin1(c.stored));
+    }
+    delete screen;
+    settle();
+  }
+}
+
 TEST_F(ZrlConfigScreenTest, AManagerReadsTheSettingsAndCannotSave) {
   signInAs("manager@demo.qorvane.test");
   openScreen();
