@@ -3,7 +3,7 @@
 #include "app/core/rider/intervals_site.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/json_text.h"
-#include "app/core/utils/last_seen.h"
+#include "lib/base/clock.h"
 #include "app/core/utils/strict_fields.h"
 #include "app/core/utils/record_format_error.h"
 #include "lib/base/log.h"
@@ -181,12 +181,22 @@ PowerProfile PowerProfile::fromJson(const QJsonObject& row) {
 
 }  // namespace training
 
+namespace training {
+
+QString agoText(const QDateTime& time) {
+  const qint64 secs = time.secsTo(clock().nowDateTime());
+  if (secs < 60) return QStringLiteral("just now");
+  const qint64 minutes = secs / 60;
+  if (minutes < 60) return QString::number(minutes) + QStringLiteral(" min ago");
+  const qint64 hours = minutes / 60;
+  if (hours < 48) return QString::number(hours) + QStringLiteral(" h ago");
+  return QString::number(hours / 24) + QStringLiteral(" days ago");
+}
+
+}  // namespace training
+
 QString lastSyncedText(const QDateTime& time) {
-  // The shared wording is a label of its own; mid-sentence its two
-  // capitalised phrases lose the capital (a month stays a name).
-  QString when = formatLastSeenExact(time);
-  if (when == u"Just now" || when == u"Yesterday") when[0] = when[0].toLower();
-  return QStringLiteral("last synced ") + when;
+  return QStringLiteral("last synced ") + training::agoText(time);
 }
 
 }  // namespace qor

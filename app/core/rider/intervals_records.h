@@ -109,9 +109,16 @@ struct PowerProfile {
 
 }  // namespace training
 
-// "last synced " and the league's last-seen wording of `time` ("just now",
-// "12 min ago", "3h ago", "yesterday", "4 days ago", "Mar 5"), from the app
-// clock's now.
+namespace training {
+
+// How long ago `time` was, from the app clock's now, in whole units rounded
+// down: "just now" under a minute (and for a time ahead of the clock),
+// "{n} min ago" under an hour, "{n} h ago" under 48 hours, then "{n} days ago".
+QString agoText(const QDateTime& time);
+
+}  // namespace training
+
+// "last synced " and the agoText of `time`.
 QString lastSyncedText(const QDateTime& time);
 
 }  // namespace qor

@@ -317,14 +317,8 @@ std::optional<RiderCv> RiderCv::fromJson(const QJsonValue& answer) {
 QCoro::Task<std::optional<RiderCv>> SupabaseRiderCvApi::load(QString riderId) {
   QJsonObject args;
   args.insert(QStringLiteral("p_rider"), riderId);
-  QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_rider_cv"), args);
-  // An answer that does not name its rider at all is the asked rider's
-  // (older answers carried no "rider_id"); a blank or malformed one is no CV.
-  if (answer.isObject() && !answer.toObject().contains(QStringLiteral("rider_id"))) {
-    QJsonObject named = answer.toObject();
-    named.insert(QStringLiteral("rider_id"), riderId);
-    answer = named;
-  }
+  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_rider_cv"), args);
+  // An answer that names no rider is no CV: it is never taken for the asked one's.
   co_return RiderCv::fromJson(answer);
 }
 

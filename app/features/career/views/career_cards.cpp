@@ -119,9 +119,11 @@ QString careerCountLine(qsizetype count, const QString& word) {
 
 QString careerAppliedLine(const QJsonValue& createdAt) {
   const QString lead = QStringLiteral("Applied ");
-  const std::optional<QDateTime> at = readLocalDateTime(createdAt);
-  if (!at) return lead;
-  const QDate day = at->date();
+  // The day as the timestamp writes it: "2026-03-01T23:30:00Z" applied on 1/3
+  // wherever the reader is.
+  if (!readLocalDateTime(createdAt)) return lead;
+  const QDate day = QDate::fromString(createdAt.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!day.isValid()) return lead;
   return lead + QString::number(day.day()) + QLatin1Char('/') + QString::number(day.month()) + QLatin1Char('/') +
          QString::number(day.year());
 }

@@ -11,6 +11,7 @@ class RiderCvApiTest : public FakeBackendServiceTest {};
 TEST_F(RiderCvApiTest, ReadsThePartsTheHomeUsesLeniently) {
   signIn();
   backend.setRpcResult(QStringLiteral("fn_rider_cv"), json(R"({
+    "rider_id": "r/1",
     "milestones": [{"key": "first_race_completed", "achieved_at": "2026-03-03T20:00:00Z"}, {"key": 7}, {"key": "__"}],
     "totals": {"stages": 4.9},
     "league": [{"results": [{"stage_id": "s1", "stage_number": "3", "division_position": 2, "jerseys": ["yellow", 1]}]}],
@@ -31,8 +32,11 @@ TEST_F(RiderCvApiTest, ReadsThePartsTheHomeUsesLeniently) {
   ASSERT_EQ(cv->training->days.size(), 1);
   EXPECT_EQ(cv->training->days[0].atl, 41.5);
   EXPECT_EQ(CvMilestone{QStringLiteral("podium_finish")}.label(), QStringLiteral("Podium finish"));
-  backend.setRpcResult(QStringLiteral("fn_rider_cv"), json("null"));
-  EXPECT_FALSE(await(SupabaseRiderCvApi::load(QStringLiteral("r1"))));
+  // No CV without its rider's id: an answer naming none is not taken for the asked rider's.
+  for (const char* answer : {"null", R"({"totals": {"stages": 4}})"}) {
+    backend.setRpcResult(QStringLiteral("fn_rider_cv"), json(answer));
+    EXPECT_FALSE(await(SupabaseRiderCvApi::load(QStringLiteral("r1")))) << answer;
+  }
 }
 
 }  // namespace

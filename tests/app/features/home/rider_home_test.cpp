@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/features/home/screens/home_screen.h"
+#include "app/features/home/services/home_layout_hints.h"
 #include "app/features/home/services/race_start_reminders.h"
 #include "app/features/home/views/quick_answer.h"
 #include "app/features/home/views/race_hero_stage.h"
@@ -193,6 +194,40 @@ class RiderHomeTest : public FakeBackendServiceTest {
   QList<QJsonObject> answers;
 };
 
+TEST_F(RiderHomeTest, TheZrlCardGetsItsRememberedHeightAndReportsBackToTheHints) {
+  HomeLayoutHints& hints = HomeLayoutHints::instance();
+  run(hints.clear());
+  hints.rememberZrlCard(true);
+  hints.rememberZrlCardSize(800, 312, 14);
+  std::optional<ZrlHomeCardOptions> given;
+  installZrlHomePieces(ZrlHomePieces{[&given](ZrlHomeCardOptions options, QWidget* parent) -> ZrlHomeCard* {
+                                       given = options;
+                                       return new TestZrlCard(std::move(options), ZrlBoard{}, parent);
+                                     },
+                                     {}, {}});
+  boardAnswer = riderBoard(std::nullopt);
+  openApp(1280);
+  ASSERT_TRUE(given.has_value());
+  EXPECT_TRUE(given->reserve) << "the card was shown at the last visit";
+  ASSERT_TRUE(given->heightFor);
+  EXPECT_EQ(given->heightFor(800, 14), 312.0);
+  EXPECT_EQ(given->heightFor(640, 14), std::nullopt);
+  ASSERT_TRUE(given->onShown && given->onSize);
+  given->onSize(QSize(640, 280), 14);
+  EXPECT_EQ(hints.zrlCardHeight(640, 14), 280.0);
+  EXPECT_EQ(prefs.getString(QStringLiteral("home_hints.zrl_card_size")), QStringLiteral("640.00;280.00;14.00"));
+  given->onShown(false);
+  EXPECT_FALSE(hints.zrlCard());
+  EXPECT_EQ(hints.zrlCardHeight(640, 14), std::nullopt) << "a card that showed nothing reserves nothing";
+  closeApp();
+  // The next visit reserves nothing.
+  given.reset();
+  openApp(1280);
+  ASSERT_TRUE(given.has_value());
+  EXPECT_FALSE(given->reserve);
+  run(hints.clear());
+}
+
 TEST_F(RiderHomeTest, TheHeroForEachChoiceAtEveryWidth) {
   enum class Choice { none, stage, zrl };
   for (Choice choice : {Choice::none, Choice::stage, Choice::zrl}) {
@@ -360,7 +395,7 @@ TEST_F(RiderHomeTest, TheCardsLinksOpenTheirPages) {
         {"milestones", QJsonArray{QJsonObject{{"key", "first_race_completed"}, {"achieved_at", "2026-03-03T20:00:00Z"}}}},
         {"league", QJsonArray{QJsonObject{{"results", QJsonArray{QJsonObject{{"stage_id", "st/3"}, {"stage_number", 3},
                                                                              {"race_date", "2026-03-03T19:00:00Z"}}}}}}},
-        {"rider", args.value("p_rider")}});
+        {"rider_id", args.value("p_rider")}});
   });
   openApp(1280);
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("form-last-race")) || shown(QStringLiteral("form-training-empty")); }));

@@ -224,7 +224,8 @@ TEST_F(RiderCardsTest, AWeekRowWithoutAStageOpensTheEventSheetOnceThereIsOne) {
 }
 
 QJsonObject cvWithTraining(double ctl) {
-  return QJsonObject{{"training", QJsonObject{{"days", QJsonArray{QJsonObject{{"day", "2026-03-30"}, {"ctl", ctl - 2}, {"atl", 30}},
+  return QJsonObject{{"rider_id", "r"},
+                     {"training", QJsonObject{{"days", QJsonArray{QJsonObject{{"day", "2026-03-30"}, {"ctl", ctl - 2}, {"atl", 30}},
                                                                   QJsonObject{{"day", "2026-03-31"}, {"ctl", ctl}, {"atl", 30}}}}}},
                      {"totals", QJsonObject{{"stages", 4}}},
                      {"milestones", QJsonArray{QJsonObject{{"key", "first_race_completed"}, {"achieved_at", "2026-03-03T20:00:00Z"}}}}};

@@ -74,22 +74,23 @@ TEST(IntervalsExceptionTest, TheRefusalsReadAsTheRidersTexts) {
 
 class LastSyncedTextTest : public VirtualTimeTest {};
 
-// The link's "last synced" speaks the league's last-seen wording, lower-cased
-// where it starts a phrase; a time a little ahead of the clock is "just now".
-TEST_F(LastSyncedTextTest, SpeaksTheLastSeenWordingMidSentence) {
+// "last synced" counts whole units down from the clock: minutes, hours under
+// 48, then days; a time a little ahead of the clock is "just now".
+TEST_F(LastSyncedTextTest, CountsMinutesHoursUnderTwoDaysThenDays) {
   const QDateTime now = clock.nowDateTime().toLocalTime();
   struct Case {
     QDateTime time;
     const char* text;
   };
-  const QDateTime eightDaysAgo = now.addDays(-8);
-  const QString dated = QLocale(QLocale::English).toString(eightDaysAgo.date(), QStringLiteral("MMM d"));
   for (const Case& c : {Case{now.addSecs(30), "last synced just now"}, Case{now.addSecs(-59), "last synced just now"},
                         Case{now.addSecs(-60), "last synced 1 min ago"}, Case{now.addSecs(-59 * 60), "last synced 59 min ago"},
-                        Case{now.addDays(-1), "last synced yesterday"}, Case{now.addDays(-4), "last synced 4 days ago"}})
+                        Case{now.addSecs(-3600), "last synced 1 h ago"},
+                        Case{now.addDays(-1), "last synced 24 h ago"},
+                        Case{now.addSecs(-(47 * 3600 + 59 * 60)), "last synced 47 h ago"},
+                        Case{now.addSecs(-48 * 3600), "last synced 2 days ago"},
+                        Case{now.addDays(-4), "last synced 4 days ago"}, Case{now.addDays(-40), "last synced 40 days ago"}})
     EXPECT_EQ(lastSyncedText(c.time), QString::fromUtf8(c.text)) << c.text;
-  // A date keeps its month's capital.
-  EXPECT_TRUE(lastSyncedText(eightDaysAgo).startsWith(QStringLiteral("last synced ") + dated));
+  EXPECT_EQ(training::agoText(now.addSecs(-90 * 60)), QStringLiteral("1 h ago"));
 }
 
 TEST(TrainingDayTest, TheDayIsRequiredAndTheLoadsAreNumbersOrNothing) {

@@ -153,6 +153,14 @@ TEST_F(RiderCvPages, AnUnknownRiderIsNotAvailableAndOffersNoRetry) {
   EXPECT_EQ(textOf("cv-title"), "Rider CV");
 }
 
+TEST_F(RiderCvPages, AnAnswerThatNamesNoRiderIsNoCv) {
+  signInAs("rider@demo.qorvane.test");
+  backend.setRpcResult(QStringLiteral("fn_rider_cv"), json(R"({"profile": {"display_name": "Someone"}})"));
+  openCv(QStringLiteral("r1"));
+  EXPECT_EQ(textOf("cv-unavailable"), "This CV is not available.");
+  EXPECT_EQ(shown("cv-name"), nullptr);
+}
+
 TEST_F(RiderCvPages, AnEmptyCvShowsTheHeadColumnAndTheNote) {
   signInAs("rider@demo.qorvane.test");
   backend.setRpcResult(QStringLiteral("fn_rider_cv"),
