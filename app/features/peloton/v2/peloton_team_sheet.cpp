@@ -2,6 +2,7 @@
 
 #include "app/core/widgets/rider_blocks/team_attribute_radar_loader.h"
 #include "app/core/widgets/rider_blocks/team_history_loader.h"
+#include "app/core/season_blocks/views/season_objectives_loader.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/honours/trophy_plinth.h"
 #include "app/core/league/league_data_service.h"
@@ -522,7 +523,12 @@ void PelotonTeamSheet::rebuildTab() {
       q.teamId = team_.id;
       q.compact = true;
       q.outerPadding = QMargins(16, 0, 16, 8);
+      SeasonObjectivesLoaderArgs objectives;
+      objectives.teamId = team_.id;
+      objectives.dense = true;
+      objectives.padding = QMargins(16, 14, 16, 0);
       content = Column{new TeamFormStrip(team_.id), new QualificationCard(q), new TeamAttributeRadarLoader(team_.id, 180),
+                       new SeasonObjectivesLoader(std::move(objectives)),
                        new TeamHistoryLoader(team_.id, QMargins(16, 14, 16, 0))}
                     .widget();
       break;

@@ -3,6 +3,7 @@
 #include "app/core/economy/current_user_id.h"
 #include "app/core/economy/economy_service.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/season_blocks/views/season_objectives_loader.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -117,15 +118,23 @@ void SponsorDashboardScreen::showContent() {
                                    QStringLiteral("Create or manage a team, then sign sponsors here.")));
     return;
   }
+  // Satisfaction is measured on the season objectives: they stand above the deals.
+  auto* objectives = new SeasonObjectivesLoader(SeasonObjectivesLoaderArgs{.teamId = *data_.teamId});
   if (data_.rows.isEmpty()) {
-    setContent(new SponsorCentered(kHandshakeIcon, QorColors::textMuted(), QStringLiteral("No sponsors yet."),
-                                   canManage() ? QStringLiteral("Tap \"Add\" to sign your first sponsor.")
-                                               : QStringLiteral("The team owner signs the sponsors.")));
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("sponsor-empty"));
+    Column{padding(0, QorSpace::s16, 0, kFabRoom), gap(QorSpace::s12), objectives,
+           grow(new SponsorCentered(kHandshakeIcon, QorColors::textMuted(), QStringLiteral("No sponsors yet."),
+                                    canManage() ? QStringLiteral("Tap \"Add\" to sign your first sponsor.")
+                                                : QStringLiteral("The team owner signs the sponsors.")))}
+        .into(empty);
+    setScrolledContent(new QorPage(empty, 1200, true))->setObjectName(QStringLiteral("sponsor-scroll"));
     placeAddButton();
     return;
   }
   std::vector<Item> items;
   items.push_back(new SponsorIncomePanel(data_.totalActiveIncome()));
+  items.push_back(objectives);
   for (const SponsorRow& row : data_.rows) {
     SponsorCard::Actions actions;
     const SponsorContract deal = row.contract;

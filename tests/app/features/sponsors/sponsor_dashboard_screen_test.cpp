@@ -1,3 +1,4 @@
+#include "app/core/season_blocks/views/season_objectives_loader.h"
 #include "app/features/sponsors/screens/sponsor_dashboard_screen.h"
 #include "app/features/sponsors/views/sponsor_card.h"
 #include "app/features/sponsors/views/sponsor_form_sheet.h"
@@ -75,6 +76,29 @@ TEST_F(SponsorDashboardTest, AnOwnerManagesDealsButCannotSettleThem) {
   EXPECT_TRUE(control(*expired, "sponsor-end")->isEnabled());
   EXPECT_FALSE(control(*departed, "sponsor-edit")->isEnabled());
   EXPECT_FALSE(control(*departed, "sponsor-end")->isEnabled());
+}
+
+TEST_F(SponsorDashboardTest, TheSeasonObjectivesTheSponsorsMeasureStandAboveTheDeals) {
+  signInAs("manager@demo.qorvane.test");
+  for (const bool withDeals : {true, false}) {
+    SCOPED_TRACE(withDeals ? "deals" : "no deals");
+    if (!withDeals) backend.setTable(QStringLiteral("team_sponsors"), QJsonArray());
+    auto* screen = open();
+    auto* objectives = shown<SeasonObjectivesLoader>(QStringLiteral("season-objectives-loader"));
+    ASSERT_NE(objectives, nullptr);
+    ASSERT_TRUE(waitFor([&] { return objectives->isLoaded(); }));
+    settle();
+    EXPECT_FALSE(objectives->objectives().isEmpty()) << "the Harbour Flyers' objectives of the season racing";
+    if (withDeals) {
+      SponsorCard* first = allShown<SponsorCard>(QStringLiteral("sponsor-card")).value(0);
+      ASSERT_NE(first, nullptr);
+      EXPECT_LT(objectives->mapTo(window.get(), QPoint(0, 0)).y(), first->mapTo(window.get(), QPoint(0, 0)).y());
+    } else {
+      EXPECT_EQ(textOf(QStringLiteral("sponsor-centered-title")), QStringLiteral("No sponsors yet."));
+    }
+    delete screen;
+    settle();
+  }
 }
 
 TEST_F(SponsorDashboardTest, SettlingAsksFirstAndSendsOneCallHoweverOftenItIsTapped) {

@@ -3,6 +3,8 @@
 // report through the season report seam.
 #include "app/core/feedback/rider_blocks_install.h"
 #include "app/core/league/league_cache.h"
+#include "app/core/season_blocks/views/season_objectives_block.h"
+#include "app/core/season_blocks/views/season_objectives_loader.h"
 #include "app/core/standings/season_report_sheet.h"
 #include "app/core/widgets/rider_blocks/rider_block_hooks.h"
 #include "app/core/widgets/tap_target.h"
@@ -74,6 +76,18 @@ TEST_F(TeamBlocksFlowTest, TheResultsTabShowsTheTeamProfileAndAPastSeasonOpensIt
   EXPECT_EQ(textOf("team-profile-count"), "avg of 7 riders");
   EXPECT_EQ(shown("team-profile-radar")->size(), QSize(180, 180));
   EXPECT_EQ(textsOf("team-history-season"), (QStringList{"Season 3", "Season 2 (before the league kept its seasons)"}));
+  // The season objectives of the season racing, as dense chips, between the profile and the history.
+  auto* objectives = shown<SeasonObjectivesLoader>("season-objectives-loader");
+  ASSERT_NE(objectives, nullptr);
+  ASSERT_TRUE(waitFor([&] { return objectives->isLoaded(); }));
+  settle();
+  EXPECT_FALSE(objectives->objectives().isEmpty());
+  ASSERT_NE(objectives->block(), nullptr);
+  EXPECT_TRUE(objectives->block()->args().dense);
+  EXPECT_LT(shown("team-profile-radar")->mapTo(window.get(), QPoint(0, 0)).y(),
+            objectives->mapTo(window.get(), QPoint(0, 0)).y());
+  EXPECT_LT(objectives->mapTo(window.get(), QPoint(0, 0)).y(),
+            shown("team-history-row-0")->mapTo(window.get(), QPoint(0, 0)).y());
   grabAsShown(QStringLiteral("team_sheet_team_blocks"));
 
   shown<TapTarget>("team-history-row-1")->press();  // no season id: nothing to open
