@@ -2,6 +2,7 @@
 
 #include "app/core/lineups/race_role.h"
 #include "app/core/routing/route_arguments.h"
+#include "app/core/zrl/zrl_board.h"
 #include "app/features/radio_presence/radio_presence_api.h"
 
 #include <QDateTime>
@@ -54,6 +55,8 @@ struct RaceDayData {
   QList<RaceDayRider> reserves;
   QList<RaceDayPlanLink> links;
   std::optional<QString> copyText;
+  // A ZRL race day: the board it was read from, whose round staff finish on WTRL.
+  std::optional<ZrlBoard> zrlBoard;
 
   QList<RaceDayRider> lineup() const { return starters + reserves; }
   bool hasLineup() const { return !starters.isEmpty() || !reserves.isEmpty(); }

@@ -98,6 +98,7 @@ std::optional<RaceDayData> raceDayFromZrl(const QJsonValue& answer, const QStrin
   d.detailLine = text(raw, "category_line").value_or(QString());
   d.teamId = board.teamId;
   d.teamName = board.teamName;
+  d.zrlBoard = board;
   d.links.append(RaceDayPlanLink{QStringLiteral("Round page"),
                                  QStringLiteral("/zrl/") + routing::RouteLocation::encodePathSegment(eventId),
                                  std::nullopt});

@@ -12,6 +12,7 @@
 #include "app/core/widgets/race_day_card.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/race_day/views/race_start_views.h"
+#include "app/features/zrl/zrl_api.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 #include "lib/ui/clipboard.h"
@@ -19,6 +20,7 @@
 #include "lib/ui/url_launcher.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
@@ -255,11 +257,27 @@ QWidget* raceDayLineupCard(const RaceDayData& data) {
   return new RaceDayCard(Column{std::move(items)}.widget(), QStringLiteral("race-day-lineup"));
 }
 
+namespace {
+
+QCoro::Task<> finishOnWtrl(QPointer<QWidget> context, ZrlRound round, ZrlBoard board) {
+  if (!context) co_return;
+  auto sheet = showWtrlHandoffSheet(context, round, board);
+  co_await std::move(sheet);
+}
+
+}  // namespace
+
 QWidget* planCard(const RaceDayData& data, RaceDayLinkOpener open) {
   using namespace ui;
   std::vector<Item> buttons;
-  // Staff of a ZRL round keep the WTRL link until the ZRL area brings its hand-off sheet.
+  // Staff of a ZRL round finish it on WTRL through the hand-off sheet, not the outside link.
+  std::optional<ZrlRound> round;
+  if (data.kind == RaceDayKind::zrl && data.zrlBoard)
+    for (const ZrlRound& r : data.zrlBoard->rounds)
+      if (r.eventId == data.id) round = r;
+  const bool handOff = data.staffView && round;
   for (const RaceDayPlanLink& link : data.links) {
+    if (handOff && !link.route && link.uri) continue;
     // A button reads "&" as the mark of a shortcut letter: "Briefing & plan" keeps its "&".
     const QString label = qorButtonLabel(link.label);
     auto* b = raceDayButton(link.uri ? QStringLiteral("↗ ") + label : label,
@@ -274,6 +292,15 @@ QWidget* planCard(const RaceDayData& data, RaceDayLinkOpener open) {
       });
     }
     buttons.push_back(Item(b));
+  }
+  if (handOff) {
+    auto* wtrl = raceDayButton(QStringLiteral("Finish on WTRL →"), QStringLiteral("race-day-wtrl"),
+                               QorButtonKind::filled);
+    const ZrlRound shown = *round;
+    const ZrlBoard board = *data.zrlBoard;
+    QObject::connect(wtrl, &QPushButton::clicked, wtrl,
+                     [wtrl, shown, board] { startDetached(finishOnWtrl(wtrl, shown, board)); });
+    buttons.push_back(Item(wtrl));
   }
   return new RaceDayCard(
       Column{gap(QorSpace::s8), raceDayCardTitle(QStringLiteral("THE PLAN")),
