@@ -1,6 +1,8 @@
 #include "app/features/stage_lineups/views/stage_availability_card.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feedback/qor_micro.h"
+#include "app/core/feedback/qor_pop.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
 #include "app/core/theme/qor_button_style.h"
@@ -12,6 +14,7 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/zwift/views/zwift_readiness_line.h"
 #include "app/features/stage_lineups/views/answer_button.h"
 #include "app/features/stage_lineups/views/availability_sheet.h"
 #include "app/features/stage_lineups/views/availability_texts.h"
@@ -21,12 +24,15 @@
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
+#include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace qor {
 
@@ -65,7 +71,23 @@ bool mayRunLineup(const MyStageStatus& s) {
   return s.canEdit || s.canSubmit;
 }
 
+QCoro::Task<> openSettingsOver(QPointer<QWidget> context) {
+  routing::Router* router = context ? routing::Router::of(context) : nullptr;
+  if (!router) co_return;
+  // Pushed, so that Back returns to the stage; done once the settings close.
+  co_await router->push(QStringLiteral("/settings"));
+}
+
 }  // namespace
+
+ZwiftReadinessLine* makeAvailabilityZwiftLine(QWidget* parent) {
+  // The line is the context its own tap navigates from.
+  auto context = std::make_shared<QPointer<QWidget>>();
+  auto* line = new ZwiftReadinessLine([context] { return openSettingsOver(*context); },
+                                      QStringLiteral("availability-zwift"), parent);
+  *context = line;
+  return line;
+}
 
 StageAvailabilityCard::StageAvailabilityCard(MyStageStatus status, std::optional<QString> stageLabel,
                                              std::function<void()> openLineup, QWidget* parent)
@@ -76,7 +98,17 @@ StageAvailabilityCard::StageAvailabilityCard(MyStageStatus status, std::optional
   setObjectName(QStringLiteral("availability-card"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(QorSpace::s16, QorSpace::s16, QorSpace::s16, 0);
+  // Where the Zwift line waits, unseen, while the card does not place it.
+  park_ = new QWidget(this);
+  park_->hide();
+  zwift_ = makeAvailabilityZwiftLine(park_);
   rebuild();
+}
+
+QorPop* StageAvailabilityCard::popOf(StageAvailability answer) const {
+  for (const auto& [a, pop] : pops_)
+    if (a == answer) return pop;
+  return nullptr;
 }
 
 void StageAvailabilityCard::setStatus(const MyStageStatus& status) {
@@ -84,6 +116,7 @@ void StageAvailabilityCard::setStatus(const MyStageStatus& status) {
     // Another stage: an answer on its way for the last one no longer lands here.
     ++generation_;
     saving_ = false;
+    shownAnswer_.reset();  // another stage's answer is no change of this one
   }
   status_ = status;
   rebuild();
@@ -134,13 +167,18 @@ QCoro::Task<> StageAvailabilityCard::editNote(QPointer<StageAvailabilityCard> se
 
 void StageAvailabilityCard::rebuild() {
   using namespace ui;
+  // The Zwift line outlives the content it is placed in.
+  zwift_->setParent(park_);
+  pops_.clear();
   if (content_) {
     content_->hide();
     content_->deleteLater();
     content_ = nullptr;
   }
   const MyStageStatus& s = status_;
+  const std::optional<std::optional<StageAvailability>> before = shownAnswer_;
   if (!s.teamId || (!s.racing && !mayRunLineup(s))) {
+    shownAnswer_.reset();
     setVisible(false);
     return;
   }
@@ -166,6 +204,7 @@ void StageAvailabilityCard::rebuild() {
           .into(row);
       rows.push_back(row);
     }
+    rows.push_back(zwift_);
     if (s.effective == StageAvailability::injured || s.effective == StageAvailability::unavailable) {
       rows.push_back(qorPlainLabel(QStringLiteral("Your team marked you ") +
                                        stageAvailabilityLabel(s.effective).toLower() +
@@ -184,8 +223,14 @@ void StageAvailabilityCard::rebuild() {
         });
         b->setObjectName(QStringLiteral("availability-") + stageAvailabilityWire(a));
         b->setEnabled(!saving_);
-        buttons.push_back(b);
+        // A button whose selected state changed since the last build pops as it appears.
+        const bool selected = s.availability == a;
+        const bool changed = before && ((*before == a) != selected);
+        QorPop* pop = QorMicro::pop(b, selected, changed);
+        pops_.append({a, pop});
+        buttons.push_back(pop);
       }
+      shownAnswer_ = s.availability;
       rows.push_back(Wrap{gap(QorSpace::s8, QorSpace::s8), buttons});
       auto* edit = new QPushButton(s.note ? QStringLiteral("Edit note") : QStringLiteral("Add a note"));
       edit->setObjectName(QStringLiteral("availability-edit-note"));
@@ -260,6 +305,8 @@ void StageAvailabilityCard::rebuild() {
   Column{padding(QorSpace::s16), gap(QorSpace::s8), rows}.into(content_);
   layout()->addWidget(content_);
   content_->show();
+  // Taken out and put back, the line shows what it already holds.
+  if (zwift_->parentWidget() != park_) zwift_->setVisible(zwift_->text().has_value() || zwift_->showsVerified());
   update();
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/core/lineups/lineup_records.h"
 
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,6 +13,14 @@
 #include <optional>
 
 namespace qor {
+
+class QorPop;
+class ZwiftReadinessLine;
+
+// The rider's Zwift ID line of the stage views ("availability-zwift"): a tap
+// on a problem line pushes the account settings over the current page, when
+// a router is there, and reads the status again once that page closes.
+ZwiftReadinessLine* makeAvailabilityZwiftLine(QWidget* parent = nullptr);
 
 // "ARE YOU RACING?" for a rider's next stage ("availability-card"): the
 // effective availability, the rider's place in the line-up, the staff's
@@ -30,6 +40,8 @@ class StageAvailabilityCard : public QWidget {
   void setStatus(const MyStageStatus& status);
   const MyStageStatus& status() const { return status_; }
   bool isSaving() const { return saving_; }
+  // The pop around the answer button of `answer`; none while answers are closed.
+  QorPop* popOf(StageAvailability answer) const;
 
  Q_SIGNALS:
   void answerSettled();
@@ -50,6 +62,12 @@ class StageAvailabilityCard : public QWidget {
   bool saving_ = false;
   quint64 generation_ = 0;
   QWidget* content_ = nullptr;
+  // Kept across rebuilds, so that it reads the status once, not on every build.
+  ZwiftReadinessLine* zwift_ = nullptr;
+  QWidget* park_ = nullptr;
+  // The answer the buttons showed at the last build (none before the first).
+  std::optional<std::optional<StageAvailability>> shownAnswer_;
+  QList<QPair<StageAvailability, QorPop*>> pops_;
 };
 
 }  // namespace qor

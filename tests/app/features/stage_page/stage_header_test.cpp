@@ -1,13 +1,21 @@
 // The stage header's status card over virtual time: its state chip for each
 // moment, the countdown that moves on each minute by itself, the kicker, and
 // an answer that survives a failed re-read.
+#include "app/core/feedback/qor_pop.h"
+#include "app/core/zwift/views/zwift_readiness_line.h"
+#include "app/core/zwift/zwift_id_api.h"
 #include "app/features/stage_page/views/header/stage_header.h"
 #include "app/features/stage_page/views/timeline/stage_timeline_view.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_config.h"
+#include "lib/routing/router_view.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 namespace qor {
 namespace {
@@ -122,6 +130,79 @@ TEST_F(StageHeaderTest, AnAnswerWhoseRereadFailsKeepsTheAnswerAsSent) {
   EXPECT_EQ(snackText(), QString()) << "a saved answer is not shown as an error";
   EXPECT_EQ(textOf("stage-my-part-line"), "You: not picked yet · you said I can");
   EXPECT_EQ(calls("fn_set_stage_availability"), 1);
+}
+
+QCoro::Task<QJsonValue> zwiftAnswer(QJsonValue answer) {
+  co_return answer;
+}
+
+TEST_F(StageHeaderTest, TheRidersZwiftLineStandsInTheDetailsAndTheAnswerButtonsPop) {
+  signInAs("manager@demo.qorvane.test");
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  int statusReads = 0;
+  QJsonValue zwift = QJsonObject{{"zwift_id", 1234567}, {"status", "pending"}};
+  ZwiftIdApi::instance().resetForTesting();
+  ZwiftIdApi::instance().setRpc([&](QString procedure, QJsonObject) {
+    if (procedure == u"fn_my_zwift_status") ++statusReads;
+    return zwiftAnswer(zwift);
+  });
+  StagePageData d = page(StageStatus::upcoming, 600);
+  MyStageStatus me;
+  me.stageId = d.stage.id;
+  me.teamId = QString::fromLatin1(kTeam);
+  me.teamName = QStringLiteral("Harbour Flyers");
+  me.racing = true;
+  me.canAnswer = true;
+  d.myStatus = me;
+  // The header on a router's page, so that the line's tap has somewhere to go.
+  auto data = std::make_shared<const StagePageData>(d);
+  StageHeader* header = nullptr;
+  routing::RouterConfig config;
+  config.routes.push_back(routing::Route{QStringLiteral("/"),
+                                         [&](const routing::RouteState&) -> QWidget* {
+                                           auto* pageWidget = new QWidget;
+                                           auto* column = new QVBoxLayout(pageWidget);
+                                           column->addWidget(header = new StageHeader(data, {}, {}));
+                                           column->addStretch();
+                                           return pageWidget;
+                                         },
+                                         {}, routing::PageKind::instant});
+  config.notFoundBuilder = [](const routing::RouteState&) -> QWidget* { return new QLabel(QStringLiteral("elsewhere")); };
+  auto router = std::make_unique<routing::Router>(std::move(config));
+  auto* view = place(new routing::RouterView(router.get(), window.get()));
+  ASSERT_TRUE(waitFor([&] { return header && shown("zwift-readiness-line"); }));
+  settle();
+  auto* line = shown<ZwiftReadinessLine>("availability-zwift");
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(shown("stage-header-status")->isAncestorOf(line)) << "in the user's details";
+  EXPECT_EQ(textOf("zwift-readiness-line"), "Zwift ID not verified yet — results will count once it's checked");
+  EXPECT_FALSE(header->popOf(StageAvailability::yes)->isPopping()) << "nothing pops as the header appears";
+
+  // The minute's rebuild keeps the line as it is.
+  clock.advance(std::chrono::seconds(60));
+  settle();
+  EXPECT_EQ(shown<ZwiftReadinessLine>("availability-zwift"), line);
+  EXPECT_EQ(statusReads, 1);
+
+  QSignalSpy done(header, &StageHeader::answered);
+  click(QStringLiteral("stage-answer-yes"));
+  ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+  settle();
+  EXPECT_TRUE(header->popOf(StageAvailability::yes)->isPopping()) << "chosen";
+  EXPECT_FALSE(header->popOf(StageAvailability::no)->isPopping()) << "still not chosen";
+  EXPECT_EQ(shown<ZwiftReadinessLine>("availability-zwift"), line);
+
+  // A tap opens the settings over the stage; back from them, the line reads again.
+  line->tap();
+  ASSERT_TRUE(waitFor([&] { return router->currentLocation() == QStringLiteral("/settings"); }));
+  zwift = QJsonObject{{"zwift_id", 1234567}, {"status", "verified"}};
+  test::run(router->pop(), &clock);
+  ASSERT_TRUE(waitFor([&] { return shown("zwift-verified-line") != nullptr; }));
+  EXPECT_EQ(statusReads, 2);
+  delete view;
+  router.reset();
+  ZwiftIdApi::instance().resetForTesting();
+  setPlatformReduceMotionForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/features/stage_page/views/header/stage_header.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feedback/qor_micro.h"
+#include "app/core/feedback/qor_pop.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
 #include "app/core/team_identity/widgets/team_badge.h"
@@ -15,6 +17,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/zwift/views/zwift_readiness_line.h"
 #include "app/features/home/home_api.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
 #include "app/features/stage_page/views/header/stage_header_text.h"
@@ -219,6 +222,9 @@ StageHeader::StageHeader(std::shared_ptr<const StagePageData> data, LinkOpener o
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
+  park_ = new QWidget(this);
+  park_->hide();
+  zwift_ = makeAvailabilityZwiftLine(park_);
   rebuild();
   QPointer<StageHeader> self(this);
   tick_ = clock().periodic(std::chrono::seconds(60), [self] {
@@ -238,13 +244,22 @@ void StageHeader::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange && body_) rebuild();
 }
 
+QorPop* StageHeader::popOf(StageAvailability answer) const {
+  if (answer == StageAvailability::yes) return yesPop_;
+  if (answer == StageAvailability::no) return noPop_;
+  return nullptr;
+}
+
 void StageHeader::rebuild() {
   const QDateTime now = clock().nowDateTime();
+  zwift_->setParent(park_);
   if (body_) body_->deleteLater();
   if (body_) body_->hide();
   using namespace ui;
   body_ = Column{gap(8), glass(now), statusCard(now)}.widget();
   column_->addWidget(body_);
+  // Taken out and put back, the line shows what it already holds.
+  if (zwift_->parentWidget() != park_) zwift_->setVisible(zwift_->text().has_value() || zwift_->showsVerified());
 }
 
 QWidget* StageHeader::glass(const QDateTime& now) {
@@ -313,7 +328,15 @@ QWidget* StageHeader::glass(const QDateTime& now) {
       cannot->button()->setObjectName(QStringLiteral("stage-answer-no"));
       can->button()->setEnabled(me.canAnswer && !busy_);
       cannot->button()->setEnabled(me.canAnswer && !busy_);
-      rows.push_back(Row{gap(8), grow(can), grow(cannot)});
+      // A button whose selected state changed since the last build pops as it appears.
+      const std::optional<std::optional<StageAvailability>> before = shownAnswer_;
+      shownAnswer_ = me.availability;
+      const auto changed = [&before](StageAvailability a, bool selected) {
+        return before && ((*before == a) != selected);
+      };
+      yesPop_ = QorMicro::pop(can, yes, changed(StageAvailability::yes, yes));
+      noPop_ = QorMicro::pop(cannot, no, changed(StageAvailability::no, no));
+      rows.push_back(Row{gap(8), grow(yesPop_.data()), grow(noPop_.data())});
       if (me.canAnswer) {
         auto* moreButton = button(me.note ? QStringLiteral("Maybe, or edit your note") : QStringLiteral("Maybe, or add a note"),
                                   kNote, QorButtonKind::text, QStringLiteral("stage-answer-more"), kGlassText);
@@ -413,6 +436,7 @@ QWidget* StageHeader::myDetails(const QDateTime& now) {
   if (!me.teamId || !(me.racing || me.canEdit || me.canSubmit) || !upcoming) return nullptr;
   std::vector<Item> items;
   if (me.racing) {
+    items.push_back(zwift_);
     if (me.effective == StageAvailability::injured || me.effective == StageAvailability::unavailable)
       items.push_back(text(QStringLiteral("Your team marked you ") + stageAvailabilityLabel(me.effective).toLower() +
                                QStringLiteral(": you are not picked unless the staff override it."),

@@ -18,6 +18,9 @@ class QVBoxLayout;
 
 namespace qor {
 
+class QorPop;
+class ZwiftReadinessLine;
+
 // The top of the stage page: a dark glass panel with the kicker (league,
 // stage n of m, the user's division), the name, the start, world, distance
 // and elevation and the user's own part with "I can" / "I can't"; below it
@@ -38,6 +41,8 @@ class StageHeader : public QWidget {
   void setData(std::shared_ptr<const StagePageData> data);
   const std::optional<MyStageStatus>& my() const { return my_; }
   bool busy() const { return busy_; }
+  // The pop around "I can" (yes) or "I can't" (no); none when they are not shown.
+  QorPop* popOf(StageAvailability answer) const;
 
  Q_SIGNALS:
   // An answer ran to its end (whatever the outcome); tests wait on it.
@@ -63,6 +68,13 @@ class StageHeader : public QWidget {
   TimerHandle tick_;
   QVBoxLayout* column_ = nullptr;
   QPointer<QWidget> body_;
+  // The Zwift line lives across the minute's rebuilds; it waits in the park when not placed.
+  QWidget* park_ = nullptr;
+  ZwiftReadinessLine* zwift_ = nullptr;
+  // The answer the quick buttons showed at the last build (none before the first).
+  std::optional<std::optional<StageAvailability>> shownAnswer_;
+  QPointer<QorPop> yesPop_;
+  QPointer<QorPop> noPop_;
 };
 
 }  // namespace qor

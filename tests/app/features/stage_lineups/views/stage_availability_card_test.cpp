@@ -1,8 +1,12 @@
+#include "app/core/feedback/qor_pop.h"
+#include "app/core/zwift/views/zwift_readiness_line.h"
+#include "app/core/zwift/zwift_id_api.h"
 #include "app/features/stage_lineups/views/answer_button.h"
 #include "app/features/stage_lineups/views/availability_sheet.h"
 #include "app/features/stage_lineups/views/availability_texts.h"
 #include "app/features/stage_lineups/views/lineup_picker.h"
 #include "app/features/stage_lineups/views/stage_availability_card.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/features/stage_lineups/views/availability_fixture.h"
 
 #include <QJsonArray>
@@ -174,6 +178,53 @@ TEST_F(StageAvailabilityCardTest, TheSheetSavesANoteAndCannotBeDismissedWhileSav
   pressEscape();
   ASSERT_TRUE(waitFor([&] { return topLayer() == nullptr; }));
   EXPECT_EQ(textOf(QStringLiteral("availability-note")), QStringLiteral("Note: Back from holiday Tuesday"));
+}
+
+QCoro::Task<QJsonValue> zwiftAnswer(QJsonValue answer) {
+  co_return answer;
+}
+
+TEST_F(StageAvailabilityCardTest, TheZwiftLineStandsUnderThePlaceAndTheAnswersPopWhenChosen) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  int statusReads = 0;
+  ZwiftIdApi::instance().resetForTesting();
+  ZwiftIdApi::instance().setRpc([&](QString procedure, QJsonObject) {
+    if (procedure == u"fn_my_zwift_status") ++statusReads;
+    return zwiftAnswer(QJsonObject{{"status", "none"}});
+  });
+  openCard(statusOf(riderStatus(kStage4, QJsonValue(), QJsonValue())));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zwift-readiness-line")) != nullptr; }));
+  auto* line = shown<ZwiftReadinessLine>(QStringLiteral("availability-zwift"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(card->isAncestorOf(line));
+  EXPECT_EQ(textOf(QStringLiteral("zwift-readiness-line")),
+            QStringLiteral("No Zwift ID yet — add it in Settings so your results count"));
+  EXPECT_LT(shown(QStringLiteral("availability-heading"))->mapTo(card, QPoint()).y(), line->mapTo(card, QPoint()).y());
+  EXPECT_LT(line->mapTo(card, QPoint()).y(), shown(QStringLiteral("availability-yes"))->mapTo(card, QPoint()).y());
+  for (StageAvailability a : {StageAvailability::yes, StageAvailability::maybe, StageAvailability::no})
+    EXPECT_FALSE(card->popOf(a)->isPopping()) << "nothing pops as the card appears";
+
+  click(QStringLiteral("availability-yes"));
+  ASSERT_TRUE(waitFor([&] { return !card->isSaving(); }));
+  settle();
+  EXPECT_TRUE(card->popOf(StageAvailability::yes)->isPopping()) << "chosen";
+  EXPECT_FALSE(card->popOf(StageAvailability::maybe)->isPopping());
+  EXPECT_FALSE(card->popOf(StageAvailability::no)->isPopping());
+  clock.advance(std::chrono::milliseconds(500));
+  settle();
+  click(QStringLiteral("availability-no"));
+  ASSERT_TRUE(waitFor([&] { return !card->isSaving(); }));
+  settle();
+  EXPECT_TRUE(card->popOf(StageAvailability::yes)->isPopping()) << "no longer chosen";
+  EXPECT_TRUE(card->popOf(StageAvailability::no)->isPopping()) << "chosen";
+  EXPECT_FALSE(card->popOf(StageAvailability::maybe)->isPopping());
+  // The rebuilds after each answer kept the one line, read once.
+  EXPECT_EQ(shown<ZwiftReadinessLine>(QStringLiteral("availability-zwift")), line);
+  EXPECT_EQ(statusReads, 1);
+  delete card;
+  card = nullptr;
+  ZwiftIdApi::instance().resetForTesting();
+  setPlatformReduceMotionForTesting(std::nullopt);
 }
 
 TEST_F(StageAvailabilityCardTest, WhoSeesWhat) {
