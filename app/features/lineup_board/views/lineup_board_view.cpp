@@ -1,5 +1,6 @@
 #include "app/features/lineup_board/views/lineup_board_view.h"
 
+#include "app/core/discord/discord_availability.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -37,6 +38,7 @@ constexpr char16_t kRoleIcon = 0xe7fd;  // person
 constexpr char16_t kHand = 0xe744;    // pan tool
 constexpr char16_t kAdd = 0xe145;
 constexpr char16_t kWarn = 0xe002;
+constexpr char16_t kChat = 0xe0cb;  // chat bubble outline
 
 QColor alpha(QColor c, double a) {
   c.setAlphaF(float(a));
@@ -71,6 +73,9 @@ LineupBoardView::LineupBoardView(LineupBoardModel* model, Options options, QWidg
   askInstructions_ = [this](QString current, QString name) {
     return showInstructionsSheet(this, current.isEmpty() ? std::nullopt : std::optional<QString>(current), name);
   };
+  // The "Discord not linked" marks follow the team's Discord link.
+  connect(&DiscordAvailability::instance().live(), &Notifier::changed, this, [this] { update(); });
+  startDetached(DiscordAvailability::instance().refresh());
   refresh();
 }
 
@@ -414,8 +419,17 @@ void LineupBoardView::accessiblePress(int index) {
   }
 }
 
+bool LineupBoardView::discordUnlinkedShown(const LineupRider& rider) const {
+  // Only while the team's Discord link is live: otherwise no one gets a DM.
+  return rider.discordLinked == false && DiscordAvailability::instance().live().value();
+}
+
 QString LineupBoardView::toolTipAt(const QPoint& point) const {
   for (const Element& e : elements_) {
+    if (e.kind == Kind::pool && e.rect.contains(point)) {
+      const std::optional<LineupRider> r = model_->rider(e.riderId);
+      return r && discordUnlinkedShown(*r) ? QStringLiteral("Discord not linked: no DM for the call-up") : QString();
+    }
     if (e.kind != Kind::action || !e.rect.contains(point)) continue;
     const LineupPick* pick = pickAt(e.reserve, e.place);
     if (!pick) return QString();
@@ -762,6 +776,18 @@ void LineupBoardView::paintPool(QPainter& p, const Element& e) const {
   if (options_.showSpecialty && r->specialty) tag(specialtyLabelFromSql(*r->specialty), QorColors::textSecondary(), {});
   if (options_.zwiftCats.contains(r->riderId)) tag(QStringLiteral("Cat ") + options_.zwiftCats.value(r->riderId), QorColors::textSecondary(), {});
   if (options_.kind == BoardKind::zrl && r->hasZwiftId == false) tag(QStringLiteral("No Zwift ID"), QorColors::legible(QorColors::warning()), {});
+  if (discordUnlinkedShown(*r)) {
+    // A muted chat mark: the call-up cannot reach this rider by DM.
+    const QString text = QStringLiteral("Discord not linked");
+    p.setFont(captionFont());
+    const int w = 16 + QorSpace::s4 + QFontMetrics(p.font()).horizontalAdvance(text);
+    if (x + w <= inner.right()) {
+      drawMaterialIcon(p, QRectF(x, y + 1, 16, 16), kChat, 16, QorColors::textMuted());
+      p.setPen(QorColors::textMuted());
+      p.drawText(QRect(x + 16 + QorSpace::s4, y, w - 16 - QorSpace::s4 + 1, 18), Qt::AlignVCenter | Qt::AlignLeft, text);
+      x += w + QorSpace::s8;
+    }
+  }
   if (options_.editable)
     drawMaterialIcon(p, QRectF(e.rect.right() - 32, e.rect.center().y() - 10, 20, 20), held ? kHand : kAdd, 20,
                      held ? QorColors::primary() : QorColors::textMuted());

@@ -66,6 +66,8 @@ class LineupBoardView : public QWidget {
   QString focusedSlot() const;
   // The tooltip of the action under a point ("Remove Ada"); empty elsewhere.
   QString toolTipAt(const QPoint& point) const;
+  // Whether a pool row marks `rider` as not linked to Discord.
+  bool discordUnlinkedShown(const LineupRider& rider) const;
   // The sheet the notes icon opens; tests answer it themselves.
   void setInstructionsAsk(InstructionsAsk ask) { askInstructions_ = std::move(ask); }
 

@@ -2,6 +2,7 @@
 
 #include "app/features/lineup_board/models/lineup_checks.h"
 
+#include "app/core/discord/discord_availability.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/reduce_motion.h"
@@ -290,6 +291,41 @@ TEST_F(BoardViewTest, ActionTooltipsShowTheRidersNameAsItIs) {
   QApplication::sendEvent(view, &help);
   EXPECT_EQ(toolTipShownText(QToolTip::text()), QStringLiteral("Remove A <b>B</b><img src=x>"));
   QToolTip::hideText();
+}
+
+TEST_F(BoardViewTest, APoolRowSaysDiscordNotLinkedWhileTheTeamsDiscordIsLive) {
+  // Bo is not linked, Cy is linked, nothing is known of Dee.
+  const struct {
+    std::optional<bool> linked;
+    const char* id;
+  } cases[] = {{false, "b"}, {true, "c"}, {std::nullopt, "d"}};
+  for (const bool live : {true, false}) {
+    SCOPED_TRACE(live ? "live" : "not live");
+    DiscordAvailability::instance().resetForTesting();
+    DiscordAvailability::instance().setReader([live]() -> QCoro::Task<bool> { co_return live; });
+    build(840);
+    delete view;
+    for (LineupRider& r : riders)
+      for (const auto& c : cases)
+        if (r.riderId == QLatin1String(c.id)) r.discordLinked = c.linked;
+    model = std::make_unique<LineupBoardModel>(draft, riders);
+    view = new LineupBoardView(model.get(), LineupBoardView::Options{}, window.get());
+    view->setGeometry(0, 0, 840, view->heightForWidth(840));
+    view->show();
+    run(DiscordAvailability::instance().refresh(), &clock);
+    pumpEvents();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.id);
+      const bool marked = live && c.linked == false;
+      const std::optional<LineupRider> r = model->rider(QString::fromLatin1(c.id));
+      ASSERT_TRUE(r);
+      EXPECT_EQ(view->discordUnlinkedShown(*r), marked);
+      const QRect row = view->elementRect(QStringLiteral("board-pool-") + QLatin1String(c.id));
+      ASSERT_FALSE(row.isEmpty());
+      EXPECT_EQ(view->toolTipAt(row.center()), marked ? QStringLiteral("Discord not linked: no DM for the call-up") : QString());
+    }
+  }
+  DiscordAvailability::instance().resetForTesting();
 }
 
 TEST_F(BoardViewTest, ReadOnlyBoardTakesNoGestures) {
