@@ -23,9 +23,30 @@ void addIf(QList<TodoItem>& items, const char* id, char16_t glyph, const std::op
 
 }  // namespace
 
-QList<TodoItem> staffTodoItems(const HomeBoardModel& board, int unreadOfficialMail, const QDateTime& now) {
+QList<TodoItem> staffTodoItems(const HomeBoardModel& board, const std::optional<ZrlBoard>& zrl, int unreadOfficialMail,
+                               const QDateTime& now) {
   QList<TodoItem> items;
-  if (board.lineup) {
+  // The next ZRL round, for who builds its line-up.
+  const std::optional<ZrlRound> round =
+      zrl && zrl->caps.lineupStaff() ? zrl->upcoming(now) : std::optional<ZrlRound>();
+  if (round && !round->wtrlRegistered)
+    if (const std::optional<QString> wtrl = round->wtrlLine(now))
+      items.append(TodoItem{QStringLiteral("todo-zrl-wtrl"), icon::howToReg, *wtrl,
+                            QStringLiteral("ZRL ") + round->roundLabel() +
+                                (round->squad ? QStringLiteral(" · squad ") + *round->squad : QString()),
+                            QStringLiteral("/zrl/") + routeId(round->eventId)});
+  // The ZRL round's answers and the stage line-up: whichever is due first (a tie goes to the stage).
+  const std::optional<QDateTime> stageDue = deskNextDeadline(board);
+  const QDateTime zrlDue = round ? round->answerBy.value_or(round->startsAt) : QDateTime();
+  if (round && (!stageDue || zrlDue < *stageDue)) {
+    std::optional<QString> missing;
+    if (zrl->caps.viewAvailability) missing = unansweredLine(qint64(round->unanswered().size()));
+    items.append(TodoItem{QStringLiteral("todo-zrl"), icon::assignment,
+                          QStringLiteral("ZRL ") + round->roundLabel() +
+                              (round->answerBy ? QStringLiteral(" answers") : QStringLiteral(" line-up")) +
+                              QStringLiteral(" due ") + boardWhen(zrlDue, now),
+                          missing, QStringLiteral("/zrl/") + routeId(round->eventId)});
+  } else if (board.lineup) {
     const BoardStage& stage = *board.lineup;
     items.append(TodoItem{QStringLiteral("todo-lineup"), icon::assignment, lineupLine(stage, now),
                           unansweredLine(stage.unanswered),

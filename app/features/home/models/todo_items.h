@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/team/team_context.h"
+#include "app/core/zrl/zrl_board.h"
 #include "app/features/home/models/home_board_model.h"
 
 #include <QDateTime>
@@ -22,10 +23,13 @@ struct TodoItem {
   bool operator==(const TodoItem&) const = default;
 };
 
-// The desk of team staff, most urgent first: line-up, offers, expiring
-// contracts, treasury, sponsors, the user's own items, official mail. The
-// ZRL rows join when the ZRL board reaches the home.
-QList<TodoItem> staffTodoItems(const HomeBoardModel& board, int unreadOfficialMail, const QDateTime& now);
+// The desk of team staff, most urgent first: the next ZRL round's WTRL
+// registration, that round's answers or the stage line-up (whichever is due
+// first), offers, expiring contracts, treasury, sponsors, the user's own
+// items, official mail. The ZRL rows read the team's ZRL board, for ZRL
+// line-up staff only.
+QList<TodoItem> staffTodoItems(const HomeBoardModel& board, const std::optional<ZrlBoard>& zrl, int unreadOfficialMail,
+                               const QDateTime& now);
 // The rider's own open items: availability, offers, renewals.
 QList<TodoItem> myTurnItems(const MyTurn& mine);
 // The line-up stage's due time: its line-up deadline, else its race date.

@@ -109,6 +109,7 @@ HomeScreen::HomeScreen(QWidget* parent) : QorScreen(parent) {
   setObjectName(QStringLiteral("home-screen"));
   HomeLayoutHints& hints = HomeLayoutHints::instance();
   todoHint_ = hints.mine() && hints.todoCard();
+  zrlHint_ = hints.mine() && hints.zrlCard();
   connect(&LeagueCache::instance().changes(), &Notifier::changed, this, [this] { onCacheChanged(); });
 }
 
@@ -215,6 +216,15 @@ QWidget* HomeScreen::riderHomeTop(QWidget* column) {
     if (self) self->zrlBoard_.setValue(std::move(board));
   };
   inputs.displayName = [self] { return self ? self->displayName_ : std::nullopt; };
+  // The ZRL card keeps its last height free while it loads, as the to-do card does.
+  inputs.zrlHint = zrlHint_;
+  inputs.zrlHeightFor = [](double width, double textKey) {
+    return HomeLayoutHints::instance().zrlCardHeight(width, textKey);
+  };
+  inputs.onZrlShown = [](bool shown) { HomeLayoutHints::instance().rememberZrlCard(shown); };
+  inputs.onZrlSize = [](QSize size, double textKey) {
+    HomeLayoutHints::instance().rememberZrlCardSize(size.width(), size.height(), textKey);
+  };
   return new RiderHomeTop(std::move(inputs), column);
 }
 
@@ -231,6 +241,7 @@ QWidget* HomeScreen::buildColumn() {
   board.onSize = [](QSize size, double textKey) {
     HomeLayoutHints::instance().rememberTodoCardSize(size.width(), size.height(), textKey);
   };
+  board.zrlBoard = &zrlBoard_;
   auto* boardCard = new HomeBoardCard(std::move(board), column);
   boardCard_ = boardCard;
   QPointer<HomeScreen> self(this);

@@ -66,6 +66,7 @@ class HomeScreen : public QorScreen {
   bool boardFailed_ = false;
   bool changedWhileHidden_ = false;
   bool todoHint_ = false;
+  bool zrlHint_ = false;
   QPointer<HomeBoardCard> boardCard_;
   QPointer<QWidget> column_;
 };

@@ -161,6 +161,25 @@ std::optional<double> HomeLayoutHints::todoCardHeight(double width, double textK
   return todoCardSize_->heightAt(width, textKey);
 }
 
+void HomeLayoutHints::rememberZrlCard(bool shown) {
+  if (!own() || zrlCard_ == shown) return;
+  zrlCard_ = shown;
+  save();
+}
+
+void HomeLayoutHints::rememberZrlCardSize(double width, double height, double textKey) {
+  if (!own()) return;
+  const HintGeometry size{width, height, textKey};
+  if (zrlCardSize_ && *zrlCardSize_ == size) return;
+  zrlCardSize_ = size;
+  save();
+}
+
+std::optional<double> HomeLayoutHints::zrlCardHeight(double width, double textKey) const {
+  if (!zrlCard_ || !mine() || !zrlCardSize_) return std::nullopt;
+  return zrlCardSize_->heightAt(width, textKey);
+}
+
 void HomeLayoutHints::rememberDiscordBanner(bool shown) {
   if (!own() || discordBanner_ == shown) return;
   discordBanner_ = shown;

@@ -53,6 +53,11 @@ class HomeLayoutHints {
   void rememberDiscordBannerSize(double width, double height, double textKey);
   std::optional<double> discordBannerHeight(double width, double textKey) const;
 
+  bool zrlCard() const { return zrlCard_; }
+  void rememberZrlCard(bool shown);
+  void rememberZrlCardSize(double width, double height, double textKey);
+  std::optional<double> zrlCardHeight(double width, double textKey) const;
+
   const std::optional<QString>& owner() const { return owner_; }
 
  private:

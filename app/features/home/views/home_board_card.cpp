@@ -22,6 +22,11 @@ HomeBoardCard::HomeBoardCard(Options options, QWidget* parent) : QWidget(parent)
   connect(&OfficialMailBadge::instance().unreadOfficial(), &Notifier::changed, this, [this] {
     if (board_) rebuild();
   });
+  // A ZRL board arriving brings or moves the desk's ZRL rows.
+  if (options_.zrlBoard)
+    connect(options_.zrlBoard, &Notifier::changed, this, [this] {
+      if (board_ && board_->staff) rebuild();
+    });
   rebuild();
 }
 
@@ -81,7 +86,8 @@ void HomeBoardCard::rebuild() {
   }
   if (board.staff) {
     const std::optional<TeamContext> context = TeamContextService::instance().contextNotifier().value();
-    auto* desk = new HomeTodoCard(board, OfficialMailBadge::instance().unreadOfficial().value(),
+    auto* desk = new HomeTodoCard(board, options_.zrlBoard ? options_.zrlBoard->value() : std::optional<ZrlBoard>(),
+                                  OfficialMailBadge::instance().unreadOfficial().value(),
                                   weekRouteFor(context, board.teamId), [this](QString route) { open(route); });
     const double textKey = reservedTextKey(this);
     OnSize onSize = options_.onSize;

@@ -2,6 +2,8 @@
 
 #include "app/features/home/models/home_board_model.h"
 #include "app/features/home/views/race_start_reminder_card.h"
+#include "app/core/zrl/zrl_board.h"
+#include "lib/base/notifier.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +34,8 @@ class HomeBoardCard : public QWidget {
     OnStaff onStaff;
     OnSize onSize;
     Open open;  // openHomeRoute by default
+    // The team's ZRL board as the ZRL card loaded it: the desk's ZRL rows read it.
+    const ValueNotifier<std::optional<ZrlBoard>>* zrlBoard = nullptr;
   };
 
   explicit HomeBoardCard(Options options, QWidget* parent = nullptr);

@@ -74,12 +74,12 @@ QWidget* HomeTodoCard::frame(QWidget* body, char16_t icon, const QString& viewKe
   return outer;
 }
 
-HomeTodoCard::HomeTodoCard(const HomeBoardModel& board, int unreadOfficialMail, std::optional<QString> weekRoute,
-                           Open open, QWidget* parent)
+HomeTodoCard::HomeTodoCard(const HomeBoardModel& board, std::optional<ZrlBoard> zrl, int unreadOfficialMail,
+                           std::optional<QString> weekRoute, Open open, QWidget* parent)
     : QWidget(parent) {
   using namespace ui;
   const QDateTime now = clock().nowDateTime();
-  items_ = staffTodoItems(board, unreadOfficialMail, now);
+  items_ = staffTodoItems(board, zrl, unreadOfficialMail, now);
   const std::optional<QDateTime> deadline = deskNextDeadline(board);
   auto* body = new QWidget;
   std::vector<Item> strip;

@@ -18,8 +18,8 @@ class HomeTodoCard : public QWidget {
  public:
   using Open = std::function<void(QString route)>;
 
-  HomeTodoCard(const HomeBoardModel& board, int unreadOfficialMail, std::optional<QString> weekRoute, Open open,
-               QWidget* parent = nullptr);
+  HomeTodoCard(const HomeBoardModel& board, std::optional<ZrlBoard> zrl, int unreadOfficialMail,
+               std::optional<QString> weekRoute, Open open, QWidget* parent = nullptr);
 
   const QList<TodoItem>& items() const { return items_; }
 

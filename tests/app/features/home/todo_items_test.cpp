@@ -1,3 +1,4 @@
+#include "app/features/home/models/home_board_texts.h"
 #include "app/features/home/models/todo_items.h"
 #include "app/features/home/views/open_home_route.h"
 
@@ -30,7 +31,7 @@ TEST(StaffTodoItems, ListInTheirOrderWithEncodedStageRoutes) {
   board.sponsorsEnding = 2;
   board.mine.availability = BoardStage{.stageId = QStringLiteral("s 5")};
   board.mine.renewals = 1;
-  const QList<TodoItem> items = staffTodoItems(board, 2, now);
+  const QList<TodoItem> items = staffTodoItems(board, std::nullopt, 2, now);
   EXPECT_EQ(ids(items), (QStringList{"todo-lineup", "todo-offers", "todo-treasury", "todo-sponsors",
                                      "todo-my-availability", "todo-my-renewals", "todo-mail"}));
   EXPECT_EQ(items[0].title, QStringLiteral("Stage 4 line-up due tomorrow 19:00"));
@@ -41,10 +42,83 @@ TEST(StaffTodoItems, ListInTheirOrderWithEncodedStageRoutes) {
   EXPECT_EQ(deskNextDeadline(board), board.lineup->lineupDeadline);
 }
 
+// The team's next ZRL round, read from the ZRL area's board.
+ZrlBoard zrlBoard(const QDateTime& now, bool lineupStaff, bool seesAnswers) {
+  ZrlBoard b;
+  b.caps.zrlLineup = lineupStaff;
+  b.caps.viewAvailability = seesAnswers;
+  ZrlRound past;
+  past.eventId = QStringLiteral("z/0");
+  past.startsAt = now.addDays(-2);
+  ZrlRound next;
+  next.eventId = QStringLiteral("z/1");
+  next.round = 3;
+  next.raceNumber = 2;
+  next.squad = QStringLiteral("A");
+  next.startsAt = now.addDays(3);
+  next.answerBy = now.addDays(1).addSecs(2 * 3600);
+  next.wtrlDeadline = now.addDays(2);
+  ZrlAvailabilitySummary summary;
+  for (StageAvailability answer : {StageAvailability::yes, StageAvailability::unknown, StageAvailability::unknown}) {
+    ZrlMember m;
+    m.effective = answer;
+    summary.members.append(m);
+  }
+  next.availability = summary;
+  b.rounds = {past, next};
+  return b;
+}
+
+TEST(StaffTodoItems, TheNextZrlRoundsRowsComeFromTheZrlBoard) {
+  const QDateTime now(QDate(2026, 4, 1), QTime(10, 0), Qt::LocalTime);
+  HomeBoardModel board;
+  board.staff = true;
+  const QDateTime stageDue = QDateTime(QDate(2026, 4, 4), QTime(19, 0), Qt::LocalTime);
+  board.lineup = BoardStage{.stageId = QStringLiteral("st/4"), .number = 4, .lineupDeadline = stageDue};
+  const ZrlBoard zrl = zrlBoard(now, true, true);
+  const ZrlRound& round = zrl.rounds[1];
+
+  QList<TodoItem> items = staffTodoItems(board, zrl, 0, now);
+  ASSERT_EQ(ids(items), (QStringList{"todo-zrl-wtrl", "todo-zrl"})) << "the ZRL answers are due before the line-up";
+  EXPECT_EQ(items[0].title, *round.wtrlLine(now));
+  EXPECT_EQ(items[0].subtitle, QStringLiteral("ZRL Round 3 · Race 2 · squad A"));
+  EXPECT_EQ(items[0].route, QStringLiteral("/zrl/z%2F1"));
+  EXPECT_EQ(items[1].title, QStringLiteral("ZRL Round 3 · Race 2 answers due ") + boardWhen(*round.answerBy, now));
+  EXPECT_EQ(items[1].subtitle, unansweredLine(2));
+  EXPECT_EQ(items[1].route, QStringLiteral("/zrl/z%2F1"));
+
+  const struct {
+    const char* name;
+    ZrlBoard zrl;
+    std::optional<QDateTime> stageDue;
+    QStringList ids;
+  } cases[] = {
+      {"the stage due first wins", zrl, now.addSecs(3600), {"todo-zrl-wtrl", "todo-lineup"}},
+      {"a tie goes to the stage", zrl, *round.answerBy, {"todo-zrl-wtrl", "todo-lineup"}},
+      {"a rider who only answers gets no ZRL rows", zrlBoard(now, false, true), stageDue, {"todo-lineup"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    board.lineup->lineupDeadline = c.stageDue;
+    EXPECT_EQ(ids(staffTodoItems(board, c.zrl, 0, now)), c.ids);
+  }
+  // Registered on WTRL: no WTRL row; without the availability cap, no count of who has not answered.
+  ZrlBoard registered = zrlBoard(now, true, false);
+  registered.rounds[1].wtrlRegistered = true;
+  board.lineup.reset();
+  items = staffTodoItems(board, registered, 0, now);
+  ASSERT_EQ(ids(items), QStringList{"todo-zrl"});
+  EXPECT_EQ(items[0].subtitle, std::nullopt);
+  // Without an answer-by time the line-up is due at the start.
+  registered.rounds[1].answerBy.reset();
+  EXPECT_EQ(staffTodoItems(board, registered, 0, now)[0].title,
+            QStringLiteral("ZRL Round 3 · Race 2 line-up due ") + boardWhen(registered.rounds[1].startsAt, now));
+}
+
 TEST(StaffTodoItems, NothingOpenListsNothing) {
   HomeBoardModel board;
   board.staff = true;
-  EXPECT_TRUE(staffTodoItems(board, 0, QDateTime::currentDateTime()).isEmpty());
+  EXPECT_TRUE(staffTodoItems(board, std::nullopt, 0, QDateTime(QDate(2026, 4, 1), QTime(10, 0))).isEmpty());
   EXPECT_EQ(deskNextDeadline(board), std::nullopt);
 }
 
