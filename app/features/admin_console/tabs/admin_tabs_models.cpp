@@ -1,6 +1,7 @@
 #include "app/features/admin_console/tabs/admin_tabs_models.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/utils/graphemes.h"
 
 #include <QMap>
 
@@ -38,7 +39,9 @@ const QStringList& newsCategories() {
 }
 
 QString newsPreview(const QString& body) {
-  return body.size() <= 100 ? body : body.left(100) + QStringLiteral("\u2026");
+  // Characters a reader sees: an emoji or an accented letter at the cut goes whole.
+  if (body.size() <= 100 || graphemeCount(body) <= 100) return body;
+  return firstGraphemes(body, 100) + QStringLiteral("\u2026");
 }
 
 PlaneTask PlaneTask::fromJson(const QJsonObject& row) {
@@ -64,6 +67,13 @@ QString planePriorityLetter(const QString& priority) {
   return priority.isEmpty() ? QStringLiteral("N") : priority.left(1).toUpper();
 }
 
+int planePriorityRank(const QString& priority) {
+  static const QStringList ranked = {QStringLiteral("urgent"), QStringLiteral("high"), QStringLiteral("medium"),
+                                     QStringLiteral("low")};
+  const qsizetype at = ranked.indexOf(priority);
+  return at < 0 ? int(ranked.size()) : int(at);
+}
+
 QList<PlaneTaskGroup> groupPlaneTasks(const QList<PlaneTask>& tasks) {
   QMap<QString, QList<PlaneTask>> named;  // QString's order: plain character codes
   QList<PlaneTask> unassigned;
@@ -71,8 +81,13 @@ QList<PlaneTaskGroup> groupPlaneTasks(const QList<PlaneTask>& tasks) {
     if (t.assigneeName) named[*t.assigneeName].append(t);
     else unassigned.append(t);
   }
+  // The backend orders "priority" by its text (high, low, medium, none,
+  // urgent): the rank is set here.
   const auto activeFirst = [](QList<PlaneTask> list) {
-    std::stable_partition(list.begin(), list.end(), [](const PlaneTask& t) { return t.active(); });
+    std::stable_sort(list.begin(), list.end(), [](const PlaneTask& a, const PlaneTask& b) {
+      if (a.active() != b.active()) return a.active();
+      return planePriorityRank(a.priority) < planePriorityRank(b.priority);
+    });
     return list;
   };
   QList<PlaneTaskGroup> groups;

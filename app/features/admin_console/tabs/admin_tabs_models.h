@@ -46,8 +46,13 @@ QColor planePriorityColor(const QString& priority);
 // The priority's first letter upper-cased ("N" for an empty one).
 QString planePriorityLetter(const QString& priority);
 
+// Where a priority stands, most pressing first: urgent 0, high 1, medium 2,
+// low 3, and 4 for "none" or anything else.
+int planePriorityRank(const QString& priority);
+
 // The tasks by assignee: names in plain character order, "Unassigned" last;
-// inside a group the active tasks first, each part in load order.
+// inside a group the active tasks first, each part by priority rank and, at
+// one rank, in load order.
 struct PlaneTaskGroup {
   QString name;
   QList<PlaneTask> tasks;

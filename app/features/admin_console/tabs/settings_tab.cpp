@@ -102,8 +102,9 @@ bool refused(const std::exception_ptr& failure) {
 std::optional<qint64> parsePrizePool(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;
-  for (qsizetype i = 0; i < t.size(); ++i)
-    if (!t[i].isDigit() && !(i == 0 && t[i] == u'-')) return std::nullopt;
+  // Digits only: a pool below zero is no prize pool, so no sign is taken.
+  for (const QChar c : t)
+    if (c < u'0' || c > u'9') return std::nullopt;
   bool ok = false;
   const qint64 value = t.toLongLong(&ok);
   return ok ? std::optional(value) : std::nullopt;
@@ -173,7 +174,7 @@ SettingsTab::SettingsTab(const AdminPartContext& context, QWidget* parent)
     prizePoolError_->hide();
   });
   cl->addWidget(prizePool_);
-  prizePoolError_ = qorFlowLabel(QStringLiteral("Enter the prize pool as a whole number of credits, such as 7500."),
+  prizePoolError_ = qorFlowLabel(QStringLiteral("Enter the prize pool as a whole number of credits, 0 or more, such as 7500."),
                                  QorType::captionStyle(QorColors::error()),
                                  QStringLiteral("admin-settings-prize-pool-error"));
   prizePoolError_->hide();

@@ -18,8 +18,8 @@ namespace qor {
 class AdminTabsState;
 class QorSwitch;
 
-// What the prize pool field holds: a whole number of credits (blanks
-// around it allowed, nothing else), else none.
+// What the prize pool field holds: a whole number of credits, 0 or more
+// (blanks around it allowed, nothing else), else none.
 std::optional<qint64> parsePrizePool(const QString& text);
 
 // The league's switches for league admins: maintenance mode (a logged

@@ -106,8 +106,8 @@ TEST_F(AdminTabsFlowTest, SavingTheConfigurationWritesOnlyAWholePrizePoolAfterAF
   rows[0] = row;
   backend.setTable(QStringLiteral("league_settings"), rows);
 
-  // Whatever is not a whole number is refused in the form: nothing is written.
-  for (const char* bad : {"7,500", "abc", "", "7.5"}) {
+  // Whatever is not a whole number of at least 0 is refused in the form: nothing is written.
+  for (const char* bad : {"7,500", "abc", "", "7.5", "-5"}) {
     type(QStringLiteral("admin-settings-prize-pool"), QString::fromLatin1(bad));
     click(QStringLiteral("admin-settings-save"));
     pause();
@@ -516,6 +516,45 @@ TEST_F(AdminTabsFlowTest, TheTaskBoardGroupsByAssigneeWithUnassignedLastAndClose
   EXPECT_TRUE(shown(QStringLiteral("admin-task-RACE-12")));
   renderAll(QStringLiteral("admin_tasks"));
   EXPECT_EQ(writes("plane_tasks", "PATCH") + writes("plane_tasks", "POST"), 0);
+}
+
+// The board lists a group's tasks by priority rank, though the table is read
+// in the text order of its priority column.
+TEST_F(AdminTabsFlowTest, TheTaskBoardListsAGroupsTasksByPriorityRank) {
+  struct Task {
+    const char* id;
+    const char* priority;
+    const char* state;
+  };
+  QJsonArray rows;
+  for (const Task t : {Task{"T-1", "high", "backlog"}, Task{"T-2", "low", "backlog"}, Task{"T-3", "none", "backlog"},
+                       Task{"T-4", "urgent", "backlog"}, Task{"T-5", "medium", "backlog"},
+                       Task{"T-6", "low", "started"}, Task{"T-7", "urgent", "started"}}) {
+    QJsonObject row;
+    row.insert("identifier", QString::fromLatin1(t.id));
+    row.insert("title", QString(QStringLiteral("Task ") + QString::fromLatin1(t.id)));
+    row.insert("priority", QString::fromLatin1(t.priority));
+    row.insert("state_group", QString::fromLatin1(t.state));
+    row.insert("project_name", QStringLiteral("Ops"));
+    row.insert("assignee_name", QStringLiteral("Lena Vogt"));
+    rows.append(row);
+  }
+  backend.setTable(QStringLiteral("plane_tasks"), rows);
+  signInWithContext("admin@demo.qorvane.test");
+  openPart(QStringLiteral("system"), QStringLiteral("tasks"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-tasks-list")) != nullptr; }));
+  QList<QWidget*> shownRows;
+  for (const char* id : {"T-1", "T-2", "T-3", "T-4", "T-5", "T-6", "T-7"}) {
+    QWidget* row = shown(QStringLiteral("admin-task-") + QString::fromLatin1(id));
+    ASSERT_NE(row, nullptr) << id;
+    shownRows << row;
+  }
+  std::sort(shownRows.begin(), shownRows.end(), [&](QWidget* a, QWidget* b) {
+    return a->mapTo(window.get(), QPoint()).y() < b->mapTo(window.get(), QPoint()).y();
+  });
+  QStringList order;
+  for (QWidget* row : shownRows) order << row->objectName().mid(11);
+  EXPECT_EQ(order, (QStringList{"T-7", "T-6", "T-4", "T-1", "T-5", "T-2", "T-3"}));
 }
 
 // The dashboard link opens only the page the build names (https).

@@ -14,12 +14,12 @@
 namespace qor {
 namespace {
 
-TEST(AdminTabsRules, ThePrizePoolIsAWholeNumberOrNothing) {
+TEST(AdminTabsRules, ThePrizePoolIsAWholeNumberOfAtLeastZeroOrNothing) {
   struct Case {
     const char* text;
     std::optional<qint64> want;
   };
-  for (const Case c : {Case{"7500", 7500}, Case{"  7500 ", 7500}, Case{"-20", -20}, Case{"0", 0},
+  for (const Case c : {Case{"7500", 7500}, Case{"  7500 ", 7500}, Case{"-20", std::nullopt}, Case{"-0", std::nullopt}, Case{"0", 0},
                        Case{"7,500", std::nullopt}, Case{"7.5", std::nullopt}, Case{"abc", std::nullopt},
                        Case{"", std::nullopt}, Case{"   ", std::nullopt}, Case{"+5", std::nullopt},
                        Case{"99999999999999999999", std::nullopt}, Case{"1-2", std::nullopt}})
@@ -97,9 +97,43 @@ TEST(AdminTabsRules, TasksGroupByAssigneeActiveFirstUnassignedLast) {
   EXPECT_EQ(planePriorityLetter(QString()), QStringLiteral("N"));
 }
 
+// The backend hands the tasks over in the text order of their priority
+// (high, low, medium, none, urgent); a group lists them by rank.
+TEST(AdminTabsRules, TasksInAGroupFollowThePriorityRankNotItsText) {
+  const auto ranked = [](const char* id, const char* priority, const char* state) {
+    PlaneTask t = PlaneTask::fromJson(
+        QJsonObject{{"identifier", id}, {"priority", priority}, {"state_group", state}, {"assignee_name", "Zoe"}});
+    return t;
+  };
+  const QList<PlaneTaskGroup> groups = groupPlaneTasks(
+      {ranked("T-1", "high", "backlog"), ranked("T-2", "low", "backlog"), ranked("T-3", "medium", "started"),
+       ranked("T-4", "none", "backlog"), ranked("T-5", "urgent", "backlog"), ranked("T-6", "urgent", "started"),
+       ranked("T-7", "high", "backlog"), ranked("T-8", "", "backlog")});
+  ASSERT_EQ(groups.size(), 1);
+  QStringList order;
+  for (const PlaneTask& t : groups[0].tasks) order << t.identifier;
+  // Active first (urgent before medium), then urgent, high (load order), low, none and the blank one.
+  EXPECT_EQ(order, (QStringList{"T-6", "T-3", "T-5", "T-1", "T-7", "T-2", "T-4", "T-8"}));
+  struct Case {
+    const char* priority;
+    int rank;
+  };
+  for (const Case c : {Case{"urgent", 0}, Case{"high", 1}, Case{"medium", 2}, Case{"low", 3}, Case{"none", 4},
+                       Case{"", 4}, Case{"Urgent", 4}})
+    EXPECT_EQ(planePriorityRank(QString::fromLatin1(c.priority)), c.rank) << c.priority;
+}
+
 TEST(AdminTabsRules, NewsPreviewCategoryAndPublishMessages) {
   EXPECT_EQ(newsPreview(QString(100, u'a')), QString(100, u'a'));
   EXPECT_EQ(newsPreview(QString(101, u'a')), QString(100, u'a') + QStringLiteral("\u2026"));
+  // Counted and cut by what a reader sees: a flag, a joined family or an
+  // accented letter at the cut is one character and goes whole.
+  for (const QString cluster : {QStringLiteral("e\u0301"), QStringLiteral("\U0001F1E9\U0001F1F0"),
+                                QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467")}) {
+    EXPECT_EQ(newsPreview(QString(99, u'a') + cluster), QString(99, u'a') + cluster) << "100 seen characters stay whole";
+    EXPECT_EQ(newsPreview(QString(99, u'a') + cluster + u'b'), QString(99, u'a') + cluster + QStringLiteral("\u2026"));
+    EXPECT_EQ(newsPreview(QString(98, u'a') + cluster + cluster), QString(98, u'a') + cluster + cluster);
+  }
   EXPECT_EQ(NewsArticle::fromJson(QJsonObject{{"id", "n"}, {"category", QJsonValue::Null}}).category,
             QStringLiteral("LEAGUE UPDATE"));
   struct Case {
