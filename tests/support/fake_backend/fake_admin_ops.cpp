@@ -350,24 +350,33 @@ FakeReply awardSeason(FakeBackend& b, const QJsonObject& args, const FakeRequest
 }
 
 // A ZRL round of the boards by its event id, when it started within the last 21 days.
-std::optional<QJsonObject> recentRound(const FakeBackend& b, const QString& eventId) {
+// A ZRL round that has started, however long ago: the sheet lists only the
+// last three weeks, but any round's results may be entered by its id.
+bool startedRound(const FakeBackend& b, const QString& eventId) {
   const QDateTime now = clock().nowDateTime();
+  const auto started = [&now](const QJsonValue& at) {
+    const QDateTime t = timeOf(at);
+    return t.isValid() && t <= now;
+  };
   for (const QJsonValue& v : rows(b, "zrl_boards"))
     for (const QJsonValue& r : v.toObject().value(u"rounds").toArray()) {
       const QJsonObject round = r.toObject();
-      if (text(round, "event_id") != eventId) continue;
-      const QDateTime at = timeOf(round.value(u"starts_at"));
-      if (at.isValid() && at <= now && at >= now.addDays(-21)) return round;
+      if (text(round, "event_id") == eventId && started(round.value(u"starts_at"))) return true;
     }
-  return std::nullopt;
+  for (const QJsonValue& v : rows(b, "team_events")) {
+    const QJsonObject event = v.toObject();
+    if (text(event, "id") == eventId && text(event, "kind") == u"zrl" && started(event.value(u"starts_at")))
+      return true;
+  }
+  return false;
 }
 
 FakeReply ingestZrlResults(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
   if (auto refused = adminGate(b, request)) return *refused;
   if (auto refused = needReason(args)) return *refused;
   const QString eventId = text(args, "p_event");
-  if (!recentRound(b, eventId))
-    return FakeReply::json(QJsonObject{{"ok", false}, {"error", "no ZRL round of the last 21 days has this id"}});
+  if (!startedRound(b, eventId))
+    return FakeReply::json(QJsonObject{{"ok", false}, {"error", "no ZRL round that has started has this id"}});
   const QJsonArray given = args.value(u"p_rows").toArray();
   QSet<qint64> known;
   for (const QJsonValue& v : rows(b, "riders"))

@@ -30,8 +30,8 @@ class FakeBackend;
 //   "fn_admin_award_season_trophies" (p_season, p_reason, p_dry_run: the
 //   demo league is scored and awarded, so nothing changes).
 // - League admins: "fn_admin_ingest_zrl_results" (p_event, p_rows, p_reason,
-//   p_dry_run: only a round of "zrl_boards" that started within the last 21
-//   days, else {ok: false, error}; rows need an integer zwift_id and
+//   p_dry_run: a ZRL round of "zrl_boards" or "team_events" that has
+//   started, however long ago, else {ok: false, error}; rows need an integer zwift_id and
 //   finish_position; a real run replaces the race's rows) and
 //   "fn_admin_ingest_zrl_standings" (p_season, p_rows, p_reason, p_dry_run:
 //   places 1-3 of known teams get cups, unknown team names are listed).

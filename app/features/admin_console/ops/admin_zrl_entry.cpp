@@ -196,6 +196,10 @@ class ZrlEntrySheet : public QWidget {
     key_->setObjectName(QStringLiteral("zrl-entry-key"));
     key_->setPlaceholderText(raceResults ? QStringLiteral("ZRL round id") : QStringLiteral("ZRL season (e.g. ZRL 2026/27 R1)"));
     key_->setAccessibleName(key_->placeholderText());
+    // A typed id stands for itself: no listed round stays chosen beside it.
+    connect(key_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+      if (!typed.trimmed().isEmpty()) choose(std::nullopt);
+    });
     rows_ = new QPlainTextEdit;
     rows_->setObjectName(QStringLiteral("zrl-entry-rows"));
     rows_->setPlaceholderText(QStringLiteral("Rows (CSV with a header line, or JSON)"));
@@ -254,12 +258,17 @@ class ZrlEntrySheet : public QWidget {
       roundsLayout_->addWidget(chip);
     }
     rounds_->show();
-    key_->hide();
+    // Only the last three weeks' first 40 rounds are listed: an older round,
+    // or one beyond those, is still entered by its id.
+    key_->setPlaceholderText(QStringLiteral("Or another round's id (older, or not listed)"));
+    key_->setAccessibleName(key_->placeholderText());
   }
 
-  void choose(const QString& id) {
+  void choose(const std::optional<QString>& id) {
     chosen_ = id;
-    for (QorChoiceChip* c : chips_) c->setSelected(c->objectName() == QStringLiteral("zrl-entry-round-") + id);
+    if (id) key_->clear();
+    for (QorChoiceChip* c : chips_)
+      c->setSelected(id && c->objectName() == QStringLiteral("zrl-entry-round-") + *id);
   }
 
   void say(const QString& text) {
@@ -276,7 +285,8 @@ class ZrlEntrySheet : public QWidget {
     } catch (const std::exception&) {
       readable = false;
     }
-    const QString key = raceResults_ && !chips_.isEmpty() ? chosen_.value_or(QString()) : key_->text().trimmed();
+    const QString typed = key_->text().trimmed();
+    const QString key = raceResults_ && typed.isEmpty() ? chosen_.value_or(QString()) : typed;
     if (!readable) {
       say(QStringLiteral("Could not read the rows: CSV with a header line, or a JSON list."));
       return;

@@ -3,6 +3,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/widgets/qor_choice_chip.h"
 #include "app/features/admin_console/screens/admin_screen.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -71,7 +73,7 @@ TEST(PastedRows, TheSummaryWordsBothAnswers) {
 using AdminZrlEntryTest = AdminConsoleViewTest;
 
 // From the results status: a race's rider results checked, then saved; a
-// round older than three weeks is refused by the server.
+// round older than three weeks is still taken by its id.
 TEST_F(AdminZrlEntryTest, ALeagueAdminChecksAndSavesARacesResults) {
   openConsole("admin@demo.qorvane.test", QStringLiteral("/admin?tab=results"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-zrl-results-btn")) != nullptr; }));
@@ -109,7 +111,7 @@ TEST_F(AdminZrlEntryTest, ALeagueAdminChecksAndSavesARacesResults) {
   EXPECT_EQ(backend.table(QStringLiteral("zrl_race_rider_results")).first().toObject().value(u"rider_name"),
             QStringLiteral("Brandt, Lena"));
 
-  // Round 1 race 1 moved back a month: no longer entered by hand.
+  // Round 1 race 1 moved back a month: past the listed weeks, still entered by its id.
   QJsonArray boards = backend.table(QStringLiteral("zrl_boards"));
   QJsonObject board = boards.first().toObject();
   QJsonArray rounds = board.value(u"rounds").toArray();
@@ -120,9 +122,69 @@ TEST_F(AdminZrlEntryTest, ALeagueAdminChecksAndSavesARacesResults) {
   boards[0] = board;
   backend.setTable(QStringLiteral("zrl_boards"), boards);
   click(QStringLiteral("zrl-entry-check"));
-  ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("zrl-entry-answer")).contains(u"refused"); }));
+  ASSERT_TRUE(waitFor([&] { return rpcRequests(QStringLiteral("fn_admin_ingest_zrl_results")).size() == 3; }));
+  settle();
   EXPECT_EQ(textOf(QStringLiteral("zrl-entry-answer")),
-            QStringLiteral("Check (nothing kept): refused: no ZRL round of the last 21 days has this id"));
+            QStringLiteral("Check (nothing kept): 2 rows, 1 stored, 1 matched to riders, 1 rejected"));
+}
+
+// With recent rounds listed, the key field stays: a round older than three
+// weeks (or one beyond the 40 listed) is entered by its id, which the local
+// backend takes as the hosted one does; a chosen round is sent when nothing
+// is typed, and an id of no round is refused.
+TEST_F(AdminZrlEntryTest, AnOlderRoundIsEnteredByItsIdWhileRecentRoundsShow) {
+  const QString recent = QStringLiteral("7a000000-0000-4000-8000-000000000001");
+  const QString old = QStringLiteral("7a000000-0000-4000-8000-000000000002");
+  QJsonArray events = backend.table(QStringLiteral("team_events"));
+  events.append(QJsonObject{{"id", recent}, {"kind", "zrl"}, {"title", "ZRL Round 3"},
+                            {"team_id", "30000000-0000-4000-8000-000000000001"},
+                            {"starts_at", clock.nowDateTime().toUTC().addDays(-4).toString(Qt::ISODateWithMs)}});
+  events.append(QJsonObject{{"id", old}, {"kind", "zrl"}, {"title", "ZRL Round 1"},
+                            {"team_id", "30000000-0000-4000-8000-000000000001"},
+                            {"starts_at", clock.nowDateTime().toUTC().addDays(-40).toString(Qt::ISODateWithMs)}});
+  backend.setTable(QStringLiteral("team_events"), events);
+  openConsole("admin@demo.qorvane.test", QStringLiteral("/admin?tab=results"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-zrl-results-btn")) != nullptr; }));
+  click(QStringLiteral("admin-zrl-results-btn"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zrl-entry-round-") + recent) != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  EXPECT_FALSE(shown(QStringLiteral("zrl-entry-round-") + old)) << "only the last three weeks are listed";
+  auto* key = shown<QLineEdit>(QStringLiteral("zrl-entry-key"));
+  ASSERT_NE(key, nullptr) << "the key field stays beside the listed rounds";
+  shown<QPlainTextEdit>(QStringLiteral("zrl-entry-rows"))
+      ->setPlainText(QStringLiteral("zwift_id,rider_name,category,finish_position\n4077001,Lena Brandt,B,3"));
+  type(QStringLiteral("admin-reason-field"), QStringLiteral("fetcher is off"));
+
+  struct Case {
+    std::optional<QString> chip;  // the listed round clicked first
+    QString typed;                // then typed into the key field
+    QString sent;
+    QString answer;
+  };
+  const QString accepted = QStringLiteral("Check (nothing kept): 1 rows, 1 stored, 1 matched to riders, 0 rejected");
+  for (const Case& c : {Case{recent, QString(), recent, accepted}, Case{recent, old, old, accepted},
+                        Case{std::nullopt, QStringLiteral("7a000000-0000-4000-8000-0000000000ff"),
+                             QStringLiteral("7a000000-0000-4000-8000-0000000000ff"),
+                             QStringLiteral("Check (nothing kept): refused: no ZRL round that has started has this id")}}) {
+    key->clear();
+    if (c.chip) click(QStringLiteral("zrl-entry-round-") + *c.chip);
+    if (!c.typed.isEmpty()) {
+      key->setFocus();
+      QTest::keyClicks(key, c.typed);
+    }
+    const qsizetype before = rpcRequests(QStringLiteral("fn_admin_ingest_zrl_results")).size();
+    click(QStringLiteral("zrl-entry-check"));
+    ASSERT_TRUE(
+        waitFor([&] { return rpcRequests(QStringLiteral("fn_admin_ingest_zrl_results")).size() == before + 1; }));
+    settle();
+    const QJsonObject sent = rpcRequests(QStringLiteral("fn_admin_ingest_zrl_results")).last().json().toObject();
+    EXPECT_EQ(sent.value(u"p_event").toString(), c.sent) << c.typed.toStdString();
+    EXPECT_EQ(textOf(QStringLiteral("zrl-entry-answer")), c.answer) << c.typed.toStdString();
+    if (!c.typed.isEmpty() && c.chip)
+      EXPECT_FALSE(shown<QorChoiceChip>(QStringLiteral("zrl-entry-round-") + *c.chip)->isSelected())
+          << "a typed id leaves no listed round chosen";
+  }
 }
 
 }  // namespace
