@@ -30,18 +30,18 @@ QCoro::Task<bool> supportRoleFlow(QWidget* context, QString riderId, QString nam
   std::function<QCoro::Task<>(QString)> action = [riderId, on](QString reason) {
     return setSupport(riderId, on, reason);
   };
-  if (on)
-    co_return co_await runLoggedAdminAction(
-        context, std::move(action), QStringLiteral("Make support admin"), QStringLiteral("Support role given"),
-        QStringLiteral("They can use Assist in the admin console (help riders and team owners) and see bans, call keys "
-                       "and the Assist log. Not seasons, results, roles or bans."),
-        QStringLiteral("Make ") + name + QStringLiteral(" a support admin?"),
-        {.lock = QStringLiteral("support-role:") + riderId});
   // Taking the role away ends their Assist access at once: asked in the error colour.
-  co_return co_await runLoggedAdminAction(
-      context, std::move(action), QStringLiteral("Take away"), QStringLiteral("Support role taken away"),
-      name + QStringLiteral(" can no longer use Assist."), QStringLiteral("Take the support role away?"),
-      {.destructive = true, .lock = QStringLiteral("support-role:") + riderId});
+  AdminActionOptions options{.destructive = !on, .lock = QStringLiteral("support-role:") + riderId};
+  const QString confirm = on ? QStringLiteral("Make support admin") : QStringLiteral("Take away");
+  const QString done = on ? QStringLiteral("Support role given") : QStringLiteral("Support role taken away");
+  const QString message = on ? QStringLiteral("They can use Assist in the admin console (help riders and team owners) "
+                                              "and see bans, call keys and the Assist log. Not seasons, results, roles "
+                                              "or bans.")
+                             : QString(name + QStringLiteral(" can no longer use Assist."));
+  const QString title = on ? QString(QStringLiteral("Make ") + name + QStringLiteral(" a support admin?"))
+                           : QStringLiteral("Take the support role away?");
+  co_return co_await runLoggedAdminAction(context, std::move(action), confirm, done, message, title,
+                                          std::move(options));
 }
 
 QCoro::Task<bool> resetLookFlow(QWidget* context, QString teamId, QString name) {

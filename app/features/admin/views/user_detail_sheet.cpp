@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/admin_reason.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"
@@ -72,6 +73,10 @@ bool UserDetailSheet::editingSelf() const {
 bool UserDetailSheet::viewerIsAdmin() const {
   const auto c = viewer();
   return c && c->leagueRoles.contains(QStringLiteral("admin"));
+}
+
+bool UserDetailSheet::bannedNow() const {
+  return profile_ && profile_->contains(u"banned_at") && !profile_->value(u"banned_at").isNull();
 }
 
 bool UserDetailSheet::adminFlag() const {
@@ -140,17 +145,32 @@ std::vector<QWidget*> UserDetailSheet::sections() {
 
 QWidget* UserDetailSheet::header() {
   using namespace ui;
+  // The row the sheet was opened with until the profile is read; then the
+  // profile's values, so a ban or unban shows in the header at once.
+  QString displayName = row_.displayName;
+  std::optional<QString> email = row_.email;
+  std::optional<QString> avatarUrl = row_.avatarUrl;
+  bool banned = row_.banned;
+  if (profile_) {
+    const QJsonValue n = profile_->value(u"display_name");
+    if (n.isString() && !n.toString().isEmpty()) displayName = n.toString();
+    const QJsonValue e = profile_->value(u"email");
+    if (e.isString() && !e.toString().isEmpty()) email = e.toString();
+    const QJsonValue a = profile_->value(u"avatar_url");
+    if (a.isString() && !a.toString().isEmpty()) avatarUrl = a.toString();
+    banned = bannedNow();
+  }
   auto* box = new QWidget;
   box->setObjectName(QStringLiteral("user-header"));
-  auto* avatar = new AvatarCircle(row_.avatarUrl.value_or(QString()), row_.displayName, row_.riderId, 48);
-  auto* name = adminLine(row_.displayName, QorType::font(20, 700), &QorColors::textPrimary, QStringLiteral("user-name"));
+  auto* avatar = new AvatarCircle(avatarUrl.value_or(QString()), displayName, row_.riderId, 48);
+  auto* name = adminLine(displayName, QorType::font(20, 700), &QorColors::textPrimary, QStringLiteral("user-name"));
   std::vector<Item> lines{name};
-  if (row_.email)
-    lines.push_back(adminLine(*row_.email, QorType::font(13), &QorColors::textSecondary, QStringLiteral("user-email")));
+  if (email)
+    lines.push_back(adminLine(*email, QorType::font(13), &QorColors::textSecondary, QStringLiteral("user-email")));
   auto* text = new QWidget;
   Column{gap(QorSpace::s2), std::move(lines)}.into(text);
   std::vector<Item> row{avatar, grow(text)};
-  if (row_.banned) {
+  if (banned) {
     auto* badge = adminLine(QStringLiteral("BANNED"), QorType::font(11, 700), &QorColors::error,
                             QStringLiteral("user-banned-badge"));
     badge->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -270,15 +290,15 @@ QWidget* UserDetailSheet::accountSection() {
   QPointer<UserDetailSheet> self(this);
   const AdminConsoleFlows& flows = AdminConsoleFlows::installed();
   const bool own = editingSelf();
-  const bool bannedNow = profile_ && profile_->contains(u"banned_at") && !profile_->value(u"banned_at").isNull();
+  const bool banned = bannedNow();
   QList<QWidget*> rows;
   auto* pair = new QWidget;
   std::vector<Item> pairItems;
   // An admin never bans their own account.
-  if (!own || bannedNow) {
-    auto* ban = action(qorButton(bannedNow ? QStringLiteral("Unban") : QStringLiteral("Ban user"),
+  if (!own || banned) {
+    auto* ban = action(qorButton(banned ? QStringLiteral("Unban") : QStringLiteral("Ban user"),
                                  QStringLiteral("toggle-ban-btn"), QorButtonKind::filled,
-                                 bannedNow ? QorButtonTone::success : QorButtonTone::danger));
+                                 banned ? QorButtonTone::success : QorButtonTone::danger));
     connect(ban, &QPushButton::clicked, this, [self] {
       if (self) startDetached(toggleBan(self));
     });
@@ -324,8 +344,7 @@ QWidget* UserDetailSheet::accountSection() {
 
 QCoro::Task<> UserDetailSheet::toggleBan(QPointer<UserDetailSheet> self) {
   if (!self || !self->begin()) co_return;
-  const bool banning = !(self->profile_ && self->profile_->contains(u"banned_at") &&
-                         !self->profile_->value(u"banned_at").isNull());
+  const bool banning = !self->bannedNow();
   BanChoice choice;
   if (banning) {
     const std::optional<BanChoice> asked = co_await showBanDialog(self);
@@ -335,6 +354,23 @@ QCoro::Task<> UserDetailSheet::toggleBan(QPointer<UserDetailSheet> self) {
       co_return;
     }
     choice = *asked;
+  } else {
+    // Unbanning gives the account back at once: it is confirmed first. It
+    // carries no reason (the ban procedure takes none for an unban).
+    ConfirmDialogOptions look;
+    look.yesTone = QorButtonTone::success;
+    const bool yes = co_await confirmInDialog(
+        self,
+        ConfirmDialogTexts::keyed(QStringLiteral("Unban ") + self->row_.displayName + QLatin1Char('?'),
+                                  QStringLiteral("They can sign in and use the app again. A roster place the ban "
+                                                 "ended is not given back."),
+                                  QStringLiteral("Unban"), QStringLiteral("unban-dialog")),
+        look);
+    if (!self) co_return;
+    if (!yes) {
+      self->end();
+      co_return;
+    }
   }
   const QString riderId = self->row_.riderId;
   // A ban without a typed reason goes out with the service's default reason.

@@ -59,6 +59,8 @@ class UserDetailSheet : public AdminDetailSheet {
   bool editingSelf() const;
   bool viewerIsAdmin() const;
   bool adminFlag() const;
+  // Whether the profile read last holds a ban ("banned_at" set).
+  bool bannedNow() const;
   std::optional<qint64> zwiftId() const;
 
   AdminUserRow row_;

@@ -90,6 +90,8 @@ QWidget* AdminPeopleQueuesView::build(const ConsoleSummary& s) {
 void AdminPeopleQueuesView::nudge(QWidget* button) {
   std::function<QCoro::Task<>(QString)> action = &sendNudge;
   AdminActionOptions options;
+  // The reminder procedure takes no reason: the send is confirmed only.
+  options.askReason = false;
   options.lock = QStringLiteral("nudge-zwift-ids");
   options.controls = {button};
   // Safe to repeat (the server skips riders who already got it): a lost

@@ -1,7 +1,9 @@
 // The admin's flows through the real screens against the demo league: the
 // League requests page's finder opens a user's and a team's sheet; the
-// writes leave once each; a manager's page sends no admin request.
+// writes leave once each, each asking only what its call carries; a
+// manager's page sends no admin request.
 #include "app/core/team/team_context_service.h"
+#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/features/admin/league_requests/admin_league_requests_screen.h"
 #include "app/features/admin/views/admin_lookup_card.h"
@@ -103,9 +105,23 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   EXPECT_EQ(textOf("admin-zwift-value"), "4099001");
   renderAll("admin_user_sheet");
 
-  // Unban asks nothing, sends no reason and never releases.
+  // Unban is confirmed first (cancel sends nothing), sends no reason and
+  // never releases; the header's badge follows the profile read after it.
   ASSERT_EQ(shown<QAbstractButton>("toggle-ban-btn")->text(), "Unban");
   click("toggle-ban-btn");
+  ASSERT_TRUE(waitFor([&] { return shown("unban-dialog") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  EXPECT_EQ(textOf("unban-dialog-title"), "Unban Viktor Sand?");
+  click("unban-dialog-cancel");
+  waitQuiet([&] { return userSheet()->isBusy(); });
+  EXPECT_TRUE(rpcRequests("fn_admin_set_ban").isEmpty());
+  EXPECT_TRUE(shown("user-banned-badge"));
+  click("toggle-ban-btn");
+  ASSERT_TRUE(waitFor([&] { return shown("unban-dialog") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  click("unban-dialog-confirm");
   waitQuiet([&] { return userSheet()->isBusy(); });
   ASSERT_EQ(rpcRequests("fn_admin_set_ban").size(), 1);
   const QJsonObject unban = rpcRequests("fn_admin_set_ban").last().json().toObject();
@@ -113,6 +129,7 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   EXPECT_EQ(unban.value("p_release_roster"), QJsonValue(false));
   EXPECT_EQ(textOf("user-status"), "User unbanned");
   EXPECT_EQ(shown<QAbstractButton>("toggle-ban-btn")->text(), "Ban user");
+  EXPECT_FALSE(shown("user-banned-badge")) << "the header follows the unban";
 
   // Ban with a reason and the roster release ticked.
   click("toggle-ban-btn");
@@ -128,6 +145,7 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   EXPECT_EQ(ban.value("p_release_roster"), QJsonValue(true));
   EXPECT_EQ(textOf("user-status"), "User banned");
   EXPECT_EQ(shown<QAbstractButton>("toggle-ban-btn")->text(), "Unban");
+  EXPECT_TRUE(shown("user-banned-badge")) << "the header follows the ban";
 
   // A grant: the second tap while the first is open or sending does nothing.
   auto* grant = shown<QAbstractButton>("grant-credits-btn");
@@ -159,6 +177,13 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   EXPECT_EQ(sent.value("p_to_id").toString(), kViktor);
   EXPECT_EQ(textOf("user-status"), "Granted 250 LC");
   EXPECT_EQ(textOf("user-pouch"), "250 LC");
+  // The ledger names the grant in words, not by its reason code.
+  EXPECT_EQ(sent.value("p_reason").toString(), "founder_grant");
+  ASSERT_TRUE(shown("user-ledger-0"));
+  QStringList ledgerTexts;
+  for (QorTextLine* l : shown("user-ledger-0")->findChildren<QorTextLine*>()) ledgerTexts << l->text();
+  EXPECT_TRUE(ledgerTexts.contains("Founder grant")) << ledgerTexts.join(" | ").toStdString();
+  EXPECT_FALSE(ledgerTexts.contains("founder_grant"));
   EXPECT_TRUE(enabled("grant-credits-btn"));
 }
 
@@ -226,7 +251,7 @@ TEST_F(AdminFlowTest, AnAdminOpensATeamAndMovesItsDivision) {
   EXPECT_EQ(shown<QorPill>("team-tier-pill")->text(), "Tier 1") << "the header keeps the row it opened with";
 }
 
-TEST_F(AdminFlowTest, RemovingARiderAsksForAReasonReportsTheOutcomeAndIgnoresASecondTap) {
+TEST_F(AdminFlowTest, RemovingARiderIsConfirmedWithoutAReasonAndReportsTheOutcome) {
   signInWithContext("admin@demo.qorvane.test");
   openPage();
   find("harbour");
@@ -247,26 +272,32 @@ TEST_F(AdminFlowTest, RemovingARiderAsksForAReasonReportsTheOutcomeAndIgnoresASe
     menu->close();
     settle();
   };
+  // The removal call carries no reason, so none is asked (a reason asked and
+  // never sent would be a promise the log does not keep): it is confirmed.
   removeVia();
-  ASSERT_TRUE(waitFor([&] { return shown("admin-reason-dialog") != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return shown("team-remove-rider-dialog") != nullptr; }));
   clock.advance(400ms);
   settle();
-  EXPECT_EQ(textOf("admin-reason-title"), "Remove Tomas Reyes from Harbour Flyers?");
+  EXPECT_EQ(textOf("team-remove-rider-dialog-title"), "Remove Tomas Reyes from Harbour Flyers?");
+  EXPECT_EQ(textOf("team-remove-rider-dialog-text"), "Tomas Reyes's place on the roster ends.");
+  EXPECT_EQ(shown("admin-reason-field"), nullptr);
+  EXPECT_EQ(qorButtonTone(shown("team-remove-rider-dialog-confirm")), QorButtonTone::danger);
   EXPECT_FALSE(enabled("team-rider-menu-" + tomas)) << "busy while asking";
-  click("admin-reason-cancel");
+  click("team-remove-rider-dialog-cancel");
   waitQuiet([&] { return teamSheet()->isBusy(); });
   EXPECT_TRUE(rpcRequests("fn_admin_remove_rider_from_team").isEmpty());
 
   // A refusal is shown in the error colour.
   backend.rpcError(QStringLiteral("fn_admin_remove_rider_from_team"), 400, "P0001", "The rider is under contract.");
   removeVia();
-  ASSERT_TRUE(waitFor([&] { return shown("admin-reason-dialog") != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return shown("team-remove-rider-dialog") != nullptr; }));
   clock.advance(400ms);
   settle();
-  type("admin-reason-field", "owner asked");
-  click("admin-reason-confirm");
+  click("team-remove-rider-dialog-confirm");
   waitQuiet([&] { return teamSheet()->isBusy(); });
-  EXPECT_EQ(rpcRequests("fn_admin_remove_rider_from_team").size(), 1);
+  ASSERT_EQ(rpcRequests("fn_admin_remove_rider_from_team").size(), 1);
+  EXPECT_EQ(rpcRequests("fn_admin_remove_rider_from_team").first().json().toObject().keys(),
+            QStringList{"p_team_rider"});
   EXPECT_EQ(textOf("team-status"), "Remove failed: The rider is under contract.");
   EXPECT_EQ(shown<QorTextLine>("team-status")->color(), QorColors::error());
 }

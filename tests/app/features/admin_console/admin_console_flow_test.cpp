@@ -1,11 +1,12 @@
 // The console through the real screens against the demo league: who may
 // enter, the sections and chips, links, refresh, the home, the search into
-// a rider's admin sheet, and the league-admin gate of the System section
-// (per staff role, counting the requests that leave).
+// a rider's admin sheet and its support role, and the league-admin gate of
+// the System section (per staff role, counting the requests that leave).
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/shell/admin_tabs.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/tap_target.h"
@@ -207,6 +208,68 @@ TEST_F(AdminConsoleFlowTest, SearchFindsToolsAndOpensARidersSheet) {
   // The search knows no ban; the sheet reads it and offers "Unban".
   // The picked rider's own sheet opens (it reads the rider's state itself).
   EXPECT_EQ(textOf(QStringLiteral("user-name")), QStringLiteral("Wren Rossi"));
+}
+
+// The rider sheet's support role: giving it asks in its own words; taking it
+// away is destructive (its confirm in the error colour); each sends the
+// typed reason and says what was done.
+TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
+  signInWithContext("admin@demo.qorvane.test");
+  AdminScreen* screen = openAt(QStringLiteral("/admin"));
+  ASSERT_NE(screen, nullptr);
+  AdminUserRow row;
+  row.riderId = kWren;
+  row.displayName = QStringLiteral("Wren Rossi");
+  startDetached(UserDetailSheet::show(screen, row));
+  ASSERT_TRUE(waitFor([&] {
+    auto* sheet = window->findChild<UserDetailSheet*>();
+    return sheet && !sheet->isLoading() && shown(QStringLiteral("user-support-role-on"));
+  }));
+  clock.advance(400ms);
+  settle();
+  struct Case {
+    const char* button;
+    bool on;
+    QString title;
+    QString message;
+    QString confirm;
+    QorButtonTone tone;
+    QString done;
+  };
+  const Case cases[] = {
+      {"user-support-role-on", true, QStringLiteral("Make Wren Rossi a support admin?"),
+       QStringLiteral("They can use Assist in the admin console (help riders and team owners) and see bans, call keys "
+                      "and the Assist log. Not seasons, results, roles or bans."),
+       QStringLiteral("Make support admin"), QorButtonTone::accent, QStringLiteral("Support role given")},
+      {"user-support-role-off", false, QStringLiteral("Take the support role away?"),
+       QStringLiteral("Wren Rossi can no longer use Assist."), QStringLiteral("Take away"), QorButtonTone::danger,
+       QStringLiteral("Support role taken away")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const qsizetype before = rpcRequests(QStringLiteral("fn_admin_set_support_role")).size();
+    click(QString::fromLatin1(c.button));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-reason-dialog")) != nullptr; }));
+    clock.advance(400ms);
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("admin-reason-title")), c.title);
+    EXPECT_EQ(textOf(QStringLiteral("admin-reason-message")), c.message);
+    auto* confirm = shown<QPushButton>(QStringLiteral("admin-reason-confirm"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), c.confirm);
+    EXPECT_EQ(qorButtonTone(confirm), c.tone);
+    type(QStringLiteral("admin-reason-field"), QStringLiteral(" ticket #9 "));
+    click(QStringLiteral("admin-reason-confirm"));
+    ASSERT_TRUE(waitFor([&] { return rpcRequests(QStringLiteral("fn_admin_set_support_role")).size() == before + 1; }));
+    clock.advance(400ms);
+    settle();
+    const QJsonObject sent = rpcRequests(QStringLiteral("fn_admin_set_support_role")).last().json().toObject();
+    EXPECT_EQ(sent.value(u"p_rider").toString(), kWren);
+    EXPECT_EQ(sent.value(u"p_on").toBool(!c.on), c.on);
+    EXPECT_EQ(sent.value(u"p_reason").toString(), QStringLiteral("ticket #9"));
+    ASSERT_TRUE(waitFor([&] { return snackText() == c.done; })) << snackText().toStdString();
+    EXPECT_FALSE(snackIsFailure());
+  }
 }
 
 TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {

@@ -98,8 +98,14 @@ TEST_F(AdminHonoursToolsTest, ALeagueAdminTakesATrophyBackGivesItBackAndGivesAKi
   click(QStringLiteral("rider-picker-done"));
   clock.advance(400ms);
   settle();
-  confirmReason(QStringLiteral("rode the founders' ride"));
+  // The grant takes no reason, so none is asked: the gift is confirmed.
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-confirm-dialog")) != nullptr; }));
+  EXPECT_EQ(textOf(QStringLiteral("admin-confirm-dialog-title")), QStringLiteral("Give \"Founders' Ride\""));
+  EXPECT_EQ(textOf(QStringLiteral("admin-confirm-dialog-text")), QStringLiteral("To Mara Lind. It appears in their wardrobe."));
+  EXPECT_EQ(shown(QStringLiteral("admin-reason-field")), nullptr);
+  click(QStringLiteral("admin-confirm-dialog-confirm"));
   ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("admin-kit-line-founders-ride")) == u"Founders' Ride · 2 riders"; }));
+  EXPECT_EQ(snackText(), QStringLiteral("Kit given"));
   const QList<FakeRequest> grants = rpcRequests(QStringLiteral("fn_admin_grant_special_kit"));
   ASSERT_EQ(grants.size(), 1);
   EXPECT_EQ(grants[0].json().toObject().value(u"p_riders").toArray(),

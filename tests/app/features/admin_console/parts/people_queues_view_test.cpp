@@ -1,6 +1,7 @@
 // The People queues and the Teams section's League requests: the waiting
 // counts and their colours, the routes they open, and the reminder to riders
-// without a Zwift ID (league admins only; sent once per confirmed reason).
+// without a Zwift ID (league admins only; sent once per confirmation, with
+// no reason asked, since the procedure takes none).
 #include "app/features/admin_console/console/admin_home_view.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
 #include "app/features/admin_console/parts/people_queues_view.h"
@@ -33,8 +34,14 @@ TEST_F(PeopleQueuesTest, CountsTakeTheirColourAndTheRemindersGoOnce) {
   click(QStringLiteral("admin-nudge-zwift-btn"));
   clock.advance(400ms);
   settle();
-  EXPECT_EQ(textOf(QStringLiteral("admin-reason-title")), QStringLiteral("Remind riders without a Zwift ID"));
-  giveReason(QStringLiteral("season start"));
+  // The procedure takes no reason, so none is asked: the send is confirmed.
+  EXPECT_EQ(textOf(QStringLiteral("admin-confirm-dialog-title")), QStringLiteral("Remind riders without a Zwift ID"));
+  EXPECT_EQ(textOf(QStringLiteral("admin-confirm-dialog-text")),
+            QStringLiteral("Every rider of the season without a Zwift ID gets a Mail."));
+  EXPECT_EQ(shown(QStringLiteral("admin-reason-field")), nullptr);
+  click(QStringLiteral("admin-confirm-dialog-confirm"));
+  clock.advance(400ms);
+  settle();
   EXPECT_FALSE(enabled(QStringLiteral("admin-nudge-zwift-btn")));  // held until the answer
   backend.releaseStalled();
   quiet();
