@@ -6,12 +6,14 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/features/auth/services/account_suspension.h"
 #include "app/features/auth/services/auth_error_translator.h"
 #include "app/features/auth/views/auth_error_line.h"
 #include "app/features/auth/views/auth_form_kit.h"
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/beta_notice_line.h"
 #include "app/features/auth/views/glass_field.h"
+#include "app/features/auth/views/suspended_notice.h"
 #include "app/features/auth/views/turnstile_field.h"
 #include "lib/backend/auth_client.h"
 #include "lib/base/unhandled.h"
@@ -116,18 +118,26 @@ void LoginScreen::login() {
 }
 
 QCoro::Task<> LoginScreen::runLogin(QPointer<LoginScreen> self, QString email, QString password, QString token) {
+  // The window outlives this page: the router moves on once signed in.
+  QPointer<QWidget> window(self ? self->window() : nullptr);
   QString failure;
   try {
-    // Success needs nothing here: the signed-in change moves the router on.
+    // The signed-in change moves the router on.
     co_await SupabaseService::client().auth().signInWithPassword(email, password, token);
   } catch (const std::exception& e) {
     failure = AuthErrorTranslator::translate(e);
   } catch (...) {
     failure = AuthErrorTranslator::genericText();
   }
-  if (!self) co_return;
-  self->setBusy(false);
-  if (!failure.isEmpty()) self->error_->setError(failure);
+  if (self) {
+    self->setBusy(false);
+    if (!failure.isEmpty()) self->error_->setError(failure);
+  }
+  if (!failure.isEmpty()) co_return;
+  // A suspended account is told so at once, before onboarding or any page
+  // behind the notice asks anything of it.
+  const bool suspended = co_await signedInAccountSuspended();
+  if (suspended && window) co_await showSuspendedNotice(window);
 }
 
 void LoginScreen::setBusy(bool busy) {

@@ -25,6 +25,8 @@ constexpr const char* kTooMany = "Too many attempts. Please wait a minute and tr
 constexpr const char* kExpired = "This link has expired. Request a new one.";
 constexpr const char* kBadEmail = "That email address looks invalid.";
 constexpr const char* kNoAccount = "No account found with that email.";
+constexpr const char* kSuspended =
+    "This account is suspended. If you think this is a mistake, write to the league's support.";
 
 // Tested in this order; the first fragment found in the lower-cased message wins.
 constexpr std::array kRows{
@@ -51,6 +53,9 @@ constexpr std::array kRows{
     Row{"email_address_invalid", kBadEmail},
     Row{"unable to validate email", kBadEmail},
     Row{"user not found", kNoAccount},
+    // An account the auth server itself bars from signing in.
+    Row{"user is banned", kSuspended},
+    Row{"user_banned", kSuspended},
 };
 
 // The text forms of the transport's socket and client failures carry the

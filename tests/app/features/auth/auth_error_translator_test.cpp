@@ -44,6 +44,9 @@ const MessageCase kMessages[] = {
     {"email_address_invalid", "That email address looks invalid."},
     {"Unable to validate email address: invalid format", "That email address looks invalid."},
     {"User not found", "No account found with that email."},
+    // An account the auth server bars from signing in is told it is suspended.
+    {"User is banned", "This account is suspended. If you think this is a mistake, write to the league's support."},
+    {"user_banned", "This account is suspended. If you think this is a mistake, write to the league's support."},
     {"stream said: connection closed before message completed",
      "Can't reach the server. Check your connection and try again."},
     {"PKCE code verifier not found in storage", "Something went wrong. Please try again in a moment."},

@@ -8,6 +8,9 @@
 #include "tests/app/features/auth/auth_e2e_fixture.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QTest>
 
 namespace qor {
 namespace {
@@ -86,6 +89,53 @@ TEST_F(SignInE2eTest, ASignedInRiderWaitsOnTheSignInPageWhileTheOnboardingStatus
   EXPECT_EQ(location(), "/login") << "no home before the status is known";
   backend.releaseStalled();
   EXPECT_TRUE(waitForLocation(QStringLiteral("/onboarding")));
+}
+
+// A suspended account (its rider row carries a league admin's ban) is told
+// so as it signs in, in a notice that stays over onboarding until it is
+// answered; any other account signs in without it.
+TEST_F(SignInE2eTest, ASuspendedAccountIsToldAtSignInBeforeOnboarding) {
+  struct Case {
+    const char* email;
+    bool suspended;
+  };
+  for (const Case c : {Case{"viggo@riders.test", true}, Case{"ann@riders.test", false}}) {
+    SCOPED_TRACE(c.email);
+    const QString email = QString::fromLatin1(c.email);
+    const QString id = backend.addUser(email, kPassword);
+    QJsonArray rows = backend.table(QStringLiteral("riders"));
+    rows.append(QJsonObject{{"id", id},
+                            {"onboarding_completed", false},
+                            {"banned_at", c.suspended ? QJsonValue("2026-12-20T09:30:00Z") : QJsonValue()}});
+    backend.setTable(QStringLiteral("riders"), rows);
+    type(QStringLiteral("login-email"), email);
+    type(QStringLiteral("login-password"), kPassword);
+    press(QStringLiteral("login-password"));
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding")));
+    if (c.suspended) {
+      ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("auth-suspended-dialog")) != nullptr; }));
+      clock.advance(std::chrono::milliseconds(400));
+      settle();
+      EXPECT_EQ(shown<QLabel>(QStringLiteral("auth-suspended-title"))->text(), "Your account is suspended");
+      EXPECT_TRUE(shown<QLabel>(QStringLiteral("auth-suspended-text"))->text().startsWith(
+          "A league admin suspended this account."));
+      // Escape does not pass it by: it is answered.
+      QTest::keyClick(shown(QStringLiteral("auth-suspended-dialog")), Qt::Key_Escape);
+      clock.advance(std::chrono::milliseconds(400));
+      settle();
+      ASSERT_NE(shown(QStringLiteral("auth-suspended-dialog")), nullptr);
+      click(QStringLiteral("auth-suspended-ok"));
+      ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("auth-suspended-dialog")) == nullptr; }));
+    } else {
+      clock.advance(std::chrono::seconds(1));
+      settle();
+      EXPECT_EQ(shown(QStringLiteral("auth-suspended-dialog")), nullptr);
+    }
+    EXPECT_EQ(location(), "/onboarding");
+    // Signed out again for the next account.
+    test::run(SupabaseService::client().auth().signOut(), &clock);
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
+  }
 }
 
 TEST_F(SignInE2eTest, SignInBeforeTheCaptchaHasDeliveredAsksForTheVerification) {
