@@ -1,5 +1,6 @@
 #include "app/features/settings/views/sound_feel_card.h"
 
+#include "app/core/audio/audio_player.h"
 #include "app/core/moments/qor_feedback.h"
 #include "app/core/moments/qor_feel_settings.h"
 #include "app/core/photoreal/photoreal_status.h"
@@ -58,6 +59,8 @@ SoundFeelCard::SoundFeelCard(QWidget* parent) : QWidget(parent) {
   connect(&feel.sounds(), &Notifier::changed, this, [this] { rebuild(); });
   connect(&feel.haptics(), &Notifier::changed, this, [this] { rebuild(); });
   connect(&feel.volume(), &Notifier::changed, this, [this] { rebuildVolume(); });
+  // Known once the first sound asked the audio library: said under the switch.
+  connect(&soundUnavailable(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();
 }
 
@@ -80,6 +83,8 @@ void SoundFeelCard::rebuild() {
   });
   column_->addWidget(switchRow(sounds, QStringLiteral("Game sounds"),
                                QStringLiteral("Quiet sounds for big moments. Your music and Zwift keep playing.")));
+  if (const QString& silent = soundUnavailable().value(); !silent.isEmpty())
+    column_->addWidget(qorFlowLabel(silent, QorType::captionStyle(), QStringLiteral("settings-feel-no-sound")));
   volumeBox_ = new QWidget;
   volume_ = new QVBoxLayout(volumeBox_);
   volume_->setContentsMargins(0, 0, 0, 0);
