@@ -11,6 +11,7 @@
 #include "lib/base/error.h"
 #include "tests/app/features/view_window_fixture.h"
 
+#include <QJsonArray>
 #include <QPushButton>
 
 namespace qor::test {
@@ -89,6 +90,8 @@ class ScoutingDeskScreenTest : public ViewWindowTest {
  protected:
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
+    // The team context reads whole: a user without an owned club has no team to scout for.
+    backend.setRpcResult(QStringLiteral("fn_my_capabilities"), QJsonArray{});
     signIn();
     service.market.insert(QStringLiteral("climber"), {rider("m1", "Mila Fontaine", 363, 9000), rider("m2", "Sami Petit", 331, 2100),
                                                       rider("m3", "Tove Berg", 358, 800, true)});
