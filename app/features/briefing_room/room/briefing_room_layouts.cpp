@@ -17,6 +17,7 @@
 #include "app/features/briefing_room/widgets/briefing_tablets.h"
 #include "app/features/briefing_room/widgets/whiteboard.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/scaled_lens.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -357,13 +358,18 @@ void BriefingRoomWide::buildScene() {
   }
   vector_ = nullptr;
   photoScene_ = nullptr;
+  photoLens_ = nullptr;
   photo_ = bool(s.desktopPlates());
   QWidget* child = nullptr;
   if (photo_) {
     photoScene_ = new PhotoBusScene(identity, palette, briefingroom::screens(s, palette, true, true), s.plateNames(),
                                     photoInputs());
     photoScene_->setObjectName(QStringLiteral("briefing-photo"));
-    child = photoScene_;
+    // The scene is built at its plates' size; the lens shows it scaled to the canvas on show.
+    photoLens_ = new ScaledLens;
+    photoLens_->setObjectName(QStringLiteral("briefing-photo-lens"));
+    photoLens_->setContent(photoScene_);
+    child = photoLens_;
   } else {
     vector_ = new VectorBusScene(identity, palette, briefingroom::screens(s, palette, false, true), s.plateNames());
     vector_->setObjectName(QStringLiteral("briefing-vector"));
@@ -454,13 +460,14 @@ void BriefingRoomWide::place() {
   const QSizeF size = canvasSize();
   const double byWidth = std::clamp(width() / size.width(), kMinScale, kMaxScale);
   // The box is limited to the page: a short window shows the whole canvas,
-  // smaller. The photo scene is drawn at its plates' own size, centred (and
-  // cut at the edges of a window smaller than the plates).
-  scale_ = photo_ ? 1.0 : std::min({byWidth, width() / size.width(), height() / size.height()});
+  // smaller. The photo scene is scaled as the drawn one is, so the controls
+  // placed over it stay in the window.
+  scale_ = std::min({byWidth, width() / size.width(), height() / size.height()});
   const QSizeF scaled = size * scale_;
   canvas_ = QRectF(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
   const QRect canvas = canvas_.toAlignedRect();
   scene_->setGeometry(canvas);
+  if (photoLens_) photoLens_->place(size.toSize(), 1, 1);
   veil_->setGeometry(canvas);
   veil_->raise();
   shade_->setGeometry(canvas.left(), canvas.top(), canvas.width(), int(96 * scale_));
@@ -468,8 +475,9 @@ void BriefingRoomWide::place() {
   const std::optional<PlateQuad> board =
       photoScene_ ? state_->desktopPlates()->manifest().quad(QStringLiteral("whiteboard"), size) : std::nullopt;
   if (board) {
-    const QPointF mid = ((*board)[2] + (*board)[3]) / 2;
-    const double top = std::min((*board)[2].y(), (*board)[3].y()) - 52;
+    // The quad is in plate pixels, scaled with the canvas.
+    const QPointF mid = ((*board)[2] + (*board)[3]) / 2 * scale_;
+    const double top = (std::min((*board)[2].y(), (*board)[3].y()) - 52) * scale_;
     QWidget* pill = boardControls_->content();
     const int w = pill ? std::min(600, pill->sizeHint().width()) : 600;
     const int h = pill ? pill->sizeHint().height() : 48;

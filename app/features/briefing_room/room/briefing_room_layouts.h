@@ -10,6 +10,7 @@ class BusBanner;
 class PhotoBusScene;
 struct PhotoSceneInputs;
 class BusImmersion;
+class ScaledLens;
 class RoomPart;
 class VectorBusScene;
 
@@ -54,6 +55,7 @@ class BriefingRoomWide : public QWidget {
   QString sceneKey_;
   VectorBusScene* vector_ = nullptr;
   PhotoBusScene* photoScene_ = nullptr;
+  ScaledLens* photoLens_ = nullptr;
   QWidget* scene_ = nullptr;
   QString photoKey_;
   Veil* veil_ = nullptr;

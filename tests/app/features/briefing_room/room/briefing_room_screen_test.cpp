@@ -17,9 +17,12 @@
 #include "app/features/briefing_room/widgets/whiteboard.h"
 #include "lib/backend/realtime_socket.h"
 #include "lib/ui/reduce_motion.h"
+#include "lib/ui/scaled_lens.h"
 #include "tests/app/features/briefing_room/room/rider_room_support.h"
 #include "tests/app/features/view_window_fixture.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QJsonArray>
 
 namespace qor::test {
@@ -385,6 +388,62 @@ TEST_F(BriefingRoomScreenTest, TheRoomRendersInBothPalettesAtThreeWidths) {
       }
       grabAsShown(QStringLiteral("briefing-room-%1-%2").arg(mode == QorThemeMode::dark ? "dark" : "light").arg(size.width()));
     }
+  }
+  setThemeMode(QorThemeMode::system);
+}
+
+// With the photo plates the canvas is scaled as the drawn bus is: at
+// 1280 x 800 the whole bus shows, and every control over it (the tool bar,
+// the slide controls, the presenter's panel column, the lights and the seat
+// remote), and every control of the scene itself as the lens shows it, lies
+// inside the window.
+TEST_F(BriefingRoomScreenTest, AtTwelveEightyByEightHundredThePhotoBusAndItsControlsFitTheWindow) {
+  registerBusPlatePrograms();
+  registerBusStepInProgram();
+  registerPlateLogosProgram();
+  BusPlates::resetForTesting();
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(1280, 800));
+  ASSERT_TRUE(liveReady());
+  ASSERT_TRUE(waitFor([&] { return state().desktopPlates().get() != nullptr; }));
+  settle();
+  ASSERT_EQ(room->view(), BriefingRoomScreen::View::wide);
+  auto* lens = room->findChild<ScaledLens*>(QStringLiteral("briefing-photo-lens"));
+  ASSERT_NE(lens, nullptr) << "the photo bus is shown";
+  ASSERT_TRUE(lens->isTransformed()) << "plates of " << state().desktopPlates()->size().width() << " wide, scaled";
+  const QRect inWindow = QRect(lens->mapTo(window.get(), QPoint(0, 0)), lens->size());
+  EXPECT_TRUE(window->rect().contains(inWindow)) << "the whole canvas shows";
+
+  for (const char* key : {"light-panel", "seat-remote"}) {
+    QWidget* w = shown(QLatin1String(key));
+    ASSERT_NE(w, nullptr) << key;
+  }
+  const QRect windowRect = window->rect().adjusted(-1, -1, 1, 1);
+  int checked = 0;
+  for (QWidget* w : room->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->width() <= 0) continue;
+    const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+                         w->objectName() == u"light-panel" || w->objectName() == u"seat-remote" ||
+                         w->objectName() == u"live-panel-column";
+    if (!control) continue;
+    QRect where;
+    if (lens->content() && lens->content()->isAncestorOf(w)) {
+      // Inside the scene: where the lens paints it.
+      const QRect local(w->mapTo(lens->content(), QPoint(0, 0)), w->size());
+      where = lens->transform().mapRect(QRectF(local)).toAlignedRect().translated(lens->mapTo(window.get(), QPoint(0, 0)));
+    } else {
+      where = QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    }
+    EXPECT_TRUE(windowRect.contains(where)) << w->objectName().toStdString() << " at " << where.x() << ","
+                                            << where.y() << " " << where.width() << "x" << where.height();
+    ++checked;
+  }
+  EXPECT_GT(checked, 5);
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    settle();
+    grabAsShown(QStringLiteral("briefing-room-photo-1280x800-%1").arg(mode == QorThemeMode::dark ? "dark" : "light"));
   }
   setThemeMode(QorThemeMode::system);
 }
