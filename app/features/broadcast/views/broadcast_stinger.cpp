@@ -1,10 +1,10 @@
 #include "app/features/broadcast/views/broadcast_stinger.h"
 
+#include "app/core/photoreal/product_mark_painter.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/broadcast/views/band_painter.h"
 #include "app/features/broadcast/views/broadcast_motion.h"
 #include "app/features/broadcast/views/broadcast_paint.h"
-#include "app/features/broadcast/views/qor_mark_painter.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -43,6 +43,29 @@ double BroadcastStinger::columnShift() const {
   return inCubic(std::clamp((t_ - 0.72) / 0.10, 0.0, 1.0)) * 160;
 }
 
+QFont BroadcastStinger::kickerFont() {
+  QFont font = QorType::titleStyle().font;
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+  return font;
+}
+
+QFont BroadcastStinger::titleFont() {
+  QFont font = QorType::captionStyle().font;
+  font.setWeight(QFont::ExtraBold);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 2.4);
+  return font;
+}
+
+double BroadcastStinger::markProgress() const {
+  return std::clamp((t_ - 0.16) / 0.2, 0.0, 1.0);
+}
+
+QRectF BroadcastStinger::markBox() const {
+  // The column of mark, kicker and title is centred on the band.
+  const double columnH = 120 + 16 + QFontMetricsF(kickerFont()).height() + QFontMetricsF(titleFont()).height();
+  return {(width() - 120) / 2.0, (height() - columnH) / 2, 120, 120};
+}
+
 void BroadcastStinger::mousePressEvent(QMouseEvent* event) {
   event->accept();
   if (t_ > 0 && t_ < 1 && onSkip_) onSkip_();
@@ -56,22 +79,18 @@ void BroadcastStinger::paintEvent(QPaintEvent*) {
   if (!(t_ > 0.18 && t_ < 0.86)) return;
 
   const QColor inkColor = ink();
-  QFont kickerFont = QorType::titleStyle().font;
-  kickerFont.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-  QFont titleFont = QorType::captionStyle().font;
-  titleFont.setWeight(QFont::ExtraBold);
-  titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 2.4);
+  const QFont kickerFont = BroadcastStinger::kickerFont();
+  const QFont titleFont = BroadcastStinger::titleFont();
   const double kh = QFontMetricsF(kickerFont).height();
   const double th = QFontMetricsF(titleFont).height();
-  const double columnH = 120 + 16 + kh + th;
-  const double top = (height() - columnH) / 2;
+  const double top = markBox().top();
   const double r = outCubic(std::clamp((t_ - 0.30) / 0.14, 0.0, 1.0));
 
   p.save();
   p.setOpacity(columnOpacity());
   p.translate(columnShift(), 0);
-  QorMarkPainter{inkColor, std::clamp((t_ - 0.16) / 0.2, 0.0, 1.0)}.paint(
-      p, QRectF((width() - 120) / 2.0, top, 120, 120));
+  // The app's one product mark, the one the leader jerseys print.
+  QorMarkPainter{inkColor, markProgress()}.paint(p, markBox());
   p.save();
   p.setOpacity(p.opacity() * r);
   drawElidedLine(p, QRectF(16, top + 136 + (1 - r) * 12, width() - 32, kh), kickerFont, inkColor, kicker_,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -25,12 +27,18 @@ class BroadcastStinger : public QWidget {
   // The column's opacity and shift now.
   double columnOpacity() const;
   double columnShift() const;
+  // Where the product mark sits (before the column's shift) and how far it has drawn.
+  QRectF markBox() const;
+  double markProgress() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  static QFont kickerFont();
+  static QFont titleFont();
+
   QColor color_;
   QString kicker_;
   QString title_;

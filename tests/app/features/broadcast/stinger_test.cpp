@@ -1,4 +1,5 @@
 #include "app/core/feedback/qor_moment_controller.h"
+#include "app/core/photoreal/product_mark_painter.h"
 #include "app/features/broadcast/services/stinger.h"
 #include "app/features/broadcast/views/band_painter.h"
 #include "app/features/broadcast/views/broadcast_stinger.h"
@@ -6,6 +7,7 @@
 #include "lib/ui/reduce_motion.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -192,6 +194,39 @@ TEST(BroadcastStingerTest, ALightBandGetsTheDarkInk) {
   blue.setAnimation(0.82);
   EXPECT_NEAR(blue.columnOpacity(), 0.0, 1e-9);
   EXPECT_DOUBLE_EQ(blue.columnShift(), 160.0);
+}
+
+// The race-day stinger shows the product mark the leader jerseys print:
+// over its band the mark's box holds exactly that mark, finished.
+TEST(BroadcastStingerTest, DrawsTheAppsOneProductMark) {
+  BroadcastStinger stinger(QColor(0xFF1D3C8F), QStringLiteral("RACE DAY"), QStringLiteral("ZRL"), {});
+  stinger.resize(900, 600);
+  stinger.setAnimation(0.5);
+  ASSERT_EQ(stinger.markProgress(), 1.0);
+  QImage shown(stinger.size(), QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::transparent);
+  stinger.render(&shown);
+
+  QImage expected(stinger.size(), QImage::Format_ARGB32_Premultiplied);
+  expected.fill(Qt::transparent);
+  {
+    QPainter p(&expected);
+    p.setRenderHint(QPainter::Antialiasing);
+    BandPainter{0.5, QColor(0xFF1D3C8F)}.paint(p, QSizeF(stinger.size()));
+    QorMarkPainter{stinger.ink(), 1}.paint(p, stinger.markBox());
+  }
+  const QRect box = stinger.markBox().toAlignedRect();
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_EQ(shown.copy(box), expected.copy(box));
+  // The mark is there at all: its box is not the plain band.
+  QImage band(stinger.size(), QImage::Format_ARGB32_Premultiplied);
+  band.fill(Qt::transparent);
+  {
+    QPainter p(&band);
+    p.setRenderHint(QPainter::Antialiasing);
+    BandPainter{0.5, QColor(0xFF1D3C8F)}.paint(p, QSizeF(stinger.size()));
+  }
+  EXPECT_NE(shown.copy(box), band.copy(box));
 }
 
 TEST(BroadcastStingerTest, StreaksAreTheSameTwentySixEveryRun) {
