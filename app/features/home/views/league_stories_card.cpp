@@ -2,7 +2,10 @@
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/feedback/broadcast/classification_row.h"
-#include "app/core/team_identity/kit/kit_swatch.h"
+#include "app/core/photoreal/jersey_art.h"
+#include "app/core/photoreal/leader_jersey_look.h"
+#include "app/core/team_identity/crest/crest_spec.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/routing/stage_navigation.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -41,48 +44,39 @@ QLabel* secondaryLine(const QString& text, QWidget* parent) {
   return homeLabel(text, QorType::bodyStyle(QorColors::textSecondary()), parent);
 }
 
-// The identity of a leader's jersey: the jersey's colour on the body.
-TeamIdentity leaderJerseyIdentity(const QString& jersey) {
-  QString primary = QStringLiteral("#F6C343"), secondary = QStringLiteral("#1D1D1B");
-  if (jersey == u"green") {
-    primary = QStringLiteral("#2E9D4E");
-    secondary = QStringLiteral("#FFFFFF");
-  } else if (jersey == u"red") {
-    primary = QStringLiteral("#FFFFFF");
-    secondary = QStringLiteral("#D7263D");
-  }
-  QJsonObject colors{{QStringLiteral("primary"), primary},
-                     {QStringLiteral("secondary"), secondary},
-                     {QStringLiteral("accent"), secondary}};
-  return TeamIdentity::fromJson(QJsonObject{{QStringLiteral("colors"), colors}}, QStringLiteral("Leader"));
+// The leader jersey as the stories show it: the trophy jersey's identity
+// with a plain designed monogram crest in place of its own.
+TeamIdentity storiesJerseyIdentity(LeaderJerseyColour jersey) {
+  static const CrestSpec crest = CrestSpec::fromJson(QJsonObject{
+      {QStringLiteral("mode"), QStringLiteral("designed")},
+      {QStringLiteral("shape"), QStringLiteral("circle")},
+      {QStringLiteral("field"), QStringLiteral("primary")},
+      {QStringLiteral("field_split"), QStringLiteral("none")},
+      {QStringLiteral("field_second"), QStringLiteral("secondary")},
+      {QStringLiteral("emblem"), QStringLiteral("monogram")},
+      {QStringLiteral("emblem_color"), QStringLiteral("accent")},
+      {QStringLiteral("monogram_style"), QStringLiteral("block")},
+      {QStringLiteral("border"), QStringLiteral("accent")},
+      {QStringLiteral("border_width"), 1},
+      {QStringLiteral("emblem2"), QStringLiteral("none")},
+      {QStringLiteral("emblem2_color"), QStringLiteral("accent")},
+      {QStringLiteral("arrangement"), QStringLiteral("single")},
+  });
+  return leaderJerseyIdentity(jersey).copyWith({.crest = crest});
 }
 
-// A jersey hanging from its hook: the hook and bar drawn above the kit.
-class JerseyHanger : public QWidget {
- public:
-  JerseyHanger(const QString& jersey, QSize box, QWidget* parent = nullptr) : QWidget(parent) {
-    setFixedSize(box);
-    setAccessibleName(QString());  // decoration: the label below says what it is
-    const int hook = box.height() / 8;
-    auto* kit = new KitSwatch(leaderJerseyIdentity(jersey), KitSwatchSize::l, QString(), QStringLiteral("Leader"),
-                              std::nullopt, this);
-    kit->setGeometry(0, hook, box.width(), box.height() - hook);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int hook = height() / 8;
-    const double cx = width() / 2.0;
-    p.setPen(QPen(QorColors::textMuted(), 2, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(cx - hook / 2.0, 0, hook, hook), 0, 180 * 16);
-    p.drawLine(QPointF(cx + hook / 2.0, hook / 2.0), QPointF(cx, hook));
-    p.drawLine(QPointF(width() * 0.22, hook + 4), QPointF(cx, hook));
-    p.drawLine(QPointF(width() * 0.78, hook + 4), QPointF(cx, hook));
-  }
-};
+// The leader's jersey on its hanger, drawn by the app's jersey art (photoreal
+// where that is on), in a box of the given size.
+QWidget* jerseyOnHanger(LeaderJerseyColour jersey, QSize box, QWidget* parent) {
+  auto* holder = new QWidget(parent);
+  holder->setFixedSize(box);
+  holder->setAccessibleName(QString());  // decoration: the label below says what it is
+  QWidget* art = JerseyArt::instance().hanger(storiesJerseyIdentity(jersey), false, jersey == LeaderJerseyColour::yellow,
+                                              std::nullopt, holder);
+  art->setAccessibleName(QString());
+  art->setGeometry(holder->rect());
+  return holder;
+}
 
 }  // namespace
 
@@ -143,6 +137,7 @@ QWidget* LeagueStoriesTabbed::jerseys() {
   auto* body = new QWidget;
   struct Leader {
     QString jersey;
+    LeaderJerseyColour colour;
     QString label;
     QColor color;
     JerseyStandingRow row;
@@ -150,11 +145,11 @@ QWidget* LeagueStoriesTabbed::jerseys() {
   QList<Leader> leaders;
   if (inputs_.standings) {
     if (!inputs_.standings->yellow.isEmpty())
-      leaders.append({QStringLiteral("yellow"), QStringLiteral("LEADER"), QorColors::jerseyYellow(), inputs_.standings->yellow.first()});
+      leaders.append({QStringLiteral("yellow"), LeaderJerseyColour::yellow, QStringLiteral("LEADER"), QorColors::jerseyYellow(), inputs_.standings->yellow.first()});
     if (!inputs_.standings->green.isEmpty())
-      leaders.append({QStringLiteral("green"), QStringLiteral("POINTS"), QorColors::jerseyGreen(), inputs_.standings->green.first()});
+      leaders.append({QStringLiteral("green"), LeaderJerseyColour::green, QStringLiteral("POINTS"), QorColors::jerseyGreen(), inputs_.standings->green.first()});
     if (!inputs_.standings->red.isEmpty())
-      leaders.append({QStringLiteral("red"), QStringLiteral("MOUNTAINS"), QorColors::jerseyPolkaDot(), inputs_.standings->red.first()});
+      leaders.append({QStringLiteral("red"), LeaderJerseyColour::red, QStringLiteral("MOUNTAINS"), QorColors::jerseyPolkaDot(), inputs_.standings->red.first()});
   }
   if (leaders.isEmpty()) {
     auto* text = secondaryLine(QStringLiteral("The jersey leaders show here after the first stage."), body);
@@ -171,7 +166,7 @@ QWidget* LeagueStoriesTabbed::jerseys() {
     const Leader& leader = leaders[j];
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("league-jersey-") + leader.jersey);
-    auto* hanger = new JerseyHanger(leader.jersey, box, column);
+    QWidget* hanger = jerseyOnHanger(leader.colour, box, column);
     auto* label = homeLabel(leader.label, QorType::bodyStyle(QorColors::legible(leader.color), 800), column, false);
     label->setAlignment(Qt::AlignHCenter);
     auto* name = homeLabel(leader.row.displayName, QorType::bodyStyle(QorColors::textPrimary(), 800), column, false);
