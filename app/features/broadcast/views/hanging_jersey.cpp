@@ -1,9 +1,8 @@
 #include "app/features/broadcast/views/hanging_jersey.h"
 
-#include "app/core/team_identity/kit/kit_swatch.h"
+#include "app/core/photoreal/jersey_art.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace qor::broadcast {
 
@@ -20,13 +19,15 @@ class HangingJersey::Veil : public QWidget {
   }
 };
 
-HangingJersey::HangingJersey(const TeamIdentity& identity, bool focused, QWidget* parent)
-    : QWidget(parent), focused_(focused) {
+QPointF HangingJersey::hook() {
+  return JerseyArt::instance().hook();
+}
+
+HangingJersey::HangingJersey(const TeamIdentity& identity, bool focused, QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  kit_ = new KitSwatch(identity, KitSwatchSize::l, QString(), identity.name(), identity.tag(), this);
-  kit_->setMinimumSize(0, 0);
-  kit_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  kit_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  art_ = JerseyArt::instance().hanger(identity, false, focused, std::nullopt, this);
+  art_->setObjectName(QStringLiteral("podium-jersey-art"));
+  art_->setAttribute(Qt::WA_TransparentForMouseEvents);
   veilView_ = new Veil(this);
 }
 
@@ -39,29 +40,9 @@ void HangingJersey::setVeil(double opacity) {
 }
 
 void HangingJersey::resizeEvent(QResizeEvent*) {
-  const int shoulders = static_cast<int>(height() * 0.2);
-  kit_->setGeometry(0, shoulders, width(), height() - shoulders);
+  art_->setGeometry(rect());
   veilView_->setGeometry(rect());
-}
-
-void HangingJersey::paintEvent(QPaintEvent*) {
-  // The hanger: a hook at the hook point and the bar down to the shoulders.
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QPointF hook(width() * kHook.x(), height() * kHook.y());
-  const double shoulders = height() * 0.22;
-  QPen pen(focused_ ? QColor::fromRgba(0xFFD9DEE5) : QColor::fromRgba(0xFF8A929C), std::max(1.5, width() * 0.02));
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
-  QPainterPath bar;
-  bar.moveTo(width() * 0.12, shoulders);
-  bar.lineTo(hook);
-  bar.lineTo(width() * 0.88, shoulders);
-  p.drawPath(bar);
-  const double r = height() * 0.04;
-  p.drawArc(QRectF(hook.x() - r, hook.y() - 2 * r, 2 * r, 2 * r), -90 * 16, 270 * 16);
+  veilView_->raise();
 }
 
 }  // namespace qor::broadcast

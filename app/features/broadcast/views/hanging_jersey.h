@@ -7,18 +7,18 @@
 
 namespace qor {
 
-class KitSwatch;
-
 namespace broadcast {
 
-// A team's jersey on a hanger, filling its box (width to height 4 : 5), with
-// a black veil over it that the scene lifts as its light comes on. The
-// jersey is a widget of its own, so the scene's hall repaints around it.
+// A team's jersey on its hanger as the app's jersey art draws it (the flat
+// kit, or the photoreal jersey once that is installed), filling its box
+// (width to height 4 : 5), with a black veil over it that the scene lifts as
+// its light comes on. The jersey is a widget of its own, so the scene's hall
+// repaints around it.
 class HangingJersey : public QWidget {
   Q_OBJECT
  public:
-  // Where the hanger's hook sits, as fractions of the box.
-  static constexpr QPointF kHook{0.5, 0.135};
+  // Where the hanger's hook sits, as fractions of the box: the jersey art's.
+  static QPointF hook();
 
   HangingJersey(const TeamIdentity& identity, bool focused, QWidget* parent = nullptr);
 
@@ -27,14 +27,12 @@ class HangingJersey : public QWidget {
   double veil() const { return veil_; }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   class Veil;
-  KitSwatch* kit_;
+  QWidget* art_;
   Veil* veilView_;
-  bool focused_;
   double veil_ = 0;
 };
 

@@ -75,8 +75,8 @@ void HallPainter::paint(QPainter& p) const {
     QPen stand(lerp(0xFF3A4048, 0xFFD9DEE5, l), std::max(2.0, 0.025 * u));
     stand.setCapStyle(Qt::RoundCap);
     p.setPen(stand);
-    const double hookX = box.left() + box.width() * HangingJersey::kHook.x();
-    const double hookY = box.top() + box.height() * HangingJersey::kHook.y();
+    const double hookX = box.left() + box.width() * HangingJersey::hook().x();
+    const double hookY = box.top() + box.height() * HangingJersey::hook().y();
     const double top = hookY - 0.08 * u;
     p.drawLine(QPointF(hookX, g.step(place).top()), QPointF(hookX, top));
     p.drawLine(QPointF(hookX - 0.1 * u, top), QPointF(hookX + 0.1 * u, top));

@@ -1,6 +1,7 @@
 #include "app/core/feedback/broadcast/broadcast_text.h"
 #include "app/core/feedback/qor_moment_controller.h"
 #include "app/core/kit/zwift_kit_catalog.h"
+#include "app/core/photoreal/jersey_art.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/features/broadcast/broadcast_api.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -206,6 +208,48 @@ TEST_F(BroadcastPodiumSceneTest, LightsThirdSecondFirstOnTheFrameTicker) {
   EXPECT_DOUBLE_EQ(s->value(), 1.0);
   EXPECT_DOUBLE_EQ(s->trophyProgress(), 1.0);
   EXPECT_DOUBLE_EQ(s->cardProgress(0), 1.0);
+}
+
+// The jerseys hang as the app's jersey art draws them (photoreal once it is
+// installed), the winner's in focus; the stands meet the art's own hook.
+class HangingArt : public JerseyArt {
+ public:
+  std::shared_ptr<QList<std::pair<QString, bool>>> hung = std::make_shared<QList<std::pair<QString, bool>>>();
+  QPointF hook() const override { return {0.548, 0.042}; }
+  QWidget* hanger(const TeamIdentity& identity, bool, bool focused, const std::optional<QString>&,
+                  QWidget* parent) const override {
+    hung->append({identity.name(), focused});
+    return new QWidget(parent);
+  }
+};
+
+TEST_F(BroadcastPodiumSceneTest, TheJerseysAreTheInstalledJerseyArt) {
+  auto art = std::make_shared<HangingArt>();
+  JerseyArt::setInstance(art);
+  struct Restore {
+    ~Restore() { JerseyArt::setInstance(nullptr); }
+  } restore;
+  openWindow();
+  QCoro::Task<> shown = showPodium();
+  ASSERT_NE(scene(), nullptr);
+  const QList<std::pair<QString, bool>> expected{{QStringLiteral("Team 3"), false},
+                                                 {QStringLiteral("Team 2"), false},
+                                                 {QStringLiteral("Team 1"), true}};
+  QList<std::pair<QString, bool>> got = *art->hung;
+  std::sort(got.begin(), got.end());
+  QList<std::pair<QString, bool>> want = expected;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(HangingJersey::hook(), QPointF(0.548, 0.042));
+  for (int place = 1; place <= 3; ++place) {
+    HangingJersey* j = scene()->jersey(place);
+    ASSERT_NE(j, nullptr);
+    QWidget* hungArt = j->findChild<QWidget*>(QStringLiteral("podium-jersey-art"));
+    ASSERT_NE(hungArt, nullptr) << place;
+    EXPECT_EQ(hungArt->geometry(), j->rect()) << place;
+  }
+  JerseyArt::setInstance(nullptr);
+  EXPECT_EQ(HangingJersey::hook(), QPointF(0.5, 0.135));
 }
 
 TEST_F(BroadcastPodiumSceneTest, ATapSkipsToTheFinishedPictureAndTheCloseButtonEndsTheFuture) {
