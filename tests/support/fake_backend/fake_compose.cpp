@@ -5,6 +5,7 @@
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_roster.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -103,25 +104,69 @@ std::optional<FakeReply> tooShort(const QJsonValue& value) {
   return std::nullopt;
 }
 
-// Puts one mail into every recipient's inbox, from the sender; answers how many got it.
+// The sender's role on their team, as a mail names it: the owner manages,
+// staff by their role, everyone else rides.
+QString roleWordOf(const FakeBackend& b, const QString& rider) {
+  const std::optional<QString> team = teamOf(b, rider);
+  for (const QJsonValue& v : b.table(s("teams"))) {
+    const QJsonObject t = v.toObject();
+    if (text(t, "owner_id") == rider && t.value(s("dissolved_at")).isNull()) return s("Manager");
+  }
+  static const QHash<QString, QString> words{
+      {s("manager"), s("Manager")}, {s("directeur_sportif"), s("DS")}, {s("coach"), s("Coach")},
+      {s("captain"), s("Captain")}, {s("vice_captain"), s("Vice-captain")}};
+  for (const QJsonValue& v : b.table(s("rider_roles"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "rider_id") == rider && text(r, "scope_type") == u"team" && team && text(r, "scope_id") == *team &&
+        words.contains(text(r, "role")))
+      return words.value(text(r, "role"));
+  }
+  return s("Rider");
+}
+
+// Puts one mail into every recipient's inbox, from the sender, and the
+// sender's own copy into their Sent; answers how many got it. `toTeam` names
+// the team a mail to several riders went to.
 int deliver(FakeBackend& b, const FakeRequest& request, const QStringList& to, const QString& kindTag,
-            const QString& subject, const QString& body, const QString& senderKind = s("rider")) {
+            const QString& subject, const QString& body, const QString& senderKind = s("rider"),
+            const QString& toTeam = {}) {
   int sent = 0;
   const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const bool office = senderKind == u"league_office";
+  QJsonObject sender{{s("kind"), senderKind},
+                     {s("id"), office ? QJsonValue() : QJsonValue(request.userId)},
+                     {s("name"), office ? s("League Office") : nameOf(b, request.userId)}};
+  if (!office) {
+    sender.insert(s("role"), roleWordOf(b, request.userId));
+    if (const std::optional<QString> team = teamOf(b, request.userId)) sender.insert(s("club_id"), *team);
+  }
+  const QString at = nowText();
+  QStringList reached;
   for (const QString& rider : to) {
     if (rider == request.userId) continue;
-    QJsonObject row = fakeMailRow(rider, s("compose:") + id, kindTag, nowText());
-    row.insert(
-        s("sender"),
-        QJsonObject{{s("kind"), senderKind},
-                    {s("id"), senderKind == u"league_office" ? QJsonValue() : QJsonValue(request.userId)},
-                    {s("name"), senderKind == u"league_office" ? s("League Office") : nameOf(b, request.userId)}});
+    QJsonObject row = fakeMailRow(rider, s("compose:") + id, kindTag, at);
+    row.insert(s("sender"), sender);
     row.insert(s("subject"), subject);
     row.insert(s("preview"), body.left(140));
     row.insert(s("body"), body);
     addFakeMail(b, row);
+    reached << rider;
     ++sent;
   }
+  if (reached.isEmpty()) return sent;
+  QJsonObject own = fakeMailRow(request.userId, s("compose:") + id, kindTag, at, false);
+  own.insert(s("sender"), sender);
+  own.insert(s("subject"), subject);
+  own.insert(s("preview"), body.left(140));
+  own.insert(s("body"), body);
+  own.insert(s("sent"), true);
+  if (reached.size() == 1)
+    own.insert(s("to"), QJsonObject{{s("kind"), s("rider")}, {s("id"), reached.first()}, {s("name"), nameOf(b, reached.first())}});
+  else if (!toTeam.isEmpty())
+    own.insert(s("to"), QJsonObject{{s("kind"), s("club")}, {s("id"), toTeam}, {s("name"), teamName(b, toTeam)}});
+  else
+    own.insert(s("to"), QJsonObject{{s("kind"), s("desk")}, {s("name"), QString(QString::number(reached.size()) + s(" riders"))}});
+  addFakeMail(b, own);
   return sent;
 }
 
@@ -191,7 +236,7 @@ FakeReply teamMessage(FakeBackend& b, const QJsonObject& args, const FakeRequest
     to.erase(std::remove_if(to.begin(), to.end(), [&](const QString& id) { return !staff.contains(id); }), to.end());
   }
   const QString body = args.value(s("p_text")).toString().trimmed();
-  const int sent = deliver(b, request, to, s("team_message"), s("Team message"), body);
+  const int sent = deliver(b, request, to, s("team_message"), s("Team message"), body, s("rider"), team);
   return FakeReply::json(QJsonObject{{s("sent"), sent}, {s("posted"), false}});
 }
 
@@ -211,7 +256,8 @@ FakeReply staffNote(FakeBackend& b, const QJsonObject& args, const FakeRequest& 
   for (const QString& rider : std::as_const(to))
     if (!roster.contains(rider)) return refuse(s("A chosen rider is not on this team."));
   const QString body = args.value(s("p_text")).toString().trimmed();
-  const int sent = deliver(b, request, to, kind, kind == u"callup" ? s("Race call-up") : s("Training note"), body);
+  const int sent =
+      deliver(b, request, to, kind, kind == u"callup" ? s("Race call-up") : s("Training note"), body, s("rider"), team);
   return FakeReply::json(QJsonObject{{s("sent"), sent}});
 }
 

@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_rest_query.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -121,6 +122,17 @@ std::optional<FakeReply> readMessages(FakeBackend& backend, const FakeRequest& r
                      [&](const QJsonObject& row) { return mine.contains(str(row, "conversation_id")); });
 }
 
+// The members' mail changes: a new message reaches the others' Messages folder.
+void announceToMembers(FakeBackend& backend, const QString& conversationId, const QString& except) {
+  for (const QJsonValue& v : backend.table(s("conversation_members"))) {
+    const QJsonObject member = v.toObject();
+    if (str(member, "conversation_id") != conversationId || str(member, "rider_id") == except) continue;
+    backend.realtime().emitRowChange(
+        s("public"), s("notifications"), s("INSERT"),
+        QJsonObject{{s("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)}, {s("rider_id"), str(member, "rider_id")}});
+  }
+}
+
 std::optional<FakeReply> insertMessages(FakeBackend& backend, const FakeRequest& request) {
   if (request.path != u"/rest/v1/messages") return std::nullopt;
   if (request.userId.isEmpty()) return notSignedIn();
@@ -136,7 +148,10 @@ std::optional<FakeReply> insertMessages(FakeBackend& backend, const FakeRequest&
   const FakeReply reply = backend.rest().handle(request, s("messages"));
   if (reply.status < 300)
     for (const QJsonValue& v : backend.table(s("messages")))
-      if (!before.contains(str(v.toObject(), "id"))) emitMessageChange(backend, "INSERT", v.toObject());
+      if (!before.contains(str(v.toObject(), "id"))) {
+        emitMessageChange(backend, "INSERT", v.toObject());
+        announceToMembers(backend, str(v.toObject(), "conversation_id"), request.userId);
+      }
   return reply;
 }
 
@@ -182,7 +197,11 @@ FakeReply openOrCreateDirect(FakeBackend& backend, const QJsonObject& args, cons
   backend.setTable(s("conversations"), conversations);
   QJsonArray members = backend.table(s("conversation_members"));
   for (const QString& rider : {me, other})
-    members.append(QJsonObject{{s("conversation_id"), id}, {s("rider_id"), rider}, {s("joined_at"), now}});
+    members.append(QJsonObject{{s("conversation_id"), id},
+                               {s("rider_id"), rider},
+                               {s("joined_at"), now},
+                               {s("last_read_at"), rider == me ? QJsonValue(now) : QJsonValue()},
+                               {s("discord_muted"), false}});
   backend.setTable(s("conversation_members"), members);
   return FakeReply::json(id);
 }
@@ -290,6 +309,82 @@ void putSeededFiles(FakeBackend& backend) {
 }
 
 }  // namespace
+
+QList<QJsonObject> fakeConversationMailRows(const FakeBackend& backend, const QString& riderId) {
+  QList<QJsonObject> out;
+  if (riderId.isEmpty()) return out;
+  QHash<QString, QJsonObject> riders;
+  for (const QJsonValue& v : backend.table(s("riders"))) riders.insert(str(v.toObject(), "id"), v.toObject());
+  QHash<QString, QJsonObject> newest;
+  for (const QJsonValue& v : backend.table(s("messages"))) {
+    const QJsonObject m = v.toObject();
+    if (!m.value(s("deleted_at")).isNull() || !m.value(s("thread_parent_id")).isNull()) continue;
+    const QString id = str(m, "conversation_id");
+    const auto it = newest.constFind(id);
+    if (it == newest.constEnd() || fakeCompareValues(m.value(s("created_at")), it->value(s("created_at"))) >= 0)
+      newest.insert(id, m);
+  }
+  const QJsonArray members = backend.table(s("conversation_members"));
+  for (const QJsonValue& v : members) {
+    const QJsonObject mine = v.toObject();
+    if (str(mine, "rider_id") != riderId) continue;
+    const QString id = str(mine, "conversation_id");
+    const std::optional<QJsonObject> c = conversation(backend, id);
+    if (!c || str(*c, "type") != u"direct") continue;
+    QString other;
+    for (const QJsonValue& m : members)
+      if (str(m.toObject(), "conversation_id") == id && str(m.toObject(), "rider_id") != riderId)
+        other = str(m.toObject(), "rider_id");
+    if (other.isEmpty()) continue;
+    const QString name = str(riders.value(other), "display_name");
+    const std::optional<QJsonObject> last =
+        newest.contains(id) ? std::optional<QJsonObject>(newest.value(id)) : std::nullopt;
+    QString preview;
+    if (last) {
+      preview = str(*last, "body").simplified();
+      if (preview.isEmpty() && !last->value(s("attachments")).toArray().isEmpty()) preview = s("Sent a file");
+      if (str(*last, "sender_id") == riderId) preview = QString(s("You: ") + preview);
+    }
+    const QJsonValue readAt = mine.value(s("last_read_at"));
+    const bool unread = last && str(*last, "sender_id") != riderId &&
+                        (!readAt.isString() || fakeCompareValues(last->value(s("created_at")), readAt) > 0);
+    QJsonObject row;
+    row.insert(s("rider_id"), riderId);
+    row.insert(s("kind"), s("conversation"));
+    row.insert(s("case_key"), QString(s("conversation:") + id));
+    row.insert(s("id"), id);
+    row.insert(s("category"), s("chat"));
+    row.insert(s("kind_tag"), s("chat"));
+    row.insert(s("sender"), QJsonObject{{s("kind"), s("rider")}, {s("id"), other}, {s("name"), name}});
+    row.insert(s("subject"), name);
+    row.insert(s("preview"), preview);
+    row.insert(s("event_at"), last ? last->value(s("created_at")) : c->value(s("created_at")));
+    row.insert(s("unread"), unread);
+    row.insert(s("starred"), false);
+    row.insert(s("archived"), false);
+    row.insert(s("muted"), false);
+    row.insert(s("hidden"), false);
+    row.insert(s("sent"), false);
+    row.insert(s("has_action"), false);
+    row.insert(s("action_hint"), QJsonValue::Null);
+    row.insert(s("labels"), QJsonArray());
+    out.append(row);
+  }
+  return out;
+}
+
+bool fakeMarkConversationRead(FakeBackend& backend, const QString& conversationId, const QString& riderId) {
+  QJsonArray members = backend.table(s("conversation_members"));
+  for (qsizetype i = 0; i < members.size(); ++i) {
+    QJsonObject m = members[i].toObject();
+    if (str(m, "conversation_id") != conversationId || str(m, "rider_id") != riderId) continue;
+    m.insert(s("last_read_at"), fakeDatabaseTimeNow());
+    members[i] = m;
+    backend.setTable(s("conversation_members"), members);
+    return true;
+  }
+  return false;
+}
 
 QString fakeDatabaseTimeNow() {
   const UtcTime now = clock().now();

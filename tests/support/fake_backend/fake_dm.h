@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 
 namespace qor::test {
@@ -8,7 +10,7 @@ class FakeBackend;
 
 // Direct messages as the hosted backend keeps them, over the fake's tables
 // "conversations" (id, type, created_at), "conversation_members"
-// (conversation_id, rider_id) and "messages", with the row policies a rider
+// (conversation_id, rider_id, joined_at, last_read_at, discord_muted) and "messages", with the row policies a rider
 // meets: memberships and messages are visible to the conversation's members
 // only (and an embedded "conversations.type" filter narrows an inner embed),
 // a rider inserts messages only as the sender into a conversation of theirs,
@@ -32,6 +34,16 @@ void installFakeDm(FakeBackend& backend);
 // channel, once a conversation, so a live arrival shows while the app runs;
 // never from a member a client is signed in as, who writes his own.
 void scheduleFakeDmDemoReplies(FakeBackend& backend, int afterMs);
+
+// The rider's conversations as the mail list holds them (the hosted mail
+// view reads them from these tables): one row of kind "conversation" each,
+// keyed "conversation:" and the id, from the other member (a rider sender
+// with their name), titled with that name, its newest message as preview and
+// time (the conversation's start while it has none), unread while that
+// message is the other member's and newer than the rider's "last_read_at".
+QList<QJsonObject> fakeConversationMailRows(const FakeBackend& backend, const QString& riderId);
+// Marks the rider's membership of the conversation read up to now; false when not a member.
+bool fakeMarkConversationRead(FakeBackend& backend, const QString& conversationId, const QString& riderId);
 
 // The database's text of a moment: "2026-03-25T19:00:00.123456+00:00".
 QString fakeDatabaseTimeNow();

@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_mail.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_dm.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -94,6 +95,18 @@ void announce(FakeBackend& backend, const QString& riderId) {
                                    record);
 }
 
+// The caller's mail as the mail view reads it: the stored mail (each case as
+// its row now stands) and the caller's direct conversations.
+QList<QJsonObject> mailOf(const FakeBackend& backend, const QString& riderId) {
+  QList<QJsonObject> out;
+  for (const QJsonValue& v : backend.table(kMail)) {
+    const QJsonObject row = fakeLiveMailCase(backend, v.toObject());
+    if (str(row, "rider_id") == riderId) out << row;
+  }
+  out << fakeConversationMailRows(backend, riderId);
+  return out;
+}
+
 QStringList keysOf(const QJsonValue& v) {
   QStringList out;
   for (const QJsonValue& k : v.toArray()) out << k.toString();
@@ -115,9 +128,8 @@ FakeReply list(FakeBackend& backend, const QJsonObject& args, const FakeRequest&
   const std::optional<qint64> beforeAt = micros(before);
   const std::optional<qint64> sinceAt = micros(since);
   QList<QJsonObject> rows;
-  for (const QJsonValue& v : backend.table(kMail)) {
-    const QJsonObject row = fakeLiveMailCase(backend, v.toObject());
-    if (str(row, "rider_id") != request.userId || flag(row, "hidden") || !inFolder(row, folder)) continue;
+  for (const QJsonObject& row : mailOf(backend, request.userId)) {
+    if (flag(row, "hidden") || !inFolder(row, folder)) continue;
     if (!category.isEmpty() && str(row, "mail_category") != category) continue;
     const QString sender = row.value(QStringLiteral("sender")).toObject().value(QStringLiteral("name")).toString();
     if (!query.isEmpty() && !str(row, "subject").toLower().contains(query) && !sender.toLower().contains(query))
@@ -181,9 +193,8 @@ FakeReply counts(FakeBackend& backend, const FakeRequest& request) {
   if (request.userId.isEmpty()) return notSignedIn();
   int unread = 0, action = 0, messages = 0;
   QHash<QString, int> groups;
-  for (const QJsonValue& v : backend.table(kMail)) {
-    const QJsonObject row = fakeLiveMailCase(backend, v.toObject());
-    if (str(row, "rider_id") != request.userId || flag(row, "hidden")) continue;
+  for (const QJsonObject& row : mailOf(backend, request.userId)) {
+    if (flag(row, "hidden")) continue;
     if (inFolder(row, QStringLiteral("messages"))) {
       if (flag(row, "unread")) ++messages;
       continue;
@@ -339,12 +350,18 @@ void installFakeMail(FakeBackend& backend) {
   installIfMissing(backend, QStringLiteral("fn_mail_mark_conversation_read"),
                    [b](const QJsonObject& args, const FakeRequest& r) {
                      if (r.userId.isEmpty()) return notSignedIn();
-                     const QString key = QStringLiteral("conversation:") + args.value(QStringLiteral("p_conversation")).toString();
-                     update(*b, r.userId, {key}, [](QJsonObject& row) {
+                     const QString conversation = args.value(QStringLiteral("p_conversation")).toString();
+                     const QString key = QStringLiteral("conversation:") + conversation;
+                     const int changed = update(*b, r.userId, {key}, [](QJsonObject& row) {
                        if (!flag(row, "unread")) return false;
                        row.insert(QStringLiteral("unread"), false);
                        return true;
                      });
+                     bool wasUnread = false;
+                     for (const QJsonObject& row : fakeConversationMailRows(*b, r.userId))
+                       wasUnread = wasUnread || (str(row, "case_key") == key && flag(row, "unread"));
+                     if (fakeMarkConversationRead(*b, conversation, r.userId) && wasUnread && changed == 0)
+                       announce(*b, r.userId);
                      return FakeReply::json(QJsonValue::Null);
                    });
 }

@@ -223,18 +223,41 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
       subject = riderName;
       preview = QStringLiteral("See you at the start line!");
     }
+    // Direct messages are the league's own conversations (fakeConversationMailRows).
+    if (kind == u"chat") continue;
+    // The user's own mail: what the manager told the team, the counters the rider sent.
+    const bool sentByUser = i % 29 == 7;
+    if (sentByUser) {
+      const QString tag = manager ? QStringLiteral("team_message") : QStringLiteral("counter");
+      row.insert("category", tag);
+      row.insert("kind_tag", tag);
+      row.insert("mail_category", manager ? "team" : "contracts");
+      row.insert("sender", QJsonObject{{"kind", "rider"},
+                                       {"id", user},
+                                       {"name", story.riderName(user)},
+                                       {"role", manager ? "Manager" : "Rider"},
+                                       {"club_id", story.team.id}});
+      row.insert("to", manager ? club(story.team) : club(c));
+      subject = manager ? QStringLiteral("Team talk: the week ahead") : QStringLiteral("Your counter to %1").arg(c.name);
+      preview = manager ? QStringLiteral("Rest on Monday, intervals on Wednesday, recon on Friday.")
+                        : QStringLiteral("One more season at the same salary and I sign.");
+      body = preview;
+      facts = QJsonObject();
+      row.remove("state");
+      row.insert("history", QJsonArray());
+      row.remove("route");
+    }
     row.insert("subject", subject);
     row.insert("preview", preview);
     row.insert("body", body);
     if (!facts.isEmpty()) row.insert("facts", facts);
     row.insert("actions", actions);
-    if (kind != u"chat") {
+    {
       if (i % 37 == 3 && i < 300) row.insert("starred", true);
       if (i > 60 && i % 9 == 0) row.insert("archived", true);
       if (i % 23 == 5) row.insert("muted", true);
-      if (i % 29 == 7) {
+      if (sentByUser) {
         row.insert("sent", true);
-        row.insert("to", club(c));
         row.insert("unread", false);
       }
       QJsonArray labels;

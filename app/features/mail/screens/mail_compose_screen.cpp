@@ -430,8 +430,12 @@ void MailComposeScreen::rebuild() {
   // The footer.
   const std::optional<QString> blocker = state_->blocker();
   QString note;
+  // A price that could not be read is said where Send is, not only in the cost card.
+  const bool priceUnread = !blocker && offer && !d.to.isEmpty() && state_->quoteError() && !state_->quoting();
   if (blocker) {
     note = *blocker;
+  } else if (priceUnread) {
+    note = QStringLiteral("Could not read the price. ") + friendlyErrorText(state_->quoteError());
   } else if (offer && !d.to.isEmpty()) {
     note = firstNameOf(d) + QStringLiteral(" answers");
     if (deadline) note += QStringLiteral(" · ") + *deadline;
@@ -442,8 +446,8 @@ void MailComposeScreen::rebuild() {
   }
   note_->setText(note);
   setPlainToolTip(note_, note);  // the note names the recipient
-  note_->setColor(blocker ? QorColors::warning() : QorColors::textMuted());
-  note_->setProperty("warning", blocker.has_value());
+  note_->setColor(blocker || priceUnread ? QorColors::warning() : QorColors::textMuted());
+  note_->setProperty("warning", blocker.has_value() || priceUnread);
   saved_->setVisible(state_->saved());
   send_->setText(composeSendVerb(d.templ));
   send_->setEnabled(!blocker && !state_->sending());

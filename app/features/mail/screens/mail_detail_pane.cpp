@@ -426,8 +426,8 @@ QMenu* MailDetailPane::moreMenu() {
   add(QStringLiteral("Labels…"), QStringLiteral("mail-detail-labels"), QStringLiteral("labels"));
   if (mail_)
     for (MailAction a : mailMoreActions(MailActionRunner::offeredActions(*mail_)))
-      add(mailActionLabel(a), QStringLiteral("mail-detail-action-") + mailActionId(a),
-          QStringLiteral("action:") + mailActionId(a), !actionBusy_);
+      add(a == MailAction::withdraw ? QStringLiteral("Withdraw the offer") : mailActionLabel(a),
+          QStringLiteral("mail-more-") + mailActionId(a), QStringLiteral("action:") + mailActionId(a), !actionBusy_);
   if (mail_ && mail_->sender.kind == MailSenderKind::rider && mail_->sender.id)
     add(QStringLiteral("Block ") + mail_->sender.name, QStringLiteral("mail-detail-block"), QStringLiteral("block"));
   add(QStringLiteral("Delete from my inbox"), QStringLiteral("mail-detail-hide"), QStringLiteral("hide"));

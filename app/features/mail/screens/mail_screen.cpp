@@ -1,6 +1,7 @@
 #include "app/features/mail/screens/mail_screen.h"
 
 #include "app/core/backend/supabase_service.h"
+#include "app/core/discord/views/discord_live_builder.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
@@ -14,6 +15,7 @@
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/services/mail_badge.h"
 #include "app/features/mail/services/mail_cache.h"
+#include "app/features/mail/services/mail_discord_link.h"
 #include "app/features/mail/services/supabase_mail_service.h"
 #include "app/features/mail/views/mail_bulk_bar.h"
 #include "app/features/mail/views/mail_components.h"
@@ -298,6 +300,10 @@ void MailScreen::apply(const Place& place) {
   place_ = place;
   if (place_.folder != MailFolder::inbox) place_.tab = MailCategory::all;
   if (placeChanged) {
+    if (place_.folder != MailFolder::messages) {
+      discordLinked_.reset();
+      discordLinkAsked_ = false;
+    }
     selection_.reset();
     rows_.clear();
     pinned_.clear();
@@ -725,8 +731,7 @@ QWidget* MailScreen::buildEmpty() {
         message = QStringLiteral("Pin mail you want to keep — it's never cleaned up.");
         break;
       case MailFolder::messages:
-        message = QStringLiteral("No conversations yet.");
-        break;
+        return buildMessagesEmpty();
       case MailFolder::action:
         message = QStringLiteral("Nothing waiting on you.");
         break;
@@ -743,6 +748,55 @@ QWidget* MailScreen::buildEmpty() {
   o.actions = std::move(actions);
   o.scrollable = true;
   return new QorEmptyState(o);
+}
+
+QWidget* MailScreen::buildMessagesEmpty() {
+  QPointer<MailScreen> self(this);
+  auto* live = new DiscordLiveBuilder([self](QWidget* parent, bool discordLive) -> QWidget* {
+    if (!self) return nullptr;
+    // Without the league's Discord there is nothing to link.
+    const std::optional<bool> linked = discordLive ? self->discordLinked_ : std::optional<bool>(true);
+    std::vector<QWidget*> actions;
+    QPushButton* write = mailFilled(QStringLiteral("New message"), QStringLiteral("mail-empty-new-message"));
+    connect(write, &QPushButton::clicked, self, [self] {
+      if (self) self->newMail();
+    });
+    actions.push_back(write);
+    if (linked != true) {
+      QPushButton* connectDiscord =
+          mailOutlined(QStringLiteral("Connect Discord"), QStringLiteral("mail-empty-connect-discord"));
+      connect(connectDiscord, &QPushButton::clicked, self, [self] {
+        if (!self) return;
+        if (routing::Router* router = routing::Router::of(self)) router->go(QStringLiteral("/settings"));
+      });
+      actions.push_back(connectDiscord);
+    }
+    QorEmptyState::Options o;
+    o.message = linked == false
+                    ? QStringLiteral("No conversations yet. Link Discord to get replies on your phone.")
+                    : QStringLiteral("No conversations yet.");
+    o.messageKey = QStringLiteral("mail-empty");
+    o.actions = std::move(actions);
+    o.scrollable = true;
+    return new QorEmptyState(o, parent);
+  });
+  live->setObjectName(QStringLiteral("mail-messages-empty"));
+  if (!discordLinkAsked_) {
+    discordLinkAsked_ = true;
+    QCoro::Task<> t = askDiscordLinked(self);
+    Q_UNUSED(t);
+  }
+  return live;
+}
+
+QCoro::Task<> MailScreen::askDiscordLinked(QPointer<MailScreen> self) {
+  QCoro::Task<std::optional<bool>> asking = mailDiscordLinkedProvider();
+  const std::optional<bool> linked = co_await std::move(asking);
+  if (!self || !self->discordLinkAsked_) co_return;
+  self->discordLinked_ = linked;
+  // The view shown now, which may be a newer one than the one that asked.
+  if (auto* live = self->findChild<DiscordLiveBuilder*>(QStringLiteral("mail-messages-empty")))
+    live->rebuild();
 }
 
 QWidget* MailScreen::buildListBody() {

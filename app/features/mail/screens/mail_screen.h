@@ -153,6 +153,10 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   QWidget* buildListBody();
   QWidget* buildDetail();
   QWidget* buildEmpty();
+  // The Messages folder's empty view: "New message", and "Connect Discord"
+  // unless the user's Discord is known to be linked (or the league's is not live).
+  QWidget* buildMessagesEmpty();
+  static QCoro::Task<> askDiscordLinked(QPointer<MailScreen> self);
   QWidget* buildTabs(bool vertical);
   QWidget* buildSearch();
   QWidget* buildChips();
@@ -177,6 +181,10 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   bool hasMore_ = false;
   bool loadingMore_ = false;
   bool pendingReload_ = false;
+  // The link flag the Messages folder's empty view watches: asked once while
+  // it shows, forgotten when the folder is left.
+  std::optional<bool> discordLinked_;
+  bool discordLinkAsked_ = false;
   std::exception_ptr paneError_;
   quint64 generation_ = 0;
   Layout layout_ = Layout::expanded;

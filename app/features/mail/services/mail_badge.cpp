@@ -102,7 +102,10 @@ void MailBadge::setCounts(const MailCounts& counts) {
   if (total == totalUnread_ && unread == mailUnread_) return;
   totalUnread_ = total;
   mailUnread_ = unread;
-  ShellMailBadge::instance().setUnreadTotal(total);
+  // One figure for "unread" on every page: the sidebar, the inbox and the
+  // home read the inbox's count; direct messages keep their own count on the
+  // Messages folder, and an arriving one still chimes and pops the badge.
+  ShellMailBadge::instance().setUnreadTotal(unread);
   OfficialMailBadge::instance().unreadOfficial().setValue(unread);
   notify();
 }

@@ -35,7 +35,9 @@ class MailBadge : public Notifier {
   void update(const MailCounts& counts);
   bool justArrived() const;
 
+  // Unread mail and unread conversations together: what counts as an arrival.
   int totalUnread() const { return totalUnread_; }
+  // Unread mail in the inbox: the figure the shell, the inbox and the home show.
   int mailUnread() const { return mailUnread_; }
   quint64 generation() const { return generation_; }
   bool isAttached() const { return service_ != nullptr; }

@@ -341,6 +341,14 @@ QWidget* composePreview(const MailComposeState& state, QWidget* parent) {
   l->setContentsMargins(0, 0, 0, 0);
   l->setSpacing(12);
   l->addWidget(new ComposePreviewRow(composePreviewItem(state)));
+  // The row shows the subject only: what the receiver reads once they open it comes under it.
+  const QString letter = state.draft().text.trimmed();
+  if (!letter.isEmpty()) {
+    QLabel* text = mailPlainText(letter, QorType::bodyStyle(QorColors::textSecondary()),
+                                 QStringLiteral("compose-preview-text"));
+    text->setContentsMargins(12, 0, 12, 0);
+    l->addWidget(text);
+  }
 
   const ComposeTemplate t = state.draft().templ;
   if (isOffer(t)) {

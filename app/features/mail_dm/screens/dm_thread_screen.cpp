@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/graphemes.h"
 #include "app/core/widgets/confirm_sheet.h"
+#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -27,6 +28,7 @@
 #include "lib/ui/file_dialogs.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
+#include "lib/ui/motion/motion.h"
 #include "lib/ui/url_launcher.h"
 
 #include <QDragEnterEvent>
@@ -43,7 +45,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace qor {
 
@@ -53,6 +57,7 @@ using namespace std::chrono_literals;
 
 const QString kMessagesRoute = QStringLiteral("/mail?folder=messages");
 constexpr int kOlderThreshold = 200;
+constexpr auto kScrollDuration = 220ms;
 constexpr auto kHideDelay = 180ms;
 constexpr int kBarHeight = 40;
 constexpr int kEdge = 8;
@@ -280,9 +285,11 @@ void DmThreadScreen::build() {
 
   spinner_ = new QorSpinner(46, std::nullopt, false, this);
   spinner_->setObjectName(QStringLiteral("dm-loading"));
-  error_ = plainLabel(QStringLiteral("dm-error"), 14, 400, QorColors::textMuted(), this);
-  error_->setAlignment(Qt::AlignCenter);
-  error_->setWordWrap(true);
+  error_ = new QWidget(this);
+  error_->setObjectName(QStringLiteral("dm-error"));
+  auto* errorColumn = new QVBoxLayout(error_);
+  errorColumn->setContentsMargins(0, 0, 0, 0);
+  error_->hide();
   empty_ = plainLabel(QStringLiteral("dm-empty"), 14, 400, QorColors::textMuted(), this);
   empty_->setAlignment(Qt::AlignCenter);
   empty_->setText(QStringLiteral("Say hi 👋"));
@@ -372,7 +379,7 @@ void DmThreadScreen::build() {
   });
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &DmThreadScreen::onScroll);
   connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-    if (!stickToBottom_) return;
+    if (!stickToBottom_ || scrollRun_.isRunning()) return;
     programmaticScroll_ = true;
     list_->verticalScrollBar()->setValue(maximum);
     programmaticScroll_ = false;
@@ -383,8 +390,13 @@ void DmThreadScreen::restyle() {
   // Colours follow the active palette (they are set again when it changes).
   tint(name_, QPalette::WindowText, QorColors::textPrimary());
   tint(subline_, QPalette::WindowText, QorColors::textMuted());
-  tint(error_, QPalette::WindowText, QorColors::textMuted());
   tint(empty_, QPalette::WindowText, QorColors::textMuted());
+  // The error view takes the palette's colours when it is made.
+  if (errorView_ && state_ && state_->loadError()) {
+    errorView_->deleteLater();
+    errorView_ = nullptr;
+    showLoadError();
+  }
   tint(quoteName_, QPalette::WindowText, QorColors::primary());
   tint(quoteBody_, QPalette::WindowText, QorColors::textMuted());
   for (QWidget* line : findChildren<QWidget*>(QStringLiteral("dm-line")))
@@ -419,10 +431,13 @@ void DmThreadScreen::refresh() {
   const bool failed = !loading && state_->loadError();
   const bool none = !loading && !failed && state_->messages().isEmpty();
   spinner_->setVisible(loading);
+  if (failed) {
+    showLoadError();
+  } else if (errorView_) {
+    errorView_->deleteLater();
+    errorShown_ = nullptr;
+  }
   error_->setVisible(failed);
-  if (failed)
-    error_->setText(loadErrorText(state_->loadError(),
-                                  DmThreadState::loadFailedFallback() + friendlyErrorText(state_->loadError())));
   empty_->setVisible(none);
   list_->setVisible(!loading && !failed && !none);
   older_->setVisible(!loading && !failed && state_->hasMore());
@@ -509,19 +524,57 @@ void DmThreadScreen::syncRows() {
   }
 }
 
+void DmThreadScreen::showLoadError() {
+  // One view a failure: a second failure after Retry says its own words.
+  const std::exception_ptr error = state_->loadError();
+  if (errorView_ && errorShown_ == error) return;
+  if (errorView_) errorView_->deleteLater();
+  errorShown_ = error;
+  QPointer<DmThreadState> state(state_);
+  auto* view = new LoadErrorView(error, QStringLiteral("the conversation"), [state] {
+    if (!state || state->loading()) return;
+    QCoro::Task<> t = state->load();
+    Q_UNUSED(t);
+  });
+  error_->layout()->addWidget(view);
+  errorView_ = view;
+}
+
 void DmThreadScreen::scrollToBottom() {
   // The view holds to the newest message until the reader scrolls away: rows
   // measured as they come into view, and a list laid out only once shown,
-  // move the bottom after this call.
+  // move the bottom after this call. It eases there unless motion is reduced.
   stickToBottom_ = true;
   QScrollBar* bar = list_->verticalScrollBar();
+  const std::chrono::milliseconds duration = qorMotion(this, kScrollDuration);
+  if (duration.count() == 0 || bar->value() >= bar->maximum()) {
+    scrollRun_.stop();
+    programmaticScroll_ = true;
+    bar->setValue(bar->maximum());
+    programmaticScroll_ = false;
+    return;
+  }
+  // A run under way goes on from where the view stands now.
+  scrollFrom_ = bar->value();
+  scrollRun_.start(duration, CubicBezier::easeOut());
+}
+
+void DmThreadScreen::stepScroll() {
+  // The bottom is read at every frame: rows measured meanwhile move it.
+  QScrollBar* bar = list_->verticalScrollBar();
+  const int target = bar->maximum();
+  const int value = scrollRun_.isRunning()
+                        ? int(std::lround(scrollFrom_ + (target - scrollFrom_) * scrollRun_.progress()))
+                        : target;
   programmaticScroll_ = true;
-  bar->setValue(bar->maximum());
+  bar->setValue(std::min(value, target));
   programmaticScroll_ = false;
 }
 
 void DmThreadScreen::onScroll(int value) {
   if (programmaticScroll_ || rows_->movingView()) return;
+  // The reader's own scroll ends the run down to the newest message.
+  scrollRun_.stop();
   stickToBottom_ = value >= list_->verticalScrollBar()->maximum();
   if (!state_->hasMore() || state_->loadingOlder()) return;
   if (value > kOlderThreshold) return;

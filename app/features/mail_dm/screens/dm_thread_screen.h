@@ -2,6 +2,7 @@
 
 #include "app/features/mail_dm/models/dm_message.h"
 #include "lib/base/clock.h"
+#include "lib/ui/motion/animation.h"
 
 #include <QList>
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <memory>
 
 class QLabel;
@@ -83,6 +85,8 @@ class DmThreadScreen : public QWidget {
   void syncRows();
   void refreshHeader();
   void scrollToBottom();
+  void stepScroll();
+  void showLoadError();
   void onScroll(int value);
   void snack(const QString& text);
   int rowOf(const QString& messageId) const;
@@ -119,7 +123,10 @@ class DmThreadScreen : public QWidget {
   QPointer<QWidget> discordStrip_;
   QString discordFor_;
   QorSpinner* spinner_ = nullptr;
-  QLabel* error_ = nullptr;
+  // The failed first load with Retry; built again for each failure.
+  QWidget* error_ = nullptr;
+  QPointer<QWidget> errorView_;
+  std::exception_ptr errorShown_;
   QLabel* empty_ = nullptr;
   QPushButton* older_ = nullptr;
   QWidget* quote_ = nullptr;
@@ -139,6 +146,9 @@ class DmThreadScreen : public QWidget {
   bool longPressed_ = false;
   bool programmaticScroll_ = false;
   bool stickToBottom_ = false;
+  // The eased run down to the newest message, from where the view stood.
+  int scrollFrom_ = 0;
+  Animation scrollRun_{this, [this] { stepScroll(); }};
   bool restyling_ = false;
 };
 

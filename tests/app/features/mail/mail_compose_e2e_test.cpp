@@ -1,11 +1,18 @@
 // Every kind of mail the demo league's accounts can write, through the
 // compose page against the local backend: what the backend then holds and
 // what the receiver sees once signed in.
+#include "app/core/discord/discord_availability.h"
+#include "app/core/discord/discord_service.h"
+#include "app/core/feedback/qor_elided_text.h"
+#include "app/core/mail/official_mail_badge.h"
+#include "app/core/shell/shell_services.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/mail/controllers/mail_compose_send.h"
 #include "app/features/mail/screens/mail_compose_screen.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/screens/mail_screen.h"
+#include "app/features/mail/services/mail_badge.h"
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/supabase_mail_service.h"
 #include "app/features/mail_dm/controllers/dm_thread_state.h"
@@ -128,6 +135,18 @@ class MailComposeE2eTest : public ViewWindowTest {
     delete screen;
     settle();
     return out;
+  }
+  // The signed-in user's mail of one folder, as the mail page lists it.
+  MailScreen* openFolder(const QString& folder, SupabaseMailService& mail) {
+    auto* screen = place(MailScreen::fromUri(QStringLiteral("/mail?folder=") + folder, &mail));
+    EXPECT_TRUE(waitFor([&] { return screen->state() != QorScreen::State::loading; }));
+    settle();
+    return screen;
+  }
+  static std::optional<MailListItem> rowOfThread(const MailScreen* screen, const QString& conversation) {
+    for (const MailListItem& r : screen->rows())
+      if (r.conversationId() == conversation) return r;
+    return std::nullopt;
   }
   QString conversationWith(const QString& a, const QString& b) const {
     QHash<QString, QSet<QString>> members;
@@ -540,6 +559,257 @@ TEST_F(MailComposeE2eTest, TheBackendRefusesWhatTheSenderMayNotSend) {
       ADD_FAILURE() << "not a refusal of the backend";
     }
     EXPECT_EQ(mailKeysOf(kMara) + mailKeysOf(kTomas) + mailKeysOf(kInes), inboxes) << "nothing was delivered";
+  }
+}
+
+// A message written from New mail is a conversation in both riders' Messages:
+// each sees the other's name (never their own), unread until opened, and
+// opens its thread with the other named; the backend has every column the
+// thread and its Discord strip read.
+TEST_F(MailComposeE2eTest, AMessageFromNewMailIsListedInBothMessagesFoldersAndOpensItsThread) {
+  signIn(kManagerEmail);
+  const QString letter = QStringLiteral("Welcome to the league, Ines. Ride with us on Sunday?");
+  MailComposeScreen* compose = open(mailComposeRoute({ComposeTemplate::message, {kInes}, {}}));
+  compose->letterField()->setPlainText(letter);
+  ASSERT_TRUE(waitFor([&] { return compose->state().blocker() == std::nullopt; }));
+  send(compose, false);
+  const QString conversation = conversationWith(kMara, kInes);
+  ASSERT_FALSE(conversation.isEmpty());
+
+  struct Side {
+    const char* email;
+    QString me;
+    const char* myName;
+    const char* otherName;
+    const char* header;
+    bool unread;
+  };
+  const QList<Side> sides = {
+      {kManagerEmail, kMara, "Mara Lind", "Ines Aalto", "I. Aalto", false},
+      {kNewcomerEmail, kInes, "Ines Aalto", "Mara Lind", "M. Lind", true},
+  };
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.email);
+    signIn(side.email);
+    SupabaseMailService mail;
+    MailScreen* screen = openFolder(QStringLiteral("messages"), mail);
+    std::optional<MailListItem> row = rowOfThread(screen, conversation);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->sender.name, QString::fromUtf8(side.otherName));
+    EXPECT_EQ(row->subject, QString::fromUtf8(side.otherName));
+    EXPECT_EQ(row->unread, side.unread);
+    // Every conversation of the user is listed, each under the other rider's name.
+    QSet<QString> listed;
+    for (const MailListItem& r : screen->rows()) {
+      listed.insert(*r.conversationId());
+      EXPECT_NE(r.sender.name, QString::fromUtf8(side.myName));
+    }
+    QSet<QString> members;
+    for (const QJsonValue& v : backend.table("conversation_members"))
+      if (v.toObject().value("rider_id").toString() == side.me)
+        members.insert(v.toObject().value("conversation_id").toString());
+    EXPECT_EQ(listed, members);
+
+    screen->open(*row);
+    DmThreadScreen* thread = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      thread = window->findChild<DmThreadScreen*>();
+      return thread && !thread->state()->loading();
+    }));
+    settle();
+    EXPECT_FALSE(thread->state()->loadError());
+    EXPECT_EQ(textOf(QStringLiteral("dm-header-name")), QString::fromUtf8(side.header));
+    ASSERT_FALSE(thread->state()->messages().isEmpty());
+    EXPECT_EQ(thread->state()->messages().last().body, letter);
+    // What the thread's Discord strip reads of the membership is there.
+    EXPECT_EQ(await(SupabaseDiscordService::instance().conversationMuted(conversation)), std::optional<bool>(false));
+    // Opened, it is read: the row and the Messages count say so.
+    ASSERT_TRUE(waitFor([&] {
+      const std::optional<MailListItem> now = rowOfThread(screen, conversation);
+      return now && !now->unread;
+    }));
+    delete screen;
+    settle();
+  }
+}
+
+// Sent holds what the user sent (their own name on every row, the receiver
+// beside it); a team message carries its sender's role to the riders; the
+// compose preview shows the letter as the receiver will read it.
+TEST_F(MailComposeE2eTest, SentHoldsWhatTheUserSentAndTheTeamReadsTheSendersRole) {
+  signIn(kManagerEmail);
+  const QString letter = QStringLiteral("Team dinner after stage five.\nBring your stories.");
+  MailComposeScreen* compose =
+      open(mailComposeRoute({ComposeTemplate::teamMessage, {}, {}, QStringLiteral("team")}));
+  compose->letterField()->setPlainText(letter);
+  ASSERT_TRUE(waitFor([&] { return compose->state().blocker() == std::nullopt; }));
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("compose-preview-text")), letter.trimmed());
+  send(compose, false);
+
+  struct Side {
+    const char* email;
+    QString me;
+  };
+  for (const Side& side : {Side{kManagerEmail, kMara}, Side{kRiderEmail, kTomas}}) {
+    SCOPED_TRACE(side.email);
+    signIn(side.email);
+    SupabaseMailService mail;
+    MailScreen* screen = openFolder(QStringLiteral("sent"), mail);
+    ASSERT_FALSE(screen->rows().isEmpty());
+    for (const MailListItem& r : screen->rows())
+      EXPECT_EQ(r.sender.id.value_or(QString()), side.me) << r.subject.toStdString() << " from " << r.sender.name.toStdString();
+    delete screen;
+    settle();
+  }
+  {
+    // The manager's copy names the team it went to.
+    signIn(kManagerEmail);
+    SupabaseMailService mail;
+    MailScreen* screen = openFolder(QStringLiteral("sent"), mail);
+    std::optional<MailListItem> mine;
+    for (const MailListItem& r : screen->rows())
+      if (r.subject == u"Team message") mine = r;
+    ASSERT_TRUE(mine);
+    screen->open(*mine);
+    ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("mail-detail-sender-sub")), QStringLiteral("Manager · to Harbour Flyers"));
+    delete screen;
+    settle();
+  }
+  // The rider reads who wrote it, with her role.
+  signIn(kRiderEmail);
+  QString key;
+  for (const QJsonValue& v : backend.table("mail_items")) {
+    const QJsonObject row = v.toObject();
+    if (row.value("rider_id").toString() == kTomas && row.value("subject").toString() == u"Team message") key = row.value("case_key").toString();
+  }
+  ASSERT_FALSE(key.isEmpty());
+  SupabaseMailService mail;
+  auto* screen = place(MailScreen::fromUri(
+      QStringLiteral("/mail?case=") + QString::fromLatin1(QUrl::toPercentEncoding(key)), &mail));
+  ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("mail-detail-sender")), QStringLiteral("Mara Lind"));
+  EXPECT_EQ(textOf(QStringLiteral("mail-detail-sender-sub")), QStringLiteral("Manager"));
+  delete screen;
+  settle();
+
+  // On a narrow window the preview is folded under "How Tomas sees it"; opened, it shows the letter.
+  signIn(kManagerEmail);
+  window->resize(900, 860);
+  settle();
+  compose = open(mailComposeRoute({ComposeTemplate::message, {kTomas}, {}}));
+  compose->letterField()->setPlainText(QStringLiteral("Recon on Thursday?"));
+  settle();
+  auto* fold = window->findChild<QorCollapsibleSection*>(QStringLiteral("compose-preview-fold"));
+  ASSERT_NE(fold, nullptr);
+  EXPECT_EQ(fold->options().subtitle, QStringLiteral("How Tomas sees it"));
+  fold->toggle();
+  clock.advance(std::chrono::milliseconds(400));
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("compose-preview-text")), QStringLiteral("Recon on Thursday?"));
+  delete compose;
+  settle();
+}
+
+// An offer whose price could not be read says so beside Send, in the
+// warning colour, as well as in the cost card; read again, the note is back
+// to who answers.
+TEST_F(MailComposeE2eTest, AnOfferWhosePriceCouldNotBeReadSaysSoBesideSend) {
+  signIn(kManagerEmail);
+  backend.failWith(QStringLiteral("/rest/v1/rpc/quote_transfer_offer"), 503,
+                   R"({"code":"PGRST002","message":"Could not query the database for the schema cache. Retrying."})");
+  MailComposeScreen* compose = open(mailComposeRoute({ComposeTemplate::contractOffer, {kInes}, {}}));
+  compose->letterField()->setPlainText(QStringLiteral("Ride for the Flyers next season."));
+  ASSERT_TRUE(waitFor([&] { return compose->state().quoteError() && !compose->state().quoting(); }));
+  settle();
+  auto* note = shown<QorElidedText>(QStringLiteral("compose-note"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->text().startsWith(QStringLiteral("Could not read the price. "))) << note->text().toStdString();
+  EXPECT_TRUE(note->property("warning").toBool());
+  EXPECT_TRUE(textOf(QStringLiteral("compose-cost-error")).startsWith(QStringLiteral("Could not read the price. ")));
+  delete compose;
+  settle();
+
+  backend.clearFaults();
+  compose = open(mailComposeRoute({ComposeTemplate::contractOffer, {kInes}, {}}));
+  compose->letterField()->setPlainText(QStringLiteral("Ride for the Flyers next season."));
+  ASSERT_TRUE(waitFor([&] { return compose->state().quote().has_value() && !compose->state().quoting(); }));
+  settle();
+  note = shown<QorElidedText>(QStringLiteral("compose-note"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->text().startsWith(QStringLiteral("Ines answers"))) << note->text().toStdString();
+  EXPECT_FALSE(note->property("warning").toBool());
+  delete compose;
+  settle();
+}
+
+// The empty Messages folder offers a new message, and Discord to a user who
+// has not linked it (or whose link could not be read) while the league's
+// Discord is live; without it, only the new message.
+TEST_F(MailComposeE2eTest, TheEmptyMessagesFolderOffersANewMessageAndDiscordWhenNotLinked) {
+  struct Case {
+    const char* name;
+    bool live;
+    bool linked;
+    bool readFails;
+    const char* message;
+    bool connect;
+  };
+  const QList<Case> cases = {
+      {"not linked", true, false, false, "No conversations yet. Link Discord to get replies on your phone.", true},
+      {"linked", true, true, false, "No conversations yet.", false},
+      {"link unknown", true, false, true, "No conversations yet.", true},
+      {"Discord not live", false, false, false, "No conversations yet.", false},
+  };
+  const QJsonArray links = backend.table("discord_links");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiscordAvailability::instance().resetForTesting();
+    if (c.live) DiscordAvailability::instance().setReader([]() -> QCoro::Task<bool> { co_return true; });
+    QJsonArray now = links;
+    if (c.linked) {
+      QJsonObject row = links.first().toObject();
+      row.insert("rider_id", kInes);
+      now.append(row);
+    }
+    backend.setTable("discord_links", now);
+    backend.clearFaults();
+    if (c.readFails) backend.failWith(QStringLiteral("/rest/v1/rpc/fn_discord_my_link"), 400, R"({"code":"XX000","message":"down"})");
+    signIn(kNewcomerEmail);
+    run(DiscordAvailability::instance().refresh(), &clock);
+    SupabaseMailService mail;
+    MailScreen* screen = openFolder(QStringLiteral("messages"), mail);
+    ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("mail-empty")) == QString::fromUtf8(c.message); }))
+        << textOf(QStringLiteral("mail-empty")).toStdString();
+    EXPECT_TRUE(shown(QStringLiteral("mail-empty-new-message")));
+    EXPECT_EQ(shown(QStringLiteral("mail-empty-connect-discord")) != nullptr, c.connect);
+    delete screen;
+    settle();
+  }
+  DiscordAvailability::instance().resetForTesting();
+  backend.setTable("discord_links", links);
+}
+
+// "Unread" is one figure: the sidebar's badge, the inbox and the home's desk
+// read the inbox's count, unread conversations beside it or not.
+TEST_F(MailComposeE2eTest, TheUnreadCountIsOneFigureOnTheSidebarTheInboxAndTheHome) {
+  for (const char* email : {kManagerEmail, kRiderEmail}) {
+    SCOPED_TRACE(email);
+    signIn(email);
+    SupabaseMailService mail;
+    run(MailBadge::instance().attach(&mail), &clock);
+    MailScreen* screen = openFolder(QStringLiteral("inbox"), mail);
+    ASSERT_TRUE(waitFor([&] { return screen->counts().unread > 0; }));
+    const MailCounts counts = screen->counts();
+    ASSERT_GT(counts.messagesUnread, 0) << "a conversation is unread too";
+    EXPECT_EQ(ShellMailBadge::instance().unreadTotal().value(), counts.unread);
+    EXPECT_EQ(OfficialMailBadge::instance().unreadOfficial().value(), counts.unread);
+    delete screen;
+    settle();
+    run(MailBadge::instance().detach(), &clock);
   }
 }
 

@@ -411,5 +411,23 @@ TEST_F(MailOffersDemoLeagueTest, StaffSendADebriefAndTheRiderReadsIt) {
   EXPECT_NE(find(QStringLiteral("mail-stars")), nullptr);
 }
 
+// Actions the bar leaves out are in the "More" menu, keyed by their id; the
+// manager's withdrawal of a pending offer reads as what it does.
+TEST_F(MailOffersDemoLeagueTest, TheMoreMenuHoldsTheActionsOffTheBarKeyedByTheirIds) {
+  signInAs("manager@demo.qorvane.test");
+  openMail(QStringLiteral("transfer_offers:79000000-0000-4000-8000-000000000001"));
+  const QStringList keys = menuKeys();
+  ASSERT_TRUE(keys.contains(u"mail-more-withdraw")) << keys.join(u',').toStdString();
+  for (const QString& key : keys) EXPECT_FALSE(key.startsWith(u"mail-detail-action-")) << key.toStdString();
+  press(QStringLiteral("mail-detail-more"));
+  auto* menu = window->findChild<QMenu*>(QStringLiteral("mail-detail-menu"));
+  ASSERT_NE(menu, nullptr);
+  QString text;
+  for (QAction* a : menu->actions())
+    if (a->objectName() == u"mail-more-withdraw") text = a->text();
+  menu->close();
+  EXPECT_EQ(text, QStringLiteral("Withdraw the offer"));
+}
+
 }  // namespace
 }  // namespace qor

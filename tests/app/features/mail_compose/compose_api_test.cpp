@@ -75,11 +75,18 @@ class ComposeApiTest : public TransfersTest {
     return rpcRequests(QString::fromLatin1(procedure)).last().json().toObject();
   }
   // The riders who received a mail.
+  // Whose inbox holds mail (the senders' own copies in Sent aside).
   QStringList inboxes() const {
     QStringList out;
-    for (const QJsonValue& v : backend.table("mail_items")) out << v.toObject().value("rider_id").toString();
+    for (const QJsonValue& v : backend.table("mail_items"))
+      if (!v.toObject().value("sent").toBool()) out << v.toObject().value("rider_id").toString();
     out.sort();
     return out;
+  }
+  int sentCopies() const {
+    int n = 0;
+    for (const QJsonValue& v : backend.table("mail_items")) n += v.toObject().value("sent").toBool();
+    return n;
   }
   static QStringList sorted(QStringList ids) {
     ids.sort();
@@ -253,8 +260,10 @@ TEST_F(ComposeApiTest, SendsGoOutOnlyWithTheSendersPowers) {
     EXPECT_TRUE(denied.failure);
     EXPECT_FALSE(MailComposeApi::sendOutcomeUnknown(denied.failure));
     EXPECT_EQ(inboxes(), QStringList{ida});
+    EXPECT_EQ(sentCopies(), 0);
     signInAs(c.allowedAs);
     EXPECT_EQ(await(c.send()).text, c.line);
+    EXPECT_EQ(sentCopies(), 1) << "the sender keeps one copy in Sent";
     QStringList got = c.receivers;
     got << ida;
     EXPECT_EQ(inboxes(), sorted(got));

@@ -24,6 +24,7 @@
 #include "lib/ui/file_dialogs.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
+#include "lib/ui/reduce_motion.h"
 #include "lib/ui/url_launcher.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_dm.h"
@@ -109,6 +110,7 @@ class DmThreadTest : public ViewWindowTest {
     EXPECT_TRUE(waitFor([&] { return !screen->state()->loading(); }));
     EXPECT_TRUE(waitFor([&] { return backend.realtime().subscriberCount("realtime:dm:" + conversation) >= 1; }));
     settlePictures();
+    easeDown();
     return screen;
   }
   // Pictures arrive over the network and change their rows' heights: what
@@ -120,6 +122,11 @@ class DmThreadTest : public ViewWindowTest {
         if (images->loading()) return false;
       return true;
     }));
+    settle();
+  }
+  // Past the eased scroll down to the newest message.
+  void easeDown() {
+    clock.advance(std::chrono::milliseconds(300));
     settle();
   }
   DmThreadState& state() { return *screen->state(); }
@@ -334,6 +341,20 @@ TEST_F(DmThreadTest, TwoRidersTalkPageBackAttachReactAndSeeEachOther) {
 
 // The channel is joined before the first page is read; what arrives in
 // between is merged by id, so nothing is lost and nothing shows twice.
+// The local server answers for a member only while no client is signed in
+// as him: with Tomas signed in elsewhere, no reply he never wrote appears.
+TEST_F(DmThreadTest, TheDemoNeverRepliesForAMemberWhoIsSignedIn) {
+  scheduleFakeDmDemoReplies(backend, 4000);
+  backend.auth().createSession(kTomas);  // the rider's own window
+  signInAs(kManager);
+  open(kMaraTomas);
+  const QStringList before = storedBodies();
+  clock.advance(std::chrono::seconds(5));
+  settle();
+  EXPECT_EQ(storedBodies(), before);
+  EXPECT_FALSE(shownBodies().contains(QStringLiteral("Just saw this. Sounds good, talk after the stage!")));
+}
+
 TEST_F(DmThreadTest, MessagesWrittenWhileTheFirstPageIsReadAreKeptOnce) {
   signInAs(kManager);
   int subscribersAtRead = -1;
@@ -966,6 +987,85 @@ TEST_F(DmThreadTest, TheComposerOffersTeammatesToMentionAndSendsOnEnter) {
   ASSERT_TRUE(waitFor([&] { return storedBodies().contains(QStringLiteral("Ride on")); }));
   ASSERT_TRUE(waitFor([&] { return !state().sending(); }));
   EXPECT_EQ(field->toPlainText(), QString());
+}
+
+// A first load that fails says why with Retry in place of the messages, and
+// Retry loads the thread; a connection that is down says it waits for one.
+TEST_F(DmThreadTest, AFailedFirstLoadShowsTheErrorWithRetryAndRetryLoadsTheThread) {
+  struct Case {
+    const char* name;
+    bool dropped;  // the connection closes before any answer
+    const char* text;
+  };
+  const QList<Case> cases = {
+      {"refused by the database", false, "Could not load the conversation. "},
+      {"no connection", true, "Waiting for connection…"},
+  };
+  signInAs(kManager);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (window) closeWindow();
+    backend.clearFaults();
+    if (c.dropped)
+      backend.dropBeforeHeaders(QStringLiteral("/rest/v1/messages"));
+    else
+      backend.failWith(QStringLiteral("/rest/v1/messages"), 400, R"({"code":"XX000","message":"down"})");
+    openWindow({900, 800});
+    screen = place(new DmThreadScreen(kMaraTomas));
+    ASSERT_TRUE(waitFor([&] { return !state().loading(); }));
+    settle();
+    ASSERT_TRUE(state().loadError());
+    EXPECT_TRUE(textOf("load-error-text").startsWith(QString::fromUtf8(c.text))) << textOf("load-error-text").toStdString();
+    EXPECT_FALSE(shown("dm-list"));
+    EXPECT_FALSE(shown("dm-empty"));
+    ASSERT_TRUE(shown("load-error-retry"));
+
+    // Back on its feet, Retry reads the thread and the error goes.
+    backend.clearFaults();
+    click("load-error-retry");
+    ASSERT_TRUE(waitFor([&] { return !state().loading() && !state().messages().isEmpty(); }));
+    settle();
+    EXPECT_FALSE(state().loadError());
+    EXPECT_FALSE(shown("load-error-text"));
+    EXPECT_TRUE(shown("dm-list"));
+    EXPECT_EQ(shownBodies(), storedBodies());
+    EXPECT_TRUE(waitFor([&] { return backend.realtime().subscriberCount("realtime:dm:" + kMaraTomas) >= 1; }));
+  }
+}
+
+// Down to the newest message the view eases over 220 ms (slowing at the
+// end); with motion reduced it is there at once.
+TEST_F(DmThreadTest, ScrollingToTheNewestMessageEasesOutOver220Ms) {
+  seedLongThread();
+  signInAs(kManager);
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "motion reduced" : "motion on");
+    setPlatformReduceMotionForTesting(std::optional<bool>(reduced));
+    open(kMaraTomas);
+    QScrollBar* bar = screen->list()->verticalScrollBar();
+    ASSERT_EQ(bar->value(), bar->maximum());
+    // The reader is far up the thread when they send.
+    bar->setValue(bar->maximum() - 900);
+    settle();
+    const int from = bar->value();
+    typeAndSend(reduced ? QStringLiteral("Straight down") : QStringLiteral("Eased down"));
+    settle();
+    if (reduced) {
+      EXPECT_EQ(bar->value(), bar->maximum());
+    } else {
+      EXPECT_LT(bar->value(), bar->maximum()) << "no jump";
+      clock.advance(std::chrono::milliseconds(110));
+      settle();
+      const double covered = double(bar->value() - from) / double(bar->maximum() - from);
+      EXPECT_GT(covered, 0.55) << "eases out: more than half the way at half the time";
+      EXPECT_LT(covered, 1.0);
+      clock.advance(std::chrono::milliseconds(120));
+      settle();
+      EXPECT_EQ(bar->value(), bar->maximum());
+    }
+    ASSERT_TRUE(waitFor([&] { return !state().sending(); }));
+  }
+  setPlatformReduceMotionForTesting(std::nullopt);
 }
 
 }  // namespace
