@@ -162,13 +162,11 @@ std::vector<AppRouteDef> makeTable() {
                     {query(QStringLiteral("type")), query(QStringLiteral("title")), query(QStringLiteral("body"))}));
   t.push_back(route("/my-tickets", "MyTicketsScreen"));
   t.push_back(route("/coach", "RaceDeskHub", {deskView(RaceDeskView::coach)}));
-  // Season management and the race builder, until the admin console holds them.
-  t.push_back(route("/admin/seasons", "SeasonManagementScreen"));
+  // Season management, the race builder and the support tickets are parts of
+  // the admin console ("/admin?tab=seasons", "race-builder", "tickets"); the
+  // season builder is a page of its own above it.
   t.push_back(route("/admin/seasons/build", "SeasonBuilderScreen",
                     {query(QStringLiteral("id")), query(QStringLiteral("step"))}));
-  t.push_back(route("/admin/race-builder", "RaceBuilderHubScreen"));
-  // The support tickets, until the admin console holds them as its "tickets" part.
-  t.push_back(route("/admin/tickets", "AdminTicketsScreen"));
   t.push_back(route("/admin", "AdminScreen", {query(QStringLiteral("tab"))}));
   return t;
 }

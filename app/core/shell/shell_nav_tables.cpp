@@ -17,7 +17,7 @@ constexpr char16_t home = 0xe88a, calendar = 0xebcc, groups = 0xf233, inbox = 0x
                    swap = 0xe8d4, personSearch = 0xf106, wallet = 0xe850, route = 0xeacd, personPin = 0xe56a,
                    news = 0xeb81, dashboard = 0xe871, people = 0xe7fb, agent = 0xf0e2, eventNote = 0xe616,
                    megaphone = 0xef49, adminShield = 0xef3d, settings = 0xe8b8, search = 0xe8b6, menu = 0xe5d2,
-                   groupAdd = 0xe7f0, howToReg = 0xe174, verified = 0xef76, ticket = 0xe638;
+                   groupAdd = 0xe7f0, howToReg = 0xe174, verified = 0xef76;
 }
 
 NavItem item(char16_t ic, QString label, QString route) {
@@ -117,17 +117,13 @@ const QList<NavSection>& allSectionsFor(AppMode mode) {
         item(icon::groups, QStringLiteral("Teams"), adminRoute("teams")),
         item(icon::agent, QStringLiteral("Assist"), adminRoute("assist")),
         item(icon::howToReg, QStringLiteral("Registration requests"), QStringLiteral("/admin/registration-requests")),
-        // Until the console's people queues and moderation hold them, these
-        // stand on their own routes too.
+        // Pages of their own that the console's queues open.
         item(icon::groups, QStringLiteral("League requests"), QStringLiteral("/admin/league-requests")),
-        item(icon::verified, QStringLiteral("Zwift ID checks"), QStringLiteral("/admin/zwift-checks")),
-        item(icon::ticket, QStringLiteral("Support tickets"), QStringLiteral("/admin/tickets"))}},
+        item(icon::verified, QStringLiteral("Zwift ID checks"), QStringLiteral("/admin/zwift-checks"))}},
+      // Season management and the race builder are the console's Seasons
+      // section, the support tickets its Moderation section: one entry each.
       {QStringLiteral("LEAGUE"),
        {item(icon::eventNote, QStringLiteral("Seasons"), adminRoute("seasons")),
-        // Until the console's own sections are built, its season and race
-        // builder pages stand on their own routes.
-        item(icon::eventNote, QStringLiteral("Season management"), QStringLiteral("/admin/seasons")),
-        item(icon::flag, QStringLiteral("Race builder"), QStringLiteral("/admin/race-builder")),
         item(icon::leaderboard, QStringLiteral("Results & data"), adminRoute("results")),
         item(icon::flag, QStringLiteral("ZRL & Manager"), adminRoute("zrl"))}},
       {QStringLiteral("OPERATIONS"),

@@ -18,13 +18,14 @@ QCoro::Task<CalendarPublishOutcome> publishForSeasonBuilder(QString seasonId, bo
 
 // The league admins' race builder: its records, rules and service, which the
 // admin console's builder and the season builder reach through
-// race_builder_api.h, and the hub's page "/admin/race-builder". At install
+// race_builder_api.h, and the hub that the admin console shows as its
+// Seasons section's "Race builder" part ("/admin?tab=race-builder"). At install
 // it gives the season builder its stage list, its "Publish calendar" button
 // and the calendar publish that opening pre-season goes through (season
 // management cannot include the race builder, which uses it).
 void installRaceBuilderFeature(FeatureRegistry& registry) {
   registry.registerScreen(QStringLiteral("RaceBuilderHubScreen"),
-                          [](const ScreenRequest&) -> QWidget* { return new RaceBuilderHubPage; });
+                          [](const ScreenRequest&) -> QWidget* { return new RaceBuilderHub; });
   SeasonBuilderRaceHooks& hooks = seasonBuilderRaceHooks();
   hooks.stagesStep = [](QString seasonId, std::function<void()> onChanged, QWidget* parent) -> QWidget* {
     return new RaceBuilderTab(std::move(seasonId), std::move(onChanged), parent);

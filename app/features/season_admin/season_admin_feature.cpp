@@ -6,9 +6,9 @@ namespace qor {
 
 // Season management for league admins: the season admin service, the
 // season records and their rules, the builder's operation table, the
-// season management tab with its dialogs ("/admin/seasons") and the season
-// builder's page ("/admin/seasons/build?id=&step="), on pages of their own
-// until the admin console holds them.
+// season management tab with its dialogs (the admin console's Seasons part,
+// "/admin?tab=seasons") and the season builder's page above it
+// ("/admin/seasons/build?id=&step=").
 void installSeasonAdminFeature(FeatureRegistry& registry) {
   registry.registerScreen(QStringLiteral("SeasonManagementScreen"),
                           [](const ScreenRequest&) { return new SeasonManagementTab; });

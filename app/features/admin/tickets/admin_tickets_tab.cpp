@@ -1,13 +1,11 @@
 #include "app/features/admin/tickets/admin_tickets_tab.h"
 
-#include "app/core/feedback/qor_icon_button.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/graphemes.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/plain_tool_tip.h"
-#include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -36,7 +34,6 @@ namespace {
 
 using namespace ui;
 
-constexpr char16_t kRefreshIcon = 0xe5d5;  // refresh
 
 void replaceChild(QWidget* host, QWidget* child) {
   QLayout* layout = host->layout();
@@ -331,19 +328,6 @@ void AdminTicketsTab::rebuildBody() {
     body = scroll;
   }
   replaceChild(bodyHost_, body);
-}
-
-AdminTicketsScreen::AdminTicketsScreen(QWidget* parent) : QWidget(parent), tab_(new AdminTicketsTab) {
-  setObjectName(QStringLiteral("admin-tickets-screen"));
-  QLabel* title = qorPlainLabel(QStringLiteral("Support tickets"), QorType::headingStyle());
-  title->setWordWrap(false);
-  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  auto* refresh = new QorIconButton(kRefreshIcon, 22, QorColors::textPrimary(), QStringLiteral("Refresh"));
-  refresh->setObjectName(QStringLiteral("admin-tickets-refresh"));
-  connect(refresh, &QAbstractButton::clicked, tab_, &AdminTicketsTab::load);
-  Column{gap(0), new QorAppBar(Row{gap(QorSpace::s8), align(grow(title), Qt::AlignVCenter), refresh}.widget()),
-         grow(tab_)}
-      .into(this);
 }
 
 }  // namespace qor

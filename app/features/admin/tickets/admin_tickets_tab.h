@@ -56,16 +56,4 @@ class AdminTicketsTab : public QWidget {
   QWidget* bodyHost_ = nullptr;
 };
 
-// "/admin/tickets": the support queue on a page of its own, until the admin
-// console holds it as its "tickets" part.
-class AdminTicketsScreen : public QWidget {
-  Q_OBJECT
- public:
-  explicit AdminTicketsScreen(QWidget* parent = nullptr);
-  AdminTicketsTab* tab() const { return tab_; }
-
- private:
-  AdminTicketsTab* tab_;
-};
-
 }  // namespace qor

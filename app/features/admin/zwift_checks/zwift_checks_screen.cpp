@@ -189,11 +189,12 @@ ZwiftChecksScreen::ZwiftChecksScreen(std::shared_ptr<const ZwiftChecksBackend> b
   refresh_ = refresh;
   connect(refresh, &QAbstractButton::clicked, this, [this] { reload(LoadOptions{.force = true}); });
   connect(this, &QorScreen::stateChanged, this, [this] { refresh_->setEnabled(state() != State::loading); });
-  // The support tickets' page, until the admin console links its parts.
+  // The support tickets: the admin console's Moderation → Support tickets.
   auto* tickets = new QorIconButton(kTicketsIcon, 22, QorColors::textPrimary(), QStringLiteral("Support tickets"));
   tickets->setObjectName(QStringLiteral("zwift-checks-tickets"));
   connect(tickets, &QAbstractButton::clicked, this, [this] {
-    if (routing::Router* router = routing::Router::of(this)) startDetached(router->push(QStringLiteral("/admin/tickets")));
+    if (routing::Router* router = routing::Router::of(this))
+      startDetached(router->push(QStringLiteral("/admin?tab=tickets")));
   });
   static_cast<QVBoxLayout*>(layout())
       ->insertWidget(0, new QorAppBar(

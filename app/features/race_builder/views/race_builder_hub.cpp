@@ -7,7 +7,6 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
-#include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_drop_down.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_spinner.h"
@@ -244,25 +243,6 @@ void RaceBuilderHub::showStageList() {
   stageList_ = new QorPage(new RaceBuilderTab(*chosen_), QorPage::kDefaultMaxWidth, true);
   stageList_->setObjectName(QStringLiteral("rb-stage-list-") + *chosen_);
   static_cast<QVBoxLayout*>(leaguePage_->layout())->addWidget(stageList_, 1);
-}
-
-RaceBuilderHubPage::RaceBuilderHubPage(QWidget* parent) : QWidget(parent) {
-  using namespace ui;
-  setObjectName(QStringLiteral("race-builder-hub-page"));
-  auto* title = new QorTextLine(QStringLiteral("Race builder"));
-  title->setObjectName(QStringLiteral("race-builder-title"));
-  title->setTextFont(QorType::headingStyle().font);
-  title->setColor(&QorColors::textPrimary);
-  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  auto* bar = new QWidget;
-  Row{padding(QorSpace::s16, QorSpace::s12), title}.into(bar);
-  hub_ = new RaceBuilderHub;
-  Column{gap(0), new QorAppBar(bar), grow(hub_)}.into(this);
-}
-
-void RaceBuilderHubPage::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), QorColors::background());
 }
 
 }  // namespace qor

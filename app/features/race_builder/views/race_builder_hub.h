@@ -92,19 +92,4 @@ class RaceBuilderHub : public QWidget {
   WeekdayRacesTab* weekday_ = nullptr;
 };
 
-// The hub as a page of its own ("/admin/race-builder"), under a title bar,
-// until the admin console shows it as one of its sections.
-class RaceBuilderHubPage : public QWidget {
-  Q_OBJECT
- public:
-  explicit RaceBuilderHubPage(QWidget* parent = nullptr);
-  RaceBuilderHub* hub() const { return hub_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  RaceBuilderHub* hub_ = nullptr;
-};
-
 }  // namespace qor

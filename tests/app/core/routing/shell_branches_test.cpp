@@ -37,7 +37,7 @@ TEST(ShellBranches, TheAppTableGivesSixKeptMainBranchesAndOneRebuiltOtherBranch)
   EXPECT_EQ(other.initialLocation, "/next-race");
   EXPECT_FALSE(other.keepAlive);
   EXPECT_FALSE(isMainBranch(other));
-  ASSERT_EQ(other.routes.size(), 79u);  // "/admin/tickets" among them
+  ASSERT_EQ(other.routes.size(), 76u);  // "/admin/seasons/build" among them
   EXPECT_EQ(other.routes.front().path, "/next-race");
   // Table order is kept, and "/mail/new" and every "/my-team/…" path are in it.
   EXPECT_EQ(pathsOf(other).mid(0, 5), (QStringList{"/next-race", "/hall-of-fame", "/season", "/rules", "/mail/new"}));

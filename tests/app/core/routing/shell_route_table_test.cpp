@@ -26,9 +26,9 @@ class ShellRouteTableTest : public test::AppRouterFixture {
   QString endsAt(const QString& location) { return router->resolve(location).state.location; }
 };
 
-TEST_F(ShellRouteTableTest, HoldsEightyFiveRoutesInTableOrderWithTheirScreens) {
+TEST_F(ShellRouteTableTest, HoldsEightyTwoRoutesInTableOrderWithTheirScreens) {
   const auto& table = shellRouteDefs();
-  ASSERT_EQ(table.size(), 85u);
+  ASSERT_EQ(table.size(), 82u);
   EXPECT_EQ(table.front().path, "/");
   EXPECT_EQ(table[9].path, "/mail");
   EXPECT_EQ(table[10].path, "/mail/new");
@@ -44,6 +44,11 @@ TEST_F(ShellRouteTableTest, HoldsEightyFiveRoutesInTableOrderWithTheirScreens) {
   }
   // Retired paths have no route of their own.
   EXPECT_FALSE(paths.contains("/tactics"));
+  // The console hosts season management, the race builder and the tickets;
+  // the season builder keeps its page above it.
+  for (const char* hosted : {"/admin/seasons", "/admin/race-builder", "/admin/tickets"})
+    EXPECT_FALSE(paths.contains(QString::fromLatin1(hosted))) << hosted;
+  EXPECT_TRUE(paths.contains("/admin/seasons/build"));
   // The gallery is a page again.
   EXPECT_TRUE(paths.contains("/gallery"));
 }
@@ -54,7 +59,7 @@ TEST_F(ShellRouteTableTest, EveryRouteIsReachableAndNoEarlierRouteShadowsIt) {
   std::vector<const AppRouteDef*> all;
   for (const AppRouteDef& s : topLevelRouteDefs()) all.push_back(&s);
   for (const AppRouteDef& s : shellRouteDefs()) all.push_back(&s);
-  EXPECT_EQ(all.size(), 98u);
+  EXPECT_EQ(all.size(), 95u);
   static const QRegularExpression parameter(QStringLiteral(":([A-Za-z0-9_]+)"));
   for (const AppRouteDef* s : all) {
     QString location = s->path;

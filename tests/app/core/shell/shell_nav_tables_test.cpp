@@ -117,6 +117,31 @@ TEST(ShellNavTables, TheNewcomerIsOfferedTheJoinEntryUntilAPageOffersIt) {
   EXPECT_FALSE(barRoutesFor(AppMode::league, inputs(riderContext(false))).contains(QStringLiteral("/join")));
 }
 
+// Season management, the race builder and the support tickets are parts of
+// the console: the admin's sidebar lists each place once and none of the
+// pages they used to stand on.
+TEST(ShellNavTables, TheAdminSidebarListsEachConsolePlaceOnce) {
+  TeamContext staff = riderContext(false);
+  staff.isLeagueAdmin = true;
+  staff.isLeagueStaff = true;
+  QStringList routes;
+  QStringList labels;
+  for (const NavSection& s : navSectionsFor(AppMode::admin, inputs(staff)))
+    for (const NavItem& i : s.items) {
+      routes << i.route;
+      labels << i.label;
+    }
+  QStringList once = routes;
+  once.removeDuplicates();
+  EXPECT_EQ(once, routes);
+  for (const char* gone : {"/admin/seasons", "/admin/race-builder", "/admin/tickets"})
+    EXPECT_FALSE(routes.contains(QString::fromLatin1(gone))) << gone;
+  for (const char* label : {"Season management", "Race builder", "Support tickets"})
+    EXPECT_FALSE(labels.contains(QString::fromLatin1(label))) << label;
+  EXPECT_TRUE(routes.contains(QStringLiteral("/admin?tab=seasons")));
+  EXPECT_TRUE(routes.contains(QStringLiteral("/admin?tab=moderation")));
+}
+
 TEST(ShellNavTables, CapabilityItemsShowForAnyTeamOrAnAdminViewingAsATeam) {
   const NavItem desk = navItemsByRoute().value(QStringLiteral("/ds"));
   const NavItem opposition = navItemsByRoute().value(QStringLiteral("/opposition"));

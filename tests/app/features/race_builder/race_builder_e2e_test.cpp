@@ -1,9 +1,11 @@
-// The race builder end to end, as the demo league's admin meets it on the
-// page "/admin/race-builder" through the app's router and the features'
-// own registrations, against the local backend: a stage edited and saved,
-// a stage added, published and taken back to a draft, a results file
-// uploaded and an unlinked result linked to a rider, a weekday event added
-// and a race settled; and a manager, who is refused and sends nothing.
+// The race builder end to end, as the demo league's admin meets it in the
+// admin console's Seasons section ("/admin?tab=race-builder", where the old
+// page "/admin/race-builder" leads) through the app's router and the
+// features' own registrations, against the local backend: a stage edited
+// and saved, a stage added, published and taken back to a draft, a results
+// file uploaded and an unlinked result linked to a rider, a weekday event
+// added and a race settled; and a manager, who is refused and sends
+// nothing.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/account/account_install.h"
@@ -30,6 +32,8 @@
 namespace qor {
 void installRaceBuilderFeature(FeatureRegistry& registry);
 void installSeasonAdminFeature(FeatureRegistry& registry);
+void installAdminFeature(FeatureRegistry& registry);
+void installAdminConsoleFeature(FeatureRegistry& registry);
 }  // namespace qor
 
 namespace qor::test {
@@ -53,6 +57,8 @@ class RaceBuilderE2eTest : public ViewWindowTest {
     installAccount(FeatureRegistry::instance());
     installSeasonAdminFeature(FeatureRegistry::instance());
     installRaceBuilderFeature(FeatureRegistry::instance());
+    installAdminFeature(FeatureRegistry::instance());
+    installAdminConsoleFeature(FeatureRegistry::instance());
     openWindow({1280, 1000});
   }
   void TearDown() override {
@@ -73,15 +79,20 @@ class RaceBuilderE2eTest : public ViewWindowTest {
     signInAs(email);
     ASSERT_TRUE(await(TeamContextService::instance().load()));
   }
-  // The page as the router shows it; waits for the hub to have settled.
-  void openPage() {
+  // The console's race builder as the router shows it, reached by the old
+  // page's link; waits for the hub to have settled (none for who may not
+  // enter the console).
+  void openPage(bool console = true) {
     installSignedInRouter(QStringLiteral("/admin/race-builder"));
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);
     view->show();
     pumpEvents();
-    ASSERT_TRUE(waitFor([&] { return hub() != nullptr; })) << appRouter().currentLocation().toStdString();
-    EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/admin/race-builder"));
+    ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == u"/admin?tab=race-builder"; }))
+        << appRouter().currentLocation().toStdString();
+    if (console) {
+      ASSERT_TRUE(waitFor([&] { return hub() != nullptr; }));
+    }
   }
   RaceBuilderHub* hub() const {
     for (auto* h : window->findChildren<RaceBuilderHub*>())
@@ -412,19 +423,16 @@ TEST_F(RaceBuilderE2eTest, TheAdminAddsAWeekdayEventAndSettlesARaceAfterSayingYe
   EXPECT_TRUE(settled->label().endsWith("settled")) << settled->label().toStdString();
 }
 
-TEST_F(RaceBuilderE2eTest, AManagerIsRefusedThePageAndNoBuilderRequestLeaves) {
+// A manager does not enter the console, where the race builder is.
+TEST_F(RaceBuilderE2eTest, AManagerIsRefusedTheConsoleAndNoBuilderRequestLeaves) {
   signInWithContext("manager@demo.qorvane.test");
   ASSERT_FALSE(TeamContextService::instance().contextNotifier().value()->isLeagueAdmin);
   const qsizetype before = builderRequests();
-  openPage();
+  openPage(false);
   clock.advance(5s);
   settle();
-  ASSERT_TRUE(hub());
-  EXPECT_FALSE(hub()->isOpen());
-  EXPECT_EQ(textOf("race-builder-admin-only"), "The race manager is for league admins.");
-  EXPECT_FALSE(shown("rb-tabs"));
-  EXPECT_FALSE(shown("weekday-races-tab"));
-  EXPECT_TRUE(window->findChildren<RaceBuilderTab*>().isEmpty());
+  EXPECT_EQ(textOf("admin-no-access"), "You don't have access to the admin area.");
+  EXPECT_FALSE(hub());
   EXPECT_EQ(builderRequests(), before) << "no request to the builder's tables or procedures leaves";
 }
 

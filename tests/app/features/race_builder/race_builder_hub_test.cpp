@@ -42,8 +42,8 @@ class RaceBuilderHubTest : public ViewWindowTest {
     ASSERT_TRUE(await(TeamContextService::instance().load()));
   }
   RaceBuilderHub* openHub() {
-    // The page "/admin/race-builder" shows: the hub under its title bar.
-    hub = place(new RaceBuilderHubPage)->hub();
+    // The hub as the admin console's Seasons section shows it.
+    hub = place(new RaceBuilderHub);
     EXPECT_TRUE(waitFor([&] {
       return !hub->isOpen() || (!hub->seasonsLoading() && hub->weekdayTab() && !hub->weekdayTab()->isLoading());
     }));

@@ -24,6 +24,8 @@
 
 namespace qor {
 void installSeasonAdminFeature(FeatureRegistry& registry);
+void installAdminFeature(FeatureRegistry& registry);
+void installAdminConsoleFeature(FeatureRegistry& registry);
 }
 
 namespace qor::test {
@@ -784,6 +786,8 @@ class SeasonBuilderRouteTest : public SeasonBuilderBackendTest {
     SeasonBuilderBackendTest::SetUp();
     FeatureRegistry::instance().clear();
     installSeasonAdminFeature(FeatureRegistry::instance());
+    installAdminFeature(FeatureRegistry::instance());
+    installAdminConsoleFeature(FeatureRegistry::instance());
   }
   void TearDown() override {
     window.reset();
@@ -805,7 +809,8 @@ class SeasonBuilderRouteTest : public SeasonBuilderBackendTest {
 TEST_F(SeasonBuilderRouteTest, TheBuilderOpensOnItsRouteAtTheStepAskedAndCompletesWhenClosed) {
   signInAs("admin@demo.qorvane.test");
   openWindow({1280, 900});
-  installSignedInRouter(QStringLiteral("/admin/seasons"));
+  // Over the console's Seasons part, where season management lives.
+  installSignedInRouter(QStringLiteral("/admin?tab=seasons"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();
@@ -822,7 +827,7 @@ TEST_F(SeasonBuilderRouteTest, TheBuilderOpensOnItsRouteAtTheStepAskedAndComplet
   EXPECT_FALSE(closed);
   click("builder-close");
   ASSERT_TRUE(waitFor([&] { return closed; }));
-  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/admin/seasons"));
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/admin?tab=seasons"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Season management end to end, as the demo league's admin meets it in the
-// app: the real screens on the app's router ("/admin/seasons" and the season
-// builder's page) with the race builder installed, against the local backend.
+// app: the real screens on the app's router (the admin console's Seasons
+// part, where the old page "/admin/seasons" leads, and the season builder's
+// page) with the race builder installed, against the local backend.
 // Every step is a tap on a control the admin sees; its effect is read back
 // from the backend's tables and from the screen.
 #include "app/core/feature/feature_registry.h"
@@ -26,6 +27,8 @@
 namespace qor {
 void installSeasonAdminFeature(FeatureRegistry& registry);
 void installRaceBuilderFeature(FeatureRegistry& registry);
+void installAdminFeature(FeatureRegistry& registry);
+void installAdminConsoleFeature(FeatureRegistry& registry);
 }  // namespace qor
 
 namespace qor::test {
@@ -52,6 +55,8 @@ class SeasonManagementE2eTest : public ViewWindowTest {
     FeatureRegistry::instance().clear();
     installSeasonAdminFeature(FeatureRegistry::instance());
     installRaceBuilderFeature(FeatureRegistry::instance());
+    installAdminFeature(FeatureRegistry::instance());
+    installAdminConsoleFeature(FeatureRegistry::instance());
   }
   void TearDown() override {
     backend.releaseStalled();
@@ -191,6 +196,7 @@ class SeasonManagementE2eTest : public ViewWindowTest {
 TEST_F(SeasonManagementE2eTest, TheAdminBuildsSeasonSixOpensItMovesItOnAndArchivesTheSeasonBefore) {
   openAs("admin@demo.qorvane.test", QStringLiteral("/admin/seasons"));
   waitTabIdle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/admin?tab=seasons")) << "the old page leads to the console";
   EXPECT_GT(seasonRequests(), 0) << "the count sees the tab's own reads";
   ASSERT_EQ(pill(kSeason6), QStringLiteral("REGISTRATION"));
   EXPECT_EQ(movementState(kSeason3), QStringLiteral("pending"));
@@ -377,7 +383,7 @@ TEST_F(SeasonManagementE2eTest, TheAdminBuildsSeasonSixOpensItMovesItOnAndArchiv
   const int ticks = tab() ? tab()->reloadTick() : -1;
   click("builder-close");
   waitTabIdle();
-  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/admin/seasons"));
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/admin?tab=seasons"));
   ASSERT_TRUE(waitFor([&] { return tab()->reloadTick() > ticks && pill(kSeason6) == u"PRE SEASON"; }));
   settle();
   EXPECT_EQ(textOf(QStringLiteral("season-stages-") + kSeason6), QStringLiteral("%1 stages").arg(stageIds.size()));
@@ -419,7 +425,7 @@ TEST_F(SeasonManagementE2eTest, TheAdminBuildsSeasonSixOpensItMovesItOnAndArchiv
 }
 
 TEST_F(SeasonManagementE2eTest, TheHoldCardPausesEverySeasonAndLiftsTheHold) {
-  openAs("admin@demo.qorvane.test", QStringLiteral("/admin/seasons"));
+  openAs("admin@demo.qorvane.test", QStringLiteral("/admin?tab=seasons"));
   waitTabIdle();
   ASSERT_FALSE(onHoldInBackend());
   ASSERT_EQ(tab()->onHold(), std::optional<bool>(false));
@@ -458,7 +464,7 @@ TEST_F(SeasonManagementE2eTest, AManagerOnTheSeasonPagesSeesOneLineAndNoSeasonRe
     const char* text;
   };
   const Case cases[] = {
-      {QStringLiteral("/admin/seasons"), "seasons-admin-only", "Seasons are managed by league admins."},
+      {QStringLiteral("/admin?tab=seasons"), "admin-no-access", "You don't have access to the admin area."},
       {QStringLiteral("/admin/seasons/build?id=") + kSeason6 + QStringLiteral("&step=calendar"), "builder-admin-only",
        "Seasons are managed by league admins."},
       {QStringLiteral("/admin/seasons/build?step=basics"), "builder-admin-only", "Seasons are managed by league admins."},

@@ -26,6 +26,7 @@
 namespace qor {
 void installFeedbackFeature(FeatureRegistry& registry);
 void installAdminFeature(FeatureRegistry& registry);
+void installAdminConsoleFeature(FeatureRegistry& registry);
 }  // namespace qor
 
 namespace qor::test {
@@ -350,12 +351,13 @@ TEST_F(AdminTicketsTest, AManagerSendsNoAdminRequest) {
   useRealContext();
   loadDemoLeague();
   installAdminFeature(FeatureRegistry::instance());
+  installAdminConsoleFeature(FeatureRegistry::instance());
   openWindow({1100, 900});
   signInAs("manager@demo.qorvane.test");
   ASSERT_TRUE(await(TeamContextService::instance().load()));
   ASSERT_FALSE(TeamContextService::instance().contextNotifier().value()->isLeagueAdmin);
   backend.clearRequests();
-  for (const char* page : {"/admin/tickets", "/admin/zwift-checks"}) {
+  for (const char* page : {"/admin?tab=tickets", "/admin/tickets", "/admin/zwift-checks"}) {
     installSignedInRouter(page);
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);
@@ -379,13 +381,16 @@ TEST_F(AdminTicketsTest, TheAdminAnswersATicketAndTheRiderReadsIt) {
   loadDemoLeague();
   installFeedbackFeature(FeatureRegistry::instance());
   installAdminFeature(FeatureRegistry::instance());
+  installAdminConsoleFeature(FeatureRegistry::instance());
   openWindow({1280, 1000});
   signInAs("admin@demo.qorvane.test");
   ASSERT_TRUE(await(TeamContextService::instance().load()));
+  // An old link to the tickets' page opens the console's Moderation → Support tickets.
   installSignedInRouter("/admin/tickets");
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();
+  ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == "/admin?tab=tickets"; }));
   const QString id = "a1000000-0000-4000-8000-000000000003";
   ASSERT_TRUE(waitFor([&] { return shown("admin-ticket-" + id) != nullptr; }));
   settle();
@@ -417,9 +422,11 @@ TEST_F(AdminTicketsTest, TheAdminAnswersATicketAndTheRiderReadsIt) {
   answerDialog("zwift-decision-confirm");
   ASSERT_TRUE(waitFor([&] { return !shown("zwift-claim-50000000-0000-4000-8000-000000000006"); }));
   EXPECT_FALSE(backend.table("zwift_id_decisions").isEmpty());
-  // The checks lead to the tickets' page.
+  // The checks lead to the console's Moderation → Support tickets.
   click("zwift-checks-tickets");
-  ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == "/admin/tickets"; }));
+  ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == "/admin?tab=tickets"; }));
+  ASSERT_TRUE(waitFor([&] { return shown("admin-ticket-" + id) != nullptr; }));
+  EXPECT_NE(shown("admin-screen"), nullptr) << "the tickets are the console's part";
 
   // Tomas reads the answer.
   delete view;
