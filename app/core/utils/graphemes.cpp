@@ -15,6 +15,16 @@ QString firstGraphemes(const QString& text, int count) {
   return text.left(cut);
 }
 
+QString graphemesWithin(const QString& text, qsizetype maxUnits) {
+  if (text.size() <= maxUnits) return text;
+  if (maxUnits <= 0) return {};
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  finder.setPosition(maxUnits);
+  if (finder.isAtBoundary()) return text.left(maxUnits);
+  const qsizetype cut = finder.toPreviousBoundary();
+  return text.left(cut > 0 ? cut : 0);
+}
+
 int graphemeCount(const QString& text) {
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
   int count = 0;

@@ -3,6 +3,7 @@
 #include "app/core/lineups/race_role.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/utils/graphemes.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/features/briefing_room/briefing_magnets.h"
 #include "app/features/briefing_room/models/briefing_data.h"
@@ -149,12 +150,9 @@ QString debriefMailText(const BriefingData& data, const BriefingExtras& extras, 
   }
 
   QString text = lines.join(u'\n').trimmed();
-  if (text.size() > 1000) {
-    // Cut on a whole character: a pair never splits at the cut.
-    qsizetype cut = 999;
-    if (text.at(cut - 1).isHighSurrogate()) --cut;
-    text = text.left(cut) + QStringLiteral("\u2026");
-  }
+  // Cut between characters a reader sees: an emoji, a flag or an accented
+  // letter at the cut goes whole, never as half of itself.
+  if (text.size() > 1000) text = graphemesWithin(text, 999) + QStringLiteral("\u2026");
   return text;
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/graphemes.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -244,7 +245,7 @@ DebriefMailSheet::DebriefMailSheet(QorModal& modal, const QString& text) : modal
   field_ = new QPlainTextEdit;
   field_->setObjectName(QStringLiteral("debrief-mail-text"));
   field_->setAccessibleName(QStringLiteral("Debrief mail"));
-  field_->setPlainText(text.left(kMaxLength));
+  field_->setPlainText(graphemesWithin(text, kMaxLength));
   const int line = field_->fontMetrics().lineSpacing();
   field_->setMinimumHeight(line * 8 + 16);
   field_->setMaximumHeight(line * 16 + 16);
@@ -254,9 +255,10 @@ DebriefMailSheet::DebriefMailSheet(QorModal& modal, const QString& text) : modal
     if (now.size() <= kMaxLength) return;
     QTextCursor cursor = field_->textCursor();
     const int at = cursor.position();
-    field_->setPlainText(now.left(kMaxLength));
+    const QString kept = graphemesWithin(now, kMaxLength);
+    field_->setPlainText(kept);
     cursor = field_->textCursor();
-    cursor.setPosition(std::min(at, kMaxLength));
+    cursor.setPosition(std::min<int>(at, int(kept.size())));
     field_->setTextCursor(cursor);
   });
   QPushButton* sendButton = filled(QStringLiteral("Send to the team"), QStringLiteral("debrief-mail-send"));

@@ -151,5 +151,38 @@ TEST(DebriefMailTextTest, ALongTextIsCutToAThousandCharacters) {
   EXPECT_TRUE(text.endsWith(QStringLiteral("x\u2026")));
 }
 
+TEST(DebriefMailTextTest, TheCutNeverSplitsACharacterAReaderSees) {
+  const DebriefBoard empty(0, WhiteboardRoute::empty());
+  const auto textWith = [&empty](const QString& note) {
+    QList<BriefingSlide> slides;
+    slides.append(BriefingSlide{QStringLiteral("r"), SlideKind::race, true, std::nullopt, note});
+    return debriefMailText(stage(), BriefingExtras{}, SlideDeck(slides, 0), *empty.board);
+  };
+  const QString marked = textWith(QStringLiteral("MARK"));
+  const qsizetype noteAt = marked.indexOf(QStringLiteral("MARK"));
+  ASSERT_GT(noteAt, 0);
+  // An accented letter written as two code points, a family joined by
+  // zero-width joiners, a flag of two regional letters, a thumb with its skin tone.
+  const QStringList clusters = {QStringLiteral("e\u0301"), QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"),
+                                QStringLiteral("\U0001F1E9\U0001F1F0"), QStringLiteral("\U0001F44D\U0001F3FD")};
+  for (const QString& cluster : clusters) {
+    // Every way the cluster can straddle the 999th code unit.
+    for (qsizetype inside = 1; inside < cluster.size(); ++inside) {
+      const qsizetype start = 999 - inside;
+      const QString note = QString(start - noteAt, u'x') + cluster + QString(40, u'y');
+      const QString text = textWith(note);
+      SCOPED_TRACE(QStringLiteral("cluster of %1 units, %2 before the cut").arg(cluster.size()).arg(inside).toStdString());
+      EXPECT_LE(text.size(), 1000);
+      EXPECT_TRUE(text.endsWith(QStringLiteral("x\u2026"))) << "the cluster goes whole";
+      EXPECT_EQ(text.size(), start + 1);
+    }
+  }
+  // A cluster that ends right at the cut stays whole.
+  const QString family = clusters[1];
+  const QString text = textWith(QString(999 - family.size() - noteAt, u'x') + family + QString(40, u'y'));
+  EXPECT_TRUE(text.endsWith(family + QStringLiteral("\u2026")));
+  EXPECT_EQ(text.size(), 1000);
+}
+
 }  // namespace
 }  // namespace qor::test
