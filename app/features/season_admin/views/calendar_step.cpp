@@ -386,7 +386,10 @@ QCoro::Task<> CalendarStep::run(QPointer<CalendarStep> self, bool dryRun) {
   const auto generate = self->ops_.generate;
   if (!generate) co_return;
   // What is sent is the form of this moment; it cannot change while the call runs.
-  const CalendarTemplate sent = self->t_;
+  CalendarTemplate sent = self->t_;
+  // Create makes the stages the admin looked at: the previewed routes go as
+  // the plan, so the backend does not draw the routes of the template again.
+  if (!dryRun && self->preview_ && self->preview_->dryRun) sent = sent.copyWith({.plan = self->preview_->asPlan()});
   const QString key = self->key();
   const bool replace = self->replaceUnraced();
   const auto onCreated = self->ops_.onCreated;

@@ -243,9 +243,18 @@ TEST_F(CalendarStepTest, CreateTakesAFreshDryRunAndAReadinessAnswerNewerThanTheL
   step->setReadiness(stagesSoFar(0), std::nullopt);
   settle();
 
+  // Create sends the stages of the preview on screen, route by route, not
+  // the template for the backend to draw its routes again.
+  const QList<PlanEntry> previewed = step->preview()->asPlan();
+  const CalendarTemplate form = calls[1].sent;
+  ASSERT_FALSE(form.plan.has_value());
   clickAndSettle("calendar-create");
   ASSERT_EQ(calls.size(), 3);
   EXPECT_FALSE(calls[2].dryRun);
+  ASSERT_TRUE(calls[2].sent.plan.has_value());
+  EXPECT_EQ(*calls[2].sent.plan, previewed);
+  EXPECT_EQ(calls[2].sent.copyWith({.clearPlan = true}), form) << "the rest of the form goes as it is";
+  EXPECT_EQ(shown("calendar-plan-note"), nullptr) << "the form itself stays automatic";
   EXPECT_FALSE(calls[2].replace) << "no stages yet: nothing to replace whatever the tick";
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(textOf("calendar-message"),
