@@ -20,8 +20,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 namespace qor::test {
 namespace {
@@ -56,7 +61,8 @@ class TeamIdentityEditorTest : public ViewWindowTest {
     args.onLogo = [this](std::optional<QByteArray> png) { logos << png; };
     args.prepareLogo = [this](const QByteArray& file) {
       ++prepared;
-      if (duringPrepare) duringPrepare();
+      preparedOn = QThread::currentThread();
+      if (hold) hold->acquire();  // a large picture, slow to shrink
       return prepareLogoPng(file, kLogoMaxPngBytes, kLogoSizeLadder);
     };
     return args;
@@ -100,8 +106,9 @@ class TeamIdentityEditorTest : public ViewWindowTest {
   TeamIdentityEditorView* editor = nullptr;
   QList<TeamIdentity> received;
   QList<std::optional<QByteArray>> logos;
-  int prepared = 0;
-  std::function<void()> duringPrepare;
+  std::atomic<int> prepared = 0;
+  std::atomic<QThread*> preparedOn = nullptr;
+  QSemaphore* hold = nullptr;
 };
 
 TEST_F(TeamIdentityEditorTest, StoredOpacityIsClampedOnOpenAndHandedOnOnlyWithTheFirstChange) {
@@ -109,8 +116,16 @@ TEST_F(TeamIdentityEditorTest, StoredOpacityIsClampedOnOpenAndHandedOnOnlyWithTh
     double stored;
     int step;
     const char* text;
+    const char* line;
   };
-  for (const Case& c : {Case{0.5, 8, "40%"}, Case{0.9, 8, "40%"}, Case{0.0, 1, "5%"}, Case{0.15, 3, "15%"}}) {
+  for (const Case& c :
+       {Case{0.5, 8, "40%", "The saved pattern opacity of 50% is above the 40% maximum: it is set to 40%, which your next "
+                            "change saves."},
+        Case{0.9, 8, "40%", "The saved pattern opacity of 90% is above the 40% maximum: it is set to 40%, which your next "
+                            "change saves."},
+        Case{0.0, 1, "5%", "The saved pattern opacity of 0% is below the 5% minimum: it is set to 5%, which your next "
+                           "change saves."},
+        Case{0.15, 3, "15%", ""}}) {
     SCOPED_TRACE(c.stored);
     TeamIdentityChanges ch;
     ch.pattern = CardPattern::stripes;
@@ -120,7 +135,10 @@ TEST_F(TeamIdentityEditorTest, StoredOpacityIsClampedOnOpenAndHandedOnOnlyWithTh
     EXPECT_EQ(shown<QSlider>("look-opacity")->value(), c.step);
     EXPECT_EQ(textOf("look-opacity-text"), QString::fromLatin1(c.text));
     EXPECT_TRUE(received.isEmpty());
+    // A stored value out of range says what became of it, until the first change hands it on.
+    EXPECT_EQ(textOf("look-opacity-clamped"), QString::fromUtf8(c.line));
     clickTile("look-background-solid");
+    EXPECT_EQ(shown("look-opacity-clamped"), nullptr);
     ASSERT_EQ(received.size(), 1);
     EXPECT_DOUBLE_EQ(received.last().patternOpacity(), std::clamp(c.stored, 0.05, 0.40));
     delete editor->parentWidget()->parentWidget();
@@ -410,25 +428,42 @@ TEST_F(TeamIdentityEditorTest, AHugePickedFileIsRefusedBeforeItIsRead) {
   EXPECT_TRUE(enabled("look-logo-pick"));
 }
 
-TEST_F(TeamIdentityEditorTest, ASecondPickWhileTheFirstIsPreparedDoesNothing) {
+TEST_F(TeamIdentityEditorTest, ALogoIsPreparedOffTheUiThreadWithASpinnerAndASecondPickDoesNothing) {
   open(start());
-  files.enqueue(writeFile("a.png", pngBytes(32, 32)));
+  files.enqueue(writeFile("a.png", pngBytes(1600, 1600)));
   files.enqueue(writeFile("b.png", pngBytes(48, 48)));
-  bool enabledDuring = true;
-  duringPrepare = [this, &enabledDuring] {
-    enabledDuring = shown<QPushButton>("look-logo-pick")->isEnabled();
-    EXPECT_TRUE(editor->logoBusy());
-    editor->pickLogo();  // the second tap
-  };
+  QSemaphore gate;
+  hold = &gate;
+  // However the test ends, the pool thread is let go.
+  const auto letGo = qScopeGuard([&gate, this] {
+    hold = nullptr;
+    gate.release(4);
+    settle();
+  });
   click("look-logo-pick");
+  // While the picture is prepared the page stays live: the spinner turns,
+  // the pick button is off, and a second tap does nothing.
+  ASSERT_TRUE(waitFor([this] { return prepared == 1; }));
+  settle();
+  EXPECT_TRUE(editor->logoBusy());
+  EXPECT_NE(shown("look-logo-spinner"), nullptr);
+  EXPECT_FALSE(enabled("look-logo-pick"));
+  editor->pickLogo();
+  settle();
+  EXPECT_EQ(files.requests().size(), 1);
+  EXPECT_TRUE(logos.isEmpty());
+  gate.release();
   ASSERT_TRUE(waitFor([this] { return !logos.isEmpty(); }));
   settle();
-  duringPrepare = {};
-  EXPECT_FALSE(enabledDuring);
+  hold = nullptr;
+  EXPECT_NE(preparedOn.load(), QThread::currentThread()) << "the intake ran on a pool thread";
   EXPECT_EQ(prepared, 1);
   EXPECT_EQ(logos.size(), 1);
-  EXPECT_EQ(files.requests().size(), 1);
+  ASSERT_TRUE(logos.first().has_value());
+  EXPECT_TRUE(logos.first()->startsWith("\x89PNG"));
   EXPECT_FALSE(editor->logoBusy());
+  EXPECT_EQ(shown("look-logo-spinner"), nullptr);
+  EXPECT_TRUE(enabled("look-logo-pick"));
 }
 
 TEST_F(TeamIdentityEditorTest, MoreTileIconLayoutShapeAndStats) {

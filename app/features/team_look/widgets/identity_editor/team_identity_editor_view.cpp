@@ -31,6 +31,9 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <cmath>
 
@@ -52,6 +55,33 @@ constexpr char16_t kDeleteGlyph = 0xe872;   // delete
 double clampedOpacity(double opacity) {
   if (!std::isfinite(opacity)) return 0.15;
   return std::clamp(opacity, kOpacityMin, kOpacityMax);
+}
+
+// What the logo intake gave, made on a pool thread: the picture, or the
+// words of its refusal (and what failed, for the log).
+struct PreparedLogo {
+  std::optional<QByteArray> png;
+  std::optional<QString> refused;
+  QString failure;
+};
+
+PreparedLogo prepareLogoOffThread(std::function<QByteArray(const QByteArray&)> prepare, QByteArray file) {
+  PreparedLogo out;
+  try {
+    if (!prepare) throw LogoRejected(QStringLiteral("Could not read that image"));
+    QByteArray png = prepare(file);
+    if (png.isEmpty()) throw LogoRejected(QStringLiteral("Could not read that image"));
+    out.png = std::move(png);
+  } catch (const LogoRejected& e) {
+    out.refused = e.message();
+  } catch (const std::exception& e) {
+    out.failure = QString::fromUtf8(e.what());
+    out.refused = QStringLiteral("Could not read that image");
+  } catch (...) {
+    out.failure = QStringLiteral("unknown error");
+    out.refused = QStringLiteral("Could not read that image");
+  }
+  return out;
 }
 
 QString capitalised(const QString& name) {
@@ -98,9 +128,12 @@ TeamIdentityEditorView::TeamIdentityEditorView(TeamIdentityEditor::Args args, QW
       random_(QRandomGenerator::securelySeeded()) {
   setObjectName(QStringLiteral("team-identity-editor"));
   TeamIdentityChanges opened;
-  opened.patternOpacity = clampedOpacity(args_.identity.patternOpacity());
-  // The host hears of the clamped opacity only with the first change.
+  const double stored = args_.identity.patternOpacity();
+  opened.patternOpacity = clampedOpacity(stored);
   identity_ = args_.identity.copyWith(opened);
+  // The host hears of the clamped opacity only with the first change; until
+  // then a stored opacity out of range cannot be saved, and a line says why.
+  if (!(std::isfinite(stored) && stored == *opened.patternOpacity)) clampedFrom_ = stored;
   build();
   refresh();
 }
@@ -254,6 +287,9 @@ void TeamIdentityEditorView::build() {
   opacityText_->setMinimumWidth(40);
   opacityLine->addWidget(opacityText_);
   column->addWidget(opacityRow_);
+  opacityClamped_ = plainLine(QString(), QorType::captionStyle().font, &QorColors::warning,
+                              QStringLiteral("look-opacity-clamped"));
+  column->addWidget(opacityClamped_);
 
   // 8. Logo.
   section(QStringLiteral("Logo"), QorSpace::s16);
@@ -436,6 +472,8 @@ QWidget* TeamIdentityEditorView::buildMore() {
 
 void TeamIdentityEditorView::apply(const TeamIdentity& identity) {
   identity_ = identity;
+  // The host now holds the clamped opacity too: nothing is left to explain.
+  clampedFrom_.reset();
   refresh();
   if (args_.onIdentity) args_.onIdentity(identity_);
 }
@@ -485,6 +523,20 @@ void TeamIdentityEditorView::refresh() {
     opacity_->setValue(step);
   }
   opacityText_->setText(QString::number(std::llround(opacity * 100)) + QStringLiteral("%"));
+  const bool clamped = clampedFrom_.has_value() && identity_.pattern() != CardPattern::none;
+  if (clamped) {
+    const QString shown = QString::number(std::llround(opacity * 100)) + QStringLiteral("%");
+    QString line;
+    if (!std::isfinite(*clampedFrom_))
+      line = QStringLiteral("The saved pattern opacity could not be read: it is set to ") + shown;
+    else
+      line = QStringLiteral("The saved pattern opacity of ") + QString::number(std::llround(*clampedFrom_ * 100)) +
+             QStringLiteral("% is ") + (*clampedFrom_ > kOpacityMax ? QStringLiteral("above the 40% maximum")
+                                                                     : QStringLiteral("below the 5% minimum")) +
+             QStringLiteral(": it is set to ") + shown;
+    opacityClamped_->setText(line + QStringLiteral(", which your next change saves."));
+  }
+  opacityClamped_->setVisible(clamped);
 
   refreshLogo();
 
@@ -593,18 +645,14 @@ QCoro::Task<> TeamIdentityEditorView::runPick(QPointer<TeamIdentityEditorView> s
   self->logoBusy_ = true;
   self->logoError_.reset();
   self->refreshLogo();
-  std::optional<QByteArray> png;
-  try {
-    if (!self->args_.prepareLogo) throw LogoRejected(QStringLiteral("Could not read that image"));
-    png = self->args_.prepareLogo(*file);
-    if (png->isEmpty()) throw LogoRejected(QStringLiteral("Could not read that image"));
-  } catch (const LogoRejected& e) {
-    self->logoError_ = e.message();
-  } catch (const std::exception& e) {
-    log("TeamLook", QStringLiteral("logo intake failed: ") + QString::fromUtf8(e.what()));
-    self->logoError_ = QStringLiteral("Could not read that image");
-  }
+  // Decoding and shrinking a large picture takes a while: it runs on the
+  // pool while the spinner turns, and the page stays live.
+  QFuture<PreparedLogo> work = QtConcurrent::run(&prepareLogoOffThread, self->args_.prepareLogo, *file);
+  const PreparedLogo prepared = co_await work;
   if (!self) co_return;
+  if (!prepared.failure.isEmpty()) log("TeamLook", QStringLiteral("logo intake failed: ") + prepared.failure);
+  std::optional<QByteArray> png = prepared.png;
+  self->logoError_ = prepared.refused;
   self->logoBusy_ = false;
   if (png && !self->logoError_) {
     self->pendingLogo_ = png;
