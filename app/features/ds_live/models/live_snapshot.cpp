@@ -63,7 +63,7 @@ QList<LiveAlert> LiveSnapshot::active() const {
 
 QString liveGapLabel(std::optional<double> seconds) {
   if (!seconds || std::isnan(*seconds)) return QStringLiteral("—");
-  const int s = static_cast<int>(std::round(std::clamp(*seconds, 0.0, 5940.0)));
+  const int s = static_cast<int>(std::round(std::clamp(*seconds, 0.0, kLiveGapMaxSeconds)));
   return QStringLiteral("+%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 

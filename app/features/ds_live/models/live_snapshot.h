@@ -83,6 +83,9 @@ struct LiveSnapshot {
   bool operator==(const LiveSnapshot&) const = default;
 };
 
+// The longest gap a label shows (99:00): a larger or infinite one reads as it.
+inline constexpr double kLiveGapMaxSeconds = 5940;
+
 // "—" for none, else "+m:ss" of the seconds rounded, within 0 and 99:00.
 QString liveGapLabel(std::optional<double> seconds);
 

@@ -31,8 +31,11 @@ QString riderPlaceText(std::optional<int> place, std::optional<int> fieldSize) {
 }
 
 QString teammateRelative(double deltaS) {
+  if (std::isnan(deltaS)) return QStringLiteral("\u2014");
   if (std::abs(deltaS) < 1) return QStringLiteral("level");
-  const long seconds = std::lround(std::abs(deltaS));  // halves away from zero
+  // Held to the gap label's bounds, as the gap to the front is: a gap out of
+  // range (or infinite) reads as 99 minutes, never as an overflowed count.
+  const long seconds = std::lround(std::min(std::abs(deltaS), kLiveGapMaxSeconds));  // halves away from zero
   return QString::number(seconds) + (deltaS > 0 ? QStringLiteral(" s back") : QStringLiteral(" s ahead"));
 }
 

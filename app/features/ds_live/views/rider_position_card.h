@@ -26,7 +26,8 @@ QString riderGapToFront(double myGapS);
 // "P12 of 48", "P12" without a field size, empty without a place.
 QString riderPlaceText(std::optional<int> place, std::optional<int> fieldSize);
 // Where a teammate rides against me, from his gap minus mine: "level" within
-// a second, else the whole seconds and " s back" or " s ahead".
+// a second, else the whole seconds (at most those of 99:00, as the gap label)
+// and " s back" or " s ahead"; "—" for a delta that is no number.
 QString teammateRelative(double deltaS);
 
 // One teammate of the position card, closest to the front first.

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <limits>
+
 namespace qor::test {
 namespace {
 
@@ -34,6 +36,17 @@ TEST(RiderPositionTexts, GapPlaceAndTeammates) {
   } cases[] = {{0, "level"},      {0.9, "level"},      {-0.99, "level"},   {1.0, "1 s back"},
                {1.5, "2 s back"}, {-2.5, "3 s ahead"}, {2.49, "2 s back"}, {-61.2, "61 s ahead"}};
   for (const auto& c : cases) EXPECT_EQ(teammateRelative(c.delta), c.text) << c.delta;
+
+  // Gaps out of range stay within the gap label's 99:00, as the gap to the front does.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double delta;
+    const char* text;
+  } wild[] = {{1e19, "5940 s back"}, {-1e19, "5940 s ahead"}, {-9.3e18, "5940 s ahead"}, {inf, "5940 s back"},
+              {-inf, "5940 s ahead"}, {5940.4, "5940 s back"}, {5939.6, "5940 s back"},
+              {std::numeric_limits<double>::quiet_NaN(), "\u2014"}};
+  for (const auto& c : wild) EXPECT_EQ(teammateRelative(c.delta), QString::fromUtf8(c.text)) << c.delta;
+  EXPECT_EQ(riderGapToFront(1e19), "+99:00 to the front");
 }
 
 class RiderLiveViewTest : public VirtualTimeTest {
