@@ -3,6 +3,7 @@
 #include "app/core/backend/supabase_service.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/window_class.h"
@@ -15,6 +16,7 @@
 #include "app/features/onboarding/onboarding_api.h"
 #include "lib/backend/backend_client.h"
 #include "lib/base/async.h"
+#include "lib/base/notifier.h"
 #include "lib/base/time_limit.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
@@ -59,7 +61,7 @@ DiscordOnboardingScreen::DiscordOnboardingScreen(DiscordLinkOpener openUrl, Micr
   using namespace ui;
   setObjectName(QStringLiteral("discord-onboarding-screen"));
   QPushButton* signOutButton = qorTextButton(QStringLiteral("Sign out"), QStringLiteral("onboarding-sign-out"));
-  QorType::bodyStyle(QorColors::textMuted()).applyTo(signOutButton);
+  signOut_ = signOutButton;
   connect(signOutButton, &QPushButton::clicked, this, [this] { startDetached(signOut(this)); });
   auto* dots = new OnboardingStepIndicator(OnboardingStepIndicator::kTotalSteps,
                                            OnboardingStepIndicator::kTotalSteps - 1);
@@ -72,13 +74,15 @@ DiscordOnboardingScreen::DiscordOnboardingScreen(DiscordLinkOpener openUrl, Micr
   auto* panel = new StepPanel;
   panel->setObjectName(QStringLiteral("onboarding-discord-panel"));
   panel->setMaximumWidth(480);
-  auto* heading = qorPlainLabel(QStringLiteral("Connect Discord"), QorType::headingStyle(QorColors::textPrimary(), 800),
-                                QStringLiteral("onboarding-discord-title"));
-  auto* why = qorFlowLabel(
+  heading_ = qorPlainLabel(QStringLiteral("Connect Discord"), QorType::headingStyle(QorColors::textPrimary(), 800),
+                           QStringLiteral("onboarding-discord-title"));
+  why_ = qorFlowLabel(
       QStringLiteral("Team chat, voice and league channels live on the Qorvane Dizuro Discord server. Link once and your "
                      "direct messages and alerts reach you there too — on your phone, even when Qorvane Dizuro is "
                      "closed.\nOptional — you can do this later in Settings."),
       QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("onboarding-discord-why"));
+  auto* heading = heading_;
+  auto* why = why_;
 
   linking_ = new QWidget;
   DiscordLinkCardOptions card;
@@ -130,7 +134,18 @@ DiscordOnboardingScreen::DiscordOnboardingScreen(DiscordLinkOpener openUrl, Micr
          grow(step_)}
       .into(this);
   update();
+  restyle();
+  // The texts take their colours when styled: a palette switch styles them again.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { restyle(); });
   startDetached(decide(this));
+}
+
+void DiscordOnboardingScreen::restyle() {
+  QorType::bodyStyle(QorColors::textMuted()).applyTo(signOut_);
+  QorType::headingStyle(QorColors::textPrimary(), 800).applyTo(heading_);
+  QorType::bodyStyle(QorColors::textSecondary()).applyTo(why_);
+  QorType::bodyStyle(QorColors::success(), 600).applyTo(connectedLine_);
+  QWidget::update();
 }
 
 DiscordOnboardingScreen::~DiscordOnboardingScreen() = default;

@@ -45,6 +45,7 @@ class DiscordOnboardingScreen : public QWidget {
   static QCoro::Task<> signOut(QPointer<DiscordOnboardingScreen> self);
   void home();
   void update();
+  void restyle();
   SupabaseDiscordService& api() const;
   const QImage& photo();
 
@@ -58,6 +59,9 @@ class DiscordOnboardingScreen : public QWidget {
   QWidget* linking_ = nullptr;
   QWidget* connected_ = nullptr;
   QLabel* connectedLine_ = nullptr;
+  QPushButton* signOut_ = nullptr;
+  QLabel* heading_ = nullptr;
+  QLabel* why_ = nullptr;
   QImage photo_;
   QString photoAsset_;
 };

@@ -11,6 +11,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/load_error_view.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -26,7 +27,6 @@
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
-#include "lib/ui/url_launcher.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -277,7 +277,10 @@ void ZrlEventIdRow::rebuild() {
       if (const std::optional<QUrl> url = zwiftPowerEventUrl(*results_.zpEventId)) {
         open = qorTextButton(QStringLiteral("Open"), QStringLiteral("zrl-event-id-open"));
         const QUrl target = *url;
-        connect(open, &QPushButton::clicked, this, [target] { launchUrl(target); });
+        // Without a browser the row says so and gives the address to copy.
+        connect(open, &QPushButton::clicked, this, [self, target] {
+          if (self) openOutsideLink(self, target, QStringLiteral("the ZwiftPower event"));
+        });
       }
     Row{gap(QorSpace::s8), grow(Column{gap(QorSpace::s2), title, valueLine}.widget()), open, edit}.into(body_);
   } else {

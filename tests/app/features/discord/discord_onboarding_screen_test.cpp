@@ -110,6 +110,25 @@ TEST_F(DiscordOnboardingTest, LinkingFromTheStepShowsTheNameAndContinuesHome) {
   EXPECT_TRUE(waitForLocation(QStringLiteral("/")));
 }
 
+TEST_F(DiscordOnboardingTest, TheStepFollowsAPaletteSwitch) {
+  toStep("rider@demo.qorvane.test");
+  ASSERT_TRUE(waitFor([&] { return screen() && screen()->ready(); }));
+  settle();
+  const auto colourOf = [this](const char* key) {
+    QWidget* w = shown(QString::fromLatin1(key));
+    return w ? w->palette().color(QPalette::WindowText) : QColor();
+  };
+  for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    qorThemeChanges().notify();
+    settle();
+    SCOPED_TRACE(palette->isDark() ? "dark" : "light");
+    EXPECT_EQ(colourOf("onboarding-discord-title"), QorColors::textPrimary());
+    EXPECT_EQ(colourOf("onboarding-discord-why"), QorColors::textSecondary());
+    EXPECT_EQ(colourOf("onboarding-sign-out"), QorColors::textMuted());
+  }
+}
+
 TEST_F(DiscordOnboardingTest, LaterGoesHomeAndSignOutLeaves) {
   toStep("rider@demo.qorvane.test");
   ASSERT_TRUE(waitFor([&] { return screen() && screen()->ready(); }));

@@ -7,6 +7,7 @@
 #include "app/core/feedback/broadcast/reveal_overlay.h"
 #include "app/core/zwift/zwift_data_texts.h"
 #include "lib/base/clock.h"
+#include "lib/ui/clipboard.h"
 #include "lib/ui/url_launcher.h"
 #include "tests/app/features/view_window_fixture.h"
 
@@ -201,6 +202,21 @@ TEST_F(ZrlRiderResultsSectionTest, StaffChangeAnAlreadyReadEventOnlyByForcing) {
   click("zrl-event-id-open");
   ASSERT_EQ(launcher.opened().size(), 1);
   EXPECT_EQ(launcher.opened().first(), QUrl(QStringLiteral("https://zwiftpower.com/events.php?zid=4812337")));
+
+  // Without a browser the row says so and gives the address to copy.
+  MemoryClipboard board;
+  setClipboardForTesting(&board);
+  launcher.setResult(false);
+  click("zrl-event-id-open");
+  settle();
+  EXPECT_EQ(launcher.opened().size(), 2);
+  EXPECT_EQ(textOf("snack-bar-text"), QStringLiteral("Could not open a browser. Copy the address of the ZwiftPower event: "
+                                                     "https://zwiftpower.com/events.php?zid=4812337"));
+  click("snack-bar-action");
+  settle();
+  EXPECT_EQ(board.text(), QStringLiteral("https://zwiftpower.com/events.php?zid=4812337"));
+  setClipboardForTesting(nullptr);
+  launcher.setResult(true);
 
   click("zrl-event-id-edit");
   settle();
