@@ -8,7 +8,8 @@ namespace qor {
 // same name (QOR_BACKEND_URL, QOR_PUBLISHABLE_KEY, QOR_UPDATE_MANIFEST_URL,
 // QOR_APP_VERSION, QOR_WEBSITE_URL, QOR_CAPTCHA_DESKTOP_TOKEN, QOR_GIF_SERVICE_URL,
 // QOR_GIF_SERVICE_NAME, QOR_GIF_API_KEY, QOR_FLAG_SERVICE_URL,
-// QOR_ANALYTICS_DASHBOARD_URL) overrides each at start-up, so tests and local runs
+// QOR_ANALYTICS_DASHBOARD_URL, QOR_DISCORD_LEAGUE_GUILD_ID, QOR_DISCORD_LEAGUE_LOUNGE_ID,
+// QOR_DISCORD_LEAGUE_SOUND_IDS) overrides each at start-up, so tests and local runs
 // can point the app at a loopback backend.
 struct BuildSettings {
   QString backendUrl;
@@ -31,6 +32,12 @@ struct BuildSettings {
   // The analytics dashboard page the admin console opens in the browser
   // (https; empty: the console offers no link).
   QString analyticsDashboardUrl;
+  // The league's own Discord server of this deployment: its id, its Lounge
+  // voice channel id, and its soundboard's sound ids as "key=id" pairs
+  // separated by commas ("qor_chirp=123…,qor_roger=124…").
+  QString discordLeagueGuildId;
+  QString discordLeagueLoungeId;
+  QString discordLeagueSoundIds;
 
   static const BuildSettings& current();
   // Re-reads the environment (tests that change it).

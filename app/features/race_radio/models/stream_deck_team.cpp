@@ -1,5 +1,7 @@
 #include "app/features/race_radio/models/stream_deck_team.h"
 
+#include "app/core/constants/build_settings.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -92,19 +94,30 @@ const StreamDeckSound* streamDeckSound(const QString& key) {
   return nullptr;
 }
 
+// The league's Discord ids are settings of the deployment (BuildSettings):
+// each build names its own league server, Lounge and soundboard.
 QString leagueGuildId() {
-  return QStringLiteral("1232507740000000001");
+  return BuildSettings::current().discordLeagueGuildId.trimmed();
 }
 
 QString leagueLoungeId() {
-  return QStringLiteral("1232507740000000002");
+  return BuildSettings::current().discordLeagueLoungeId.trimmed();
+}
+
+QHash<QString, QString> leagueSoundIds(const QString& setting) {
+  QHash<QString, QString> ids;
+  for (const QString& pair : setting.split(u',', Qt::SkipEmptyParts)) {
+    const qsizetype at = pair.indexOf(u'=');
+    if (at <= 0) continue;
+    const QString key = pair.left(at).trimmed();
+    const QString id = pair.mid(at + 1).trimmed();
+    if (!key.isEmpty() && !id.isEmpty() && streamDeckSound(key)) ids.insert(key, id);
+  }
+  return ids;
 }
 
 QString leagueSoundId(const QString& soundKey) {
-  const QList<StreamDeckSound>& sounds = streamDeckSounds();
-  for (qsizetype i = 0; i < sounds.size(); ++i)
-    if (sounds[i].key == soundKey) return QStringLiteral("12325077400000001%1").arg(i + 1, 2, 10, QChar(u'0'));
-  return QString();
+  return leagueSoundIds(BuildSettings::current().discordLeagueSoundIds).value(soundKey);
 }
 
 QString leagueServerName() {

@@ -2,6 +2,7 @@
 
 #include "app/features/race_calls/race_calls_api.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -21,10 +22,15 @@ const QList<StreamDeckSound>& streamDeckSounds();
 const StreamDeckSound* streamDeckSound(const QString& key);
 
 // The league's own Discord server: its id, the Lounge voice channel and the
-// ids of the eight league sounds by sound key (settings of the deployment).
+// ids of the eight league sounds by sound key: settings of the deployment
+// (QOR_DISCORD_LEAGUE_GUILD_ID, QOR_DISCORD_LEAGUE_LOUNGE_ID and
+// QOR_DISCORD_LEAGUE_SOUND_IDS). An unknown key gives an empty id.
 QString leagueGuildId();
 QString leagueLoungeId();
 QString leagueSoundId(const QString& soundKey);
+// The sound ids of a "key=id,key=id" setting; pairs without a known sound
+// key or without an id are left out.
+QHash<QString, QString> leagueSoundIds(const QString& setting);
 // "Qorvane Dizuro League".
 QString leagueServerName();
 

@@ -3,6 +3,8 @@
 // settings, each refusal word for word.
 #include "app/features/race_radio/models/stream_deck_team.h"
 
+#include "app/core/constants/build_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonValue>
@@ -80,6 +82,43 @@ TEST(StreamDeckTeamTest, PanelLinksMakeTheTeam) {
   EXPECT_EQ(league.lounge, leagueLoungeId());
   EXPECT_EQ(league.sounds.size(), 8);
   EXPECT_NO_THROW(validateStreamDeckTeam(league));
+}
+
+// The league server's ids are the deployment's: build settings with today's
+// ids as defaults, which the environment overrides like every build setting.
+TEST(StreamDeckTeamTest, TheLeagueServerIdsAreSettingsOfTheDeployment) {
+  EXPECT_EQ(leagueGuildId(), "1232507740000000001");
+  EXPECT_EQ(leagueLoungeId(), "1232507740000000002");
+  const QStringList keys = {"qor_chirp", "qor_roger", "race_start", "call_attack",
+                            "call_bottle", "call_crash", "call_regroup", "call_sprint"};
+  for (qsizetype i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(leagueSoundId(keys[i]), QStringLiteral("12325077400000001%1").arg(i + 1, 2, 10, QChar(u'0'))) << keys[i].toStdString();
+  EXPECT_EQ(leagueSoundId("qor_unknown"), QString());
+
+  EXPECT_EQ(leagueSoundIds(" qor_chirp = 555555555555555501 ,bad, =1,qor_nope=2,qor_roger=,call_crash=555555555555555506"),
+            (QHash<QString, QString>{{"qor_chirp", "555555555555555501"}, {"call_crash", "555555555555555506"}}));
+
+  qputenv("QOR_DISCORD_LEAGUE_GUILD_ID", "555555555555555500");
+  qputenv("QOR_DISCORD_LEAGUE_LOUNGE_ID", "555555555555555599");
+  QString sounds;
+  for (qsizetype i = 0; i < keys.size(); ++i)
+    sounds += (i ? "," : "") + keys[i] + QStringLiteral("=5555555555555555%1").arg(i + 10);
+  qputenv("QOR_DISCORD_LEAGUE_SOUND_IDS", sounds.toUtf8());
+  BuildSettings::reload();
+  const StreamDeckTeam league = streamDeckTeamFromPanelLinks(
+      channel("555555555555555500", "123456789012345603"), channel("555555555555555500", "123456789012345602"),
+      channel("555555555555555500", "123456789012345604"), kTeam, QStringLiteral("Harbour Flyers"),
+      channel("555555555555555500", "123456789012345605"));
+  qunsetenv("QOR_DISCORD_LEAGUE_GUILD_ID");
+  qunsetenv("QOR_DISCORD_LEAGUE_LOUNGE_ID");
+  qunsetenv("QOR_DISCORD_LEAGUE_SOUND_IDS");
+  BuildSettings::reload();
+  EXPECT_EQ(league.lounge.value_or(QString()), QStringLiteral("555555555555555599"));
+  EXPECT_EQ(league.sounds.size(), 8);
+  EXPECT_EQ(league.sounds.value("qor_chirp").value_or(QString()), QStringLiteral("555555555555555510"));
+  EXPECT_EQ(league.sounds.value("call_sprint").value_or(QString()), QStringLiteral("555555555555555517"));
+  EXPECT_NO_THROW(validateStreamDeckTeam(league));
+  EXPECT_EQ(leagueGuildId(), "1232507740000000001") << "back to the build's own";
 }
 
 TEST(StreamDeckTeamTest, PanelRefusals) {
