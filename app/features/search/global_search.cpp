@@ -109,6 +109,8 @@ QString searchKindName(SearchKind kind) {
       return QStringLiteral("team");
     case SearchKind::race:
       return QStringLiteral("race");
+    case SearchKind::page:
+      return QStringLiteral("page");
   }
   return {};
 }
@@ -129,7 +131,30 @@ QCoro::Task<QList<SearchSection>> runGlobalSearch(AppGlobalSearchSource source, 
   out.append(co_await std::move(riders));
   out.append(co_await std::move(teams));
   out.append(co_await std::move(races));
+  if (QList<SearchHit> pages = pageHits(query); !pages.isEmpty())
+    out.append(SearchSection{SearchKind::page, std::move(pages), nullptr});
   co_return out;
+}
+
+QList<SearchHit> pageHits(const QString& query) {
+  struct Page {
+    const char* title;
+    const char* subtitle;
+    const char* route;
+    QList<const char*> words;
+  };
+  static const QList<Page> pages = {
+      {"Gallery", "Your team's photos and videos", "/gallery", {"photos", "pictures", "videos", "media", "images"}},
+  };
+  QList<SearchHit> out;
+  for (const Page& page : pages) {
+    QList<std::optional<QString>> texts{QString::fromUtf8(page.title), QString::fromUtf8(page.subtitle)};
+    for (const char* word : page.words) texts << QString::fromUtf8(word);
+    if (!searchMatches(query, texts)) continue;
+    out << SearchHit{SearchKind::page, QString::fromUtf8(page.title), QString::fromUtf8(page.subtitle),
+                     QString::fromUtf8(page.route)};
+  }
+  return out;
 }
 
 bool searchMatches(const QString& query, const QList<std::optional<QString>>& texts) {

@@ -14,10 +14,11 @@
 
 namespace qor {
 
-// The kinds a global search finds, in the order of their sections.
-enum class SearchKind { rider, team, race };
+// The kinds a global search finds, in the order of their sections: the
+// backend's riders, teams and races, then the app's own pages.
+enum class SearchKind { rider, team, race, page };
 
-// "rider", "team" or "race": the kind's name in element keys.
+// "rider", "team", "race" or "page": the kind's name in element keys.
 QString searchKindName(SearchKind kind);
 
 // One thing a search found and where it opens.
@@ -52,8 +53,9 @@ struct AppGlobalSearchSource {
 inline constexpr int kSearchHitsPerKind = 6;
 
 // Starts the three searches at once and waits for all of them: the sections
-// riders, teams, races, in that order. A search that fails gives its section
-// the failure and no hits; the other sections are not touched by it.
+// riders, teams, races, in that order, then the pages section when a page
+// matches (pageHits). A search that fails gives its section the failure and
+// no hits; the other sections are not touched by it.
 QCoro::Task<QList<SearchSection>> runGlobalSearch(AppGlobalSearchSource source, QString query);
 
 // The query, trimmed and lower-cased, is inside one of the texts that are
@@ -66,6 +68,11 @@ QList<SearchHit> teamHits(const QString& query, const QList<PelotonTeamEntry>& t
 // The season's stages that match, then the weekday races that match and are
 // not cancelled.
 QList<SearchHit> raceHits(const QString& query, const QList<LeagueStage>& stages, const QList<Race>& weekdayRaces);
+
+// The app's own pages a query finds by their name or what they hold (the
+// team gallery for "gallery", "photos", "videos" or "media"): found here,
+// with no backend call. Only pages that are built are listed.
+QList<SearchHit> pageHits(const QString& query);
 
 // The number of characters a user sees in `text` (grapheme clusters).
 int visibleLength(const QString& text);

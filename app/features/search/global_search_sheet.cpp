@@ -28,6 +28,7 @@ constexpr char16_t kSearchIcon = 0xe8b6;  // search
 constexpr char16_t kPersonIcon = 0xe7fd;  // person
 constexpr char16_t kGroupIcon = 0xe7ef;   // group
 constexpr char16_t kFlagIcon = 0xe153;    // flag
+constexpr char16_t kPageIcon = 0xe413;    // photo_library: the pages found are the gallery
 constexpr int kResultsHeight = 380;
 
 // The hits' area asks for a steady height but shrinks in a short window.
@@ -54,6 +55,8 @@ QString headingOf(SearchKind kind) {
       return QStringLiteral("TEAMS");
     case SearchKind::race:
       return QStringLiteral("RACES");
+    case SearchKind::page:
+      return QStringLiteral("PAGES");
   }
   return {};
 }
@@ -66,6 +69,8 @@ char16_t iconOf(SearchKind kind) {
       return kGroupIcon;
     case SearchKind::race:
       return kFlagIcon;
+    case SearchKind::page:
+      return kPageIcon;
   }
   return kFlagIcon;
 }

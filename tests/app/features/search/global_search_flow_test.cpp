@@ -20,6 +20,7 @@
 #include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/demo_page_fixture.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -158,6 +159,40 @@ TEST_F(GlobalSearchFlowTest, FindsATeammateATeamAStageAndARaceFromEveryWayIn) {
   typeKeys(QStringLiteral("  frosty  "));
   ASSERT_TRUE(waitFor([this] { return textOf(QStringLiteral("global-search-empty")).startsWith(u"Nothing"); }));
   EXPECT_EQ(textOf(QStringLiteral("global-search-empty")), QStringLiteral("Nothing matches \"frosty\"."));
+}
+
+// The team gallery has its page at "/gallery": the team site's media card
+// opens it with "See all", and the search finds it by what it holds.
+TEST_F(GlobalSearchFlowTest, TheGalleryPageIsReachedFromTheTeamSiteAndFromTheSearch) {
+  signInAs("manager@demo.qorvane.test");
+  useSignedInAppRouter(QStringLiteral("/team-site"));
+  openWindow(QSize(1280, 900));
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("media-gallery-see-all")) != nullptr; }));
+  auto* seeAll = shown<QAbstractButton>(QStringLiteral("media-gallery-see-all"));
+  EXPECT_EQ(seeAll->text(), QStringLiteral("See all"));
+  QTest::mouseClick(seeAll, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/gallery"); })) << location().toStdString();
+  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("gallery-screen")) != nullptr; }));
+  EXPECT_EQ(textOf(QStringLiteral("gallery-title")), QStringLiteral("Gallery"));
+  EXPECT_FALSE(placeholderShown());
+  EXPECT_TRUE(router().canPop()) << "pushed over the team site";
+  router().popOr(QStringLiteral("/team-site"));
+  ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/team-site"); }));
+
+  for (const char* query : {"gallery", "photos"}) {
+    SCOPED_TRACE(query);
+    QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([this] { return searchOpen(); }));
+    typeKeys(QString::fromLatin1(query));
+    ASSERT_TRUE(waitFor([this] { return hitRow(QStringLiteral("/gallery")) != nullptr; }));
+    EXPECT_NE(shown(QStringLiteral("global-search-section-page")), nullptr);
+    QTest::mouseClick(hitRow(QStringLiteral("/gallery")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/gallery"); })) << location().toStdString();
+    ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("gallery-screen")) != nullptr; }));
+    router().popOr(QStringLiteral("/team-site"));
+    ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/team-site"); }));
+  }
 }
 
 }  // namespace
