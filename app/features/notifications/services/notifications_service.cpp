@@ -91,7 +91,8 @@ void NotificationsService::deliver(const QJsonObject& row) const {
     return;
   }
   startDetached(PushService::instance().showLocalToast(
-      PushNotificationItem{item.title, item.body.value_or(QString()), item.route.value_or(QString())}));
+      PushNotificationItem{item.title, item.body.value_or(QString()), item.route.value_or(QString()),
+                           QStringLiteral("notice:") + item.id}));
 }
 
 void NotificationsService::attach() {

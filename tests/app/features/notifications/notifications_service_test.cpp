@@ -3,9 +3,12 @@
 // as sign-ins and sign-outs make the shell call them.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
+#include "app/core/feedback/qor_moment_host.h"
+#include "app/core/moments/moment_ledger.h"
 #include "app/core/shell/shell_services.h"
 #include "app/features/notifications/services/notifications_service.h"
 #include "lib/backend/realtime_socket.h"
+#include "lib/routing/back_dispatcher.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_notifications.h"
 
@@ -123,6 +126,40 @@ TEST_F(NotificationsServiceTest, ARiderReadsOnlyTheirOwnNotices) {
                                                .execute();
   const Settled<backend::RestResult> inserted = run(qor::settle(std::move(insert)));
   EXPECT_TRUE(inserted.failure);
+}
+
+// A notice that arrives over realtime is seen: the shell's moment host shows
+// it as the kit's toast, once, and its Open goes to the notice's page (a
+// route from outside only through the allow-list).
+TEST_F(NotificationsServiceTest, ANewNoticeShowsAsTheKitsToastInTheShell) {
+  NotificationsService::instance().setToastForTesting({});  // the real toast
+  QStringList opened;
+  routing::BackDispatcher back;
+  auto* host = place(new QorMomentHost(
+      new QWidget, [&opened](const QString& route) { opened << route; }, &back));
+  host->setMinimumSize(800, 600);
+  settle();
+  ASSERT_TRUE(MomentLedger::instance().hostReady());
+  signedIn("rider@demo.qorvane.test");
+  ASSERT_TRUE(joined(kTomas));
+  const QJsonObject row = fakeNotify(backend, QJsonObject{{"rider_id", kTomas}, {"category", "race_lifecycle"},
+                                                          {"title", "Line-ups are open"},
+                                                          {"body", "Stage 5: pick your riders."}, {"route", "/mail"}});
+  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("moment-toast-title")) != nullptr; }));
+  EXPECT_EQ(textOf(QStringLiteral("moment-toast-title")), QStringLiteral("Line-ups are open"));
+  EXPECT_EQ(textOf(QStringLiteral("moment-toast-body")), QStringLiteral("Stage 5: pick your riders."));
+  EXPECT_EQ(MomentLedger::instance().toast().value()->key, QStringLiteral("notice:") + row.value("id").toString());
+  click(QStringLiteral("moment-toast-open"));
+  settle();
+  EXPECT_EQ(opened, QStringList{"/mail"});
+
+  // A route the app does not open leads home.
+  fakeNotify(backend, QJsonObject{{"rider_id", kTomas}, {"title", "Odd"}, {"route", "https://evil.example/x"}});
+  ASSERT_TRUE(waitFor([] {
+    const auto& t = MomentLedger::instance().toast().value();
+    return t && t->title == QStringLiteral("Odd");
+  }));
+  EXPECT_EQ(MomentLedger::instance().toast().value()->route, QStringLiteral("/"));
 }
 
 // The feature's install gives the route its screen and the shell its hooks.
