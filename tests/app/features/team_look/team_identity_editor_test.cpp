@@ -62,7 +62,9 @@ class TeamIdentityEditorTest : public ViewWindowTest {
     args.prepareLogo = [this](const QByteArray& file) {
       ++prepared;
       preparedOn = QThread::currentThread();
-      if (hold) hold->acquire();  // a large picture, slow to shrink
+      // A large picture, slow to shrink: held until the test lets it go (on
+      // the UI thread, as it ran before, the hold gives up after a while).
+      if (hold) hold->tryAcquire(1, 3000);
       return prepareLogoPng(file, kLogoMaxPngBytes, kLogoSizeLadder);
     };
     return args;
