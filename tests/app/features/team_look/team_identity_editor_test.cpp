@@ -64,7 +64,7 @@ class TeamIdentityEditorTest : public ViewWindowTest {
       preparedOn = QThread::currentThread();
       // A large picture, slow to shrink: held until the test lets it go (on
       // the UI thread, as it ran before, the hold gives up after a while).
-      if (hold) hold->tryAcquire(1, 3000);
+      if (hold) hold->tryAcquire(1, 10000);
       return prepareLogoPng(file, kLogoMaxPngBytes, kLogoSizeLadder);
     };
     return args;
