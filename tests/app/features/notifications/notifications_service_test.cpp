@@ -12,6 +12,8 @@
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_notifications.h"
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 namespace qor {
@@ -138,6 +140,8 @@ TEST_F(NotificationsServiceTest, ANewNoticeShowsAsTheKitsToastInTheShell) {
   auto* host = place(new QorMomentHost(
       new QWidget, [&opened](const QString& route) { opened << route; }, &back));
   host->setMinimumSize(800, 600);
+  // The host goes before the dispatcher and the list it was given.
+  const auto unmount = qScopeGuard([host] { delete host; });
   settle();
   ASSERT_TRUE(MomentLedger::instance().hostReady());
   signedIn("rider@demo.qorvane.test");
