@@ -193,11 +193,16 @@ namespace {
 // without a read that failed (no team, no capabilities), which here would
 // read as "No team to scout for."; a context that is not whole fails the load
 // instead, so the desk offers Retry, and the retry reads it again.
+bool wholeTeamContext(const std::optional<TeamContext>& context) {
+  return context && context->capabilitiesLoaded && (context->teamId || !TeamContextService::instance().needsReload());
+}
+
 QCoro::Task<std::optional<TeamContext>> readWholeTeamContext() {
   TeamContextService& service = TeamContextService::instance();
   std::optional<TeamContext> context = co_await service.load();
-  const bool whole = context && context->capabilitiesLoaded && (context->teamId || !service.needsReload());
-  if (!whole) {
+  // A held context that came without a part is read again (the retry too).
+  if (!wholeTeamContext(context)) context = co_await service.load({.forceRefresh = true});
+  if (!wholeTeamContext(context)) {
     log(QStringLiteral("Scouting"), QStringLiteral("the team context could not be read"));
     throw Error(QStringLiteral("TeamContextException"), QStringLiteral("Could not read your team."));
   }

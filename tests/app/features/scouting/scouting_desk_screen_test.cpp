@@ -92,6 +92,9 @@ class ScoutingDeskScreenTest : public ViewWindowTest {
     FakeBackendServiceTest::SetUp();
     // The team context reads whole: a user without an owned club has no team to scout for.
     backend.setRpcResult(QStringLiteral("fn_my_capabilities"), QJsonArray{});
+    backend.setRpcResult(QStringLiteral("fn_current_team_riders"), QJsonArray{});
+    backend.setTable(QStringLiteral("riders"), QJsonArray{});
+    backend.setTable(QStringLiteral("rider_roles"), QJsonArray{});
     signIn();
     service.market.insert(QStringLiteral("climber"), {rider("m1", "Mila Fontaine", 363, 9000), rider("m2", "Sami Petit", 331, 2100),
                                                       rider("m3", "Tove Berg", 358, 800, true)});

@@ -342,6 +342,11 @@ TEST_F(PelotonScreenTest, TheRidersHeaderOpensTheSavedSearchesWithTheSearchNowAn
   ASSERT_FALSE(screen->riders().isEmpty());
   for (const PelotonRiderEntry& e : screen->riders()) EXPECT_EQ(e.specialty, QStringLiteral("climber"));
   EXPECT_TRUE(shown<QorPill>("peloton-type-clm")->isSelected());
+  for (int i = 0; i < 20 && topLayer(); ++i) {
+    if (!topLayer()->isClosing()) topLayer()->close();
+    clock.advance(std::chrono::milliseconds(100));
+    settle();
+  }
 }
 
 // A card's star follows and unfollows through the screen: the snack names the
