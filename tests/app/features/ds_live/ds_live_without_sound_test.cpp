@@ -1,10 +1,11 @@
 // The live views on a machine with no sound server (a virtual display, an
 // SSH session, a desktop with sound off), with the app's real audio library
-// and the sound players start-up installs: the cockpit and the rider's view
-// open from the race tools and their sounds fire, the probe keeps every
-// player off and the app stays up. Making a player there crashed inside Qt
-// Multimedia's GStreamer plugin.
+// and the sound players as start-up wires them: the cockpit and the rider's
+// view open from the race tools and their sounds fire, the probe keeps
+// every player off and the app stays up. Making a player there crashed
+// inside Qt Multimedia's GStreamer plugin.
 #include "app/core/audio/lazy_audio_backend.h"
+#include "app/core/audio/loop_player.h"
 #include "app/core/audio/qt_audio_backend.h"
 #include "app/core/config/app_flags.h"
 #include "app/core/feature/feature_registry.h"
@@ -13,6 +14,7 @@
 #include "app/features/ds_live/car/team_car_frame.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/screens/ds_live_screens.h"
+#include "app/features/ds_live/services/asset_chain_radio_player.h"
 #include "app/features/ds_live/services/car_ambience.h"
 #include "app/features/ds_live/services/live_radio_sounds.h"
 #include "app/main/module_install.h"
@@ -39,6 +41,20 @@ LazyAudioBackend& appAudio() {
   return *audio;
 }
 
+// The radio and car players as start-up wires them, over a chain player and
+// a loop player of this program's own: the app's shared loop player keeps
+// the players it made for the rest of the program, and other tests count them.
+void wireSoundPlayers() {
+  static auto* const chain = new AudioplayersChainPlayer;
+  static auto* const loop = new AudioplayersLoopPlayer;
+  LiveRadioSounds::instance().setPlayer(std::make_shared<AssetChainRadioPlayer>(
+      [](QList<QString> assets, double volume) { return chain->playChain(std::move(assets), volume); },
+      [](QList<QString> assets) { return chain->preload(std::move(assets)); }));
+  CarAmbience::instance().setPlayer(std::make_shared<AssetLoopAmbiencePlayer>(
+      [](QString asset, double volume) { return loop->start(std::move(asset), volume); },
+      [](QString asset) { return loop->stop(std::move(asset)); }));
+}
+
 class DsLiveWithoutSoundTest : public ViewWindowTest {
  protected:
   void SetUp() override {
@@ -49,7 +65,7 @@ class DsLiveWithoutSoundTest : public ViewWindowTest {
     loadDemoLeague();
     FeatureRegistry::instance().clear();
     installModule(FeatureRegistry::instance());
-    run(FeatureRegistry::instance().runStartup(StartupStep::soundPlayers));
+    wireSoundPlayers();
     LiveRadioSounds::instance().setForegroundForTesting([] { return true; });
     QorFeelSettings::instance().sounds().setValue(true);
     keptFlags = AppFlags::instance().flags().value();
