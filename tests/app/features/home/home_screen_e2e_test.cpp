@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QLabel>
 #include <QApplication>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -306,7 +307,7 @@ TEST_F(HomeDemoLeagueTest, TheDeadlineAndStartStayPutAcrossVisitsAndAreTheStages
   QDateTime start;
   for (const QJsonValue& v : backend.table(QStringLiteral("stages"))) {
     const QJsonObject stage = v.toObject();
-    if (stage.value("stage_number").toInt() != 4) continue;
+    if (stage.value("id").toString() != u"40000000-0000-4000-8000-000000000004") continue;
     deadline = parseIsoTimestamp(stage.value("lineup_deadline").toString()).value_or(QDateTime());
     start = parseIsoTimestamp(stage.value("race_date").toString()).value_or(QDateTime());
   }
@@ -351,7 +352,8 @@ TEST_F(HomeDemoLeagueTest, AFounderSeesHisTeamNotTheWayIntoOne) {
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisible()) continue;
     EXPECT_FALSE(w->objectName().startsWith(QStringLiteral("sign-on-ask-"))) << w->objectName().toStdString();
-    EXPECT_NE(w->objectName(), QStringLiteral("empty-hero-body"));
+    if (auto* label = qobject_cast<QLabel*>(w))
+      EXPECT_FALSE(label->text().contains(QStringLiteral("Join a team"))) << w->objectName().toStdString();
   }
 }
 
