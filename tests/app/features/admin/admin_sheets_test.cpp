@@ -87,6 +87,10 @@ TEST_F(AdminSheetsTest, AFailedFirstReadOffersRetryAndAFailedReloadKeepsTheValue
   // The reload after an unban fails: the values stay and the line says so.
   backend.failWith(QStringLiteral("/rest/v1/riders"), 500, R"({"message":"boom"})", 1);
   click("toggle-ban-btn");
+  ASSERT_TRUE(waitFor([&] { return shown("unban-dialog") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  click("unban-dialog-confirm");
   quiet();
   EXPECT_TRUE(textOf("user-status").startsWith("Could not reload: ")) << textOf("user-status").toStdString();
   EXPECT_EQ(textOf("user-kv-email"), "viktor.sand@demo.qorvane.test");
