@@ -244,8 +244,12 @@ TEST_F(NotificationPrefsScreenTest, TheDevicesSectionShowsItsOwnErrorWithRetry) 
 // says so with Retry.
 TEST_F(NotificationPrefsScreenTest, RecentNoticesListTheRidersOwnNewestFirst) {
   const auto notice = [](const char* id, const QString& rider, const char* title, const char* at, QJsonValue route) {
-    return QJsonObject{{"id", id},  {"rider_id", rider}, {"category", "dm"}, {"title", title},
-                       {"body", QStringLiteral("About ") + QString::fromLatin1(title)}, {"route", route},
+    return QJsonObject{{"id", id},
+                       {"rider_id", rider},
+                       {"category", "dm"},
+                       {"title", title},
+                       {"body", QString(QStringLiteral("About ") + QString::fromLatin1(title))},
+                       {"route", route},
                        {"created_at", at}};
   };
   backend.setTable(QStringLiteral("notifications"),
