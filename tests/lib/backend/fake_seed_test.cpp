@@ -190,5 +190,31 @@ TEST(FakeSeedTest, RelativeTimesResolveAgainstTheClockAtLoading) {
   }
 }
 
+// A case's answer is resolved once too, at loading: asked again minutes
+// later it names the same moment, the one the table's row holds.
+TEST(FakeSeedTest, ACaseAnswersTheMomentOfLoadingHoweverLateItIsAsked) {
+  VirtualClock clock(fromDateTime(QDateTime::fromString(QStringLiteral("2026-03-25T18:15:30Z"), Qt::ISODate)));
+  clock.install();
+  FakeBackend backend;
+  ASSERT_TRUE(backend.listen());
+  const FakeSeedResult result = loadFakeSeed(seedOf(R"({
+    "tables": {"stages": [{"id": "s4", "race_date": "@now+45m", "lineup_deadline": "@now+15m"}]},
+    "rpc_cases": {"fn_board": [{"result": {"race_date": "@now+45m", "lineup_deadline": "@now+15m"}}]}
+  })"),
+                                             backend);
+  ASSERT_TRUE(result.ok);
+  RawHttpClient http(backend);
+  const QJsonObject stage = backend.table(QStringLiteral("stages")).first().toObject();
+  for (const int minutes : {0, 1, 4, 50}) {
+    SCOPED_TRACE(minutes);
+    clock.advance(std::chrono::minutes(minutes));
+    const auto answer = http.json("POST", "/rest/v1/rpc/fn_board", QJsonObject{});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->json()["race_date"].toString(), QStringLiteral("2026-03-25T19:00:00+00:00"));
+    EXPECT_EQ(answer->json()["race_date"], stage.value("race_date"));
+    EXPECT_EQ(answer->json()["lineup_deadline"], stage.value("lineup_deadline"));
+  }
+}
+
 }  // namespace
 }  // namespace qor::test
