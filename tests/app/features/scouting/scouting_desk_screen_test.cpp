@@ -95,6 +95,8 @@ class ScoutingDeskScreenTest : public ViewWindowTest {
     backend.setRpcResult(QStringLiteral("fn_current_team_riders"), QJsonArray{});
     backend.setTable(QStringLiteral("riders"), QJsonArray{});
     backend.setTable(QStringLiteral("rider_roles"), QJsonArray{});
+    backend.setTable(QStringLiteral("team_riders"), QJsonArray{});
+    backend.setTable(QStringLiteral("teams"), QJsonArray{});
     signIn();
     service.market.insert(QStringLiteral("climber"), {rider("m1", "Mila Fontaine", 363, 9000), rider("m2", "Sami Petit", 331, 2100),
                                                       rider("m3", "Tove Berg", 358, 800, true)});
