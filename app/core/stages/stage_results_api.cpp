@@ -212,21 +212,20 @@ QCoro::Task<bool> StagePageService::hasResults(QString stageId) {
   co_return !rows.rows().isEmpty();
 }
 
-QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::optional<QString> divisionId,
-                                                        std::optional<QString> myTeamId) {
+QCoro::Task<QList<StageResult>> StagePageService::resultRows(QString stageId, std::optional<QString> divisionId) {
   // Whole rows ("*"): the demo and older backends keep the earlier column
   // names, which the row reader also takes.
   auto query = SupabaseService::client()
                    .from(QStringLiteral("stage_results"))
                    .select(QStringLiteral("*, riders(display_name), teams(id, name)"))
-                   .eq(QStringLiteral("stage_id"), stage.id);
+                   .eq(QStringLiteral("stage_id"), stageId);
   if (divisionId) query = query.eq(QStringLiteral("division_id"), *divisionId);
   QStringList resultsKey;
   resultsKey << QStringLiteral("id");
   auto resultsRead = readAllRows(query, resultsKey);
-  const QJsonArray resultRows = co_await std::move(resultsRead);
+  const QJsonArray pages = co_await std::move(resultsRead);
   QList<StageResult> rows;
-  for (const QJsonValue& v : resultRows) rows.append(StageResult::fromMap(objectRow(v)));
+  for (const QJsonValue& v : pages) rows.append(StageResult::fromMap(objectRow(v)));
   // Pages come by id; the view is by place, rows without one last.
   std::stable_sort(rows.begin(), rows.end(), [&divisionId](const StageResult& a, const StageResult& b) {
     const auto placeOf = [&divisionId](const StageResult& r) -> qint64 {
@@ -235,6 +234,13 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
     };
     return placeOf(a) < placeOf(b);
   });
+  co_return rows;
+}
+
+QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::optional<QString> divisionId,
+                                                        std::optional<QString> myTeamId) {
+  auto rowsRead = resultRows(stage.id, divisionId);
+  const QList<StageResult> rows = co_await std::move(rowsRead);
   StageResultsView view;
   view.results = rows;
   if (!divisionId || !stage.seasonId) co_return view;

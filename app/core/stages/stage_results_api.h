@@ -137,6 +137,11 @@ class StagePageService {
   // is the reader's own (kept for the stage page's marks). Failures reach the caller.
   static QCoro::Task<StageResultsView> results(Stage stage, std::optional<QString> divisionId,
                                                std::optional<QString> teamId);
+  // The result rows alone, read and ordered as results() does: every page of
+  // the stage's rows (with a division only that division's), by division
+  // position with a division, else by finish position, rows without a place
+  // last. Failures reach the caller.
+  static QCoro::Task<QList<StageResult>> resultRows(QString stageId, std::optional<QString> divisionId);
   // The route's facts, none when the route has no row (the route catalogue's
   // copy, which an admin's stored profile drops; stage_page_reads.cpp).
   static QCoro::Task<std::optional<RouteFacts>> routeFacts(qint64 routeId);

@@ -10,3 +10,6 @@
 // The stage header's texts the races overview shares: the stage type's
 // label and colour, and a start in the user's and the league's clocks.
 #include "app/features/stage_page/views/header/stage_header_text.h"
+// The results board of one stage that reads its own rows, which the data hub
+// shows for the latest stage of the user's division.
+#include "app/features/stage_page/views/results/stage_results_board_loader.h"

@@ -1,4 +1,5 @@
 #include "app/features/data_hub/screens/data_hub_screen.h"
+#include "app/features/stage_page/stage_page_api.h"
 
 #include "app/core/economy/current_user_id.h"
 #include "app/core/errors/error_texts.h"
@@ -24,7 +25,6 @@
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/rider_blocks/team_history_loader.h"
 #include "app/features/data_hub/services/data_hub_api.h"
-#include "app/features/data_hub/views/hub_stage_board.h"
 #include "app/features/peloton/peloton_api.h"
 #include "app/features/standings/standings_api.h"
 #include "lib/routing/router.h"
@@ -321,7 +321,7 @@ void DataHubScreen::showContent() {
     auto* card = new HubCard();
     auto* c = new QVBoxLayout(card);
     c->setContentsMargins(0, 0, 0, 0);
-    c->addWidget(new HubStageBoard(*d.latestStageId, *d.divisionId));
+    c->addWidget(new StageResultsBoardLoader(*d.latestStageId, *d.divisionId));
     l->addWidget(card);
   }
   l->addSpacing(8);

@@ -22,7 +22,8 @@ class QorRefreshButton;
 // View keys: "data-hub-screen", "data-hub-refresh", "data-hub-loading",
 // "data-hub-header", "data-hub-error", "data-hub-retry",
 // "hub-numbers-<team>", "hub-numbers-missing", "hub-history", "hub-gc",
-// "hub-gc-row-<n>", "hub-gc-empty", "hub-stage-label", "hub-stage-empty",
+// "hub-gc-row-<n>", "hub-gc-empty", "hub-stage-label", "hub-stage-empty"
+// (the latest stage's results board, "stage-results-board-loader"),
 // "data-hub-form-estimated", "hub-form", "hub-form-<column>",
 // "hub-form-empty", "hub-energy", "hub-energy-empty",
 // "data-hub-export-link".

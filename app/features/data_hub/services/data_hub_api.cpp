@@ -39,36 +39,4 @@ QCoro::Task<std::optional<QJsonObject>> latestScoredStage(QString seasonId) {
   co_return r.data.toObject();
 }
 
-QCoro::Task<QJsonArray> stageBoard(QString stageId, QString divisionId, int limit) {
-  const backend::RestResult rows = co_await SupabaseService::client()
-                                       .from(QStringLiteral("stage_results"))
-                                       .select(QStringLiteral("rider_id, position, points, time_seconds"))
-                                       .eq(QStringLiteral("stage_id"), stageId)
-                                       .eq(QStringLiteral("division_id"), divisionId)
-                                       .order(QStringLiteral("position"), backend::Order::Asc)
-                                       .limit(limit)
-                                       .execute();
-  QStringList ids;
-  for (const QJsonValue& v : rows.rows()) ids << v.toObject().value(QStringLiteral("rider_id")).toString();
-  QHash<QString, QString> names;
-  if (!ids.isEmpty()) {
-    const backend::RestResult riders = co_await SupabaseService::client()
-                                           .from(QStringLiteral("riders"))
-                                           .select(QStringLiteral("id, display_name"))
-                                           .in(QStringLiteral("id"), backend::RestValues(ids))
-                                           .execute();
-    for (const QJsonValue& v : riders.rows())
-      names.insert(v.toObject().value(QStringLiteral("id")).toString(),
-                   v.toObject().value(QStringLiteral("display_name")).toString());
-  }
-  QJsonArray out;
-  for (const QJsonValue& v : rows.rows()) {
-    QJsonObject row = v.toObject();
-    row.insert(QStringLiteral("rider_name"), names.value(row.value(QStringLiteral("rider_id")).toString(),
-                                                         QStringLiteral("Unknown rider")));
-    out.append(row);
-  }
-  co_return out;
-}
-
 }  // namespace qor::data_hub_api

@@ -20,9 +20,6 @@ QCoro::Task<StandingsLatest> standings(bool force);
 QCoro::Task<std::optional<QJsonObject>> condition(QString riderId);
 // "stages": the season's scored stage with the highest number, none when none.
 QCoro::Task<std::optional<QJsonObject>> latestScoredStage(QString seasonId);
-// "stage_results" of one stage and division by division place, the first `limit`,
-// with the riders' display names (from "riders") as "rider_name".
-QCoro::Task<QJsonArray> stageBoard(QString stageId, QString divisionId, int limit);
 }  // namespace data_hub_api
 
 }  // namespace qor

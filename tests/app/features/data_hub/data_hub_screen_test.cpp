@@ -1,3 +1,5 @@
+#include "app/features/stage_page/views/results/stage_results_board.h"
+#include "app/features/stage_page/views/results/stage_results_board_loader.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/team/team_tab_views.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -84,7 +86,15 @@ TEST_F(DataHubScreenTest, ARiderSeesTheClassificationTheLatestStageAndHisForm) {
   EXPECT_EQ(colourOf(QStringLiteral("hub-gc-position"), 2), QorColors::jerseyYellow());
   EXPECT_EQ(colourOf(QStringLiteral("hub-gc-position"), 3), QorColors::textMuted());
   EXPECT_EQ(textOf(QStringLiteral("hub-stage-label")), QStringLiteral("LATEST STAGE — INNSBRUCKRING"));
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("hub-stage-row-1")) != nullptr; }));
+  // The stage page's own results board, for the rider's division.
+  ASSERT_TRUE(waitFor([&] {
+    auto* loader = shown<StageResultsBoardLoader>(QStringLiteral("stage-results-board-loader"));
+    return loader && loader->board() && loader->board()->rowCount() > 0;
+  }));
+  StageResultsBoard* board = shown<StageResultsBoardLoader>(QStringLiteral("stage-results-board-loader"))->board();
+  EXPECT_TRUE(board->byDivision());
+  EXPECT_EQ(board->rowText(0).place, QStringLiteral("1"));
+  EXPECT_TRUE(board->rowText(0).timeBold);
   EXPECT_EQ(shown(QStringLiteral("hub-numbers-30000000-0000-4000-8000-000000000001")), nullptr)
       << "a rider without a staff role sees no team numbers";
   // The form readout: the newest row, its match load rounded half away from zero.
