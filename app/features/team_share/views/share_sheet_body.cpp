@@ -2,6 +2,7 @@
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/kit/kit_image_loader.h"
+#include "app/core/platform/save_user_file.h"
 #include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/team_look/team_identity_service.h"
 #include "app/core/theme/qor_button_style.h"
@@ -27,7 +28,6 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/clipboard.h"
 #include "lib/ui/layout/layout_builder.h"
-#include "lib/ui/url_launcher.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -242,12 +242,42 @@ QCoro::Task<> ShareSheetBody::runSet(QPointer<ShareSheetBody> self, TeamShareSer
 }
 
 void ShareSheetBody::saveImage(const QString& address) {
-  // Only the team's stored card opens, and only from this backend's files.
-  if (!isShareImageAddress(address) || !launchUrl(QUrl(address))) {
-    log(u"Share", u"could not open the stored card");
-    state_.cardError = QStringLiteral("Could not open the image.");
-  }
+  if (saving_) return;
+  saving_ = true;
+  state_.cardError.reset();
   rebuild();
+  startDetached(runSaveImage(QPointer<ShareSheetBody>(this), address));
+}
+
+// The stored card itself, the one the page shows, saved to a file the user
+// picks (never handed to a browser, which a machine may not have). Only the
+// team's stored card is fetched, and only from this backend's files.
+QCoro::Task<> ShareSheetBody::runSaveImage(QPointer<ShareSheetBody> self, QString address) {
+  static const QByteArray kPng("\x89PNG\r\n\x1a\n", 8);
+  std::optional<QByteArray> bytes;
+  if (isShareImageAddress(address)) {
+    Settled<std::optional<QByteArray>> fetched = co_await settle(fetchKitAsset(address));
+    if (!fetched.failure && *fetched.value && (*fetched.value)->startsWith(kPng)) bytes = **fetched.value;
+  }
+  if (!self) co_return;
+  if (!bytes) {
+    log(u"Share", u"could not fetch the stored card");
+    self->saving_ = false;
+    self->state_.cardError = QStringLiteral("Could not save the image.");
+    self->rebuild();
+    co_return;
+  }
+  Settled<std::optional<QString>> saved =
+      co_await settle(saveUserFile(QStringLiteral("share-card.png"), *bytes, QStringLiteral("Save the card")));
+  if (!self) co_return;
+  self->saving_ = false;
+  if (saved.failure) {
+    log(u"Share", u"could not write the card: " + errorText(saved.failure));
+    self->state_.cardError = QStringLiteral("Could not save the image.");
+  } else if (*saved.value) {
+    self->state_.note = QStringLiteral("Image saved");
+  }
+  self->rebuild();
 }
 
 void ShareSheetBody::copyLink(const QString& address) {
@@ -324,7 +354,7 @@ QWidget* ShareSheetBody::loadedFace() {
   QPushButton* save = qorButton(QStringLiteral("Save image"), QStringLiteral("share-save-image"),
                                 QorButtonKind::outlined, QorButtonTone::accent, kImageIcon);
   save->setMinimumSize(44, 44);
-  save->setEnabled(status.enabled && status.shareCardUrl.has_value());
+  save->setEnabled(status.enabled && status.shareCardUrl.has_value() && !saving_);
   if (status.shareCardUrl) {
     const QString image = *status.shareCardUrl;
     connect(save, &QPushButton::clicked, this, [this, image] { saveImage(image); });

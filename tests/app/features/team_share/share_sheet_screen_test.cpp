@@ -1,8 +1,8 @@
 // "Share your team" and the public page line over the local backend's demo
 // league: the Harbour Flyers' owner (manager@demo.qorvane.test) opens the
 // sheet from its step row, which publishes a card at once; he switches the
-// code off and the page off and on, copies the link and opens the stored
-// card; Tomas Reyes (rider@demo.qorvane.test) sees the card but no switches
+// code off and the page off and on, copies the link and saves the stored
+// card to a file; Tomas Reyes (rider@demo.qorvane.test) sees the card but no switches
 // and no page line. Rendered at 600 and 1280 px in both palettes.
 #include "app/core/config/app_flags.h"
 #include "app/core/constants/build_settings.h"
@@ -12,10 +12,13 @@
 #include "app/features/team_share/team_share_api.h"
 #include "app/core/kit/kit_image_loader.h"
 #include "lib/ui/clipboard.h"
+#include "lib/ui/file_dialogs.h"
 #include "lib/ui/url_launcher.h"
 #include "tests/app/features/demo_page_fixture.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -39,9 +42,11 @@ class ShareSheetScreenTest : public DemoPageTest {
     AppFlags::debugOverrides()[AppFlag::shortTeamLinkLive] = true;
     setClipboardForTesting(&clip);
     setUrlLauncherForTesting(&launcher);
+    setFileDialogsForTesting(&dialogs);
     openWindow({1280, 900});
   }
   void TearDown() override {
+    setFileDialogsForTesting(nullptr);
     setUrlLauncherForTesting(nullptr);
     setClipboardForTesting(nullptr);
     AppFlags::debugOverrides().clear();
@@ -102,6 +107,8 @@ class ShareSheetScreenTest : public DemoPageTest {
 
   MemoryClipboard clip;
   RecordingUrlLauncher launcher;
+  ScriptedFileDialogs dialogs;
+  QTemporaryDir savedCard;
 };
 
 TEST_F(ShareSheetScreenTest, TheOwnerPublishesOnOpeningAndChangesThePage) {
@@ -139,10 +146,15 @@ TEST_F(ShareSheetScreenTest, TheOwnerPublishesOnOpeningAndChangesThePage) {
   settle();
   EXPECT_TRUE(clip.text().endsWith(QStringLiteral("/t/harbour-flyers")));
   EXPECT_EQ(textOf(QStringLiteral("share-note")), QStringLiteral("Link copied"));
+  dialogs.enqueue(savedCard.filePath(QStringLiteral("card.png")));
   click(QStringLiteral("share-save-image"));
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(savedCard.filePath(QStringLiteral("card.png"))); }));
   settle();
-  ASSERT_EQ(launcher.opened().size(), 1);
-  EXPECT_TRUE(launcher.opened().front().toString().endsWith(storedCards().front()));
+  EXPECT_TRUE(launcher.opened().isEmpty());
+  QFile card(savedCard.filePath(QStringLiteral("card.png")));
+  ASSERT_TRUE(card.open(QIODevice::ReadOnly));
+  EXPECT_EQ(card.readAll(), backend.storage().object(QStringLiteral("team-assets"), storedCards().front())->data)
+      << "the stored card itself";
 
   // The page off: nothing is published; the other switches wait for it.
   const qsizetype cards = backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_team_set_share_card")).size();

@@ -4,6 +4,7 @@
 // the backend's own card image opened, the newest team's status kept, and
 // "Copied" forgotten with the team.
 #include "app/core/config/app_flags.h"
+#include "app/core/constants/build_settings.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/kit/kit_asset_urls.h"
 #include "app/core/kit/kit_image_loader.h"
@@ -14,10 +15,13 @@
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/ui/clipboard.h"
+#include "lib/ui/file_dialogs.h"
 #include "lib/ui/url_launcher.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -243,25 +247,54 @@ TEST_F(ShareViewsTest, ALogoCrestTeamIsNotPublishedWithoutItsLogo) {
   }
 }
 
-TEST_F(ShareViewsTest, SaveImageOpensOnlyTheBackendsOwnCard) {
+// "Save image" writes the stored card to a file the user picks: no browser
+// needed, and only the backend's own card is ever fetched.
+TEST_F(ShareViewsTest, SaveImageSavesOnlyTheBackendsOwnCardToTheChosenFile) {
+  // The team's files on this test's backend, as a local run names it.
+  qputenv("QOR_BACKEND_URL", backend.url().toString().toUtf8());
+  BuildSettings::reload();
+  const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("the stored card");
+  backend.storage().addBucket(QStringLiteral("team-assets"));
+  backend.storage().putObject(QStringLiteral("team-assets"), QString(kTeam) + u"/share/1.png", png, "image/png");
+  backend.storage().putObject(QStringLiteral("team-assets"), QString(kTeam) + u"/share/2.png", "not a picture",
+                              "image/png");
+  QTemporaryDir dir;
+  ScriptedFileDialogs dialogs;
+  setFileDialogsForTesting(&dialogs);
   struct Case {
     QString address;
-    bool opens;
+    bool saves;
   };
-  for (const Case& c : std::vector<Case>{{teamAssetsPrefix() + kTeam + u"/share/1.png", true},
-                                         {QStringLiteral("http://evil.example/card.png"), false},
-                                         {QStringLiteral("file:///etc/passwd"), false}}) {
+  const std::vector<Case> cases{{teamAssetsPrefix() + kTeam + u"/share/1.png", true},
+                                {teamAssetsPrefix() + kTeam + u"/share/2.png", false},
+                                {QStringLiteral("http://evil.example/card.png"), false},
+                                {QStringLiteral("file:///etc/passwd"), false}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.address.toStdString());
     shares.current.canEdit = false;  // no publish: the stored address stays
     shares.current.shareCardUrl = c.address;
     ShareSheetBody* body = openBody();
-    const qsizetype before = launcher.opened().size();
+    const QString target = dir.filePath(QStringLiteral("card.png"));
+    QFile::remove(target);
+    const qsizetype asked = dialogs.requests().size();
+    dialogs.enqueue(target);
     click(QStringLiteral("share-save-image"));
+    EXPECT_FALSE(enabled(QStringLiteral("share-save-image"))) << "busy from the tap";
+    ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("share-save-image")); }));
     settle();
-    EXPECT_EQ(launcher.opened().size() - before, c.opens ? 1 : 0);
-    EXPECT_EQ(textOf(QStringLiteral("share-error")), c.opens ? QString() : QStringLiteral("Could not open the image."));
+    EXPECT_TRUE(launcher.opened().isEmpty()) << "nothing goes to a browser";
+    EXPECT_EQ(dialogs.requests().size() - asked, c.saves ? 1 : 0);
+    QFile saved(target);
+    EXPECT_EQ(saved.exists(), c.saves);
+    if (c.saves && saved.open(QIODevice::ReadOnly)) EXPECT_EQ(saved.readAll(), png);
+    EXPECT_EQ(textOf(QStringLiteral("share-error")), c.saves ? QString() : QStringLiteral("Could not save the image."));
+    EXPECT_EQ(textOf(QStringLiteral("share-note")), c.saves ? QStringLiteral("Image saved") : QString());
+    if (!c.saves) dialogs = ScriptedFileDialogs();
     delete body;
   }
+  setFileDialogsForTesting(nullptr);
+  qunsetenv("QOR_BACKEND_URL");
+  BuildSettings::reload();
 }
 
 TEST_F(ShareViewsTest, AMemberSeesNoSwitchesAndNeverPublishes) {
