@@ -156,12 +156,25 @@ QSize TapTarget::sizeHint() const {
 }
 
 QSize TapTarget::minimumSizeHint() const {
-  return sizeHint();
+  if (!hasHeightForWidth()) return sizeHint();
+  // The height comes from heightForWidth; only the width stays the child's least.
+  const QSize least = child_->minimumSizeHint().expandedTo(child_->minimumSize());
+  return QSize(std::max(least.width(), int(QorSize::tapTarget)), int(QorSize::tapTarget));
+}
+
+bool TapTarget::hasHeightForWidth() const {
+  return fill_ && child_ && child_->hasHeightForWidth();
+}
+
+int TapTarget::heightForWidth(int width) const {
+  if (!hasHeightForWidth()) return QWidget::heightForWidth(width);
+  return std::max({child_->heightForWidth(width), child_->minimumHeight(), int(QorSize::tapTarget)});
 }
 
 void TapTarget::setFillsChild(bool fill) {
   fill_ = fill;
   if (child_ && fill_) child_->setGeometry(rect());
+  updateGeometry();
 }
 
 void TapTarget::resizeEvent(QResizeEvent* event) {

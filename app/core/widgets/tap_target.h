@@ -48,6 +48,10 @@ class TapTarget : public QWidget {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // A filled child whose height follows its width (wrapped text) gives its
+  // height at the width the target gets, not its height at its own hint's.
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

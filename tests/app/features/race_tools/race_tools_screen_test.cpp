@@ -108,6 +108,27 @@ TEST_P(RaceToolsScreenTest, SwitchedOffToolsAreGreyedAndOpenNothing) {
   ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == "/settings/race-radio"; }));
 }
 
+// A tile is as tall as its title and wrapped subtitle at the width it gets,
+// never the height the subtitle would need at a few words a line.
+TEST_P(RaceToolsScreenTest, TilesAreAsTallAsTheirTextAtTheirWidth) {
+  AppFlags::debugOverrides()[AppFlag::dsLive] = true;
+  openHub();
+  for (const char* key : {"race-tools-cockpit", "race-tools-hud", "race-tools-call-keys"}) {
+    SCOPED_TRACE(key);
+    auto* tile = shown<TapTarget>(key);
+    ASSERT_TRUE(tile);
+    auto* subtitle = shown<QLabel>(QString::fromLatin1(key) + "-subtitle");
+    ASSERT_TRUE(subtitle);
+    const int lines = GetParam() < 1000 ? 3 : 1;
+    const int textHeight = subtitle->heightForWidth(subtitle->width());
+    EXPECT_LE(textHeight, lines * subtitle->fontMetrics().lineSpacing() + 2);
+    EXPECT_GE(tile->height(), 44);
+    EXPECT_LE(tile->height(), textHeight + 70) << "no empty band above and below the text";
+    const QRect inTile(subtitle->mapTo(tile, QPoint(0, 0)), subtitle->size());
+    EXPECT_TRUE(tile->rect().contains(inTile));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, RaceToolsScreenTest, ::testing::Values(600, 1280));
 
 }  // namespace
