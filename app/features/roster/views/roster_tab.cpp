@@ -483,7 +483,9 @@ void RosterTab::scrollToRoster() {
     scrollY_.jumpTo(scroll_->verticalScrollBar()->value());
     scrollY_.setTarget(wanted, std::chrono::milliseconds(250), CubicBezier::standard());
   } else {
+    // The list may have been scrolled by hand since the value last moved.
     scrollY_.jumpTo(wanted);
+    scroll_->verticalScrollBar()->setValue(wanted);
   }
 }
 
