@@ -3,6 +3,7 @@
 // what the receiver sees once signed in.
 #include "app/core/discord/discord_availability.h"
 #include "app/core/discord/discord_service.h"
+#include "app/core/feature/feature_registry.h"
 #include "app/core/feedback/qor_elided_text.h"
 #include "app/core/mail/official_mail_badge.h"
 #include "app/core/shell/shell_services.h"
@@ -17,6 +18,7 @@
 #include "app/features/mail/services/supabase_mail_service.h"
 #include "app/features/mail_dm/controllers/dm_thread_state.h"
 #include "app/features/mail_dm/screens/dm_thread_screen.h"
+#include "app/features/race_review/race_review_api.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/async.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -25,6 +27,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
+
+namespace qor {
+void installMailFeature(FeatureRegistry& registry);
+}
 
 namespace qor::test {
 namespace {
@@ -567,6 +573,16 @@ TEST_F(MailComposeE2eTest, TheBackendRefusesWhatTheSenderMayNotSend) {
 // opens its thread with the other named; the backend has every column the
 // thread and its Discord strip read.
 TEST_F(MailComposeE2eTest, AMessageFromNewMailIsListedInBothMessagesFoldersAndOpensItsThread) {
+  // The mail feature puts the thread into the mail page; later tests expect its app-wide hooks as they were.
+  struct KeepHooks {
+    DebriefMailSheet debrief = debriefMailSheet();
+    ~KeepHooks() {
+      debriefMailSheet() = std::move(debrief);
+      MailComposeSeams::instance().threadView = {};
+    }
+  } keepHooks;
+  FeatureRegistry registry;
+  installMailFeature(registry);
   signIn(kManagerEmail);
   const QString letter = QStringLiteral("Welcome to the league, Ines. Ride with us on Sunday?");
   MailComposeScreen* compose = open(mailComposeRoute({ComposeTemplate::message, {kInes}, {}}));

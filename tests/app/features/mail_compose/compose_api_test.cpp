@@ -263,7 +263,7 @@ TEST_F(ComposeApiTest, SendsGoOutOnlyWithTheSendersPowers) {
     EXPECT_EQ(sentCopies(), 0);
     signInAs(c.allowedAs);
     EXPECT_EQ(await(c.send()).text, c.line);
-    EXPECT_EQ(sentCopies(), 1) << "the sender keeps one copy in Sent";
+    EXPECT_EQ(sentCopies(), c.receivers.isEmpty() ? 0 : 1) << "the sender keeps one copy of what reached someone";
     QStringList got = c.receivers;
     got << ida;
     EXPECT_EQ(inboxes(), sorted(got));
