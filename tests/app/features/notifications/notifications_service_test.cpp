@@ -137,11 +137,15 @@ TEST_F(NotificationsServiceTest, ANewNoticeShowsAsTheKitsToastInTheShell) {
   NotificationsService::instance().setToastForTesting({});  // the real toast
   QStringList opened;
   routing::BackDispatcher back;
+  openWindow({900, 700});
   auto* host = place(new QorMomentHost(
       new QWidget, [&opened](const QString& route) { opened << route; }, &back));
   host->setMinimumSize(800, 600);
   // The host goes before the dispatcher and the list it was given.
-  const auto unmount = qScopeGuard([host] { delete host; });
+  const auto unmount = qScopeGuard([this, host] {
+    delete host;
+    closeWindow();
+  });
   settle();
   ASSERT_TRUE(MomentLedger::instance().hostReady());
   signedIn("rider@demo.qorvane.test");
