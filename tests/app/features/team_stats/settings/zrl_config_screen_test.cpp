@@ -129,6 +129,10 @@ TEST_F(ZrlConfigScreenTest, TheMoveRuleOpensOnTheStoredOneAndASaveKeepsIt) {
       click("zrl-config-save-time");
       ASSERT_TRUE(waitFor([&] { return textOf("zrl-config-message") == u"Start time saved."; }));
       settle();
+      // The reload builds the page again, its sections closed.
+      if (!shown("zrl-config-move-next-race")) shown<QorCollapsibleSection>("zrl-config-moves")->toggle();
+      settle();
+      ASSERT_NE(shown<QAbstractButton>("zrl-config-move-next-race"), nullptr);
       EXPECT_EQ(shown<QAbstractButton>("zrl-config-move-next-race")->isChecked(), c.nextRace);
       click("zrl-config-save-move-rule");
       ASSERT_TRUE(waitFor([&] { return textOf("zrl-config-message") == u"Move rule saved."; }));

@@ -345,9 +345,10 @@ TEST_F(ZrlHomeCardTest, APickedRiderSeesTheBibOfTheSlotInTheRoleBox) {
     EXPECT_EQ(bib->accessibleName(), QString::fromLatin1(c.label));
     EXPECT_NE(shown("race-hero-role")->findChild<QorFlipNumber*>(QStringLiteral("zrl-home-bib")), nullptr)
         << "the bib stands in the role box";
-    // Outside the slot moment the bib shows the number; its flip starts from "–".
+    // The bib flips from "–" to the slot over the slot moment; outside one it shows the slot.
     EXPECT_EQ(bib->frameAt(0.0).top, QStringLiteral("–"));
-    EXPECT_EQ(bib->frame().top, QString::fromLatin1(c.value));
+    EXPECT_EQ(bib->frameAt(1.0).top, QString::fromLatin1(c.value));
+    EXPECT_EQ(bib->frameAt(std::nullopt).top, QString::fromLatin1(c.value));
     backend.clearFaults();
   }
 }
