@@ -51,15 +51,9 @@ std::optional<CoachRider> readRider(const QJsonValue& value) {
 }  // namespace
 
 LineupSummary readLineupSummary(const QJsonValue& value) {
-  LineupSummary summary;
-  const QJsonObject o = value.toObject();
-  const QString state = o.value("state").toString();
-  if (state == u"draft") summary.state = LineupState::draft;
-  if (state == u"submitted") summary.state = LineupState::submitted;
-  if (state == u"locked") summary.state = LineupState::locked;
-  const std::optional<qint64> max = readIntLoose(o.value("max_starters"));
-  if (max && *max > 0) summary.maxStarters = *max;
-  return summary;
+  // The one reader of a line-up summary, so the desk counts what the board
+  // counts: starters, reserves, both limits, the auto flag and the lock's rule.
+  return LineupSummary::fromJson(value);
 }
 
 std::optional<TeamCoachView> TeamCoachView::fromJson(const QJsonValue& value) {

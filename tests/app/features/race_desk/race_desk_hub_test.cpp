@@ -437,7 +437,9 @@ TEST_F(RaceDeskDemoLeagueTest, TheDeskAgreesWithTheBoardThePlanAndTheStage) {
 
   // Past the deadline: locked on the card, nothing left to do in the week.
   clock.advance(std::chrono::minutes(16));
-  shown<QAbstractButton>("race-desk-refresh")->click();
+  auto* refresh = shown<QorRefreshButton>("race-desk-refresh");
+  ASSERT_NE(refresh, nullptr);
+  refresh->trigger();
   ASSERT_TRUE(waitFor([&] {
     return shown(card) && shown(card)->findChild<QorTextLine*>(QStringLiteral("desk-countdown"))->text().startsWith(
                               QStringLiteral("Line-ups locked \u00b7 race starts in "));
