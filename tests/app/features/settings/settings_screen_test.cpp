@@ -25,6 +25,7 @@
 
 namespace qor {
 void installSettingsFeature(FeatureRegistry& registry);
+void installRulesFeature(FeatureRegistry& registry);
 }
 
 namespace qor::test {
@@ -283,6 +284,7 @@ TEST_F(SettingsScreenTest, TheCardsOpenTheirPages) {
   FeatureRegistry::instance().clear();
   installAccount(FeatureRegistry::instance());
   installSettingsFeature(FeatureRegistry::instance());
+  installRulesFeature(FeatureRegistry::instance());
   signInAs("rider@demo.qorvane.test");
   installSignedInRouter(QStringLiteral("/settings"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
@@ -298,7 +300,8 @@ TEST_F(SettingsScreenTest, TheCardsOpenTheirPages) {
                         {"settings-privacy", "/settings/privacy"},
                         {"settings-transfer-status", "/transfer-status"},
                         {"settings-profile-kit", "/wardrobe"},
-                        {"settings-my-tickets", "/my-tickets"}};
+                        {"settings-my-tickets", "/my-tickets"},
+                        {"settings-rules", "/rules"}};
   for (const Case& c : cases) {
     click(QString::fromLatin1(c.key));
     ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == QLatin1String(c.location); })) << c.key;
