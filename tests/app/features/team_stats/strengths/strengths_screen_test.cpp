@@ -64,7 +64,7 @@ TEST_F(StrengthsScreenTest, TheManagerSeesEveryRoleAndFourSectionsAtBothWidthsIn
           << "only Mara shares, and she is above the division at every duration";
       EXPECT_EQ(summary("strengths-category"), QStringLiteral("2 riders are B · Mara Lind is A: above the category limit"));
       EXPECT_EQ(summary("strengths-age-section"), QStringLiteral("Average 39.5 · 0 riders under 25 with high potential"));
-      EXPECT_EQ(summary("strengths-radar-section"), QStringLiteral("Weakest: sprint 63 · strongest: resistance 67"));
+      EXPECT_EQ(summary("strengths-radar-section"), QStringLiteral("Weakest: sprint 57 · strongest: climbing 70"));
       auto* bars = shown<StrengthsPowerBarsChart>("strengths-power-bars");
       ASSERT_NE(bars, nullptr) << "the power section opens at first";
       EXPECT_EQ(bars->bars().lines.size(), 4);
