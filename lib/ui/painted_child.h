@@ -22,7 +22,8 @@ class PaintedChild : public QGraphicsEffect {
   // The child's painted-child effect, null when it has none.
   static PaintedChild* of(QWidget* child);
 
-  // Draws the child, children included, through `painter`.
+  // Draws the child, children included, through `painter` (as a picture at
+  // the painter's pixel ratio).
   void render(QPainter& painter);
 
  protected:

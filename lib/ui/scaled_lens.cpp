@@ -16,6 +16,21 @@
 
 namespace qor {
 
+class ScaledLens::Surface : public QWidget {
+ public:
+  explicit Surface(ScaledLens* lens) : QWidget(lens), lens_(lens) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override { lens_->paintPicture(event, this); }
+  bool event(QEvent* event) override { return lens_->surfaceEvent(event) || QWidget::event(event); }
+
+ private:
+  ScaledLens* lens_;
+};
+
 namespace {
 
 // The widgets from `w` up to and including `top`.
@@ -33,7 +48,8 @@ bool forwarding = false;
 }  // namespace
 
 ScaledLens::ScaledLens(QWidget* parent) : QWidget(parent) {
-  setMouseTracking(true);
+  surface_ = new Surface(this);
+  surface_->hide();
 }
 
 ScaledLens::~ScaledLens() {
@@ -68,12 +84,14 @@ void ScaledLens::place(QSize layoutSize, double growth, double opacity) {
 
 void ScaledLens::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  surface_->setGeometry(rect());
   applyMode();
 }
 
 void ScaledLens::applyMode() {
   if (!content_) {
     transformed_ = false;
+    surface_->hide();
     watchKeys(false);
     return;
   }
@@ -89,14 +107,17 @@ void ScaledLens::applyMode() {
       if (PaintedChild::of(content_)) content_->setGraphicsEffect(nullptr);
       hoverTo(nullptr, {}, {});
       grabbed_ = nullptr;
-      unsetCursor();
+      surface_->unsetCursor();
     }
     // Through the lens the pointer comes to the lens, which hands it on.
     content_->setAttribute(Qt::WA_TransparentForMouseEvents, transformed_);
     watchKeys(transformed_);
   }
+  surface_->setGeometry(rect());
+  surface_->setVisible(transformed_);
+  if (transformed_) surface_->raise();
   updateTransform();
-  update();
+  surface_->update();
 }
 
 void ScaledLens::updateTransform() {
@@ -112,7 +133,7 @@ void ScaledLens::updateTransform() {
 }
 
 void ScaledLens::refresh() {
-  if (transformed_) update();
+  if (transformed_) surface_->update();
 }
 
 QWidget* ScaledLens::targetAt(QPointF lensPos) const {
@@ -126,20 +147,26 @@ QWidget* ScaledLens::targetAt(QPointF lensPos) const {
   return child ? child : content_.data();
 }
 
-void ScaledLens::paintEvent(QPaintEvent* event) {
+void ScaledLens::paintPicture(QPaintEvent* event, QWidget* surface) {
   PaintedChild* painted = PaintedChild::of(content_);
   if (!transformed_ || !painted || opacity_ <= 0) return;
-  QPainter p(this);
+  QPainter p(surface);
   p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
   p.setOpacity(opacity_);
   p.setTransform(transform_);
   painted->render(p);
   // A change inside the content repaints only where it lies untransformed:
   // the picture is drawn whole again.
-  if (!(QRegion(rect()) - event->region()).isEmpty()) update();
+  // (Against the bounds of what can be painted at all: a masked corner or a
+  // part cut off by the parent never is.)
+  if (event->rect() != surface->visibleRegion().boundingRect()) surface->update();
 }
 
 bool ScaledLens::event(QEvent* event) {
+  return surfaceEvent(event) || QWidget::event(event);
+}
+
+bool ScaledLens::surfaceEvent(QEvent* event) {
   if (transformed_ && !forwarding) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
@@ -161,7 +188,7 @@ bool ScaledLens::event(QEvent* event) {
         break;
     }
   }
-  return QWidget::event(event);
+  return false;
 }
 
 bool ScaledLens::forwardMouse(QMouseEvent* event) {
@@ -250,9 +277,9 @@ void ScaledLens::hoverTo(QWidget* target, QPointF lensPos, QPointF globalPos) {
       break;
     }
   if (shaped)
-    setCursor(shaped->cursor());
+    surface_->setCursor(shaped->cursor());
   else
-    unsetCursor();
+    surface_->unsetCursor();
   refresh();
 }
 

@@ -46,12 +46,17 @@ class ScaledLens : public QWidget {
   QWidget* targetAt(QPointF lensPos) const;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Pointer events sent to the lens itself are handed on as the surface's are.
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  class Surface;
+  // The picture and the pointer, on a surface over the content (the content
+  // itself may be opaque, which would leave the lens nothing to paint).
+  void paintPicture(QPaintEvent* event, QWidget* surface);
+  bool surfaceEvent(QEvent* event);
   void applyMode();
   void updateTransform();
   bool forwardMouse(QMouseEvent* event);
@@ -61,6 +66,7 @@ class ScaledLens : public QWidget {
   void watchKeys(bool on);
 
   QPointer<QWidget> content_;
+  Surface* surface_ = nullptr;
   QSize layoutSize_;
   double growth_ = 1;
   double opacity_ = 1;

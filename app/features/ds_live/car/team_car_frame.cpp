@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/features/ds_live/car/car_instruments.h"
+#include "lib/ui/scaled_lens.h"
 #include "app/features/ds_live/car/car_painters.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/services/car_ambience.h"
@@ -100,6 +101,13 @@ class TeamCarFrame::Glare : public QWidget {
   TeamCarFrame* frame_;
 };
 
+QSize TeamCarFrame::cockpitLayoutSize(TeamCarLayout layout, QSize screen) {
+  if (screen.isEmpty()) return screen;
+  if (layout != TeamCarLayout::phone || screen.width() >= kPhoneCockpitWidth) return screen;
+  const double height = screen.height() * double(kPhoneCockpitWidth) / screen.width();
+  return {kPhoneCockpitWidth, int(std::lround(height))};
+}
+
 QWidget* TeamCarFrame::car() const {
   return car_;
 }
@@ -128,7 +136,9 @@ TeamCarFrame::TeamCarFrame(TeamCarScene scene, LiveRaceController& controller, Q
   setAttribute(Qt::WA_OpaquePaintEvent);
   stack_ = new QWidget(this);
   car_ = new Car(this, stack_);
-  if (cockpit_) cockpit_->setParent(stack_);
+  lens_ = new ScaledLens(stack_);
+  lens_->setObjectName(QStringLiteral("ds-live-cockpit-lens"));
+  if (cockpit_) lens_->setContent(cockpit_);
   glare_ = new Glare(this, stack_);
 
   AppLifecycle::instance().observe(this, [this](AppLifecycleState state) { followLifecycle(state); });
@@ -258,26 +268,29 @@ void TeamCarFrame::placeCockpit(double screenFade) {
   const bool fits = fit_.mainFits && cockpitRect_.width() >= 1 && cockpitRect_.height() >= 1;
   if (!cockpit_) return;
   if (!fits) {
-    cockpit_->hide();
+    lens_->hide();
     glare_->hide();
     return;
   }
-  // The cockpit only fades in: growing it from 98.5 % as well would lay
-  // out its whole widget tree again on every intro frame.
   const QRect r = cockpitRect_.toAlignedRect() & QRect(QPoint(0, 0), size());
   if (r.isEmpty()) {
-    cockpit_->hide();
+    lens_->hide();
     glare_->hide();
     return;
   }
-  cockpit_->setGeometry(r);
+  lens_->setGeometry(r);
   if (r.size() != maskSize_) {
     maskSize_ = r.size();
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(r.size())), 4, 4);
-    cockpit_->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    lens_->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
   }
-  fadeWidget(cockpit_, screenFade);
+  // A phone's screen is laid out at least 360 wide and painted scaled down
+  // to fit; the intro grows it from 98.5 % as it fades in. Both only change
+  // how the lens paints it: the cockpit is laid out again only for a new size.
+  const QSize layout = cockpitLayoutSize(layout_, r.size());
+  lens_->place(layout, 0.985 + 0.015 * screenFade, screenFade);
+  lens_->setVisible(screenFade > 0.001);
   glare_->setGeometry(cockpitRect_.toAlignedRect());
   glare_->show();
   glare_->update();
@@ -496,6 +509,8 @@ void TeamCarFrame::onRace() {
   if (phoneRadio_) phoneRadio_->set(c);
   if (cluster_) static_cast<CarCluster*>(cluster_->child())->set(c);
   if (radio_) static_cast<CarRadioLcd*>(radio_->child())->set(c);
+  // The cockpit follows the race too; through the lens its picture is drawn again.
+  lens_->refresh();
 }
 
 void TeamCarFrame::onSound() {

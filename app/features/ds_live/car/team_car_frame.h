@@ -29,6 +29,7 @@ class CarButton;
 class CarCluster;
 class CarPhoneRadio;
 class CarRadioLcd;
+class ScaledLens;
 class LiveRaceController;
 class QuadMapped;
 
@@ -122,6 +123,14 @@ class TeamCarFrame : public QWidget, private FrameClient {
   std::optional<QRectF> phoneRect() const { return phone_; }
   CarTerrain terrain() const { return terrain_; }
   QWidget* cockpit() const { return cockpit_; }
+  // The main screen's window onto the cockpit.
+  ScaledLens* cockpitLens() const { return lens_; }
+  // The narrowest a phone's cockpit is laid out; a narrower screen shows it scaled down.
+  static constexpr int kPhoneCockpitWidth = 360;
+  // The size the cockpit is laid out at for a screen rectangle of `screen`:
+  // on the phone layout at least 360 wide with the screen's aspect ratio,
+  // else the screen's own size.
+  static QSize cockpitLayoutSize(TeamCarLayout layout, QSize screen);
   // The painted car: road and cabin. It repaints only on CarLive's changes.
   QWidget* car() const;
   // How often the painted car was painted.
@@ -215,6 +224,7 @@ class TeamCarFrame : public QWidget, private FrameClient {
   QWidget* stack_;
   Car* car_;
   Glare* glare_;
+  ScaledLens* lens_;
   QGraphicsOpacityEffect* cockpitFade_ = nullptr;
   CarPhoneRadio* phoneRadio_ = nullptr;
   QuadMapped* cluster_ = nullptr;

@@ -110,6 +110,7 @@ void TeamCarSwitch::rebuild() {
   if (!frame_) {
     cockpit_->clearMask();
     cockpit_->setGraphicsEffect(nullptr);
+    cockpit_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     cockpit_->show();
   }
 }

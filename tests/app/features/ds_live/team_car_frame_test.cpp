@@ -18,15 +18,18 @@
 #include "lib/base/prefs.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/reduce_motion.h"
+#include "lib/ui/scaled_lens.h"
 #include "tests/app/features/ds_live/car_test_plates.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace qor::test {
@@ -454,7 +457,96 @@ TEST_F(TeamCarFrameTest, APhoneShapeDropsTheLabelsAndATinyWindowSkipsTheCockpit)
   window->resize(1400, 900);
   settle();
   EXPECT_TRUE(frame->cockpit()->isVisible());
-  EXPECT_EQ(frame->cockpit()->geometry(), frame->cockpitRect().toAlignedRect());
+  EXPECT_EQ(frame->cockpitLens()->geometry(), frame->cockpitRect().toAlignedRect());
+  EXPECT_EQ(frame->cockpit()->geometry(), QRect(QPoint(0, 0), frame->cockpitLens()->size()))
+      << "on the desktop the cockpit is laid out at its screen's own size";
+}
+
+TEST(TeamCarCockpitLayout, APhoneScreenIsLaidOutAtLeast360Wide) {
+  const struct {
+    TeamCarLayout layout;
+    QSize screen;
+    QSize laidOut;
+  } cases[] = {
+      {TeamCarLayout::phone, {300, 500}, {360, 600}},   {TeamCarLayout::phone, {240, 300}, {360, 450}},
+      {TeamCarLayout::phone, {360, 500}, {360, 500}},   {TeamCarLayout::phone, {420, 500}, {420, 500}},
+      {TeamCarLayout::desktop, {300, 500}, {300, 500}}, {TeamCarLayout::phone, {0, 0}, {0, 0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TeamCarFrame::cockpitLayoutSize(c.layout, c.screen), c.laidOut)
+        << int(c.layout) << " " << c.screen.width() << "x" << c.screen.height();
+}
+
+// A phone's screen narrower than 360 shows the cockpit laid out 360 wide and
+// painted scaled down to the screen; what is painted where is what a click
+// there reaches.
+TEST_F(TeamCarFrameTest, ANarrowPhoneScreenShowsTheCockpitScaledAndClicksReachWhatIsShown) {
+  open({340, 900});
+  ASSERT_EQ(frame->layoutKind(), TeamCarLayout::phone);
+  ScaledLens* lens = frame->cockpitLens();
+  ASSERT_TRUE(lens->isVisible());
+  ASSERT_LT(lens->width(), 360) << "the test needs a screen narrower than a phone's layout";
+  QWidget* cockpit = frame->cockpit();
+  EXPECT_EQ(cockpit->size(), TeamCarFrame::cockpitLayoutSize(TeamCarLayout::phone, lens->size()));
+  EXPECT_EQ(cockpit->width(), 360);
+  ASSERT_TRUE(lens->isTransformed());
+  const QRectF painted = lens->transform().mapRect(QRectF(cockpit->rect()));
+  EXPECT_NEAR(painted.left(), 0, 0.5);
+  EXPECT_NEAR(painted.top(), 0, 0.5);
+  EXPECT_NEAR(painted.width(), lens->width(), 0.5) << "scaled down to the screen, not cut";
+  EXPECT_NEAR(painted.height(), lens->height(), 1.0);
+
+  // The lens paints the cockpit: its picture is not empty.
+  QImage picture(lens->size(), QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  lens->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+  int opaque = 0;
+  for (int y = 0; y < picture.height(); y += 4)
+    for (int x = 0; x < picture.width(); x += 4) opaque += qAlpha(picture.pixel(x, y)) > 0;
+  EXPECT_GT(opaque, 100);
+
+  // A click where a button is painted reaches that button.
+  QAbstractButton* target = nullptr;
+  for (QAbstractButton* b : cockpit->findChildren<QAbstractButton*>()) {
+    if (!b->isVisible() || !b->isEnabled()) continue;
+    const QPointF at = lens->transform().map(QPointF(b->mapTo(cockpit, b->rect().center())));
+    if (lens->rect().contains(at.toPoint()) && lens->targetAt(at) == b) {
+      target = b;
+      break;
+    }
+  }
+  ASSERT_NE(target, nullptr) << "a button of the cockpit in view";
+  QSignalSpy clicks(target, &QAbstractButton::clicked);
+  const QPoint at = lens->transform().map(QPointF(target->mapTo(cockpit, target->rect().center()))).toPoint();
+  QTest::mouseClick(lens, Qt::LeftButton, {}, at);
+  EXPECT_EQ(clicks.count(), 1) << target->objectName().toStdString();
+  grabToPng(frame, QStringLiteral("team-car-phone-340"));
+}
+
+// The intro grows the cockpit from 98.5 % as it fades in, without laying it
+// out again; once in, it is an ordinary child again.
+TEST_F(TeamCarFrameTest, TheIntroGrowsTheCockpitAsItFadesIn) {
+  motion(true);
+  open({1400, 900});
+  ScaledLens* lens = frame->cockpitLens();
+  const QSize laidOut = frame->cockpit()->size();
+  bool seen = false;
+  for (int i = 0; i < 200 && !seen; ++i) {
+    runFor(milliseconds(16));
+    const double f = lens->opacity();
+    if (!lens->isVisible() || f <= 0.05 || f >= 0.95) continue;
+    seen = true;
+    EXPECT_TRUE(lens->isTransformed());
+    EXPECT_NEAR(lens->growth(), 0.985 + 0.015 * f, 1e-9);
+    const QPointF centre = lens->transform().map(QPointF(frame->cockpit()->rect().center()) + QPointF(0.5, 0.5));
+    EXPECT_NEAR(centre.x(), lens->width() / 2.0, 1.0) << "grown about its centre";
+    EXPECT_NEAR(centre.y(), lens->height() / 2.0, 1.0);
+    EXPECT_EQ(frame->cockpit()->size(), laidOut) << "the growth is painted, not laid out";
+  }
+  EXPECT_TRUE(seen) << "the fade passed through the middle";
+  runFor(milliseconds(3000));
+  EXPECT_FALSE(lens->isTransformed());
+  EXPECT_EQ(lens->growth(), 1.0);
 }
 
 // The instruments follow the controller on each of its changes.

@@ -14,6 +14,7 @@
 #include "lib/base/prefs.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/reduce_motion.h"
+#include "lib/ui/scaled_lens.h"
 #include "tests/app/features/ds_live/car_test_plates.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/harness/test_helpers.h"
@@ -120,7 +121,8 @@ TEST_F(TeamCarSwitchTest, TheWidthDecidesUntilAChoiceIsSaved) {
   settle();
   EXPECT_TRUE(inCar());
   EXPECT_EQ(qor::prefs().getBool(CarViewSwitch::preferenceKey()), std::optional<bool>(true));
-  EXPECT_EQ(cockpit->parentWidget()->parentWidget(), view->frame()) << "the cockpit sits on the car's screen";
+  ASSERT_NE(view->frame(), nullptr);
+  EXPECT_EQ(cockpit->parentWidget(), view->frame()->cockpitLens()) << "the cockpit sits on the car's screen";
 
   // Z on the car's own buttons too.
   QWidget* sound = shown("ds-live-car-sound");

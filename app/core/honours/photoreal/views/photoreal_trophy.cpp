@@ -179,7 +179,7 @@ void FramedJerseyLayer::paintEvent(QPaintEvent* event) {
   p.setClipRect(QRectF(0, 0, side, side));
   painted->render(p);
   // The jersey repaints only its own square; its picture lies elsewhere, so it is drawn whole again.
-  if (!(QRegion(rect()) - event->region()).isEmpty()) update();
+  if (event->rect() != visibleRegion().boundingRect()) update();
 }
 
 // ---------------------------------------------------------------- still trophy
