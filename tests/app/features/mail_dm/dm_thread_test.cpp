@@ -355,20 +355,6 @@ TEST_F(DmThreadTest, TheDemoNeverRepliesForAMemberWhoIsSignedIn) {
   EXPECT_FALSE(shownBodies().contains(QStringLiteral("Just saw this. Sounds good, talk after the stage!")));
 }
 
-// The local server answers for a member only while no client is signed in
-// as him: with Tomas signed in elsewhere, no reply he never wrote appears.
-TEST_F(DmThreadTest, TheDemoNeverRepliesForAMemberWhoIsSignedIn) {
-  scheduleFakeDmDemoReplies(backend, 4000);
-  backend.auth().createSession(kTomas);  // the rider's own window
-  signInAs(kManager);
-  open(kMaraTomas);
-  const QStringList before = storedBodies();
-  clock.advance(std::chrono::seconds(5));
-  settle();
-  EXPECT_EQ(storedBodies(), before);
-  EXPECT_FALSE(shownBodies().contains(QStringLiteral("Just saw this. Sounds good, talk after the stage!")));
-}
-
 TEST_F(DmThreadTest, MessagesWrittenWhileTheFirstPageIsReadAreKeptOnce) {
   signInAs(kManager);
   int subscribersAtRead = -1;
