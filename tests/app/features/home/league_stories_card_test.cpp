@@ -3,12 +3,8 @@
 #include "app/core/photoreal/jersey_art.h"
 #include "app/core/photoreal/leader_jersey_look.h"
 #include "app/core/team_identity/team_identity.h"
-#include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_palette.h"
 #include "app/features/home/views/league_stories_card.h"
-#include "tests/support/harness/test_helpers.h"
 
-#include <QApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -103,31 +99,6 @@ TEST_F(LeagueStoriesJerseys, EachLeaderHangsAsTheJerseyArtOfItsLeaderJersey) {
       EXPECT_TRUE(shown->accessibleName().isEmpty()) << e.key;
     }
   }
-}
-
-// How the jerseys tab looks with the flat jersey art, in both palettes and three widths.
-TEST(LeagueStoriesJerseysLook, RendersTheJerseysTab) {
-  StandingsLatest standings;
-  standings.yellow = {leader("Ana Lind", "yellow")};
-  standings.green = {leader("Bo Ortiz", "green")};
-  standings.red = {leader("Cy Marsh", "red")};
-  for (const bool dark : {true, false}) {
-    QorColors::activate(dark ? QorPalette::dark() : QorPalette::light());
-    for (const int width : {600, 900, 1400}) {
-      LeagueStoriesInputs inputs;
-      inputs.standings = standings;
-      inputs.wide = width >= 900;
-      inputs.initialTab = 1;
-      inputs.height = 420;
-      LeagueStoriesTabbed card(inputs);
-      // The card takes a column of the league home: about 40 % of the window.
-      card.resize(int(width * 0.4), 420);
-      card.show();
-      QApplication::processEvents();
-      test::grabToPng(&card, QStringLiteral("league-stories-jerseys-%1-%2").arg(dark ? "dark" : "light").arg(width));
-    }
-  }
-  QorColors::activate(QorPalette::dark());
 }
 
 }  // namespace
