@@ -56,7 +56,8 @@ HomeBoardModel busyBoard() {
 QWidget* desks() {
   HomeBoardModel quiet;
   quiet.staff = true;
-  return column({new HomeTodoCard(busyBoard(), 2, QStringLiteral("/ds"), {}), new HomeTodoCard(quiet, 0, {}, {}),
+  return column({new HomeTodoCard(busyBoard(), std::nullopt, 2, QStringLiteral("/ds"), {}),
+                 new HomeTodoCard(quiet, std::nullopt, 0, {}, {}),
                  homeTodoCardPlaceholder()});
 }
 
