@@ -719,7 +719,12 @@ TEST_F(MailComposeE2eTest, SentHoldsWhatTheUserSentAndTheTeamReadsTheSendersRole
   compose = open(mailComposeRoute({ComposeTemplate::message, {kTomas}, {}}));
   compose->letterField()->setPlainText(QStringLiteral("Recon on Thursday?"));
   settle();
-  auto* fold = window->findChild<QorCollapsibleSection*>(QStringLiteral("compose-preview-fold"));
+  // The recipient's name arrives with the directory's read.
+  QorCollapsibleSection* fold = nullptr;
+  EXPECT_TRUE(waitFor([&] {
+    fold = window->findChild<QorCollapsibleSection*>(QStringLiteral("compose-preview-fold"));
+    return fold && fold->options().subtitle == QStringLiteral("How Tomas sees it");
+  }));
   ASSERT_NE(fold, nullptr);
   EXPECT_EQ(fold->options().subtitle, QStringLiteral("How Tomas sees it"));
   fold->toggle();
