@@ -394,6 +394,8 @@ TEST_F(TeamIdentityEditorTest, LogoPickReplaceRejectAndRemove) {
   // A rejected file keeps the pending logo and tells the host nothing.
   files.enqueue(writeFile("notes.png", QByteArray("not an image at all")));
   click("look-logo-pick");
+  // The file is read on a pool thread: its refusal comes back from there.
+  ASSERT_TRUE(waitFor([this] { return !textOf("look-logo-error").isEmpty(); }));
   settle();
   EXPECT_EQ(logos.size(), 1);
   EXPECT_EQ(editor->pendingLogo(), firstPng);
