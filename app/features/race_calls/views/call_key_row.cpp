@@ -58,14 +58,14 @@ QString CallKeyRow::title(const CallKey& key) {
 
 QString CallKeyRow::statusLine(const CallKey& key, const QDateTime& now) {
   if (!key.liveAt(now)) {
-    if (key.revokedAt) return QStringLiteral("Revoked ") + formatDayMonthYear(*key.revokedAt);
-    return QStringLiteral("Expired ") + formatDayMonthYear(key.expiresAt);
+    if (key.revokedAt) return QStringLiteral("Revoked ") + formatDate(*key.revokedAt);
+    return QStringLiteral("Expired ") + formatDate(key.expiresAt);
   }
   if (key.suspendedUntil && *key.suspendedUntil > now)
     return QStringLiteral("Paused after refused calls \u2014 works again in a few minutes");
-  const QString runsOut = QStringLiteral(" \u00b7 runs out ") + formatDayMonthYear(key.expiresAt);
+  const QString runsOut = QStringLiteral(" \u00b7 runs out ") + formatDate(key.expiresAt);
   if (!key.lastUsedAt) return QStringLiteral("Never used") + runsOut;
-  return QStringLiteral("Last used ") + formatDayMonthYear(*key.lastUsedAt) + runsOut;
+  return QStringLiteral("Last used ") + formatDate(*key.lastUsedAt) + runsOut;
 }
 
 CallKeyRow::CallKeyRow(const CallKey& key, const QDateTime& now, std::function<void()> onRevoke, bool revoking,

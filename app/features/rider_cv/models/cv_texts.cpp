@@ -147,7 +147,7 @@ QString cvStageTitle(const CvStageResult& r) {
 
 QString cvStageLine(const CvStageResult& r) {
   QStringList parts;
-  if (r.raceDate) parts << formatDayMonthYear(*r.raceDate);
+  if (r.raceDate) parts << formatDate(*r.raceDate);
   if (r.division) parts << *r.division;
   if (r.points) parts << QString::number(*r.points) + QStringLiteral(" pts");
   if (r.teamTag) parts << *r.teamTag;
@@ -176,7 +176,7 @@ QString cvZrlLine(const ZrlHistoryEntry& e) {
   QStringList parts;
   if (e.season) parts << *e.season;
   if (e.teamName) parts << *e.teamName;
-  if (e.startsAt) parts << formatDayMonthYear(*e.startsAt);
+  if (e.startsAt) parts << formatDate(*e.startsAt);
   return parts.join(QStringLiteral(" · "));
 }
 

@@ -22,7 +22,7 @@ inline const QString kCvTrainingService = QStringLiteral("Intervals.icu");
 std::optional<QString> cvAudienceNote(CvAudience audience);
 
 // "Mar 2025" of the local date: the English three-letter month and the year.
-// (A day is formatDayMonthYear's "5 Mar 2025".)
+// (A day is formatDate's "Mar 5, 2025".)
 QString cvMonth(const QDateTime& when);
 
 // League seasons with at least one stage raced.

@@ -105,7 +105,7 @@ QWidget* stintContent(const CvStint& s) {
 }
 
 QString dayOrNothing(const char* word, const std::optional<QDateTime>& when) {
-  return when ? QString::fromLatin1(word) + formatDayMonthYear(*when) : QString();
+  return when ? QString::fromLatin1(word) + formatDate(*when) : QString();
 }
 
 QWidget* contractRow(const CvContract& c) {
@@ -248,7 +248,7 @@ QWidget* cvPalmaresShelf(const RiderCv& cv) {
       CvPanel::Look look{[] { return QorColors::surfaceLight(); }, {}, [] { return QorColors::borderSubtle(); }, 12, 1};
       auto* chip = new CvPanel(look, Row{gap(4), star, label}.widget(), QMargins(8, 4, 8, 4));
       chip->setObjectName(QStringLiteral("cv-milestone-") + m.key);
-      setPlainToolTip(chip, m.achievedAt ? formatDayMonthYear(*m.achievedAt) : m.label());
+      setPlainToolTip(chip, m.achievedAt ? formatDate(*m.achievedAt) : m.label());
       chips.push_back(Item(chip));
     }
     QWidget* wrap = Wrap{gap(8, 8), std::move(chips)}.widget();

@@ -46,10 +46,10 @@ QCoro::Task<> KitHistoryCard::load(QPointer<KitHistoryCard> self) {
 QString KitHistoryCard::periodText(const KitLook& look) {
   if (!look.validTo) {
     if (!look.validFrom) return QStringLiteral("Now");
-    return QStringLiteral("Now · since ") + formatDayMonthYear(*look.validFrom);
+    return QStringLiteral("Now · since ") + formatDate(*look.validFrom);
   }
-  if (!look.validFrom) return QStringLiteral("Until ") + formatDayMonthYear(*look.validTo);
-  return formatDayMonthYear(*look.validFrom) + QStringLiteral(" – ") + formatDayMonthYear(*look.validTo);
+  if (!look.validFrom) return QStringLiteral("Until ") + formatDate(*look.validTo);
+  return formatDate(*look.validFrom) + QStringLiteral(" – ") + formatDate(*look.validTo);
 }
 
 void KitHistoryCard::rebuild() {

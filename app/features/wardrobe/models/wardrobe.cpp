@@ -166,9 +166,9 @@ std::optional<WardrobeItem> WardrobeItem::fromJson(const QJsonObject& json) {
 QString WardrobeItem::dateLine() const {
   switch (kind) {
     case WardrobeKind::special:
-      return date ? QStringLiteral("Given ") + formatDayMonthYear(*date) : QStringLiteral("Special kit");
+      return date ? QStringLiteral("Given ") + formatDate(*date) : QStringLiteral("Special kit");
     case WardrobeKind::won:
-      return date ? QStringLiteral("Won ") + formatDayMonthYear(*date) : QStringLiteral("Won");
+      return date ? QStringLiteral("Won ") + formatDate(*date) : QStringLiteral("Won");
     case WardrobeKind::home:
     case WardrobeKind::away:
       break;

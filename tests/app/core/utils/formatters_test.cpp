@@ -93,6 +93,36 @@ TEST(TimeLabels, TwentyFourHourAndFixedEnglish) {
   QLocale::setDefault(before);
 }
 
+// One form for a date and one for a date with its time, whatever locale the
+// machine runs: the date-time is the date, a blank and the 24-hour clock.
+TEST(TimeLabels, OneDateFormAndOneDateTimeForm) {
+  const QLocale before;
+  struct Case {
+    QDateTime at;
+    const char* date;
+    const char* dateTime;
+  };
+  const Case cases[] = {
+      {QDateTime(QDate(2026, 12, 10), QTime(9, 0), Qt::LocalTime), "Dec 10, 2026", "Dec 10, 2026 09:00"},
+      {QDateTime(QDate(2026, 5, 18), QTime(21, 30), Qt::LocalTime), "May 18, 2026", "May 18, 2026 21:30"},
+      {QDateTime(QDate(2027, 1, 2), QTime(0, 5), Qt::LocalTime), "Jan 2, 2027", "Jan 2, 2027 00:05"},
+      {QDateTime(), "", ""},
+  };
+  for (const QLocale& machine : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English,
+                                                                                      QLocale::UnitedKingdom)}) {
+    QLocale::setDefault(machine);
+    for (const Case& c : cases) {
+      EXPECT_EQ(formatDate(c.at), QString::fromUtf8(c.date)) << c.date;
+      EXPECT_EQ(formatDate(c.at.date()), QString::fromUtf8(c.date)) << c.date;
+      EXPECT_EQ(formatDateAndTime(c.at), QString::fromUtf8(c.dateTime)) << c.dateTime;
+    }
+  }
+  // An instant is written on the local day it falls on.
+  const QDateTime lateUtc(QDate(2026, 7, 14), QTime(23, 30), Qt::UTC);
+  EXPECT_EQ(formatDate(lateUtc), formatDate(lateUtc.toLocalTime().date()));
+  QLocale::setDefault(before);
+}
+
 TEST(LanguageName, EnglishNamesOfStoredCodes) {
   const std::pair<const char*, const char*> cases[] = {
       {"en", "English"}, {"DA", "Danish"}, {" fr ", "French"}, {"pt-br", "Portuguese"}, {"de_CH", "German"}, {"", ""},

@@ -166,29 +166,21 @@ TEST(CallKeyRow, StatusLines) {
     const char* line;
   };
   const Case cases[] = {
-      {"{\"id\":\"k\",\"expires_at\":\"2026-03-01T12:00:00Z\"}", "Expired 1 Mar 2026"},
+      {"{\"id\":\"k\",\"expires_at\":\"2026-03-01T12:00:00Z\"}", "Expired Mar 1, 2026"},
       {"{\"id\":\"k\",\"expires_at\":\"2026-09-01T12:00:00Z\",\"revoked_at\":\"2026-02-14T12:00:00Z\"}",
-       "Revoked 14 Feb 2026"},
+       "Revoked Feb 14, 2026"},
       {"{\"id\":\"k\",\"expires_at\":\"2026-09-01T12:00:00Z\",\"suspended_until\":\"2026-03-05T12:03:00Z\"}",
        "Paused after refused calls \u2014 works again in a few minutes"},
       {"{\"id\":\"k\",\"expires_at\":\"2026-09-01T12:00:00Z\",\"suspended_until\":\"2026-03-05T11:00:00Z\"}",
-       "Never used \u00b7 runs out 1 Sep 2026"},
+       "Never used \u00b7 runs out Sep 1, 2026"},
       {"{\"id\":\"k\",\"expires_at\":\"2026-09-01T12:00:00Z\",\"last_used_at\":\"2026-03-04T19:30:00Z\"}",
-       "Last used 4 Mar 2026 \u00b7 runs out 1 Sep 2026"},
+       "Last used Mar 4, 2026 \u00b7 runs out Sep 1, 2026"},
   };
   for (const Case& c : cases) EXPECT_EQ(CallKeyRow::statusLine(keyOf(c.json), now), QString(c.line)) << c.json;
   EXPECT_EQ(CallKeyRow::title(keyOf("{\"id\":\"k\",\"label\":\"XL\",\"mine\":true}")), "XL");
   EXPECT_EQ(CallKeyRow::title(keyOf("{\"id\":\"k\",\"label\":\"XL\",\"mine\":false,\"rider\":\"Tomas\"}")),
             "Tomas \u00b7 XL");
   EXPECT_EQ(CallKeyRow::title(keyOf("{\"id\":\"k\",\"label\":\"XL\",\"mine\":false}")), "Rider \u00b7 XL");
-}
-
-TEST(FormatDayMonthYear, DayWithoutZeroEnglishMonthAndYearInLocalTime) {
-  EXPECT_EQ(formatDayMonthYear(QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::LocalTime)), "5 Mar 2026");
-  EXPECT_EQ(formatDayMonthYear(QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::LocalTime)), "31 Dec 2026");
-  // An instant is written on the local day it falls on.
-  const QDateTime lateUtc(QDate(2026, 7, 14), QTime(23, 30), Qt::UTC);
-  EXPECT_EQ(formatDayMonthYear(lateUtc), formatDayMonthYear(lateUtc.toLocalTime()));
 }
 
 TEST(CallKeyNewSheetState, KindChoicesFollowTheNameAndTheScope) {

@@ -59,14 +59,14 @@ TEST(CvContracts, StatusDatesLengthSalaryAndTheNoteOnlyWithASalary) {
   ended.salary = 2500;
   ended.signedAt = at(2025, 3, 5);
   std::unique_ptr<QWidget> list(cvContractHistory({ended}, QStringLiteral("The note.")));
-  EXPECT_EQ(labelsUnder(list.get(), QStringLiteral("cv-contract-line")), QStringList{"Ended · signed 5 Mar 2025 · 1 season"});
+  EXPECT_EQ(labelsUnder(list.get(), QStringLiteral("cv-contract-line")), QStringList{"Ended · signed Mar 5, 2025 · 1 season"});
   EXPECT_EQ(labelsUnder(list.get(), QStringLiteral("cv-salary-c1")), QStringList{"2,500 LC / season"});
   EXPECT_EQ(labelsUnder(list.get(), QStringLiteral("cv-contracts-note-text")), QStringList{"The note."});
   ended.salary.reset();
   ended.seasonsTotal = 3;
   std::unique_ptr<QWidget> quiet(cvContractHistory({ended}, QStringLiteral("The note.")));
   EXPECT_TRUE(labelsUnder(quiet.get(), QStringLiteral("cv-contracts-note-text")).isEmpty());
-  EXPECT_EQ(labelsUnder(quiet.get(), QStringLiteral("cv-contract-line")), QStringList{"Ended · signed 5 Mar 2025 · 3 seasons"});
+  EXPECT_EQ(labelsUnder(quiet.get(), QStringLiteral("cv-contract-line")), QStringList{"Ended · signed Mar 5, 2025 · 3 seasons"});
 }
 
 TEST(CvLeague, ChipsChooseTheSeasonAndOneSeasonHasNone) {

@@ -59,9 +59,9 @@ TEST_F(CvInBerlin, MonthAndDayLabelsAreOfTheLocalDate) {
   // A stage's day is its local day too.
   CvStageResult stage;
   stage.raceDate = lateUtc;
-  EXPECT_EQ(cvStageLine(stage), "1 Jan 2026");
+  EXPECT_EQ(cvStageLine(stage), "Jan 1, 2026");
   stage.raceDate = QDateTime(QDate(2025, 3, 5), QTime(10, 0), Qt::UTC);
-  EXPECT_EQ(cvStageLine(stage), "5 Mar 2025");
+  EXPECT_EQ(cvStageLine(stage), "Mar 5, 2025");
 }
 
 CvStint stint(const char* team, std::optional<QDateTime> joined, std::optional<QDateTime> left, bool current) {

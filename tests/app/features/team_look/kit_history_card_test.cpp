@@ -39,8 +39,8 @@ TEST(KitHistoryPeriod, TextsByStartAndEnd) {
     std::optional<QDateTime> from, to;
     const char* text;
   };
-  for (const Case& c : {Case{std::nullopt, std::nullopt, "Now"}, Case{from, std::nullopt, "Now · since 3 Mar 2026"},
-                        Case{std::nullopt, to, "Until 1 Aug 2026"}, Case{from, to, "3 Mar 2026 – 1 Aug 2026"}}) {
+  for (const Case& c : {Case{std::nullopt, std::nullopt, "Now"}, Case{from, std::nullopt, "Now · since Mar 3, 2026"},
+                        Case{std::nullopt, to, "Until Aug 1, 2026"}, Case{from, to, "Mar 3, 2026 – Aug 1, 2026"}}) {
     KitLook look{"x", "home", TeamIdentity(), c.from, c.to};
     EXPECT_EQ(KitHistoryCard::periodText(look), QString::fromUtf8(c.text));
   }

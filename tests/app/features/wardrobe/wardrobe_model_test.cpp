@@ -120,12 +120,12 @@ TEST(WardrobeItemTest, DateLines) {
   won.kind = WardrobeKind::won;
   EXPECT_EQ(won.dateLine(), "Won");
   won.date = local(2025, 3, 3);
-  EXPECT_EQ(won.dateLine(), "Won 3 Mar 2025");
+  EXPECT_EQ(won.dateLine(), "Won Mar 3, 2025");
   WardrobeItem special;
   special.kind = WardrobeKind::special;
   EXPECT_EQ(special.dateLine(), "Special kit");
   special.date = local(2026, 12, 24);
-  EXPECT_EQ(special.dateLine(), "Given 24 Dec 2026");
+  EXPECT_EQ(special.dateLine(), "Given Dec 24, 2026");
 }
 
 TEST(WardrobeItemTest, RaceLines) {
