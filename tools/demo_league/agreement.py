@@ -186,8 +186,85 @@ def check_journeys(tables):
     return wrong
 
 
+def check_zwift_checks(tables):
+    """The admin console's count of Zwift ID checks is the queue its page
+    lists as waiting: the open disputes and the pending claims no dispute
+    holds up."""
+    waiting = sum(1 for _, d in tables['zwift_id_disputes'] if not d.get('resolved'))
+    waiting += sum(1 for _, c in tables['zwift_id_claims'] if c.get('status') == 'pending' and not c.get('disputed'))
+    wrong = []
+    for name, row in tables['admin_console_health']:
+        if 'zwift_checks' in row and row['zwift_checks'] != waiting:
+            wrong.append('%s admin_console_health: zwift_checks %s, the Zwift ID checks page waits on %d' % (
+                name, row['zwift_checks'], waiting))
+    return wrong
+
+
+def check_zrl_lines(tables):
+    """A team's ZRL line on the peloton's cards is the one of its squad that
+    WTRL knows (the linked squad's category and division)."""
+    linked = defaultdict(list)
+    for _, squad in tables['team_squads']:
+        if squad.get('wtrl_team_id') and not squad.get('archived_at'):
+            linked[squad.get('team_id')].append(squad)
+    wrong = []
+    for name, line in tables['team_zrl_lines']:
+        squads = linked.get(line.get('team_id'))
+        if not squads:
+            continue
+        shown = (str(line.get('category') or '').upper(), line.get('division_no'), line.get('division'))
+        if not any(shown == (s.get('category'), s.get('division_no'), '%s%s' % (s.get('category'), s.get('division_no')))
+                   for s in squads):
+            wrong.append('%s team_zrl_lines: team %s races ZRL %s, its WTRL squad %s' % (
+                name, line.get('team_id'), line.get('division'),
+                ', '.join('%s%s' % (s.get('category'), s.get('division_no')) for s in squads)))
+    return wrong
+
+
+# The consents a rider's own switches stand for: (table, switch column,
+# consent), the switch counting only where the row says so.
+CONSENT_SWITCHES = [
+    ('zwift_data_prefs', 'data_enabled', 'zwift_data'),
+    ('zwift_data_prefs', 'share_power', 'zwift_power'),
+    ('zwift_data_prefs', 'show_league', 'zwift_league'),
+    ('live_shares', 'share_live', 'live_race_data'),
+    ('intervals_demo_links', 'share_fitness', 'intervals_share'),
+    ('rider_training_load', 'shared', 'intervals_share'),
+    ('rider_public_listings', 'on', 'public_listing'),
+]
+
+
+def consent_held(rows):
+    """Whether a consent stands as the privacy page reads the log: some grant
+    of it is not withdrawn (a refusal counts as withdrawn when made)."""
+    return any(r.get('granted') and not r.get('revoked_at') for r in rows)
+
+
+def check_consents(tables):
+    """What the privacy page says a rider agreed to is what his switches
+    (and the pages that show his shared numbers) say he shares."""
+    log = defaultdict(list)
+    for _, r in tables['consent_log']:
+        log[(r.get('user_id'), r.get('consent_type'))].append(r)
+    users = {user for user, _ in log}
+    wrong = []
+    for table, column, consent in CONSENT_SWITCHES:
+        for name, row in tables[table]:
+            user = row.get('rider_id')
+            if user not in users or column not in row:
+                continue
+            on = bool(row[column])
+            held = consent_held(log.get((user, consent), []))
+            if on != held:
+                wrong.append('%s %s: %s of %s is %s, the privacy page says %s %s' % (
+                    name, table, column, user, 'on' if on else 'off', consent,
+                    'agreed' if held else 'not agreed'))
+    return wrong
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
     return (check_points(tables, answers) + check_stage_times(tables, answers) + check_names(tables, answers)
-            + check_ratings(tables) + check_journeys(tables))
+            + check_ratings(tables) + check_journeys(tables) + check_zwift_checks(tables) + check_zrl_lines(tables)
+            + check_consents(tables))

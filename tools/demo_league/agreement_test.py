@@ -39,6 +39,28 @@ def small_seed():
             'team_riders': [{'rider_id': league.BEN, 'team_id': TEAM, 'display_name': 'Ben Ivanova'}],
             'team_standings': [{'team_id': TEAM, 'season_id': SEASON, 'after_stage_id': S1, 'total_points': 42},
                                {'team_id': TEAM, 'season_id': SEASON, 'after_stage_id': S2, 'total_points': 50}],
+            'zwift_id_claims': [{'rider_id': league.TOMAS, 'status': 'pending', 'disputed': False},
+                                {'rider_id': league.DARIO, 'status': 'pending', 'disputed': True},
+                                {'rider_id': league.CLEO, 'status': 'verified', 'method': 'auto'}],
+            'zwift_id_disputes': [{'claimant_id': league.DARIO, 'resolved': False},
+                                  {'claimant_id': league.ELIN, 'resolved': True}],
+            'admin_console_health': [{'id': 'default', 'zwift_checks': 2}],
+            'team_squads': [{'team_id': TEAM, 'category': 'B', 'division_no': 2, 'wtrl_team_id': '18422',
+                             'archived_at': None},
+                            {'team_id': TEAM, 'category': 'B', 'division_no': 1, 'wtrl_team_id': None,
+                             'archived_at': None}],
+            'team_zrl_lines': [{'team_id': TEAM, 'category': 'b', 'division': 'B2', 'division_no': 2}],
+            'consent_log': [
+                {'user_id': league.MARA, 'consent_type': 'zwift_power', 'granted': True, 'granted_at': '@today-90d',
+                 'revoked_at': '@today-30d'},
+                {'user_id': league.MARA, 'consent_type': 'zwift_power', 'granted': True, 'granted_at': '@today-12d',
+                 'revoked_at': None},
+                {'user_id': league.MARA, 'consent_type': 'intervals_share', 'granted': True,
+                 'granted_at': '@today-60d', 'revoked_at': None}],
+            'zwift_data_prefs': [{'rider_id': league.MARA, 'share_power': True, 'show_league': False}],
+            'rider_training_load': [{'rider_id': league.MARA, 'shared': True},
+                                    {'rider_id': league.BEN, 'shared': True}],
+            'rider_public_listings': [{'rider_id': league.MARA, 'on': False}],
         },
         'rpc_cases': {'fn_my_home_board': [{'result': {
             'lineup': {'stage_id': S2, 'race_date': '@now+45m', 'lineup_deadline': '@now+15m'}}}]},
@@ -67,6 +89,16 @@ class AgreementTest(unittest.TestCase):
                 'steps'][0].update(status='next')),
             ('the demo climber rated a sprinter', lambda s: s['tables']['rider_attributes'][0].update(
                 sprint=82, climbing=45)),
+            ('the console counting Zwift ID checks its page does not list',
+             lambda s: s['tables']['admin_console_health'][0].update(zwift_checks=1)),
+            ('a ZRL line on the peloton that is not the WTRL squad\'s', lambda s: s['tables']['team_zrl_lines'][0].update(
+                category='A', division='A1', division_no=1)),
+            ('a switch on above a withdrawn consent', lambda s: s['tables']['consent_log'].pop(1)),
+            ('a switch off beside a consent that stands', lambda s: s['tables']['zwift_data_prefs'][0].update(
+                share_power=False)),
+            ('training numbers shared without the consent', lambda s: s['tables']['consent_log'].pop(2)),
+            ('a name on the public page its rider has not agreed to', lambda s: s['tables']['rider_public_listings'][
+                0].update(on=True)),
         ]
         for name, change in cases:
             with self.subTest(name):

@@ -405,6 +405,16 @@ def week_readiness():
              'no_discord': sum(1 for r in HARBOUR_RIDERS if r not in ON_DISCORD)}]
 
 
+def zwift_checks_waiting():
+    """The Zwift ID checks the admin console counts: the open disputes and the
+    pending claims no dispute holds up, as its checks page lists them."""
+    path = os.path.join(HERE, 'templates', 'demo_league.d', 'zwift_checks.json')
+    with open(path, encoding='utf-8') as f:
+        tables = json.load(f)['tables']
+    return (sum(1 for d in tables['zwift_id_disputes'] if not d.get('resolved'))
+            + sum(1 for c in tables['zwift_id_claims'] if c['status'] == 'pending' and not c.get('disputed')))
+
+
 def facts():
     f = {
         'season.name': SEASON['name'],
@@ -440,6 +450,7 @@ def facts():
         'tomas.seasons_left': seasons_left(TOMAS),
         'week.deadlines': week_deadlines(),
         'week.readiness': week_readiness(),
+        'admin.zwift_checks': zwift_checks_waiting(),
     }
     f.update({'zrs.' + rider: score for rider, score in ZRS.items()})
     for team in {c['club_id'] for c in contract_rows()}:

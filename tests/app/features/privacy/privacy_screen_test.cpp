@@ -435,9 +435,18 @@ TEST_F(PrivacyScreenTest, TheConsentsCardAndTheLegalLinks) {
   EXPECT_EQ(textOf("consent-state-terms").left(7), "Agreed ");
   EXPECT_TRUE(textOf("consent-state-terms").endsWith("(version 2026-05-04)"));
   EXPECT_TRUE(textOf("consent-state-privacy").endsWith("(version 2026-01-12)"));
-  EXPECT_TRUE(textOf("consent-state-zwift_power").startsWith("Withdrawn "));
-  EXPECT_EQ(textOf("consent-state-public_listing"), "Not agreed");
+  // What her switches and the staff's pages show she shares: her power
+  // numbers (withdrawn once, agreed again) and her training numbers.
+  EXPECT_EQ(textOf("consent-state-zwift_power").left(7), "Agreed ");
+  EXPECT_EQ(textOf("consent-state-intervals_share").left(7), "Agreed ");
+  EXPECT_EQ(textOf("consent-state-public_listing"), "Not agreed");  // she has not chosen
   EXPECT_EQ(allShown("consent-state-intervals_share").size(), 1);
+  closePage();
+  // Tomas lets his name stand on the team's public page: agreed, as his switch says.
+  switchTo("rider@demo.qorvane.test");
+  openPage();
+  EXPECT_EQ(textOf("consent-state-public_listing").left(7), "Agreed ");
+  EXPECT_EQ(textOf("consent-state-intervals_share").left(7), "Agreed ");
   closePage();
 
   // A failed load offers "Try again", which loads again.

@@ -71,7 +71,7 @@ TEST_F(PelotonExtrasTest, ZrlLinesAgeOnMonotonicTimeAndFailuresKeepTheLastGoodMa
   PelotonExtrasService& service = PelotonExtrasService::instance();
   const TeamZrlMap first = await(service.teamZrl());
   ASSERT_EQ(first.size(), 8);
-  EXPECT_EQ(first.value(kHarbour).divisionLabel(), QStringLiteral("A1"));
+  EXPECT_EQ(first.value(kHarbour).divisionLabel(), QStringLiteral("B2"));  // its WTRL squad's, as team stats says
   EXPECT_EQ(first.value("30000000-0000-4000-8000-000000000004").category, QStringLiteral("B"));  // stored as "b"
   EXPECT_EQ(zrlCalls(), 1);
 
