@@ -262,9 +262,29 @@ def check_consents(tables):
     return wrong
 
 
+def check_jersey_places(tables):
+    """A points jersey (green, red) is led by the most points: its places
+    after a stage follow its riders' points, so the rider of the season the
+    standings name from the places is the one the points say."""
+    groups = defaultdict(list)
+    for name, row in tables['jersey_standings']:
+        if row.get('jersey') in ('green', 'red') and isinstance(row.get('total_value'), (int, float)):
+            groups[(name, row.get('season_id'), row.get('division_id'), row.get('after_stage_id'),
+                    row['jersey'])].append(row)
+    wrong = []
+    for (name, _, division, _, jersey), rows in groups.items():
+        rows.sort(key=lambda r: r.get('position') or 0)
+        for above, below in zip(rows, rows[1:]):
+            if below['total_value'] > above['total_value']:
+                wrong.append('%s jersey_standings: the %s jersey of division %s places %s %s on %s points above %s '
+                             'on %s' % (name, jersey, division, above.get('rider_id'), above.get('position'),
+                                        above['total_value'], below.get('rider_id'), below['total_value']))
+    return wrong
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
     return (check_points(tables, answers) + check_stage_times(tables, answers) + check_names(tables, answers)
             + check_ratings(tables) + check_journeys(tables) + check_zwift_checks(tables) + check_zrl_lines(tables)
-            + check_consents(tables))
+            + check_consents(tables) + check_jersey_places(tables))

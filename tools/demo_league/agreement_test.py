@@ -61,6 +61,12 @@ def small_seed():
             'rider_training_load': [{'rider_id': league.MARA, 'shared': True},
                                     {'rider_id': league.BEN, 'shared': True}],
             'rider_public_listings': [{'rider_id': league.MARA, 'on': False}],
+            'jersey_standings': [{'jersey': 'green', 'after_stage_id': S2, 'position': 1, 'rider_id': league.CLEO,
+                                  'total_value': 40.0},
+                                 {'jersey': 'green', 'after_stage_id': S2, 'position': 2, 'rider_id': league.BEN,
+                                  'total_value': 36.0},
+                                 {'jersey': 'yellow', 'after_stage_id': S2, 'position': 1, 'rider_id': league.BEN,
+                                  'total_value': '2:01:12'}],
         },
         'rpc_cases': {'fn_my_home_board': [{'result': {
             'lineup': {'stage_id': S2, 'race_date': '@now+45m', 'lineup_deadline': '@now+15m'}}}]},
@@ -97,6 +103,8 @@ class AgreementTest(unittest.TestCase):
             ('a switch off beside a consent that stands', lambda s: s['tables']['zwift_data_prefs'][0].update(
                 share_power=False)),
             ('training numbers shared without the consent', lambda s: s['tables']['consent_log'].pop(2)),
+            ('a points jersey led by fewer points', lambda s: s['tables']['jersey_standings'][1].update(
+                total_value=44.0)),
             ('a name on the public page its rider has not agreed to', lambda s: s['tables']['rider_public_listings'][
                 0].update(on=True)),
         ]
