@@ -7,6 +7,7 @@ stage's start and line-up deadline are the stage's own wherever another row
 repeats them, and a rider's name is his alone and the same on every row. generate.py runs these checks before it writes or compares the
 seed, so a change that makes two rows disagree fails there, naming both.
 """
+import re
 from collections import defaultdict
 
 import league
@@ -282,9 +283,43 @@ def check_jersey_places(tables):
     return wrong
 
 
+def day(text):
+    """The day of a seed time ("@today-217dT10:00"), in days from today."""
+    m = re.match(r'^@today(?:([+-]\d+)d)?', text or '')
+    return int(m.group(1) or 0) if m else None
+
+
+def check_wardrobe(tables):
+    """A kit a rider wears now counts what his results record in it (his
+    stage results for its team, his ZRL races, the wins among them) and is
+    named after the season he first wore it in: the first to end after."""
+    seasons = sorted(((day(r.get('end_date')), r.get('name')) for _, r in tables['seasons']
+                      if day(r.get('end_date')) is not None), key=lambda s: s[0])
+    wrong = []
+    for name, row in tables['rider_wardrobe_items']:
+        item = row.get('item') or {}
+        rider, team = row.get('rider_id'), item.get('team_id')
+        if item.get('kind') != 'home' or not item.get('current'):
+            continue
+        stages = [r for _, r in tables['stage_results'] if r.get('rider_id') == rider and r.get('team_id') == team]
+        zrl = [r for _, r in tables['zrl_rider_history'] if r.get('rider_id') == rider]
+        counted = {'races': len(stages), 'zrl_races': len(zrl),
+                   'wins': sum(1 for r in stages + zrl if r.get('position') == 1)}
+        for key, want in counted.items():
+            if item.get(key) is not None and item[key] != want:
+                wrong.append('%s rider_wardrobe_items: %s\'s %s kit counts %s %s, his results %d' % (
+                    name, rider, item.get('key'), item[key], key, want))
+        start = day(item.get('from'))
+        first = next((n for end, n in seasons if start is not None and end > start), None)
+        if first and item.get('season') != first:
+            wrong.append('%s rider_wardrobe_items: %s\'s %s kit is named %s, first worn in %s' % (
+                name, rider, item.get('key'), item.get('season'), first))
+    return wrong
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
     return (check_points(tables, answers) + check_stage_times(tables, answers) + check_names(tables, answers)
             + check_ratings(tables) + check_journeys(tables) + check_zwift_checks(tables) + check_zrl_lines(tables)
-            + check_consents(tables) + check_jersey_places(tables))
+            + check_consents(tables) + check_jersey_places(tables) + check_wardrobe(tables))

@@ -61,6 +61,12 @@ def small_seed():
             'rider_training_load': [{'rider_id': league.MARA, 'shared': True},
                                     {'rider_id': league.BEN, 'shared': True}],
             'rider_public_listings': [{'rider_id': league.MARA, 'on': False}],
+            'seasons': [{'name': 'Season 3', 'start_date': '@today-205d', 'end_date': '@today-101d'},
+                        {'name': 'Season 4', 'start_date': '@today-23d', 'end_date': '@today+95d'}],
+            'zrl_rider_history': [{'rider_id': league.BEN, 'position': 1}],
+            'rider_wardrobe_items': [{'rider_id': league.BEN, 'item': {
+                'kind': 'home', 'team_id': TEAM, 'current': True, 'season': 'Season 3', 'from': '@today-217dT10:00',
+                'races': 0, 'wins': 1, 'zrl_races': 1}}],
             'jersey_standings': [{'jersey': 'green', 'after_stage_id': S2, 'position': 1, 'rider_id': league.CLEO,
                                   'total_value': 40.0},
                                  {'jersey': 'green', 'after_stage_id': S2, 'position': 2, 'rider_id': league.BEN,
@@ -103,6 +109,10 @@ class AgreementTest(unittest.TestCase):
             ('a switch off beside a consent that stands', lambda s: s['tables']['zwift_data_prefs'][0].update(
                 share_power=False)),
             ('training numbers shared without the consent', lambda s: s['tables']['consent_log'].pop(2)),
+            ('a kit counting more races than its rider\'s results', lambda s: s['tables']['rider_wardrobe_items'][0][
+                'item'].update(races=11)),
+            ('a kit named after a season it was first worn before', lambda s: s['tables']['rider_wardrobe_items'][0][
+                'item'].update(season='Season 4')),
             ('a points jersey led by fewer points', lambda s: s['tables']['jersey_standings'][1].update(
                 total_value=44.0)),
             ('a name on the public page its rider has not agreed to', lambda s: s['tables']['rider_public_listings'][

@@ -415,6 +415,22 @@ def zwift_checks_waiting():
             + sum(1 for c in tables['zwift_id_claims'] if c['status'] == 'pending' and not c.get('disputed')))
 
 
+def kit_races(rider, team):
+    """What a rider has raced in his team's kit, as his results record it: his
+    stage results for the team, his ZRL races, and the wins among them."""
+    folder = os.path.join(HERE, 'templates', 'demo_league.d')
+    stages = []
+    for path in [os.path.join(HERE, 'templates', 'demo_league.json')] + [
+            os.path.join(folder, n) for n in sorted(os.listdir(folder)) if n.endswith('.json')]:
+        with open(path, encoding='utf-8') as f:
+            stages += [r for r in json.load(f).get('tables', {}).get('stage_results', [])
+                       if r.get('rider_id') == rider and r.get('team_id') == team]
+    with open(os.path.join(folder, 'zwift_data.json'), encoding='utf-8') as f:
+        zrl = [r for r in json.load(f)['tables']['zrl_rider_history'] if r['rider_id'] == rider]
+    return {'races': len(stages), 'zrl_races': len(zrl),
+            'wins': sum(1 for r in stages + zrl if r.get('position') == 1)}
+
+
 def facts():
     f = {
         'season.name': SEASON['name'],
@@ -451,6 +467,7 @@ def facts():
         'week.deadlines': week_deadlines(),
         'week.readiness': week_readiness(),
         'admin.zwift_checks': zwift_checks_waiting(),
+        **{'tomas.home_kit.' + k: v for k, v in kit_races(TOMAS, HARBOUR_FLYERS).items()},
     }
     f.update({'zrs.' + rider: score for rider, score in ZRS.items()})
     for team in {c['club_id'] for c in contract_rows()}:

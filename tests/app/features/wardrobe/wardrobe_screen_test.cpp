@@ -93,7 +93,10 @@ TEST_F(WardrobeScreenTest, TheRiderOpensHisWardrobeAndWearsTheMountainsJersey) {
   EXPECT_NE(shown("wardrobe-pill-profile"), nullptr) << "no kit chosen yet: the current home kit is worn";
   EXPECT_NE(shown("wardrobe-wearing"), nullptr);
   EXPECT_FALSE(enabled("wardrobe-wearing"));
-  EXPECT_EQ(textOf("wardrobe-races"), "11 League races · 1 win · 4 ZRL races in this kit");
+  // What his results record in the kit: his two stages and two ZRL races for the team, one a win; he
+  // joined before the last season, so the kit is named after it.
+  EXPECT_EQ(textOf("wardrobe-races"), "2 League races · 1 win · 2 ZRL races in this kit");
+  EXPECT_TRUE(textOf("wardrobe-when").startsWith("Season 3 · ")) << textOf("wardrobe-when").toStdString();
   EXPECT_FALSE(enabled("wardrobe-prev"));
   grabAll(QStringLiteral("own"));
 
