@@ -170,6 +170,24 @@ def check_ratings(tables):
     return wrong
 
 
+def check_journey_chapters(tables):
+    """A journey's chapter counts as many steps done as its steps say (for a
+    chapter whose steps are all listed)."""
+    wrong = []
+    for name, row in tables['journeys']:
+        for track in row.get('tracks', []):
+            steps = track.get('steps', [])
+            for chapter in track.get('chapters', []):
+                mine = [s for s in steps if s.get('chapter') == chapter.get('index')]
+                if len(mine) != chapter.get('total'):
+                    continue
+                done = sum(1 for s in mine if s.get('status') == 'done')
+                if chapter.get('done') != done:
+                    wrong.append('%s journeys: %s\'s %s chapter %s counts %s done, its steps %d' % (
+                        name, row.get('user_id'), track.get('track'), chapter.get('index'), chapter.get('done'), done))
+    return wrong
+
+
 def check_journeys(tables):
     """A team that has scored has its journey's "first team points" done."""
     after, _ = season_points(tables)
@@ -321,5 +339,6 @@ def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
     return (check_points(tables, answers) + check_stage_times(tables, answers) + check_names(tables, answers)
-            + check_ratings(tables) + check_journeys(tables) + check_zwift_checks(tables) + check_zrl_lines(tables)
+            + check_ratings(tables) + check_journeys(tables) + check_journey_chapters(tables)
+            + check_zwift_checks(tables) + check_zrl_lines(tables)
             + check_consents(tables) + check_jersey_places(tables) + check_wardrobe(tables))

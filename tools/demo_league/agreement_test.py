@@ -31,7 +31,9 @@ def small_seed():
                               {'stage_id': S2, 'team_id': TEAM, 'season_id': SEASON, 'points': 8}],
             'teams': [{'id': TEAM, 'name': 'Harbour Flyers', 'total_points': 50, 'owner_id': league.MARA}],
             'journeys': [{'user_id': league.MARA, 'tracks': [{'track': 'team', 'steps': [
-                {'key': 'team_points', 'status': 'done'}]}]}],
+                {'key': 'team_points', 'chapter': 2, 'status': 'done'},
+                {'key': 'qual_points', 'chapter': 2, 'status': 'locked'}],
+                'chapters': [{'index': 2, 'done': 1, 'total': 2}]}]}],
             'riders': [{'id': league.BEN, 'display_name': 'Ben Ivanova'}, {'id': league.CLEO, 'display_name': 'Cleo Petit'},
                        {'id': league.TOMAS, 'display_name': 'Tomas Reyes', 'specialty': 'climber'}],
             'rider_attributes': [{'rider_id': league.TOMAS, 'sprint': 48, 'climbing': 86, 'time_trial': 53,
@@ -97,8 +99,11 @@ class AgreementTest(unittest.TestCase):
             ('two riders of one name', lambda s: s['tables']['riders'][1].update(display_name='Ben Ivanova')),
             ('a rider named otherwise beside his id', lambda s: s['tables']['team_riders'][0].update(
                 display_name='Ben Ivanov')),
-            ('a scoring team still to score its first points', lambda s: s['tables']['journeys'][0]['tracks'][0][
-                'steps'][0].update(status='next')),
+            ('a scoring team still to score its first points', lambda s: (
+                s['tables']['journeys'][0]['tracks'][0]['steps'][0].update(status='next'),
+                s['tables']['journeys'][0]['tracks'][0]['chapters'][0].update(done=0))),
+            ('a chapter counting a step done that is not', lambda s: s['tables']['journeys'][0]['tracks'][0][
+                'chapters'][0].update(done=2)),
             ('the demo climber rated a sprinter', lambda s: s['tables']['rider_attributes'][0].update(
                 sprint=82, climbing=45)),
             ('the console counting Zwift ID checks its page does not list',

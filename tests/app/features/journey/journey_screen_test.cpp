@@ -150,6 +150,9 @@ TEST_F(JourneyScreenTest, ChaptersFoldByDefaultAndByTheUsersChoice) {
   EXPECT_NE(shown(QStringLiteral("journey-step-team_points")), nullptr);
   // The team has scored: its first points are done, the weekday open is next.
   EXPECT_EQ(chipOf(QStringLiteral("team_points")), u"Done");
+  // Chapter 2 counts the three steps shown done: the application, the line-up and the first points.
+  EXPECT_TRUE(textsOf(QStringLiteral("journey-chapter-count")).contains(QStringLiteral("3/5")))
+      << textsOf(QStringLiteral("journey-chapter-count")).join(u' ').toStdString();
   tap(QStringLiteral("journey-chapter-toggle-team:1"));
   EXPECT_NE(shown(QStringLiteral("journey-step-create_team")), nullptr);
   tap(QStringLiteral("journey-chapter-toggle-team:1"));
