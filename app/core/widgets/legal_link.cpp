@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/snack_bar.h"
 #include "lib/ui/url_launcher.h"
 
@@ -36,9 +37,7 @@ LegalLink::LegalLink(const QString& label, QString url, int fontSize, const QStr
 }
 
 void LegalLink::openPage() {
-  const auto& opener = legalUrlOpener();
-  const bool opened = opener && opener(QUrl(url_));
-  if (!opened) showSnackBar(this, QStringLiteral("Could not open the page. It is at ") + url_);
+  openOutsideLink(this, QUrl(url_), QStringLiteral("the page"), legalUrlOpener());
 }
 
 }  // namespace qor

@@ -15,18 +15,12 @@ QString outsideLinkFailureText(const QUrl& url, const QString& what) {
          url.toString(QUrl::FullyEncoded);
 }
 
-bool openOutsideLink(QWidget* page, const QUrl& url, const QString& what) {
-  bool opened = false;
-  try {
-    opened = launchUrl(url);
-  } catch (...) {
-    opened = false;
-  }
-  if (opened || !page) return opened;
+void showOutsideLinkFailure(QWidget* page, const QUrl& url, const QString& what) {
+  if (!page) return;
   const QString text = outsideLinkFailureText(url, what);
   if (!isLaunchableUrl(url)) {
     showSnackBar(page, text);
-    return false;
+    return;
   }
   const QString address = url.toString(QUrl::FullyEncoded);
   QPointer<QWidget> guard(page);
@@ -34,7 +28,21 @@ bool openOutsideLink(QWidget* page, const QUrl& url, const QString& what) {
     clipboard().setText(address);
     if (guard) showSnackBar(guard, QStringLiteral("Address copied"));
   });
-  return false;
+}
+
+bool openOutsideLink(QWidget* page, const QUrl& url, const QString& what, const OutsideLinkLauncher& launch) {
+  bool opened = false;
+  try {
+    opened = launch ? launch(url) : launchUrl(url);
+  } catch (...) {
+    opened = false;
+  }
+  if (!opened) showOutsideLinkFailure(page, url, what);
+  return opened;
+}
+
+bool openOutsideLink(QWidget* page, const QUrl& url, const QString& what) {
+  return openOutsideLink(page, url, what, OutsideLinkLauncher());
 }
 
 }  // namespace qor

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/record_format_error.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_icon_glyph.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,6 +63,18 @@ QString optionalText(const QJsonObject& row, const char* key, const QString& fal
   if (v.isNull() || v.isUndefined()) return fallback;
   if (!v.isString()) throw RecordFormatError(QStringLiteral("\"%1\" is not a text").arg(QLatin1StringView(key)));
   return v.toString();
+}
+
+// Opens the Plane issue; without a browser the badge's page says so with
+// the address to copy.
+QCoro::Task<> openInPlane(QPointer<QWidget> from, TicketPlaneBadge::LinkOpener opener, QUrl address) {
+  bool opened = false;
+  try {
+    opened = co_await opener(address);
+  } catch (...) {
+    opened = false;
+  }
+  if (!opened && from) showOutsideLinkFailure(from->window(), address, QStringLiteral("the Plane issue"));
 }
 
 }  // namespace
@@ -198,7 +212,8 @@ TicketPlaneBadge::TicketPlaneBadge(const FeedbackTicket& ticket, LinkOpener open
   if (key && url) {
     QWidget* link = pill(QorColors::accent(), kOpenIcon, *key, QStringLiteral("ticket-plane-link"), true);
     const QUrl address = *url;
-    auto* tap = new TapTarget(link, [opener, address] { startDetached(opener(address)); });
+    QPointer<QWidget> from(this);
+    auto* tap = new TapTarget(link, [from, opener, address] { startDetached(openInPlane(from, opener, address)); });
     tap->setObjectName(QStringLiteral("ticket-plane-open"));
     setPlainToolTip(tap, QStringLiteral("Open ") + *key + QStringLiteral(" in Plane"));
     pills.push_back(tap);

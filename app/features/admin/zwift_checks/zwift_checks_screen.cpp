@@ -8,6 +8,7 @@
 #include "app/core/utils/permission_errors.h"
 #include "app/core/utils/time_labels.h"
 #include "app/core/feedback/qor_icon_button.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_chip.h"
@@ -293,7 +294,7 @@ QCoro::Task<> ZwiftChecksScreen::open(QPointer<ZwiftChecksScreen> self, QUrl add
   const Settled<bool> opened = co_await settle(opener(address));
   if (!self) co_return;
   if (opened.failure || !opened.value.value_or(false))
-    showSnackBar(self, QStringLiteral("Could not open ") + address.toString());
+    showOutsideLinkFailure(self, address, QStringLiteral("the page"));
 }
 
 QCoro::Task<> ZwiftChecksScreen::decide(QPointer<ZwiftChecksScreen> self, Decision decision) {

@@ -16,6 +16,7 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_tinted_box.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/features/admin/admin_api.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
@@ -355,7 +356,8 @@ QWidget* buildAnalyticsView() {
   // Only a web page of the build's own setting is opened.
   const bool usable = url.isValid() && url.scheme() == u"https" && isLaunchableUrl(url);
   open->setEnabled(usable);
-  QObject::connect(open, &QPushButton::clicked, open, [url] { launchUrl(url); });
+  QObject::connect(open, &QPushButton::clicked, open,
+                   [open, url] { openOutsideLink(open->window(), url, QStringLiteral("the dashboard")); });
   l->addWidget(open, 0, Qt::AlignHCenter);
   if (!usable)
     l->addWidget(qorPlainLabel(QStringLiteral("This build names no analytics dashboard."),

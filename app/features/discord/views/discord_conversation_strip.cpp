@@ -222,9 +222,7 @@ QCoro::Task<> DiscordConversationStrip::runToggle(QPointer<DiscordConversationSt
 
 void DiscordConversationStrip::openPeer() {
   if (!dmLink_) return;
-  QPointer<DiscordConversationStrip> self(this);
-  const bool opened = openUrl_ && openUrl_(*dmLink_);
-  if (!opened && self) showSnackBar(self->window(), QStringLiteral("Could not open Discord"));
+  openDiscordLink(this, openUrl_, *dmLink_, QStringLiteral("the Discord conversation"));
 }
 
 }  // namespace qor

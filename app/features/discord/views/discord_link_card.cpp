@@ -12,6 +12,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/confirm_sheet.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -26,7 +27,6 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/layout/layout_builder.h"
-#include "lib/ui/url_launcher.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -141,8 +141,8 @@ SupabaseDiscordService& DiscordLinkCard::api() const {
   return options_.api ? *options_.api : SupabaseDiscordService::instance();
 }
 
-bool DiscordLinkCard::openLink(const QUrl& url) const {
-  return options_.openUrl ? options_.openUrl(url) : launchUrl(url);
+bool DiscordLinkCard::openLink(const QUrl& url, const QString& what) {
+  return openOutsideLink(window(), url, what, options_.openUrl);
 }
 
 DiscordLinkStatus DiscordLinkCard::withoutBlocked(DiscordLinkStatus status) {
@@ -183,7 +183,11 @@ void DiscordLinkCard::cancel() {
 void DiscordLinkCard::open() {
   if (!status_.openUrl) return;
   const std::optional<QUrl> url = discordWebUri(*status_.openUrl);
-  if (!url || !openLink(*url)) showSnackBar(window(), QStringLiteral("Could not open Discord"));
+  if (!url) {
+    showSnackBar(window(), QStringLiteral("Could not open Discord"));
+    return;
+  }
+  openLink(*url, QStringLiteral("Discord"));
 }
 
 QCoro::Task<> DiscordLinkCard::runLoad(QPointer<DiscordLinkCard> self) {
@@ -208,11 +212,11 @@ QCoro::Task<> DiscordLinkCard::runConnect(QPointer<DiscordLinkCard> self) {
   if (begun.failure) {
     showSnackBar(page, QStringLiteral("Could not start linking. ") + friendlyErrorText(begun.failure));
   } else if (self) {
-    const bool opened = self->openLink(*begun.value);
+    // Without a browser the card says so with the address to copy, and
+    // does not wait for a link that cannot be made.
+    const bool opened = self->openLink(*begun.value, QStringLiteral("the Discord link page"));
     if (!self) co_return;
-    if (!opened) {
-      showSnackBar(page, QStringLiteral("Could not open your browser"));
-    } else {
+    if (opened) {
       self->stopWaiting();
       self->waitStart_ = clock().monotonic();
       if (before.linked) self->waitBase_ = before;

@@ -27,7 +27,7 @@ using DiscordLinkOpener = std::function<bool(const QUrl& url)>;
 
 struct DiscordLinkCardOptions {
   SupabaseDiscordService* api = nullptr;  // none: SupabaseDiscordService::instance()
-  DiscordLinkOpener openUrl;              // none: launchUrl
+  DiscordLinkOpener openUrl;              // none: launchUrl (a missing browser shows the address)
   int pollEveryMs = 3000;
   int giveUpAfterMs = 600000;
   std::function<void()> onLinked;  // once, when a link completes while the card waits
@@ -76,7 +76,7 @@ class DiscordLinkCard : public QWidget {
   static QCoro::Task<> runTestDm(QPointer<DiscordLinkCard> self);
 
   SupabaseDiscordService& api() const;
-  bool openLink(const QUrl& url) const;
+  bool openLink(const QUrl& url, const QString& what);
   void open();
   void cancel();
   void stopWaiting();

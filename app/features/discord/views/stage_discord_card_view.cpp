@@ -21,7 +21,7 @@ namespace qor {
 
 namespace {
 
-const QString kCouldNotOpen = QStringLiteral("Could not open Discord.");
+const QString kDiscordPlace = QStringLiteral("the Discord channel");
 
 }  // namespace
 
@@ -117,7 +117,7 @@ QWidget* StageDiscordCard::buildCard(const StageDiscordLinks& l) {
                               const QUrl& url) {
     QPushButton* b = discordButton(label, key, kind, icon);
     connect(b, &QPushButton::clicked, this, [self, b, url] {
-      if (self) openDiscordLink(b, self->openUrl_, url, kCouldNotOpen);
+      if (self) openDiscordLink(b, self->openUrl_, url, kDiscordPlace);
     });
     buttons.push_back(Item(b));
   };

@@ -25,7 +25,7 @@ namespace qor {
 
 namespace {
 
-const QString kCouldNotOpen = QStringLiteral("Could not open Discord.");
+const QString kDiscordPlace = QStringLiteral("the Discord channel");
 
 }  // namespace
 
@@ -111,7 +111,7 @@ QWidget* TeamDiscordPanel::buildCard(const TeamDiscordPanelData& d) {
   const auto linkButton = [&](const QString& label, const QString& key, char16_t icon, const QUrl& url) {
     QPushButton* b = discordButton(label, key, QorButtonKind::outlined, icon);
     connect(b, &QPushButton::clicked, this, [self, b, url] {
-      if (self) openDiscordLink(b, self->openUrl_, url, kCouldNotOpen);
+      if (self) openDiscordLink(b, self->openUrl_, url, kDiscordPlace);
     });
     links.push_back(Item(b));
   };
@@ -148,7 +148,7 @@ QWidget* TeamDiscordPanel::buildCard(const TeamDiscordPanelData& d) {
     if (pin.url) {
       const QUrl url = *pin.url;
       open = [self, url](QWidget* from) {
-        if (self) openDiscordLink(from, self->openUrl_, url, kCouldNotOpen);
+        if (self) openDiscordLink(from, self->openUrl_, url, kDiscordPlace);
       };
     }
     pins.push_back(Item(new TeamDiscordPinRow(pin, std::move(open))));

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/base/unhandled.h"
@@ -22,10 +23,15 @@ DiscordLinkOpener discordOpenerOr(DiscordLinkOpener opener) {
   return [](const QUrl& url) { return launchUrl(url); };
 }
 
-void openDiscordLink(QWidget* from, const DiscordLinkOpener& opener, const QUrl& url, const QString& failText) {
+void openDiscordLink(QWidget* from, const DiscordLinkOpener& opener, const QUrl& url, const QString& what) {
   QPointer<QWidget> page = from ? from->window() : nullptr;
-  const bool opened = opener && opener(url);
-  if (!opened && page) showSnackBar(page, failText);
+  bool opened = false;
+  try {
+    opened = opener && opener(url);
+  } catch (...) {
+    opened = false;
+  }
+  if (!opened) showOutsideLinkFailure(page, url, what);
 }
 
 QWidget* discordCardHeader(const QString& title) {

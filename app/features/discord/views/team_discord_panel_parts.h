@@ -16,9 +16,10 @@ namespace qor {
 // The opener a view uses: the given one, else the app's outside-link launcher.
 DiscordLinkOpener discordOpenerOr(DiscordLinkOpener opener);
 
-// Opens `url` with `opener`; when it could not, `failText` in a snack bar of
-// `from`'s page (taken before the opener runs, as the page may change).
-void openDiscordLink(QWidget* from, const DiscordLinkOpener& opener, const QUrl& url, const QString& failText);
+// Opens `url` with `opener`; when it could not, `from`'s page (taken before
+// the opener runs, as the page may change) says so with the address of
+// `what` to copy.
+void openDiscordLink(QWidget* from, const DiscordLinkOpener& opener, const QUrl& url, const QString& what);
 
 // The header of a Discord card: the Discord mark and `title` in the heavy,
 // widely spaced caption style.

@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/window_class.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/page_revisit.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/snack_bar.h"
@@ -227,7 +228,7 @@ void HighlightsCard::act(const HomeHighlight& h) {
     QPointer<HighlightsCard> self(this);
     auto open = [](QPointer<HighlightsCard> card, OpenLink opener, QUrl link) -> QCoro::Task<> {
       const bool opened = co_await opener(link);
-      if (!opened && card) showSnackBar(card, QStringLiteral("Could not open Discord."));
+      if (!opened && card) showOutsideLinkFailure(card, link, QStringLiteral("the Discord channel"));
     };
     startDetached(open(self, options_.openLink, *h.discordLink));
     return;

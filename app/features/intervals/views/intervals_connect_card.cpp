@@ -10,6 +10,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/confirm_sheet.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -396,7 +397,7 @@ void IntervalsConnectCard::connectPressed() {
 
 void IntervalsConnectCard::whereIsMyKey() {
   if (options_.openUrl(intervalsSettingsUrl())) return;
-  showSnackBar(window(), QStringLiteral("Could not open your browser"));
+  showOutsideLinkFailure(window(), QUrl(intervalsSettingsUrl()), QStringLiteral("the settings page"));
 }
 
 QCoro::Task<bool> IntervalsConnectCard::reload(QPointer<IntervalsConnectCard> self) {

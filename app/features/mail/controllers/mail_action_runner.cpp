@@ -6,6 +6,7 @@
 #include "app/core/lineups/stage_lineup_api.h"
 #include "app/core/standings/season_report_sheet.h"
 #include "app/core/utils/permission_errors.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/mail/views/counter_offer_sheet.h"
@@ -223,8 +224,7 @@ QCoro::Task<bool> MailActionRunner::run(QWidget* context, MailItem mail, MailAct
     co_return false;
   }
   if (const auto* p = std::get_if<MailExternalUrlPlan>(&*planned)) {
-    const bool opened = parts.openExternally && parts.openExternally(p->url);
-    if (!opened) showSnackBar(host, QStringLiteral("Could not open Zwift. Open the event from the stage page instead."));
+    openOutsideLink(host, p->url, QStringLiteral("the Zwift event"), parts.openExternally);
     co_return false;
   }
   if (const auto* p = std::get_if<MailRoutePlan>(&*planned)) {

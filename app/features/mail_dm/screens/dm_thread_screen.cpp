@@ -14,6 +14,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/features/mail_dm/controllers/dm_thread_state.h"
 #include "app/features/mail_dm/screens/dm_thread_seams.h"
 #include "app/features/mail_dm/services/dm_attachment_service.h"
@@ -29,7 +30,6 @@
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "lib/ui/motion/motion.h"
-#include "lib/ui/url_launcher.h"
 
 #include <QDragEnterEvent>
 #include <QGuiApplication>
@@ -850,7 +850,7 @@ QCoro::Task<> DmThreadScreen::runOpenFile(QPointer<DmThreadScreen> self, DmAttac
     self->snack(QStringLiteral("This file cannot be opened."));
     co_return;
   }
-  launchUrl(link);
+  openOutsideLink(self, link, QStringLiteral("the file"));
 }
 
 void DmThreadScreen::placeOlder() {

@@ -1,7 +1,7 @@
 #include "app/features/privacy/services/privacy_texts.h"
 
 #include "app/core/widgets/snack_bar.h"
-#include "lib/ui/url_launcher.h"
+#include "app/core/widgets/outside_link.h"
 
 #include <QUrl>
 
@@ -42,7 +42,7 @@ void launchExportDownload(QWidget* page, const QString& link) {
     showErrorSnackBar(page, QStringLiteral("Invalid download link."));
     return;
   }
-  if (!launchUrl(url)) showErrorSnackBar(page, QStringLiteral("Could not open download."));
+  openOutsideLink(page, url, QStringLiteral("your download"));
 }
 
 }  // namespace qor

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -287,8 +288,8 @@ QWidget* planCard(const RaceDayData& data, RaceDayLinkOpener open) {
       QObject::connect(b, &QPushButton::clicked, b, [b, route] { push(b, route); });
     } else if (link.uri) {
       const QString uri = *link.uri;
-      QObject::connect(b, &QPushButton::clicked, b, [open, uri] {
-        if (open) open(uri);  // a failure here shows nothing
+      QObject::connect(b, &QPushButton::clicked, b, [b, open, uri] {
+        if (open && !open(uri)) showOutsideLinkFailure(b, QUrl(uri), QStringLiteral("the page"));
       });
     }
     buttons.push_back(Item(b));
@@ -360,7 +361,7 @@ QWidget* teamRadioContent(const RaceDayData& data, const std::optional<RaceDayRa
     std::vector<Item> joins;
     const auto opener = [open](QPushButton* b, const QString& uri) {
       QObject::connect(b, &QPushButton::clicked, b, [b, open, uri] {
-        if (!open || !open(uri)) showSnackBar(b, QStringLiteral("Could not open Discord."));
+        if (!open || !open(uri)) showOutsideLinkFailure(b, QUrl(uri), QStringLiteral("the Discord channel"));
       });
     };
     if (panel->voiceUrl) {

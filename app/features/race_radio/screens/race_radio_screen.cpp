@@ -8,6 +8,7 @@
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/kept_scroll_area.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_chip.h"
@@ -242,10 +243,6 @@ class RaceRadioScreen::Scroller : public QObject {
   std::function<int()> target_;
   int start_ = 0;
 };
-
-QString RaceRadioScreen::kitFailedText() {
-  return QStringLiteral("Could not open the download. Copy the link instead.");
-}
 
 RaceRadioScreen::RaceRadioScreen(LinkOpener opener, StreamDeckDownload::TeamSource teamSource, QWidget* parent)
     : QWidget(parent),
@@ -741,7 +738,7 @@ void RaceRadioScreen::scrollTo(RaceRadioPart part) {
 }
 
 void RaceRadioScreen::downloadKit() {
-  if (!opener_(QUrl(raceRadioKitUrl()))) showSnackBar(window(), kitFailedText());
+  openOutsideLink(window(), QUrl(raceRadioKitUrl()), QStringLiteral("the download"), opener_);
 }
 
 }  // namespace qor

@@ -49,8 +49,6 @@ class RaceRadioScreen : public QWidget {
   // Opens the radio kit's address outside the app.
   void downloadKit();
 
-  static QString kitFailedText();
-
  private:
   void followContext();
   void build();

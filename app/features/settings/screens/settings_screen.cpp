@@ -19,6 +19,7 @@
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -643,10 +644,10 @@ QWidget* SettingsScreen::buildAboutBody() {
   QPushButton* terms = qorButton(QStringLiteral("Terms of service"), QStringLiteral("about-terms-btn"), QorButtonKind::text);
   QPushButton* privacy = qorButton(QStringLiteral("Privacy policy"), QStringLiteral("about-privacy-btn"), QorButtonKind::text);
   connect(terms, &QPushButton::clicked, this, [this] {
-    if (!settingsUrlOpener()(QUrl(termsOfServiceUrl()))) showErrorSnackBar(this, QStringLiteral("Could not open the page."));
+    openOutsideLink(this, QUrl(termsOfServiceUrl()), QStringLiteral("the terms of service"), settingsUrlOpener());
   });
   connect(privacy, &QPushButton::clicked, this, [this] {
-    if (!settingsUrlOpener()(QUrl(privacyPolicyUrl()))) showErrorSnackBar(this, QStringLiteral("Could not open the page."));
+    openOutsideLink(this, QUrl(privacyPolicyUrl()), QStringLiteral("the privacy policy"), settingsUrlOpener());
   });
   legal->addWidget(terms);
   legal->addWidget(privacy);

@@ -11,6 +11,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/zrl/zrl_round_draft.h"
 #include "app/features/team_stats/club/club_texts.h"
 #include "app/features/team_stats/services/team_stats_api.h"
@@ -230,7 +231,7 @@ void openWtrl(QWidget* context, const std::optional<QString>& text) {
   const QString address = wtrlUri(text).value_or(wtrlZrlPage());
   QPointer<QWidget> view(context);
   if (!launchUrl(QUrl(address)) && view && view->isVisible())
-    showSnackBar(view, QStringLiteral("Could not open WTRL."));
+    showOutsideLinkFailure(view, QUrl(address), QStringLiteral("WTRL"));
 }
 
 }  // namespace qor

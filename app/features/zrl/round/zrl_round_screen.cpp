@@ -30,6 +30,7 @@
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/unsaved_changes_guard.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/zrl/availability_color.h"
 #include "app/core/zrl/wtrl_handoff.h"
 #include "app/core/zrl/zrl_api.h"
@@ -50,7 +51,6 @@
 #include "lib/routing/router.h"
 #include "lib/ui/clipboard.h"
 #include "lib/ui/layout/layout_builder.h"
-#include "lib/ui/url_launcher.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -842,7 +842,7 @@ QWidget* ZrlRoundScreen::resultCard() {
       QPushButton* open = qorButton(QStringLiteral("WTRL result page"), QStringLiteral("zrl-result-wtrl"),
                                     QorButtonKind::text, QorButtonTone::accent, kOpenIcon, 18);
       const QUrl url(result_->wtrlResultUrl->trimmed());
-      connect(open, &QPushButton::clicked, this, [url] { launchUrl(url); });
+      connect(open, &QPushButton::clicked, this, [this, url] { openOutsideLink(this, url, QStringLiteral("the WTRL result page")); });
       column->addWidget(open, 0, Qt::AlignLeft);
     }
   }

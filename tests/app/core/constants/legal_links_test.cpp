@@ -65,9 +65,9 @@ TEST_F(LegalLinkTest, APageThatCannotOpenShowsItsAddress) {
   LegalLink link("Terms of service", "https://league.example/legal/terms.html", 14, {}, &page);
   link.show();
   QTest::mouseClick(&link, Qt::LeftButton);
-  auto* snack = test::find<QLabel>(&page, "snack-bar");
+  auto* snack = test::find<QLabel>(&page, "snack-bar-text");
   ASSERT_TRUE(snack);
-  EXPECT_EQ(snack->text(), "Could not open the page. It is at https://league.example/legal/terms.html");
+  EXPECT_EQ(snack->text(), "Could not open a browser. Copy the address of the page: https://league.example/legal/terms.html");
 }
 
 TEST_F(LegalLinkTest, TheLinkIsAKitTextButtonInTheAccentOfEitherPalette) {

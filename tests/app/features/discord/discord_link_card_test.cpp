@@ -200,7 +200,8 @@ TEST_F(DiscordLinkCardTest, ABrowserThatCannotOpenAndAFailedStartLeaveTheFace) {
   open("rider@demo.qorvane.test", false);
   click(QStringLiteral("discord-connect-btn"));
   ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
-  EXPECT_EQ(snackText(), QStringLiteral("Could not open your browser"));
+  EXPECT_EQ(textOf("snack-bar-text"), QStringLiteral("Could not open a browser. Copy the address of the Discord link page: "
+                                       "https://example.test/functions/v1/discord-link?start=t"));
   EXPECT_EQ(card->phase(), Phase::notLinked);
   backend.rpcError("fn_discord_begin_link", 500, "XX000", "boom");
   click(QStringLiteral("discord-connect-btn"));

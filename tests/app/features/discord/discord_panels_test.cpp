@@ -104,7 +104,8 @@ TEST_F(DiscordPanelsTest, TheTeamPanelShowsChannelsRadioAndPinsAndOpensThem) {
   EXPECT_EQ(opened, (QList<QUrl>{channel("11"), channel("10/99")}));
   opens = false;
   click("team-discord-voice");
-  EXPECT_EQ(snackText(), "Could not open Discord.");
+  EXPECT_TRUE(textOf("snack-bar-text").startsWith("Could not open a browser. Copy the address of the Discord channel: https://"))
+      << textOf("snack-bar-text").toStdString();
   EXPECT_TRUE(shown("team-discord-radio-guide")) << "the guide shows where its page is built";
 }
 
@@ -242,7 +243,8 @@ TEST_F(DiscordPanelsTest, TheStageCardOpensItsLinksAndDropsAnOldStagesAnswer) {
   EXPECT_EQ(opened, QList<QUrl>{channel("3")});
   opens = false;
   click("stage-discord-thread");
-  EXPECT_EQ(snackText(), "Could not open Discord.");
+  EXPECT_TRUE(textOf("snack-bar-text").startsWith("Could not open a browser. Copy the address of the Discord channel: https://"))
+      << textOf("snack-bar-text").toStdString();
 
   service.holding = true;
   card->setStageId(QStringLiteral("s4"));
@@ -362,7 +364,8 @@ TEST_F(DiscordPanelsTest, TheStripMutesAndUnmutesAndKeepsTheStateOnFailure) {
   EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://discord.com/users/77"))});
   opens = false;
   click("discord-conv-open-dm");
-  EXPECT_EQ(snackText(), "Could not open Discord");
+  EXPECT_EQ(textOf("snack-bar-text"), "Could not open a browser. Copy the address of the Discord conversation: "
+                        "https://discord.com/users/77");
 }
 
 TEST_F(DiscordPanelsTest, AnotherConversationHidesTheStripAndAnOldAnswerIsDropped) {

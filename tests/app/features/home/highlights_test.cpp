@@ -316,7 +316,10 @@ TEST_F(HighlightsCardTest, TheActionOpensWhatTheHighlightNames) {
   EXPECT_EQ(links[0], QUrl(QStringLiteral("https://discord.com/channels/1/2/3")));
   linkOpens = false;
   click(QStringLiteral("highlight-action-discord:1"));
-  EXPECT_EQ(snack(), QStringLiteral("Could not open Discord."));
+  auto* line = host->find<QLabel>(QStringLiteral("snack-bar-text"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text(), QStringLiteral("Could not open a browser. Copy the address of the Discord channel: "
+                                         "https://discord.com/channels/1/2/3"));
 
   click(QStringLiteral("highlight-action-bad"));  // the broken link is ignored: the route opens
   EXPECT_EQ(host->location(), QStringLiteral("/stage/s9"));

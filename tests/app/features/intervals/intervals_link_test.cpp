@@ -349,7 +349,8 @@ TEST_F(IntervalsLinkTest, WhereIsMyKeyOpensTheSettingsPageOrSaysTheBrowserDidNot
   opens = false;
   click(QStringLiteral("iv-where-key"));
   settle();
-  EXPECT_EQ(snackText(), QStringLiteral("Could not open your browser"));
+  EXPECT_EQ(textOf("snack-bar-text"),
+            QStringLiteral("Could not open a browser. Copy the address of the settings page: https://intervals.icu/settings"));
 }
 
 TEST(OpenIntervalsUrlTest, OpensOnlyHttpsOnTheServicesOwnHost) {

@@ -44,7 +44,7 @@ TEST_F(RaceDayCardsTest, BackendLinksOpenOnlyThroughTheUrlLauncher) {
   settle();
   EXPECT_EQ(launcher.opened(), (QList<QUrl>{QUrl(QStringLiteral("https://discord.com/channels/1/2"))}))
       << "a link of another scheme is never handed to the system";
-  EXPECT_EQ(snackText(), "Could not open Discord.");
+  EXPECT_EQ(snackText(), "This link cannot be opened.");
 
   place(planCard(data(), defaultRaceDayLinkOpener()));
   click(QStringLiteral("race-day-plan-WTRL"));

@@ -376,14 +376,15 @@ TEST_F(RaceRadioScreenTest, EveryCopyAndLinkControlDoesItsJob) {
   }
   EXPECT_EQ(commands, 5);
 
-  // The kit opens outside the app; when that fails the page says so.
+  // The kit opens outside the app; when that fails the page says so with
+  // the address to copy.
   click(QStringLiteral("race-radio-download"));
   ASSERT_EQ(links.opened().size(), 1);
   EXPECT_EQ(links.opened()[0], QUrl(kit));
   links.setResult(false);
   click(QStringLiteral("race-radio-download"));
   settle();
-  EXPECT_EQ(snackText(), RaceRadioScreen::kitFailedText());
+  EXPECT_EQ(textOf("snack-bar-text"), QStringLiteral("Could not open a browser. Copy the address of the download: ") + kit);
 
   // The buttons that lead elsewhere.
   const std::pair<const char*, const char*> routes[] = {

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -100,7 +101,7 @@ void BriefingCard::paintEvent(QPaintEvent*) {
 }
 
 BriefingLinkOpener defaultBriefingLinkOpener() {
-  return [](const QUrl& url) { launchUrl(url); };
+  return [](const QUrl& url) { return launchUrl(url); };
 }
 
 QWidget* makeDsBriefingCard(const StagePlanView& view, bool busy, const std::optional<QString>& message,
@@ -196,12 +197,14 @@ QWidget* makeStartCard(const Stage& stage, const std::optional<BriefingFacts>& f
     std::vector<Item> links;
     if (const auto zwift = mine->zwiftEventUri()) {
       auto* b = button(QStringLiteral("Join on Zwift"), QStringLiteral("briefing-join-zwift"), QorButtonKind::text, kBikeIcon);
-      QObject::connect(b, &QPushButton::clicked, b, [open, url = *zwift] { open(url); });
+      QObject::connect(b, &QPushButton::clicked, b,
+                       [b, open, url = *zwift] { openOutsideLink(b, url, QStringLiteral("the Zwift event"), open); });
       links.push_back(b);
     }
     if (const auto zp = mine->zwiftPowerUri()) {
       auto* b = button(QStringLiteral("ZwiftPower"), QStringLiteral("briefing-zwiftpower"), QorButtonKind::text, kOpenIcon);
-      QObject::connect(b, &QPushButton::clicked, b, [open, url = *zp] { open(url); });
+      QObject::connect(b, &QPushButton::clicked, b,
+                       [b, open, url = *zp] { openOutsideLink(b, url, QStringLiteral("the ZwiftPower page"), open); });
       links.push_back(b);
     }
     if (!links.empty()) body.push_back(Wrap{gap(8, 8), links});

@@ -30,7 +30,7 @@ class BriefingCard : public QWidget {
 };
 
 // How the briefing cards open a link outside the app (tests record it).
-using BriefingLinkOpener = std::function<void(const QUrl&)>;
+using BriefingLinkOpener = std::function<bool(const QUrl&)>;
 BriefingLinkOpener defaultBriefingLinkOpener();
 
 // The directeur sportif's briefing ("ds-briefing"): the shown plan's

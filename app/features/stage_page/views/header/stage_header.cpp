@@ -15,6 +15,7 @@
 #include "app/core/utils/stage_title.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/views/zwift_readiness_line.h"
@@ -26,7 +27,6 @@
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
-#include "lib/ui/url_launcher.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QEvent>
@@ -217,7 +217,6 @@ StageHeader::StageHeader(std::shared_ptr<const StagePageData> data, LinkOpener o
                          QWidget* parent)
     : QWidget(parent), data_(std::move(data)), opener_(std::move(opener)), openLineup_(std::move(openLineup)) {
   setObjectName(QStringLiteral("stage-header"));
-  if (!opener_) opener_ = [](const QUrl& url) { return launchUrl(url); };
   my_ = data_->myStatus;
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
@@ -526,13 +525,7 @@ QCoro::Task<> StageHeader::more(QPointer<StageHeader> self) {
 }
 
 void StageHeader::open(const QUrl& url) {
-  bool opened = false;
-  try {
-    opened = opener_ && opener_(url);
-  } catch (...) {
-    opened = false;
-  }
-  if (!opened) showSnackBar(this, QStringLiteral("Could not open the page — try again."));
+  openOutsideLink(this, url, QStringLiteral("the page"), opener_);
 }
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/snack_bar.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -92,8 +93,7 @@ QCoro::Task<> RouteLinkOut::open(QPointer<RouteLinkOut> self, QUrl url) {
     opened = false;  // an opener that throws counts as one that could not open
   }
   if (!self || opened) co_return;
-  showSnackBar(self->window(),
-               QStringLiteral("Could not open the route page — try again, or open https://zwiftinsider.com."));
+  showOutsideLinkFailure(self->window(), url, QStringLiteral("the route page"));
 }
 
 }  // namespace qor

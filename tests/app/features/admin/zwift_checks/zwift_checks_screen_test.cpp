@@ -230,7 +230,8 @@ TEST_F(ZwiftChecksScreenTest, TheProfileOpensOrSaysItCouldNot) {
   works = false;
   click("zwift-open-d1");
   ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
-  EXPECT_EQ(snackText(), "Could not open https://zwiftpower.com/profile.php?z=333");
+  EXPECT_EQ(textOf("snack-bar-text"),
+            "Could not open a browser. Copy the address of the page: https://zwiftpower.com/profile.php?z=333");
 }
 
 TEST_F(ZwiftChecksScreenTest, RendersAtThreeWidthsInBothPalettes) {

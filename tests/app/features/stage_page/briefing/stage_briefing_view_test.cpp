@@ -243,7 +243,10 @@ TEST_F(StageBriefingViewTest, AFailedReadShowsRetryAndASilentReloadKeepsWhatItHa
 
 TEST_F(StageBriefingViewTest, TheDivisionLinksOpenOutsideTheApp) {
   QList<QUrl> opened;
-  StageBriefingView::setLinkOpenerForTesting([&opened](const QUrl& url) { opened.append(url); });
+  StageBriefingView::setLinkOpenerForTesting([&opened](const QUrl& url) {
+    opened.append(url);
+    return true;
+  });
   backend.onRpc(QStringLiteral("fn_stage_briefing_facts"), [](const QJsonObject&, const FakeRequest&) {
     return FakeReply::json(QJsonObject{
         {"stage", QJsonObject{{"stage_id", kStage5}}},

@@ -69,7 +69,8 @@ TEST_F(WtrlLinkSheetTest, AForeignOrUnsafeAddressOpensWtrlsZrlPageAndAFailureIsT
   launcher.setResult(false);
   openWtrl(window.get(), std::nullopt);
   settle();
-  EXPECT_EQ(snackText(), QStringLiteral("Could not open WTRL."));
+  EXPECT_EQ(textOf("snack-bar-text"),
+            QStringLiteral("Could not open a browser. Copy the address of WTRL: https://www.wtrl.racing/zrl/"));
 }
 
 TEST_F(WtrlLinkSheetTest, SavingKeepsTheCaptainCheckOfALinkItDidNotChange) {

@@ -321,7 +321,8 @@ TEST_F(SquadStandingsScreenTest, DivisionOpensTheSquadsWtrlPageAndOffersThePlace
   launcher.setResult(false);
   click(QStringLiteral("division-open-wtrl"));
   settle();
-  EXPECT_EQ(snackText(), u"Could not open WTRL.");
+  EXPECT_EQ(textOf("snack-bar-text"), u"Could not open a browser. Copy the address of WTRL: "
+                                      u"https://www.wtrl.racing/zrl/teams/harbour-flyers");
   openSheet(QStringLiteral("division-enter-place"));
   EXPECT_EQ(textOf(QStringLiteral("enter-place-heading")), u"Our place after race 2");
 }
