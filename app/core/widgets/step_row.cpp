@@ -47,6 +47,7 @@ StepRow::StepRow(Options options, QWidget* parent)
   QorStateText* detail = nullptr;
   if (!detail_.isEmpty())
     detail = textOf(detail_, QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("step-row-detail"));
+  detailText_ = detail;
 
   QWidget* end = trailing_.data();
   if (!end && active) end = new QorIconGlyph(materialicon::chevronRight, QorSize::iconLg, QorColors::textMuted());
@@ -64,6 +65,13 @@ StepRow::StepRow(Options options, QWidget* parent)
   }
   setAccessibleName(detail_.isEmpty() ? label_ : label_ + QStringLiteral(". ") + detail_);
   setAccessibleDescription(done_ ? QStringLiteral("Done") : QString());
+}
+
+void StepRow::setDetail(const QString& detail) {
+  if (!detailText_ || detail.isEmpty() || detail == detail_) return;
+  detail_ = detail;
+  detailText_->setText(detail_);
+  setAccessibleName(label_ + QStringLiteral(". ") + detail_);
 }
 
 void StepRow::tap() {

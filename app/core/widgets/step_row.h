@@ -38,6 +38,8 @@ class StepRow : public QWidget {
   bool isTappable() const { return static_cast<bool>(onTap_); }
   const QString& label() const { return label_; }
   const QString& detail() const { return detail_; }
+  // A row made with a detail line shows a new one (a row made without keeps none).
+  void setDetail(const QString& detail);
   QWidget* trailing() const { return trailing_; }
 
  protected:
@@ -55,6 +57,7 @@ class StepRow : public QWidget {
   bool done_;
   std::function<void()> onTap_;
   QPointer<QWidget> trailing_;
+  QPointer<QorStateText> detailText_;
   bool hovered_ = false;
 };
 
