@@ -34,11 +34,14 @@ struct Recipient {
   std::optional<QString> teamName;
   std::optional<QString> teamTag;
   std::optional<RecipientRole> role;
+  // The role as the rider's team names it when that differs from the role's
+  // label: a vice-captain counts as a captain but is not the team's captain.
+  std::optional<QString> roleTitle;
   std::optional<QString> division;
   std::optional<QString> competition;  // "league", "zrl", or none without a team
   std::optional<qint64> zwiftId;       // only on a Zwift-ID hit outside the directory
 
-  // The role's label and the team name, those present, joined by " · ".
+  // The role's title (else its label) and the team name, those present, joined by " · ".
   QString line() const;
   // Every whitespace-separated piece of the lower-cased query occurs in the
   // name, team, tag, role, division or competition; or the query is the Zwift ID.

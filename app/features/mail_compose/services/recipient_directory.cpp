@@ -32,8 +32,15 @@ QString textOf(const QJsonValue& v) {
   return v.isString() ? v.toString() : QString();
 }
 
-QCoro::Task<QHash<QString, QSet<RecipientRole>>> readRoles() {
-  QHash<QString, QSet<RecipientRole>> out;
+// Each rider's roles, and the riders who are a team's captain itself (the
+// captain role of the others is a vice-captaincy).
+struct RoleRows {
+  QHash<QString, QSet<RecipientRole>> roles;
+  QSet<QString> captains;
+};
+
+QCoro::Task<RoleRows> readRoles() {
+  RoleRows out;
   try {
     const QJsonArray rows = co_await readAllPages(SupabaseService::client()
                                                       .from(QStringLiteral("rider_roles"))
@@ -44,12 +51,15 @@ QCoro::Task<QHash<QString, QSet<RecipientRole>>> readRoles() {
     for (const QJsonValue& v : rows) {
       const QJsonObject row = v.toObject();
       const QString riderId = textOf(row.value(u"rider_id"));
-      const auto role = recipientRoleFromServer(textOf(row.value(u"role")));
-      if (!riderId.isEmpty() && role) out[riderId].insert(*role);
+      const QString name = textOf(row.value(u"role"));
+      const auto role = recipientRoleFromServer(name);
+      if (riderId.isEmpty() || !role) continue;
+      out.roles[riderId].insert(*role);
+      if (name != u"vice_captain" && *role == RecipientRole::captain) out.captains.insert(riderId);
     }
   } catch (const std::exception& e) {
     log(u"RecipientDirectory", QStringLiteral("roles failed: ") + errorText(e));
-    out.clear();
+    out = {};
   }
   co_return out;
 }
@@ -122,7 +132,7 @@ QCoro::Task<SupabaseRecipientDirectory::Held> SupabaseRecipientDirectory::load(Q
   search.limit = kRiderLimit;
   // All four reads are in flight before the first answer is awaited.
   QCoro::Task<QList<PelotonRiderEntry>> ridersRead = LeagueDataService::instance().searchPelotonFull(search);
-  QCoro::Task<QHash<QString, QSet<RecipientRole>>> rolesRead = readRoles();
+  QCoro::Task<RoleRows> rolesRead = readRoles();
   QCoro::Task<QHash<QString, QString>> ownersRead = readOwners();
   QCoro::Task<QSet<QString>> blockedRead = readBlocked(userId);
   const QList<PelotonRiderEntry> riders = co_await std::move(ridersRead);
@@ -143,12 +153,15 @@ QCoro::Task<SupabaseRecipientDirectory::Held> SupabaseRecipientDirectory::load(Q
     r.teamName = rider.teamName;
     r.teamTag = rider.teamTag;
     r.division = rider.divisionName;
-    QSet<RecipientRole> set = roles.value(rider.id);
+    QSet<RecipientRole> set = roles.roles.value(rider.id);
     if (rider.teamId && owners.value(*rider.teamId) == rider.id) set.insert(RecipientRole::manager);
     RecipientRole best = RecipientRole::rider;
     for (RecipientRole role : set)
       if (recipientRoleSeniority(role) > recipientRoleSeniority(best)) best = role;
     r.role = best;
+    // The roster names one captain; a vice-captain is named as such.
+    if (best == RecipientRole::captain && !roles.captains.contains(rider.id))
+      r.roleTitle = QStringLiteral("Vice-captain");
     if (rider.teamId) r.competition = rider.divisionName ? QStringLiteral("league") : QStringLiteral("zrl");
     held.list.append(std::move(r));
   }

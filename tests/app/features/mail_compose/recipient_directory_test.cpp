@@ -16,6 +16,7 @@ namespace {
 const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
 const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
 const QString kPetra = QStringLiteral("60000000-0000-4000-8000-000000000004");
+const QString kBen = QStringLiteral("50000000-0000-4000-8000-000000000001");  // Harbour Flyers' vice-captain
 const QString kCoach = QStringLiteral("50000000-0000-4000-8000-000000000003");
 const QString kDs = QStringLiteral("50000000-0000-4000-8000-000000000004");
 const QString kTove = QStringLiteral("50000000-0000-4000-8000-000000000030");
@@ -80,6 +81,11 @@ TEST_F(RecipientDirectoryTest, EachRiderShowsTheirMostSeniorRoleTeamAndCompetiti
     EXPECT_EQ(r->role, c.role) << r->name.toStdString();
     EXPECT_EQ(r->competition, c.competition) << r->name.toStdString();
   }
+  // The roster's captain is Tomas: his vice-captain counts as a captain but is named as what he is.
+  EXPECT_EQ(find(all, kTomas)->line(), QStringLiteral("Captain · Harbour Flyers"));
+  ASSERT_TRUE(find(all, kBen));
+  EXPECT_EQ(find(all, kBen)->role, RecipientRole::captain);
+  EXPECT_EQ(find(all, kBen)->line(), QStringLiteral("Vice-captain · Harbour Flyers"));
   EXPECT_EQ(find(all, kMara)->teamName, QStringLiteral("Harbour Flyers"));
   EXPECT_EQ(find(all, kMara)->division, QStringLiteral("Pro Division"));
   EXPECT_TRUE(find(all, kWren));  // Mara has blocked nobody
