@@ -436,7 +436,9 @@ QJsonObject attendanceOf(const FakeBackend& backend, const Caller& caller, const
   qint64 starts = 0, asked = 0, answered = 0, noShows = 0;
   for (const QString& rider : riders) {
     const QJsonObject row = attendanceRow(backend, caller.teamId, shown, rider);
-    starts += row.value(u"rode").toInteger();
+    // A start is a place in a line-up whose results are in, ridden or not:
+    // the no-shows are counted among them.
+    starts += row.value(u"rode").toInteger() + row.value(u"no_shows").toInteger();
     asked += row.value(u"asked").toInteger();
     answered += row.value(u"answered").toInteger();
     noShows += row.value(u"no_shows").toInteger();

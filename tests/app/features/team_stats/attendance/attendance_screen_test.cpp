@@ -47,7 +47,8 @@ TEST_F(AttendanceScreenTest, TheManagerSeesTheSummaryBarsAndGridAtBothWidthsInBo
                 QStringLiteral("Who said yes, who was picked, who rode. ZRL races are on Tuesdays."));
       EXPECT_EQ(textOf("attendance-rate-caption").toUpper(), QStringLiteral("RODE WHEN PICKED · LAST 10"));
       EXPECT_EQ(textOf("attendance-rate"), QStringLiteral("90%")) << "Elin did not start Round 1 · Race 1";
-      EXPECT_EQ(textOf("attendance-no-shows"), QStringLiteral("1 no-show in 9 starts"));
+      // Ten places in the two line-ups: nine ridden and Elin's no-show.
+      EXPECT_EQ(textOf("attendance-no-shows"), QStringLiteral("1 no-show in 10 starts"));
       EXPECT_EQ(textOf("attendance-answers"), QStringLiteral("Answered 100% · next race: 6 yes, 3 picked"));
       EXPECT_EQ(shown("attendance-pending"), nullptr);
 
