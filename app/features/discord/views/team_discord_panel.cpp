@@ -2,7 +2,6 @@
 
 #include "app/core/discord/discord_availability.h"
 #include "app/core/discord/discord_service.h"
-#include "app/core/discord/radio_line.h"
 #include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -13,6 +12,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "app/features/discord/views/team_discord_panel_parts.h"
 #include "app/features/discord/views/team_discord_panel_pin_row.h"
+#include "app/features/discord/views/team_discord_radio_line.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -123,11 +123,8 @@ QWidget* TeamDiscordPanel::buildCard(const TeamDiscordPanelData& d) {
     linkButton(QStringLiteral("Radio 1:1"), QStringLiteral("team-discord-one-to-one"), icons::kSpeaking,
                *d.oneToOneUrl);
 
-  const std::optional<QString> radio = onRadioLine(d.onRadio);
-  QorStateText* radioText =
-      qorParagraph(radio.value_or(QStringLiteral("Nobody on team radio right now")), QorType::bodyStyle().font,
-                   radio ? std::function<QColor()>(&QorColors::success) : &QorColors::textSecondary,
-                   QStringLiteral("team-discord-radio"));
+  // Who is on the radio as race day says it: the team's presence, else the panel's own list.
+  auto* radioText = new TeamDiscordRadioLine(teamId_, d.onRadio);
   std::vector<Item> radioRow{grow(align(Item(radioText), Qt::AlignVCenter), 1)};
   // The guide lives in Settings: offered once that page is built.
   if (BuiltPlaces::offered(QStringLiteral("/settings/race-radio"))) {

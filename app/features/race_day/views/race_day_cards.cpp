@@ -379,7 +379,8 @@ QWidget* teamRadioContent(const RaceDayData& data, const std::optional<RaceDayRa
     items.push_back(Item(Wrap{gap(QorSpace::s8), std::move(joins)}));
   }
   if (linked || counts) {
-    const QList<RadioMember> members = counts ? presence->asRadioMembers() : panel->onRadio;
+    // The same reader as the team's Discord panel on My Team: one answer to "who is on".
+    const QList<RadioMember> members = radioMembersNow(presence, panel ? panel->onRadio : QList<RadioMember>{});
     const std::optional<RadioCount> count = radioCount(data.lineup(), members);
     if (!count) {
       items.push_back(Item(raceDayText(onRadioLine(members).value_or(QStringLiteral("Nobody on team radio right now")),

@@ -138,6 +138,12 @@ QList<RadioMember> RadioPresenceState::asRadioMembers() const {
   return out;
 }
 
+QList<RadioMember> radioMembersNow(const std::optional<RadioPresenceState>& presence,
+                                   const QList<RadioMember>& panelMembers) {
+  if (presence && presence->counts()) return presence->asRadioMembers();
+  return panelMembers;
+}
+
 QString RadioPresenceState::freshness(const QDateTime& now) const {
   if (source == RadioPresenceSource::live) return QStringLiteral("Live");
   if (!at) return QStringLiteral("Updated every 2 minutes from Discord");

@@ -93,6 +93,13 @@ struct RadioPresenceState {
   bool operator==(const RadioPresenceState&) const = default;
 };
 
+// Who is on the team radio now, the one answer every page that names them
+// gives (race day's radio card, the team's Discord panel on My Team): the
+// team's presence when it counts (live or polled), else the members the
+// team's Discord panel read with it.
+QList<RadioMember> radioMembersNow(const std::optional<RadioPresenceState>& presence,
+                                   const QList<RadioMember>& panelMembers);
+
 // The backend's pool of speaking listeners for one race.
 enum class RadioPoolState { off, listening, starting, full };
 // The answer of "fn_radio_speaking_want" read as a pool state.
