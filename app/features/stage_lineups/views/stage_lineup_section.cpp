@@ -162,7 +162,10 @@ void StageLineupSection::rebuild() {
                                     QorType::font(13), &QorColors::error, QStringLiteral("lineup-reload-error"))));
   if (board_->canEdit) {
     StageLineupApi& api = api_ ? *api_ : StageLineupApi::instance();
-    auto* picker = new LineupPicker(*board_, defaultRoles_, inputs_.stageLabel, api, [this] { startDetached(load()); });
+    auto* picker = new LineupPicker(*board_, defaultRoles_, inputs_.stageLabel, api, [this] {
+      Q_EMIT written();
+      startDetached(load());
+    });
     if (loading_) picker->setEnabled(false);
     picker_ = picker;
     items.push_back(Item(picker));

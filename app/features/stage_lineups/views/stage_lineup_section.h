@@ -49,6 +49,11 @@ class StageLineupSection : public QWidget {
   bool failed() const { return failed_; }
   LineupPicker* picker() const { return picker_; }
 
+ Q_SIGNALS:
+  // The picker saved, submitted or withdrew the line-up: whatever else shows
+  // its counts reads them again.
+  void written();
+
  protected:
   void showEvent(QShowEvent* event) override;
 

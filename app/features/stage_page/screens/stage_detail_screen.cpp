@@ -334,6 +334,9 @@ void StageDetailScreen::buildPage() {
   overviewSlot_->setObjectName(QStringLiteral("stage-page-overview"));
   QWidget* briefing = makeStageBriefingView(*d);
   tactics_ = new StageTacticsView({d->stage, plannedTeam(), d->myStatus, d->routeFacts});
+  // The header and the start list count the line-up from the user's status:
+  // after a write they read it again, so the page shows one count.
+  connect(tactics_.data(), &StageTacticsView::lineupWritten, this, [this] { reload({.force = true, .silent = true}); });
   startlist_ = new StageStartlistTab(d);
   QWidget* review = createStageReviewSection(d->stage.id);
   results_ = new StageResultsTab(*d, data_->isAdmin, review);

@@ -78,6 +78,7 @@ void StageTacticsView::build() {
   if (!in_.stage.isCancelled()) {
     const std::optional<MyStageStatus> status = statusForTeam();
     lineup_ = new StageLineupSection({in_.stage.id, stageLabel(in_.stage), status, planned});
+    connect(lineup_, &StageLineupSection::written, this, &StageTacticsView::lineupWritten);
     column_->addWidget(lineup_);
     plan_ = new StagePlanSection(planInputs(in_, planned, status));
     column_->addWidget(plan_);

@@ -52,6 +52,10 @@ class StageTacticsView : public QWidget {
   // The "SQUAD FIT" card (hidden until it knows the user may plan the squad).
   StageSquadPrep* squad() const;
 
+ Q_SIGNALS:
+  // The line-up section wrote the team's line-up.
+  void lineupWritten();
+
  private:
   void build();
   std::optional<MyStageStatus> statusForTeam() const;

@@ -22,6 +22,10 @@
 
 #include "app/core/backend/connection_status.h"
 #include "app/features/stage_page/views/header/stage_header.h"
+#include "app/features/stage_lineups/views/lineup_chips.h"
+#include "app/features/stage_lineups/views/lineup_picker.h"
+#include "app/features/stage_lineups/views/stage_lineup_section.h"
+#include "app/features/stage_page/views/stage_tactics_view.h"
 #include "app/features/stage_page/views/past_winners/stage_past_winners_section.h"
 #include "app/features/stage_page/views/startlist/stage_startlist_tab.h"
 #include "app/features/stage_page/views/team_day/stage_team_day_card.h"
@@ -531,6 +535,31 @@ TEST_F(StageDetailBackTest, BackReturnsWhereThePageWasOpenedFromElseToTheNextRac
   click(QStringLiteral("stage-page-back"));
   ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == QStringLiteral("/next-race"); }))
       << "with nothing below, back leads to the next race";
+}
+
+
+// A line-up submitted on the race plan tab is the line-up the page's header
+// counts: one count of starters on the page, never the one it was opened with.
+TEST_F(StageDetailScreenTest, ALineUpSubmittedOnThePageIsTheOneItsHeaderCounts) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open(kStage4, StageDetailScreen::kRacePlanTabIndex);
+  ASSERT_TRUE(tacticsReady(screen));
+  EXPECT_TRUE(textOf("lineup-counts").startsWith(u"4/8 starters")) << textOf("lineup-counts").toStdString();
+  LineupPicker* picker = screen->tactics()->lineupSection()->picker();
+  picker->setConfirm([](QStringList) -> QCoro::Task<bool> { co_return true; });
+  const QString felix = QStringLiteral("50000000-0000-4000-8000-000000000005");
+  picker->model().dropOnStarter(felix, 5);
+  picker->model().setOverride(felix, QStringLiteral("Rides if the knee holds"));
+  test::run(picker->save(true));
+  ASSERT_EQ(rpcRequests("fn_team_submit_lineup").size(), 1);
+  ASSERT_TRUE(waitFor([&] { return textOf("lineup-counts").startsWith(u"5/8 starters"); }))
+      << textOf("lineup-counts").toStdString();
+  LineupPicker* now = screen->tactics()->lineupSection()->picker();
+  ASSERT_NE(now, nullptr);
+  auto* chip = shown<CountChip>("picker-starters-count");
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(chip->text(), QStringLiteral("Starters 5/8"));
+  EXPECT_EQ(screen->currentTab(), StageDetailScreen::kRacePlanTabIndex) << "the page stays where it was";
 }
 
 }  // namespace
