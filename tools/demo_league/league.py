@@ -385,9 +385,10 @@ def week_deadlines():
                          'title': 'Stage %d \u00b7 %s' % (n, name), 'due_at': lineup['deadline'],
                          'route': '/stage/' + stage_id(n), 'state': lineup['state'], 'count': None, 'squad': None})
         elif unanswered(n):
-            # Answers are asked a day before the stage's line-up opens.
+            # Answers close with the stage's line-up deadline, as its page says
+            # ("Answer by"); a stage without one stored yet gives the row no time.
             rows.append({'team_id': HARBOUR_FLYERS, 'kind': 'other', 'id': 'answers-%d' % n,
-                         'title': 'Answers for Stage %d \u00b7 %s' % (n, name), 'due_at': '@today+6dT19:00',
+                         'title': 'Answers for Stage %d \u00b7 %s' % (n, name), 'due_at': lineup['deadline'],
                          'route': '/stage/' + stage_id(n), 'state': 'due', 'count': unanswered(n), 'squad': None})
             break
     return rows

@@ -256,6 +256,15 @@ TEST_F(ThisWeekSectionTest, TheCoachViewShowsTheTeamsWeekFromTheBackend) {
   auto* answers = shown<WeekDeadlineRow>(QStringLiteral("week-other-answers-5"));
   ASSERT_NE(answers, nullptr);
   EXPECT_EQ(answers->deadline().route, QStringLiteral("/stage/40000000-0000-4000-8000-000000000005"));
+  // The answers close when the stage page says they do: at the stage's stored
+  // line-up deadline. Stage 5 has none yet, so the row names no time of its own.
+  QJsonValue answerDeadline;
+  for (const QJsonValue& v : backend.table(QStringLiteral("stages")))
+    if (v.toObject().value("id").toString() == u"40000000-0000-4000-8000-000000000005")
+      answerDeadline = v.toObject().value("lineup_deadline");
+  ASSERT_TRUE(answerDeadline.isNull()) << "the stage stores no line-up deadline";
+  EXPECT_FALSE(answers->deadline().dueAt) << "no answer deadline the stage does not have";
+  EXPECT_EQ(answers->detailText(), QString());
   auto chips = [this] {
     QStringList out;
     for (auto* chip : shown(QStringLiteral("this-week-readiness"))->findChildren<QorChip*>()) out << chip->label();
