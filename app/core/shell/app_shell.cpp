@@ -25,6 +25,7 @@
 #include "app/core/shell/connection_banner.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/core/widgets/page_revisit.h"
+#include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/core/shell/profile_load_banner.h"
 #include "app/core/widgets/backdrop/qor_app_backdrop.h"
 #include "app/core/widgets/qor_dot.h"
@@ -32,6 +33,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
+#include "lib/routing/navigator_view.h"
 #include "lib/routing/navigator.h"
 #include "lib/routing/route_information.h"
 #include "lib/routing/router.h"
@@ -326,6 +328,26 @@ bool AppShell::staleDetail(int branch) const {
 
 void AppShell::goFromChrome(const QString& route) {
   if (!shell_) return;
+  startDetached(leaveThenGo(QPointer<AppShell>(this), route, std::nullopt));
+}
+
+QCoro::Task<> AppShell::leaveThenGo(QPointer<AppShell> self, QString route, std::optional<AppMode> mode) {
+  // The pages on show first: one with unsaved changes asks, and only its
+  // "Discard" lets the shell navigate (a page without them lets it go at once).
+  QList<QPointer<QWidget>> pages;
+  for (routing::NavigatorView* view : self->findChildren<routing::NavigatorView*>())
+    if (view->isVisible() && view->currentPage() && view->currentPage()->isVisible()) pages.append(view->currentPage());
+  for (const QPointer<QWidget>& page : pages) {
+    if (!page) continue;
+    const bool leave = co_await UnsavedChangesGuard::confirmLeave(page);
+    if (!self || !leave) co_return;
+  }
+  self->goNow(route);
+  if (mode) startDetached(AppModeService::instance().set(*mode));
+}
+
+void AppShell::goNow(const QString& route) {
+  if (!shell_) return;
   navigatedFromChrome() = true;
   // The main branches are the ones kept alive, each opening at its main path.
   int index = -1;
@@ -339,8 +361,7 @@ void AppShell::goFromChrome(const QString& route) {
 }
 
 void AppShell::switchMode(AppMode mode) {
-  goFromChrome(homeRouteOf(mode));
-  startDetached(AppModeService::instance().set(mode));
+  startDetached(leaveThenGo(QPointer<AppShell>(this), homeRouteOf(mode), mode));
 }
 
 ShellActions AppShell::actions() {

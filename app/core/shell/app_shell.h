@@ -55,6 +55,8 @@ class AppShell : public QWidget {
   // The one way the shell's controls navigate: a main route switches to its
   // branch (back to its first page when it is the branch shown, or when its
   // detail page was left 900 s ago or more); any other route is a "go".
+  // A page on show with unsaved changes asks first ("Discard unsaved
+  // changes?"); "Keep editing" leaves the user where they are.
   void goFromChrome(const QString& route);
   void switchMode(AppMode mode);
   bool staleDetail(int branch) const;
@@ -89,6 +91,9 @@ class AppShell : public QWidget {
   void attachUserServices();
   void detachUserServices();
   static QCoro::Task<> reloadTeamContext(QPointer<AppShell> shell);
+  // Asks the pages on show before the navigation (and the mode switch, when given).
+  static QCoro::Task<> leaveThenGo(QPointer<AppShell> self, QString route, std::optional<AppMode> mode);
+  void goNow(const QString& route);
   // After the first frame: the update check, then the what's-new and the
   // consent prompts, one at a time through the prompt queue.
   static QCoro::Task<> runStartPrompts(QPointer<AppShell> shell);

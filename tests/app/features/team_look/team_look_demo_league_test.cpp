@@ -6,6 +6,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
+#include "app/core/shell/app_shell.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/team_identity/widgets/team_badge.h"
 #include "app/core/widgets/tap_target.h"
@@ -15,12 +16,14 @@
 #include "app/features/team_look/screens/team_look_screen.h"
 #include "app/main/module_install.h"
 #include "lib/routing/router.h"
+#include "lib/base/unhandled.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 
@@ -142,6 +145,92 @@ TEST_F(TeamLookDemoLeagueTest, TheManagerChangesCrestAndKitAndSeesThemAcrossTheL
   window->resize(1400, 900);
   go(QStringLiteral("/standings"));
   grabAsShown("team_look_walk_standings");
+}
+
+
+// An unsaved change holds the page: leaving it, by Back or by going
+// elsewhere in the app, asks "Discard unsaved changes?"; "Keep editing"
+// stays with the edit, "Discard" leaves. Unchanged, the page goes at once.
+TEST_F(TeamLookDemoLeagueTest, LeavingWithAnUnsavedChangeAsksFirst) {
+  signInAs("manager@demo.qorvane.test");
+  useSignedInAppRouter(QStringLiteral("/my-team"));
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  auto openLook = [this]() -> QPointer<TeamLookScreen> {
+    openRosterTab();
+    tap("my-team-look");
+    waitFor([&] {
+      auto* screen = window->findChild<TeamLookScreen*>();
+      return screen && screen->isVisible() && !screen->isLoading() && shown("look-editor");
+    });
+    settle();
+    for (TeamLookScreen* screen : window->findChildren<TeamLookScreen*>())
+      if (screen->isVisible()) return screen;
+    return nullptr;
+  };
+  auto asking = [this] { return !allShown<QAbstractButton>(QStringLiteral("unsaved-keep")).isEmpty(); };
+  auto answer = [this](const char* key) {
+    QTest::mouseClick(allShown<QAbstractButton>(QString::fromLatin1(key)).first(), Qt::LeftButton);
+    settle();
+    clock.advance(1s);
+    settle();
+  };
+  struct Leave {
+    const char* how;
+    std::function<void()> go;
+  };
+  const Leave ways[] = {
+      {"back", [] { startDetached(appRouter().pop()); }},
+      // The sidebar's, the rail's and the phone bar's way to another page.
+      {"elsewhere", [this] {
+         auto* shell = window->findChild<AppShell*>();
+         ASSERT_NE(shell, nullptr);
+         shell->goFromChrome(QStringLiteral("/standings"));
+       }},
+  };
+  for (const Leave& way : ways) {
+    SCOPED_TRACE(way.how);
+    QPointer<TeamLookScreen> page = openLook();
+    ASSERT_TRUE(page);
+    way.go();
+    settle();
+    clock.advance(1s);
+    settle();
+    EXPECT_FALSE(asking()) << "nothing changed: nothing to ask";
+    ASSERT_TRUE(waitFor([&page] { return !page || !page->isVisible(); }));
+    go(QStringLiteral("/my-team"));
+
+    page = openLook();
+    ASSERT_TRUE(page);
+    auto* motto = shown<QLineEdit>("look-motto");
+    ASSERT_NE(motto, nullptr);
+    motto->setFocus();
+    QTest::keyClicks(motto, " and more");
+    settle();
+    ASSERT_TRUE(page->isDirty());
+
+    way.go();
+    settle();
+    clock.advance(1s);
+    settle();
+    ASSERT_TRUE(waitFor(asking)) << "the question shows";
+    answer("unsaved-keep");
+    EXPECT_FALSE(asking());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isVisible()) << "Keep editing stays on the page";
+    EXPECT_TRUE(page->isDirty()) << "with the edit";
+    EXPECT_TRUE(appRouter().currentLocation().startsWith(u"/my-team/look/"))
+        << appRouter().currentLocation().toStdString();
+
+    way.go();
+    settle();
+    clock.advance(1s);
+    settle();
+    ASSERT_TRUE(waitFor(asking));
+    answer("unsaved-discard");
+    ASSERT_TRUE(waitFor([&page] { return !page || !page->isVisible(); })) << "Discard leaves";
+    EXPECT_FALSE(appRouter().currentLocation().startsWith(u"/my-team/look/"));
+    go(QStringLiteral("/my-team"));
+  }
 }
 
 }  // namespace
