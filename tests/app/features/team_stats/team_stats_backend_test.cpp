@@ -151,7 +151,7 @@ TEST_F(TeamStatsBackendTest, AttendanceAndTheOverviewCountTheSquadsRaces) {
   EXPECT_EQ(a.races[0].picked, 5);
   EXPECT_EQ(a.races[0].rode, 4);
   EXPECT_TRUE(a.races[0].resultsIn);
-  EXPECT_EQ(a.summary.starts, 9);
+  EXPECT_EQ(a.summary.starts, 10) << "every place in the two line-ups, Elin's no-show among them";
   EXPECT_EQ(a.summary.rodeWhenPicked, 90);
   EXPECT_EQ(a.summary.noShows, 1);
   EXPECT_FALSE(a.summary.previousRodeWhenPicked);
