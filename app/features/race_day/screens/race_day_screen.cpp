@@ -17,6 +17,7 @@
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/race_calls/race_calls_api.h"
+#include "app/features/race_day/views/race_day_calls_block.h"
 #include "app/features/race_day/views/race_day_cards.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
@@ -296,24 +297,38 @@ void RaceDayScreen::placeCallCards() {
         currentDeckUserId());
     startDetached(deckLink_->start(kind_, id_));
   }
-  // The pad for a user who may send, the live calls whenever there is a context.
+  const auto let = [](QPointer<QWidget>& card) {
+    if (!card) return;
+    card->hide();
+    card->deleteLater();
+    card = nullptr;
+  };
+  // The pad for a user who may send, the live calls whenever there is a
+  // context; both in the block that keeps its height as calls come in.
+  if (!callBlock_) {
+    callBlock_ = new RaceDayCallsBlock;
+    column->insertWidget(0, callBlock_);
+  }
   if (sender && !pad_) {
     pad_ = new CallPadCard(calls_, radioState(), &deckLink_->selection());
-    column->insertWidget(0, pad_);
-  } else if (!sender) {
-    drop(pad_);
+    callBlock_->setPad(pad_);
+  } else if (!sender && pad_) {
+    callBlock_->setPad(nullptr);
+    let(pad_);
   }
   if (context && !feed_) {
     feed_ = new CallFeedCard(calls_);
-    column->insertWidget(pad_ ? 1 : 0, feed_);
-  } else if (!context) {
-    drop(feed_);
+    callBlock_->setFeed(feed_);
+  } else if (!context && feed_) {
+    callBlock_->setFeed(nullptr);
+    let(feed_);
   }
+  callBlock_->setVisible(pad_ || feed_);
   // The deck card below the live calls while the user may send and the team is known.
   const bool deck = sender && data_ && data_->teamId;
   if (deck && !deckCard_) {
     deckCard_ = new RadeVaziCard(*context, *data_->teamId);
-    column->insertWidget(column->indexOf(feed_) + 1, deckCard_);
+    column->insertWidget(column->indexOf(callBlock_) + 1, deckCard_);
   } else if (!deck) {
     drop(deckCard_);
   }

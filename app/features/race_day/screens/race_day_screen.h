@@ -18,6 +18,7 @@ namespace qor {
 class RaceCallsController;
 class RadeVaziLink;
 class RadioPresence;
+class RaceDayCallsBlock;
 class RaceDayCard;
 
 // "/race-day/:kind/:id": one race in the hour around its start: the header
@@ -90,6 +91,8 @@ class RaceDayScreen : public QorScreen {
   RaceCallsController* calls_ = nullptr;  // a child: it goes with the screen, disposed first
   // The call cards keep their place (and the pad its selection) across page rebuilds.
   QPointer<QWidget> callCards_;
+  // The pad and the live calls, in a block whose height calls do not move.
+  QPointer<RaceDayCallsBlock> callBlock_;
   QPointer<QWidget> pad_;
   QPointer<QWidget> feed_;
   QPointer<QWidget> deckCard_;

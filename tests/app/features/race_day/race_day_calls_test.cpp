@@ -15,6 +15,8 @@
 
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace qor::test {
 namespace {
@@ -188,6 +190,55 @@ TEST_F(RaceDayCallsTest, TheManagersCallsReachTheRiderLiveAndHisAnswerAndTakeCom
     }
   }
   QorColors::activate(QorPalette::light());
+}
+
+// Calls that come in while the manager works the pad move nothing she may
+// be about to click: the live calls scroll inside their block, and the deck
+// card's downloads, the radio card and the plan stay where they were, in
+// two columns and in one.
+TEST_F(RaceDayCallsTest, IncomingCallsMoveNothingBelowThePad) {
+  republishWithTomasAsRoadCaptain();
+  screen = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
+  ASSERT_TRUE(waitFor([&] { return shown("race-call-pad") && shown("race-deck-profile-xl"); }));
+  ASSERT_TRUE(waitUntil([&] { return screen->calls()->status() == RaceCallFeedStatus::live; }));
+  settle();
+  const QStringList below{"race-deck", "race-deck-profile-xl", "race-deck-pin", "race-day-radio", "race-day-plan"};
+  const auto where = [&](const QString& key) {
+    QWidget* w = shown(key);
+    return w ? QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()) : QRect();
+  };
+  // The words the pad offers for everybody, each sent once at each width.
+  QStringList words;
+  for (QAbstractButton* key : window->findChildren<QAbstractButton*>())
+    if (key->objectName().startsWith(QStringLiteral("race-call-word-")) && key->isVisible() && key->isEnabled())
+      words << key->objectName();
+  ASSERT_GE(words.size(), 4);
+  words = words.mid(0, 5);
+  qsizetype calls = 0;
+  for (const int width : {1400, 700}) {
+    SCOPED_TRACE(width);
+    window->resize(width, 3000);
+    settle();
+    QMap<QString, QRect> before;
+    for (const QString& key : below) {
+      before.insert(key, where(key));
+      ASSERT_TRUE(before.value(key).isValid()) << key.toStdString();
+    }
+    const QRect first = where(words.first());
+    for (const QString& word : words) {
+      click(word);
+      ASSERT_TRUE(sent(++calls)) << word.toStdString();
+      settle();
+      for (const QString& key : below)
+        EXPECT_EQ(where(key), before.value(key)) << key.toStdString() << " after " << word.toStdString();
+      EXPECT_EQ(where(words.first()).topLeft(), first.topLeft()) << "the pad's keys stay put";
+    }
+    auto* feedWindow = shown<QScrollArea>("race-day-call-feed-window");
+    ASSERT_TRUE(feedWindow);
+    EXPECT_GT(feedWindow->verticalScrollBar()->maximum(), 0) << "the calls scroll in their window";
+    EXPECT_TRUE(shown("race-call-row-" + QString::number(screen->calls()->state().events().first().seq)))
+        << "the newest call shows at the top";
+  }
 }
 
 // A sender's race day joins the deck: its link takes the press focus, its
