@@ -391,7 +391,50 @@ def week_deadlines():
                          'title': 'Answers for Stage %d \u00b7 %s' % (n, name), 'due_at': lineup['deadline'],
                          'route': '/stage/' + stage_id(n), 'state': 'due', 'count': unanswered(n), 'squad': None})
             break
-    return rows
+    return rows + club_week_deadlines()
+
+
+def template_table(name, table):
+    with open(os.path.join(HERE, 'templates', 'demo_league.d', name), encoding='utf-8') as f:
+        return json.load(f)['tables'][table]
+
+
+def club_week_deadlines():
+    """The rest of Harbour Flyers' week: squad A's ZRL rounds as its board
+    holds them (the next round's draft line-up, the round asked whose answers
+    are missing, the raced round whose WTRL result link is not noted yet),
+    squad B's WTRL registration, and the team ride its riders have not all
+    answered."""
+    board = next(b for b in template_table('briefing_room.json', 'zrl_boards') if b['team_id'] == HARBOUR_FLYERS)
+    noted = {r['event_id']: r for r in template_table('briefing_room.json', 'zrl_results')}
+    rounds = board['rounds']
+    route = lambda r: '/zrl/' + r['event_id']  # noqa: E731
+    rows = []
+    raced = [r for r in rounds if r['locked'] and not noted.get(r['event_id'], {}).get('result_url')]
+    if raced:
+        r = raced[-1]
+        rows.append({'kind': 'zrl_result', 'id': 'zrl-result-' + r['event_id'][-2:], 'title': r['title'],
+                     'due_at': r['starts_at'], 'route': route(r), 'state': 'due', 'count': None, 'squad': 'A'})
+    drafted = next(r for r in rounds if not r['locked'] and not r['published'] and r.get('lineup'))
+    rows.append({'kind': 'zrl_lineup', 'id': 'zrl-lineup-' + drafted['event_id'][-2:], 'title': drafted['title'],
+                 'due_at': drafted['starts_at'], 'route': route(drafted), 'state': 'draft', 'count': None,
+                 'squad': 'A'})
+    asked = next(r for r in rounds if 'answer_by' in r and any(x['availability'] is None for x in r['riders']))
+    # Asked two weeks ahead: the answers are due after this week, so the row carries no time.
+    rows.append({'kind': 'zrl_answers', 'id': 'zrl-answers-' + asked['event_id'][-2:], 'title': asked['title'],
+                 'due_at': None, 'route': route(asked), 'state': 'due',
+                 'count': sum(1 for x in asked['riders'] if x['availability'] is None), 'squad': 'A'})
+    squad = next(q for q in template_table('team_stats.json', 'team_squads')
+                 if q['team_id'] == HARBOUR_FLYERS and not q['wtrl_url'] and q['gender'] == 2)
+    rows.append({'kind': 'zrl_wtrl', 'id': 'zrl-wtrl-' + squad['short'].lower(), 'title': rounds[0]['season'],
+                 'due_at': '@today+3dT18:00', 'route': '/zrl/season', 'state': 'due', 'count': None,
+                 'squad': squad['short']})
+    ride = next(e for e in template_table('calendar.json', 'team_events') if e['title'] == 'Team sweet-spot ride')
+    answered = {r['rider_id'] for r in template_table('calendar.json', 'event_rsvps') if r['event_id'] == ride['id']}
+    rows.append({'kind': 'event_rsvp', 'id': 'rsvp-' + ride['id'][-3:], 'title': ride['title'],
+                 'due_at': ride['starts_at'], 'route': '/calendar', 'state': 'due',
+                 'count': sum(1 for r in HARBOUR_RIDERS if r not in answered), 'squad': None})
+    return [dict(row, team_id=HARBOUR_FLYERS) for row in rows]
 
 
 def week_readiness():
@@ -414,6 +457,46 @@ def zwift_checks_waiting():
         tables = json.load(f)['tables']
     return (sum(1 for d in tables['zwift_id_disputes'] if not d.get('resolved'))
             + sum(1 for c in tables['zwift_id_claims'] if c['status'] == 'pending' and not c.get('disputed')))
+
+
+# The yellow jersey's table after each raced stage: its riders in order and
+# how far each is behind the leader, in seconds. The leader's own time is what
+# the stage winners' times add up to; a tie keeps its place order.
+GC_GAPS = {
+    (HARBOUR_DIVISION, 3): [('50000000-0000-4000-8000-00000000000f', 0), ('50000000-0000-4000-8000-00000000000c', 14),
+                            ('50000000-0000-4000-8000-000000000004', 14), ('50000000-0000-4000-8000-000000000012', 37),
+                            ('50000000-0000-4000-8000-000000000017', 71)],
+    ('20000000-0000-4000-8000-000000000002', 3): [
+        ('50000000-0000-4000-8000-000000000029', 0), ('50000000-0000-4000-8000-00000000002b', 9),
+        ('50000000-0000-4000-8000-000000000027', 26), ('50000000-0000-4000-8000-000000000018', 48),
+        ('50000000-0000-4000-8000-00000000002f', 80)],
+    (HARBOUR_DIVISION, 2): [('50000000-0000-4000-8000-00000000000c', 0), ('50000000-0000-4000-8000-00000000000f', 7),
+                            ('50000000-0000-4000-8000-000000000004', 21), ('50000000-0000-4000-8000-000000000012', 42)],
+}
+# The past seasons' winners (one row each in the honours): the whole season's time.
+PAST_GC = {'43000000-0000-4000-8000-000000000901': 26417, '43000000-0000-4000-8000-000000000904': 26988,
+           '43000000-0000-4000-8000-000000000907': 19305, '43000000-0000-4000-8000-000000000910': 19872}
+
+
+def winners_time(division, after):
+    """Seconds the stage winners of a division took, stages 1 to `after`."""
+    total = 0
+    for n in range(1, after + 1):
+        times = [r['time_seconds'] for r in results() if r.get('stage_id') == stage_id(n)
+                 and r.get('division_id') == division and r.get('time_seconds')]
+        total += min(times)
+    return total
+
+
+def gc_facts():
+    """Every yellow jersey total, in milliseconds as the tables hold them."""
+    out = {}
+    for (division, after), order in GC_GAPS.items():
+        lead = winners_time(division, after)
+        for rider, gap in order:
+            out['gc%d.%s' % (after, rider)] = (lead + gap) * 1000
+    out.update({'gc.past.' + row: seconds * 1000 for row, seconds in PAST_GC.items()})
+    return out
 
 
 def kit_races(rider, team):
@@ -471,6 +554,7 @@ def facts():
         **{'tomas.home_kit.' + k: v for k, v in kit_races(TOMAS, HARBOUR_FLYERS).items()},
     }
     f.update({'zrs.' + rider: score for rider, score in ZRS.items()})
+    f.update(gc_facts())
     for team in {c['club_id'] for c in contract_rows()}:
         f['team%s.committed_salary' % team[-1]] = committed_salary(team)
     for division, (name, tier, up, down) in DIVISIONS.items():

@@ -155,6 +155,55 @@ QJsonValue riderName(const FakeBackend& b, const QString& riderId) {
   return QJsonValue::Null;
 }
 
+// Runs the table's own handling over the rows the caller may reach, as the
+// hosted row rules do: a league admin reaches every ticket, a rider only his
+// own, nobody signed out any. The other rows are neither read, changed nor
+// returned.
+FakeReply withinReach(FakeBackend& b, const FakeRequest& request, bool adminsOnly) {
+  const bool admin = isLeagueAdmin(b, request.userId);
+  QJsonArray reached;
+  QJsonArray hidden;
+  for (const QJsonValue& v : b.table(kTable)) {
+    const bool own = !request.userId.isEmpty() && text(v.toObject(), "rider_id") == request.userId;
+    (admin || (own && !adminsOnly) ? reached : hidden).append(v);
+  }
+  b.setTable(kTable, reached);
+  const FakeReply reply = b.rest().handle(request, kTable);
+  QJsonArray after = b.table(kTable);
+  for (const QJsonValue& v : std::as_const(hidden)) after.append(v);
+  b.setTable(kTable, after);
+  return reply;
+}
+
+void guardTickets(FakeBackend& backend) {
+  FakeBackend* b = &backend;
+  const QString path = s("/rest/v1/") + kTable;
+  backend.onRoute("GET", path, [b, path](const FakeRequest& request) -> std::optional<FakeReply> {
+    if (request.path != path) return std::nullopt;
+    return withinReach(*b, request, false);
+  });
+  // A ticket is sent in the sender's own name; nobody signed out sends one.
+  backend.onRoute("POST", path, [b, path](const FakeRequest& request) -> std::optional<FakeReply> {
+    if (request.path != path) return std::nullopt;
+    const QJsonValue body = request.json();
+    for (const QJsonValue& v : body.isArray() ? body.toArray() : QJsonArray{body})
+      if (request.userId.isEmpty() || text(v.toObject(), "rider_id") != request.userId)
+        return FakeReply::restError(
+            403, s("42501"), s("new row violates row-level security policy for table \"feedback_tickets\""));
+    return withinReach(*b, request, false);
+  });
+  // A rider changes only his own tickets (the escalation without the
+  // procedure); deleting is for league admins.
+  backend.onRoute("PATCH", path, [b, path](const FakeRequest& request) -> std::optional<FakeReply> {
+    if (request.path != path) return std::nullopt;
+    return withinReach(*b, request, false);
+  });
+  backend.onRoute("DELETE", path, [b, path](const FakeRequest& request) -> std::optional<FakeReply> {
+    if (request.path != path) return std::nullopt;
+    return withinReach(*b, request, true);
+  });
+}
+
 }  // namespace
 
 void installFakeFeedback(FakeBackend& backend) {
@@ -178,6 +227,7 @@ void installFakeFeedback(FakeBackend& backend) {
     const bool assignee = item.hint == u"feedback_tickets_assigned_to_fkey";
     return riderName(*b, text(row, assignee ? "assigned_to" : "rider_id"));
   });
+  guardTickets(backend);
   backend.onRpc(s("fn_admin_update_ticket"),
                 [b](const QJsonObject& args, const FakeRequest& request) { return update(*b, args, request); });
   backend.onRpc(s("fn_admin_support_sync"),

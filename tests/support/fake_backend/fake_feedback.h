@@ -23,6 +23,10 @@ class FakeBackend;
 // - "escalate_overdue_tickets" (): one step up for every open or in-progress
 //   ticket past its SLA deadline that is not urgent yet; the count. League
 //   admins only ("42501").
+// The table's rows follow the hosted row rules: a rider reads and changes
+// only his own tickets and sends them in his own name ("42501" otherwise), a
+// league admin reads and changes all of them and alone deletes; signed out,
+// nobody reads any.
 // League admins are the riders with the league role "admin" in "rider_roles".
 void installFakeFeedback(FakeBackend& backend);
 

@@ -50,6 +50,7 @@
 #include "tests/support/fake_backend/fake_career.h"
 #include "tests/support/fake_backend/fake_honours.h"
 #include "tests/support/fake_backend/fake_route_profiles.h"
+#include "tests/support/fake_backend/fake_sponsor_logos.h"
 #include "tests/support/fake_backend/fake_stage_pages.h"
 #include "tests/support/fake_backend/fake_team_look.h"
 #include "tests/support/fake_backend/fake_team_identity.h"
@@ -81,6 +82,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeTeamSite(backend);
   installFakeHonours(backend);
   installFakeGallery(backend);
+  installFakeSponsorLogos(backend);
   installFakeCareer(backend);
   installFakeRacePlan(backend);
   installFakeRaceCalls(backend);

@@ -53,9 +53,16 @@ class AdminAnnouncementsTest : public AdminConsoleViewTest {
   SystemAnnouncementsService service;
 };
 
+// The demo league's maintenance, scheduled nine days ahead.
+const QString kSeededBanner = QStringLiteral("7a000000-0000-4000-8000-000000000001");
+
 TEST_F(AdminAnnouncementsTest, StaffScheduleABannerAndTakeItDownWithAReason) {
   openBanners("admin@demo.qorvane.test");
-  EXPECT_EQ(textOf(QStringLiteral("banner-none")), QStringLiteral("No scheduled announcements."));
+  // The league's own maintenance is listed as still to come.
+  ASSERT_TRUE(shown(QStringLiteral("banner-") + kSeededBanner));
+  EXPECT_TRUE(textOf(QStringLiteral("banner-when-") + kSeededBanner).endsWith(QStringLiteral(" · downtime/warning")));
+  ASSERT_EQ(service.upcoming().value().size(), 1);
+  EXPECT_EQ(announcementState(service.upcoming().value().first(), clock.nowDateTime()), QStringLiteral("UPCOMING"));
 
   // The dialog's defaults: a downtime warning from an hour from now for an hour.
   click(QStringLiteral("admin-announcement-new"));
@@ -66,9 +73,11 @@ TEST_F(AdminAnnouncementsTest, StaffScheduleABannerAndTakeItDownWithAReason) {
   message->setPlainText(QStringLiteral("  Servers move tonight  "));
   ASSERT_TRUE(scheduleButton()->isEnabled());
   scheduleButton()->click();
-  ASSERT_TRUE(waitFor([&] { return !service.upcoming().value().isEmpty(); }));
+  ASSERT_TRUE(waitFor([&] { return service.upcoming().value().size() == 2; }));
   settle();
-  const SystemAnnouncement made = service.upcoming().value().first();
+  SystemAnnouncement made;
+  for (const SystemAnnouncement& a : service.upcoming().value())
+    if (a.id != kSeededBanner) made = a;
   EXPECT_EQ(made.message, QStringLiteral("Servers move tonight"));
   EXPECT_EQ(made.kind, QStringLiteral("downtime"));
   EXPECT_EQ(made.severity, QStringLiteral("warning"));
@@ -97,9 +106,11 @@ TEST_F(AdminAnnouncementsTest, StaffScheduleABannerAndTakeItDownWithAReason) {
   ASSERT_TRUE(enabled(QStringLiteral("admin-reason-confirm")));
   click(QStringLiteral("admin-reason-confirm"));
   ASSERT_TRUE(waitFor([&] { return rpcRequests(QStringLiteral("fn_admin_retire_announcement")).size() == 1; }));
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("banner-none")) != nullptr; })) << snackText().toStdString();
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("banner-") + made.id) == nullptr; }))
+      << snackText().toStdString();
+  EXPECT_TRUE(shown(QStringLiteral("banner-") + kSeededBanner)) << "the other one stays";
   EXPECT_EQ(rpcRequests(QStringLiteral("fn_admin_retire_announcement")).size(), 1);
-  EXPECT_EQ(backend.table(QStringLiteral("system_announcements")).first().toObject().value(u"retired_reason"),
+  EXPECT_EQ(backend.rowById(QStringLiteral("system_announcements"), made.id).value(u"retired_reason"),
             QStringLiteral("moved to Sunday")) << "kept, with the reason";
 }
 
@@ -118,7 +129,8 @@ TEST_F(AdminAnnouncementsTest, AnEndNotAfterTheStartIsRefusedAndRidersCannotInse
   ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("admin-announcement-ends-value")) == starts; }));
   scheduleButton()->click();
   ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Ends must be after starts"); }));
-  EXPECT_TRUE(backend.table(QStringLiteral("system_announcements")).isEmpty());
+  const qsizetype seeded = backend.table(QStringLiteral("system_announcements")).size();
+  EXPECT_EQ(seeded, 1) << "only the league's own";
 
   // The backend keeps the table to staff.
   signInAs("rider@demo.qorvane.test");
@@ -126,7 +138,7 @@ TEST_F(AdminAnnouncementsTest, AnEndNotAfterTheStartIsRefusedAndRidersCannotInse
       await(service.create(QStringLiteral("info"), QStringLiteral("info"), QStringLiteral("hi"),
                            clock.nowDateTime().addSecs(60), clock.nowDateTime().addSecs(120)));
   EXPECT_FALSE(id.has_value());
-  EXPECT_TRUE(backend.table(QStringLiteral("system_announcements")).isEmpty());
+  EXPECT_EQ(backend.table(QStringLiteral("system_announcements")).size(), seeded);
 }
 
 }  // namespace

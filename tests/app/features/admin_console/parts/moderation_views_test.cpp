@@ -31,9 +31,13 @@ class ModerationTest : public AdminPartsTest {};
 TEST_F(ModerationTest, BansListTheBannedWithTheirReasonsAndNobodyBlocked) {
   signInAdmin();
   mount("moderation", "bans");
-  EXPECT_EQ(shown<AdminPill>(QStringLiteral("admin-bans-pill"))->text(), QStringLiteral("1"));
-  ASSERT_EQ(textsOf(QStringLiteral("admin-ban-line")).size(), 1);
-  EXPECT_TRUE(textsOf(QStringLiteral("admin-ban-line")).first().startsWith(QStringLiteral("Wren Rossi \u00b7 ")));
+  // The free agent and the suspended account.
+  EXPECT_EQ(shown<AdminPill>(QStringLiteral("admin-bans-pill"))->text(), QStringLiteral("2"));
+  QStringList bans = textsOf(QStringLiteral("admin-ban-line"));
+  ASSERT_EQ(bans.size(), 2);
+  bans.sort();
+  EXPECT_TRUE(bans.at(0).startsWith(QStringLiteral("Viggo Strand \u00b7 "))) << bans.at(0).toStdString();
+  EXPECT_TRUE(bans.at(1).startsWith(QStringLiteral("Wren Rossi \u00b7 "))) << bans.at(1).toStdString();
   EXPECT_EQ(textOf(QStringLiteral("admin-blocks-none")), QStringLiteral("Nobody."));
   renderAll(QStringLiteral("admin_bans"));
 

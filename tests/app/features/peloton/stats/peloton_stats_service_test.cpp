@@ -134,12 +134,12 @@ TEST_F(PelotonStatsServiceTest, DemoLeagueRidersHaveFiguresThatMatchTheirResults
   const test::FakeSeedResult seeded = test::loadFakeDemoLeague(backend);
   ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
   EXPECT_FALSE(backend.rest().hasTable("peloton_seed_figures"));  // moved onto the riders' own rows
-  EXPECT_EQ(backend.table("riders").size(), 56);
-  EXPECT_EQ(backend.table("rider_attributes").size(), 56);
+  EXPECT_EQ(backend.table("riders").size(), 57);
+  EXPECT_EQ(backend.table("rider_attributes").size(), 57);
   QList<PelotonRiderEntry> entries;
   for (const QJsonValue& r : backend.table("riders")) entries.append(entry(r.toObject().value("id").toString()));
   const PelotonStatsMap stats = await(service.statsFor(entries));
-  ASSERT_EQ(stats.size(), 56);
+  ASSERT_EQ(stats.size(), 57);
   for (const QString& id : stats.ids()) {
     const PelotonRiderStats s = stats.value(id);
     EXPECT_TRUE(s.age && s.freshness() && s.morale && s.stageWins && s.attrs.size() == 7) << id.toStdString();
