@@ -23,6 +23,7 @@ const QString kSeason3 = QStringLiteral("10000000-0000-4000-8000-000000000001");
 const QString kSeason4 = QStringLiteral("10000000-0000-4000-8000-000000000002");  // active, 4 stages open
 const QString kSeason5 = QStringLiteral("10000000-0000-4000-8000-000000000005");  // pre-season, set up
 const QString kSeason6 = QStringLiteral("10000000-0000-4000-8000-000000000006");  // registration
+const QString kCritSeries = QStringLiteral("10000000-0000-4000-8000-000000000007");  // paused beside Season 4
 const QString kSpring = QStringLiteral("10000000-0000-4000-8000-0000000000a1");   // archived
 const QString kWinter = QStringLiteral("10000000-0000-4000-8000-0000000000a2");   // completed, movement skipped
 const QString kLockedArchive = QStringLiteral("12000000-0000-4000-8000-000000000001");
@@ -264,6 +265,7 @@ TEST_F(SeasonManagementTabTest, EverySeasonShowsItsStatusAndTheActionsItAllows) 
        {"season-build", "season-setup", "season-divisions", "season-to-active", "season-to-registration",
         "season-restart"}},
       {kSeason4, "ACTIVE", "", {"season-to-transfer_window", "season-to-paused", "season-to-completed", "season-restart"}},
+      {kCritSeries, "PAUSED", "0 stages", {"season-to-active", "season-restart"}},
       // The pending movement's own apply and skip, then the card's one action.
       {kSeason3, "COMPLETED", "", {"season-movement-apply", "season-movement-skip", "season-archive"}},
       {kSpring, "ARCHIVED", "", {}},
@@ -302,7 +304,7 @@ TEST_F(SeasonManagementTabTest, EverySeasonShowsItsStatusAndTheActionsItAllows) 
 
 TEST_F(SeasonManagementTabTest, TheBannerAndNewSeasonFollowWhatTheLeagueHolds) {
   // Every season finished: nothing takes rosters.
-  for (const QString& id : {kSeason4, kSeason5, kSeason6}) setSeasonField(id, "status", "completed");
+  for (const QString& id : {kSeason4, kSeason5, kSeason6, kCritSeries}) setSeasonField(id, "status", "completed");
   signInWithContext("admin@demo.qorvane.test");
   // Before the first answer the page is only the spinner: no banner yet.
   backend.stallReplies("/rest/v1/seasons", 1);
