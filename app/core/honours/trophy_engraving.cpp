@@ -1,6 +1,7 @@
 #include "app/core/honours/trophy_engraving.h"
 
 #include "app/core/utils/formatters.h"
+#include "app/core/utils/time_labels.h"
 
 #include <QRegularExpression>
 
@@ -191,9 +192,7 @@ QString TrophyEngraving::tiny() const {
 }
 
 QString trophyDate(const QDate& date) {
-  static constexpr std::array<const char*, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  return QStringLiteral("%1 %2 %3").arg(date.day()).arg(QLatin1StringView(months[std::size_t(date.month() - 1)])).arg(date.year());
+  return formatDate(date);
 }
 
 QString trophyDate(const QDateTime& date) {

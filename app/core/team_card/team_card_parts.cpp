@@ -26,6 +26,14 @@ namespace qor {
 
 namespace {
 
+// A team's ZRS total with its tenth only when it has one: "ZRS 1200", "ZRS 408.5";
+// a ".0" says nothing. Written like every other ZRS figure, without grouping.
+QString zrsTotalText(double total) {
+  const double tenths = std::round(total * 10.0);
+  if (std::fmod(tenths, 10.0) == 0.0) return QString::number(qint64(tenths / 10.0));
+  return QString::number(tenths / 10.0, 'f', 1);
+}
+
 // Material icon code points of the card's glyphs.
 namespace glyph {
 constexpr char16_t shield = 0xe9e0, bolt = 0xea0b, cup = 0xea23, landscape = 0xe564, flame = 0xef55,
@@ -508,7 +516,7 @@ StatBadgeRow::StatBadgeRow(const PelotonTeamEntry& team, const QList<CardStat>& 
       case CardStat::zrs:
         if (team.zrsTotal > 0)
           chips.push_back(new StatChip(glyph::speed, statColor,
-                                       QStringLiteral("ZRS ") + QString::number(team.zrsTotal, 'f', 1)));
+                                       QStringLiteral("ZRS ") + zrsTotalText(team.zrsTotal)));
         break;
       case CardStat::evaluation:
         if (team.stars >= 1) chips.push_back(new StatChip(std::nullopt, statColor, QString(std::clamp(team.stars, 1, 5), QChar(0x2605))));

@@ -31,6 +31,16 @@ QString groupDigits(double wholeMagnitude) {
 
 }  // namespace
 
+QString formatWholeNumber(double value) {
+  const double r = roundHalfAwayFromZero(finiteOrZero(value));
+  if (r == 0) return QStringLiteral("0");  // also -0
+  return (r < 0 ? QStringLiteral("-") : QString()) + groupDigits(std::fabs(r));
+}
+
+QString formatCount(qint64 count, const QString& one, const QString& many) {
+  return formatWholeNumber(double(count)) + QLatin1Char(' ') + (count == 1 ? one : many);
+}
+
 QString formatCredits(double amount, bool signedAmount) {
   const double r = roundHalfAwayFromZero(finiteOrZero(amount));
   QString sign;

@@ -1,8 +1,10 @@
 #include "app/core/widgets/qor_text_line.h"
 
+#include "app/core/widgets/plain_tool_tip.h"
 #include "lib/ui/text/tabular_text.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -64,6 +66,15 @@ QSize QorTextLine::sizeHint() const {
 
 QSize QorTextLine::minimumSizeHint() const {
   return QSize(0, sizeHint().height());
+}
+
+bool QorTextLine::event(QEvent* event) {
+  // A cut line tells the rest on hover; a tooltip set on purpose wins.
+  if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+    showPlainToolTip(static_cast<QHelpEvent*>(event)->globalPos(), isElided() ? text_ : QString(), this);
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void QorTextLine::paintEvent(QPaintEvent*) {

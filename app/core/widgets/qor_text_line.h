@@ -10,8 +10,9 @@
 namespace qor {
 
 // One line of plain text painted in the font and colour it is given, cut
-// with an ellipsis when it does not fit; optionally with tabular digits so
-// that figures do not jitter. Its accessible name is the text.
+// with an ellipsis when it does not fit, and then showing the whole text as a
+// plain tooltip (unless a tooltip of its own is set); optionally with tabular
+// digits so that figures do not jitter. Its accessible name is the text.
 class QorTextLine : public QWidget {
   Q_OBJECT
  public:
@@ -36,6 +37,7 @@ class QorTextLine : public QWidget {
   QSize minimumSizeHint() const override;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -170,8 +170,15 @@ FakeReply teamNumbers(FakeBackend& backend, const QJsonObject& args, const FakeR
   QJsonArray seasons;
   QString seasonId = args.value("p_season").toString();
   QJsonObject season;
-  for (const QJsonValue& row : backend.table(QStringLiteral("seasons"))) {
-    const QJsonObject s = row.toObject();
+  // The seasons to switch between, newest first (by start date; undated ones last).
+  QList<QJsonObject> rows;
+  for (const QJsonValue& row : backend.table(QStringLiteral("seasons"))) rows.append(row.toObject());
+  std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+    const QString x = a.value("start_date").toString(), y = b.value("start_date").toString();
+    if (x.isEmpty() != y.isEmpty()) return y.isEmpty();
+    return x > y;
+  });
+  for (const QJsonObject& s : rows) {
     seasons.append(QJsonObject{{QStringLiteral("season_id"), s.value("id")},
                                {QStringLiteral("name"), s.value("name")},
                                {QStringLiteral("status"), s.value("status")}});

@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -136,7 +137,7 @@ QStringList adminLeagueRequestChips(const AdminLeagueRequest& r) {
   QStringList chips;
   const bool pending = r.status == u"pending";
   chips << (pending ? QStringLiteral("pending") : r.status);
-  if (isJoin(r)) chips << QString::number(r.riders) + QStringLiteral(" riders");
+  if (isJoin(r)) chips << formatCount(r.riders, QStringLiteral("rider"), QStringLiteral("riders"));
   if (isJoin(r) && !pending) chips << QString::number(r.confirmed) + QStringLiteral(" confirmed");
   bool allOk = true;
   for (const JoinCheck& c : r.checklist) allOk = allOk && c.ok;

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"
@@ -167,8 +168,7 @@ QString adminDateText(const QJsonValue& value) {
   if (!t.isValid()) t = QDateTime::fromString(value.toString(), Qt::ISODate);
   QDate d = t.isValid() ? t.date() : QDate::fromString(value.toString().left(10), Qt::ISODate);
   if (!d.isValid()) return QStringLiteral("—");
-  // Fixed English, never the system locale.
-  return QLocale(QLocale::English, QLocale::UnitedStates).toString(d, QStringLiteral("MMM d, yyyy"));
+  return formatDate(d);
 }
 
 // The amount a grant dialog's text asks for: a whole number above 0, else none.

@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/widgets/admin_reason.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
@@ -407,7 +408,7 @@ QWidget* AdminAssistView::teamSummary() const {
   if (auto tag = textAt(t, "tag")) title += QStringLiteral(" [") + *tag + u']';
   const QString status = plainText(t.value(u"league_status"));
   QStringList parts{QStringLiteral("Owner: ") + textAt(t, "owner_name").value_or(QStringLiteral("—")),
-                    QString::number(adminInt(t.value(u"riders"))) + QStringLiteral(" riders"),
+                    formatCount(adminInt(t.value(u"riders")), QStringLiteral("rider"), QStringLiteral("riders")),
                     (status == u"league" || status == u"leaving") ? QStringLiteral("League team")
                                                                     : QStringLiteral("Outside the League")};
   if (trueAt(t, "is_recruiting")) parts << QStringLiteral("Recruiting");

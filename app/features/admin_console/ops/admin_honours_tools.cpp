@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_button.h"
@@ -245,8 +246,7 @@ QWidget* honours(const QJsonObject& answer, const AdminLoader::Reload& reload) {
     const QString name = kit.value(u"name").toVariant().toString();
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("admin-kit-") + id);
-    QLabel* line = qorFlowLabel(name + QStringLiteral(" · ") + QString::number(adminInt(kit.value(u"holders"))) +
-                                    QStringLiteral(" riders"),
+    QLabel* line = qorFlowLabel(name + QStringLiteral(" · ") + formatCount(adminInt(kit.value(u"holders")), QStringLiteral("rider"), QStringLiteral("riders")),
                                 QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("admin-kit-line-") + id);
     QPushButton* give = qorTextButton(QStringLiteral("Give"), QStringLiteral("admin-kit-grant-") + id);
     QPointer<QWidget> context(row);

@@ -1,3 +1,4 @@
+#include "app/core/utils/time_labels.h"
 #include "app/features/calendar/models/calendar_screen_model.h"
 
 #include <QTimeZone>
@@ -81,8 +82,7 @@ QString calendarDateLabel(CalendarView view, QDate anchor) {
     case CalendarView::monthly:
       return shortMonthName(anchor.month()) + QLatin1Char(' ') + QString::number(anchor.year());
     case CalendarView::daily:
-      return QString::number(anchor.day()) + QLatin1Char(' ') + shortMonthName(anchor.month()) + QLatin1Char(' ') +
-             QString::number(anchor.year());
+      return formatDate(anchor);
     case CalendarView::weekly:
       break;
   }

@@ -6,6 +6,7 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/graphemes.h"
 #include "app/core/utils/json_readers.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/tap_target.h"
@@ -124,8 +125,7 @@ QString careerAppliedLine(const QJsonValue& createdAt) {
   if (!readLocalDateTime(createdAt)) return lead;
   const QDate day = QDate::fromString(createdAt.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
   if (!day.isValid()) return lead;
-  return lead + QString::number(day.day()) + QLatin1Char('/') + QString::number(day.month()) + QLatin1Char('/') +
-         QString::number(day.year());
+  return lead + formatDate(day);
 }
 
 QString careerInitial(const QString& name) {

@@ -294,7 +294,7 @@ void DataHubScreen::showContent() {
                              QStringLiteral("hub-numbers-missing")));
     }
     l->addSpacing(8);
-    l->addWidget(sectionLabel(QStringLiteral("SEASON HISTORY")));
+    // The history block carries its own "SEASON HISTORY" heading.
     auto* history = new TeamHistoryLoader(*team);
     history->setObjectName(QStringLiteral("hub-history"));
     l->addWidget(history);

@@ -1,6 +1,7 @@
 #include "app/features/economy/models/release_request.h"
 
 #include "app/core/utils/league_time.h"
+#include "app/core/utils/time_labels.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -43,9 +44,7 @@ QList<ReleaseRequest> ReleaseRequest::listFrom(const QJsonValue& value) {
 
 QString ReleaseRequest::when(const std::optional<QDateTime>& date) {
   if (!date || !date->isValid()) return {};
-  const QDate day = date->toLocalTime().date();
-  return QString::number(day.day()) + QLatin1Char(' ') + monthAbbreviation(day.month()) + QLatin1Char(' ') +
-         QString::number(day.year());
+  return formatDate(*date);
 }
 
 QString ReleaseRequest::meta() const {

@@ -30,6 +30,7 @@
 #include "app/core/widgets/tag_characters.h"
 #include "app/features/economy/controllers/create_team_founder_search.h"
 #include "app/core/economy/current_user_id.h"
+#include "app/features/economy/models/team_look_summary.h"
 #include "app/core/economy/economy_service.h"
 #include "app/features/economy/views/economy_card.h"
 #include "app/features/economy/views/economy_text.h"
@@ -380,9 +381,7 @@ QWidget* CreateTeamWizardScreen::stepLook() {
 
 QWidget* CreateTeamWizardScreen::stepConfirm() {
   using namespace ui;
-  const QString look = QStringLiteral("Look: ") + identity_.templateId().value_or(QStringLiteral("custom")) +
-                       QStringLiteral(" · ") + enumName(identity_.background()) + QStringLiteral(" · ") +
-                       enumName(identity_.pattern()) + (logo_ ? QStringLiteral(" · logo") : QString());
+  const QString look = teamLookSummary(identity_, logo_.has_value());
   const QFont body = QorType::bodyStyle().font;
   return Column{
       padding(0, QorSpace::s8, 0, QorSpace::s8),

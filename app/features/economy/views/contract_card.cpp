@@ -5,8 +5,10 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/utils/league_time.h"
 #include "app/core/rider/rider_specialty.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/features/economy/views/contract_bg_painter.h"
@@ -207,11 +209,7 @@ QString ContractCard::groupedDigits(qint64 value) {
 }
 
 QString ContractCard::signedText(const QDateTime& signedAt) {
-  const QDate day = signedAt.toLocalTime().date();
-  return QStringLiteral("%1 %2 %3")
-      .arg(day.day(), 2, 10, QLatin1Char('0'))
-      .arg(monthAbbreviation(day.month()))
-      .arg(day.year());
+  return formatDate(signedAt);
 }
 
 void ContractCard::rebuild() {
@@ -291,7 +289,7 @@ void ContractCard::rebuild() {
                        QStringLiteral("contract-card-duration")),
               termCell(QStringLiteral("SIGNED"), signedText(c.signedAt), QStringLiteral("contract-card-signed")));
   auto* value = termRow(
-      termCell(QStringLiteral("RIDER VALUE"), QString::number(riderValue(c)) + QStringLiteral(" V"),
+      termCell(QStringLiteral("RIDER VALUE"), formatWholeNumber(double(riderValue(c))) + QStringLiteral(" V"),
                QStringLiteral("contract-card-value")),
       termCell(QStringLiteral("LOYALTY"),
                c.isRenewal ? renewalDiscountText() + QStringLiteral(" DISCOUNT") : QStringLiteral("First contract"),

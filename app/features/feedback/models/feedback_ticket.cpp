@@ -4,6 +4,7 @@
 #include "app/core/utils/league_time.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/utils/strict_fields.h"
+#include "app/core/utils/time_labels.h"
 #include "lib/base/clock.h"
 
 #include <QJsonArray>
@@ -125,14 +126,14 @@ QList<FeedbackTicket> SupportSyncStatus::apply(const QList<FeedbackTicket>& list
 }
 
 QString shownTicketStatus(const QString& status) {
+  // Read as words, "wont" is not one.
+  if (status == u"wont_fix") return QStringLiteral("won't fix");
   QString shown = status;
   return shown.replace(u'_', u' ');
 }
 
 QString ticketDay(const QDateTime& instant) {
-  const QDate day = instant.toLocalTime().date();
-  return monthAbbreviation(day.month()) + u' ' + QString::number(day.day()) + QStringLiteral(", ") +
-         QString::number(day.year());
+  return formatDate(instant);
 }
 
 }  // namespace qor

@@ -79,7 +79,8 @@ inline const QStringList kFlags{QStringLiteral("needs-review"), QStringLiteral("
                                 QStringLiteral("wontfix"), QStringLiteral("design-input")};
 }  // namespace ticketvocab
 
-// A stored status as shown: every "_" a space ("in_progress" → "in progress").
+// A stored status as shown: every "_" a space ("in_progress" → "in progress"),
+// and "wont_fix" as the words "won't fix".
 QString shownTicketStatus(const QString& status);
 // "Jan 5, 2027": a day in local time, fixed English.
 QString ticketDay(const QDateTime& instant);

@@ -309,7 +309,8 @@ QWidget* FinancesScreen::capCard(const TeamCapStatus& status) {
     const bool over = capExceeded(status.cap, status.committed);
     const double share = cap <= 0 ? 0 : std::clamp(double(status.committed) / double(cap), 0.0, 1.0);
     items.push_back(Item(economyLine(
-        QString::number(status.committed) + QStringLiteral(" / ") + QString::number(cap) + QStringLiteral(" committed"),
+        formatWholeNumber(double(status.committed)) + QStringLiteral(" / ") + formatWholeNumber(double(cap)) +
+            QStringLiteral(" committed"),
         QorType::font(14, 700), &QorColors::textPrimary, QStringLiteral("salary-cap-line"))));
     items.push_back(Item(new CapBar(share, over)));
     const QString rest = over ? formatCredits(double(status.committed - cap)) + QStringLiteral(" OVER cap")

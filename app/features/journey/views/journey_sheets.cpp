@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_icon_glyph.h"
@@ -77,9 +78,7 @@ class PageDots : public QWidget {
 };
 
 QString monthDay(const QDateTime& at) {
-  static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const QDate d = at.toLocalTime().date();
-  return QStringLiteral("%1 %2 %3").arg(d.day()).arg(QLatin1String(months[d.month() - 1])).arg(d.year());
+  return formatDate(at);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/rider/rider_specialty.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/checked_number.h"
@@ -75,10 +76,10 @@ PlannerCapMeter::PlannerCapMeter(PlannerSummary summary, QWidget* parent)
   }
   auto* legend = new QWidget;
   Row{gap(QorSpace::s8), align(new QorDot(QorColors::textSecondary(), 8), Qt::AlignVCenter),
-      line(QStringLiteral("Existing: ") + QString::number(summary_.committed),
+      line(QStringLiteral("Existing: ") + formatWholeNumber(double(summary_.committed)),
            QorType::captionStyle(QorColors::textSecondary())),
       Space{QorSpace::s12}, align(new QorDot(draftsColor(summary_), 8), Qt::AlignVCenter),
-      line(QStringLiteral("Drafts: +") + QString::number(summary_.draftsSalary),
+      line(QStringLiteral("Drafts: +") + formatWholeNumber(double(summary_.draftsSalary)),
            QorType::captionStyle(QorColors::textSecondary())),
       Stretch{}}
       .into(legend);
@@ -89,12 +90,12 @@ PlannerCapMeter::PlannerCapMeter(PlannerSummary summary, QWidget* parent)
 QString PlannerCapMeter::headline(const PlannerSummary& s) {
   if (!s.cap) return QStringLiteral("Cap: unlimited");
   const qint64 t = total(s);
-  QString text = QStringLiteral("Cap: ") + QString::number(t) + QStringLiteral(" / ") + QString::number(*s.cap) +
+  QString text = QStringLiteral("Cap: ") + formatWholeNumber(double(t)) + QStringLiteral(" / ") + formatWholeNumber(double(*s.cap)) +
                  QStringLiteral("   ");
   if (s.fitsCap)
-    text += u'(' + QString::number(saturatingSub(*s.cap, t)) + QStringLiteral(" free)");
+    text += u'(' + formatWholeNumber(double(saturatingSub(*s.cap, t))) + QStringLiteral(" free)");
   else
-    text += u'(' + QString::number(saturatingSub(t, *s.cap)) + QStringLiteral(" OVER)");
+    text += u'(' + formatWholeNumber(double(saturatingSub(t, *s.cap))) + QStringLiteral(" OVER)");
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/feedback/qor_elided_text.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/controllers/mail_compose_state.h"
 #include "app/features/mail/models/mail_time.h"
@@ -226,15 +227,14 @@ std::optional<ComposeCost> composeCost(const MailComposeState& state) {
   const qint64 fee = quote->fee.value_or(0);
   // A balance the answer left out is unknown, and so is what is left of it.
   const std::optional<qint64> balance = quote->clubBalance;
-  const QString after = balance ? QString::number(*balance - fee) : kUnknown;
-  const QString unit = QStringLiteral(" LC");
+  const QString after = balance ? formatCredits(double(*balance - fee)) : kUnknown;
 
   ComposeCost cost;
   cost.blockReason = quote->blockReason();
   cost.summary = cost.blockReason
                      ? *cost.blockReason
-                     : QString::number(fee) + QStringLiteral(" LC, paid only if ") + first +
-                           QStringLiteral(" accepts · treasury after ") + after + (balance ? unit : QString());
+                     : formatCredits(double(fee)) + QStringLiteral(", paid only if ") + first +
+                           QStringLiteral(" accepts · treasury after ") + after;
   if (quote->kind == QStringLiteral("transfer")) {
     QString label = QStringLiteral("Transfer fee");
     if (quote->sellingClubName) label += QStringLiteral(" to ") + *quote->sellingClubName;
@@ -248,9 +248,8 @@ std::optional<ComposeCost> composeCost(const MailComposeState& state) {
   cost.lines << ComposeCostLine{};  // the divider
   cost.lines << ComposeCostLine{QStringLiteral("Paid only if ") + first + QStringLiteral(" accepts"), lcLabel(fee),
                                 true};
-  cost.lines << ComposeCostLine{QStringLiteral("Treasury after"), (balance ? QString::number(*balance) : kUnknown) +
-                                                                      QStringLiteral(" \u2192 ") + after +
-                                                                      (balance ? unit : QString())};
+  cost.lines << ComposeCostLine{QStringLiteral("Treasury after"),
+                                (balance ? formatWholeNumber(double(*balance)) : kUnknown) + QStringLiteral(" \u2192 ") + after};
   if (const std::optional<qint64> salary = state.effectiveTerms().salary)
     cost.lines << ComposeCostLine{QStringLiteral("Salary each season"), salaryLabel(*salary)};
   return cost;

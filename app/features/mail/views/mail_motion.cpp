@@ -10,6 +10,7 @@
 #include "app/core/widgets/motion/qor_count_up.h"
 #include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/views/mail_components.h"
 #include "lib/ui/motion/motion.h"
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -136,11 +138,9 @@ MailCountUpText::MailCountUpText(QString text, QorTextStyle style, bool animate,
     o.textKey = QStringLiteral("mail-count-up-text");
     view_ = new QorCountUp(value, o);
   } else {
-    auto* line = new QorTextLine(text_);
-    line->setObjectName(QStringLiteral("mail-count-up-text"));
-    line->setTextFont(style.font);
-    line->setColor(style.color);
-    view_ = line;
+    // A value that is not a count wraps in a narrow tile rather than lose its
+    // end ("Tue 5 Jan, 02:00" must not read "Tue 5 Jan, 02:…").
+    view_ = qorFlowLabel(text_, style, QStringLiteral("mail-count-up-text"));
   }
   l->addWidget(view_);
 }

@@ -1,5 +1,6 @@
 #include "app/features/mail_compose/models/compose_quote.h"
 
+#include "app/core/utils/formatters.h"
 #include "app/core/utils/iso_timestamp.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/utils/strict_fields.h"
@@ -97,14 +98,14 @@ std::optional<QString> ComposeQuote::blockReason() const {
   if (!fee || !clubBalance) return QStringLiteral("No price is available for this rider.");
   if (!windowOpen) return QStringLiteral("No transfer window is open right now.");
   if (*clubBalance < *fee)
-    return QStringLiteral("Your club has ") + QString::number(*clubBalance) + QStringLiteral(" LC; this offer costs ") +
-           QString::number(*fee) + QStringLiteral(" LC.");
+    return QStringLiteral("Your club has ") + formatCredits(double(*clubBalance)) + QStringLiteral("; this offer costs ") +
+           formatCredits(double(*fee)) + QStringLiteral(".");
   return std::nullopt;
 }
 
 QString ComposeQuote::clubBalanceText() const {
   if (!clubBalance) return QStringLiteral("\u2014");
-  return QString::number(*clubBalance) + QStringLiteral(" LC");
+  return formatCredits(double(*clubBalance));
 }
 
 QJsonObject composeAnswerMap(const QJsonValue& answer) {

@@ -1,5 +1,6 @@
 #include "app/features/mail_compose/models/offer_terms.h"
 
+#include "app/core/utils/formatters.h"
 #include "app/core/utils/strict_fields.h"
 
 #include <algorithm>
@@ -117,11 +118,11 @@ OfferTerms OfferTerms::copyWith(const Changes& changes) const {
 }
 
 QString lcLabel(qint64 amount) {
-  return QString::number(amount) + QStringLiteral(" LC");
+  return formatCredits(double(amount));
 }
 
 QString salaryLabel(qint64 amount) {
-  return QString::number(amount) + QStringLiteral(" LC a season");
+  return formatCredits(double(amount)) + QStringLiteral(" a season");
 }
 
 QString seasonsLabel(qint64 seasons) {

@@ -1,6 +1,7 @@
 #include "app/features/news/models/news_site_texts.h"
 
 #include "app/core/utils/graphemes.h"
+#include "app/core/utils/time_labels.h"
 #include "app/features/home/home_api.h"
 
 #include <array>
@@ -8,12 +9,7 @@
 namespace qor {
 
 QString newsArticleDate(const QDateTime& time) {
-  static const std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const QDate day = time.toLocalTime().date();
-  if (!day.isValid()) return {};
-  return QString::number(day.day()) + u' ' + QLatin1String(kMonths.at(size_t(day.month() - 1))) + u' ' +
-         QString::number(day.year());
+  return formatDate(time);
 }
 
 bool newsArticleIsLong(const QString& body) {

@@ -43,7 +43,7 @@ QString startLabel(const QDateTime& time) {
 }
 
 QString dateLabel(const QDateTime& time) {
-  return english().toString(time.toLocalTime(), QStringLiteral("MMM d, yyyy"));
+  return formatDate(time);
 }
 
 // "EEE d MMM · HH:mm", the settles badge's format.

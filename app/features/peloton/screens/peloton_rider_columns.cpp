@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_rule_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/utils/nationality.h"
 
 #include <QFontMetrics>
@@ -350,7 +351,7 @@ QList<PelotonTeamColumn> pelotonTeamColumns() {
   out << column(QStringLiteral("LANG"), 50, 1, 3, Qt::AlignHCenter,
                 [capsOrMissing](const PelotonTeamEntry& t) { return capsOrMissing(t.language); }, {});
   out << column(QStringLiteral("ROSTER"), 70, 1, 1, Qt::AlignRight,
-                [](const PelotonTeamEntry& t) { return QStringLiteral("%1 riders").arg(t.rosterSize); }, {});
+                [](const PelotonTeamEntry& t) { return formatCount(t.rosterSize, QStringLiteral("rider"), QStringLiteral("riders")); }, {});
   out << column(QStringLiteral("PTS"), 60, 1, 0, Qt::AlignRight,
                 [](const PelotonTeamEntry& t) { return QString::number(t.totalPoints); },
                 [](QPainter& p, const QRect& r, const PelotonTeamEntry& t) {

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_rule_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/adaptive/adaptive_table.h"
 #include "app/core/widgets/adaptive/window_class.h"
@@ -19,6 +20,7 @@
 #include "app/features/peloton/screens/peloton_screen.h"
 #include "app/features/peloton/v2/peloton_cards_view.h"
 #include "lib/base/unhandled.h"
+#include "lib/ui/layout/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -181,10 +183,22 @@ QWidget* PelotonRidersTab::buildHeader() {
   new SearchTarget(search_);
   connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { screen_.onSearchChanged(text); });
 
+  // On a compact window the pills scroll sideways in their own row; wider
+  // windows share the row with the search and the switches, so there the
+  // pills wrap onto a second line rather than be cut off at its end.
+  const bool compact = isCompact(this);
   auto* pills = new QWidget;
-  auto* pillRow = new QHBoxLayout(pills);
+  QLayout* pillRow = nullptr;
+  if (compact) {
+    auto* box = new QHBoxLayout(pills);
+    box->setSpacing(4);
+    pillRow = box;
+  } else {
+    auto* flow = new ui::FlowLayout(pills);
+    flow->setSpacings(4, 4);
+    pillRow = flow;
+  }
   pillRow->setContentsMargins(0, 0, 0, 0);
-  pillRow->setSpacing(4);
   for (const TypePill& t : kTypePills) {
     const std::optional<QString> word = t.word ? std::optional<QString>(QString::fromLatin1(t.word)) : std::nullopt;
     QorPill::Color color = &QorColors::textPrimary;
@@ -200,12 +214,21 @@ QWidget* PelotonRidersTab::buildHeader() {
     typePills_.append({word, pill});
     pillRow->addWidget(pill);
   }
-  pillRow->addSpacing(8);
   following_ = new QorPill(QStringLiteral("FOLLOWING"), QStringLiteral("peloton-following-filter"), &QorColors::success);
   following_->setToolTip(QStringLiteral("Show only the riders you follow"));
   connect(following_, &QorPill::clicked, this, [this] { screen_.setFollowingOnly(!screen_.followingOnly()); });
-  pillRow->addWidget(following_);
-  pillRow->addStretch(1);
+  if (auto* box = qobject_cast<QHBoxLayout*>(pillRow)) {
+    box->addSpacing(8);
+    box->addWidget(following_);
+    box->addStretch(1);
+  } else {
+    // 8 pixels after the type pills: the flow's 4 and 4 of its own.
+    auto* spaced = new QWidget;
+    auto* l = new QHBoxLayout(spaced);
+    l->setContentsMargins(4, 0, 0, 0);
+    l->addWidget(following_);
+    pillRow->addWidget(spaced);
+  }
 
   count_ = new QLabel;
   count_->setObjectName(QStringLiteral("peloton-rider-count"));
@@ -237,7 +260,7 @@ QWidget* PelotonRidersTab::buildHeader() {
 
   switchSlot_ = new QHBoxLayout;
   switchSlot_->setContentsMargins(0, 0, 0, 0);
-  if (isCompact(this)) {
+  if (compact) {
     auto* first = new QHBoxLayout;
     first->addWidget(search_, 1);
     first->addSpacing(8);
@@ -256,7 +279,8 @@ QWidget* PelotonRidersTab::buildHeader() {
     search_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(search_);
     row->addSpacing(12);
-    row->addWidget(sideways(pills), 1);
+    pills->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(pills, 1);
     row->addSpacing(8);
     row->addLayout(switchSlot_);
     row->addSpacing(8);
@@ -363,7 +387,7 @@ void PelotonRidersTab::refresh() {
   const bool loading = screen_.ridersLoading();
   count_->setVisible(!loading);
   countSkeleton_->setVisible(loading);
-  count_->setText(QStringLiteral("%1 riders").arg(rows.size()));
+  count_->setText(formatCount(rows.size(), QStringLiteral("rider"), QStringLiteral("riders")));
   capped_->setVisible(!loading && screen_.searchCapped());
   for (auto& [view, pill] : viewPills_) pill->setSelected(view == screen_.ridersView());
   const PelotonSort sort = screen_.sort();

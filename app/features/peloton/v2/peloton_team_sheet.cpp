@@ -1,5 +1,6 @@
 #include "app/features/peloton/v2/peloton_team_sheet.h"
 
+#include "app/core/utils/formatters.h"
 #include "app/core/widgets/rider_blocks/team_attribute_radar_loader.h"
 #include "app/core/widgets/rider_blocks/team_history_loader.h"
 #include "app/core/season_blocks/views/season_objectives_loader.h"
@@ -457,7 +458,7 @@ void PelotonTeamSheet::rebuildHeader() {
 
   QStringList summary;
   if (team_.commitment && !team_.commitment->isEmpty()) summary << *team_.commitment;
-  summary << QStringLiteral("%1 riders").arg(team_.rosterSize);
+  summary << formatCount(team_.rosterSize, QStringLiteral("rider"), QStringLiteral("riders"));
   QLabel* summaryLabel = qorPlainLabel(summary.join(QStringLiteral(" \u00b7 ")),
                                        QorType::bodyStyle(QorColors::textMuted(), 600), QStringLiteral("team-sheet-summary"));
 

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_rule_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_dot.h"
@@ -311,7 +312,7 @@ TapTarget* riderFilterOption(std::optional<int> count, const QString& key, const
                           QStringLiteral("option-count")));
   }
   QString spoken = label;
-  if (count) spoken += QStringLiteral(", %1 riders").arg(*count);
+  if (count) spoken += QStringLiteral(", ") + formatCount(*count, QStringLiteral("rider"), QStringLiteral("riders"));
   if (selected) spoken += QStringLiteral(", selected");
   auto* target = new TapTarget(row, std::move(onTap), {}, spoken, QorRadius::md);
   target->setFillsChild(true);

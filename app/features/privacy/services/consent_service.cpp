@@ -4,6 +4,7 @@
 #include "app/core/constants/legal_links.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/league_time.h"
+#include "app/core/utils/time_labels.h"
 #include "app/features/privacy/widgets/consent_sheet.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -85,8 +86,7 @@ const QList<ConsentKind>& consentKinds() {
 }
 
 QString consentDay(const QDateTime& time) {
-  const QDate d = time.toLocalTime().date();
-  return QString::number(d.day()) + u' ' + monthAbbreviation(d.month()) + u' ' + QString::number(d.year());
+  return formatDate(time);
 }
 
 QString consentStateLine(const QString& key, const QList<ConsentRecord>& records) {

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_icon_glyph.h"
@@ -125,7 +126,7 @@ QString availabilityDetail(const DeskAvailability& a) {
   if (a.unknown > 0) parts << n(a.unknown) + QStringLiteral(" no answer");
   if (a.injured > 0) parts << n(a.injured) + QStringLiteral(" injured");
   if (a.unavailable > 0) parts << n(a.unavailable) + QStringLiteral(" unavailable");
-  parts << QStringLiteral("of ") + n(a.riders) + QStringLiteral(" riders");
+  parts << QStringLiteral("of ") + formatCount(a.riders, QStringLiteral("rider"), QStringLiteral("riders"));
   return joined(parts);
 }
 

@@ -318,7 +318,7 @@ QWidget* createYourRaceView(const YourRaceData& d, std::function<void(QString ro
   if (summary || riderCount > 0) {
     QorCollapsibleOptions o;
     o.title = QStringLiteral("Team result");
-    o.subtitle = summary.value_or(QString::number(riderCount) + QStringLiteral(" riders in the line-up"));
+    o.subtitle = summary.value_or(formatCount(riderCount, QStringLiteral("rider"), QStringLiteral("riders")) + QStringLiteral(" in the line-up"));
     o.leadingIcon = kGroup;
     o.initiallyOpen = true;
     o.memoryId = QStringLiteral("your_race.team");

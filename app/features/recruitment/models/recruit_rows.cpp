@@ -2,6 +2,7 @@
 
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/strict_fields.h"
+#include "app/core/utils/time_labels.h"
 
 namespace qor {
 
@@ -43,8 +44,7 @@ ScoutTarget ScoutTarget::fromRow(const QJsonObject& row) {
 
 QString appliedText(const std::optional<QDateTime>& createdAt) {
   if (!createdAt) return QStringLiteral("Applied ");
-  const QDate d = createdAt->date();
-  return QStringLiteral("Applied %1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year());
+  return QStringLiteral("Applied ") + formatDate(*createdAt);
 }
 
 }  // namespace qor

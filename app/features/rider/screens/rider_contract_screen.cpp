@@ -9,6 +9,7 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/league_time.h"
 #include "app/core/rider/rider_rules.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
@@ -136,9 +137,7 @@ QString RiderContractScreen::riderAvatarHeroTag(const QString& riderId) {
 }
 
 QString RiderContractScreen::signedText(const QDateTime& signedAt) {
-  const QDate day = signedAt.toLocalTime().date();
-  return monthAbbreviation(day.month()) + QLatin1Char(' ') + QString::number(day.day()) + QStringLiteral(", ") +
-         QString::number(day.year());
+  return formatDate(signedAt);
 }
 
 void RiderContractScreen::reloadPage() {
@@ -266,8 +265,7 @@ QWidget* RiderContractScreen::renewalBlock(const ContractView& view) {
   if (!renewalEligible(c.seasonsRemaining, c.status) || !RenewalOfferSheet::isInstalled()) return nullptr;
   if (view.openRenewal) {
     // One offer at a time: while it waits for the rider, a second would be refused.
-    const QString until =
-        QLocale(QLocale::English).toString(view.openRenewal->toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+    const QString until = formatDate(*view.openRenewal);
     auto* open =
         economyParagraph(QStringLiteral("Renewal offer sent — waiting for ") + nameInTexts() +
                              QStringLiteral(" to answer by ") + until + QStringLiteral("."),

@@ -1,5 +1,6 @@
 #include "app/features/rider_notes/views/rider_notes_view.h"
 
+#include "app/core/utils/time_labels.h"
 #include "app/features/rider_notes/rider_notes_api.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_button_style.h"
@@ -203,7 +204,7 @@ QWidget* RiderNotesView::noteCard(const RiderNote& note, bool severalTeams) {
   frame->setObjectName(QStringLiteral("rider-note-") + note.id);
   QStringList facts{
       note.authorName.value_or(QStringLiteral("Former staff")),
-      QLocale(QLocale::English).toString(note.createdAt.toLocalTime().date(), QStringLiteral("d MMM yyyy"))};
+      formatDate(note.createdAt)};
   if (severalTeams && note.teamName) facts << *note.teamName;
   std::vector<Item> row{grow(Column{
       gap(QorSpace::s4),

@@ -19,8 +19,7 @@ QString calendarDayTimeText(const QDateTime& localStart) {
 }
 
 QString calendarShortDayText(const QDate& day) {
-  return QString::number(day.day()) + QLatin1Char(' ') + monthAbbreviation(day.month()) + QLatin1Char(' ') +
-         QString::number(day.year());
+  return formatDate(day);
 }
 
 }  // namespace qor

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/load_error_view.h"
@@ -476,7 +477,8 @@ class PromotionCeremonyView : public SheetGround {
     errorLine_->setVisible(error_.has_value());
     const int promoted = countOf(QStringLiteral("promoted"));
     const int relegated = countOf(QStringLiteral("relegated"));
-    const QString label = QStringLiteral("Apply %1 promotions, %2 relegations").arg(promoted).arg(relegated);
+    const QString label = QStringLiteral("Apply ") + formatCount(promoted, QStringLiteral("promotion"), QStringLiteral("promotions")) +
+                          QStringLiteral(", ") + formatCount(relegated, QStringLiteral("relegation"), QStringLiteral("relegations"));
     // Offered only while the movement is pending and nothing was applied here.
     apply_->setVisible(!loading_ && !appliedCount_ && !loadFailure_ && pending());
     setButtonBusy(apply_, applying_, label, 22);

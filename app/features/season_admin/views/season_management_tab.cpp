@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/iso_timestamp.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/admin_reason.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/load_error_view.h"
@@ -199,8 +200,7 @@ QString seasonDateText(const QJsonValue& value) {
   const QString raw = value.isString() ? value.toString() : value.toVariant().toString();
   const std::optional<QDateTime> at = parseIsoTimestamp(raw);
   if (!at) return raw;
-  // Fixed English, whatever the system's language.
-  return QLocale(QLocale::English, QLocale::UnitedStates).toString(at->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+  return formatDate(*at);
 }
 
 int seasonStageCount(const QJsonObject& season) {

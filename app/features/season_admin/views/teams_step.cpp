@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/admin_reason.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_icon_glyph.h"
@@ -349,7 +350,7 @@ void TeamsStep::rebuild() {
   const QString setupState =
       basics_.setupAt
           ? QStringLiteral("Set up on %1. Running it again only places teams that are not placed yet.")
-                .arg(QLocale(QLocale::English).toString(basics_.setupAt->toLocalTime(), QStringLiteral("d MMM yyyy HH:mm")))
+                .arg(formatDateAndTime(*basics_.setupAt))
           : QStringLiteral("Not set up yet.");
 
   QWidget* picker = nullptr;

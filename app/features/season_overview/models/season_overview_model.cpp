@@ -1,3 +1,4 @@
+#include "app/core/utils/time_labels.h"
 #include "app/features/season_overview/models/season_overview_model.h"
 
 namespace qor {
@@ -33,9 +34,7 @@ QString formatWeekdayDayMonth(const QDateTime& at) {
 }
 
 QString formatLongDate(const QDateTime& at) {
-  const QDate d = at.toLocalTime().date();
-  if (!d.isValid()) return {};
-  return QStringLiteral("%1 %2 %3").arg(d.day()).arg(QLatin1String(kMonths[d.month() - 1])).arg(d.year());
+  return formatDate(at);
 }
 
 bool seasonPaused(const LeagueSeason& season, const LeagueSettings& settings) {

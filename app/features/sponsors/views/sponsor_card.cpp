@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/features/sponsors/views/sponsor_satisfaction_meter.h"
 #include "lib/base/async.h"
@@ -196,7 +197,7 @@ SponsorCard::SponsorCard(const SponsorRow& row, bool leagueStaff, Actions action
                           QStringLiteral("sponsor-terms"));
   std::vector<Item> controls;
   if (deal.lastSettledAt) {
-    const QString when = deal.lastSettledAt->toLocalTime().date().toString(QStringLiteral("MMM d, yyyy"));
+    const QString when = formatDate(*deal.lastSettledAt);
     // It takes the free space, so the controls sit at the right edge.
     controls.push_back(grow(plainLine(QStringLiteral("Last settled ") + when,
                                       QorType::captionStyle(QorColors::textMuted()),

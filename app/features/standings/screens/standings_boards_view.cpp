@@ -7,6 +7,7 @@
 #include "app/core/utils/league_time.h"
 #include "app/core/rider/rider_rules.h"
 #include "app/core/standings/season_mvp.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/kept_scroll_area.h"
@@ -267,7 +268,7 @@ QWidget* overviewBody(const StandingsBoardsInput& in) {
     blocks.push_back(new SeasonMvpBadge(*mvp, in.season->name, running));
   }
   if (in.season) {
-    const auto date = [](const QDateTime& d) { return d.date().toString(QStringLiteral("dd/MM/yyyy")); };
+    const auto date = [](const QDateTime& d) { return formatDate(d); };
     auto* name = standingsText(in.season->name, 18, 800, &QorColors::textPrimary);
     auto* dates = standingsText(date(in.season->startDate) + QStringLiteral(" \u2013 ") + date(in.season->endDate), 12,
                                 500, &QorColors::textMuted);

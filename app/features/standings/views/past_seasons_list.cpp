@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/json_readers.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -29,9 +30,7 @@ namespace {
 
 QString dateText(const std::optional<QDateTime>& date) {
   if (!date) return QStringLiteral("\u2014");
-  // A fixed English form, never the system locale's.
-  return QLocale(QLocale::English, QLocale::UnitedStates)
-      .toString(date->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+  return formatDate(*date);
 }
 
 // A season's rounded card: name, dates and the status pill (and a chevron when it opens).

@@ -1,3 +1,4 @@
+#include "app/core/utils/formatters.h"
 #include "app/features/team_share/models/share_card_data.h"
 
 #include <QRegularExpression>
@@ -23,8 +24,7 @@ QString ShareCardData::line2() const {
 }
 
 QString ShareCardData::rosterLine() const {
-  if (roster == 1) return QStringLiteral("1 rider");
-  return QString::number(roster) + QStringLiteral(" riders");
+  return formatCount(roster, QStringLiteral("rider"), QStringLiteral("riders"));
 }
 
 std::optional<QString> ShareCardData::joinLine() const {

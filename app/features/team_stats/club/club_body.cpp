@@ -142,7 +142,7 @@ ClubBody::ClubBody(QPointer<ClubScreen> screen, ClubData data, QWidget* parent)
     }
     row->addStretch(1);
     choice = chips;
-    numbers = taSmall(QString::number(overview.riders) + QStringLiteral(" riders · ") +
+    numbers = taSmall(formatCount(overview.riders, QStringLiteral("rider"), QStringLiteral("riders")) + QStringLiteral(" · ") +
                           QString::number(distinctStaffRiders(overview.staff)) + QStringLiteral(" staff shared · ") +
                           QString::number(overview.openPlaces) + QStringLiteral(" open places"),
                       {}, std::nullopt, QStringLiteral("club-numbers"));

@@ -2,6 +2,7 @@
 
 #include "app/core/team/watchlist_service.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/utils/permission_errors.h"
 
 #include <QUrl>
@@ -54,7 +55,7 @@ QList<WatchChip> watchChips(const WatchEntry& e) {
                (e.contractSeasonsRemaining > 1 ? QStringLiteral(" seasons left") : QStringLiteral(" season left"));
   chips << WatchChip{QStringLiteral("contract"), contract,
                      e.isFreeAgent ? std::function<QColor()>(&QorColors::success) : &QorColors::textSecondary, {}};
-  chips << WatchChip{QStringLiteral("value"), QStringLiteral("V=") + QString::number(e.riderV), &QorColors::accent, {}};
+  chips << WatchChip{QStringLiteral("value"), formatWholeNumber(double(e.riderV)) + QStringLiteral(" V"), &QorColors::accent, {}};
   return chips;
 }
 

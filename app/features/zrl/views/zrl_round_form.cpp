@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/overlay/overlay_hold.h"
@@ -80,10 +81,7 @@ QorStateText* muted(const QString& text, const QString& key) {
 }  // namespace
 
 QString zrlFormWhen(const QDateTime& local) {
-  const QLocale english(QLocale::English, QLocale::UnitedKingdom);
-  const QDateTime t = local.toLocalTime();
-  return english.toString(t.date(), QStringLiteral("d MMM yyyy")) + QLatin1Char(' ') +
-         t.time().toString(QStringLiteral("HH:mm"));
+  return formatDateAndTime(local);
 }
 
 ZrlRoundFormView::ZrlRoundFormView(std::optional<ZrlRound> existing, std::optional<ZrlBoard> board, QorModal& modal,

@@ -117,8 +117,8 @@ TEST(TrophyEngraving, SeasonDateMetaAndFallbacks) {
                                         {"award_key", "league:stage:4"}, {"category", "league"},
                                         {"season", "2025"}, {"achieved_at", "2025-03-07"}});
   const TrophyEngraving e = TrophyEngraving::of(stage);
-  EXPECT_EQ(e.dateLine, QStringLiteral("7 Mar 2025"));
-  EXPECT_EQ(e.meta(), QStringLiteral("2025 · League · Division A · 7 Mar 2025"));
+  EXPECT_EQ(e.dateLine, QStringLiteral("Mar 7, 2025"));
+  EXPECT_EQ(e.meta(), QStringLiteral("2025 · League · Division A · Mar 7, 2025"));
   EXPECT_EQ(e.lines(), (QStringList{QStringLiteral("Stage 4 — Winner"), *e.meta()}));
 
   // tiny: the tiny label, else the short headline, else the headline.
@@ -135,11 +135,11 @@ TEST(TrophyEngraving, SeasonDateMetaAndFallbacks) {
 }
 
 TEST(TrophyEngraving, DatesUseTheCalendarDayInEnglish) {
-  EXPECT_EQ(trophyDate(QDate(2025, 3, 7)), QStringLiteral("7 Mar 2025"));
-  EXPECT_EQ(trophyDate(QDate(2024, 12, 31)), QStringLiteral("31 Dec 2024"));
+  EXPECT_EQ(trophyDate(QDate(2025, 3, 7)), QStringLiteral("Mar 7, 2025"));
+  EXPECT_EQ(trophyDate(QDate(2024, 12, 31)), QStringLiteral("Dec 31, 2024"));
   // A bare day stays that day whatever the machine's zone.
   const Trophy t = Trophy::fromRow({{"id", "d"}, {"title", "Cup"}, {"achieved_at", "2025-01-01"}});
-  EXPECT_EQ(TrophyEngraving::of(t).dateLine, QStringLiteral("1 Jan 2025"));
+  EXPECT_EQ(TrophyEngraving::of(t).dateLine, QStringLiteral("Jan 1, 2025"));
 }
 
 }  // namespace

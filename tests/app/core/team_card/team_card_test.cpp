@@ -280,7 +280,7 @@ TEST_F(TeamCardView, StatChipsShowOnlyTheFiguresTheTeamHas) {
     QStringList texts;
   };
   const QList<Case> cases{
-      {"every figure", [](PelotonTeamEntry&) {}, {"#3", "ZRS 1200.0", "★★★★", "JERSEY", "CASUAL"}},
+      {"every figure", [](PelotonTeamEntry&) {}, {"#3", "ZRS 1200", "★★★★", "JERSEY", "CASUAL"}},
       {"no figure",
        [](PelotonTeamEntry& t) {
          t.position.reset();
@@ -290,7 +290,8 @@ TEST_F(TeamCardView, StatChipsShowOnlyTheFiguresTheTeamHas) {
          t.commitment = QString();
        },
        {}},
-      {"seven stars", [](PelotonTeamEntry& t) { t.stars = 7; }, {"#3", "ZRS 1200.0", "★★★★★", "JERSEY", "CASUAL"}},
+      {"a tenth of ZRS", [](PelotonTeamEntry& t) { t.zrsTotal = 408.46; }, {"#3", "ZRS 408.5", "★★★★", "JERSEY", "CASUAL"}},
+      {"seven stars", [](PelotonTeamEntry& t) { t.stars = 7; }, {"#3", "ZRS 1200", "★★★★★", "JERSEY", "CASUAL"}},
   };
   for (const Case& c : cases) {
     PelotonTeamEntry t = team();

@@ -82,6 +82,26 @@ TEST(Credits, OrDash) {
   EXPECT_EQ(formatCreditsOrDash(0.0), QStringLiteral("0 LC"));
 }
 
+// The grouping of credits without the unit, for figures shown beside them.
+TEST(Formatters, WholeNumbersGroupLikeCredits) {
+  const std::pair<double, const char*> cases[] = {{0, "0"},           {-0.4, "0"},        {999, "999"},
+                                                  {1000, "1,000"},    {37362, "37,362"},  {-2500, "-2,500"},
+                                                  {1234567.5, "1,234,568"}, {std::nan(""), "0"}};
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(formatWholeNumber(value), QString::fromLatin1(text)) << value;
+    if (std::isfinite(value) && std::llround(value) != 0)
+      EXPECT_EQ(formatCredits(value), QString::fromLatin1(text) + QStringLiteral(" LC")) << value;
+  }
+}
+
+// A count and its noun agree: one is singular, every other count plural.
+TEST(Formatters, CountsAgreeWithTheirNoun) {
+  const std::pair<qint64, const char*> cases[] = {
+      {0, "0 riders"}, {1, "1 rider"}, {2, "2 riders"}, {-1, "-1 riders"}, {1250, "1,250 riders"}};
+  for (const auto& [count, text] : cases)
+    EXPECT_EQ(formatCount(count, QStringLiteral("rider"), QStringLiteral("riders")), QString::fromLatin1(text)) << count;
+}
+
 // One clock for every label: 24-hour, whatever the system locale says.
 TEST(TimeLabels, TwentyFourHourAndFixedEnglish) {
   const QLocale before;

@@ -1,8 +1,12 @@
 #include "app/core/widgets/plain_tool_tip.h"
 
 #include "app/core/team_card/team_card_parts.h"
+#include "app/core/widgets/qor_text_line.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -37,6 +41,34 @@ TEST(PlainToolTip, ATeamCardsSocialHandleIsPlain) {
   for (const QWidget* glyph : row.findChildren<QWidget*>())
     if (!glyph->toolTip().isEmpty()) shown << toolTipShownText(glyph->toolTip());
   EXPECT_EQ(shown, QStringList{QStringLiteral("Instagram: @A <b>B</b><img src=x>")});
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+// A text line cut by its width tells the whole text, as plain text, on
+// hover; one that fits shows no tooltip, and a tooltip set on purpose wins.
+TEST(PlainToolTip, ACutTextLineShowsItsWholeTextOnHover) {
+  const QString text = QStringLiteral("Answer by <b>Tue</b> 5 Jan, 02:00");
+  auto hover = [](QorTextLine& line) {
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), line.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&line, &help);
+    return QToolTip::isVisible() ? toolTipShownText(QToolTip::text()) : QString();
+  };
+  QorTextLine line(text);
+  line.resize(line.sizeHint().width() + 4, line.sizeHint().height());
+  line.show();
+  ASSERT_FALSE(line.isElided());
+  EXPECT_EQ(hover(line), QString());
+  line.resize(40, line.sizeHint().height());
+  ASSERT_TRUE(line.isElided());
+  EXPECT_EQ(hover(line), text);
+  setPlainToolTip(&line, QStringLiteral("own"));
+  EXPECT_EQ(hover(line), QStringLiteral("own"));
+  QToolTip::hideText();
 }
 
 }  // namespace

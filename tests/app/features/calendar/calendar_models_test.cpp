@@ -30,7 +30,7 @@ TEST(CalendarScreenModel, DeepLinkDatesAreWholeRealDates) {
 TEST(CalendarScreenModel, LabelsNameTheShownRange) {
   EXPECT_EQ(calendarDateLabel(CalendarView::weekly, d(2025, 3, 31)), QStringLiteral("31 \u2014 6 Apr"));
   EXPECT_EQ(calendarDateLabel(CalendarView::monthly, d(2025, 3, 17)), QStringLiteral("Mar 2025"));
-  EXPECT_EQ(calendarDateLabel(CalendarView::daily, d(2025, 3, 5)), QStringLiteral("5 Mar 2025"));
+  EXPECT_EQ(calendarDateLabel(CalendarView::daily, d(2025, 3, 5)), QStringLiteral("Mar 5, 2025"));
   EXPECT_EQ(calendarDateLabel(CalendarView::season, d(2025, 3, 5)), QStringLiteral("ZRL season"));
 }
 

@@ -15,9 +15,9 @@ TEST(CareerAppliedLine, TheDayIsTheOneTheTimestampWrites) {
     QJsonValue createdAt;
     const char* line;
   } cases[] = {
-      {QStringLiteral("2026-03-01T23:30:00Z"), "Applied 1/3/2026"},
-      {QStringLiteral("2026-12-31T00:15:00+00:00"), "Applied 31/12/2026"},
-      {QStringLiteral("2026-07-04T02:00:00.123456+02:00"), "Applied 4/7/2026"},
+      {QStringLiteral("2026-03-01T23:30:00Z"), "Applied Mar 1, 2026"},
+      {QStringLiteral("2026-12-31T00:15:00+00:00"), "Applied Dec 31, 2026"},
+      {QStringLiteral("2026-07-04T02:00:00.123456+02:00"), "Applied Jul 4, 2026"},
       {QStringLiteral("yesterday"), "Applied "},
       {QJsonValue(), "Applied "},
       {QJsonValue(17), "Applied "},

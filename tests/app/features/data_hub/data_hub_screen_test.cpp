@@ -124,6 +124,12 @@ TEST_F(DataHubScreenTest, StaffSeeTheirTeamsNumbersFirst) {
   ASSERT_NE(numbers, nullptr);
   EXPECT_EQ(numbers->text(), QStringLiteral("numbers of %1 (compact)").arg(team));
   EXPECT_NE(shown(QStringLiteral("hub-history")), nullptr);
+  // The season history is headed once: by its own caption.
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("team-history-caption")) != nullptr; }));
+  int headings = 0;
+  for (QLabel* label : host->page<DataHubScreen>()->findChildren<QLabel*>())
+    if (label->isVisible() && label->text() == u"SEASON HISTORY") ++headings;
+  EXPECT_EQ(headings, 1);
   TeamTabViews::install(TeamTabView::numbers, {});
   host->page<DataHubScreen>()->reload({.force = true, .silent = true});
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("hub-numbers-missing")) != nullptr; }))

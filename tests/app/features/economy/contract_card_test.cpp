@@ -83,8 +83,8 @@ TEST_F(ContractCardTest, AFirstContractWithEverythingGiven) {
   EXPECT_EQ(text("contract-card-seasons"), "3S");
   EXPECT_EQ(text("contract-card-cost"), "4,500 CREDITS");
   EXPECT_EQ(text("contract-card-duration"), "2/3 seasons");
-  EXPECT_EQ(text("contract-card-signed"), "05 Mar 2025");
-  EXPECT_EQ(text("contract-card-value"), "1500 V");
+  EXPECT_EQ(text("contract-card-signed"), "Mar 5, 2025");
+  EXPECT_EQ(text("contract-card-value"), "1,500 V");
   EXPECT_EQ(text("contract-card-loyalty"), "First contract");
   const auto glyphs = card->findChild<QWidget*>("contract-card-status")->findChildren<QorIconGlyph*>();
   ASSERT_EQ(glyphs.size(), 1);

@@ -116,6 +116,15 @@ TEST(TicketSubmitErrorText, SaysWhyInTheRidersWords) {
   for (const Case& c : cases) EXPECT_EQ(ticketSubmitErrorText(c.error), c.text);
 }
 
+// Statuses read as words on the pill and the status chips.
+TEST(ShownTicketStatus, ReadsAsWords) {
+  const std::pair<const char*, const char*> cases[] = {{"open", "open"},         {"in_progress", "in progress"},
+                                                       {"resolved", "resolved"}, {"closed", "closed"},
+                                                       {"wont_fix", "won't fix"}, {"on_hold_now", "on hold now"}};
+  for (const auto& [stored, shown] : cases)
+    EXPECT_EQ(shownTicketStatus(QString::fromLatin1(stored)), QString::fromLatin1(shown)) << stored;
+}
+
 TEST(TicketWriteTime, IsUtcWithZ) {
   VirtualClock clock;
   clock.install();

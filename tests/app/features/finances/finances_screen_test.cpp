@@ -140,10 +140,12 @@ TEST_F(FinancesScreenTest, TheOwnerSeesTheTreasuryWithItsCap) {
   EXPECT_EQ(screen->currentTab(), 0);  // the pouch first
   showClubTab();
   EXPECT_EQ(balanceText("club"), "18,400 LC");
-  EXPECT_EQ(textOf("salary-cap-line"), "8200 / 10000 committed");
+  EXPECT_EQ(textOf("salary-cap-line"), "8,200 / 10,000 committed");
   EXPECT_EQ(textOf("salary-cap-rest"), "1,800 LC of headroom");
   EXPECT_EQ(LedgerList::amountText(0), "+0");
   EXPECT_EQ(LedgerList::amountText(-500), "-500");
+  EXPECT_EQ(LedgerList::amountText(37362), "+37,362");
+  EXPECT_EQ(LedgerList::amountText(-2500), "-2,500");
 }
 
 TEST_F(FinancesScreenTest, AnUnreadClubBalanceOrLedgerIsNeverZeroOrEmpty) {

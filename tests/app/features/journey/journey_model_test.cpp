@@ -178,7 +178,7 @@ TEST(JourneyTutorial, StatusLineTellsStateProgressAndNote) {
            Case{JourneyStatus::open, true, {}, 10, {}, {}, {}, "Open · optional · 0 / 10"},
            Case{JourneyStatus::locked, false, {}, {}, QStringLiteral("After a top 20"), QStringLiteral("x"), {},
                 "Locked · After a top 20"},
-           Case{JourneyStatus::done, false, 10, 10, {}, QStringLiteral("kept"), day, "Done · 5 Dec 2026"},
+           Case{JourneyStatus::done, false, 10, 10, {}, QStringLiteral("kept"), day, "Done · Dec 5, 2026"},
            Case{JourneyStatus::done, false, {}, {}, {}, QStringLiteral("kept"), {}, "Done · kept"},
            Case{JourneyStatus::soon, false, {}, 0, {}, {}, {}, "Coming soon"}}) {
     step.status = c.status;

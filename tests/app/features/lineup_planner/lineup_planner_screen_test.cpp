@@ -151,6 +151,10 @@ TEST_F(LineupPlannerScreenTest, TheCapMeterMarksTheCap) {
   EXPECT_DOUBLE_EQ(bar.existing, 80);
   EXPECT_DOUBLE_EQ(bar.drafts, 30);
   EXPECT_DOUBLE_EQ(bar.capMark, 99);
+  PlannerSummary big = planLineup({}, 12000, 15000, std::nullopt, {});
+  big.draftsSalary = 1500;
+  big.fitsCap = true;
+  EXPECT_EQ(PlannerCapMeter::headline(big), QStringLiteral("Cap: 13,500 / 15,000   (1,500 free)"));
   s.cap.reset();
   EXPECT_EQ(PlannerCapMeter::headline(s), QStringLiteral("Cap: unlimited"));
   const auto sorted = SpecialtyBreakdown::sorted({{"A", 1}, {"B", 3}, {"C", 1}, {"D", 3}});

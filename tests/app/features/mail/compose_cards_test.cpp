@@ -246,7 +246,7 @@ TEST_F(ComposeCardsTest, TheCostCardFollowsThePrice) {
   auto* fold = child<QorCollapsibleSection>(card, "compose-cost-fold");
   ASSERT_NE(fold, nullptr);
   EXPECT_FALSE(fold->isOpen());
-  EXPECT_EQ(composeCost(*priced)->summary, "1200 LC, paid only if Jo accepts · treasury after 3800 LC");
+  EXPECT_EQ(composeCost(*priced)->summary, "1,200 LC, paid only if Jo accepts · treasury after 3,800 LC");
 }
 
 TEST_F(ComposeCardsTest, ABlockedOfferOpensTheFoldWithTheReasonAsItsSummary) {
@@ -286,32 +286,32 @@ TEST_F(ComposeCardsTest, TheCostLinesFollowTheKindOfPrice) {
       {"transfer with its seller",
        transfer,
        {{"Transfer fee to Ridge Runners", "800 LC"},
-        {"Release clause", "1000 LC"},
+        {"Release clause", "1,000 LC"},
         divider,
-        {"Paid only if Jo accepts", "1800 LC", true},
-        {"Treasury after", "5000 \u2192 3200 LC"}},
-       "1800 LC, paid only if Jo accepts · treasury after 3200 LC"},
+        {"Paid only if Jo accepts", "1,800 LC", true},
+        {"Treasury after", "5,000 \u2192 3,200 LC"}},
+       "1,800 LC, paid only if Jo accepts · treasury after 3,200 LC"},
       {"transfer without a seller or clause",
        unnamedSeller,
        {{"Transfer fee", "800 LC"},
         {"Release clause", "0 LC"},
         divider,
-        {"Paid only if Jo accepts", "1800 LC", true},
-        {"Treasury after", "5000 \u2192 3200 LC"}},
-       "1800 LC, paid only if Jo accepts · treasury after 3200 LC"},
+        {"Paid only if Jo accepts", "1,800 LC", true},
+        {"Treasury after", "5,000 \u2192 3,200 LC"}},
+       "1,800 LC, paid only if Jo accepts · treasury after 3,200 LC"},
       {"free agent",
        freeAgent(),
-       {{"League signing cost (2 seasons)", "1200 LC"},
+       {{"League signing cost (2 seasons)", "1,200 LC"},
         divider,
-        {"Paid only if Jo accepts", "1200 LC", true},
-        {"Treasury after", "5000 \u2192 3800 LC"}},
-       "1200 LC, paid only if Jo accepts · treasury after 3800 LC"},
+        {"Paid only if Jo accepts", "1,200 LC", true},
+        {"Treasury after", "5,000 \u2192 3,800 LC"}},
+       "1,200 LC, paid only if Jo accepts · treasury after 3,800 LC"},
       // An answer without a balance: unknown, never 0 LC, and the offer is refused.
       {"no balance",
        freeAgent(std::nullopt),
-       {{"League signing cost (2 seasons)", "1200 LC"},
+       {{"League signing cost (2 seasons)", "1,200 LC"},
         divider,
-        {"Paid only if Jo accepts", "1200 LC", true},
+        {"Paid only if Jo accepts", "1,200 LC", true},
         {"Treasury after", "\u2014 \u2192 \u2014"}},
        "No price is available for this rider."},
   };

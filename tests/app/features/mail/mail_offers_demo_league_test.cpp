@@ -56,11 +56,11 @@ class MailOffersDemoLeagueTest : public test::MailTest {
         SupabaseService::client().auth().signInWithPassword(QString::fromLatin1(email), QStringLiteral("demo-league")));
   }
   // The mail of `caseKey` open in the screen, as a link opens it.
-  void openMail(const QString& caseKey) {
+  void openMail(const QString& caseKey, int width = 1280) {
     window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    window->resize(1280, 900);
+    window->resize(width, 900);
     screen = MailScreen::fromUri(QStringLiteral("/mail?case=") + QString::fromLatin1(QUrl::toPercentEncoding(caseKey)),
                                  service.get());
     layout->addWidget(screen);
@@ -182,6 +182,29 @@ TEST_F(MailOffersDemoLeagueTest, TheRiderAnswersANewOfferFromItsMail) {
   openMail(key);
   EXPECT_EQ(label("mail-action-info"), QString());
   EXPECT_EQ(actionKeys(), QStringList());
+}
+
+// The offer's terms read whole at every desktop width: the answer-by time
+// wraps in its tile rather than lose its end, and no term line is cut.
+TEST_F(MailOffersDemoLeagueTest, TheOfferTermsReadWholeFromNineHundredPixels) {
+  test::addFakeDemoOfferArrival(backend);
+  const QString key = QStringLiteral("transfer_offers:") + lastOfferId();
+  signInAs("rider@demo.qorvane.test");
+  for (const int width : {900, 1280, 1920}) {
+    SCOPED_TRACE(width);
+    openMail(key, width);
+    QWidget* expires = find(QStringLiteral("mail-term-expires"));
+    ASSERT_NE(expires, nullptr);
+    auto* value = expires->findChild<QLabel*>(QStringLiteral("mail-count-up-text"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(value->text().contains(u':')) << value->text().toStdString();  // the time is there, to its minutes
+    EXPECT_GE(value->height(), value->heightForWidth(value->width()));
+    auto* terms = find(QStringLiteral("mail-terms"));
+    ASSERT_NE(terms, nullptr);
+    for (QorTextLine* line : terms->findChildren<QorTextLine*>())
+      if (line->isVisible()) EXPECT_FALSE(line->isElided()) << line->text().toStdString();
+    window.reset();
+  }
 }
 
 // Tomas's renewal: his mail shows the terms and his answers, not a wait for

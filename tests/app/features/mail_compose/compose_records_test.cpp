@@ -132,7 +132,7 @@ TEST(OfferTermsJson, WritesOnlyWhatIsSetAndReadsLeniently) {
   EXPECT_EQ(changed.salary, 120);
   EXPECT_EQ(seasonsLabel(1), "1 season");
   EXPECT_EQ(seasonsLabel(3), "3 seasons");
-  EXPECT_EQ(salaryLabel(1200), "1200 LC a season");
+  EXPECT_EQ(salaryLabel(1200), "1,200 LC a season");
   EXPECT_EQ(lcLabel(120), "120 LC");
   EXPECT_EQ(offerOpenForHours(OfferOpenFor::window), std::nullopt);
   EXPECT_EQ(offerOpenForHours(OfferOpenFor::threeDays), 72);
@@ -216,6 +216,8 @@ TEST(ComposeQuoteReading, BlocksAnOfferThatIsNotPricedOrNotAffordable) {
       {R"({"kind":"transfer","fee":500,"window_open":true,"club_balance":499})",
        QStringLiteral("Your club has 499 LC; this offer costs 500 LC."), "499 LC"},
       {R"({"kind":"transfer","fee":500,"window_open":true,"club_balance":500})", std::nullopt, "500 LC"},
+      {R"({"kind":"transfer","fee":37362,"window_open":true,"club_balance":3150})",
+       QStringLiteral("Your club has 3,150 LC; this offer costs 37,362 LC."), "3,150 LC"},
       {R"({"kind":"something_new","fee":5,"window_open":true,"club_balance":0})",
        QStringLiteral("Your club has 0 LC; this offer costs 5 LC."), "0 LC"},
   };

@@ -55,7 +55,7 @@ TEST(OfferTermsFormTest, EachChoiceHandsOnTheTermsWithThatOneFieldChanged) {
   EXPECT_EQ(role->currentText(), contractRoleLabel(ContractRole::climber));  // the bands' best role by default
   EXPECT_EQ(child<TermDropdown>(form, "compose-term-role")->hintText(),
             "best as: " + contractRoleLabel(ContractRole::climber).toLower());
-  EXPECT_EQ(child<QComboBox>(form, "compose-term-clause-field")->currentText(), "1200 LC");
+  EXPECT_EQ(child<QComboBox>(form, "compose-term-clause-field")->currentText(), "1,200 LC");
   EXPECT_EQ(child<TermDropdown>(form, "compose-term-open")->hintText(), "closes 3 Jan");
   Q_EMIT child<QComboBox>(form, "compose-term-seasons-field")->activated(3);
   EXPECT_EQ(changed->seasons, 4);

@@ -56,12 +56,12 @@ TEST(NewsSiteTexts, DatesAreTheViewersLocalDayInEnglish) {
     QDateTime time;
     QString text;
   } cases[] = {
-      {"UTC", late, QStringLiteral("4 May 2026")},
-      {"America/Los_Angeles", late, QStringLiteral("4 May 2026")},
-      {"Europe/Berlin", late, QStringLiteral("5 May 2026")},
-      {"Europe/Berlin", newYear, QStringLiteral("1 Jan 2027")},
+      {"UTC", late, QStringLiteral("May 4, 2026")},
+      {"America/Los_Angeles", late, QStringLiteral("May 4, 2026")},
+      {"Europe/Berlin", late, QStringLiteral("May 5, 2026")},
+      {"Europe/Berlin", newYear, QStringLiteral("Jan 1, 2027")},
       {"Pacific/Auckland", QDateTime::fromString(QStringLiteral("2026-09-14T08:00:00Z"), Qt::ISODate),
-       QStringLiteral("14 Sep 2026")},
+       QStringLiteral("Sep 14, 2026")},
   };
   for (const Case& c : cases) {
     InZone zone(c.zone);

@@ -77,6 +77,9 @@ TEST(DataExportJobs, RowsReadStrictlyAndOnlyHttpsReadyLinksAreOffered) {
       {"ready", "https://files.example/x.zip", 3600, true, true},
       {"ready", "https://files.example/x.zip", -60, false, false},
       {"ready", "http://files.example/x.zip", 0, true, false},
+      {"ready", "https://user:pw@files.example/x.zip", 0, true, false},
+      // Plain http into the storage of a loopback backend that is not this app's.
+      {"ready", "http://127.0.0.1:9/storage/v1/object/sign/data-exports/x.zip", 0, true, false},
       {"ready", "file:///etc/passwd", 0, true, false},
       {"ready", "mailto:a@b.c", 0, true, false},
       {"ready", nullptr, 0, false, false},
@@ -138,11 +141,11 @@ TEST(ConsentRecords, RowsAndStateLines) {
       make("public_listing", at(8, 8), at(8, 8), ""),
       make("something_else", at(9, 9), std::nullopt, "9"),
   };
-  EXPECT_EQ(consentStateLine("terms", records), "Agreed 4 May 2026 (version 2026-05-04)");
-  EXPECT_EQ(consentStateLine("privacy", records), "Agreed 4 May 2026");
-  EXPECT_EQ(consentStateLine("zwift_power", records), "Agreed 1 Mar 2026 (version 1)");
-  EXPECT_EQ(consentStateLine("live_race_data", records), "Withdrawn 9 Jul 2026");
-  EXPECT_EQ(consentStateLine("public_listing", records), "Withdrawn 8 Aug 2026");
+  EXPECT_EQ(consentStateLine("terms", records), "Agreed May 4, 2026 (version 2026-05-04)");
+  EXPECT_EQ(consentStateLine("privacy", records), "Agreed May 4, 2026");
+  EXPECT_EQ(consentStateLine("zwift_power", records), "Agreed Mar 1, 2026 (version 1)");
+  EXPECT_EQ(consentStateLine("live_race_data", records), "Withdrawn Jul 9, 2026");
+  EXPECT_EQ(consentStateLine("public_listing", records), "Withdrawn Aug 8, 2026");
   EXPECT_EQ(consentStateLine("zwift_data", records), "Not agreed");
   QStringList keys;
   for (const ConsentKind& k : consentKinds()) keys << k.key;

@@ -120,7 +120,7 @@ TEST_F(RiderContractRouteTest, AnOpenRenewalIsShownInsteadOfASecondOffer) {
   settle();
   EXPECT_EQ(shown(QStringLiteral("offer-renewal-btn")), nullptr);
   EXPECT_EQ(textOf(QStringLiteral("contract-renewal-open")),
-            QStringLiteral("Renewal offer sent — waiting for Tomas Reyes to answer by 25 Jan 2026."));
+            QStringLiteral("Renewal offer sent — waiting for Tomas Reyes to answer by Jan 25, 2026."));
   EXPECT_EQ(textOf(QStringLiteral("contract-renewal")), QStringLiteral("No"));
 }
 

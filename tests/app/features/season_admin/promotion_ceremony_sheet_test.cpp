@@ -115,7 +115,7 @@ TEST_F(PromotionCeremonySheetTest, TheProposalShowsInSectionsAndAppliesOnceAfter
   EXPECT_TRUE(shown("ceremony-row-stayed-5"));
   EXPECT_EQ(shown<QAbstractButton>("ceremony-stayed-toggle")->text(), QStringLiteral("Hide 6 teams staying put"));
   ASSERT_TRUE(enabled("ceremony-apply"));
-  EXPECT_EQ(shown<QAbstractButton>("ceremony-apply")->text(), QStringLiteral("Apply 1 promotions, 1 relegations"));
+  EXPECT_EQ(shown<QAbstractButton>("ceremony-apply")->text(), QStringLiteral("Apply 1 promotion, 1 relegation"));
 
   // Cancelling the confirmation sends nothing.
   click("ceremony-apply");
@@ -173,7 +173,7 @@ TEST_F(PromotionCeremonySheetTest, AProposalThatChangedAfterTheConfirmationIsRef
   EXPECT_TRUE(rpcRequests("fn_apply_season_movement").isEmpty());
   EXPECT_EQ(movementState(), QStringLiteral("pending"));
   EXPECT_TRUE(shown("ceremony-row-relegated-1")) << "the rows the league would apply now";
-  EXPECT_EQ(shown<QAbstractButton>("ceremony-apply")->text(), QStringLiteral("Apply 1 promotions, 2 relegations"));
+  EXPECT_EQ(shown<QAbstractButton>("ceremony-apply")->text(), QStringLiteral("Apply 1 promotion, 2 relegations"));
   confirmApply();
   ASSERT_TRUE(waitFor([&] { return shown("ceremony-applied") != nullptr; }));
   EXPECT_EQ(rpcRequests("fn_apply_season_movement").size(), 1);

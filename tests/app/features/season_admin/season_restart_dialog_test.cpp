@@ -296,9 +296,9 @@ TEST_F(SeasonRestartDialogTest, CountLinesAndTheSummaryFollowTheMode) {
     const char* summary;
   } summaries[] = {
       {R"({"mode": "shift", "season": "S5", "status_after": "pre_season", "first_race": "2026-05-06"})",
-       "S5: restarted, calendar shifted (first race 6 May 2026) \u2014 status pre season"},
+       "S5: restarted, calendar shifted (first race May 6, 2026) \u2014 status pre season"},
       {R"({"mode": "regenerate", "status_after": "paused", "first_race": "2026-05-06T19:00:00Z"})",
-       "Season: restarted, calendar regenerated (first race 6 May 2026) as drafts \u2014 publish the calendar (race "
+       "Season: restarted, calendar regenerated (first race May 6, 2026) as drafts \u2014 publish the calendar (race "
        "console or season builder) so riders see it \u2014 status paused"},
       {R"({"mode": "clear", "season": "S5", "first_race": "soon"})", "S5: restarted, calendar cleared \u2014 status "},
       {R"({"season": "S5", "status_after": "registration"})", "S5: restarted, calendar cleared \u2014 status registration"},
@@ -333,7 +333,7 @@ TEST_F(SeasonRestartDialogTest, ShiftsASeasonAgainstTheLocalBackend) {
   const std::optional<QJsonObject> got = answerOfDialog();
   ASSERT_TRUE(got.has_value());
   EXPECT_EQ(restartResultSummary(*got),
-            QStringLiteral("Season 5: restarted, calendar shifted (first race 3 Jun 2026) \u2014 status pre season"));
+            QStringLiteral("Season 5: restarted, calendar shifted (first race Jun 3, 2026) \u2014 status pre season"));
   QList<QDate> days;
   for (const QJsonValue& v : backend.table("stages"))
     if (v.toObject().value("season_id") == kSeason5)

@@ -388,7 +388,7 @@ TEST_F(TeamsStepTest, TheButtonAndStateLineFollowTheSetUpTime) {
   step->setSeason(basics, others);
   settle();
   EXPECT_EQ(textOf("teams-setup-state"),
-            QStringLiteral("Set up on 4 Mar 2026 18:05. Running it again only places teams that are not placed yet."));
+            QStringLiteral("Set up on Mar 4, 2026 18:05. Running it again only places teams that are not placed yet."));
   EXPECT_EQ(shown<QAbstractButton>("teams-setup")->text(), QStringLiteral("Run Set up season again"));
   EXPECT_EQ(proposalReads.size(), 1) << "new inputs load nothing";
 }

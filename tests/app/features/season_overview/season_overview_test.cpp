@@ -44,7 +44,7 @@ TEST(SeasonOverviewModel, MarksStagesAndNamesThePhase) {
     EXPECT_EQ(stageMarks(stages), c.marks);
   }
   EXPECT_EQ(formatWeekdayDayMonth(t), QStringLiteral("Tue 5 Jan"));
-  EXPECT_EQ(formatLongDate(t), QStringLiteral("5 Jan 2027"));
+  EXPECT_EQ(formatLongDate(t), QStringLiteral("Jan 5, 2027"));
 
   LeagueSeason season;
   struct Phase {

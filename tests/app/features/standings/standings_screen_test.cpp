@@ -297,6 +297,26 @@ TEST_F(StandingsScreenTest, FourTabsAtNarrowAndWide) {
   }
 }
 
+// The season card of the overview and the finished seasons of the history
+// write their dates in the app's one date form.
+TEST_F(StandingsScreenTest, TheOverviewAndTheHistoryWriteDatesTheSameWay) {
+  openApp(1280);
+  clickTab(0);
+  auto* card = shown(QStringLiteral("standings-season-card"));
+  ASSERT_NE(card, nullptr);
+  QStringList texts;
+  for (auto* line : card->findChildren<QorTextLine*>()) texts << line->text();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Mar 1, 2026 \u2013 Jun 28, 2026"))) << texts.join(u'|').toStdString();
+  clickTab(3);
+  ASSERT_TRUE(waitFor([this] {
+    auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+    return list && list->isLoaded();
+  }));
+  const auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+  ASSERT_FALSE(list->seasons().isEmpty());
+  EXPECT_EQ(list->seasons().first().dateRange(), QStringLiteral("Sep 1, 2025 \u2013 Dec 14, 2025"));
+}
+
 TEST_F(StandingsScreenTest, ChipsSwitchDivisionsAndTheOwnDivisionSharesTheDefaultEntry) {
   openApp(1280);
   clickTab(2);

@@ -180,6 +180,11 @@ TEST_F(TeamViewsFlowTest, NumbersAndTrainingShowTheDemoTeam) {
   EXPECT_EQ(stages, 245);
   EXPECT_EQ(riders, 245);
   EXPECT_EQ(numbers->numbers()->summary.position, 2);
+  // The season chips run newest first: this season, then the one before.
+  QWidget* current = shown(QStringLiteral("numbers-season-10000000-0000-4000-8000-000000000002"));
+  QWidget* previous = shown(QStringLiteral("numbers-season-10000000-0000-4000-8000-000000000001"));
+  ASSERT_TRUE(current && previous);
+  EXPECT_LT(current->mapTo(numbers, QPoint()).x(), previous->mapTo(numbers, QPoint()).x());
   // Picking the other season loads it; picking it again sends nothing new.
   click(QStringLiteral("numbers-season-10000000-0000-4000-8000-000000000001"));
   ASSERT_TRUE(waitFor([&] { return numbers->numbers()->season &&

@@ -1,6 +1,7 @@
 #include "app/features/stage_page/views/briefing/briefing_texts.h"
 
 #include "app/core/utils/formatters.h"
+#include "app/core/utils/time_labels.h"
 #include "app/features/stage_page/views/stage_section_card.h"
 
 #include <QLocale>
@@ -222,8 +223,7 @@ QString leaderLine(const JerseyLeader& leader) {
 
 QString historyHeader(const RouteHistoryStage& stage) {
   QString text = stage.seasonName + QStringLiteral(" \u00B7 stage ") + QString::number(stage.stageNumber);
-  if (stage.raceDate)
-    text += kDot + QLocale(QLocale::English).toString(stage.raceDate->toLocalTime(), QStringLiteral("d MMM yyyy"));
+  if (stage.raceDate) text += kDot + formatDate(*stage.raceDate);
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/features/home/home_api.h"
@@ -52,7 +53,7 @@ StagePastWinnersSection::StagePastWinnersSection(QString stageId, QWidget* paren
 
 QString StagePastWinnersSection::headingOf(const RouteHistoryStage& stage) {
   QStringList parts{stage.seasonName + QStringLiteral(" · Stage ") + QString::number(stage.stageNumber)};
-  if (stage.raceDate) parts << QLocale(QLocale::English).toString(stage.raceDate->toLocalTime(), QStringLiteral("d MMM yyyy"));
+  if (stage.raceDate) parts << formatDate(*stage.raceDate);
   if (preLaunch(stage.seasonName)) parts << QStringLiteral("pre-launch test · not counted");
   return parts.join(QStringLiteral(" · "));
 }

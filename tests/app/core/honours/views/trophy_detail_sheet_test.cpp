@@ -68,7 +68,7 @@ TEST_F(TrophyDetailSheetTest, AnAwardReadsItsRidersAndGroupsThem) {
   EXPECT_EQ(shown(QStringLiteral("trophy-detail-placement"))->accessibleName(), QStringLiteral("2nd place"));
   EXPECT_EQ(shown(QStringLiteral("trophy-detail-category"))->accessibleName(), QStringLiteral("ZRL"));
   EXPECT_EQ(textOf(QStringLiteral("trophy-fact-team")), QStringLiteral("Harbour Flyers"));
-  EXPECT_EQ(textOf(QStringLiteral("trophy-fact-date")), QStringLiteral("7 Mar 2025"));
+  EXPECT_EQ(textOf(QStringLiteral("trophy-fact-date")), QStringLiteral("Mar 7, 2025"));
   EXPECT_EQ(textOf(QStringLiteral("trophy-detail-provenance")),
             QStringLiteral("Awarded automatically by the league from the team's ZRL result."));
   EXPECT_NE(shown(QStringLiteral("trophy-engraving")), nullptr);

@@ -68,7 +68,7 @@ TEST_F(AdminHonoursToolsTest, ALeagueAdminTakesATrophyBackGivesItBackAndGivesAKi
   EXPECT_EQ(shown<QPushButton>(button)->text(), QStringLiteral("Take back"));
   EXPECT_TRUE(textOf(QStringLiteral("admin-trophy-caption-") + id).startsWith(QStringLiteral("Coastline Velo")) ||
               !textOf(QStringLiteral("admin-trophy-caption-") + id).isEmpty());
-  EXPECT_EQ(textOf(QStringLiteral("admin-kit-line-founders-ride")), QStringLiteral("Founders' Ride · 1 riders"));
+  EXPECT_EQ(textOf(QStringLiteral("admin-kit-line-founders-ride")), QStringLiteral("Founders' Ride · 1 rider"));
 
   click(button);
   confirmReason(QStringLiteral("awarded twice"));

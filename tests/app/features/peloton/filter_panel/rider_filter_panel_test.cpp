@@ -110,7 +110,7 @@ TEST_F(RiderFilterPanelTest, OptionsCountTheRidersTheyWouldSelect) {
   auto* blue = shown(QStringLiteral("peloton-facet-region-blue"));
   ASSERT_NE(blue, nullptr);
   EXPECT_EQ(blue->findChild<QorTextLine*>(QStringLiteral("option-suffix"))->text(), QStringLiteral(" \u00b7 was EMEA"));
-  EXPECT_EQ(blue->accessibleName(), QStringLiteral("Blue, 1 riders"));
+  EXPECT_EQ(blue->accessibleName(), QStringLiteral("Blue, 1 rider"));
 }
 
 TEST_F(RiderFilterPanelTest, APickedValueStaysListedAndAGroupWithASelectionStaysOpen) {

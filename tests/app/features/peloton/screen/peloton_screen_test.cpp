@@ -198,7 +198,7 @@ TEST_F(PelotonScreenTest, FollowingShowsTheFollowedRidersThemselvesAndAFailedRea
   EXPECT_EQ(shownIds(screen), QStringList{followed});
   ASSERT_GT(tableRequests("riders").size(), before);
   EXPECT_TRUE(tableRequests("riders").last().queryValue(u"id").startsWith(u"in.(")) << "the followed riders are read by id";
-  EXPECT_EQ(countText(), QStringLiteral("1 riders"));
+  EXPECT_EQ(countText(), QStringLiteral("1 rider"));
 
   backend.failWith(QStringLiteral("/rest/v1/rider_follows"), 500, R"({"message":"down"})");
   screen->refreshFollowed();
@@ -430,6 +430,28 @@ TEST(PelotonColumnWords, FacesWordsOrdinalsAndSortLabels) {
   EXPECT_EQ(moraleFace(85), QStringLiteral("\U0001F603"));
   EXPECT_EQ(moraleFace(84), QStringLiteral("\U0001F642"));
   EXPECT_EQ(moraleFace(20), QStringLiteral("\U0001F615"));
+// The type pills and the following pill show whole at every desktop width:
+// where the header row runs out of room they wrap, never cut off or covered.
+TEST_F(PelotonScreenTest, TheTypePillsShowWholeFromNineHundredPixels) {
+  signInAs("manager@demo.qorvane.test");
+  for (const int width : {900, 1024, 1280, 1920}) {
+    SCOPED_TRACE(width);
+    closeWindow();
+    open(width);
+    QWidget* header = shown("peloton-riders-header");
+    ASSERT_NE(header, nullptr);
+    QStringList keys{QStringLiteral("peloton-following-filter")};
+    for (const char* label : {"all", "tt", "clm", "pun", "cla", "bar", "sr", "spr"})
+      keys << QStringLiteral("peloton-type-") + QLatin1String(label);
+    for (const QString& key : keys) {
+      QWidget* pill = shown(key);
+      ASSERT_NE(pill, nullptr) << key.toStdString();
+      EXPECT_EQ(pill->visibleRegion().boundingRect(), pill->rect()) << key.toStdString();
+      EXPECT_TRUE(header->rect().contains(QRect(pill->mapTo(header, QPoint()), pill->size()))) << key.toStdString();
+    }
+  }
+}
+
   EXPECT_EQ(moraleFace(19), QStringLiteral("\U0001F61E"));
   EXPECT_EQ(fatigueWords(14), QStringLiteral("No tiredness"));
   EXPECT_EQ(fatigueWords(15), QStringLiteral("Slight"));
