@@ -426,10 +426,6 @@ TEST_F(PelotonScreenTest, CreateTeamIsOfferedOnlyToSomeoneWithoutATeam) {
   TeamContextService::instance().clear();
 }
 
-TEST(PelotonColumnWords, FacesWordsOrdinalsAndSortLabels) {
-  EXPECT_EQ(moraleFace(85), QStringLiteral("\U0001F603"));
-  EXPECT_EQ(moraleFace(84), QStringLiteral("\U0001F642"));
-  EXPECT_EQ(moraleFace(20), QStringLiteral("\U0001F615"));
 // The type pills and the following pill show whole at every desktop width:
 // where the header row runs out of room they wrap, never cut off or covered.
 TEST_F(PelotonScreenTest, TheTypePillsShowWholeFromNineHundredPixels) {
@@ -452,6 +448,10 @@ TEST_F(PelotonScreenTest, TheTypePillsShowWholeFromNineHundredPixels) {
   }
 }
 
+TEST(PelotonColumnWords, FacesWordsOrdinalsAndSortLabels) {
+  EXPECT_EQ(moraleFace(85), QStringLiteral("\U0001F603"));
+  EXPECT_EQ(moraleFace(84), QStringLiteral("\U0001F642"));
+  EXPECT_EQ(moraleFace(20), QStringLiteral("\U0001F615"));
   EXPECT_EQ(moraleFace(19), QStringLiteral("\U0001F61E"));
   EXPECT_EQ(fatigueWords(14), QStringLiteral("No tiredness"));
   EXPECT_EQ(fatigueWords(15), QStringLiteral("Slight"));
