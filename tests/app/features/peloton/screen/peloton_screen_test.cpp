@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace qor::test {
 namespace {
@@ -85,6 +87,8 @@ class PelotonScreenTest : public ViewWindowTest {
       if (r.queryValue(u"select").contains(u"display_name")) ++n;
     return n;
   }
+  // Scrolls the rider list once, clicks a row, then the same on the cards.
+  void clickAfterScroll(int width);
   QStringList opened, openedNames, teamsOpened;
 };
 
@@ -468,6 +472,89 @@ TEST(PelotonColumnWords, FacesWordsOrdinalsAndSortLabels) {
   EXPECT_EQ(specialtyLabel(std::optional<QString>(QStringLiteral("rouleur"))), std::nullopt);
   EXPECT_TRUE(PelotonScreen::isCanonicalId(QStringLiteral("50000000-0000-4000-8000-00000000000A")));
   EXPECT_FALSE(PelotonScreen::isCanonicalId(QStringLiteral(" 50000000-0000-4000-8000-000000000001")));
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// One notch of the wheel down over `list`, and the time its glide takes.
+template <class Clock>
+void scrollOnce(ui::PaintedList* list, Clock& clock) {
+  const QPointF at(list->viewport()->width() / 2.0, list->viewport()->height() / 2.0);
+  QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(list->viewport(), &wheel);
+  for (int i = 0; i < 20; ++i) {
+    clock.advance(std::chrono::milliseconds(50));
+    QApplication::processEvents();
+  }
+}
+
+// After a scroll a click opens the rider under the pointer, in the table and
+// on the cards: the row hit is the row painted there.
+TEST_F(PelotonScreenTest, AClickAfterAScrollOpensTheRiderUnderThePointer) {
+  signInAs("manager@demo.qorvane.test");
+  for (const int width : {1280, 900}) {
+    SCOPED_TRACE(width);
+    clickAfterScroll(width);
+    closeWindow();
+    opened.clear();
+  }
+}
+
+void PelotonScreenTest::clickAfterScroll(int width) {
+  PelotonScreen* screen = open(width);
+  // The table, whichever view the device remembers.
+  if (!shown("peloton-riders-table")) click("peloton-view-table");
+  auto* table = shown<AdaptiveTable>("peloton-riders-table");
+  ASSERT_NE(table, nullptr);
+  ui::PaintedList* list = table->list();
+  ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the list is longer than its view";
+  scrollOnce(list, clock);
+  settle();
+  const int scrolled = list->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  // A point two thirds down the view, on a row that lies wholly in view.
+  const QPoint at(list->viewport()->width() / 2, list->viewport()->height() * 2 / 3);
+  const int row = list->indexAt(at);
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(list->viewport()->rect().contains(list->rowRect(row))) << "the row is wholly in view";
+  EXPECT_EQ(list->model()->row(row)->key(), QStringLiteral("rider-row-") + screen->shownRiders()[row].id);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  waitFor([this] { return !opened.isEmpty(); });
+  EXPECT_EQ(opened, QStringList{screen->shownRiders()[row].id});
+  EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << "the click does not move the list";
+
+  // The cards: the tile under the pointer after a scroll.
+  opened.clear();
+  click("peloton-view-cards");
+  auto* cards = shown<QWidget>("peloton-cards");
+  ASSERT_NE(cards, nullptr);
+  auto* grid = cards->findChild<ui::PaintedList*>();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_GT(grid->verticalScrollBar()->maximum(), 0);
+  scrollOnce(grid, clock);
+  settle();
+  ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+  const int cardRow = grid->indexAt(QPoint(40, grid->viewport()->height() / 2));
+  ASSERT_GE(cardRow, 0);
+  const QRect rowRect = grid->rowRect(cardRow);
+  // The first tile of that row, a little inside its top left corner.
+  const QPoint onTile(rowRect.left() + 16 + 30, rowRect.top() + (cardRow == 0 ? 8 : 0) + 30);
+  const QStringList before = opened;
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, onTile);
+  waitFor([&] { return opened != before; });
+  const int columns = [&] {
+    // Tiles across: the first row's key is its first card, the second's the card one row on.
+    for (int c = 1; c < screen->shownRiders().size(); ++c)
+      if (grid->model()->count() > 1 && grid->model()->row(1)->key() == screen->shownRiders()[c].id) return c;
+    return 1;
+  }();
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened.first(), screen->shownRiders()[cardRow * columns].id);
 }
 
 }  // namespace
