@@ -5,9 +5,12 @@
 #include "tests/support/fake_backend/fake_realtime.h"
 #include "tests/support/fake_backend/fake_rest.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QSet>
+#include <QUrl>
 #include <QUuid>
 
 #include <memory>
@@ -58,6 +61,101 @@ QList<QJsonObject> rowsOf(const FakeBackend& b, const QString& table, const char
   return rows;
 }
 
+// Where a ready export lies: a signed storage address of this backend, as
+// the hosted one hands out, so a browser on this machine can fetch it.
+const QString kExportFiles = QStringLiteral("/storage/v1/object/sign/data-exports/");
+// The host the demo seed writes for an export's link; its files lie here.
+const QString kSeedExportHost = QStringLiteral("exports.demo.qorvane.test");
+
+QString exportToken(const QString& id) {
+  return QString::fromLatin1(
+      QCryptographicHash::hash(QByteArray(QByteArray("data-export:") + id.toUtf8()), QCryptographicHash::Sha256)
+          .toHex()
+          .left(32));
+}
+
+QString exportAddress(const FakeBackend& b, const QString& id) {
+  return b.url().toString() + kExportFiles + id + s(".zip?token=") + exportToken(id);
+}
+
+quint32 crc32(const QByteArray& data) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char c : data) {
+    crc ^= quint8(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void put16(QByteArray& out, quint32 v) {
+  out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+void put32(QByteArray& out, quint32 v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+// A zip archive of one stored (uncompressed) file.
+QByteArray zipOf(const QString& fileName, const QByteArray& data) {
+  const QByteArray name = fileName.toUtf8();
+  const quint32 crc = crc32(data);
+  QByteArray header;
+  put32(header, 0x04034b50);  // local file header
+  put16(header, 20);          // version needed
+  put16(header, 0x0800);      // names in UTF-8
+  put16(header, 0);           // stored
+  put16(header, 0);           // time
+  put16(header, 0x21);        // date: 1980-01-01
+  put32(header, crc);
+  put32(header, quint32(data.size()));
+  put32(header, quint32(data.size()));
+  put16(header, quint32(name.size()));
+  put16(header, 0);
+  QByteArray zip = header + name + data;
+  QByteArray central;
+  put32(central, 0x02014b50);
+  put16(central, 20);
+  put16(central, 20);
+  put16(central, 0x0800);
+  put16(central, 0);
+  put16(central, 0);
+  put16(central, 0x21);
+  put32(central, crc);
+  put32(central, quint32(data.size()));
+  put32(central, quint32(data.size()));
+  put16(central, quint32(name.size()));
+  put16(central, 0);  // extra
+  put16(central, 0);  // comment
+  put16(central, 0);  // disk
+  put16(central, 0);  // internal attributes
+  put32(central, 0);  // external attributes
+  put32(central, 0);  // offset of the local header
+  central += name;
+  QByteArray end;
+  put32(end, 0x06054b50);
+  put16(end, 0);
+  put16(end, 0);
+  put16(end, 1);
+  put16(end, 1);
+  put32(end, quint32(central.size()));
+  put32(end, quint32(zip.size()));
+  put16(end, 0);
+  return zip + central + end;
+}
+
+// The export file: the rider's own rows of the privacy tables, as JSON.
+QByteArray exportFile(const FakeBackend& b, const QJsonObject& job) {
+  const QString rider = text(job, "rider_id");
+  QJsonArray jobs, consents;
+  for (const QJsonObject& row : rowsOf(b, kJobs, "rider_id", rider)) jobs.append(row);
+  for (const QJsonObject& row : rowsOf(b, kConsents, "user_id", rider)) consents.append(row);
+  const QJsonObject body{{s("export_id"), text(job, "id")},
+                         {s("rider_id"), rider},
+                         {s("data_export_jobs"), jobs},
+                         {s("consent_log"), consents}};
+  return zipOf(s("qorvane-data-export.json"), QJsonDocument(body).toJson());
+}
+
 // The export's steps on the clock, each sent as a row change.
 struct ExportRunner {
   FakeBackend* backend = nullptr;
@@ -87,13 +185,14 @@ struct ExportRunner {
       });
     }));
     timers.push_back(clock().singleShot(std::chrono::seconds(5), [this, id] {
-      change(id, [id](QJsonObject& row) {
+      const QString address = exportAddress(*backend, id);
+      change(id, [address](QJsonObject& row) {
         const QString status = text(row, "status");
         if (status != u"pending" && status != u"processing") return;
         const QDateTime at = nowUtc();
         row.insert(s("status"), s("ready"));
         row.insert(s("completed_at"), stamp(at));
-        row.insert(s("download_url"), QString(s("https://exports.demo.qorvane.test/data-export/") + id + s(".zip")));
+        row.insert(s("download_url"), address);
         row.insert(s("expires_at"), stamp(at.addDays(7)));
         row.insert(s("byte_size"), 2621440);
       });
@@ -124,6 +223,19 @@ void installFakePrivacy(FakeBackend& backend) {
   FakeBackend* b = &backend;
   backend.onRoute("GET", QStringLiteral("/rest/v1/") + kJobs,
                   [b, runner](const FakeRequest& request) -> std::optional<FakeReply> {
+                    // A ready job of the demo seed lies where this backend serves it.
+                    QJsonArray rows = b->table(kJobs);
+                    bool moved = false;
+                    for (qsizetype i = 0; i < rows.size(); ++i) {
+                      QJsonObject row = rows[i].toObject();
+                      if (text(row, "status") != u"ready" || QUrl(text(row, "download_url")).host() != kSeedExportHost)
+                        continue;
+                      const QString address = exportAddress(*b, text(row, "id"));
+                      row.insert(s("download_url"), address);
+                      rows[i] = row;
+                      moved = true;
+                    }
+                    if (moved) b->setTable(kJobs, rows);
                     const QList<QJsonObject> own = rowsOf(*b, kJobs, "rider_id", request.userId);
                     // A seeded job still running finishes once its rider looks.
                     for (const QJsonObject& row : own)
@@ -131,6 +243,23 @@ void installFakePrivacy(FakeBackend& backend) {
                         runner->run(text(row, "id"));
                     return b->rest().read(request, kJobs, request.userId.isEmpty() ? QList<QJsonObject>{} : own);
                   });
+  // The export file at its signed address: the token is the credential (a
+  // browser sends no session), and only a ready, unexpired job has a file.
+  backend.onRoute("GET", kExportFiles, [b](const FakeRequest& request) -> std::optional<FakeReply> {
+    QString name = request.path.mid(kExportFiles.size());
+    if (!name.endsWith(u".zip")) return FakeReply::storageError(s("404"), s("not_found"), s("not_found"), s("Object not found"), 404);
+    name.chop(4);
+    const QJsonObject job = b->rowById(kJobs, name);
+    if (job.isEmpty() || request.queryValue(u"token") != exportToken(name))
+      return FakeReply::storageError(s("400"), s("InvalidSignature"), s("Invalid Signature"), s("invalid signature"));
+    const QDateTime expires = QDateTime::fromString(text(job, "expires_at"), Qt::ISODateWithMs);
+    if (text(job, "status") != u"ready" || (expires.isValid() && expires <= nowUtc()))
+      return FakeReply::storageError(s("400"), s("InvalidJWT"), s("Unauthorized"), s("\"exp\" claim timestamp check failed"));
+    FakeReply reply = FakeReply::text(exportFile(*b, job), 200, "application/zip");
+    reply.setHeader("Content-Disposition",
+                    QByteArray(QByteArray("attachment; filename=\"qorvane-data-export-") + name.toUtf8() + ".zip\""));
+    return reply;
+  });
   backend.onRoute("GET", QStringLiteral("/rest/v1/") + kConsents, [b](const FakeRequest& request) -> std::optional<FakeReply> {
     return b->rest().read(request, kConsents,
                           request.userId.isEmpty() ? QList<QJsonObject>{} : rowsOf(*b, kConsents, "user_id", request.userId));

@@ -11,10 +11,15 @@ class FakeBackend;
 //   their own rows; clients write none. "request_data_export" (signed in)
 //   adds a "pending" job and answers its id, or refuses with P0001 while the
 //   rider's latest job is less than 24 h old. The export runs on the clock:
-//   "processing" after 2 s, "ready" with an https link valid for 7 days after
-//   5 s; every change goes out as a realtime row change. A job seeded as
+//   "processing" after 2 s, "ready" with a link valid for 7 days after 5 s;
+//   every change goes out as a realtime row change. A job seeded as
 //   "pending" or "processing" runs the same way once its rider first reads
 //   the list.
+// - A ready job's "download_url" is this backend's signed storage address
+//   ("/storage/v1/object/sign/data-exports/<id>.zip?token=…"; a seeded row
+//   with a link on "exports.demo.qorvane.test" is moved there when read), where a GET without a session answers the
+//   zip of the rider's privacy rows as an attachment; a wrong token, or a
+//   job that is not ready or has expired, is refused as storage refuses.
 // - "consent_log" (user_id, consent_type, version, granted, granted_at,
 //   revoked_at): own rows only. "fn_consent_required" (p_terms_version,
 //   p_privacy_version) is true while the rider lacks an active "terms" row of

@@ -1,6 +1,8 @@
 #include "app/features/privacy/models/data_export_job.h"
 
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/json_readers.h"
+#include "lib/base/loopback_host.h"
 
 #include <QUrl>
 
@@ -88,7 +90,10 @@ bool DataExportJob::isDownloadable(const QDateTime& now) const {
 bool DataExportJob::offersDownload(const QDateTime& now) const {
   if (!isDownloadable(now)) return false;
   const QUrl url(*downloadUrl, QUrl::StrictMode);
-  return url.isValid() && url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 && !url.host().isEmpty();
+  if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return false;
+  if (url.scheme().compare(u"https", Qt::CaseInsensitive) == 0) return true;
+  return url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && isLoopbackHost(url.host()) &&
+         SupabaseService::isBackendAddress(url) && url.path().startsWith(QStringLiteral("/storage/v1/object/"));
 }
 
 }  // namespace qor

@@ -36,8 +36,10 @@ struct DataExportJob {
 
   // Ready, with a link, and either no expiry or one after `now`.
   bool isDownloadable(const QDateTime& now) const;
-  // What the page offers to open: a downloadable job whose link is https.
-  // A link of any other scheme (http included) is never offered.
+  // What the page offers to open: a downloadable job whose link is https,
+  // or plain http only into the storage of this backend when that is itself
+  // plain http on a loopback host (the local one). A link of any other
+  // scheme, and plain http elsewhere, is never offered.
   bool offersDownload(const QDateTime& now) const;
 };
 

@@ -13,6 +13,7 @@
 #include "app/core/utils/league_time.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/backend/realtime_socket.h"
+#include "lib/net/curl_http_client.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/url_launcher.h"
 #include "tests/app/features/demo_page_fixture.h"
@@ -176,12 +177,48 @@ TEST_F(PrivacyScreenTest, ARequestedExportTurnsReadyOverRealtimeAndItsLinkOpens)
   shown<TapTarget>("privacy-download-row")->press();
   settle();
   ASSERT_EQ(links.opened().size(), 1);
-  EXPECT_EQ(links.opened().at(0).scheme(), "https");
   EXPECT_TRUE(links.opened().at(0).path().endsWith(DataExportService::instance().jobs().first().id + ".zip"));
   links.setResult(false);
   allShown<TapTarget>("privacy-history-download").at(1)->press();
   settle();
-  EXPECT_EQ(snackText(), "Could not open download.");
+  EXPECT_EQ(textOf("snack-bar-text"), "Could not open a browser. Copy the address of your download: " +
+                                          links.opened().last().toString(QUrl::FullyEncoded));
+}
+
+// The demo's export links lie on the local backend, which serves the file
+// there as a download; a link with a wrong token or of an expired job gives
+// no file.
+TEST_F(PrivacyScreenTest, TheExportLinkDownloadsTheFileFromTheLocalBackend) {
+  signIn("rider@demo.qorvane.test");
+  openPage();
+  ASSERT_TRUE(shown("privacy-download-row"));
+  shown<TapTarget>("privacy-download-row")->press();
+  settle();
+  ASSERT_EQ(links.opened().size(), 1);
+  const QUrl link = links.opened().at(0);
+  EXPECT_EQ(link.host(), backend.url().host());
+  EXPECT_EQ(link.port(), backend.url().port());
+
+  net::CurlHttpClient http;
+  const auto get = [&](const QUrl& address) {
+    net::HttpResponse response = run(http.send(net::HttpRequest::plain("GET", address)));
+    const QByteArray body = run(response.readAll());
+    return std::make_pair(response, body);
+  };
+  const auto [file, zip] = get(link);
+  EXPECT_EQ(file.status, 200);
+  EXPECT_EQ(file.headers.valueOr("content-type"), "application/zip");
+  EXPECT_TRUE(file.headers.valueOr("content-disposition").startsWith("attachment; filename="))
+      << file.headers.valueOr("content-disposition").toStdString();
+  EXPECT_TRUE(zip.startsWith("PK\x03\x04")) << "a zip archive";
+  EXPECT_TRUE(zip.contains(kTomas.toUtf8())) << "of the rider's own rows";
+
+  QUrl forged = link;
+  forged.setQuery(QStringLiteral("token=0"));
+  EXPECT_EQ(get(forged).first.status, 400);
+  clock.advance(std::chrono::hours(24 * 5));  // past its seven days
+  EXPECT_EQ(get(link).first.status, 400);
+  http.close(true);
 }
 
 // A read started for one rider that answers after another signed in is
@@ -476,7 +513,7 @@ TEST_F(PrivacyScreenTest, TheConsentsCardAndTheLegalLinks) {
   legalUrlOpener() = [](const QUrl&) { return false; };
   click("legal-privacy-link");
   settle();
-  EXPECT_EQ(snackText(), "Could not open the page. It is at " + asked[0].toString());
+  EXPECT_EQ(textOf("snack-bar-text"), "Could not open a browser. Copy the address of the page: " + asked[0].toString());
   EXPECT_TRUE(textOf("privacy-discord-presence").contains("\"on radio\""));
 }
 
