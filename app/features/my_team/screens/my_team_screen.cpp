@@ -110,6 +110,7 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
          Row{padding(QorSpace::s16, QorSpace::s8), gap(QorSpace::s8), grow(title), toolsHost_, refresh}, tabBar_,
          grow(pages_)}
       .into(body);
+  column_ = qobject_cast<QVBoxLayout*>(body->layout());
   auto* page = new QorPage(body, QorPage::kDefaultMaxWidth);
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
@@ -264,6 +265,9 @@ void MyTeamScreen::offerTeamDiscord() {
   discordOffered_ = true;
   const std::optional<QString> name =
       roster_->summary() && roster_->summary()->id == *c->teamId ? std::optional(roster_->summary()->name) : std::nullopt;
+  // Once the prompt was shown, a line below the title keeps the way to it.
+  if (const TeamDiscordLineMaker& makeLine = teamDiscordLine(); makeLine && column_)
+    if (QWidget* line = makeLine(c->riderId, *c->teamId, name)) column_->insertWidget(1, line);
   startDetached(maybeShowTeamDiscordPrompt(this, c->riderId, *c->teamId, name));
 }
 

@@ -14,6 +14,7 @@
 
 class QTabBar;
 class QHBoxLayout;
+class QVBoxLayout;
 
 namespace qor {
 
@@ -78,6 +79,7 @@ class MyTeamScreen : public QWidget {
   // The team's Discord prompt, offered once after the first frame for the own team.
   void offerTeamDiscord();
   bool discordOffered_ = false;
+  QVBoxLayout* column_ = nullptr;  // the title row, the Discord line once offered, the tabs
   bool framed_ = false;
   TimerHandle afterFirstFrame_;
 };

@@ -1,10 +1,19 @@
 // My Team offers the team's Discord prompt once it has drawn, for the
-// user's own team, once per screen.
+// user's own team, once per screen; once the prompt was shown, later visits
+// show a line in its place instead.
 #include "app/core/discord/discord_availability.h"
+#include "app/core/discord/stage_discord_card.h"
 #include "app/core/discord/team_discord_prompt.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/moments/prompt_queue.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/features/discord/views/discord_panels_install.h"
 #include "app/features/my_team/screens/my_team_screen.h"
+#include "tests/app/features/discord/fake_discord_service.h"
 #include "tests/app/features/home/home_card_host.h"
 #include "tests/app/features/roster/roster_demo_fixture.h"
+
+#include <QPushButton>
 
 namespace qor::test {
 namespace {
@@ -27,6 +36,8 @@ class MyTeamDiscordPromptTest : public RosterDemoTest {
   void TearDown() override {
     host.reset();
     teamDiscordPrompt() = {};
+    teamDiscordLine() = {};
+    stageDiscordCard() = {};
     DiscordAvailability::instance().resetForTesting();
     RosterDemoTest::TearDown();
   }
@@ -54,6 +65,70 @@ TEST_F(MyTeamDiscordPromptTest, TheScreenOffersTheOwnTeamsPromptAfterItsFirstFra
   clock.advance(std::chrono::milliseconds(1));
   settle();
   EXPECT_EQ(calls.size(), 1);
+}
+
+// The prompt is remembered per user in the preferences: a rider who has not
+// linked sees it on the first visit of My Team only, and on the next visits
+// a line that keeps the way to it.
+TEST_F(MyTeamDiscordPromptTest, ThePromptShowsOnTheFirstVisitOnlyAndALineAfter) {
+  FeatureRegistry registry;
+  installDiscordPanelsArea(registry);
+  FakeDiscordService service;
+  service.status = DiscordLinkStatus{.linked = false, .available = true};
+  SupabaseDiscordService::setInstanceForTesting(&service);
+  PromptQueue queue;
+  PromptQueue::setInstanceForTesting(&queue);
+  DiscordAvailability::instance().setReader([] { return liveNow(); });
+  await(DiscordAvailability::instance().refresh());
+  signInAsManager();
+  await(TeamContextService::instance().load());
+  const auto visit = [&] {
+    host.reset();
+    settle();
+    host = std::make_unique<HomeCardHost>([] { return new MyTeamScreen(); }, 1200, 900);
+    settle();
+    clock.advance(std::chrono::milliseconds(1));
+    settle();
+  };
+  const auto promptShown = [&] { return host->shown<QWidget>(QStringLiteral("team-discord-prompt")) != nullptr; };
+  const auto lineShown = [&] { return host->shown<QWidget>(QStringLiteral("team-discord-line")) != nullptr; };
+
+  visit();
+  ASSERT_TRUE(waitFor([&] { return promptShown(); })) << "the first visit shows the prompt";
+  EXPECT_TRUE(prefs.getBool(QStringLiteral("discord.team_prompt.") + kManager + u'.' + kTeam).value_or(false))
+      << "remembered for this user and team";
+  host->shown<QPushButton>(QStringLiteral("team-discord-prompt-later"))->click();
+  clock.advance(std::chrono::seconds(1));
+  settle();
+  EXPECT_FALSE(promptShown());
+
+  for (int again = 0; again < 2; ++again) {
+    SCOPED_TRACE(again);
+    visit();
+    ASSERT_TRUE(waitFor([&] { return lineShown(); })) << "a later visit shows the line";
+    EXPECT_FALSE(promptShown()) << "and not the prompt";
+    auto* text = host->shown<QorStateText>(QStringLiteral("team-discord-line-text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().endsWith(QStringLiteral("'s channels are on the Qorvane Dizuro Discord.")))
+        << text->text().toStdString();
+  }
+  // The line opens the prompt when asked.
+  host->shown<QPushButton>(QStringLiteral("team-discord-line-connect"))->click();
+  ASSERT_TRUE(waitFor([&] { return promptShown(); }));
+  host->shown<QPushButton>(QStringLiteral("team-discord-prompt-later"))->click();
+  clock.advance(std::chrono::seconds(1));
+  settle();
+
+  // A linked rider sees neither.
+  service.status = DiscordLinkStatus{.linked = true, .available = true};
+  visit();
+  settle();
+  EXPECT_FALSE(lineShown());
+  EXPECT_FALSE(promptShown());
+  host.reset();
+  settle();
+  SupabaseDiscordService::setInstanceForTesting(nullptr);
+  PromptQueue::setInstanceForTesting(nullptr);
 }
 
 }  // namespace
