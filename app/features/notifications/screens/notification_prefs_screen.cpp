@@ -1,7 +1,5 @@
 #include "app/features/notifications/screens/notification_prefs_screen.h"
 
-#include "app/features/notifications/views/recent_notices_section.h"
-
 #include "app/core/analytics/push_service.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/moments/pop_up_prefs.h"
@@ -299,10 +297,6 @@ void NotificationPrefsScreen::buildBody() {
   devices_ = new QVBoxLayout;
   devices_->setSpacing(0);
   v->addLayout(devices_);
-  // What the backend told this rider lately: the notices the pop-ups showed,
-  // to read again.
-  v->addWidget(sectionHeading(QStringLiteral("Recent notices")));
-  v->addWidget(new RecentNoticesSection);
   v->addSpacing(QorSpace::s16);
   auto* spinner = new QorSpinner(22, std::nullopt, true);
   spinner->setObjectName(QStringLiteral("notification-prefs-saving"));

@@ -102,7 +102,7 @@ TEST_F(RouteLinksTest, TheRuleIgnoresPopsBranchesAndRepeatsOfOneNavigation) {
   links.handle(info(8, NavigationKind::push, "/mail?thread=4"));
   links.handle(info(9, NavigationKind::refresh, "/mail?thread=5"));
   links.handle(info(10, NavigationKind::go, "/mail/new?thread=6"));
-  links.handle(info(11, NavigationKind::go, "/notifications"));
+  links.handle(info(11, NavigationKind::go, "/messages"));
   EXPECT_EQ(heard, (QStringList{"1", "4", "5", ""}));
 }
 

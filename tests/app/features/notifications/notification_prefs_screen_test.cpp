@@ -4,8 +4,6 @@
 // this device, and the devices list reads, removes and retries.
 #include "app/core/moments/pop_up_prefs.h"
 #include "app/core/theme/qor_palette.h"
-#include "app/core/utils/time_labels.h"
-#include "app/core/widgets/tap_target.h"
 #include "app/core/widgets/qor_switch.h"
 #include "app/features/notifications/screens/notification_prefs_screen.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -237,44 +235,6 @@ TEST_F(NotificationPrefsScreenTest, TheDevicesSectionShowsItsOwnErrorWithRetry) 
   EXPECT_TRUE(shown(QStringLiteral("prefs-mute-dm")));
   click(QStringLiteral("load-error-retry"));
   ASSERT_TRUE(waitFor([&] { return deviceTitles().size() == 2; }));
-}
-
-// The page lists the signed-in rider's own newest notices, newest first; a
-// notice opens its page only through the route allow-list; a failed read
-// says so with Retry.
-TEST_F(NotificationPrefsScreenTest, RecentNoticesListTheRidersOwnNewestFirst) {
-  const auto notice = [](const char* id, const QString& rider, const char* title, const char* at, QJsonValue route) {
-    return QJsonObject{{"id", id},
-                       {"rider_id", rider},
-                       {"category", "dm"},
-                       {"title", title},
-                       {"body", QString(QStringLiteral("About ") + QString::fromLatin1(title))},
-                       {"route", route},
-                       {"created_at", at}};
-  };
-  backend.setTable(QStringLiteral("notifications"),
-                   QJsonArray{notice("n1", kTomas, "Oldest", "2026-12-01T10:00:00Z", "/mail"),
-                              notice("n2", kTomas, "Newest", "2026-12-03T10:00:00Z", "https://evil.example/"),
-                              notice("n3", kMara, "Not his", "2026-12-04T10:00:00Z", "/mail"),
-                              notice("n4", kTomas, "Middle", "2026-12-02T10:00:00Z", QJsonValue::Null)});
-  backend.failWith(QStringLiteral("/rest/v1/notifications"), 500, R"({"code":"XX000","message":"boom"})", 1);
-  open("rider@demo.qorvane.test");
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("recent-notices")) &&
-                                   !shown(QStringLiteral("recent-notices-loading")); }));
-  settle();
-  EXPECT_TRUE(textOf(QStringLiteral("load-error-text")).startsWith("Could not load your notices. "));
-  EXPECT_EQ(shown(QStringLiteral("recent-notice-0")), nullptr) << "a failure is no empty list";
-  click(QStringLiteral("load-error-retry"));
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("recent-notice-0")) != nullptr; }));
-  settle();
-  EXPECT_EQ((QStringList{textOf("recent-notice-title-0"), textOf("recent-notice-title-1"), textOf("recent-notice-title-2")}),
-            (QStringList{"Newest", "Middle", "Oldest"}));
-  EXPECT_EQ(shown(QStringLiteral("recent-notice-3")), nullptr) << "another rider's notice is not read";
-  EXPECT_EQ(textOf("recent-notice-body-2"), QStringLiteral("About Oldest"));
-  EXPECT_EQ(textOf("recent-notice-at-2"), formatDateAndTime(QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC)));
-  EXPECT_TRUE(shown<TapTarget>(QStringLiteral("recent-notice-2"))->isTappable()) << "its page opens";
-  EXPECT_FALSE(shown<TapTarget>(QStringLiteral("recent-notice-0"))->isTappable()) << "a refused route opens nothing";
-  EXPECT_FALSE(shown<TapTarget>(QStringLiteral("recent-notice-1"))->isTappable()) << "no route, nothing to open";
 }
 
 // The page as the app draws it at three widths in both palettes (pictures under QOR_TEST_OUTPUT).

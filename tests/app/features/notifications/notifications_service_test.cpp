@@ -161,22 +161,53 @@ TEST_F(NotificationsServiceTest, ANewNoticeShowsAsTheKitsToastInTheShell) {
   settle();
   EXPECT_EQ(opened, QStringList{"/mail"});
 
-  // A route the app does not open leads home.
+  // A notice without a page the app opens leads to the notices page, where
+  // it can be read again.
   fakeNotify(backend, QJsonObject{{"rider_id", kTomas}, {"title", "Odd"}, {"route", "https://evil.example/x"}});
   ASSERT_TRUE(waitFor([] {
     const auto& t = MomentLedger::instance().toast().value();
     return t && t->title == QStringLiteral("Odd");
   }));
-  EXPECT_EQ(MomentLedger::instance().toast().value()->route, QStringLiteral("/"));
+  EXPECT_EQ(MomentLedger::instance().toast().value()->route, QStringLiteral("/notifications"));
+  opened.clear();
+  clock.advance(std::chrono::milliseconds(400));  // the new toast has come in
+  settle();
+  click(QStringLiteral("moment-toast-open"));
+  settle();
+  EXPECT_EQ(opened, QStringList{"/notifications"});
 }
 
-// The feature's install gives the route its screen and the shell its hooks.
+// Where a notice leads: its own page when the allow-list takes it, else the
+// notices page.
+TEST(NoticeRoute, OwnPageWhenAllowedElseTheNoticesPage) {
+  const struct {
+    std::optional<QString> route;
+    QString expected;
+  } cases[] = {
+      {QStringLiteral("/mail"), QStringLiteral("/mail")},
+      {QStringLiteral("/"), QStringLiteral("/")},
+      {QStringLiteral("https://evil.example/x"), QStringLiteral("/notifications")},
+      {QStringLiteral("//evil.example"), QStringLiteral("/notifications")},
+      {QStringLiteral("/no-such-page"), QStringLiteral("/notifications")},
+      {QString(), QStringLiteral("/notifications")},
+      {std::nullopt, QStringLiteral("/notifications")},
+  };
+  for (const auto& c : cases) {
+    NotificationItem item;
+    item.id = QStringLiteral("n");
+    item.route = c.route;
+    EXPECT_EQ(noticeRoute(item), c.expected) << c.route.value_or(QStringLiteral("<none>")).toStdString();
+  }
+}
+
+// The feature's install gives the routes their screens and the shell its hooks.
 TEST_F(NotificationsServiceTest, TheInstallRegistersThePageAndFillsTheShellHooks) {
   ShellHooks::instance().attachNotifications = {};
   ShellHooks::instance().detachNotifications = {};
   FeatureRegistry registry;
   installNotificationsFeature(registry);
   EXPECT_TRUE(ScreenRegistry::instance().hasScreen(QStringLiteral("NotificationPrefsScreen")));
+  EXPECT_TRUE(ScreenRegistry::instance().hasScreen(QStringLiteral("NotificationsScreen")));
   ASSERT_TRUE(ShellHooks::instance().attachNotifications && ShellHooks::instance().detachNotifications);
   signedIn("rider@demo.qorvane.test");
   ASSERT_TRUE(joined(kTomas));
