@@ -21,6 +21,14 @@ QCoro::Task<> fileTeamApplication(QString teamId, QJsonObject answers) {
   co_await api->apply(teamId, answers);
 }
 
+QCoro::Task<std::optional<QString>> withdrawPendingTeamApplication() {
+  const std::shared_ptr<JoinApi> api = SupabaseJoinApi::create();
+  const std::optional<MyApplication> pending = co_await api->myPendingApplication();
+  if (!pending) co_return std::nullopt;
+  co_await api->withdraw(pending->id);
+  co_return pending->teamName;
+}
+
 QWidget* makeHomeInviteAsks(int spaceBelow, QWidget* parent) {
   return new InviteAskSection(std::make_shared<SupabaseInviteService>(), spaceBelow, true, parent);
 }

@@ -38,6 +38,11 @@ QCoro::Task<bool> hasPendingTeamApplication(QString teamId, QString riderId);
 // Files the rider's application; `answers` holds the form's answers ({"cover_note": ...})
 // or is empty. Fails as the backend refuses (applicationErrorMessage reads it).
 QCoro::Task<> fileTeamApplication(QString teamId, QJsonObject answers);
+// Withdraws the signed-in rider's application still waiting for an answer,
+// as the join screen's "Withdraw" does; answers the name of the team it was
+// to, or none when nothing was pending. Fails as the withdrawal fails
+// (ApplicationNotPendingException when the team decided first).
+QCoro::Task<std::optional<QString>> withdrawPendingTeamApplication();
 
 // The invitations and sign-on requests waiting for the signed-in rider, for
 // the manager home: a rider on a team sees only the sign-on requests. It

@@ -32,7 +32,8 @@ struct InviteLoad {
 // View keys: "invite-screen"; "invite-card" with "invite-title" and
 // "invite-line"; "invite-retry", "invite-join", "invite-setup",
 // "invite-link-zwift", "invite-no-thanks", "invite-create-account",
-// "invite-sign-in", "invite-done" (the after-join and "No problem" button);
+// "invite-sign-in", "invite-done" (the after-join and "No problem" button),
+// "invite-withdraw-and-join" (beside a pending application's refusal);
 // "invite-owner", "invite-will-leave", "invite-refusal", "invite-hint".
 class InviteScreen : public QorDataScreen<InviteLoad> {
   Q_OBJECT
@@ -56,6 +57,9 @@ class InviteScreen : public QorDataScreen<InviteLoad> {
   void setPickZwiftId(PickZwiftId pick) { pickZwiftId_ = std::move(pick); }
 
   QCoro::Task<> join();
+  // Withdraws the rider's pending application to another team, reads the
+  // invite again, and joins when nothing else stands in the way.
+  QCoro::Task<> withdrawAndJoin();
   QCoro::Task<> notNow();
   QCoro::Task<> linkZwift();
 

@@ -256,3 +256,79 @@ TEST_F(InviteScreenE2eTest, SignedOutTheCodeIsKeptAndTheSignInLeadsBackToTheInvi
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+// A League team's invite refuses while the rider's application to another
+// team waits: the page offers the withdrawal itself, and the join follows
+// it; when something else still stands in the way (no Zwift ID yet), that
+// refusal shows instead of a failed join.
+TEST_F(InviteScreenE2eTest, APendingApplicationElsewhereIsWithdrawnOnThePageAndTheJoinFollows) {
+  const QString harbourFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
+  struct Case {
+    const char* name;
+    std::optional<double> zwiftId;
+    bool applies;
+  };
+  const Case cases[] = {{"with a Zwift ID", 5550133.0, true}, {"without a Zwift ID", std::nullopt, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The newcomer's pending application goes to Harbour Flyers, not to Coastline Velo.
+    QJsonArray applications = backend.table(QStringLiteral("team_applications"));
+    QString pendingId;
+    for (auto it = applications.begin(); it != applications.end(); ++it) {
+      QJsonObject a = it->toObject();
+      if (a.value("rider_id") != test::kNewcomer || a.value("status").toString() != u"pending") continue;
+      a.insert("team_id", harbourFlyers);
+      pendingId = a.value("id").toString();
+      *it = a;
+    }
+    ASSERT_FALSE(pendingId.isEmpty());
+    backend.setTable(QStringLiteral("team_applications"), applications);
+    QJsonArray riders = backend.table(QStringLiteral("riders"));
+    for (auto it = riders.begin(); it != riders.end(); ++it) {
+      QJsonObject r = it->toObject();
+      if (r.value("id") == test::kNewcomer) r.insert("zwift_id", c.zwiftId ? QJsonValue(*c.zwiftId) : QJsonValue());
+      *it = r;
+    }
+    backend.setTable(QStringLiteral("riders"), riders);
+
+    signInNewcomer();
+    openInvite(kCoastlineCode);
+    EXPECT_EQ(labelText(QStringLiteral("invite-refusal")),
+              "You have a pending application to another team — withdraw it first.");
+    EXPECT_EQ(shown(QStringLiteral("invite-join")), nullptr) << "no dead end: the way out is offered";
+    auto* withdraw = shown<QPushButton>(QStringLiteral("invite-withdraw-and-join"));
+    ASSERT_NE(withdraw, nullptr);
+    EXPECT_EQ(withdraw->text(), "Withdraw it and apply to Coastline Velo");
+    click(QStringLiteral("invite-withdraw-and-join"));
+    auto statusOf = [&](const QString& team) {
+      QString status;
+      for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
+        if (v.toObject().value("rider_id") == test::kNewcomer && v.toObject().value("team_id") == team)
+          status = v.toObject().value("status").toString();
+      return status;
+    };
+    ASSERT_TRUE(waitFor([&] { return statusOf(harbourFlyers) == u"withdrawn" && loaded(); }));
+    if (c.applies) {
+      ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-after-join")) != nullptr; }));
+      EXPECT_EQ(title(), "Application sent");
+      EXPECT_EQ(statusOf(test::kCoastlineVelo), "pending");
+      EXPECT_EQ(calls(QStringLiteral("fn_accept_invite")), 1);
+    } else {
+      ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-link-zwift")) != nullptr; }));
+      EXPECT_EQ(labelText(QStringLiteral("invite-refusal")),
+                "This team races the League, so it needs your Zwift ID before you can apply. Link it here.");
+      EXPECT_EQ(calls(QStringLiteral("fn_accept_invite")), 0) << "no join the server would refuse";
+      EXPECT_EQ(statusOf(test::kCoastlineVelo), QString());
+    }
+    closeDialogs();
+    window.reset();
+    test::run(SupabaseService::client().auth().signOut());
+    backend.clearRequests();
+  }
+}
+
+}  // namespace
+}  // namespace qor
