@@ -216,9 +216,15 @@ namespace {
 
 // Both sides of an invitation by Zwift ID: Harbour Flyers' manager pastes the
 // newcomer's number into the team's expected list, and the newcomer, signed
-// in afterwards, finds the invitation on the home and applies (Harbour Flyers
-// races the League, so a yes is an application).
-TEST_F(InviteAsksHomeE2eTest, AnInvitationByZwiftIdFromTheManagerIsAnsweredOnTheNewcomersHome) {
+// in afterwards, finds the invitation on the home and says yes. Inside the
+// League the yes is an application the team holds; outside it the newcomer
+// is on the roster at once and the team's list says she joined.
+class InviteByZwiftIdE2eTest : public InviteAsksHomeE2eTest {
+ protected:
+  void inviteAndAnswer(bool league);
+};
+
+void InviteByZwiftIdE2eTest::inviteAndAnswer(bool league) {
   const QString harbourFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
   withdrawNewcomersApplication();
   QJsonArray riders = backend.table(QStringLiteral("riders"));
@@ -228,10 +234,20 @@ TEST_F(InviteAsksHomeE2eTest, AnInvitationByZwiftIdFromTheManagerIsAnsweredOnThe
     riders[i] = r;
   }
   backend.setTable(QStringLiteral("riders"), riders);
+  if (!league) {
+    QJsonArray teams = backend.table(QStringLiteral("teams"));
+    for (qsizetype i = 0; i < teams.size(); ++i) {
+      QJsonObject t = teams[i].toObject();
+      if (t.value("id").toString() == harbourFlyers) t.insert("league_status", QJsonValue());
+      teams[i] = t;
+    }
+    backend.setTable(QStringLiteral("teams"), teams);
+  }
 
   test::run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("manager@demo.qorvane.test"),
-                                                          QStringLiteral("demo-league")));
-  const ExpectedAddResult added = test::run(SupabaseInviteService().addExpected(harbourFlyers, QStringLiteral("5550133 Ines")));
+                                                                QStringLiteral("demo-league")));
+  const ExpectedAddResult added =
+      test::run(SupabaseInviteService().addExpected(harbourFlyers, QStringLiteral("5550133 Ines")));
   EXPECT_EQ(added.added, 1);
   test::run(SupabaseService::client().auth().signOut());
 
@@ -242,8 +258,45 @@ TEST_F(InviteAsksHomeE2eTest, AnInvitationByZwiftIdFromTheManagerIsAnsweredOnThe
   ASSERT_FALSE(askId.isEmpty()) << "the manager's invitation reaches the newcomer";
   EXPECT_EQ(labelText(QStringLiteral("invite-ask-title-") + askId), "Harbour Flyers invited you to join");
   click(QStringLiteral("invite-ask-yes-") + askId);
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-applied-") + askId) != nullptr; }));
-  EXPECT_EQ(labelText(QStringLiteral("invite-ask-applied-text-") + askId), "Application sent to Harbour Flyers");
+  if (league) {
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-applied-") + askId) != nullptr; }));
+    EXPECT_EQ(labelText(QStringLiteral("invite-ask-applied-text-") + askId), "Application sent to Harbour Flyers");
+  } else {
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/my-team"); }));
+  }
+  closeDialogs();
+  window.reset();
+  TeamContextService::instance().clear();
+  test::run(SupabaseService::client().auth().signOut());
+
+  // The team's side: its list and its roster name the newcomer.
+  bool applied = false, onRoster = false;
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
+    applied |= v.toObject().value("rider_id") == test::kNewcomer && v.toObject().value("team_id") == harbourFlyers &&
+               v.toObject().value("status").toString() == u"pending";
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_riders")))
+    onRoster |= v.toObject().value("rider_id") == test::kNewcomer && v.toObject().value("team_id") == harbourFlyers &&
+                v.toObject().value("status").toString() == u"active";
+  EXPECT_EQ(applied, league) << "inside the League the team decides on her application";
+  EXPECT_EQ(onRoster, !league) << "outside it she rides for the team at once";
+  test::run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("manager@demo.qorvane.test"),
+                                                                QStringLiteral("demo-league")));
+  const ExpectedList list = test::run(SupabaseInviteService().expectedList(harbourFlyers));
+  std::optional<ExpectedRider> ines;
+  for (const ExpectedRider& row : list.rows)
+    if (row.zwiftId == 5550133) ines = row;
+  ASSERT_TRUE(ines);
+  EXPECT_EQ(ines->name, QStringLiteral("Ines Aalto"));
+  EXPECT_EQ(ines->label, league ? QStringLiteral("Invited") : QStringLiteral("Joined"));
+  test::run(SupabaseService::client().auth().signOut());
+}
+
+TEST_F(InviteByZwiftIdE2eTest, ALeagueTeamsInvitationIsAnsweredWithAnApplicationTheTeamHolds) {
+  inviteAndAnswer(true);
+}
+
+TEST_F(InviteByZwiftIdE2eTest, AClubOutsideTheLeagueHasTheNewcomerOnItsRosterAtOnce) {
+  inviteAndAnswer(false);
 }
 
 }  // namespace
