@@ -335,10 +335,33 @@ def check_wardrobe(tables):
     return wrong
 
 
+def check_zrl_weekday(tables, answers):
+    """ZRL rounds race on Tuesdays, as team stats tells the squad: a round's
+    start is written as a Tuesday ("@tueT18:30", "@tue-7dT18:30"), never as
+    a day from today whose weekday changes with the day the demo runs; and a
+    row that repeats a round's start (a rider's ZRL history, his CV) repeats
+    it as written."""
+    rounds = {}
+    wrong = []
+    for name, board in tables['zrl_boards']:
+        for r in board.get('rounds', []):
+            rounds[r.get('event_id')] = r.get('starts_at')
+            if not re.match(r'^@tue([+-]\d+d)?T', str(r.get('starts_at'))):
+                wrong.append('%s zrl_boards: %s starts %s, not on a Tuesday' % (
+                    name, r.get('title'), r.get('starts_at')))
+    rows = [(r, '%s %s' % (name, table)) for table in tables for name, r in tables[table] if table != 'zrl_boards']
+    rows += [(obj, at) for where, answer in answers for obj, at in objects(answer, where)]
+    for obj, at in rows:
+        want = rounds.get(obj.get('event_id'))
+        if want and 'starts_at' in obj and obj['starts_at'] != want:
+            wrong.append('%s: ZRL race %s starts %s, its round %s' % (at, obj.get('event_id'), obj['starts_at'], want))
+    return wrong
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
     return (check_points(tables, answers) + check_stage_times(tables, answers) + check_names(tables, answers)
             + check_ratings(tables) + check_journeys(tables) + check_journey_chapters(tables)
-            + check_zwift_checks(tables) + check_zrl_lines(tables)
+            + check_zwift_checks(tables) + check_zrl_lines(tables) + check_zrl_weekday(tables, answers)
             + check_consents(tables) + check_jersey_places(tables) + check_wardrobe(tables))

@@ -65,7 +65,10 @@ def small_seed():
             'rider_public_listings': [{'rider_id': league.MARA, 'on': False}],
             'seasons': [{'name': 'Season 3', 'start_date': '@today-205d', 'end_date': '@today-101d'},
                         {'name': 'Season 4', 'start_date': '@today-23d', 'end_date': '@today+95d'}],
-            'zrl_rider_history': [{'rider_id': league.BEN, 'position': 1}],
+            'zrl_rider_history': [{'rider_id': league.BEN, 'position': 1, 'event_id': 'zrl-1',
+                                   'starts_at': '@tue-7dT18:30'}],
+            'zrl_boards': [{'team_id': TEAM, 'rounds': [{'event_id': 'zrl-1', 'title': 'ZRL Round 1 · Race 1',
+                                                         'starts_at': '@tue-7dT18:30'}]}],
             'rider_wardrobe_items': [{'rider_id': league.BEN, 'item': {
                 'kind': 'home', 'team_id': TEAM, 'current': True, 'season': 'Season 3', 'from': '@today-217dT10:00',
                 'races': 0, 'wins': 1, 'zrl_races': 1}}],
@@ -118,6 +121,11 @@ class AgreementTest(unittest.TestCase):
                 'item'].update(races=11)),
             ('a kit named after a season it was first worn before', lambda s: s['tables']['rider_wardrobe_items'][0][
                 'item'].update(season='Season 4')),
+            ('a ZRL round on a day from today, whatever its weekday', lambda s: (
+                s['tables']['zrl_boards'][0]['rounds'][0].update(starts_at='@today-5dT18:30'),
+                s['tables']['zrl_rider_history'][0].update(starts_at='@today-5dT18:30'))),
+            ('a rider\'s ZRL history on another day than the round', lambda s: s['tables']['zrl_rider_history'][
+                0].update(starts_at='@tue-14dT18:30')),
             ('a points jersey led by fewer points', lambda s: s['tables']['jersey_standings'][1].update(
                 total_value=44.0)),
             ('a name on the public page its rider has not agreed to', lambda s: s['tables']['rider_public_listings'][

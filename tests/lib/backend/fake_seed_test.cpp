@@ -165,6 +165,14 @@ TEST(FakeSeedTest, RelativeTimesResolveAgainstTheClockAtLoading) {
       {"@todayT06:00:07", "2026-03-25T06:00:07+00:00"},
       {"@today+1dT24:00", "@today+1dT24:00"},
       {"@tomorrow", "@tomorrow"},
+      // 2026-03-25 is a Wednesday, 18:15:30 UTC.
+      {"@tueT18:30", "2026-03-31T18:30:00+00:00"},
+      {"@tue-7dT18:30", "2026-03-24T18:30:00+00:00"},
+      {"@wedT18:30", "2026-03-25T18:30:00+00:00"},  // later today
+      {"@wedT18:00", "2026-04-01T18:00:00+00:00"},  // passed today: next week's
+      {"@thu+2dT06:05", "2026-03-28T06:05:00+00:00"},
+      {"@tueT25:00", "@tueT25:00"},
+      {"@tuesdayT18:30", "@tuesdayT18:30"},
       {"2026-03-04T19:00:00+00:00", "2026-03-04T19:00:00+00:00"},
   };
   QJsonArray rows;

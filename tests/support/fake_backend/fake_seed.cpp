@@ -27,6 +27,10 @@ struct SeedCase {
 //   "@today-20d", "@today+3dT19:00"    a day that many days from today's UTC
 //                                       date, at midnight or the UTC time given
 //   "@today-1dT10:03:05.906517"        the same to the second (and fraction)
+//   "@tueT18:30", "@tue-7dT18:30"      the first Tuesday at that UTC time
+//                                       after now, moved that many days: a
+//                                       weekly race keeps its weekday on any
+//                                       day the demo runs (mon ... sun)
 // "Now" is the one moment the seed is loaded, for every table row, fixed
 // answer and case result alike: a stage that starts in 45 minutes starts at
 // one time on every page and every read, however often a page asks again.
@@ -37,6 +41,8 @@ QJsonValue resolveTimes(const QJsonValue& value, const QDateTime& now) {
     static const QRegularExpression relative(QStringLiteral("^@now([+-])(\\d+)([mhd])$"));
     static const QRegularExpression day(
         QStringLiteral("^@today(?:([+-])(\\d+)d)?(?:T(\\d\\d):(\\d\\d)(?::(\\d\\d)(\\.\\d{1,6})?)?)?$"));
+    static const QRegularExpression weekly(
+        QStringLiteral("^@(mon|tue|wed|thu|fri|sat|sun)(?:([+-])(\\d+)d)?T(\\d\\d):(\\d\\d)$"));
     const QString text = value.toString();
     if (!text.startsWith(u'@')) return value;
     const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:00+00:00");
@@ -44,6 +50,19 @@ QJsonValue resolveTimes(const QJsonValue& value, const QDateTime& now) {
       const qint64 unit = m.captured(3) == QLatin1String("m") ? 60 : m.captured(3) == QLatin1String("h") ? 3600 : 86400;
       const qint64 secs = m.captured(2).toLongLong() * unit * (m.captured(1) == QLatin1String("-") ? -1 : 1);
       return now.addSecs(secs).toString(format);
+    }
+    if (const QRegularExpressionMatch m = weekly.match(text); m.hasMatch()) {
+      static const QStringList names{QStringLiteral("mon"), QStringLiteral("tue"), QStringLiteral("wed"),
+                                     QStringLiteral("thu"), QStringLiteral("fri"), QStringLiteral("sat"),
+                                     QStringLiteral("sun")};
+      const int weekday = int(names.indexOf(m.captured(1))) + 1;  // Qt's: Monday is 1
+      const int hour = m.captured(4).toInt(), minute = m.captured(5).toInt();
+      if (hour > 23 || minute > 59) return value;
+      const QDateTime utc = now.toUTC();
+      QDateTime next(utc.date().addDays((weekday - utc.date().dayOfWeek() + 7) % 7), QTime(hour, minute), Qt::UTC);
+      if (next <= utc) next = next.addDays(7);
+      const qint64 days = m.captured(3).toLongLong() * (m.captured(2) == QLatin1String("-") ? -1 : 1);
+      return next.addDays(days).toString(format);
     }
     if (const QRegularExpressionMatch m = day.match(text); m.hasMatch()) {
       const qint64 days = m.captured(2).toLongLong() * (m.captured(1) == QLatin1String("-") ? -1 : 1);

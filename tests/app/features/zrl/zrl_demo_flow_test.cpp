@@ -127,6 +127,21 @@ class ZrlDemoFlowTest : public ViewWindowTest {
   }
 };
 
+// Team stats tells the squad it races each Tuesday: every round of its season
+// starts on a Tuesday, whatever day the demo runs, the raced ones before now.
+TEST_F(ZrlDemoFlowTest, TheSquadsRoundsAreOnTuesdaysAsTeamStatsSays) {
+  signInAs("manager@demo.qorvane.test");
+  const QList<ZrlSeasonRace> races = racesOf(QStringLiteral("ZRL Season 18"));
+  ASSERT_EQ(races.size(), 6);
+  int raced = 0;
+  for (const ZrlSeasonRace& r : races) {
+    SCOPED_TRACE(r.title.toStdString());
+    EXPECT_EQ(r.startsAt.toUTC().date().dayOfWeek(), Qt::Tuesday) << r.startsAt.toString(Qt::ISODate).toStdString();
+    raced += r.startsAt < clock.nowDateTime();
+  }
+  EXPECT_EQ(raced, 2) << "Round 1's two races are raced";
+}
+
 TEST_F(ZrlDemoFlowTest, TheManagerOpensTheSeasonFromTheHomePlansTheNextRoundAndPastesTheNextSeason) {
   setPlatformReduceMotionForTesting(std::optional<bool>(true));
   signInAs("manager@demo.qorvane.test");
