@@ -44,7 +44,9 @@ QWidget* podium(double t, bool jerseys = true) {
              {QStringLiteral("Points"), QorColors::jerseyGreen(), QStringLiteral("Cleo Marsh")},
              {QStringLiteral("Mountains"), QorColors::jerseyPolkaDot(), QStringLiteral("Dario Gallo")}};
   auto* scene = new BroadcastPodium(QStringLiteral("League · Pro Division"), QStringLiteral("Stage 4 · Alpe du Zwift · Podium"),
-                                    places(), cards, PodiumTrophy{QStringLiteral("Stage 4 win")});
+                                    places(), cards,
+                                    stageWinTrophy(QStringLiteral("stage-s4"), QStringLiteral("Stage 4 win"),
+                                                   QStringLiteral("s4")));
   scene->controller()->seek(t);
   return scene;
 }

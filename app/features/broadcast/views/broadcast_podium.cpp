@@ -2,6 +2,7 @@
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/feedback/qor_moment_controller.h"
+#include "app/core/honours/trophy_art.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/broadcast/views/broadcast_page.h"
 #include "app/features/broadcast/views/broadcast_motion.h"
@@ -71,10 +72,21 @@ QRectF BroadcastPodium::Geometry::trophy() const {
   return QRectF(right - a, bottom - 1.25 * a, a, 1.25 * a);
 }
 
+Trophy stageWinTrophy(QString id, QString title, const QString& stageId) {
+  Trophy trophy;
+  trophy.id = std::move(id);
+  trophy.title = std::move(title);
+  trophy.placement = 1;
+  trophy.category = QStringLiteral("league");
+  trophy.form = QStringLiteral("medal");
+  trophy.awardKey = QStringLiteral("league:stage:") + stageId;
+  return trophy;
+}
+
 // ---- The scene ----
 
 BroadcastPodium::BroadcastPodium(QString kicker, QString title, QList<BroadcastPodiumPlace> places,
-                                 QList<PodiumJersey> jerseys, std::optional<PodiumTrophy> trophy, QWidget* parent)
+                                 QList<PodiumJersey> jerseys, std::optional<Trophy> trophy, QWidget* parent)
     : QWidget(parent),
       kicker_(std::move(kicker)),
       title_(std::move(title)),
@@ -100,7 +112,7 @@ BroadcastPodium::BroadcastPodium(QString kicker, QString title, QList<BroadcastP
 
 QCoro::Task<> BroadcastPodium::show(QWidget* context, QList<PodiumJersey> jerseys, QString kicker,
                                     QList<BroadcastPodiumPlace> places, QString title,
-                                    std::optional<PodiumTrophy> trophy) {
+                                    std::optional<Trophy> trophy) {
   auto* scene = new BroadcastPodium(std::move(kicker), std::move(title), std::move(places), std::move(jerseys),
                                     std::move(trophy));
   BroadcastPage* page =
@@ -363,7 +375,8 @@ void BroadcastPodium::paintEvent(QPaintEvent*) {
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
     p.translate(0, box.height() * (1 - t));
-    paintPodiumTrophy(p, box, winner);
+    // The honours area's medal on its engraved plinth, in the winner's colour.
+    paintTrophyArt(p, box, *trophy_, winner);
     p.restore();
   }
   p.drawPixmap(QPointF(0, 0), steps(g));

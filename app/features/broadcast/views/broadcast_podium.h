@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/feedback/broadcast/broadcast_team.h"
-#include "app/features/broadcast/views/podium_trophy.h"
+#include "app/core/honours/trophy.h"
 
 #include <QList>
 #include <QPixmap>
@@ -22,6 +22,10 @@ namespace broadcast {
 
 class HangingJersey;
 
+// The medal a podium hands out for a stage win, as the honours area draws
+// it: placement 1, a league award under "league:stage:<stage id>", no names.
+Trophy stageWinTrophy(QString id, QString title, const QString& stageId);
+
 // The broadcast podium: a dark hall in which the three steps stand, the
 // riders' team jerseys hang above them and are lit third, second, first, a
 // name plate slides in over each, the winner's colour floods the hall, the
@@ -35,13 +39,13 @@ class BroadcastPodium : public QWidget {
   static constexpr int kDurationMs = 4400;
 
   BroadcastPodium(QString kicker, QString title, QList<BroadcastPodiumPlace> places, QList<PodiumJersey> jerseys,
-                  std::optional<PodiumTrophy> trophy, QWidget* parent = nullptr);
+                  std::optional<Trophy> trophy, QWidget* parent = nullptr);
 
   // Opens the scene as a full page over the window of `context`, with a
   // "Close" button (key "podium-close"); completes when the page is closed.
   static QCoro::Task<> show(QWidget* context, QList<PodiumJersey> jerseys, QString kicker,
                             QList<BroadcastPodiumPlace> places, QString title,
-                            std::optional<PodiumTrophy> trophy = std::nullopt);
+                            std::optional<Trophy> trophy = std::nullopt);
 
   // Jumps to the finished picture.
   void skip();
@@ -53,6 +57,7 @@ class BroadcastPodium : public QWidget {
   const QString& title() const { return title_; }
   const QList<BroadcastPodiumPlace>& places() const { return places_; }
   const QList<PodiumJersey>& jerseys() const { return jerseys_; }
+  const std::optional<Trophy>& trophy() const { return trophy_; }
   HangingJersey* jersey(int place) const { return hanging_[static_cast<size_t>(place - 1)]; }
 
   // The layout of the scene's hall at a size.
@@ -110,7 +115,7 @@ class BroadcastPodium : public QWidget {
   QString title_;
   QList<BroadcastPodiumPlace> places_;
   QList<PodiumJersey> jerseys_;
-  std::optional<PodiumTrophy> trophy_;
+  std::optional<Trophy> trophy_;
   QorMomentController* c_;
   std::array<HangingJersey*, 3> hanging_{};
   bool shownOnce_ = false;

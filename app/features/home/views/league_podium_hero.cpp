@@ -52,7 +52,10 @@ LeaguePodiumHero::LeaguePodiumHero(LeaguePodiumInputs inputs, QWidget* parent) :
   const QString number = QString::number(inputs.stage->stageNumber);
   scene_ = new broadcast::BroadcastPodium(
       eyebrow, stageTitle(inputs.stage->stageNumber, inputs.stage->name, QStringLiteral(" · ")), podium->places,
-      podium->jerseys, broadcast::PodiumTrophy{QStringLiteral("Stage ") + number + QStringLiteral(" win")}, this);
+      podium->jerseys,
+      broadcast::stageWinTrophy(QStringLiteral("stage-") + inputs.stage->id,
+                                QStringLiteral("Stage ") + number + QStringLiteral(" win"), inputs.stage->id),
+      this);
   // A podium seen before rests on its finished picture.
   if (inputs.seen) scene_->skip();
   scene_->setObjectName(QStringLiteral("league-podium-") + inputs.stage->id);

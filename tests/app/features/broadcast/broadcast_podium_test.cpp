@@ -179,8 +179,8 @@ class BroadcastPodiumSceneTest : public test::VirtualTimeTest {
   }
   QCoro::Task<> showPodium(bool withTrophy = true) {
     QList<PodiumJersey> jerseys{{QStringLiteral("Leader"), QorColors::jerseyYellow(), QStringLiteral("Ana Lind")}};
-    std::optional<PodiumTrophy> trophy;
-    if (withTrophy) trophy = PodiumTrophy{QStringLiteral("Stage 4 win")};
+    std::optional<Trophy> trophy;
+    if (withTrophy) trophy = stageWinTrophy(QStringLiteral("podium:s4"), QStringLiteral("Stage 4 win"), QStringLiteral("s4"));
     return BroadcastPodium::show(window.get(), jerseys, QStringLiteral("League"), places(),
                                  QStringLiteral("Stage 4 · Podium"), trophy);
   }

@@ -244,6 +244,17 @@ TEST_F(LeagueHomeTest, HeroesTableAndCardsAtEveryWidth) {
     ASSERT_NE(podium, nullptr);
     EXPECT_EQ(podium->kicker(), QStringLiteral("Last result · Division 1"));
     EXPECT_EQ(podium->title(), QStringLiteral("Stage 3 · Dunes"));
+    // The stage win's medal is the honours area's trophy, awarded by the league.
+    ASSERT_TRUE(podium->trophy().has_value());
+    const Trophy& trophy = *podium->trophy();
+    EXPECT_EQ(trophy.id, QStringLiteral("stage-s3"));
+    EXPECT_EQ(trophy.title, QStringLiteral("Stage 3 win"));
+    EXPECT_EQ(trophy.placement, 1);
+    EXPECT_EQ(trophy.trophyCategory(), TrophyCategory::league);
+    EXPECT_EQ(trophy.trophyForm(), TrophyForm::medal);
+    EXPECT_EQ(trophy.metal(), TrophyMetal::gold);
+    EXPECT_EQ(trophy.awardKey, QStringLiteral("league:stage:s3"));
+    EXPECT_TRUE(trophy.names.isEmpty());
     ASSERT_EQ(podium->places().size(), 3);
     EXPECT_EQ(podium->places()[0].name, QStringLiteral("Ana Lind"));
     EXPECT_EQ(podium->places()[1].team.name, QStringLiteral("Team 2"));

@@ -374,7 +374,8 @@ void StageResultsPanel::openPodium() {
       moments_.divisionName ? QStringLiteral("League · ") + *moments_.divisionName : QStringLiteral("League");
   auto pending = broadcast::BroadcastPodium::show(this, podium->jerseys, kicker, podium->places,
                                                   moments_.stageName + QStringLiteral(" · Podium"),
-                                                  broadcast::PodiumTrophy{QStringLiteral("Stage win")});
+                                                  broadcast::stageWinTrophy(QStringLiteral("podium:") + moments_.stageId,
+                                                                            QStringLiteral("Stage win"), moments_.stageId));
   startDetached(std::move(pending));
 }
 
