@@ -15,9 +15,8 @@ namespace qor {
 // The editor of a team's whole look (palette, kit, crest, card, logo) that
 // the team look area builds, for a team that may not exist yet: it shows the
 // preview entry, calls back with each edited identity and with the intake
-// PNG of a picked logo (none when the logo is removed). Until the team look
-// area installs it, make() gives nothing and the founding wizard shows the
-// plain look with the team's badge in its place.
+// PNG of a picked logo (none when the logo is removed). The team look area
+// installs it at start-up; the founding wizard embeds it as its look step.
 class TeamIdentityEditor {
  public:
   struct Args {

@@ -86,9 +86,8 @@ class InstalledModuleGuard {
     zwiftIdRequiredSheet() = zwiftIdRequired_;
     debriefMailSheet() = debriefMail_;
     radioPanelReader() = radioPanel_;
-    // Without these a page shows its plain fallback (the wizard its look
-    // card rather than the look editor, the calendar no ZRL season, no
-    // gallery, no new-signing hero).
+    // Without these a page shows its plain fallback (the wizard no look
+    // editor, the calendar no ZRL season, no gallery, no new-signing hero).
     installZrlCalendarPieces({});
     installZrlHomePieces({});
     installRiderTrainingPieces({});

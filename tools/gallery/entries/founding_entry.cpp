@@ -6,8 +6,10 @@
 #include "app/features/economy/controllers/create_team_founder_search.h"
 #include "app/features/economy/screens/create_team_wizard_screen.h"
 #include "app/core/economy/supabase_economy_service.h"
+#include "app/core/team_look/team_identity_editor.h"
 #include "app/features/economy/views/create_team_locked.h"
 #include "app/features/economy/views/sign_rider_modal.h"
+#include "app/features/team_look/widgets/identity_editor/team_identity_editor_view.h"
 #include "app/features/transfers/transfers_api.h"
 #include "lib/base/virtual_clock.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -64,6 +66,8 @@ class CannedFreeAgents : public SupabaseEconomyService {
 QWidget* wizardAt(int step) {
   static CannedFreeAgents agents;
   EconomyService::setInstanceForTesting(&agents);
+  // The look step is the team look area's editor, as the app installs it.
+  TeamIdentityEditor::install(makeTeamIdentityEditorView);
   auto* wizard = new CreateTeamWizardScreen;
   auto press = [wizard](const QString& key) {
     if (auto* b = wizard->findChild<QAbstractButton*>(key)) b->click();

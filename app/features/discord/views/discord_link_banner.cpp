@@ -1,6 +1,5 @@
 #include "app/features/discord/views/discord_link_banner.h"
 
-#include "app/core/routing/app_route_def.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
@@ -12,11 +11,8 @@
 #include "app/core/widgets/qor_text_button.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_plain_label.h"
-#include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/features/discord/models/discord_link_texts.h"
-#include "app/features/discord/services/open_externally.h"
-#include "app/features/discord/views/discord_link_card.h"
 #include "lib/base/async.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
@@ -53,19 +49,6 @@ class BannerBox : public QWidget {
     p.drawPath(path);
   }
 };
-
-// The link card in a sheet: the place to link while the settings are not built.
-QorModal::Builder linkCardSheet() {
-  return [](QorModal&) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("discord-link-sheet"));
-    DiscordLinkCardOptions options;
-    options.openUrl = &openExternally;
-    Column{padding(QorSpace::s24), new DiscordLinkCard(std::move(options))}.into(panel);
-    return panel;
-  };
-}
 
 }  // namespace
 
@@ -115,11 +98,8 @@ QCoro::Task<> DiscordLinkBanner::load() {
 }
 
 void DiscordLinkBanner::connectDiscord() {
-  if (appRouteBuilt(kSettings)) {
-    appRouter().go(kSettings);
-    return;
-  }
-  startDetached(showQorSheet(this, linkCardSheet()));
+  // The settings hold the link card.
+  appRouter().go(kSettings);
 }
 
 QWidget* DiscordLinkBanner::frame(bool placeholder) {

@@ -22,8 +22,8 @@ class PageRevisit;
 // first read runs it holds the height it had last time (when the home says
 // it was shown). It reads again on a revisit when the page is due, and on
 // every revisit while it is shown, so a member who has just linked loses it
-// as soon as the home is shown again. "Connect" goes to the settings, or,
-// while they are not built, opens the link card in a sheet.
+// as soon as the home is shown again. "Connect" goes to the settings, where
+// the link card is.
 class DiscordLinkBanner : public QWidget {
   Q_OBJECT
  public:

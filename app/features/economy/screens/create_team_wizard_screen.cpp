@@ -8,7 +8,6 @@
 #include "app/core/moments/qor_moment_heroes.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/team/team_context_service.h"
-#include "app/core/team_card/team_card.h"
 #include "app/core/team_card/team_card_parts.h"
 #include "app/core/team_identity/identity_enum.h"
 #include "app/core/team_identity/logo_intake.h"
@@ -30,8 +29,8 @@
 #include "app/core/widgets/tag_characters.h"
 #include "app/features/economy/controllers/create_team_founder_search.h"
 #include "app/core/economy/current_user_id.h"
-#include "app/features/economy/models/team_look_summary.h"
 #include "app/core/economy/economy_service.h"
+#include "app/features/economy/models/team_look_summary.h"
 #include "app/features/economy/views/economy_card.h"
 #include "app/features/economy/views/economy_text.h"
 #include "app/features/economy/views/economy_title_bar.h"
@@ -365,18 +364,10 @@ QWidget* CreateTeamWizardScreen::stepLook() {
     if (self) self->setLogo(std::move(png));
   };
   args.prepareLogo = [](const QByteArray& file) { return prepareLogoPng(file, kLogoMaxPngBytes, kLogoSizeLadder); };
-  if (QWidget* editor = TeamIdentityEditor::make(args)) return editor;
-  // Until the look editor is there, the team starts with the plain look,
-  // shown on the card the directory will show.
-  auto* card = new TeamCard(args.preview, args.identity, false, logo_);
-  card->setObjectName(QStringLiteral("wizard-look-preview"));
-  card->setFixedSize(360, 220);
-  return Column{padding(QorSpace::s24), gap(QorSpace::s12), align(Item(card), Qt::AlignHCenter),
-                economyParagraph(QStringLiteral("Your team starts with this look. Colours, kit and crest can be "
-                                                "changed any time in Team admin."),
-                                 QorType::bodyStyle().font, &QorColors::textSecondary),
-                Stretch{}}
-      .widget();
+  // The team look area installs the editor at start-up; without it the step
+  // stays blank rather than offering a look that cannot be edited.
+  QWidget* editor = TeamIdentityEditor::make(args);
+  return editor ? editor : new QWidget;
 }
 
 QWidget* CreateTeamWizardScreen::stepConfirm() {

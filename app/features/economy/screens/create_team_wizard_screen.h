@@ -49,7 +49,7 @@ QorBigMomentRequest teamFoundedMoment(int founderCount, const TeamIdentity& iden
 // "team-name", "team-tag", "commitment-<level>", "requirement-<key>",
 // "roster-invite-note", "roster-search", "roster-summary", "roster-empty",
 // "roster-searching", "roster-<rider id>", "roster-sub-<rider id>",
-// "wizard-look-preview", "wizard-confirm-<line>", "wizard-look-summary",
+// "wizard-confirm-<line>", "wizard-look-summary",
 // "wizard-invite-note", "wizard-manager-note", "wizard-back", "wizard-next",
 // "wizard-submit", "wizard-open-team" and "wizard-info".
 class CreateTeamWizardScreen : public QWidget {

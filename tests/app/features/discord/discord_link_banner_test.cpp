@@ -1,14 +1,17 @@
 // The manager home's Discord banner: shown to members who can link and have
 // not, with the riders online; its remembered place while it loads; its
-// reloads on revisits; "Connect" while the settings are not built.
+// reloads on revisits; "Connect" leads to the settings.
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/page_revisit.h"
 #include "app/features/discord/models/discord_link_texts.h"
 #include "app/features/discord/views/discord_link_banner.h"
-#include "app/features/discord/views/discord_link_card.h"
+#include "lib/routing/router.h"
+#include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_discord.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -124,7 +127,10 @@ TEST_F(DiscordLinkBannerTest, AShownBannerReadsAgainOnEveryRevisitAndGoesOnceLin
   EXPECT_EQ(reads(), before + 2);
 }
 
-TEST_F(DiscordLinkBannerTest, ConnectOpensTheLinkCardWhileTheSettingsAreNotBuilt) {
+// "Connect" leads to the settings, where the link card is.
+TEST_F(DiscordLinkBannerTest, ConnectGoesToTheSettings) {
+  installSignedInRouter(QStringLiteral("/"));
+  const auto router = qScopeGuard([] { setAppRouterForTesting(nullptr); });
   signInAs("rider@demo.qorvane.test");
   open();
   ASSERT_TRUE(waitFor([&] { return banner->bannerShown(); }));
@@ -142,11 +148,9 @@ TEST_F(DiscordLinkBannerTest, ConnectOpensTheLinkCardWhileTheSettingsAreNotBuilt
     }
   }
   click(QStringLiteral("discord-banner-connect"));
-  clock.advance(std::chrono::milliseconds(400));
-  ASSERT_TRUE(waitFor([&] { return shown<DiscordLinkCard>(QStringLiteral("discord-link-card")) != nullptr; }));
   settle();
-  EXPECT_NE(shown(QStringLiteral("discord-connect-btn")), nullptr);
-  grabAsShown(QStringLiteral("discord_link_sheet_1400_light"));
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/settings"));
+  EXPECT_EQ(QorModal::topmost(window.get()), nullptr) << "no sheet of its own";
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/team_card/team_card.h"
+#include "app/core/team_look/team_identity_editor.h"
 #include "app/features/economy/controllers/create_team_founder_search.h"
 #include "app/features/economy/screens/create_team_gate.h"
 #include "app/features/economy/screens/create_team_wizard_screen.h"
 #include "app/core/economy/supabase_economy_service.h"
 #include "app/features/economy/views/create_team_locked.h"
+#include "app/features/team_look/widgets/identity_editor/team_identity_editor_view.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
@@ -53,6 +55,8 @@ class CreateTeamTest : public EconomyViewTest {
     me = signIn();
     FeatureRegistry::instance().clear();
     installEconomyFeature(FeatureRegistry::instance());
+    // The look step is the team look area's editor, as the app installs it.
+    TeamIdentityEditor::install(makeTeamIdentityEditorView);
     backend.setRpcResult("fn_my_create_team_block_reason", QJsonValue::Null);
     backend.setTable("riders", freeAgents());
     backend.setTable("teams", QJsonArray{QJsonObject{{"id", "t-new"}, {"requirements", QJsonValue::Null}}});
@@ -63,6 +67,7 @@ class CreateTeamTest : public EconomyViewTest {
     window.reset();
     setAppRouterForTesting(nullptr);
     FeatureRegistry::instance().clear();
+    TeamIdentityEditor::install({});
     EconomyViewTest::TearDown();
   }
   void open() {
@@ -93,7 +98,8 @@ class CreateTeamTest : public EconomyViewTest {
     click("wizard-next");
     ASSERT_EQ(wizard()->step(), 2);
     // The look is edited, and saved, with the name trimmed and the tag upper-cased.
-    auto* preview = shown<TeamCard>(QStringLiteral("wizard-look-preview"));
+    EXPECT_NE(shown(QStringLiteral("team-identity-editor")), nullptr);
+    auto* preview = shown<TeamCard>(QStringLiteral("look-preview-card"));
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->kitIdentity().name(), name.trimmed());
     EXPECT_EQ(preview->kitIdentity().tag(), tag.toUpper());

@@ -4,10 +4,12 @@
 // team to create, and the founding is celebrated.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
+#include "app/core/team_look/team_identity_editor.h"
 #include "app/features/economy/screens/create_team_gate.h"
 #include "app/features/economy/screens/create_team_wizard_screen.h"
 #include "app/features/home/services/get_started_source.h"
 #include "app/features/roster/views/roster_tab.h"
+#include "app/features/team_look/widgets/identity_editor/team_identity_editor_view.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
@@ -30,6 +32,8 @@ class FoundingE2eTest : public ViewWindowTest {
     openWindow({900, 1000});
     FeatureRegistry::instance().clear();
     installEconomyFeature(FeatureRegistry::instance());
+    // The look step is the team look area's editor, as the app installs it.
+    TeamIdentityEditor::install(makeTeamIdentityEditorView);
     testLedger->setHostReady(true);
   }
   void TearDown() override {
@@ -37,6 +41,7 @@ class FoundingE2eTest : public ViewWindowTest {
     closeWindow();
     setAppRouterForTesting(nullptr);
     FeatureRegistry::instance().clear();
+    TeamIdentityEditor::install({});
     leaveDemoLeague();
     FakeBackendServiceTest::TearDown();
   }
