@@ -65,6 +65,9 @@ struct BriefingData {
   QList<LineupPick> reserves;  // in reserve order
   std::optional<RouteFacts> route;
   qint64 laps = 1;
+  // The stage's own elevation as the league set it (none for a ZRL round):
+  // where there is one, it is the race's climbing on every page.
+  std::optional<double> stageElevationM;
   std::optional<QDateTime> startsAt;  // on the league's wall clock
   // The round's board for a ZRL briefing (none for a stage, or when the
   // board could not be read).

@@ -155,6 +155,13 @@ QCoro::Task<std::optional<BriefingData>> SupabaseBriefingRoomApi::load(RaceDayKi
 
 QCoro::Task<BriefingData> SupabaseBriefingRoomApi::loadStage(RaceDayData day, std::optional<QDateTime> startsAt) {
   const std::optional<Stage> stage = co_await CalendarService::instance().stageById(day.id);
+  BriefingData data = co_await loadStageBoard(std::move(day), std::move(startsAt), stage);
+  if (stage) data.stageElevationM = stage->elevationM;
+  co_return data;
+}
+
+QCoro::Task<BriefingData> SupabaseBriefingRoomApi::loadStageBoard(RaceDayData day, std::optional<QDateTime> startsAt,
+                                                                  std::optional<Stage> stage) {
   std::optional<RouteFacts> route;
   if (stage && stage->routeId) {
     Quiet<RouteFacts> facts = co_await quietly(StagePageService::routeFacts(*stage->routeId), QStringLiteral("route facts"));

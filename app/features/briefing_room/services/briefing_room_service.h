@@ -2,6 +2,7 @@
 
 #include "app/features/briefing_room/models/briefing_data.h"
 #include "app/features/briefing_room/models/briefing_extras.h"
+#include "app/core/calendar/calendar_stage.h"
 #include "app/features/lineup_board/lineup_board_api.h"
 #include "app/features/race_day/race_day_api.h"
 
@@ -71,6 +72,9 @@ class SupabaseBriefingRoomApi : public BriefingRoomApi {
 
  private:
   static QCoro::Task<BriefingData> loadStage(RaceDayData day, std::optional<QDateTime> startsAt);
+  // The stage's route and line-up board, for a stage read already.
+  static QCoro::Task<BriefingData> loadStageBoard(RaceDayData day, std::optional<QDateTime> startsAt,
+                                                  std::optional<Stage> stage);
   static QCoro::Task<BriefingData> loadZrl(RaceDayData day);
   static QCoro::Task<BriefingExtras> stageExtras(BriefingData data, QString teamId, bool started);
   static QCoro::Task<BriefingExtras> zrlExtras(BriefingData data, QString teamId, bool started);

@@ -1,5 +1,6 @@
 #include "app/features/briefing_room/widgets/slide_bodies.h"
 
+#include "app/core/stages/routes/stage_climbing.h"
 #include "app/core/stages/stage_profile.h"
 #include "app/core/utils/formatters.h"
 #include "app/features/briefing_room/widgets/briefing_slide_view.h"
@@ -67,8 +68,9 @@ QList<Fact> raceFacts(const BriefingData& data, const MagnetBoard& board) {
   if (data.route) {
     out.append({QStringLiteral("Distance"),
                 oneDecimal(board.route().totalKm) + QStringLiteral(" km \u00b7 ") + lapsText(data.laps)});
-    const double climbing = data.route->elevationM.value_or(0) * double(data.laps) + data.route->leadInM.value_or(0);
-    out.append({QStringLiteral("Climbing"), QStringLiteral("\u2248 ") + whole(climbing) + QStringLiteral(" m")});
+    // The stage page's figure: the stage's own elevation before the route's.
+    if (const std::optional<double> climbing = stageClimbingM(data.stageElevationM, data.route, data.laps))
+      out.append({QStringLiteral("Climbing"), QStringLiteral("\u2248 ") + whole(*climbing) + QStringLiteral(" m")});
   }
   // The briefing's ZRL round carries no format, category or division of its
   // own, so the race day's format line (which the round's board fills) is

@@ -7,6 +7,7 @@
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/stages/routes/stage_climbing.h"
 #include "app/core/stages/views/stage_profile_chart.h"
 #include "app/features/home/home_api.h"
 #include "app/features/stage_page/views/briefing/briefing_texts.h"
@@ -175,10 +176,7 @@ QWidget* factTile(const QString& label, const QString& value) {
 }
 
 std::optional<double> elevationOf(const Stage& stage, const std::optional<RouteFacts>& facts) {
-  if (stage.elevationM) return std::round(*stage.elevationM);
-  if (facts)
-    return std::round(facts->elevationM.value_or(0) * std::max<qint64>(1, stage.laps) + facts->leadInM.value_or(0));
-  return std::nullopt;
+  return stageClimbingM(stage.elevationM, facts, stage.laps);
 }
 
 std::optional<double> distanceOf(const Stage& stage, const std::optional<StageProfile>& profile) {

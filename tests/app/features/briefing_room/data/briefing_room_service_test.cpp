@@ -5,6 +5,7 @@
 #include "app/core/backend/supabase_service.h"
 #include "app/core/utils/league_time.h"
 #include "app/features/briefing_room/services/briefing_room_service.h"
+#include "app/features/briefing_room/widgets/slide_bodies.h"
 #include "lib/backend/backend_client.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
@@ -105,6 +106,28 @@ TEST_F(BriefingRoomServiceTest, TheManagerBriefsStage4OnTheTeamsBoard) {
   EXPECT_TRUE(extras.roundLines.isEmpty());
   EXPECT_TRUE(extras.startlist.isEmpty()) << "line-ups are published once the league locks them";
   EXPECT_EQ(saves("fn_rider_zwift_many"), 0) << "no Zwift read for an empty start list";
+}
+
+// The race slide's climbing is the stage page's: the stage's own elevation
+// where the league set one, not the route's laps worked out again, for the
+// manager's board and for a rider's read-only briefing alike.
+TEST_F(BriefingRoomServiceTest, TheRaceSlidesClimbingIsTheStagesOwnElevation) {
+  std::optional<double> stageElevation;
+  for (const QJsonValue& row : backend.table("stages"))
+    if (row.toObject().value("id") == kStage4) stageElevation = row.toObject().value("elevation_m").toDouble();
+  ASSERT_TRUE(stageElevation.has_value());
+  for (const char* who : {"manager@demo.qorvane.test", "rider@demo.qorvane.test"}) {
+    SCOPED_TRACE(who);
+    signInAs(who);
+    const BriefingData data = load(RaceDayKind::stage, kStage4);
+    ASSERT_TRUE(data.route.has_value());
+    const double fromRoute = data.route->elevationM.value_or(0) * double(data.laps) + data.route->leadInM.value_or(0);
+    ASSERT_NE(std::llround(fromRoute), std::llround(*stageElevation)) << "the demo's two figures differ";
+    QString climbing;
+    for (const slide_figures::Fact& f : slide_figures::raceFacts(data, MagnetBoard(data.model(), WhiteboardRoute{})))
+      if (f.label == u"Climbing") climbing = f.value;
+    EXPECT_EQ(climbing, QStringLiteral("\u2248 ") + QString::number(std::llround(*stageElevation)) + " m");
+  }
 }
 
 TEST_F(BriefingRoomServiceTest, ReadOnlyBriefingsSayWhy) {

@@ -37,6 +37,9 @@ TEST(SlideFigures, RaceFactsFollowTheRouteLapsAndLineUp) {
                          "Line-up: 1 starter · 0 reserves"}));
   b.data.route = SlideBriefing().data.route;
   EXPECT_EQ(raceFacts(b.data, b.board())[2].value, QStringLiteral("29.5 km · 1 lap"));
+  // The stage's own elevation, where the league set one, is the climbing the stage page shows too.
+  b.data.stageElevationM = 249.6;
+  EXPECT_EQ(raceFacts(b.data, b.board())[3].value, QStringLiteral("≈ 250 m"));
   EXPECT_EQ(
       distinctLine({QStringLiteral("A"), std::nullopt, QStringLiteral(" "), QStringLiteral("B"), QStringLiteral("A")}),
       QStringLiteral("A · B"));
