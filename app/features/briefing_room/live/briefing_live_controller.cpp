@@ -4,12 +4,27 @@
 #include "app/features/lineup_board/lineup_board_api.h"
 #include "lib/base/unhandled.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QPointer>
 
 #include <algorithm>
 
 namespace qor {
+
+namespace {
+
+// The rooms of one user's briefing open in this app, by user, race and mode.
+QHash<QString, int>& openRooms() {
+  static QHash<QString, int> rooms;
+  return rooms;
+}
+
+QString roomKeyOf(const QString& userId, RaceDayKind kind, const QString& raceId, const QString& mode) {
+  return userId + QLatin1Char('|') + raceDayKindName(kind) + QLatin1Char('|') + raceId + QLatin1Char('|') + mode;
+}
+
+}  // namespace
 
 namespace {
 
@@ -55,6 +70,8 @@ BriefingLiveController::BriefingLiveController(BriefingLiveApi& api, RaceDayKind
 
 BriefingLiveController::~BriefingLiveController() {
   disconnectAll();
+  // Never closed: it is no open room of the user's any more either.
+  if (counted_ && --openRooms()[roomKey_] <= 0) openRooms().remove(roomKey_);
   // A save waiting for the running one must not wait for ever.
   if (followUp_) {
     Completer<bool> done = followUp_->done;
@@ -154,11 +171,21 @@ void BriefingLiveController::takeContext(const BriefingContext& context) {
   }
 }
 
+int BriefingLiveController::openRoomsForTesting(const QString& userId, RaceDayKind kind, const QString& raceId,
+                                                const QString& mode) {
+  return openRooms().value(roomKeyOf(userId, kind, raceId, mode));
+}
+
 QCoro::Task<> BriefingLiveController::open() {
   // Again after a failed open (a refresh may have read the context meanwhile), never twice.
   if (opening_ || channel_ || closed_) co_return;
   opening_ = true;
   if (!userId_) userId_ = currentUserIdProvider();
+  if (!counted_) {
+    counted_ = true;
+    roomKey_ = roomKeyOf(userId_.value_or(QString()), kind_, raceId_, mode_);
+    ++openRooms()[roomKey_];
+  }
   QPointer<BriefingLiveController> self(this);
   const std::optional<BriefingContext> context = co_await api_.context(kind_, raceId_, mode_);
   if (!self) co_return;
@@ -278,7 +305,16 @@ QCoro::Task<> BriefingLiveController::close() {
     startDetached(saveDraft());
   }
   disconnectAll();
-  if (context_) {
+  bool lastRoom = true;
+  if (counted_) {
+    counted_ = false;
+    const int left = --openRooms()[roomKey_];
+    if (left <= 0) openRooms().remove(roomKey_);
+    lastRoom = left <= 0;
+  }
+  // Another room of the user's is open on this briefing (the presenter came
+  // back before this one went): the session and the seat are that room's.
+  if (context_ && lastRoom) {
     if (presentingMe() || iPresent_) startDetached(api_.stop(kind_, raceId_, mode_));
     startDetached(api_.leave(kind_, raceId_, mode_));
   }
@@ -397,9 +433,11 @@ QCoro::Task<bool> BriefingLiveController::start(bool post, std::optional<QDateTi
   live_ = live_.copyWith(mine);
   iPresent_ = true;
   ++ownChanges_;
-  message_ = result.answer().value(QStringLiteral("posted")) == QJsonValue(true)
-                 ? QStringLiteral("Presenting \u2014 the team was told on Discord")
-                 : QStringLiteral("Presenting");
+  // Only a post that was asked for, for a team on the league's Discord, and
+  // that the backend says went out, is claimed: nothing else tells the team.
+  const bool told = post && context_->discord &&
+                    result.answer().value(QStringLiteral("posted")) == QJsonValue(true);
+  message_ = told ? QStringLiteral("Presenting \u2014 the team was told on Discord") : QStringLiteral("Presenting");
   notify();
   co_return true;
 }

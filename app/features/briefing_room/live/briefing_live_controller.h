@@ -87,6 +87,8 @@ class BriefingLiveController : public Notifier {
   bool starting() const { return starting_; }
   bool isOpen() const { return channel_ != nullptr; }
   bool isClosed() const { return closed_; }
+  // Tests: how many rooms of this user's briefing this app holds open.
+  static int openRoomsForTesting(const QString& userId, RaceDayKind kind, const QString& raceId, const QString& mode);
 
   // --- derived ---
   // The user presents: somebody presents under the user's key (the rider
@@ -202,6 +204,12 @@ class BriefingLiveController : public Notifier {
   // Set by a start that succeeded (or a context that says so), cleared by
   // stop, "end" and another presenter's "live": close stops such a session.
   bool iPresent_ = false;
+  // This controller counts among the user's open rooms of this briefing
+  // (`roomKey_`): only the last of them to close ends the user's session and
+  // leaves the bus, so a presenter who comes back to the room (a new room
+  // built before the old one has gone) goes on presenting.
+  bool counted_ = false;
+  QString roomKey_;
   bool handBusy_ = false;
   bool readyBusy_ = false;
   bool starting_ = false;

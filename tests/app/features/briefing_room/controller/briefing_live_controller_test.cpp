@@ -292,6 +292,55 @@ TEST_F(BriefingLiveControllerTest, StaffWithoutARiderKeyPresentAndCloseEndsTheir
   EXPECT_TRUE(draft->ink.of("board").contains(stroke("a1")));
 }
 
+// The presenter leaves the room and comes back: the room she comes back to
+// is built before the one she left has gone. The old room's close neither
+// ends her session nor takes her seat in the bus; the rider goes on
+// following, and the last of her rooms to close ends the session.
+TEST_F(BriefingLiveControllerTest, APresenterWhoComesBackGoesOnPresenting) {
+  signIn(manager, "manager@demo.qorvane.test", kMara);
+  signIn(rider, "rider@demo.qorvane.test", kTomas);
+  open(manager);
+  open(rider);
+  ASSERT_TRUE(run(manager.ctl->start(false)));
+  ASSERT_TRUE(waitUntil([&] { return rider.ctl->followingSomeone(); }));
+
+  User back;
+  signIn(back, "manager@demo.qorvane.test", kMara);
+  open(back);
+  EXPECT_TRUE(back.ctl->presentingMe()) << "the room she came back to is hers to present from";
+  EXPECT_EQ(BriefingLiveController::openRoomsForTesting(kMara, RaceDayKind::stage, kStage4, kBriefing), 2);
+  const qsizetype leaves = backend.requestsTo("/rest/v1/rpc/fn_briefing_leave").size();
+
+  run(manager.ctl->close());
+  manager.ctl.reset();
+  settle();
+  clock.advance(std::chrono::seconds(5));
+  settle();
+  EXPECT_EQ(calls("fn_briefing_stop"), 0) << "leaving the old room ends nothing";
+  EXPECT_EQ(backend.requestsTo("/rest/v1/rpc/fn_briefing_leave").size(), leaves) << "she still sits in the bus";
+  EXPECT_TRUE(session().value("presenting").toBool());
+  EXPECT_TRUE(back.ctl->presentingMe());
+  EXPECT_TRUE(rider.ctl->followingSomeone());
+  EXPECT_EQ(rider.ctl->live().presenterName(), "Mara Lind");
+
+  // Her next slide still reaches the rider.
+  const SlideDeck deck = SlideDeck::standard().goTo("board");
+  back.ctl->publish(deck, lineupOf({"Ada"}), std::nullopt, true, true);
+  clock.advance(150ms);
+  ASSERT_TRUE(waitUntil([&] { return rider.ctl->live().deck() == deck; }));
+
+  // Her last room closes: the session ends with it.
+  run(back.ctl->close());
+  ASSERT_TRUE(waitUntil([&] { return !rider.ctl->live().presenting(); }));
+  EXPECT_FALSE(session().value("presenting").toBool());
+  EXPECT_EQ(BriefingLiveController::openRoomsForTesting(kMara, RaceDayKind::stage, kStage4, kBriefing), 0);
+  ASSERT_TRUE(waitUntil([&] { return backend.requestsTo("/rest/v1/rpc/fn_briefing_leave").size() > leaves; }));
+  settle();
+  back.ctl.reset();
+  run(back.client->realtime().removeAllChannels());
+  settle();
+}
+
 // A session that starts or ends between the first context read and the
 // channels' joins is caught up by the read made once both listen.
 TEST_F(BriefingLiveControllerTest, WhatHappensBeforeTheChannelsListenIsCaughtUp) {
