@@ -166,8 +166,22 @@ bool teamHas(const FakeBackend& backend, const QString& table, const QString& te
   return false;
 }
 
+// The team is on the league's Discord: its row names the league's live
+// server and the team channel that "Briefing is live" is posted in. A row
+// whose server or channel the bot has not made yet is not.
 bool hasDiscord(const FakeBackend& backend, const Briefing& b) {
-  return teamHas(backend, QStringLiteral("team_discord"), b.teamId);
+  QString guild;
+  for (const QJsonValue& v : backend.table(QStringLiteral("discord_server"))) {
+    const QJsonObject server = v.toObject();
+    if (server.value("live") == QJsonValue(true)) guild = str(server, "guild_id");
+  }
+  if (guild.isEmpty()) return false;
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_discord"))) {
+    const QJsonObject row = v.toObject();
+    if (str(row, "team_id") == b.teamId && str(row, "guild_id") == guild && !str(row, "general_id").isEmpty())
+      return true;
+  }
+  return false;
 }
 
 bool hasRadio(const FakeBackend& backend, const Briefing& b) {

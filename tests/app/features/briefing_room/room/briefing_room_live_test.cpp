@@ -15,6 +15,7 @@
 #include "tests/app/features/briefing_room/room/rider_room_support.h"
 #include "tests/app/features/view_window_fixture.h"
 
+#include <QJsonArray>
 #include <QTest>
 
 namespace qor::test {
@@ -154,6 +155,63 @@ TEST_F(BriefingRoomLiveTest, TheRiderFollowsThePresentersSlidesInkLightsAndPollA
   // She stops; his room is a plain room again.
   click(QStringLiteral("briefing-stop"));
   ASSERT_TRUE(waitFor([&] { return !riderLive().followingSomeone(); }));
+}
+
+// "Present now" says what really happened on Discord: a team whose Discord
+// row names a server the league's bot has not made it on, or a league whose
+// Discord is not live, is not told anything, and the room does not say it
+// was; a team on the league's live Discord that asked for the post is told.
+TEST_F(BriefingRoomLiveTest, PresentNowClaimsADiscordPostOnlyWhenOneWasMade) {
+  struct Case {
+    const char* what;
+    bool teamOnServer;
+    bool leagueLive;
+    bool told;
+  };
+  const QJsonArray teams = backend.table("team_discord");
+  const QJsonArray servers = backend.table("discord_server");
+  for (const Case c : {Case{"a team the bot has not put on the server", false, true, false},
+                       Case{"a league whose Discord is not live", true, false, false},
+                       Case{"a team on the league's live Discord", true, true, true}}) {
+    SCOPED_TRACE(c.what);
+    QJsonArray rows = teams;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      QJsonObject row = rows[i].toObject();
+      if (!c.teamOnServer) row.insert("guild_id", QJsonValue());
+      rows.replace(i, row);
+    }
+    backend.setTable("team_discord", rows);
+    QJsonArray league = servers;
+    for (qsizetype i = 0; i < league.size(); ++i) {
+      QJsonObject row = league[i].toObject();
+      row.insert("live", c.leagueLive);
+      league.replace(i, row);
+    }
+    backend.setTable("discord_server", league);
+
+    signInAs("manager@demo.qorvane.test");
+    openWindow(QSize(1400, 900));
+    managerRoom = place(new BriefingRoomScreen(RaceDayKind::stage, kStage4));
+    ASSERT_TRUE(waitFor([&] { return contextOf(managerRoom); }));
+    settle();
+    click(QStringLiteral("briefing-present"));
+    passSheet();
+    auto* post = shown<QAbstractButton>(QStringLiteral("present-post"));
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->isEnabled(), c.told) << "the switch offers only a post that can be made";
+    EXPECT_EQ(post->isChecked(), c.told);
+    click(QStringLiteral("present-start"));
+    passSheet();
+    ASSERT_TRUE(waitFor([&] { return managerLive().presentingMe(); }));
+    settle();
+    EXPECT_EQ(managerRoom->state().lastSnack(),
+              c.told ? QStringLiteral("Presenting \u2014 the team was told on Discord") : QStringLiteral("Presenting"));
+    run(managerLive().stop());
+    managerRoom = nullptr;
+    closeWindow();
+    run(SupabaseService::client().realtime().removeAllChannels());
+    settle();
+  }
 }
 
 // Two hours after the start the room is a debrief: the mail is sent once,
