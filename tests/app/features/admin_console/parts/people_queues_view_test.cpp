@@ -72,8 +72,8 @@ TEST_F(PeopleQueuesTest, TheReminderIsTheLeagueAdminsAndTheCountsComeFromTheSumm
               admin ? QString() : QStringLiteral("42501"))
         << role;
   }
-  // The demo league's two pending registration requests and its Zwift check.
-  EXPECT_EQ(shown<AdminPill>(QStringLiteral("admin-queue-zwift-pill"))->text(), QStringLiteral("1"));
+  // The demo league's Zwift ID checks as their page waits on them: two claims and a dispute.
+  EXPECT_EQ(shown<AdminPill>(QStringLiteral("admin-queue-zwift-pill"))->text(), QStringLiteral("3"));
   mount("teams", "requests");
   EXPECT_NE(shown(QStringLiteral("admin-queue-league")), nullptr);
 }
