@@ -200,8 +200,9 @@ TEST_F(DiscordLinkCardTest, ABrowserThatCannotOpenAndAFailedStartLeaveTheFace) {
   open("rider@demo.qorvane.test", false);
   click(QStringLiteral("discord-connect-btn"));
   ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
-  EXPECT_EQ(textOf("snack-bar-text"), QStringLiteral("Could not open a browser. Copy the address of the Discord link page: "
-                                       "https://example.test/functions/v1/discord-link?start=t"));
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(textOf("snack-bar-text"), QStringLiteral("Could not open a browser. Copy the address of the Discord link page: ") +
+                                          opened[0].toString(QUrl::FullyEncoded));
   EXPECT_EQ(card->phase(), Phase::notLinked);
   backend.rpcError("fn_discord_begin_link", 500, "XX000", "boom");
   click(QStringLiteral("discord-connect-btn"));

@@ -229,7 +229,7 @@ TEST_F(ZwiftChecksScreenTest, TheProfileOpensOrSaysItCouldNot) {
   EXPECT_EQ(opened[0].toString(), "https://zwiftpower.com/profile.php?z=111");
   works = false;
   click("zwift-open-d1");
-  ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  ASSERT_TRUE(waitFor([&] { return !textOf("snack-bar-text").isEmpty(); }));
   EXPECT_EQ(textOf("snack-bar-text"),
             "Could not open a browser. Copy the address of the page: https://zwiftpower.com/profile.php?z=333");
 }
