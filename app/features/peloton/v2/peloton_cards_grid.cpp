@@ -292,11 +292,14 @@ bool PelotonCardsGrid::eventFilter(QObject* watched, QEvent* event) {
               ? tileOf(pressedCard_).hit(pos, tileRect(pressedCard_), hovered_ == cards_[pressedCard_].view.entry.id)
               : RiderTilePart::none;
       list_->setFocus(Qt::MouseFocusReason);
-      return pressedCard_ >= 0;
+      // The tiles take the pointer: a press between them is no press on the
+      // row, which would open the row's first rider rather than none.
+      return true;
     }
     case QEvent::MouseButtonRelease: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton || pressedCard_ < 0) break;
+      if (mouse->button() != Qt::LeftButton) break;
+      if (pressedCard_ < 0) return true;
       const QPoint pos = mouse->position().toPoint();
       const int card = std::exchange(pressedCard_, -1);
       const RiderTilePart part = std::exchange(pressedPart_, RiderTilePart::none);

@@ -14,6 +14,7 @@
 #include "app/features/peloton/screens/peloton_teams_tab.h"
 #include "app/features/peloton/services/peloton_stats_service.h"
 #include "app/features/peloton/services/rider_social_service.h"
+#include "app/features/peloton/v2/peloton_cards_grid.h"
 #include "app/features/peloton/v2/peloton_cards_view.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/widgets/tap_target.h"
@@ -542,8 +543,14 @@ void PelotonScreenTest::clickAfterScroll(int width) {
   const int cardRow = grid->indexAt(QPoint(40, grid->viewport()->height() / 2));
   ASSERT_GE(cardRow, 0);
   const QRect rowRect = grid->rowRect(cardRow);
-  // The first tile of that row, a little inside its top left corner.
-  const QPoint onTile(rowRect.left() + 16 + 30, rowRect.top() + (cardRow == 0 ? 8 : 0) + 30);
+  auto* tiles = shown<PelotonCardsGrid>("peloton-cards");
+  ASSERT_NE(tiles, nullptr);
+  // A height on that row's tiles inside the view (the row may begin above it).
+  const int tileEdge = rowRect.top() + (cardRow == 0 ? 8 : 0);
+  const int tileTop = std::max(tileEdge + 30, 10);
+  ASSERT_LT(tileTop, tileEdge + tiles->tileHeight());
+  // The first tile of that row, a little inside its left edge.
+  const QPoint onTile(rowRect.left() + 16 + 30, tileTop);
   const QStringList before = opened;
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, onTile);
   waitFor([&] { return opened != before; });
@@ -555,6 +562,17 @@ void PelotonScreenTest::clickAfterScroll(int width) {
   }();
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened.first(), screen->shownRiders()[cardRow * columns].id);
+
+  // Between two tiles lies no rider; the second tile of the row opens its own.
+  ASSERT_GE(columns, 2);
+  const int secondLeft = rowRect.left() + 16 + tiles->tileWidth() + 16;
+  opened.clear();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(secondLeft - 8, tileTop));
+  for (int i = 0; i < 10; ++i) settle();
+  EXPECT_TRUE(opened.isEmpty()) << "a click between the tiles opens nobody";
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(secondLeft + 30, tileTop));
+  waitFor([&] { return !opened.isEmpty(); });
+  EXPECT_EQ(opened, QStringList{screen->shownRiders()[cardRow * columns + 1].id});
 }
 
 }  // namespace
