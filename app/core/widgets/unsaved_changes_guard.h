@@ -9,9 +9,11 @@ namespace qor {
 
 // Wraps an editing form so that popping its page (Back, Escape, an app-bar
 // back button) first asks "Discard unsaved changes?" while the form is
-// dirty; only "Discard" lets the page go. Navigation that replaces the page
-// through the router (the sidebar, the bars, tab bars) and closing the window
-// are not held up: screens that leave through the router call confirmLeave().
+// dirty; only "Discard" lets the page go. The shell's own controls (the
+// sidebar, the rail, the phone bar, the mode switch) ask the pages on show
+// through confirmLeave() before they navigate; another "go" through the
+// router and closing the window are not held up: screens that leave through
+// the router call confirmLeave().
 // Inside an overlay the layer's every close path (the scrim, Escape, Back,
 // the close button, a drag) asks instead. Per page or layer one question is
 // asked for all its guards, and at most one is open at a time.
