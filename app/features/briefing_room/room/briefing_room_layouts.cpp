@@ -24,7 +24,10 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPolygonF>
 #include <QScrollArea>
+
+#include <cmath>
 
 namespace qor {
 
@@ -455,6 +458,49 @@ void BriefingRoomWide::placeFloating(QWidget* widget, double left, double top, s
   widget->setGeometry(QRect(int(shown.left() + left * k), int(canvas_.top() + top * k), int(w), h));
 }
 
+QList<QRect> BriefingRoomWide::namePlateRects() const {
+  QList<QRect> out;
+  if (!photoScene_) return out;
+  for (int i : photoScene_->namedPlates()) {
+    const std::optional<PlateQuad> quad = photoScene_->q(QStringLiteral("plate_") + QString::number(i));
+    if (!quad) continue;
+    // Plate pixels, scaled with the canvas.
+    QPolygonF polygon;
+    for (const QPointF& corner : *quad) polygon << canvas_.topLeft() + corner * scale_;
+    out << polygon.boundingRect().toAlignedRect();
+  }
+  return out;
+}
+
+std::optional<QRect> BriefingRoomWide::crestRect() const {
+  if (!photoScene_) return std::nullopt;
+  const std::optional<PlateQuad> quad = photoScene_->q(QStringLiteral("crest"));
+  if (!quad) return std::nullopt;
+  QPolygonF polygon;
+  for (const QPointF& corner : *quad) polygon << canvas_.topLeft() + corner * scale_;
+  return polygon.boundingRect().toAlignedRect();
+}
+
+QRect BriefingRoomWide::clearOfNamePlates(QRect at) const {
+  // The panels' column starts at 108 on the canvas: nothing floats higher on the right.
+  const int highest = int(108 * scale_);
+  const int gap = int(std::ceil(8 * scale_));
+  const QPoint origin = canvas_.topLeft().toPoint();
+  bool moved = true;
+  for (int round = 0; moved && round < 4; ++round) {
+    moved = false;
+    for (const QRect& plate : namePlateRects()) {
+      const QRect onCanvas = plate.translated(-origin);
+      if (!onCanvas.intersects(at)) continue;
+      const int top = onCanvas.top() - gap - at.height();
+      if (top < highest) return at;  // no room above: it stays where the room puts it
+      at.moveTop(top);
+      moved = true;
+    }
+  }
+  return at;
+}
+
 void BriefingRoomWide::place() {
   if (!state_) return;
   const QSizeF size = canvasSize();
@@ -538,8 +584,8 @@ void BriefingRoomWide::place() {
     QRegion mask;
     if (auto* lights = box->findChild<QWidget*>(QStringLiteral("light-panel"))) {
       const QSize hint = lights->sizeHint();
-      lights->setGeometry(QRect(canvas.width() - int(14 * scale_) - hint.width(), int(318 * scale_), hint.width(),
-                                hint.height()));
+      lights->setGeometry(clearOfNamePlates(QRect(canvas.width() - int(14 * scale_) - hint.width(), int(318 * scale_),
+                                                  hint.width(), hint.height())));
       mask += lights->geometry();
     }
     if (auto* remote = box->findChild<QWidget*>(QStringLiteral("seat-remote"))) {
@@ -550,8 +596,8 @@ void BriefingRoomWide::place() {
     }
     if (auto* slider = box->findChild<QWidget*>(QStringLiteral("local-brightness"))) {
       const QSize hint = slider->sizeHint();
-      slider->setGeometry(QRect(canvas.width() - int(16 * scale_) - hint.width(), int(330 * scale_), hint.width(),
-                                hint.height()));
+      slider->setGeometry(clearOfNamePlates(QRect(canvas.width() - int(16 * scale_) - hint.width(), int(330 * scale_),
+                                                  hint.width(), hint.height())));
       mask += slider->geometry();
     }
     controls_->setMask(mask);

@@ -47,6 +47,18 @@ class BriefingRoomWide : public QWidget {
   void place();
   void placeFloating(QWidget* widget, double left, double top, std::optional<double> width,
                      std::optional<double> right = std::nullopt);
+  // `at` (in the canvas box) moved up clear of the riders' name plates of
+  // the photo bus it would cover, as far as the top of the live panels.
+  QRect clearOfNamePlates(QRect at) const;
+
+ public:
+  // The name plates the photo bus writes riders' names on, in this widget's
+  // pixels; none for the drawn bus.
+  QList<QRect> namePlateRects() const;
+  // The crest band over the photo bus's whiteboard, in this widget's pixels.
+  std::optional<QRect> crestRect() const;
+
+ private:
 
   QPointer<BriefingRoomScreenState> state_;
   bool photo_ = false;

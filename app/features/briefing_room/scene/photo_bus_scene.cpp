@@ -379,6 +379,11 @@ void CrestBandPainter::paint(QPainter& p, QSizeF size) const {
 
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
+  // The band as a dark enamel sign: the spots above light the band, and
+  // light letters on the lit band would be lost on it.
+  QPainterPath enamel;
+  enamel.addRoundedRect(QRectF(QPointF(0, 0), size), 2, 2);
+  p.fillPath(enamel, qorWithOpacity(BusPalette::voidColor(), 0.92));
   p.translate(size.width() / 2 - width * s / 2, size.height() / 2 - height * s / 2);
   p.scale(s, s);
   const double mid = height / 2;
@@ -390,8 +395,9 @@ void CrestBandPainter::paint(QPainter& p, QSizeF size) const {
   p.strokePath(shieldPath(shield.adjusted(0.5, 0.5, -0.5, -0.5)), QPen(qorWithOpacity(palette.team(), 0.6 * a + 0.4), 1));
   x += 16 + gap;
 
-  const QColor top = lerp(BusPalette::voidColor(), BusPalette::text(), a);
-  const QColor bottom = lerp(BusPalette::voidColor(), BusPalette::metalLight(), a);
+  // Printed letters on the enamel: light at any house light, as a sign's are.
+  const QColor top = BusPalette::text();
+  const QColor bottom = lerp(BusPalette::metalLight(), BusPalette::text(), 0.5);
   const auto text = [&](const QString& t, double left) {
     QPainterPath path;
     path.addText(QPointF(left, mid - textHeight / 2 + m.ascent()), font, t);

@@ -332,6 +332,29 @@ void window(QPainter& p, const BusPalette& pal, BusSide side) {
   line(p, G::wallPoint(side, 0.25, 0.22), G::wallPoint(side, 0.25, 0.5), BusPalette::seam(), 4);
 }
 
+}  // namespace
+
+QLineF BusInteriorPainter::kitHanger(int i, int n) {
+  const auto [a, b] = lockerDepths(i, n);
+  const double s = b - a, c = 0.06 * s;
+  const G::Frame P = G::at(a + 2 * c), Q = G::at(b - 2 * c);
+  const double ww = Q.left - P.left;
+  const double y0 = P.top + 0.14 * (P.bottom - P.top);
+  const double drop = Q.top + 0.14 * (Q.bottom - Q.top) - y0;
+  // The collar: the top middle of the kit's box as the kit is drawn.
+  const QPointF collar(P.left + ww / 2, drop * 0.5 / 2 + y0 + 4);
+  // The rail from hang(d0) to hang(d1), at the collar's x.
+  const auto hang = [](double d) {
+    const G::Frame f = G::at(d);
+    return QPointF(f.left, f.top + 0.12 * (f.bottom - f.top));
+  };
+  const QPointF r0 = hang(a + c), r1 = hang(b - c);
+  const double t = r1.x() != r0.x() ? (collar.x() - r0.x()) / (r1.x() - r0.x()) : 0;
+  return QLineF(QPointF(collar.x(), r0.y() + t * (r1.y() - r0.y())), collar);
+}
+
+namespace {
+
 void lockers(QPainter& p, const BusInteriorPainter& in) {
   const int n = int(in.names.size());
   auto w = [](double d, double v) { return G::left(d, v); };
@@ -360,6 +383,14 @@ void lockers(QPainter& p, const BusInteriorPainter& in) {
     p.restore();
 
     line(p, hang(d0), hang(d1), BusPalette::metal(), 2);
+    // The hanger: the kit hangs below the rail, on a hook, not in the air.
+    const QLineF hanger = BusInteriorPainter::kitHanger(i, n);
+    line(p, hanger.p1(), hanger.p2(), BusPalette::metal(), 1.6, Qt::RoundCap);
+    p.save();
+    p.setPen(QPen(BusPalette::metal(), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(hanger.p1() - QPointF(3, 3), QSizeF(6, 6)), 0, 180 * 16);
+    p.restore();
 
     const double t0 = a + 1.5 * c, t1 = b - 1.5 * c;
     const QPainterPath plate = quad(w(t0, 0.515), w(t1, 0.515), w(t1, 0.555), w(t0, 0.555));
