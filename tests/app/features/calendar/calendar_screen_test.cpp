@@ -149,9 +149,8 @@ TEST_F(CalendarScreenTest, TheWeekOfTodayLoadsWithTheTeamsEventsAndAnswers) {
   click(QStringLiteral("calendar-view-daily"));
   ASSERT_TRUE(waitFor([&] { return !screen->loading(); }));
   EXPECT_EQ(screen->anchor(), monday);
-  EXPECT_EQ(screen->dateLabel(), QString::number(monday.day()) + QLatin1Char(' ') +
-                                     QLocale(QLocale::English).monthName(monday.month(), QLocale::ShortFormat) +
-                                     QLatin1Char(' ') + QString::number(monday.year()));
+  EXPECT_EQ(screen->dateLabel(), QLocale(QLocale::English, QLocale::UnitedStates)
+                                     .toString(monday, QStringLiteral("MMM d, yyyy")));  // the app's one date form
 }
 
 TEST_F(CalendarScreenTest, AFailedLoadOffersRetryAndKeepsTheControls) {

@@ -195,14 +195,18 @@ TEST_F(MailOffersDemoLeagueTest, TheOfferTermsReadWholeFromNineHundredPixels) {
     openMail(key, width);
     QWidget* expires = find(QStringLiteral("mail-term-expires"));
     ASSERT_NE(expires, nullptr);
-    auto* value = expires->findChild<QLabel*>(QStringLiteral("mail-count-up-text"));
+    auto* value = expires->findChild<MailCountUpText*>(QStringLiteral("mail-term-value"));
     ASSERT_NE(value, nullptr);
-    EXPECT_TRUE(value->text().contains(u':')) << value->text().toStdString();  // the time is there, to its minutes
-    EXPECT_GE(value->height(), value->heightForWidth(value->width()));
+    EXPECT_TRUE(value->shownText().contains(u':')) << value->shownText().toStdString();  // to its minutes
     auto* terms = find(QStringLiteral("mail-terms"));
     ASSERT_NE(terms, nullptr);
+    // No one-line text of the terms is cut, and the answer-by time is as
+    // tall as its wrapped lines.
     for (QorTextLine* line : terms->findChildren<QorTextLine*>())
       if (line->isVisible()) EXPECT_FALSE(line->isElided()) << line->text().toStdString();
+    for (QLabel* label : expires->findChildren<QLabel*>())
+      if (label->isVisible() && label->wordWrap())
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
     window.reset();
   }
 }
