@@ -128,7 +128,7 @@ TEST_F(OutsideLinksTest, EveryPlaceThatCannotOpenALinkShowsItsAddressToCopy) {
   for (const OutsideLinkCase& c : cases) {
     SCOPED_TRACE(c.name);
     const qsizetype before = launcher.opened().size();
-    c.openAndClick(*this);
+    c.openAndClick();
     settle();
     ASSERT_EQ(launcher.opened().size(), before + 1) << "the link went to the system's launcher";
     const QString address = launcher.opened().last().toString(QUrl::FullyEncoded);
