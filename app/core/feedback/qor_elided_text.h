@@ -10,6 +10,9 @@ namespace qor {
 // cut with an ellipsis when the text does not fit. Height follows the width.
 class QorElidedText : public QWidget {
   Q_OBJECT
+  // The fixed colour the text was given, none while it follows a palette
+  // source: what a palette switch swaps for the same token of the new palette.
+  Q_PROPERTY(QColor fixedTextColor READ fixedTextColor WRITE setFixedTextColor)
  public:
   QorElidedText(QString text, QorTextStyle style, int maxLines, QWidget* parent = nullptr);
 
@@ -17,6 +20,8 @@ class QorElidedText : public QWidget {
   const QColor& color() const { return style_.color; }
   void setText(const QString& text);
   void setColor(const QColor& color);
+  QColor fixedTextColor() const { return style_.color; }
+  void setFixedTextColor(const QColor& color) { setColor(color); }
   // The lines as drawn at the current width (the last may end in "…").
   QStringList shownLines() const { return linesFor(width()); }
 

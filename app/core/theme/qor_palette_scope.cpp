@@ -84,6 +84,10 @@ void QorPaletteScope::recolourText(QWidget* root, const QorPalette& from, const 
   QList<QWidget*> widgets = root->findChildren<QWidget*>();
   widgets.prepend(root);
   for (QWidget* w : widgets) {
+    // A painted text of the kit given a fixed colour (QorTextLine, QorStateText, QorElidedText).
+    if (const QVariant fixed = w->property("fixedTextColor"); fixed.isValid()) {
+      if (const std::optional<QColor> now = swapped(fixed.value<QColor>())) w->setProperty("fixedTextColor", *now);
+    }
     // Only a palette of the widget's own (a styled label): the others follow the application's.
     if (!w->testAttribute(Qt::WA_SetPalette)) continue;
     QPalette palette = w->palette();

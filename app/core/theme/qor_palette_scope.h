@@ -44,7 +44,8 @@ class QorPaletteScope : public QObject {
   static void refreshSubtree(QWidget* root);
 
   // Gives every widget below `root` that holds a text colour of its own
-  // (a label styled with QorType) the same token's colour of `to`: a view
+  // (a label styled with QorType, or a painted text of the kit with a fixed
+  // colour: its "fixedTextColor" property) the same token's colour of `to`: a view
   // that does not rebuild on a switch keeps legible text. Colours that are
   // no text token of `from` (a crest's, a tint) stay as they are.
   static void recolourText(QWidget* root, const QorPalette& from, const QorPalette& to);

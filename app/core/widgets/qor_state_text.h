@@ -15,6 +15,9 @@ namespace qor {
 // paints a single icon glyph when given an icon font.
 class QorStateText : public QWidget {
   Q_OBJECT
+  // The fixed colour the text was given, none while it follows a palette
+  // source: what a palette switch swaps for the same token of the new palette.
+  Q_PROPERTY(QColor fixedTextColor READ fixedTextColor WRITE setFixedTextColor)
  public:
   explicit QorStateText(QWidget* parent = nullptr);
 
@@ -28,6 +31,8 @@ class QorStateText : public QWidget {
   // rebuild; setColor() replaces it with a fixed colour.
   void setColor(std::function<QColor()> source);
   QColor color() const { return source_ ? source_() : color_; }
+  QColor fixedTextColor() const { return source_ ? QColor() : color_; }
+  void setFixedTextColor(const QColor& color) { setColor(color); }
   void setAlignment(Qt::Alignment alignment);
   void setWordWrap(bool wrap);
   // The widest the text is laid out (it wraps beyond); 0 for no limit.

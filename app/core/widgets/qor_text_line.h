@@ -15,6 +15,9 @@ namespace qor {
 // digits so that figures do not jitter. Its accessible name is the text.
 class QorTextLine : public QWidget {
   Q_OBJECT
+  // The fixed colour the text was given, none while it follows a palette
+  // source: what a palette switch swaps for the same token of the new palette.
+  Q_PROPERTY(QColor fixedTextColor READ fixedTextColor WRITE setFixedTextColor)
  public:
   explicit QorTextLine(const QString& text = {}, QWidget* parent = nullptr);
 
@@ -28,6 +31,8 @@ class QorTextLine : public QWidget {
   // rebuild; setColor() replaces it with a fixed colour.
   void setColor(std::function<QColor()> source);
   QColor color() const { return source_ ? source_() : color_; }
+  QColor fixedTextColor() const { return source_ ? QColor() : color_; }
+  void setFixedTextColor(const QColor& color) { setColor(color); }
   void setAlignment(Qt::Alignment alignment);
   void setTabular(bool tabular);
   // Whether the whole text fits in the current width.

@@ -3,7 +3,10 @@
 #include "app/core/theme/qor_season.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/feedback/qor_elided_text.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "lib/base/prefs.h"
 #include "tests/app/core/theme/theme_fixture.h"
 #include "tests/support/harness/test_helpers.h"
@@ -159,6 +162,38 @@ TEST_F(PaletteScopeTest, StyledLabelsTakeTheirTokensColourOfTheNewPalette) {
   qorThemeModeNotifier().setValue(QorThemeMode::dark);
   EXPECT_EQ(text(body), QorPalette::dark().textPrimary());
   EXPECT_EQ(text(warned), QorPalette::dark().warning());
+}
+
+// The kit's painted texts given a fixed token colour at build time (a tool
+// tile's title) read in the new palette too; one that follows a palette
+// source, or holds a colour that is no token, is left alone.
+TEST_F(PaletteScopeTest, PaintedTextsWithAFixedTokenColourTakeTheNewPalettes) {
+  QorPaletteScope scope(options);
+  QWidget root;
+  scope.setSubtree(&root);
+  auto* line = new QorTextLine(QStringLiteral("DS live cockpit"), &root);
+  line->setColor(QorColors::textPrimary());
+  auto* state = new QorStateText(&root);
+  state->setText(QStringLiteral("All caught up."));
+  state->setColor(QorColors::textSecondary());
+  auto* elided = new QorElidedText(QStringLiteral("Pre-race notes"), QorType::bodyStyle(QorColors::textMuted()), 2, &root);
+  auto* following = new QorTextLine(QStringLiteral("Race radio"), &root);
+  following->setColor(&QorColors::textPrimary);
+  auto* crest = new QorTextLine(QStringLiteral("Crest"), &root);
+  crest->setColor(QColor(0x12, 0x34, 0x56));
+  ASSERT_EQ(line->color(), QorPalette::dark().textPrimary());
+
+  qorThemeModeNotifier().setValue(QorThemeMode::light);
+  EXPECT_EQ(line->color(), QorPalette::light().textPrimary()) << "not white on white";
+  EXPECT_EQ(state->color(), QorPalette::light().textSecondary());
+  EXPECT_EQ(elided->color(), QorPalette::light().textMuted());
+  EXPECT_EQ(following->color(), QorPalette::light().textPrimary());
+  EXPECT_FALSE(following->fixedTextColor().isValid()) << "it still follows its source";
+  EXPECT_EQ(crest->color(), QColor(0x12, 0x34, 0x56)) << "a colour that is no token stays";
+
+  qorThemeModeNotifier().setValue(QorThemeMode::dark);
+  EXPECT_EQ(line->color(), QorPalette::dark().textPrimary());
+  EXPECT_EQ(state->color(), QorPalette::dark().textSecondary());
 }
 
 TEST_F(PaletteScopeTest, AppliesTheToolkitThemeOnChange) {
