@@ -12,6 +12,8 @@
 #include "app/core/routing/placeholder_page.h"
 #include "app/core/shell/shell_nav_parts.h"
 #include "app/core/shell/shell_nav_tables.h"
+#include "app/core/theme/qor_palette_scope.h"
+#include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/race_review/race_review_api.h"
 #include "app/main/module_install.h"
@@ -25,8 +27,12 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace qor::test {
 namespace {
@@ -50,6 +56,47 @@ const Allowed kAllowed[] = {
 bool allowed(const QString& what) {
   for (const Allowed& a : kAllowed)
     if (what.startsWith(QString::fromLatin1(a.what))) return true;
+  return false;
+}
+
+// The text a text widget of the kit shows; none for pictures and markup alone.
+QString shownText(QWidget* w) {
+  QString text;
+  if (auto* l = qobject_cast<QLabel*>(w))
+    text = l->pixmap().isNull() ? l->text() : QString();
+  else if (auto* s = qobject_cast<QorStateText*>(w))
+    text = s->text();
+  else if (auto* t = qobject_cast<QorTextLine*>(w))
+    text = t->text();
+  else if (auto* e = qobject_cast<QorElidedText*>(w))
+    text = e->text();
+  static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+  text = text.remove(markup).trimmed();
+  // Emoji and symbols alone are drawn in their own colours.
+  if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); })) return {};
+  return text;
+}
+
+// Whether the window's picture shows any ink inside `area`: a pixel that
+// stands clearly apart from the area's most common colour (its background),
+// in any channel: a dimmed past row still shows, white on white does not.
+// Text drawn in the colour of what lies under it leaves none.
+bool showsInk(const QImage& picture, const QRect& area) {
+  const QRect r = area.intersected(picture.rect());
+  if (r.width() < 4 || r.height() < 4) return true;
+  QHash<QRgb, int> counts;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) ++counts[picture.pixel(x, y)];
+  QRgb background = 0;
+  int most = -1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > most) most = it.value(), background = it.key();
+  const auto apart = [background](QRgb c) {
+    return std::max({std::abs(qRed(c) - qRed(background)), std::abs(qGreen(c) - qGreen(background)),
+                     std::abs(qBlue(c) - qBlue(background))});
+  };
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (apart(it.key()) > 40) return true;
   return false;
 }
 
@@ -175,9 +222,9 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
     settlePage();
   }
 
-  // The pages of the account: every navigation item of every mode it has,
-  // then what each page's controls lead to.
-  void walk(const char* email) {
+  // Signs in as `email` and shows the app's router in a window, with the
+  // team context and capabilities loaded.
+  void showAppAs(const char* email) {
     signInAs(email);
     useSignedInAppRouter(QStringLiteral("/"));
     openWindow(QSize(1280, 900));
@@ -187,6 +234,16 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
       const ShellNavInputs in = shellNavInputsNow();
       return in.context && in.context->capabilitiesLoaded;
     }));
+  }
+  void signOut() {
+    closeLayers();
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    run(SupabaseService::client().auth().signOut());
+    settlePage();
+  }
+  // Every navigation item of every mode the account has, and the bar's routes.
+  static QStringList accountRoutes() {
     QStringList routes;
     const ShellNavInputs in = shellNavInputsNow();
     for (AppMode mode : offeredModes(in)) {
@@ -198,6 +255,15 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
       for (const QString& route : barRoutesFor(mode, in))
         if (!routes.contains(route)) routes << route;
     }
+    return routes;
+  }
+
+  // The pages of the account: every navigation item of every mode it has,
+  // then what each page's controls lead to.
+  void walk(const char* email) {
+    showAppAs(email);
+    if (HasFatalFailure()) return;
+    const QStringList routes = accountRoutes();
     ASSERT_FALSE(routes.isEmpty());
     for (const QString& route : routes) {
       SCOPED_TRACE(route.toStdString());
@@ -219,11 +285,40 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
                                          << " leads to a page that is not built: " << location().toStdString();
       }
     }
-    closeLayers();
-    closeWindow();
-    setAppRouterForTesting(nullptr);
-    run(SupabaseService::client().auth().signOut());
-    settlePage();
+    signOut();
+  }
+
+  // The texts of the page on top that show no ink in the window's picture,
+  // as "route [palette]: "text" (key)".
+  QStringList inkless(const QString& route, const char* palette) {
+    QStringList out;
+    const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // QOR_PAGE_PICTURES=<folder> keeps each picture, to look at every page in both palettes.
+    if (const QString folder = qEnvironmentVariable("QOR_PAGE_PICTURES"); !folder.isEmpty()) {
+      QString name = QString(route + u'_' + QLatin1String(palette)).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+      picture.save(folder + u'/' + QString::fromLatin1(GetParam()).section(u'@', 0, 0) + name + QStringLiteral(".png"));
+    }
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (!w->isVisible()) continue;
+      const QString text = shownText(w);
+      if (text.isEmpty()) continue;
+      const QRect seen = w->visibleRegion().boundingRect();
+      // A text scrolled mostly out of view may show only its padding.
+      if (seen.isEmpty() || seen.height() < w->height() / 2) continue;
+      const QRect area(w->mapTo(window.get(), seen.topLeft()), seen.size());
+      // What lies on top at the text's centre: the text itself or what holds it
+      // (a text that lets the pointer through), else it is covered.
+      QWidget* top = window->childAt(area.center());
+      if (top && top != w && !w->isAncestorOf(top) && !top->isAncestorOf(w)) continue;
+      if (!showsInk(picture, area))
+        out << QStringLiteral("%1 [%2]: \"%3\" (%4 at %5,%6 %7x%8)")
+                   .arg(route, QLatin1String(palette), text.left(60), w->objectName())
+                   .arg(area.x())
+                   .arg(area.y())
+                   .arg(area.width())
+                   .arg(area.height());
+    }
+    return out;
   }
 
   RecordingUrlLauncher links;
@@ -245,6 +340,50 @@ TEST_P(PageWalkTest, EveryPageLoadsWithoutRefusalsAndOffersOnlyBuiltPages) {
     if (!allowed(r.what) && !unexpected.contains(r.what + u" (" + r.page + u')'))
       unexpected << r.what + u" (" + r.page + u')';
   EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(u'\n').toStdString();
+}
+
+// Every page of the account stays legible when the palette switches while it
+// is shown, both ways: a text that keeps a colour of the palette it was built
+// in reads white on white (or dark on dark) after the switch.
+TEST_P(PageWalkTest, EveryPageReadsInBothPalettesAfterARunTimeSwitch) {
+  // The scope installs the app's toolkit theme; the tests after this one run on the platform's.
+  struct ToolkitBack {
+    QString style = QApplication::style()->name();
+    QPalette palette = QApplication::palette();
+    QFont font = QApplication::font();
+    ~ToolkitBack() {
+      setThemeMode(QorThemeMode::system);
+      QApplication::setStyle(style);
+      QApplication::setPalette(palette);
+      QApplication::setFont(font);
+    }
+  } back;
+  setThemeMode(QorThemeMode::dark);
+  QorPaletteScope scope;
+  showAppAs(GetParam());
+  if (HasFatalFailure()) return;
+  scope.setSubtree(window.get());
+  QStringList faults;
+  for (const QString& route : accountRoutes()) {
+    open(route);
+    // A moment (the season's opener) plays over the first page, then stays until closed.
+    for (int i = 0; i < 60; ++i) {
+      clock.advance(100ms);
+      pumpEvents();
+    }
+    closeLayers();
+    if (QWidget* close = shown(QStringLiteral("season-opener-close"))) press(close);
+    settlePage();
+    faults += inkless(route, "dark");
+    setThemeMode(QorThemeMode::light);
+    settlePage();
+    faults += inkless(route, "light after a switch");
+    setThemeMode(QorThemeMode::dark);
+    settlePage();
+    faults += inkless(route, "dark after a switch");
+  }
+  signOut();
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoAccounts, PageWalkTest,
