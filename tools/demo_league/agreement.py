@@ -358,10 +358,26 @@ def check_zrl_weekday(tables, answers):
     return wrong
 
 
+def check_free_agent_pouch(tables):
+    """The newcomer became a free agent in this season: every row of his
+    pouch lies in it, from the season's start on."""
+    start = day(league.SEASON['start'])
+    wrong = []
+    for name, r in tables['credit_ledger']:
+        if r.get('account_kind') != 'rider_free_agent_pouch' or r.get('account_id') != league.INES:
+            continue
+        when = day(r.get('ts'))
+        if when is not None and when < start:
+            wrong.append('%s credit_ledger: the free agent\'s pouch row %s at %s lies before the season (%s)' % (
+                name, r.get('id'), r.get('ts'), league.SEASON['start']))
+    return wrong
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
     return (check_points(tables, answers) + check_stage_times(tables, answers) + check_names(tables, answers)
             + check_ratings(tables) + check_journeys(tables) + check_journey_chapters(tables)
             + check_zwift_checks(tables) + check_zrl_lines(tables) + check_zrl_weekday(tables, answers)
-            + check_consents(tables) + check_jersey_places(tables) + check_wardrobe(tables))
+            + check_consents(tables) + check_jersey_places(tables) + check_wardrobe(tables)
+            + check_free_agent_pouch(tables))

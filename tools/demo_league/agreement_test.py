@@ -30,6 +30,8 @@ def small_seed():
                               {'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 12},
                               {'stage_id': S2, 'team_id': TEAM, 'season_id': SEASON, 'points': 8}],
             'teams': [{'id': TEAM, 'name': 'Harbour Flyers', 'total_points': 50, 'owner_id': league.MARA}],
+            'credit_ledger': [{'id': 'pouch-1', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.INES,
+                               'amount_credits': 400, 'reason': 'sub_inflow', 'ts': '@today-20dT09:00'}],
             'journeys': [{'user_id': league.MARA, 'tracks': [{'track': 'team', 'steps': [
                 {'key': 'team_points', 'chapter': 2, 'status': 'done'},
                 {'key': 'qual_points', 'chapter': 2, 'status': 'locked'}],
@@ -128,6 +130,8 @@ class AgreementTest(unittest.TestCase):
                 0].update(starts_at='@tue-14dT18:30')),
             ('a points jersey led by fewer points', lambda s: s['tables']['jersey_standings'][1].update(
                 total_value=44.0)),
+            ('a free agent\'s pouch row before the season', lambda s: s['tables']['credit_ledger'][0].update(
+                ts='@today-40dT09:00')),
             ('a name on the public page its rider has not agreed to', lambda s: s['tables']['rider_public_listings'][
                 0].update(on=True)),
         ]
