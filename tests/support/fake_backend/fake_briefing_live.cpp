@@ -569,6 +569,74 @@ std::optional<QString> authorize(const FakeBackend& backend, const QString& topi
   return refusal;
 }
 
+// --- the demo's presenter ----------------------------------------------------
+
+// Who the demo presents a briefing as, and the presence it holds there.
+struct DemoPresenter {
+  QString user;
+  QString topic;  // "realtime:briefing:..."
+  QString phxRef;
+};
+
+FakeRequest asUser(const QString& user, const QString& path, const QJsonObject& body) {
+  FakeRequest r;
+  r.method = "POST";
+  r.path = path;
+  r.userId = user;
+  r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+  return r;
+}
+
+// A demo account that no client is signed in as; whoever is signed in speaks for himself.
+bool demoMayActAs(FakeBackend& backend, const QString& account) {
+  return backend.auth().user(account).has_value() && !backend.auth().hasOpenSession(account);
+}
+
+// The demo's quick poll: what a staff member asks the team before the stage.
+QJsonObject demoPoll(const Briefing& b) {
+  return QJsonObject{{"id", QString(QStringLiteral("demo-") + b.stageId.right(4))},
+                     {"q", QStringLiteral("Ready for tonight's stage?")},
+                     {"o", QJsonArray{QStringLiteral("Ready"), QStringLiteral("Need a minute"),
+                                      QStringLiteral("Not racing")}}};
+}
+
+// A rider opens his team's briefing: a staff member nobody is signed in as
+// presents it with the poll open. A client that signs in as that staff
+// member takes the briefing back: the demo stops presenting.
+void demoOnContext(FakeBackend& backend, QHash<QString, DemoPresenter>& playing, const FakeRequest& request) {
+  QJsonObject args = request.json().toObject();
+  if (!args.contains("p_mode")) args.insert("p_mode", QStringLiteral("briefing"));
+  const std::optional<Briefing> b = briefingOf(backend, args, request);
+  if (!b) return;
+  const QString key = b->suffix();
+  if (const auto it = playing.constFind(key); it != playing.constEnd()) {
+    if (demoMayActAs(backend, it->user)) return;
+    const DemoPresenter was = *it;
+    playing.remove(key);
+    backend.realtime().untrackPresence(was.topic, b->keyOf(was.user), was.phxRef);
+    stop(backend, args, asUser(was.user, QStringLiteral("/rest/v1/rpc/fn_briefing_stop"), args));
+    return;
+  }
+  if (b->mode != u"briefing" || b->isStaff() || !b->isRider() || sessionOf(backend, *b).value("presenting").toBool()) return;
+  QStringList staff(b->staff.constBegin(), b->staff.constEnd());
+  staff.sort();
+  for (const QString& s : std::as_const(staff)) {
+    if (!demoMayActAs(backend, s)) continue;
+    QJsonObject startArgs = args;
+    startArgs.insert("p_remind_at", QJsonValue());
+    startArgs.insert("p_post", false);
+    const FakeReply started =
+        start(backend, startArgs, asUser(s, QStringLiteral("/rest/v1/rpc/fn_briefing_start"), startArgs));
+    if (!fakeParseJson(started.body).toObject().value("ok").toBool()) return;
+    Briefing as = *b;
+    as.me = s;
+    DemoPresenter presenter{s, QString(QStringLiteral("realtime:") + b->topic()), {}};
+    presenter.phxRef = backend.realtime().trackPresence(presenter.topic, as.keyOf(s), {{"k", as.keyOf(s)}});
+    playing.insert(key, presenter);
+    return;
+  }
+}
+
 }  // namespace
 
 void installFakeBriefingLive(FakeBackend& backend) {
@@ -598,6 +666,32 @@ void pushFakeBriefingFeedEvent(FakeBackend& backend, const QString& stageId, con
   backend.realtime().broadcast(QStringLiteral("realtime:") + kFeedPrefix + QStringLiteral("stage:") + stageId +
                                    QLatin1Char(':') + teamId + QLatin1Char(':') + mode,
                                event, payload);
+}
+
+void scheduleFakeBriefingPollDemo(FakeBackend& backend) {
+  auto* owner = new QObject(&backend);
+  auto playing = std::make_shared<QHash<QString, DemoPresenter>>();
+  FakeBackend* be = &backend;
+  QObject::connect(&backend, &FakeBackend::requestReceived, owner, [be, playing] {
+    const FakeRequest request = be->lastRequest();
+    if (request.path != u"/rest/v1/rpc/fn_briefing_context" || request.userId.isEmpty()) return;
+    demoOnContext(*be, *playing, request);
+  });
+  // Presenters send their open poll to whoever joins; the demo does the same.
+  QObject::connect(&backend.realtime(), &FakeRealtime::frameReceived, owner, [be, playing] {
+    const QList<FakeRealtime::Frame>& frames = be->realtime().frames();
+    if (frames.isEmpty() || frames.last().event != u"phx_join") return;
+    const QString topic = frames.last().topic;
+    for (auto it = playing->constBegin(); it != playing->constEnd(); ++it) {
+      if (it->topic != topic) continue;
+      const QStringList parts = it.key().split(QLatin1Char(':'));
+      if (parts.size() != 4) return;
+      std::optional<Briefing> b = briefingFor(*be, parts[0], parts[1], parts[3], it->user, parts[2]);
+      if (!b || !presents(*be, *b)) return;
+      be->realtime().broadcast(topic, QStringLiteral("poll"), demoPoll(*b));
+      return;
+    }
+  });
 }
 
 }  // namespace qor::test

@@ -51,6 +51,14 @@ class FakeBackend;
 // gets "42501" (401), a call without its parameters "PGRST202".
 void installFakeBriefingLive(FakeBackend& backend);
 
+// The local server: when a rider opens his team's briefing and nobody
+// presents it, a staff member of the team that no client is signed in as
+// presents it, present on its channel, with a quick poll open that reaches
+// every client joining the channel; the riders answer through their
+// presence. A client that signs in as that staff member and opens the
+// briefing ends the demo's presenting.
+void scheduleFakeBriefingPollDemo(FakeBackend& backend);
+
 // A server broadcast on the feed of one stage's briefing.
 void pushFakeBriefingFeedEvent(FakeBackend& backend, const QString& stageId, const QString& teamId,
                                const QString& mode, const QString& event, const QJsonObject& payload);

@@ -8,6 +8,7 @@
 #include "tests/support/fake_backend/fake_ds_live.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_procedures.h"
+#include "tests/support/fake_backend/fake_briefing_live.h"
 #include "tests/support/fake_backend/fake_race_calls.h"
 #include "tests/support/fake_backend/fake_radio.h"
 #include "tests/support/fake_backend/fake_seed.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
   qor::test::scheduleFakeRaceCallDemo(backend, 20000);
   // Someone on the demo team's radio starts or stops speaking every few seconds.
   qor::test::scheduleFakeRadioDemo(backend, 6000);
+  // A rider who opens his team's briefing finds a staff member presenting it with a quick poll open.
+  qor::test::scheduleFakeBriefingPollDemo(backend);
   // The live race of every stage with a line-up runs for whoever opens it.
   qor::test::scheduleFakeDsLiveDemo(backend, 2000);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
