@@ -190,7 +190,7 @@ void RaceDayScreen::showContent() {
   if (!d.staffView || d.myEntry) mainCards.push_back(Item(myRaceCard(d)));
   if (d.staffView || d.hasLineup() || d.lineupPublished) mainCards.push_back(Item(raceDayLineupCard(d)));
   // Kept from the page before: it has read its summaries already.
-  if (liveSummary_) mainCards.push_back(Item(liveSummary_.data()));
+  if (liveSummary_ && twoColumns_) mainCards.push_back(Item(liveSummary_.data()));
   std::vector<Item> sideCards;
   if (!callCards_) {
     callCards_ = new QWidget;
@@ -205,6 +205,7 @@ void RaceDayScreen::showContent() {
   sideCards.push_back(Item(planCard(d, defaultRaceDayLinkOpener())));
   quickCalls_ = quickCallsCard(d.staffView);
   sideCards.push_back(Item(quickCalls_.data()));
+  if (liveSummary_ && !twoColumns_) sideCards.push_back(Item(liveSummary_.data()));
   main_ = Column{gap(QorSpace::s16), std::move(mainCards), Stretch{}}.widget();
   side_ = Column{gap(QorSpace::s16), std::move(sideCards), Stretch{}}.widget();
   auto* holder = new QWidget;
@@ -232,9 +233,18 @@ void RaceDayScreen::placeLiveSummary() {
     liveSummary_ = LiveCardSlots::instance().summaryCard(
         LiveSummaryCardRequest{.mine = !data_->staffView, .raceKind = raceDayKindName(kind_), .raceId = id_});
   if (!liveSummary_) return;
-  auto* column = static_cast<QVBoxLayout*>(main_->layout());
-  // Below the user's race and the line-up, above the column's closing stretch.
-  if (column->indexOf(liveSummary_) < 0) column->insertWidget(column->count() - 1, liveSummary_);
+  // It arrives while the user works the page, so it goes where nothing follows
+  // it: below the user's race and the line-up beside the calls, and at the
+  // foot of the page when the columns stand one above the other (kept from the
+  // page before, it has read its summaries already).
+  QWidget* holder = twoColumns_ ? main_ : side_;
+  if (!holder) return;
+  auto* column = static_cast<QVBoxLayout*>(holder->layout());
+  if (column->indexOf(liveSummary_) >= 0) return;
+  for (QWidget* other : {main_, side_})
+    if (other && other != holder) other->layout()->removeWidget(liveSummary_);
+  // Above the column's closing stretch.
+  column->insertWidget(column->count() - 1, liveSummary_);
 }
 
 void RaceDayScreen::loadCalls() {
@@ -353,6 +363,7 @@ void RaceDayScreen::placeColumns() {
   columns_->setAlignment(side_, align);
   columns_->setStretch(0, twoColumns_ ? 3 : 0);
   columns_->setStretch(1, twoColumns_ ? 2 : 0);
+  if (liveSummary_) placeLiveSummary();
 }
 
 void RaceDayScreen::resizeEvent(QResizeEvent* event) {

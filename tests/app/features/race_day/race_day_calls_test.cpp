@@ -3,6 +3,7 @@
 // rider's own app (his call cards over a client of his own) gets the calls
 // live, answers, and as road captain takes the call.
 #include "app/core/backend/supabase_service.h"
+#include "app/core/feature/live_card_slots.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
@@ -15,6 +16,7 @@
 
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -239,6 +241,46 @@ TEST_F(RaceDayCallsTest, IncomingCallsMoveNothingBelowThePad) {
     EXPECT_TRUE(shown("race-call-row-" + QString::number(screen->calls()->state().events().first().seq)))
         << "the newest call shows at the top";
   }
+}
+
+// The live summary arrives 20 minutes into the race, while the user works the
+// page: it takes the place nothing follows (below the line-up beside the calls,
+// the page's foot when the columns stand one above the other), so nothing a
+// user may be about to click moves.
+TEST_F(RaceDayCallsTest, TheLiveSummaryArrivesWithoutMovingThePad) {
+  republishWithTomasAsRoadCaptain();
+  LiveCardSlots::instance().setSummaryCard([](const LiveSummaryCardRequest&) {
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("test-live-summary"));
+    card->setFixedHeight(260);
+    return card;
+  });
+  const auto guard = qScopeGuard([] { LiveCardSlots::instance().setSummaryCard({}); });
+  // One column: the calls stand below the user's race and the line-up; the page scrolls.
+  window->resize(700, 900);
+  screen = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
+  ASSERT_TRUE(waitFor([&] { return shown("race-call-pad") && shown("race-deck-profile-xl"); }));
+  settle();
+  ASSERT_FALSE(shown("test-live-summary")) << "the race has not started";
+  const QStringList keys{"race-call-pad", "race-deck", "race-deck-profile-xl", "race-day-radio", "race-day-plan"};
+  const auto where = [&](const QString& key) {
+    QWidget* w = shown(key);
+    return w ? QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()) : QRect();
+  };
+  QMap<QString, QRect> before;
+  for (const QString& key : keys) before.insert(key, where(key));
+  for (int minute = 0; minute < 70 && !shown("test-live-summary"); ++minute) {
+    clock.advance(std::chrono::minutes(1));
+    settle();
+  }
+  ASSERT_TRUE(shown("test-live-summary")) << "the summary shows 20 minutes into the race";
+  for (const QString& key : keys) EXPECT_EQ(where(key), before.value(key)) << key.toStdString();
+  EXPECT_GT(where("test-live-summary").top(), where("race-day-plan").top()) << "at the page's foot";
+
+  // Two columns: it stays beside the calls, below the line-up.
+  window->resize(1400, 900);
+  settle();
+  EXPECT_LT(where("test-live-summary").left(), where("race-call-pad").left());
 }
 
 // A sender's race day joins the deck: its link takes the press focus, its
