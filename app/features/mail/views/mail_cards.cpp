@@ -114,7 +114,11 @@ QLabel* plain(const QString& s, const QorTextStyle& style, const QString& key = 
   l->setWordWrap(wrap);
   if (!key.isEmpty()) l->setObjectName(key);
   style.applyTo(l);
-  l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // A new size policy drops the height-for-width the word wrap asked for: a
+  // wrapped text would be measured as its hint's lines and cut.
+  QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  policy.setHeightForWidth(wrap);
+  l->setSizePolicy(policy);
   return l;
 }
 

@@ -200,11 +200,11 @@ TEST_F(MailOffersDemoLeagueTest, TheOfferTermsReadWholeFromNineHundredPixels) {
     EXPECT_TRUE(value->shownText().contains(u':')) << value->shownText().toStdString();  // to its minutes
     auto* terms = find(QStringLiteral("mail-terms"));
     ASSERT_NE(terms, nullptr);
-    // No one-line text of the terms is cut, and the answer-by time is as
-    // tall as its wrapped lines.
+    // No one-line text of the terms is cut, and every wrapped text (the
+    // answer-by time, the price's note) is as tall as its lines.
     for (QorTextLine* line : terms->findChildren<QorTextLine*>())
       if (line->isVisible()) EXPECT_FALSE(line->isElided()) << line->text().toStdString();
-    for (QLabel* label : expires->findChildren<QLabel*>())
+    for (QLabel* label : terms->findChildren<QLabel*>())
       if (label->isVisible() && label->wordWrap())
         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
     window.reset();
