@@ -16,13 +16,17 @@ QLabel* qorPlainLabel(const QString& text, const QorTextStyle& style, const QStr
 
 QLabel* qorFlowLabel(const QString& text, const QorTextStyle& style, const QString& key) {
   QLabel* label = qorPlainLabel(text, style, key);
+  qorLetLabelFlow(label);
+  return label;
+}
+
+void qorLetLabelFlow(QLabel* label) {
   // Its height follows the width it is given, as word wrap asks: a new
   // policy would otherwise drop that and leave the label as tall as at its
   // preferred width.
   QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   policy.setHeightForWidth(label->wordWrap());
   label->setSizePolicy(policy);
-  return label;
 }
 
 }  // namespace qor

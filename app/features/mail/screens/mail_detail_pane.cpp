@@ -1,5 +1,6 @@
 #include "app/features/mail/screens/mail_detail_pane.h"
 
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/feature/built_places.h"
 #include "app/core/feedback/broadcast/qor_result_pill.h"
@@ -57,7 +58,7 @@ QLabel* plainText(const QString& text, const QorTextStyle& style, const QString&
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   style.applyTo(label);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  qorLetLabelFlow(label);
   return label;
 }
 

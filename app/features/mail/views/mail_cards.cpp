@@ -1,5 +1,6 @@
 #include "app/features/mail/views/mail_cards.h"
 
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/team_identity/widgets/team_badge.h"
@@ -114,11 +115,7 @@ QLabel* plain(const QString& s, const QorTextStyle& style, const QString& key = 
   l->setWordWrap(wrap);
   if (!key.isEmpty()) l->setObjectName(key);
   style.applyTo(l);
-  // A new size policy drops the height-for-width the word wrap asked for: a
-  // wrapped text would be measured as its hint's lines and cut.
-  QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  policy.setHeightForWidth(wrap);
-  l->setSizePolicy(policy);
+  qorLetLabelFlow(l);
   return l;
 }
 

@@ -1,5 +1,6 @@
 #include "app/features/mail_dm/screens/dm_thread_screen.h"
 
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/messaging/views/qor_emoji_picker.h"
 #include "app/core/rider/rider_rules.h"
@@ -331,7 +332,7 @@ void DmThreadScreen::build() {
   quoteBody_ = plainLabel(QStringLiteral("dm-quote-body"), 12, 400, QorColors::textMuted(), quote_);
   quoteBody_->setWordWrap(true);
   quoteName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  quoteBody_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  qorLetLabelFlow(quoteBody_);
   quoteText->addWidget(quoteName_);
   quoteText->addWidget(quoteBody_);
   QPushButton* quoteClose =

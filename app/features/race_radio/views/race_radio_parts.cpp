@@ -2,6 +2,7 @@
 
 #include "app/features/race_radio/models/race_radio_content.h"
 
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -378,7 +379,7 @@ QWidget* commandLine(const QString& text, const QString& kind) {
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   QorType::bodyStyle(QorColors::textPrimary(), 600).applyTo(label);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  qorLetLabelFlow(label);
   QPointer<QWidget> anchor(box);
   QWidget* copy = radioCopyButton(QStringLiteral("Copy ") + kind, [anchor, text, kind] {
     copyRadioText(anchor ? anchor->window() : nullptr, text, QStringLiteral("the ") + kind);
