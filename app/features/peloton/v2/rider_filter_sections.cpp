@@ -503,7 +503,10 @@ void RiderRangesSection::refresh() {
     auto it = slots_.find(range);
     if (it == slots_.end() || it->second.span.lo != span->lo || it->second.span.hi != span->hi) sameSpans = false;
   }
-  if (built_ && open == shownOpen_ && ranges == shownRanges_ && sameSpans) {
+  // Two empty lists compare equal here without asking Qt, whose compare hands
+  // a null array to memcmp when one of them was never allocated.
+  const bool sameRanges = (ranges.isEmpty() && shownRanges_.isEmpty()) || ranges == shownRanges_;
+  if (built_ && open == shownOpen_ && sameRanges && sameSpans) {
     // Same sliders: move them in place, so a drag in progress goes on.
     // Only the head's count may have changed.
     if (QLayoutItem* first = box_->itemAt(0)) {
