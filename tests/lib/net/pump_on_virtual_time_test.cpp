@@ -1,8 +1,8 @@
 // The test pump on virtual time against replies on real loopback sockets:
 // virtual time waits while a reply is on its way (however slow the machine),
 // moves on past a request the fake backend holds back on purpose, and a reply
-// that never comes ends the pump at its real-time cap instead of passing the
-// app's deadlines.
+// that never comes ends the pump at its cap instead of passing the app's
+// deadlines. The cap counts the time the test ran, not the time that passed.
 #include "lib/net/curl_http_client.h"
 
 #include "tests/lib/net/net_test_support.h"
@@ -10,6 +10,8 @@
 #include "tests/support/fake_backend/fake_backend.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace qor::net {
 namespace {
@@ -64,7 +66,23 @@ TEST_F(PumpOnVirtualTimeTest, AStalledRequestLetsVirtualTimeMoveOn) {
   EXPECT_EQ(qor::test::run(std::move(fetching), &clock, kWaitMs).body, "ok");
 }
 
-TEST_F(PumpOnVirtualTimeTest, AReplyThatNeverComesEndsThePumpAtItsRealTimeCap) {
+TEST_F(PumpOnVirtualTimeTest, TimeTheTestIsKeptOffItsCoreUsesNoneOfTheCap) {
+  // A loaded machine keeps the test waiting for a core, or for its pages,
+  // far longer than a cap: here the thread is off its core for three times
+  // the cap while the backend takes the request, and the answer still counts.
+  constexpr int kCapMs = 150;
+  QObject::connect(&backend, &FakeBackend::requestReceived, &backend,
+                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(3 * kCapMs)); });
+  const Fetched fetched = qor::test::run(fetch(&client, answer()), &clock, kCapMs);
+  EXPECT_EQ(fetched.body, "ok");
+  EXPECT_FALSE(fired);
+  // And a wait for what never comes still ends, a cap's running time later.
+  const qor::test::RunningTime ran;
+  EXPECT_FALSE(qor::test::waitUntil([] { return false; }, kCapMs));
+  EXPECT_GE(ran.elapsedMs(), kCapMs);
+}
+
+TEST_F(PumpOnVirtualTimeTest, AReplyThatNeverComesEndsThePumpAtItsCap) {
   ScriptedTcpPeer peer;
   std::shared_ptr<PeerExchange> held;
   peer.setHandler([&](std::shared_ptr<PeerExchange> exchange) { held = std::move(exchange); });

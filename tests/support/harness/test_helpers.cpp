@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <ctime>
 
 namespace qor::test {
 
@@ -26,10 +27,12 @@ bool replyOnItsWay() {
 }  // namespace
 
 void pumpUntil(const std::function<bool()>& done, VirtualClock* clock, int realTimeoutMs) {
-  QElapsedTimer real;
-  real.start();
+  // The cap is a guard against a test that hangs, not a deadline: it is
+  // counted in the time this thread ran, so a machine busy with other work
+  // only makes the wait take longer.
+  const RunningTime ran;
   int idleRounds = 0;
-  while (!done() && real.elapsed() < realTimeoutMs) {
+  while (!done() && ran.elapsedMs() < realTimeoutMs) {
     QCoreApplication::sendPostedEvents();
     const bool had = QCoreApplication::instance()->eventDispatcher()->processEvents(QEventLoop::AllEvents);
     if (done()) break;
@@ -49,12 +52,18 @@ void pumpUntil(const std::function<bool()>& done, VirtualClock* clock, int realT
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
   }
   if (clock && !done() && replyOnItsWay()) {
-    std::fprintf(stderr, "[Test] gave up after %d ms of real time with %d replies on their way\n", realTimeoutMs,
+    std::fprintf(stderr, "[Test] gave up after %d ms of running time with %d replies on their way\n", realTimeoutMs,
                  net::transfersInProgress() - heldReplies().load());
   }
 }
 
 }  // namespace detail
+
+qint64 RunningTime::nowNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 bool waitUntil(const std::function<bool()>& done, int realTimeoutMs) {
   detail::pumpUntil(done, nullptr, realTimeoutMs);

@@ -39,16 +39,34 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out) {
   out->done = true;
 }
 
-// Pumps events until `done`, for at most `realTimeoutMs` of real time. With a
-// clock, virtual time moves to the next timer whenever nothing else is left
-// to do and no reply is on its way.
+// Pumps events until `done`, for at most `realTimeoutMs` of the test thread's
+// running time (see RunningTime). With a clock, virtual time moves to the next
+// timer whenever nothing else is left to do and no reply is on its way.
 void pumpUntil(const std::function<bool()>& done, VirtualClock* clock, int realTimeoutMs);
 }  // namespace detail
+
+// How long the calling thread has been running since the start: its CPU
+// time. A busy machine stretches real time without the test doing anything
+// (the thread waits for a core, for its pages to come back from disk, or the
+// process is stopped); none of that counts here. The pump spins while it
+// waits, so a test that waits on something that never comes still uses this
+// up at the pace of real time on a quiet machine.
+class RunningTime {
+ public:
+  RunningTime() { restart(); }
+  void restart() { startNs_ = nowNs(); }
+  qint64 elapsedMs() const { return (nowNs() - startNs_) / 1000000; }
+
+ private:
+  static qint64 nowNs();
+  qint64 startNs_ = 0;
+};
 
 // Runs a task to completion while pumping the event loop; with a virtual
 // clock, virtual time is moved to the next timer whenever nothing else is
 // left to do and no reply is on its way (a stalled one aside). Rethrows the
-// task's exception. Fails the test after `realTimeoutMs` of real time.
+// task's exception. Fails the test after `realTimeoutMs` of the test thread's
+// running time: a loaded machine makes a run take longer, never fail.
 template <class T>
 T run(QCoro::Task<T> task, VirtualClock* clock = nullptr, int realTimeoutMs = 10000) {
   auto out = std::make_shared<detail::Outcome<T>>();
@@ -59,7 +77,8 @@ T run(QCoro::Task<T> task, VirtualClock* clock = nullptr, int realTimeoutMs = 10
   if constexpr (!std::is_void_v<T>) return std::move(*out->value);
 }
 
-// Pumps the event loop (real time) until `done` or the timeout; true when done.
+// Pumps the event loop (real time, no clock) until `done` or `realTimeoutMs`
+// of running time; true when done.
 bool waitUntil(const std::function<bool()>& done, int realTimeoutMs = 5000);
 
 // Processes pending events a few times (queued signals, deferred deletes).
