@@ -59,14 +59,11 @@ void readMessage(const QJsonObject& frame) {
   QOR_FUZZ_CHECK(again && DeckHubMessage::parse(*again) == message);
 }
 
+// Never throws: a row it cannot read is skipped, whatever the answer holds.
 void readKeys(const QJsonObject& answer) {
-  try {
-    for (const DeckHubKey& key : DeckHubKey::listFromJson(answer)) {
-      QOR_FUZZ_CHECK(isLowerHex64(key.hash));
-      QOR_FUZZ_CHECK(deckHubHmac(key.hash, key.prefix).size() == 64);
-    }
-  } catch (const qor::Error& e) {
-    (void)e.toString();
+  for (const DeckHubKey& key : DeckHubKey::listFromJson(answer)) {
+    QOR_FUZZ_CHECK(isLowerHex64(key.hash));
+    QOR_FUZZ_CHECK(deckHubHmac(key.hash, key.prefix).size() == 64);
   }
 }
 

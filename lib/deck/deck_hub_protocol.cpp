@@ -1,6 +1,7 @@
 #include "lib/deck/deck_hub_protocol.h"
 
 #include "lib/base/error.h"
+#include "lib/base/log.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -14,6 +15,7 @@ namespace qor::deck {
 namespace {
 
 const QString kType = QStringLiteral("type");
+const QString kArea = QStringLiteral("DeckHub");
 
 bool isLowerHex(QStringView text, qsizetype length) {
   if (text.size() != length) return false;
@@ -53,6 +55,23 @@ QByteArray valueJson(const QJsonValue& value) {
   return array.mid(1, array.size() - 2);
 }
 
+// Appends the key of one row of the list, or says why the row cannot be
+// read. The reason names fields only, never a value: a hash is a secret.
+std::optional<QString> readKeyRow(const QJsonValue& entry, QList<DeckHubKey>& keys) {
+  if (!entry.isObject()) return QStringLiteral("not an object");
+  const QJsonObject o = entry.toObject();
+  const QJsonValue prefix = o.value(QStringLiteral("prefix"));
+  const QJsonValue hash = o.value(QStringLiteral("hash"));
+  if (!prefix.isString()) return QStringLiteral("no prefix text");
+  if (!hash.isString()) return QStringLiteral("no hash text");
+  const QString lowered = hash.toString().toLower();
+  if (!isLowerHex(lowered, 64)) return QStringLiteral("hash is not 64 hexadecimal digits");
+  const QJsonValue label = o.value(QStringLiteral("label"));
+  if (!label.isUndefined() && !label.isNull() && !label.isString()) return QStringLiteral("label is not a text");
+  keys.append(DeckHubKey{prefix.toString(), lowered});
+  return std::nullopt;
+}
+
 }  // namespace
 
 QList<DeckHubKey> DeckHubKey::listFromJson(const QJsonValue& answer) {
@@ -60,18 +79,12 @@ QList<DeckHubKey> DeckHubKey::listFromJson(const QJsonValue& answer) {
   if (!answer.isObject()) return keys;
   const QJsonValue list = answer.toObject().value(QStringLiteral("keys"));
   if (!list.isArray()) return keys;
-  for (const QJsonValue& entry : list.toArray()) {
-    if (!entry.isObject()) continue;
-    const QJsonObject o = entry.toObject();
-    const QJsonValue prefix = o.value(QStringLiteral("prefix"));
-    const QJsonValue hash = o.value(QStringLiteral("hash"));
-    if (!prefix.isString() || !hash.isString()) continue;
-    const QString lowered = hash.toString().toLower();
-    if (!isLowerHex(lowered, 64)) continue;
-    const QJsonValue label = o.value(QStringLiteral("label"));
-    if (!label.isUndefined() && !label.isNull() && !label.isString())
-      throw Error(QStringLiteral("TypeError"), QStringLiteral("a deck key's label is not a text"));
-    keys.append(DeckHubKey{prefix.toString(), lowered});
+  const QJsonArray rows = list.toArray();
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    // One row that cannot be read costs that key only: failing the whole list
+    // would keep the hub on the list it held, revoked keys and all.
+    if (const std::optional<QString> why = readKeyRow(rows.at(i), keys))
+      log(kArea, QStringLiteral("key row %1 skipped: ").arg(i) + *why);
   }
   return keys;
 }

@@ -29,9 +29,10 @@ struct DeckHubKey {
 
   bool operator==(const DeckHubKey&) const = default;
 
-  // The keys in the answer of "fn_deck_hub_keys"; bad entries are skipped.
-  // Throws qor::Error when an otherwise good entry has a "label" that is
-  // neither a text nor null.
+  // The keys in the answer of "fn_deck_hub_keys", in order. A row that
+  // cannot be read (not an object, no prefix or hash text, a hash that is
+  // not 64 hex digits, a "label" that is neither a text nor null) is skipped
+  // and logged with its position; the others still load. Never throws.
   static QList<DeckHubKey> listFromJson(const QJsonValue& answer);
 };
 

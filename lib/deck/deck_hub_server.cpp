@@ -65,6 +65,8 @@ struct DeckHubServer::Client {
   std::optional<DeckHubKey> key;
   QString nonceP;
   std::optional<QString> nonceA;
+  // Ends the handshake that is still unfinished when it fires.
+  TimerHandle handshake;
 };
 
 struct DeckHubServer::PendingRequest {
@@ -130,6 +132,7 @@ QCoro::Task<> DeckHubServer::stop() {
   for (const auto& s : std::exchange(upgrading_, {}))
     if (s) s->abort();
   if (tcp_) tcp_->close();
+  reread_.cancel();
   keyLoad_.invalidate();
   if (auto path = std::exchange(discoveryFile_, std::nullopt)) {
     try {
@@ -166,8 +169,10 @@ void DeckHubServer::send(const QString& type, const DeckHubFields& fields) {
 
 void DeckHubServer::userChanged() {
   keyLoad_.invalidate();
+  reread_.cancel();
   keys_.reset();
   lastFetch_.reset();
+  revoked_.clear();
   locks_.clear();
   last_.clear();
   const auto clients = std::move(clients_);
@@ -268,6 +273,12 @@ void DeckHubServer::onUpgraded() {
     client->connectedAt = clock().monotonic();
     clients_.push_back(client);
     const std::weak_ptr<Client> weak = client;
+    // Closed when its time is up, not only when a later request sweeps: a
+    // silent connection must not hold one of the eight places until then.
+    client->handshake =
+        clock().singleShot(kHandshakeTimeout, [self = QPointer<DeckHubServer>(this), weak] {
+          if (auto c = weak.lock(); c && self) self->onHandshakeTimeout(c);
+        });
     connect(socket, &QWebSocket::textMessageReceived, this, [this, weak](const QString& text) {
       if (auto c = weak.lock()) onText(c, text);
     });
@@ -297,6 +308,11 @@ void DeckHubServer::sweep() {
   const auto clients = clients_;
   for (const auto& c : clients)
     if (!c->authenticated && now - c->connectedAt > kHandshakeTimeout) refuse(c, true);
+}
+
+void DeckHubServer::onHandshakeTimeout(const std::shared_ptr<Client>& client) {
+  if (!listed(client) || client->authenticated) return;
+  refuse(client, true);
 }
 
 bool DeckHubServer::listed(const std::shared_ptr<Client>& client) const {
@@ -369,7 +385,9 @@ void DeckHubServer::onAuth(const std::shared_ptr<Client>& client, const QJsonObj
   const QString expected = deckHubPluginMac(client->key->hash, port_, *client->nonceA, client->nonceP);
   if (!constantTimeEquals(expected, *mac)) return refuse(client, true);
   client->authenticated = true;
+  client->handshake.cancel();
   lockFor(client->key->prefix).succeed();
+  rereadKeysLater();
   QWebSocket* socket = client->socket;
   if (!socket) return;
   socket->sendTextMessage(QString::fromUtf8(deckHubMessageJson(QStringLiteral("welcome"), {})));
@@ -378,6 +396,33 @@ void DeckHubServer::onAuth(const std::shared_ptr<Client>& client, const QJsonObj
 }
 
 // --- keys -------------------------------------------------------------------------
+
+void DeckHubServer::revokeKey(const QString& prefix) {
+  revoked_.insert(prefix);
+  if (keys_) keys_->removeIf([&prefix](const DeckHubKey& k) { return k.prefix == prefix; });
+  const auto clients = clients_;
+  for (const auto& c : clients)
+    if (c->key && c->key->prefix == prefix) refuse(c, false);
+}
+
+void DeckHubServer::rereadKeysLater() {
+  if (reread_.isActive()) return;
+  reread_ = clock().periodic(kKeysReread, [self = QPointer<DeckHubServer>(this)] {
+    if (self) self->onReread();
+  });
+}
+
+void DeckHubServer::onReread() {
+  // Nobody holds a key: nothing to check until the next client joins.
+  if (!listening_ || std::none_of(clients_.begin(), clients_.end(), [](const auto& c) { return c->key.has_value(); })) {
+    reread_.cancel();
+    return;
+  }
+  // The store drops every client whose key left the list; a fetch under way is shared.
+  if (!keyLoad_.isLoading()) lastFetch_ = clock().monotonic();
+  (void)keyLoad_.join([loader = loader_] { return loadKeys(loader); },
+                      [this](const KeyList& keys) { return storeKeys(keys); });
+}
 
 QCoro::Task<std::optional<DeckHubKey>> DeckHubServer::keyFor(QString prefix) {
   const Micros now = clock().monotonic();
@@ -408,6 +453,8 @@ QCoro::Task<DeckHubServer::KeyList> DeckHubServer::loadKeys(DeckHubKeyLoader loa
 bool DeckHubServer::storeKeys(const KeyList& keys) {
   if (!keys) return false;  // a failed fetch keeps the list held
   keys_ = *keys;
+  // A fetch that began before a revocation in this app may still list the key.
+  keys_->removeIf([this](const DeckHubKey& k) { return revoked_.contains(k.prefix); });
   // A client whose key left the list (revoked, or replaced under the same
   // prefix) is no longer admitted, whether it finished its handshake or not.
   const auto clients = clients_;

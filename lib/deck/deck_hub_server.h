@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -38,9 +39,13 @@ using DeckHubKeyLoader = std::function<QCoro::Task<QList<DeckHubKey>>()>;
 //
 // The request head is read before the WebSocket server sees it: a wrong path
 // or no upgrade gets 404, an "Origin" header 403 and a client too many 429.
-// Frames are capped before they are decoded. The key list is fetched again
-// for a hello once it is 10 s old, and a client whose key left it is
-// dropped. One server serves one run: once stopped it is not started again.
+// Frames are capped before they are decoded. A connection that has not
+// finished its handshake 10 s after its upgrade is closed by a timer, so a
+// silent one never holds a place. The key list is fetched again for a hello
+// once it is 10 s old, and every minute while a client holds a key; a client
+// whose key left it is dropped, and a key revoked in this app (revokeKey)
+// closes its sessions at once. One server serves one run: once stopped it is
+// not started again.
 // Everything runs on the app's event loop and the clock in use.
 class DeckHubServer : public QObject {
   Q_OBJECT
@@ -49,6 +54,9 @@ class DeckHubServer : public QObject {
   static constexpr Micros kHandshakeTimeout = std::chrono::seconds(10);
   // A key list younger than this answers a hello without a fetch.
   static constexpr Micros kKeysFresh = std::chrono::seconds(10);
+  // While a client holds a key the list is read again this often, so a key
+  // revoked elsewhere (another computer, the web) stops working within it.
+  static constexpr Micros kKeysReread = std::chrono::minutes(1);
   static constexpr int kCloseGoingAway = 1001;
   static constexpr int kClosePolicy = 1008;
 
@@ -68,6 +76,10 @@ class DeckHubServer : public QObject {
   // The signed-in user changed: the key list (and a fetch under way), every
   // client, the lock-outs and the kept messages belonged to the one before.
   void userChanged();
+  // The key with `prefix` was revoked: its sessions and handshakes end now
+  // (1008) and the prefix is not let in again in this run, whatever a key
+  // list fetched before the revocation still says.
+  void revokeKey(const QString& prefix);
 
   std::optional<int> port() const;
   std::optional<QString> discoveryFile() const { return discoveryFile_; }
@@ -91,6 +103,9 @@ class DeckHubServer : public QObject {
   int upgradingCount();
   void onUpgraded();
   void sweep();
+  void onHandshakeTimeout(const std::shared_ptr<Client>& client);
+  void rereadKeysLater();
+  void onReread();
   void onText(const std::shared_ptr<Client>& client, const QString& text);
   void onUnreadable(const std::shared_ptr<Client>& client);
   QCoro::Task<> onHello(std::shared_ptr<Client> client, DeckHubHello hello);
@@ -110,6 +125,9 @@ class DeckHubServer : public QObject {
   QHash<QString, DeckHubLock> locks_;
   KeyList keys_;
   std::optional<Micros> lastFetch_;
+  // Prefixes revoked in this app during this run; never admitted again.
+  QSet<QString> revoked_;
+  TimerHandle reread_;
   SharedLoad<KeyList> keyLoad_{SharedLoad<KeyList>::Discarded::empty};
   QTcpServer* tcp_ = nullptr;
   QWebSocketServer* ws_ = nullptr;

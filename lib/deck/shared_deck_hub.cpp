@@ -19,6 +19,11 @@ void SharedDeckHub::userChanged() {
   if (server_) server_->userChanged();
 }
 
+void SharedDeckHub::revokeKey(const QString& prefix) {
+  // Without a server nobody is connected, and the next one fetches the keys afresh.
+  if (server_) server_->revokeKey(prefix);
+}
+
 QCoro::Task<> SharedDeckHub::startServer(QPointer<SharedDeckHub> hub, QPointer<DeckHubServer> server,
                                          Completer<bool> done) {
   bool ok = false;

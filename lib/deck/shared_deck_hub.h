@@ -39,6 +39,8 @@ class SharedDeckHub : public QObject {
   std::unique_ptr<DeckHubHandle> handle();
   // The signed-in user changed: the running server drops its keys and clients.
   void userChanged();
+  // The key with `prefix` was revoked: the running server closes its sessions now.
+  void revokeKey(const QString& prefix);
 
   // Ends the current run now (its server stops and takes its discovery file
   // away), whoever holds the hub; the next start begins a new run.

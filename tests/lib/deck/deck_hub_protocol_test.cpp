@@ -1,5 +1,6 @@
 #include "lib/deck/deck_hub_protocol.h"
 #include "lib/base/error.h"
+#include "lib/base/log.h"
 #include "lib/deck/deck_hub_request.h"
 #include "tests/lib/deck/deck_hub_test_support.h"
 
@@ -105,7 +106,8 @@ TEST(DeckHubProtocolTest, FramesAreReadOnlyUpToTheCapAndOnlyAsObjects) {
   EXPECT_FALSE(readDeckHubFrame("{\"type\":"));
 }
 
-TEST(DeckHubProtocolTest, KeyListSkipsBadEntriesAndFailsOnABadLabel) {
+TEST(DeckHubProtocolTest, KeyListSkipsAndLogsEachRowItCannotReadAndKeepsTheOthers) {
+  LogCapture logs;
   const QString upper = QStringLiteral("ABCDEF0123456789").repeated(4);
   const QJsonObject answer{{"keys", QJsonArray{
                                         QJsonObject{{"prefix", "k1"}, {"hash", upper}, {"id", 3}, {"label", "Desk"}},
@@ -113,13 +115,20 @@ TEST(DeckHubProtocolTest, KeyListSkipsBadEntriesAndFailsOnABadLabel) {
                                         QJsonObject{{"prefix", 5}, {"hash", upper}},
                                         "k3",
                                         QJsonObject{{"prefix", "k4"}, {"hash", upper}, {"label", QJsonValue::Null}},
+                                        QJsonObject{{"prefix", "k5"}, {"hash", upper}, {"label", 7}},
+                                        QJsonObject{{"prefix", "k6"}, {"hash", upper}, {"label", "Spare"}},
                                     }}};
-  EXPECT_EQ(DeckHubKey::listFromJson(answer), (QList<DeckHubKey>{{"k1", upper.toLower()}, {"k4", upper.toLower()}}));
+  EXPECT_EQ(DeckHubKey::listFromJson(answer),
+            (QList<DeckHubKey>{{"k1", upper.toLower()}, {"k4", upper.toLower()}, {"k6", upper.toLower()}}));
+  EXPECT_EQ(logs.lines().size(), 4);
+  for (const char* line : {"[DeckHub] key row 1 skipped: hash is not 64 hexadecimal digits",
+                           "[DeckHub] key row 2 skipped: no prefix text", "[DeckHub] key row 3 skipped: not an object",
+                           "[DeckHub] key row 5 skipped: label is not a text"})
+    EXPECT_TRUE(logs.lines().contains(QString::fromLatin1(line))) << line;
+  for (const QString& line : logs.lines())
+    EXPECT_FALSE(line.contains(upper.toLower()) || line.contains(upper.left(63))) << line.toStdString();
   EXPECT_TRUE(DeckHubKey::listFromJson(QJsonArray{}).isEmpty());
   EXPECT_TRUE(DeckHubKey::listFromJson(QJsonObject{{"keys", "none"}}).isEmpty());
-  EXPECT_THROW(DeckHubKey::listFromJson(
-                   QJsonObject{{"keys", QJsonArray{QJsonObject{{"prefix", "k"}, {"hash", upper}, {"label", 7}}}}}),
-               Error);
 }
 
 TEST(DeckHubProtocolTest, HubMessagesWriteTypeFirstAndFieldsInTheirOrder) {

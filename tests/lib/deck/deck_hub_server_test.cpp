@@ -59,7 +59,7 @@ TEST_F(DeckHubServerTest, NinthConnectionGets429UntilTheSweepClosesStaleOnes) {
   }
   EXPECT_EQ(httpStatus(port, upgradeRequest("/qor-deck")), 429);
 
-  // Silent for more than 10 s: the next request on the path sweeps them (no timer does).
+  // Silent for more than 10 s: their places are free again.
   clock.advance(11s);
   EXPECT_EQ(httpStatus(port, upgradeRequest("/qor-deck")), 101);
   for (const auto& p : silent) {
@@ -67,6 +67,39 @@ TEST_F(DeckHubServerTest, NinthConnectionGets429UntilTheSweepClosesStaleOnes) {
     EXPECT_EQ(p->closeCode, 1008);
   }
   EXPECT_FALSE(joined.closed);
+}
+
+TEST_F(DeckHubServerTest, AnUnfinishedHandshakeIsClosedByItsTimerAfterTenSeconds) {
+  startHub();
+  DeckPlugin joined;
+  ASSERT_TRUE(joined.join(kKeyA, port));
+  struct Case {
+    const char* name;
+    bool hello;  // said hello and got its challenge, but never answered it
+  };
+  const Case cases[] = {{"silent", false}, {"challenged", true}};
+  for (const Case& c : cases) {
+    DeckPlugin plugin;
+    ASSERT_TRUE(plugin.open(port)) << c.name;
+    if (c.hello) {
+      plugin.hello(kKeyA.prefix);
+      ASSERT_TRUE(plugin.challenge()) << c.name;
+    }
+    clock.advance(9s);
+    plugin.settle();
+    EXPECT_FALSE(plugin.closed) << c.name;
+    // No request comes that could sweep it: the timer alone closes it.
+    clock.advance(1s);
+    ASSERT_TRUE(plugin.waitClosed()) << c.name;
+    EXPECT_EQ(plugin.closeCode, 1008) << c.name;
+  }
+  // The challenged one counted one failure; two more in a row would lock A, one does not.
+  DeckPlugin again;
+  EXPECT_TRUE(again.join(kKeyA, port));
+  clock.advance(30s);
+  joined.settle();
+  EXPECT_FALSE(joined.closed);
+  EXPECT_FALSE(again.closed);
 }
 
 TEST_F(DeckHubServerTest, NineRequestsAtOnceAdmitEight) {
@@ -262,6 +295,79 @@ TEST_F(DeckHubServerTest, ARevokedKeyStopsWorkingOnceTheListIsTenSecondsOld) {
     EXPECT_FALSE(line.contains(kKeyA.hash)) << line.toStdString();
     EXPECT_FALSE(line.contains(kKeyB.hash)) << line.toStdString();
   }
+}
+
+TEST_F(DeckHubServerTest, WhileAClientHoldsAKeyTheListIsReadAgainEveryMinute) {
+  keys = {kKeyA, kKeyB};
+  startHub();
+  DeckPlugin a;
+  ASSERT_TRUE(a.join(kKeyA, port));
+  DeckPlugin b;
+  ASSERT_TRUE(b.join(kKeyB, port));
+  EXPECT_EQ(fetches, 1);
+
+  // A revoked on another computer: no hello comes, yet within a minute it is out.
+  keys = {kKeyB};
+  clock.advance(59s);
+  a.settle();
+  EXPECT_EQ(fetches, 1);
+  EXPECT_FALSE(a.closed);
+  clock.advance(1s);
+  ASSERT_TRUE(a.waitClosed());
+  EXPECT_EQ(a.closeCode, 1008);
+  EXPECT_EQ(fetches, 2);
+  b.settle();
+  EXPECT_FALSE(b.closed);
+
+  // A failed read keeps the list: B goes on.
+  failFetch = true;
+  clock.advance(60s);
+  EXPECT_TRUE(qor::test::waitUntil([&] { return fetches == 3; }));
+  b.settle();
+  EXPECT_FALSE(b.closed);
+
+  // With nobody left holding a key the reading stops.
+  failFetch = false;
+  keys = {};
+  clock.advance(60s);
+  ASSERT_TRUE(b.waitClosed());
+  EXPECT_EQ(fetches, 4);
+  clock.advance(std::chrono::minutes(5));
+  qor::test::pumpEvents();
+  EXPECT_EQ(fetches, 4);
+}
+
+TEST_F(DeckHubServerTest, ARevokedKeysSessionsCloseAtOnceAndItsPrefixStaysOut) {
+  keys = {kKeyA, kKeyB};
+  startHub();
+  DeckPlugin a;
+  ASSERT_TRUE(a.join(kKeyA, port));
+  DeckPlugin b;
+  ASSERT_TRUE(b.join(kKeyB, port));
+  DeckPlugin challenged;
+  ASSERT_TRUE(challenged.open(port));
+  challenged.hello(kKeyA.prefix);
+  ASSERT_TRUE(challenged.challenge());
+
+  hub->revokeKey(kKeyA.prefix);
+  ASSERT_TRUE(a.waitClosed());
+  EXPECT_EQ(a.closeCode, 1008);
+  ASSERT_TRUE(challenged.waitClosed());
+  EXPECT_EQ(challenged.closeCode, 1008);
+  EXPECT_EQ(fetches, 1);  // at once, not at a later read
+  b.settle();
+  EXPECT_FALSE(b.closed);
+
+  // A list read before the revocation reached the backend still names A: it stays out.
+  clock.advance(11s);
+  DeckPlugin late;
+  ASSERT_TRUE(late.open(port));
+  late.hello(kKeyA.prefix);
+  ASSERT_TRUE(late.waitClosed());
+  EXPECT_EQ(late.types(), QStringList{});
+  EXPECT_EQ(fetches, 2);
+  b.settle();
+  EXPECT_FALSE(b.closed);
 }
 
 TEST_F(DeckHubServerTest, HellosDuringAFetchShareItAndWaitForItsAnswer) {
