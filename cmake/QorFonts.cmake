@@ -34,8 +34,22 @@ foreach(licence ${QOR_FONT_LICENCES})
   list(APPEND QOR_FONT_STAGED "${QOR_FONT_STAGE}/${name}")
 endforeach()
 
-# A big (10 MB) emoji font: compiled straight into an object file rather
-# than through a generated C++ array.
+# The emoji font (11 MB of colour pictures) ships in the asset pack beside
+# the module (cmake/QorAssetPack.cmake) under the same folder; the text and
+# icon faces stay compiled in.
+set(QOR_EMOJI_FONT_STAGED "${QOR_FONT_STAGE}/NotoColorEmoji.ttf")
+list(REMOVE_ITEM QOR_FONT_STAGED "${QOR_EMOJI_FONT_STAGED}")
+set(QOR_EMOJI_FONT_QRC "${CMAKE_BINARY_DIR}/generated/emoji_font.qrc")
+file(CONFIGURE OUTPUT "${QOR_EMOJI_FONT_QRC}" CONTENT [[<RCC>
+  <qresource prefix="/qor/fonts">
+    <file alias="NotoColorEmoji.ttf">@QOR_EMOJI_FONT_STAGED@</file>
+  </qresource>
+</RCC>
+]] @ONLY)
+list(APPEND QOR_ASSET_PACK_QRCS "${QOR_EMOJI_FONT_QRC}")
+
+# Compiled straight into an object file rather than through a generated C++
+# array.
 qt_add_resources(qor_app_core qor_fonts
   PREFIX "/qor/fonts"
   BASE "${QOR_FONT_STAGE}"

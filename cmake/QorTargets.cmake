@@ -96,6 +96,11 @@ function(qor_layer target)
   if(ARG_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
+  # Resource lists of the asset pack (cmake/QorAssetPack.cmake) ship in the
+  # pack beside the module, not compiled into the layer.
+  if(QOR_ASSET_PACK_QRCS)
+    list(REMOVE_ITEM srcs ${QOR_ASSET_PACK_QRCS})
+  endif()
   if(NOT srcs)
     # A layer that has no code yet still exists, so the targets above it link.
     set(stub "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")

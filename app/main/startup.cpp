@@ -29,6 +29,7 @@
 #include "app/main/module_install.h"
 #include "app/main/qor_app.h"
 #include "app/main/startup_sound.h"
+#include "lib/base/asset_pack.h"
 #include "lib/base/prefs.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
@@ -104,7 +105,9 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   co_await AppModeService::instance().load();
   co_await features.runStartup(StartupStep::appMode);
   // Nothing fetches fonts at run time: every typeface ships with the app.
+  // The emoji font is in the asset pack beside the module, registered first.
   step(StartupStep::fontFetchingOff);
+  ensureAssetPack();
   registerBundledFonts();
   installQorImageLoader();
   co_await features.runStartup(StartupStep::fontFetchingOff);

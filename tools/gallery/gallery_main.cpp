@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
+#include "lib/base/asset_pack.h"
 #include "lib/base/virtual_clock.h"
 
 #include <QApplication>
@@ -92,6 +93,9 @@ void writeIndex(const std::vector<GalleryEntry>& entries, const std::vector<int>
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The plates and sprites the app registers beside its module, by the
+  // pack's built path (the gallery is not the module).
+  qor::registerAssetPack(QStringLiteral(QOR_GALLERY_ASSET_PACK));
   // Time stands still at one instant for every picture: a countdown, an age
   // ("3 min ago") or an animation's phase then reads the same in both
   // palettes and on every run, however long the pictures before it took.

@@ -1,6 +1,7 @@
 #include "app/core/photoreal/photoreal_plates.h"
 
 #include "app/core/photoreal/photoreal_shader_check.h"
+#include "lib/base/asset_pack.h"
 #include "lib/base/checked_number.h"
 #include "lib/base/error.h"
 #include "lib/base/unhandled.h"
@@ -20,15 +21,9 @@
 #include <algorithm>
 #include <cmath>
 
-// The plates are compiled into the core library: register them the first
-// time anything reads one.
-static void initPhotorealAssets() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(photoreal_assets);
-    return true;
-  }();
-  (void)done;
-}
+// The plates ship in the asset pack beside the module: make sure it is
+// registered the first time anything reads one.
+static void initPhotorealAssets() { qor::ensureAssetPack(); }
 
 namespace qor {
 

@@ -1,6 +1,9 @@
 // The one main of every test executable: a QApplication on the offscreen
-// platform with an English locale, UTC and a fixed font, and the app's
-// shipped typefaces registered where the executable carries them.
+// platform with an English locale, UTC and a fixed font, the build's asset
+// pack registered, and the app's shipped typefaces registered where the
+// executable carries them.
+#include "lib/base/asset_pack.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -34,6 +37,9 @@ int main(int argc, char** argv) {
   {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qor-tests"));
+    // The pack the app registers beside its module, by its built path: a
+    // test program is not the module, and its folder holds no pack.
+    qor::registerAssetPack(QStringLiteral(QOR_TEST_ASSET_PACK));
     // The same files the app registers at start-up (registerBundledFonts);
     // only executables that link the app's core carry them.
     const QDir fonts(QStringLiteral(":/qor/fonts"));

@@ -2,6 +2,7 @@
 
 #include "app/core/photoreal/plate_light_program.h"
 
+#include "lib/base/asset_pack.h"
 #include "lib/base/unhandled.h"
 
 #include <QBuffer>
@@ -14,15 +15,9 @@
 
 #include <algorithm>
 
-// The plate sets are compiled into the feature's static library: register
-// them the first time anything reads one.
-static void initBusPlateAssets() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(briefing_bus_assets);
-    return true;
-  }();
-  (void)done;
-}
+// The plate sets ship in the asset pack beside the module: make sure it is
+// registered the first time anything reads one.
+static void initBusPlateAssets() { qor::ensureAssetPack(); }
 
 namespace qor {
 

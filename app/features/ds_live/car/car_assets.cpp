@@ -1,6 +1,7 @@
 #include "app/features/ds_live/car/car_assets.h"
 
 #include "app/core/photoreal/photoreal_shader_check.h"
+#include "lib/base/asset_pack.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -18,15 +19,9 @@
 
 #include <qcoro/qcorofuture.h>
 
-// The team car's files are compiled into this static library: register them
-// the first time anything reads one.
-static void initTeamCarAssets() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(team_car_assets);
-    return true;
-  }();
-  (void)done;
-}
+// The team car's files ship in the asset pack beside the module: make sure
+// it is registered the first time anything reads one.
+static void initTeamCarAssets() { qor::ensureAssetPack(); }
 
 namespace qor {
 

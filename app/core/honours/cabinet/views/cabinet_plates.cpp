@@ -1,5 +1,6 @@
 #include "app/core/honours/cabinet/views/cabinet_plates.h"
 
+#include "lib/base/asset_pack.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/unhandled.h"
@@ -18,15 +19,9 @@
 
 #include <cmath>
 
-// The plates are compiled into the core library: registered the first time
-// anything reads one.
-static void initCabinetAssets() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(cabinet_assets);
-    return true;
-  }();
-  (void)done;
-}
+// The plates ship in the asset pack beside the module: make sure it is
+// registered the first time anything reads one.
+static void initCabinetAssets() { qor::ensureAssetPack(); }
 
 namespace qor {
 

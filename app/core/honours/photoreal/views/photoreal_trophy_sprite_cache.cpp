@@ -3,6 +3,7 @@
 #include "app/core/photoreal/photoreal_shader_check.h"
 #include "app/core/photoreal/photoreal_status.h"
 #include "app/core/photoreal/photoreal_trophy_shader.h"
+#include "lib/base/asset_pack.h"
 #include "lib/base/error.h"
 #include "lib/base/unhandled.h"
 
@@ -16,15 +17,9 @@
 
 #include <qcoro/qcorofuture.h>
 
-// The sprites are compiled into the core library: register them the first
-// time anything reads one.
-static void initTrophySpriteAssets() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(trophy_sprite_assets);
-    return true;
-  }();
-  (void)done;
-}
+// The sprites ship in the asset pack beside the module: make sure it is
+// registered the first time anything reads one.
+static void initTrophySpriteAssets() { qor::ensureAssetPack(); }
 
 namespace qor {
 

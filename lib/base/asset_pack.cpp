@@ -1,0 +1,68 @@
+#include "lib/base/asset_pack.h"
+
+#include "lib/base/log.h"
+#include "lib/base/module_folder.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QResource>
+#include <QSet>
+
+namespace qor {
+namespace {
+
+struct PackState {
+  QMutex mutex;
+  QSet<QString> registered;
+};
+
+PackState& packState() {
+  static PackState state;
+  return state;
+}
+
+}  // namespace
+
+QString assetPackPath() {
+  // Told once: where the module was loaded by a relative path, its folder is
+  // read against the working folder, which may change later in the run.
+  static const QString path = besideAppModule(QString::fromLatin1(kAssetPackFile));
+  return path;
+}
+
+bool registerAssetPack(const QString& path) {
+  PackState& state = packState();
+  const QFileInfo file(path);
+  const QString absolute = file.absoluteFilePath();
+  QMutexLocker lock(&state.mutex);
+  if (state.registered.contains(absolute)) return true;
+  if (!file.isFile()) {
+    log("Assets", QStringLiteral("no asset pack at %1: plates, sprites, films and the emoji font will be missing")
+                      .arg(absolute));
+    return false;
+  }
+  // Qt maps the file (where the platform can) and keeps it while it is
+  // registered: the pictures are read from the file as they are asked for.
+  if (!QResource::registerResource(absolute)) {
+    log("Assets", QStringLiteral("%1 is no resource pack: plates, sprites, films and the emoji font will be missing")
+                      .arg(absolute));
+    return false;
+  }
+  state.registered.insert(absolute);
+  return true;
+}
+
+bool ensureAssetPack() {
+  static const bool present = [] {
+    {
+      PackState& state = packState();
+      QMutexLocker lock(&state.mutex);
+      if (!state.registered.isEmpty()) return true;
+    }
+    return registerAssetPack(assetPackPath());
+  }();
+  return present;
+}
+
+}  // namespace qor
