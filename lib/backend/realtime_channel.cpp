@@ -77,6 +77,13 @@ RealtimeChannel::~RealtimeChannel() {
 // --- listeners ---------------------------------------------------------------
 
 RealtimeChannel& RealtimeChannel::onBroadcast(QString event, QObject* context, BroadcastCallback callback) {
+  return onSizedBroadcast(std::move(event), context,
+                          [callback = std::move(callback)](const QJsonObject& message, qsizetype) {
+                            if (callback) callback(message);
+                          });
+}
+
+RealtimeChannel& RealtimeChannel::onSizedBroadcast(QString event, QObject* context, SizedBroadcastCallback callback) {
   broadcasts_.push_back({std::move(event), {context ? context : this, std::move(callback)}});
   return *this;
 }
@@ -304,7 +311,7 @@ void RealtimeChannel::handleMessage(const RealtimeMessage& m) {
   if (state_ != State::Joined) return;
 
   if (m.event == QStringLiteral("broadcast")) {
-    dispatchBroadcast(m.payload);
+    dispatchBroadcast(m.payload, m.wireBytes);
   } else if (m.event == QStringLiteral("postgres_changes")) {
     dispatchChange(m.payload);
   } else if (m.event == QStringLiteral("presence_state")) {
@@ -467,7 +474,7 @@ void RealtimeChannel::closeLocally(bool reportIt) {
 
 // --- delivery ----------------------------------------------------------------
 
-void RealtimeChannel::dispatchBroadcast(const QJsonObject& payload) {
+void RealtimeChannel::dispatchBroadcast(const QJsonObject& payload, qsizetype wireBytes) {
   const QString event = payload.value(QStringLiteral("event")).toString();
   prune(broadcasts_);
   const auto bindings = broadcasts_;
@@ -475,7 +482,7 @@ void RealtimeChannel::dispatchBroadcast(const QJsonObject& payload) {
   for (const auto& b : bindings) {
     if (b.event != QStringLiteral("*") && b.event != event) continue;
     if (!alive(b.listener)) continue;
-    b.listener.fn(payload);
+    b.listener.fn(payload, wireBytes);
     if (!self || state_ != State::Joined) return;
   }
 }

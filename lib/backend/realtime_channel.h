@@ -36,6 +36,8 @@ class RealtimeChannel : public QObject {
 
   // The broadcast message: {"type":"broadcast","event":<name>,"payload":{...}}.
   using BroadcastCallback = std::function<void(const QJsonObject& message)>;
+  // The same with the UTF-8 bytes of the whole frame that carried it.
+  using SizedBroadcastCallback = std::function<void(const QJsonObject& message, qsizetype wireBytes)>;
   using PresenceSyncCallback = std::function<void()>;
   // key, the key's metas (join: before the join; leave: what is left), the joined or left metas.
   using PresenceChangeCallback =
@@ -55,6 +57,7 @@ class RealtimeChannel : public QObject {
 
   // Broadcasts of one event name, or of every event with "*".
   RealtimeChannel& onBroadcast(QString event, QObject* context, BroadcastCallback callback);
+  RealtimeChannel& onSizedBroadcast(QString event, QObject* context, SizedBroadcastCallback callback);
   RealtimeChannel& onPresenceSync(QObject* context, PresenceSyncCallback callback);
   RealtimeChannel& onPresenceJoin(QObject* context, PresenceChangeCallback callback);
   RealtimeChannel& onPresenceLeave(QObject* context, PresenceChangeCallback callback);
@@ -99,7 +102,7 @@ class RealtimeChannel : public QObject {
   };
   struct BroadcastBinding {
     QString event;
-    Listener<BroadcastCallback> listener;
+    Listener<SizedBroadcastCallback> listener;
   };
   struct ChangeBinding {
     QString event, schema, table, filter;
@@ -137,7 +140,7 @@ class RealtimeChannel : public QObject {
   void flushPushes();
   void closeLocally(bool report);
 
-  void dispatchBroadcast(const QJsonObject& payload);
+  void dispatchBroadcast(const QJsonObject& payload, qsizetype wireBytes);
   void dispatchChange(const QJsonObject& payload);
   void dispatchPresence(const PresenceEvents& events);
   void report(RealtimeStatus status, const QString& error);

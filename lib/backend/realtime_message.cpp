@@ -36,7 +36,8 @@ QString RealtimeMessage::encode() const {
 
 std::optional<RealtimeMessage> RealtimeMessage::decode(const QString& text) {
   QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+  const QByteArray bytes = text.toUtf8();
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
   const QJsonObject o = doc.object();
   const QJsonValue topic = o.value(QStringLiteral("topic"));
@@ -48,6 +49,7 @@ std::optional<RealtimeMessage> RealtimeMessage::decode(const QString& text) {
   m.payload = o.value(QStringLiteral("payload")).toObject();
   m.ref = refText(o.value(QStringLiteral("ref")));
   m.joinRef = refText(o.value(QStringLiteral("join_ref")));
+  m.wireBytes = bytes.size();
   return m;
 }
 

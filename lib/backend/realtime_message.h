@@ -15,6 +15,9 @@ struct RealtimeMessage {
   QJsonObject payload;
   QString ref;      // empty: null on the wire
   QString joinRef;  // empty: left out (client) / null (server)
+  // The UTF-8 bytes of the frame as it arrived (decode), so a reader with a
+  // tighter bound than the socket's can hold a message to it unread.
+  qsizetype wireBytes = 0;
 
   // The frame text, members in the order above; "join_ref" is left out when empty.
   QString encode() const;

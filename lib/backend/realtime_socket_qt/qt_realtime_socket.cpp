@@ -9,11 +9,24 @@ namespace {
 
 using qor::backend::RealtimeSocketEvents;
 
+// The largest message the backend sends legitimately: a row change is cut to
+// 1,024 KB of payload before it is sent (larger records lose their long
+// fields), a presence state holds at most a few hundred small metas, and the
+// live frames are capped lower still by their reader. Twice the row change
+// leaves room for its envelope and for text that grows when escaped. The
+// server sends one frame per message, so the frame bound is the same. Qt
+// refuses a larger frame or message before any of it is handed on and
+// closes the connection (close code 1009, "Received message is too big."):
+// the client sees the connection lost, reconnects and rejoins its channels.
+constexpr qint64 kMaxIncomingBytes = 2 * 1024 * 1024;
+
 // A WebSocket that hands its signals to the events until muted.
 class Socket final : public QWebSocket {
  public:
   Socket(RealtimeSocketEvents events, QObject* parent)
       : QWebSocket(QString(), QWebSocketProtocol::VersionLatest, parent), events_(std::move(events)) {
+    setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
+    setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
     connect(this, &QWebSocket::connected, this, [this] {
       if (!muted_ && events_.connected) events_.connected();
     });
