@@ -20,6 +20,17 @@ backend::BackendClient& PrivateTopic::client() const {
 
 void PrivateTopic::join(const QString& topic, const QStringList& events, EventHandler onEvent, StatusHandler onStatus,
                         std::optional<Replay> replay) {
+  joinSized(
+      topic, events,
+      [onEvent = std::move(onEvent)](const QString& event, const QJsonObject& payload, const QJsonObject& meta,
+                                     qsizetype) {
+        if (onEvent) onEvent(event, payload, meta);
+      },
+      std::move(onStatus), replay);
+}
+
+void PrivateTopic::joinSized(const QString& topic, const QStringList& events, SizedEventHandler onEvent,
+                             StatusHandler onStatus, std::optional<Replay> replay) {
   drop();
   listeners_ = std::make_unique<QObject>();
 
@@ -35,11 +46,11 @@ void PrivateTopic::join(const QString& topic, const QStringList& events, EventHa
   }
   backend::RealtimeChannel* channel = client().realtime().channel(topic, options);
   for (const QString& event : events) {
-    channel->onBroadcast(event, listeners_.get(), [onEvent, event](const QJsonObject& message) {
+    channel->onSizedBroadcast(event, listeners_.get(), [onEvent, event](const QJsonObject& message, qsizetype bytes) {
       if (!onEvent) return;
       const QJsonValue payload = message.value(QStringLiteral("payload"));
       onEvent(event, payload.isObject() ? payload.toObject() : message,
-              message.value(QStringLiteral("meta")).toObject());
+              message.value(QStringLiteral("meta")).toObject(), bytes);
     });
   }
   const QString prefix = logWhat_.isEmpty() ? QString() : logWhat_ + QStringLiteral(": ");

@@ -27,6 +27,10 @@ class PrivateTopic {
   // One broadcast: its event name, its "payload" object (the whole message
   // when it carries none) and its "meta" object (empty when absent).
   using EventHandler = std::function<void(const QString& event, const QJsonObject& payload, const QJsonObject& meta)>;
+  // The same with the UTF-8 bytes of the whole frame that carried it, for a
+  // reader that bounds its messages tighter than the socket does.
+  using SizedEventHandler = std::function<void(const QString& event, const QJsonObject& payload,
+                                               const QJsonObject& meta, qsizetype wireBytes)>;
   // true when the subscription is live; false when it failed or timed out
   // (logged under `logArea`). A close the topic asked for is not reported.
   using StatusHandler = std::function<void(bool subscribed)>;
@@ -47,6 +51,8 @@ class PrivateTopic {
   // of an earlier join runs after this.
   void join(const QString& topic, const QStringList& events, EventHandler onEvent, StatusHandler onStatus,
             std::optional<Replay> replay = std::nullopt);
+  void joinSized(const QString& topic, const QStringList& events, SizedEventHandler onEvent, StatusHandler onStatus,
+                 std::optional<Replay> replay = std::nullopt);
   // Lets go of the held channel and waits for the leave to be sent.
   QCoro::Task<> leave();
   // Lets go of the held channel without waiting.

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -37,6 +38,16 @@ std::optional<int> sampleInt(const QJsonValue& value) {
     return std::nullopt;
   }
   return narrowChecked<int>(*v, OutOfRange::saturate);
+}
+
+std::optional<double> clamped(std::optional<double> value, double high) {
+  if (!value) return std::nullopt;
+  return std::clamp(*value, 0.0, high);
+}
+
+std::optional<int> clamped(std::optional<int> value, int high) {
+  if (!value) return std::nullopt;
+  return std::clamp(*value, 0, high);
 }
 
 double roundedDecimals(double value, int decimals) {
@@ -75,17 +86,18 @@ std::optional<LiveRiderSample> LiveRiderSample::fromJson(const QJsonValue& entry
   const auto d = finiteReal(o.value(u"d"));
   if (!rk || !d) return std::nullopt;
   LiveRiderSample s;
+  using R = LiveSampleRanges;
   s.rk = *rk;
-  s.d = *d;
-  s.lap = sampleInt(o.value(u"lap"));
-  s.pos = sampleInt(o.value(u"pos"));
-  s.kph = finiteReal(o.value(u"kph"));
-  s.w = sampleInt(o.value(u"w"));
-  s.wkg = finiteReal(o.value(u"wkg"));
-  s.hr = sampleInt(o.value(u"hr"));
-  s.cad = sampleInt(o.value(u"cad"));
-  s.dw = sampleInt(o.value(u"dw"));
-  s.age = sampleInt(o.value(u"age")).value_or(0);
+  s.d = std::clamp(*d, 0.0, R::maxDistanceM);
+  s.lap = clamped(sampleInt(o.value(u"lap")), R::maxLap);
+  s.pos = clamped(sampleInt(o.value(u"pos")), R::maxPosition);
+  s.kph = clamped(finiteReal(o.value(u"kph")), R::maxKph);
+  s.w = clamped(sampleInt(o.value(u"w")), R::maxWatts);
+  s.wkg = clamped(finiteReal(o.value(u"wkg")), R::maxWkg);
+  s.hr = clamped(sampleInt(o.value(u"hr")), R::maxBpm);
+  s.cad = clamped(sampleInt(o.value(u"cad")), R::maxBpm);
+  s.dw = clamped(sampleInt(o.value(u"dw")), R::maxWatts);
+  s.age = clamped(sampleInt(o.value(u"age")), R::maxAgeMs).value_or(0);
   return s;
 }
 
@@ -135,10 +147,13 @@ std::optional<LiveFrame> LiveFrame::fromJson(const QJsonValue& message, const Li
     for (const QJsonValue& entry : distances.toArray()) {
       if (frame.fieldM.size() >= LiveFrameLimits::maxFieldEntries) break;
       if (!entry.isDouble() && !entry.isString()) continue;
-      if (const auto d = finiteReal(entry)) frame.fieldM.append(*d);
+      if (const auto d = finiteReal(entry)) frame.fieldM.append(std::clamp(*d, 0.0, LiveSampleRanges::maxDistanceM));
     }
   }
-  if (const auto n = liveFrameInteger(field.value(u"n"))) frame.fieldSize = narrowChecked<int>(*n, OutOfRange::refuse);
+  if (const auto n = liveFrameInteger(field.value(u"n"))) {
+    if (const auto size = narrowChecked<int>(*n, OutOfRange::saturate))
+      frame.fieldSize = std::clamp(*size, 0, LiveSampleRanges::maxPosition);
+  }
   return frame;
 }
 

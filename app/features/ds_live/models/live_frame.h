@@ -31,10 +31,30 @@ struct LiveFrameLimits {
   int riderCap() const;
 };
 
+// What a reading can say and still be drawn: the reader clamps every number
+// of a sample into these ranges, so a finite but absurd value (a distance of
+// 1e300 m, a negative age) cannot reach the engine's sums or a painter's
+// coordinates. Each bound lies well beyond what a race on Zwift produces.
+struct LiveSampleRanges {
+  // Metres from the start line: a painter lays a course out by its length,
+  // and 1,000 km keeps every course coordinate and the dots' 4 s of
+  // extrapolation within the painters' integer pixels.
+  static constexpr double maxDistanceM = 1'000'000;
+  static constexpr double maxKph = 200;  // a dot moves by speed for up to 4 s
+  static constexpr double maxWkg = 40;
+  static constexpr int maxWatts = 4000;  // power and draft benefit
+  static constexpr int maxBpm = 250;     // heart rate and cadence
+  static constexpr int maxLap = 1000;
+  static constexpr int maxPosition = 100'000;  // also the field's size
+  // Milliseconds: past six seconds a reading is stale to the engine; a
+  // negative age would keep a reading fresh for ever.
+  static constexpr int maxAgeMs = 86'400'000;
+};
+
 // One team rider in one frame.
 struct LiveRiderSample {
   QString rk;
-  double d = 0;  // metres covered, always finite
+  double d = 0;  // metres covered, always finite, within LiveSampleRanges
   std::optional<int> lap;
   std::optional<int> pos;
   std::optional<double> kph;

@@ -171,7 +171,7 @@ QCoro::Task<> DsLiveRaceScreen::load(QPointer<DsLiveRaceScreen> self) {
   self->loading_ = false;
   self->controller_ = std::make_unique<LiveRaceController>(
       std::make_unique<RaceCallsController>(kind, raceId), std::move(radio), race->roster,
-      std::make_unique<BroadcastRaceSource>(course, *topic), std::move(setup));
+      std::make_unique<BroadcastRaceSource>(course, *topic, nullptr, race->race.teamId), std::move(setup));
   self->rebuild();
 }
 

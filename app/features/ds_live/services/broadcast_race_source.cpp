@@ -3,17 +3,25 @@
 #include "lib/base/clock.h"
 #include "lib/base/log.h"
 
-#include <QJsonDocument>
-
 #include <algorithm>
+#include <cmath>
 
 namespace qor {
 
+namespace {
+
+constexpr qint64 msOf(std::chrono::seconds s) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(s).count();
+}
+
+}  // namespace
+
 BroadcastRaceSource::BroadcastRaceSource(std::shared_ptr<const LiveCourse> course, QString topic,
-                                         std::unique_ptr<LiveChannel> channel)
+                                         std::unique_ptr<LiveChannel> channel, std::optional<QString> teamId)
     : course_(std::move(course)),
       topic_(std::move(topic)),
-      channel_(channel ? std::move(channel) : std::make_unique<SupabaseLiveChannel>()) {}
+      channel_(channel ? std::move(channel) : std::make_unique<SupabaseLiveChannel>()),
+      teamId_(std::move(teamId)) {}
 
 BroadcastRaceSource::~BroadcastRaceSource() {
   *alive_ = false;
@@ -28,8 +36,8 @@ void BroadcastRaceSource::join() {
   std::weak_ptr<bool> alive = alive_;
   channel_->join(
       topic_,
-      [this, alive](const QJsonObject& message) {
-        if (alive.lock()) receive(message);
+      [this, alive](const QJsonObject& message, qsizetype wireBytes) {
+        if (alive.lock()) receive(message, wireBytes);
       },
       [this, alive](LiveSourceStatus reported) {
         if (!alive.lock()) return;
@@ -54,36 +62,102 @@ std::optional<std::chrono::milliseconds> BroadcastRaceSource::offset() const {
   return std::chrono::milliseconds(*std::min_element(delaysMs_.begin(), delaysMs_.end()));
 }
 
-void BroadcastRaceSource::receive(const QJsonObject& message) {
-  // Measured before the frame is read, so an oversized message costs no parse of its riders.
-  const qsizetype bytes = QJsonDocument(message).toJson(QJsonDocument::Compact).size();
-  if (bytes > LiveFrameLimits::maxEncodedBytes) {
-    log(u"DsLive", QStringLiteral("frame refused: %1 bytes").arg(bytes));
+bool BroadcastRaceSource::followsSequence(qint64 seq) const {
+  if (seq <= lastSeq_) return false;
+  // Nothing taken yet: the first frame sets where the stream stands.
+  return lastSeq_ == 0 || seq - lastSeq_ <= kMaxSeqJump;
+}
+
+void BroadcastRaceSource::refuse(const QString& reason) {
+  const std::chrono::microseconds at = clock().monotonic();
+  if (refusalLoggedAt_ && at - *refusalLoggedAt_ < kRefusalLogEvery) {
+    ++refusalsUnlogged_;
+    return;
+  }
+  QString line = QStringLiteral("frame refused: ") + reason;
+  if (refusalsUnlogged_ > 0) line += QStringLiteral(" (and %1 more since the last line)").arg(refusalsUnlogged_);
+  log(u"DsLive", line);
+  refusalLoggedAt_ = at;
+  refusalsUnlogged_ = 0;
+}
+
+void BroadcastRaceSource::noteClock(qint64 delayMs) {
+  if (delayMs >= -msOf(kMaxAhead)) {
+    aheadRun_ = 0;
+    aheadLeadMs_ = 0;
+    delaysMs_.push_back(delayMs);
+    if (delaysMs_.size() > static_cast<size_t>(kOffsetWindow)) delaysMs_.pop_front();
+    return;
+  }
+  // Stamped far ahead of this computer's clock: this clock is behind (or the
+  // frame is forged). Its data is the race's all the same, but taking its
+  // time would set the race clock minutes ahead.
+  ++aheadRun_;
+  aheadLeadMs_ = std::max(aheadLeadMs_, -delayMs);
+  if (aheadRun_ < kClockOffFrames || clockOff_) return;
+  // The frame that waited least shows the difference best.
+  clockOff_ = std::chrono::minutes(std::max<qint64>(1, std::llround(double(aheadLeadMs_) / 60000.0)));
+  log(u"DsLive", QStringLiteral("this computer's clock is %1 min behind the broadcaster's; the race clock stays on it")
+                     .arg(clockOff_->count()));
+}
+
+void BroadcastRaceSource::receive(const QJsonObject& message, qsizetype wireBytes) {
+  // Held to the size it had on the wire, so an oversized message costs no read of its riders.
+  if (wireBytes > LiveFrameLimits::maxEncodedBytes) {
+    refuse(QStringLiteral("%1 bytes").arg(wireBytes));
     return;
   }
   LiveFrameLimits limits;
-  limits.encodedBytes = bytes;
+  limits.encodedBytes = wireBytes;
   const std::optional<LiveFrame> frame = LiveFrame::fromJson(message, limits);
-  if (!frame || frame->seq <= lastSeq_) return;
+  if (!frame) {
+    refuse(QStringLiteral("not a frame"));
+    return;
+  }
+  if (teamId_) {
+    const QJsonValue team = message.value(QStringLiteral("team"));
+    if (!team.isUndefined() && !(team.isString() && team.toString() == *teamId_)) {
+      refuse(QStringLiteral("another team's frame"));
+      return;
+    }
+  }
+  if (frame->seq < 1 || frame->seq > kMaxSeq) {
+    refuse(QStringLiteral("sequence %1 out of range").arg(frame->seq));
+    return;
+  }
 
-  const QDateTime local = clock().nowDateTime().toUTC();
-  const qint64 delayMs = frame->at.msecsTo(local);
-  // Stamped far ahead of this computer's clock: the sender's clock is wrong or
-  // the frame is forged; taking it would set the race clock minutes ahead.
-  if (delayMs < -std::chrono::duration_cast<std::chrono::milliseconds>(kMaxAhead).count()) return;
-  // A far jump of the sequence would refuse every honest frame after it.
-  if (lastAt_ && frame->seq - lastSeq_ > kMaxSeqJump && frame->at <= *lastAt_) return;
+  if (followsSequence(frame->seq)) {
+    refusedSince_.reset();
+  } else {
+    const std::chrono::microseconds at = clock().monotonic();
+    if (!refusedSince_) refusedSince_ = at;
+    if (at - *refusedSince_ < kSeqResetAfter) {
+      refuse(frame->seq <= lastSeq_ ? QStringLiteral("seq %1 not after %2").arg(frame->seq).arg(lastSeq_)
+                                    : QStringLiteral("seq %1 jumps from %2").arg(frame->seq).arg(lastSeq_));
+      return;
+    }
+    // Refused for its numbers for that long while frames arrive: the sender
+    // started over, or one forged number holds the stream. Start from here,
+    // handing on numbers that go on rising from the last one handed on.
+    log(u"DsLive", QStringLiteral("sequence reset: frames refused for %1 s, seq %2 after %3")
+                       .arg(kSeqResetAfter.count())
+                       .arg(frame->seq)
+                       .arg(lastSeq_));
+    seqShift_ = lastSeq_ + seqShift_ + 1 - frame->seq;
+    refusedSince_.reset();
+  }
 
   lastSeq_ = frame->seq;
-  if (!lastAt_ || frame->at > *lastAt_) lastAt_ = frame->at;
-  delaysMs_.push_back(delayMs);
-  if (delaysMs_.size() > static_cast<size_t>(kOffsetWindow)) delaysMs_.pop_front();
+  noteClock(frame->at.msecsTo(clock().nowDateTime().toUTC()));
 
   if (message.value(QStringLiteral("final")) == QJsonValue(true))
     setStatus(LiveSourceStatus::finished);
   else if (status_.value() != LiveSourceStatus::live)
     setStatus(LiveSourceStatus::live);
-  if (onFrame_) onFrame_(*frame);
+  if (!onFrame_) return;
+  LiveFrame handed = *frame;
+  handed.seq += seqShift_;
+  onFrame_(handed);
 }
 
 QCoro::Task<> BroadcastRaceSource::stop() {

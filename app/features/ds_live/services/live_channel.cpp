@@ -12,10 +12,10 @@ SupabaseLiveChannel::~SupabaseLiveChannel() = default;
 
 void SupabaseLiveChannel::join(QString topic, MessageHandler onMessage, StatusHandler onStatus) {
   if (onStatus) onStatus(LiveSourceStatus::connecting);
-  topic_.join(
+  topic_.joinSized(
       topic, {QStringLiteral("frame")},
-      [onMessage](const QString&, const QJsonObject& payload, const QJsonObject&) {
-        if (onMessage) onMessage(payload);
+      [onMessage](const QString&, const QJsonObject& payload, const QJsonObject&, qsizetype wireBytes) {
+        if (onMessage) onMessage(payload, wireBytes);
       },
       [onStatus](bool subscribed) {
         if (onStatus) onStatus(subscribed ? LiveSourceStatus::waiting : LiveSourceStatus::unavailable);

@@ -19,7 +19,9 @@ namespace qor {
 // The realtime channel of one live race: holds at most one joined channel.
 class LiveChannel {
  public:
-  using MessageHandler = std::function<void(const QJsonObject& message)>;
+  // `wireBytes`: the UTF-8 size of the socket frame that carried the message,
+  // known before anything of it is read.
+  using MessageHandler = std::function<void(const QJsonObject& message, qsizetype wireBytes)>;
   using StatusHandler = std::function<void(LiveSourceStatus status)>;
 
   virtual ~LiveChannel();

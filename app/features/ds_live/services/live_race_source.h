@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace qor {
 
@@ -46,6 +47,9 @@ class LiveRaceSource {
   virtual QCoro::Task<> stop() = 0;
   // Reconnects.
   virtual QCoro::Task<> retry() = 0;
+  // How far this computer's clock is off the sender's, once the source is
+  // sure it is off by more than it can correct; none until then.
+  virtual std::optional<std::chrono::minutes> clockOff() const { return std::nullopt; }
 };
 
 }  // namespace qor

@@ -10,6 +10,9 @@
 #include "tests/support/harness/test_helpers.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
 
 namespace qor::test {
 namespace {
@@ -37,13 +40,24 @@ std::shared_ptr<const LiveCourse> testCourse() {
   return nullptr;
 }
 
+// The size a message has on the wire when it is sent as it stands.
+qsizetype wireSize(const QJsonObject& message) {
+  return QJsonDocument(message).toJson(QJsonDocument::Compact).size();
+}
+
 class BroadcastRaceSourceTest : public VirtualTimeTest {
  protected:
   void SetUp() override {
     VirtualTimeTest::SetUp();
+    makeSource();
+  }
+  // A fresh source on the team's topic, as after opening the live view.
+  void makeSource() {
+    delivered.clear();
     auto owned = std::make_unique<ScriptedChannel>();
     channel = owned.get();
-    source = std::make_unique<BroadcastRaceSource>(testCourse(), QStringLiteral("ds-live:stage:s:t"), std::move(owned));
+    source = std::make_unique<BroadcastRaceSource>(testCourse(), QStringLiteral("ds-live:stage:s:t"), std::move(owned),
+                                                   QStringLiteral("t"));
     source->start([this](const LiveFrame& f) { delivered.append(f.seq); });
   }
   // A frame message stamped `aheadMs` after the local time (negative: sent earlier).
@@ -57,10 +71,15 @@ class BroadcastRaceSourceTest : public VirtualTimeTest {
     for (auto it = extra.begin(); it != extra.end(); ++it) m.insert(it.key(), it.value());
     return m;
   }
-  void send(const QJsonObject& message) { channel->onMessage(message); }
+  void send(const QJsonObject& message) { channel->onMessage(message, wireSize(message)); }
   qint64 behindMs() const { return source->now().msecsTo(clock.nowDateTime()); }
   LiveSourceStatus status() const { return source->status().value(); }
+  int linesWith(QStringView fragment) const {
+    return int(std::count_if(logs.lines().begin(), logs.lines().end(),
+                             [&](const QString& line) { return line.contains(fragment); }));
+  }
 
+  LogCapture logs;
   ScriptedChannel* channel = nullptr;
   std::unique_ptr<BroadcastRaceSource> source;
   QList<qint64> delivered;
@@ -87,37 +106,124 @@ TEST_F(BroadcastRaceSourceTest, TheRaceClockRunsOnTheFastestRecentFrame) {
   EXPECT_EQ(behindMs(), 500) << "one odd frame ages out of the window";
 }
 
-TEST_F(BroadcastRaceSourceTest, AFrameFarAheadOfTheLocalClockMovesNothing) {
+TEST_F(BroadcastRaceSourceTest, AFrameFarAheadOfTheLocalClockIsTakenForItsDataAlone) {
   send(frame(1, -400));
   send(frame(2, 61 * 1000));
   send(frame(3, 3600 * 1000));
-  EXPECT_EQ(behindMs(), 400);
-  EXPECT_EQ(source->lastSeq(), 1);
-  send(frame(2, -400));
-  EXPECT_EQ(delivered, QList<qint64>({1, 2})) << "the stream goes on";
+  EXPECT_EQ(delivered, QList<qint64>({1, 2, 3}));
+  EXPECT_EQ(behindMs(), 400) << "the race clock stays where the honest frames put it";
+  EXPECT_EQ(source->clockOff(), std::nullopt) << "two frames ahead do not yet say the clock is off";
+  send(frame(4, -400));
+  send(frame(5, 3600 * 1000));
+  EXPECT_EQ(source->clockOff(), std::nullopt) << "a frame on time starts the count again";
 }
 
-TEST_F(BroadcastRaceSourceTest, AHugeSequenceJumpIsRefusedUnlessTheFrameIsNewerToo) {
-  send(frame(10, -400));
-  send(frame(10 + 100001, -500));  // older than the last frame
-  send(frame(11, -300));
-  EXPECT_EQ(delivered, QList<qint64>({10, 11}));
-  send(frame(11 + 100000, -200));  // a jump of exactly the limit
-  clock.advance(std::chrono::seconds(2));
-  send(frame(5000000, -100));  // newer
-  EXPECT_EQ(delivered, QList<qint64>({10, 11, 100011, 5000000}));
+// This computer's clock runs minutes behind the broadcaster's: every frame
+// comes stamped ahead of it. The race still shows, and once a few frames in
+// a row said so, the source tells by how much, once.
+TEST_F(BroadcastRaceSourceTest, AComputerClockBehindTheSenderStillShowsTheRaceAndSaysByHowMuch) {
+  struct Case {
+    qint64 aheadMs;
+    int minutes;
+  };
+  for (const Case c : {Case{7 * 60'000 - 300, 7}, Case{90'000, 2}, Case{61'000, 1}, Case{-25 * 60'000, 0}}) {
+    SCOPED_TRACE(c.aheadMs);
+    makeSource();
+    logs.clear();
+    for (int i = 1; i <= 6; ++i) {
+      send(frame(i, c.aheadMs - (i % 2) * 200));
+      if (i < BroadcastRaceSource::kClockOffFrames || c.minutes == 0) EXPECT_EQ(source->clockOff(), std::nullopt) << i;
+      clock.advance(std::chrono::seconds(1));
+    }
+    EXPECT_EQ(delivered.size(), 6) << "every frame is taken";
+    if (c.minutes == 0) {
+      EXPECT_EQ(behindMs(), 25 * 60'000) << "a clock ahead is what the offset corrects";
+      continue;
+    }
+    EXPECT_EQ(source->clockOff(), std::chrono::minutes(c.minutes));
+    EXPECT_EQ(behindMs(), 0) << "no offset from frames stamped that far ahead";
+    EXPECT_EQ(linesWith(u"clock is"), 1) << logs.lines().join('\n').toStdString();
+  }
 }
 
-TEST_F(BroadcastRaceSourceTest, AnOversizedMessageIsRefusedWhole) {
-  LogCapture logs;
-  QJsonObject big = frame(1, -100);
-  big.insert("pad", QString(LiveFrameLimits::maxEncodedBytes, QLatin1Char('x')));
-  send(big);
+TEST_F(BroadcastRaceSourceTest, AHugeSequenceCostsTheStreamAFewSecondsAtMost) {
+  const auto sendEverySecond = [&](qint64 from, int count) {
+    for (int i = 0; i < count; ++i) {
+      send(frame(from + i, -100));
+      clock.advance(std::chrono::seconds(1));
+    }
+  };
+  // A forged number as the very first frame: the honest ones after it are
+  // late until the stream has been held for kSeqResetAfter.
+  send(frame(9'000'000'000'000, -100));
+  sendEverySecond(100, 7);
+  EXPECT_EQ(delivered, QList<qint64>({9'000'000'000'000, 9'000'000'000'001, 9'000'000'000'002}))
+      << "held for five seconds, then the stream goes on, still rising";
+  EXPECT_EQ(source->lastSeq(), 106);
+  EXPECT_EQ(linesWith(u"sequence reset"), 1);
+
+  // Once the stream stands, a far jump is refused whatever its time, and
+  // the honest frames go on.
+  delivered.clear();
+  send(frame(106 + BroadcastRaceSource::kMaxSeqJump + 1, 500));
+  send(frame(107, -100));
+  EXPECT_EQ(delivered.size(), 1);
+  EXPECT_EQ(source->lastSeq(), 107);
+
+  // The same on the first frame after a rejoin: the sequence outlives it.
+  run(source->retry());
+  send(frame(107 + BroadcastRaceSource::kMaxSeqJump + 1, 500));
+  send(frame(108, -100));
+  EXPECT_EQ(source->lastSeq(), 108);
+  EXPECT_EQ(delivered.size(), 2);
+
+  // A number no sender writes exactly is no sequence at all.
+  send(frame(BroadcastRaceSource::kMaxSeq * 4, -100));
+  EXPECT_EQ(source->lastSeq(), 108);
+}
+
+TEST_F(BroadcastRaceSourceTest, AFrameOfAnotherTeamIsDropped) {
+  struct Case {
+    QJsonValue team;
+    bool taken;
+  };
+  qint64 seq = 0;
+  for (const Case& c : {Case{QJsonValue(QJsonValue::Undefined), true}, Case{"t", true}, Case{"other", false},
+                        Case{QJsonValue(QJsonValue::Null), false}, Case{7, false}, Case{"T", false}}) {
+    SCOPED_TRACE(QJsonDocument(QJsonObject{{"team", c.team}}).toJson().toStdString());
+    QJsonObject extra;
+    if (!c.team.isUndefined()) extra.insert("team", c.team);
+    const qsizetype before = delivered.size();
+    send(frame(++seq, -100, extra));
+    EXPECT_EQ(delivered.size() > before, c.taken);
+    clock.advance(std::chrono::seconds(2));
+  }
+  EXPECT_EQ(linesWith(u"another team's frame"), 4);
+}
+
+TEST_F(BroadcastRaceSourceTest, AnOversizedMessageIsRefusedOnItsSizeOnTheWire) {
+  // Small once read, large as it came (padding, repeated keys): the wire counts.
+  channel->onMessage(frame(1, -100), LiveFrameLimits::maxEncodedBytes + 1);
   EXPECT_TRUE(delivered.isEmpty());
   EXPECT_EQ(status(), LiveSourceStatus::connecting);
-  EXPECT_TRUE(logs.contains(u"[DsLive] frame refused"));
-  send(frame(1, -100));
+  EXPECT_EQ(linesWith(u"[DsLive] frame refused: 262145 bytes"), 1);
+  channel->onMessage(frame(1, -100), LiveFrameLimits::maxEncodedBytes);
   EXPECT_EQ(delivered, QList<qint64>({1}));
+}
+
+TEST_F(BroadcastRaceSourceTest, RefusedFramesAreLoggedWithTheirReasonAtMostOnceASecond) {
+  send(frame(5, -100));
+  for (int i = 0; i < 10; ++i) send(frame(4, -100));
+  send(QJsonObject{{"v", 1}});
+  EXPECT_EQ(linesWith(u"frame refused"), 1);
+  EXPECT_EQ(linesWith(u"frame refused: seq 4 not after 5"), 1);
+  clock.advance(std::chrono::milliseconds(999));
+  send(frame(3, -100));
+  EXPECT_EQ(linesWith(u"frame refused"), 1);
+  clock.advance(std::chrono::milliseconds(1));
+  send(QJsonObject{{"v", 1}});
+  EXPECT_EQ(linesWith(u"frame refused: not a frame (and 11 more since the last line)"), 1)
+      << logs.lines().join('\n').toStdString();
 }
 
 TEST_F(BroadcastRaceSourceTest, TheStatusFollowsTheChannelAndTheFrames) {
@@ -190,6 +296,22 @@ TEST_F(BroadcastTopicTest, TheStaffFollowTheTeamTopicAndRidersAreKeptOut) {
   ASSERT_TRUE(waitUntil([&] { return !seqs.isEmpty(); }));
   EXPECT_EQ(seqs, QList<qint64>({41}));
   EXPECT_EQ(source.status().value(), LiveSourceStatus::live);
+
+  // The size limit holds for the frame as it came over the socket, envelope
+  // and all: a payload just under the limit in a frame over it is refused.
+  QJsonObject big{{"v", 1}, {"seq", 42}, {"ts", ts}, {"pad", ""}};
+  big.insert("pad", QString(LiveFrameLimits::maxEncodedBytes - 40 -
+                                QJsonDocument(big).toJson(QJsonDocument::Compact).size(),
+                            QLatin1Char('x')));
+  ASSERT_LT(QJsonDocument(big).toJson(QJsonDocument::Compact).size(), LiveFrameLimits::maxEncodedBytes);
+  LogCapture sizes;
+  backend.realtime().broadcastPrivate(QStringLiteral("realtime:") + staff.topic, QStringLiteral("frame"), big);
+  backend.realtime().broadcastPrivate(
+      QStringLiteral("realtime:") + staff.topic, QStringLiteral("frame"),
+      QJsonObject{{"v", 1}, {"seq", 43}, {"ts", ts}, {"riders", QJsonArray{QJsonObject{{"rk", "x"}, {"d", 11}}}}});
+  ASSERT_TRUE(waitUntil([&] { return seqs.size() == 2; }));
+  EXPECT_EQ(seqs, QList<qint64>({41, 43}));
+  EXPECT_TRUE(sizes.contains(u"[DsLive] frame refused: 26")) << sizes.lines().join('\n').toStdString();
   run(source.stop());
 
   LogCapture logs;

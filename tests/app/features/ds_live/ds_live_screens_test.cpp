@@ -7,6 +7,8 @@
 #include "app/core/config/app_flags.h"
 #include "app/core/routing/app_router.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
+#include "app/features/ds_live/services/ds_live_api.h"
+#include "app/features/ds_live/views/ds_live_cockpit.h"
 #include "app/features/ds_live/views/cockpit_top_bar.h"
 #include "app/features/ds_live/views/live_ticker.h"
 #include "app/features/ds_live/views/rider_live_hud.h"
@@ -17,6 +19,8 @@
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_ds_live.h"
+
+#include <QJsonArray>
 
 namespace qor::test {
 namespace {
@@ -233,6 +237,44 @@ TEST_F(DsLiveRaceScreenTest, TheDemoStageRunsLiveForTheStaffAndTheRider) {
   ASSERT_TRUE(waitFor([&] { return own->controller()->me() && own->controller()->me()->sample; }));
   EXPECT_EQ(own->controller()->me()->rider.rk, tomas);
   EXPECT_TRUE(own->controller()->me()->sample->w) << "his own numbers on his own topic";
+}
+
+// This computer's clock runs seven minutes behind the broadcaster's: the
+// cockpit still shows the race and, after a few frames, says so in a line.
+TEST_F(DsLiveRaceScreenTest, TheCockpitSaysOnceWhenThisComputersClockIsOff) {
+  signInAs("manager@demo.qorvane.test");
+  const std::optional<DsLiveContext> context = run(SupabaseDsLiveApi().context(RaceDayKind::stage, kStage4));
+  ASSERT_TRUE(context);
+  const LiveStaffViewFactory cockpit = [](LiveRaceController& controller, std::function<void()> leave) -> QWidget* {
+    return new DsLiveCockpit(controller, {}, std::move(leave));
+  };
+  auto* screen = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, false, cockpit));
+  ASSERT_TRUE(waitFor([screen] { return screen->controller() != nullptr; }));
+  LiveRaceController& race = *screen->controller();
+  ASSERT_TRUE(waitFor([&] { return race.source().status().value() == LiveSourceStatus::waiting; }));
+  auto* note = screen->findChild<LiveClockNote*>(QStringLiteral("ds-live-clock-off"));
+  ASSERT_NE(note, nullptr);
+  const QString rk = race.roster().riders.value(0).rk;
+  const auto sendAhead = [&](qint64 seq, qint64 aheadMs) {
+    const qint64 ts = clock.nowDateTime().toMSecsSinceEpoch() + aheadMs;
+    backend.realtime().broadcastPrivate(
+        QStringLiteral("realtime:") + context->topic, QStringLiteral("frame"),
+        QJsonObject{{"v", 1}, {"seq", seq}, {"ts", ts}, {"riders", QJsonArray{QJsonObject{{"rk", rk}, {"d", 900 + seq}}}}});
+    return waitFor([&] { return race.snapshot().seq >= seq; });
+  };
+  ASSERT_TRUE(sendAhead(1, 7 * 60'000 - 400));
+  ASSERT_TRUE(sendAhead(2, 7 * 60'000 - 250));
+  EXPECT_TRUE(note->isHidden()) << "two frames do not make the case yet";
+  EXPECT_EQ(race.source().status().value(), LiveSourceStatus::live) << "the race shows meanwhile";
+  ASSERT_TRUE(sendAhead(3, 7 * 60'000 - 300));
+  settle();
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(note->text(), "This computer's clock is off by 7 min; live times may be wrong.");
+  ASSERT_TRUE(sendAhead(4, 12 * 60'000));
+  settle();
+  EXPECT_EQ(note->text(), "This computer's clock is off by 7 min; live times may be wrong.") << "said once";
+  ASSERT_TRUE(race.snapshot().rider(rk));
+  EXPECT_DOUBLE_EQ(race.snapshot().rider(rk)->sample->d, 904) << "every frame's data is taken";
 }
 
 TEST_F(DsLiveRaceScreenTest, AScreenThatGoesWhileLoadingKeepsNothingAndResumingBeforeTheRaceDoesNothing) {

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -78,9 +80,63 @@ TEST(LiveFrameRead, RiderEntriesThatDoNotQualifyAreLeftOut) {
   EXPECT_EQ(s.rk, "f");
   EXPECT_FALSE(s.kph);
   EXPECT_FALSE(s.wkg);
-  EXPECT_EQ(s.w, std::numeric_limits<int>::max());  // saturated, never undefined
+  EXPECT_EQ(s.w, LiveSampleRanges::maxWatts);  // saturated, never undefined
   EXPECT_FALSE(s.hr);
   EXPECT_EQ(s.age, 0);
+}
+
+// Finite but absurd numbers reach neither the engine nor a painter as they
+// came: each is held to what a race can show.
+TEST(LiveFrameRead, AbsurdNumbersAreClampedToWhatCanBeDrawn) {
+  using R = LiveSampleRanges;
+  struct Case {
+    const char* entry;  // one rider entry's keys after "rk"
+    std::function<double(const LiveRiderSample&)> read;
+    double expected;
+  };
+  const auto d = [](const LiveRiderSample& s) { return s.d; };
+  const auto kph = [](const LiveRiderSample& s) { return s.kph.value_or(-1); };
+  const auto wkg = [](const LiveRiderSample& s) { return s.wkg.value_or(-1); };
+  const auto w = [](const LiveRiderSample& s) { return double(s.w.value_or(-1)); };
+  const auto dw = [](const LiveRiderSample& s) { return double(s.dw.value_or(-1)); };
+  const auto hr = [](const LiveRiderSample& s) { return double(s.hr.value_or(-1)); };
+  const auto cad = [](const LiveRiderSample& s) { return double(s.cad.value_or(-1)); };
+  const auto lap = [](const LiveRiderSample& s) { return double(s.lap.value_or(-1)); };
+  const auto pos = [](const LiveRiderSample& s) { return double(s.pos.value_or(-1)); };
+  const auto age = [](const LiveRiderSample& s) { return double(s.age); };
+  const std::vector<Case> cases{
+      {R"("d":1e300)", d, R::maxDistanceM},
+      {R"("d":-1e300)", d, 0},
+      {R"("d":-3.5)", d, 0},
+      {R"("d":42195.5)", d, 42195.5},
+      {R"("d":0,"kph":1e300)", kph, R::maxKph},
+      {R"("d":0,"kph":-20)", kph, 0},
+      {R"("d":0,"kph":"38.5")", kph, 38.5},
+      {R"("d":0,"wkg":1e300)", wkg, R::maxWkg},
+      {R"("d":0,"wkg":-1)", wkg, 0},
+      {R"("d":0,"w":1e300)", w, R::maxWatts},
+      {R"("d":0,"w":-300)", w, 0},
+      {R"("d":0,"w":1250)", w, 1250},
+      {R"("d":0,"dw":99999)", dw, R::maxWatts},
+      {R"("d":0,"hr":1e12)", hr, R::maxBpm},
+      {R"("d":0,"cad":-90)", cad, 0},
+      {R"("d":0,"lap":1e300)", lap, R::maxLap},
+      {R"("d":0,"pos":-1)", pos, 0},
+      {R"("d":0,"age":-5000)", age, 0},
+      {R"("d":0,"age":1e300)", age, R::maxAgeMs},
+      {R"("d":0,"age":420)", age, 420},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const auto f = frame(QByteArray(R"({"v":1,"seq":1,"ts":0,"riders":[{"rk":"a",)") + c.entry + "}]}");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->riders.size(), 1);
+    EXPECT_EQ(c.read(f->riders[0]), c.expected);
+  }
+  const auto field = frame(R"({"v":1,"seq":1,"ts":0,"field":{"n":1e15,"d":[1e300,-1e300,"-7",250]}})");
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->fieldM, (QList<double>{R::maxDistanceM, 0, 0, 250}));
+  EXPECT_EQ(field->fieldSize, R::maxPosition);
 }
 
 TEST(LiveFrameRead, RidersThatAreNoListGiveAnEmptyFrame) {

@@ -6,6 +6,7 @@
 #include "tests/support/harness/test_helpers.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cmath>
 
@@ -152,11 +153,11 @@ TEST_F(SimulatedRaceSourceTest, HostileFramesChangeNeitherTheClockNorTheStream) 
     const LiveFrame frame = SimulatedRaceSource::frameAt(x);
     clock.setNow(fromDateTime(frame.at.addMSecs(300)));
     QJsonObject message = frame.toJson();
-    channel->onMessage(message);
+    channel->onMessage(message, QJsonDocument(message).toJson(QJsonDocument::Compact).size());
     sent.append(frame.seq);
     if (int(x) % 20 != 0) continue;
+    // A replay stamped an hour ahead: late, whatever its time says.
     QJsonObject ahead = message;
-    ahead.insert("seq", frame.seq + 1);
     ahead.insert("ts", frame.at.toMSecsSinceEpoch() + 3600 * 1000);
     QJsonObject jump = message;
     jump.insert("seq", frame.seq + 1000000000);
@@ -167,7 +168,7 @@ TEST_F(SimulatedRaceSourceTest, HostileFramesChangeNeitherTheClockNorTheStream) 
     inf.insert("seq", "inf");
     QJsonObject huge = message;
     huge.insert("seq", 1e300);
-    for (const QJsonObject& hostile : {ahead, jump, nan, inf, huge}) channel->onMessage(hostile);
+    for (const QJsonObject& hostile : {ahead, jump, nan, inf, huge}) channel->onMessage(hostile, 1000);
     EXPECT_EQ(viewer.now().msecsTo(frame.at), 0) << x;
   }
   EXPECT_EQ(delivered, sent);
