@@ -422,6 +422,16 @@ def live_frames(demo):
                         b'"field":{"d":["Infinity",-1e400,5]}}')
     c.add('huge-integers', b'{"v":1,"seq":99999999999999999999,"ts":9223372036854775807,'
                            b'"riders":[{"rk":"x","d":1,"w":1e300,"age":-1e300}]}')
+    # Streams as the race's source takes them: maps are messages, numbers move
+    # the clock (ms), texts claim the next message's size on the wire.
+    now = 1767225600000  # the fuzz clock's start
+    frame = dict(base, ts=now, riders=[{'rk': 'r1', 'd': 100}])
+    c.add('stream-sequence', compact([dict(frame, seq=9000000000000), 1000, dict(frame, seq=13), 1000,
+                                      dict(frame, seq=14), 5000, dict(frame, seq=15), dict(frame, seq=200000)]))
+    c.add('stream-clock', compact([dict(frame, ts=now + 420000), 200, dict(frame, seq=13, ts=now + 420000),
+                                   dict(frame, seq=14, ts=now + 419000), -60000, dict(frame, seq=15, ts=now - 500)]))
+    c.add('stream-team-size', compact([dict(frame, team='t'), dict(frame, seq=13, team='u'), 'x' * 66,
+                                       dict(frame, seq=14), dict(frame, seq=15, team=None)]))
 
 
 def main():
