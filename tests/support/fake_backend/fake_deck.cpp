@@ -217,6 +217,17 @@ void installFakeDeck(FakeBackend& backend) {
     return std::optional<QString>(
         QStringLiteral("Unauthorized: You do not have permissions to read from this Channel topic: ") + topic);
   });
+  // A user's own devices share his selection on his own deck topic; the self
+  // test's presses come from the deck service alone.
+  backend.realtime().setSendRule(
+      kTopicPrefix, [&backend](const QString& topic, const QString& event, const QJsonObject&, const QString& token) {
+        const QString user = backend.userOfToken(token);
+        if (event == u"select" && !user.isEmpty() && topic == kTopicPrefix + user)
+          return std::optional<FakeRealtime::SendRefusal>();
+        return std::optional<FakeRealtime::SendRefusal>(FakeRealtime::SendRefusal{
+            user, event == u"select" ? QStringLiteral("a selection goes only on the sender's own deck topic")
+                                     : QStringLiteral("only the deck service sends this")});
+      });
 }
 
 void pushFakeDeckSelfTest(FakeBackend& backend, const QString& userId, const QJsonObject& payload) {

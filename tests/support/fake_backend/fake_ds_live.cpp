@@ -355,6 +355,13 @@ void installFakeDsLive(FakeBackend& backend) {
   backend.realtime().setJoinAuthorizer(kTopicPrefix, [&backend](const QString& topic, const QString& token) {
     return authorize(backend, topic, token);
   });
+  // Frames come from the relay alone (the server's own sends): whatever a
+  // watcher broadcasts on a live topic goes nowhere.
+  backend.realtime().setSendRule(
+      kTopicPrefix, [&backend](const QString&, const QString&, const QJsonObject&, const QString& token) {
+        return std::optional<FakeRealtime::SendRefusal>(FakeRealtime::SendRefusal{
+            backend.userOfToken(token), QStringLiteral("only the live relay sends on this topic")});
+      });
 }
 
 }  // namespace qor::test

@@ -489,6 +489,15 @@ void installFakeRaceCalls(FakeBackend& backend) {
   backend.realtime().setJoinAuthorizer(kTopicPrefix, [&backend](const QString& topic, const QString& token) {
     return authorize(backend, topic, token);
   });
+  // Calls, hand-overs and answers reach a race's channel only through the
+  // two functions above, which check the sender's staff role or that the
+  // answer is the caller's own: a member's own broadcast on it goes nowhere.
+  backend.realtime().setSendRule(
+      kTopicPrefix, [&backend](const QString&, const QString&, const QJsonObject&, const QString& token) {
+        return std::optional<FakeRealtime::SendRefusal>(FakeRealtime::SendRefusal{
+            backend.userOfToken(token),
+            QStringLiteral("race calls and answers go out through the race-call function only")});
+      });
 }
 
 void scheduleFakeRaceCallDemo(FakeBackend& backend, int everyMs) {

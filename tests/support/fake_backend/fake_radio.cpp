@@ -125,6 +125,31 @@ void demoTurn(FakeBackend& backend, const QJsonObject& row, int turn) {
             {QStringLiteral("name"), deck.toString()}, {QStringLiteral("on"), true}, {QStringLiteral("ttl_ms"), 4000}});
 }
 
+// Who may broadcast on a team's radio topic: a member may say that he
+// himself speaks ("speaking" about a member whose account is his) or talks
+// through a deck key ("deck_talk" with his own rider key); presence and
+// status come from the bot alone.
+std::optional<FakeRealtime::SendRefusal> radioSendRefusal(const FakeBackend& backend, const QString& topic,
+                                                          const QString& event, const QJsonObject& payload,
+                                                          const QString& token) {
+  const QString user = backend.userOfToken(token);
+  const auto refused = [&user](const char* why) {
+    return std::optional<FakeRealtime::SendRefusal>(FakeRealtime::SendRefusal{user, QString::fromLatin1(why)});
+  };
+  if (user.isEmpty()) return refused("not signed in");
+  if (event == u"deck_talk")
+    return text(payload, "rk") == user ? std::optional<FakeRealtime::SendRefusal>()
+                                       : refused("deck talk names another rider");
+  if (event != u"speaking") return refused("only the radio bot sends this");
+  const std::optional<QJsonObject> row = radioOf(backend, topic.mid(kTopicPrefix.size()));
+  const QString k = text(payload, "k");
+  if (row && !k.isEmpty())
+    for (const char* view : {"bot", "poll"})
+      for (const QJsonValue& v : row->value(QLatin1String(view)).toObject().value(QStringLiteral("members")).toArray())
+        if (text(v.toObject(), "k") == k && text(v.toObject(), "user_id") == user) return std::nullopt;
+  return refused("speaking names another member");
+}
+
 }  // namespace
 
 void installFakeRadio(FakeBackend& backend) {
@@ -137,6 +162,10 @@ void installFakeRadio(FakeBackend& backend) {
     if (!team.isEmpty() && topic == kTopicPrefix + team) return std::optional<QString>();
     return std::optional<QString>(
         QStringLiteral("Unauthorized: You do not have permissions to read from this Channel topic: ") + topic);
+  });
+  backend.realtime().setSendRule(kTopicPrefix, [&backend](const QString& topic, const QString& event,
+                                                          const QJsonObject& payload, const QString& token) {
+    return radioSendRefusal(backend, topic, event, payload, token);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_realtime.h"
 
 #include "lib/base/clock.h"
+#include "lib/base/log.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -316,9 +317,30 @@ void FakeRealtime::handleLeave(Connection* c, const Frame& f) {
   sendFrame(c, f.topic, QStringLiteral("phx_close"), {}, joinRef, joinRef);
 }
 
+std::optional<FakeRealtime::SendRefusal> FakeRealtime::sendRefusal(const Subscription& sub, const Frame& f) const {
+  const QString name = f.topic.section(QLatin1Char(':'), 1);
+  const QString event = f.payload.value(QStringLiteral("event")).toString();
+  const QJsonObject payload = f.payload.value(QStringLiteral("payload")).toObject();
+  for (auto it = sendRules_.constBegin(); it != sendRules_.constEnd(); ++it) {
+    if (!name.startsWith(it.key())) continue;
+    if (std::optional<SendRefusal> refused = it.value()(name, event, payload, sub.accessToken)) return refused;
+  }
+  return std::nullopt;
+}
+
 void FakeRealtime::handleBroadcast(Connection* c, const Subscription& sub, const Frame& f) {
   const bool self = sub.self;
   const bool ack = sub.ack;
+  if (const std::optional<SendRefusal> refused = sendRefusal(sub, f)) {
+    refusedBroadcasts_.append(f);
+    log(u"FakeRealtime",
+        QStringLiteral("refused broadcast \"%1\" on %2 from %3: %4")
+            .arg(f.payload.value(QStringLiteral("event")).toString(), f.topic,
+                 refused->sender.isEmpty() ? QStringLiteral("anonymous") : refused->sender, refused->reason));
+    if (ack)
+      reply(c, f.topic, f.ref, f.joinRef, QStringLiteral("error"), {{QStringLiteral("reason"), refused->reason}});
+    return;
+  }
   const auto list = connections_;
   for (auto* d : list) {
     if (!d->subs.contains(f.topic)) continue;

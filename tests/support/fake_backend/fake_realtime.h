@@ -74,6 +74,21 @@ class FakeRealtime : public QObject {
   void setJoinAuthorizer(const QString& prefix, JoinAuthorizer authorizer) {
     authorizers_.insert(prefix, std::move(authorizer));
   }
+  // Client broadcasts on topics starting with `prefix` ask their rule, given
+  // the topic, the broadcast's event and payload and the access token the
+  // sender joined with (or sent last), whether the hosted project's insert
+  // policies on realtime.messages let it through. A refusal names the sender
+  // and why: it is logged, answered "error" when the sender's join asked for
+  // acknowledgements and dropped otherwise, and reaches nobody. Messages the
+  // server sends itself (broadcast, broadcastPrivate) ask no rule, as the
+  // service role bypasses the policies.
+  struct SendRefusal {
+    QString sender;  // who sent it, for the log ("anonymous" when the token names nobody)
+    QString reason;
+  };
+  using SendRule = std::function<std::optional<SendRefusal>(const QString& topic, const QString& event,
+                                                            const QJsonObject& payload, const QString& accessToken)>;
+  void setSendRule(const QString& prefix, SendRule rule) { sendRules_.insert(prefix, std::move(rule)); }
   void setAnswerHeartbeats(bool answer) { answerHeartbeats_ = answer; }
   // While set, new connections are closed before their upgrade (standalone
   // mode; handed-over sockets too).
@@ -88,6 +103,8 @@ class FakeRealtime : public QObject {
   void clearFrames() { frames_.clear(); }
   int connectionCount() const { return connectionCount_; }  // every upgraded connection
   int refusedCount() const { return refusedCount_; }
+  // The client broadcasts a send rule refused, in order.
+  const QList<Frame>& refusedBroadcasts() const { return refusedBroadcasts_; }
   int openConnections() const;
   // The request URL (path and query) of every upgrade, in order.
   const QList<QUrl>& requestUrls() const { return requestUrls_; }
@@ -156,6 +173,7 @@ class FakeRealtime : public QObject {
   void handleJoin(Connection* c, const Frame& f);
   void handleLeave(Connection* c, const Frame& f);
   void handleBroadcast(Connection* c, const Subscription& sub, const Frame& f);
+  std::optional<SendRefusal> sendRefusal(const Subscription& sub, const Frame& f) const;
   void handlePresence(Connection* c, const Subscription& sub, const Frame& f);
   void removePresenceOf(int connection, const QString& topic);
   void sendPresenceDiff(const QString& topic, const QList<Meta>& joins, const QList<Meta>& leaves);
@@ -181,6 +199,8 @@ class FakeRealtime : public QObject {
 
   QHash<QString, JoinReply> standing_;
   QMap<QString, JoinAuthorizer> authorizers_;
+  QMap<QString, SendRule> sendRules_;
+  QList<Frame> refusedBroadcasts_;
   QHash<QString, QList<Kept>> kept_;  // by topic, in the order sent
   int nextKeptId_ = 1;
   QHash<QString, QList<JoinReply>> queued_;

@@ -21,6 +21,16 @@ QString errorOf(const std::exception& e) {
   return QString::fromUtf8(e.what());
 }
 
+// The sender roles of the team's staff, as the backend writes them into a call's "by".
+bool isStaffSenderRole(const QString& role) {
+  static const QSet<QString> roles{QStringLiteral("ds"),          QStringLiteral("directeur_sportif"),
+                                   QStringLiteral("manager"),     QStringLiteral("deputy_manager"),
+                                   QStringLiteral("coach"),       QStringLiteral("owner"),
+                                   QStringLiteral("captain"),     QStringLiteral("vice_captain"),
+                                   QStringLiteral("vice-captain")};
+  return roles.contains(role.trimmed().toLower());
+}
+
 }  // namespace
 
 RaceCallsController::RaceCallsController(RaceDayKind kind, QString raceId, RaceCallApi* api,
@@ -93,8 +103,48 @@ bool RaceCallsController::isHistory(const RaceCallEvent& event, RaceCallDelivery
   return event.at && joinedAt_ && *event.at < joinedAt_->addSecs(-5);
 }
 
+std::optional<QString> RaceCallsController::refusalOf(const QString& event, const QJsonObject& payload) const {
+  if (!context_) return std::nullopt;
+  const auto inLineup = [this](const QString& rk) {
+    for (const RaceCallRider& r : context_->targets)
+      if (r.rk == rk) return true;
+    return context_->roadCaptain && context_->roadCaptain->rk == rk;
+  };
+  if (event == u"call" || event == u"handover") {
+    const std::optional<RaceCallEvent> e = RaceCallEvent::fromPayload(payload);
+    if (!e) return std::nullopt;  // the feed state ignores it anyway
+    if (e->byRole && isStaffSenderRole(*e->byRole)) return std::nullopt;
+    // A rider calls only as the road captain, who rides in the line-up. The
+    // line-up may have been republished with another road captain since the
+    // context was read, so any rider of it passes here; the backend checks the rest.
+    if (e->byRole && *e->byRole == u"road_captain" && e->byRk && inLineup(*e->byRk)) return std::nullopt;
+    return QStringLiteral("the sender is neither staff nor a road captain of the line-up");
+  }
+  if (event == u"ack") {
+    const std::optional<RaceCallAck> ack = RaceCallAck::fromPayload(payload);
+    if (!ack) return std::nullopt;
+    if (const std::optional<QString> by = broadcastSenderClaim(payload); by && *by != ack->rk)
+      return QStringLiteral("an answer sent for another rider");
+    if (!context_->targets.isEmpty() && !inLineup(ack->rk)) return QStringLiteral("the rider is not in the line-up");
+    for (const RaceCallEvent& call : state_.events()) {
+      if (call.id != ack->callId) continue;
+      const QStringList reached = call.recipients(context_->targets);
+      if (!reached.isEmpty() && !reached.contains(ack->rk)) return QStringLiteral("the call does not reach the rider");
+    }
+  }
+  return std::nullopt;
+}
+
 void RaceCallsController::onEvent(const QString& event, const QJsonObject& payload, RaceCallDelivery delivery) {
   if (disposed_) return;
+  if (const std::optional<QString> refused = refusalOf(event, payload)) {
+    const QJsonObject by = payload.value(QStringLiteral("by")).toObject();
+    const QString who = event == u"ack"
+                            ? payload.value(QStringLiteral("rk")).toString()
+                            : by.value(QStringLiteral("rk")).toString(by.value(QStringLiteral("name")).toString());
+    dropped_.dropped(event, who, *refused);
+    return;
+  }
   const RaceCallFeedState next = state_.apply(event, payload);
   if (next.sameAs(state_)) return;
   state_ = next;

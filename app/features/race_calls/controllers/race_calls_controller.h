@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/backend/broadcast_senders.h"
 #include "app/core/routing/route_arguments.h"
 #include "app/features/race_calls/models/race_call_feed_state.h"
 #include "app/features/race_calls/services/race_call_feed.h"
@@ -82,6 +83,10 @@ class RaceCallsController : public QObject {
  private:
   void join(const RaceCallContext& context, bool force = false);
   void onEvent(const QString& event, const QJsonObject& payload, RaceCallDelivery delivery);
+  // Why an event from the feed cannot be right by the context this client
+  // holds (a call whose sender is neither staff nor a road captain of the
+  // line-up, an answer of someone the call does not reach); none when it may be.
+  std::optional<QString> refusalOf(const QString& event, const QJsonObject& payload) const;
   void onStatus(RaceCallFeedStatus status);
   bool isHistory(const RaceCallEvent& event, RaceCallDelivery delivery) const;
   // Applies what a request answered; true when it changed the state.
@@ -111,6 +116,7 @@ class RaceCallsController : public QObject {
   // or at or below that sequence, is history.
   bool statusReported_ = false;
   std::optional<qint64> liveSeqMark_;
+  DroppedBroadcastLog dropped_{QStringLiteral("RaceCalls")};
 };
 
 }  // namespace qor

@@ -17,7 +17,13 @@ void SupabaseDeckMeChannel::join(EventCallback onEvent, StatusCallback onStatus,
   if (onStatus) onStatus(RaceCallFeedStatus::connecting);
   topic_.join(
       deckMeTopic(riderId), {QStringLiteral("select"), QStringLiteral("selftest")},
-      [onEvent](const QString& event, const QJsonObject& payload, const QJsonObject&) {
+      [onEvent, riderId, dropped = dropped_](const QString& event, const QJsonObject& payload, const QJsonObject&) {
+        if (event == u"select") {
+          if (const std::optional<QString> by = broadcastSenderClaim(payload); by && *by != riderId) {
+            dropped->dropped(event, *by, QStringLiteral("a selection on another rider's deck channel"));
+            return;
+          }
+        }
         if (onEvent) onEvent(event, payload);
       },
       [onStatus](bool subscribed) {

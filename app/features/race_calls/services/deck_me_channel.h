@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/backend/broadcast_senders.h"
 #include "app/core/backend/private_topic.h"
 #include "app/features/race_calls/models/race_call_records.h"
 
@@ -9,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 namespace qor::backend {
 class BackendClient;
@@ -35,7 +37,9 @@ class DeckMeChannel {
 QString deckMeTopic(const QString& riderId);
 
 // A private broadcast channel: acknowledgements off, own broadcasts not
-// echoed, no presence, no retry of its own.
+// echoed, no presence, no retry of its own. Only the rider's own devices
+// and the deck service select on it: a "select" that names another sender
+// is dropped and logged.
 class SupabaseDeckMeChannel : public DeckMeChannel {
  public:
   // `client` (not owned): another signed-in client; the app's when none.
@@ -47,6 +51,7 @@ class SupabaseDeckMeChannel : public DeckMeChannel {
 
  private:
   PrivateTopic topic_;
+  std::shared_ptr<DroppedBroadcastLog> dropped_ = std::make_shared<DroppedBroadcastLog>(QStringLiteral("DeckMe"));
 };
 
 }  // namespace qor

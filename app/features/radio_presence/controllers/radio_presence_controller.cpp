@@ -28,6 +28,20 @@ std::optional<QString> deckTalkKey(const QJsonObject& payload) {
   return std::nullopt;
 }
 
+// Whom a "speaking" or "deck_talk" is about, where the payload names an
+// account: the rider key of deck talk, the member's account or rider key of
+// speaking.
+std::optional<QString> subjectOf(const QString& event, const QJsonObject& payload) {
+  const auto text = [&payload](const char* key) -> std::optional<QString> {
+    const QJsonValue v = payload.value(QLatin1String(key));
+    if (!v.isString() || v.toString().trimmed().isEmpty()) return std::nullopt;
+    return v.toString();
+  };
+  if (event == u"deck_talk") return text("rk");
+  if (std::optional<QString> account = text("user_id")) return account;
+  return text("rk");
+}
+
 qint64 deckTalkHoldMs(const QJsonValue& ttl) {
   if (!ttl.isDouble() || !std::isfinite(ttl.toDouble())) return kDeckTalkMaxMs;
   // Clamped in double first: a huge number must not overflow the integer.
@@ -123,10 +137,18 @@ void RadioPresence::onEvent(const QString& event, const QJsonObject& payload) {
     RadioPresenceState next = state_.withPresence(payload, myK);
     if (!next.tracksSpeaking) cancelSpeaking();
     setState(std::move(next));
-  } else if (event == u"speaking") {
-    onSpeaking(payload);
-  } else if (event == u"deck_talk") {
-    onDeckTalk(payload);
+  } else if (event == u"speaking" || event == u"deck_talk") {
+    // Each member says only that he himself speaks or talks through a deck key.
+    const std::optional<QString> by = broadcastSenderClaim(payload);
+    const std::optional<QString> about = subjectOf(event, payload);
+    if (by && about && *by != *about) {
+      dropped_.dropped(event, *by, QStringLiteral("speaks for someone else"));
+      return;
+    }
+    if (event == u"speaking")
+      onSpeaking(payload);
+    else
+      onDeckTalk(payload);
   } else if (event == u"status") {
     const QJsonValue live = payload.value(QStringLiteral("live"));
     if (!live.isBool() || live.toBool()) return;

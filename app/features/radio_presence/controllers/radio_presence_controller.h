@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/backend/broadcast_senders.h"
 #include "app/features/radio_presence/models/radio_presence.h"
 #include "lib/base/clock.h"
 #include "lib/base/notifier.h"
@@ -21,8 +22,10 @@ class RadioPresenceFeed;
 // The radio presence of one team: a snapshot read through the backend, read
 // again every 90 s, and the team's realtime radio topic on top of it. Who
 // speaks is held for 30 s after a "speaking" event unless another one ends
-// it; deck talk for the event's time to live (1 to 30 s). Notifies on every
-// change of state, feed status or deck talk. Whoever made it disposes it.
+// it; deck talk for the event's time to live (1 to 30 s). A "speaking" or
+// "deck_talk" whose sender claims to speak for someone else is dropped and
+// logged. Notifies on every change of state, feed status or deck talk.
+// Whoever made it disposes it.
 class RadioPresence : public Notifier {
   Q_OBJECT
  public:
@@ -68,6 +71,7 @@ class RadioPresence : public Notifier {
   std::map<QString, TimerHandle> deckTalkTimers_;  // by "rk:<key>" or "name:<name>"
   bool disposed_ = false;
   quint64 readSeq_ = 0;
+  DroppedBroadcastLog dropped_{QStringLiteral("RadioPresence")};
 };
 
 // The team's shared presence: one object per team id while anything holds

@@ -2,6 +2,7 @@
 
 #include "app/features/race_calls/services/race_call_api.h"
 #include "lib/base/async.h"
+#include "lib/base/log.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QSignalSpy>
@@ -66,7 +67,7 @@ QJsonObject callFor(const char* id, qint64 seq, const char* rk, const char* at, 
                 {"seq", seq},
                 {"call", "go"},
                 {"target", QJsonObject{{"kind", "rider"}, {"rk", rk}}},
-                {"by", QJsonObject{{"name", "Ann"}, {"rk", byRk}}}};
+                {"by", QJsonObject{{"name", "Ann"}, {"role", "ds"}, {"rk", byRk}}}};
   if (at) o.insert("at", at);
   return o;
 }
@@ -201,6 +202,65 @@ TEST_F(RaceCallsControllerTest, RetryJoinsAgainAndAReplayedCallDoesNotAlertTwice
   feed->onStatus(RaceCallFeedStatus::live);
   feed->onEvent("call", callFor("c1", 1, "me", nullptr), {true});
   EXPECT_EQ(buzzes, 1);
+}
+
+// A call or an answer that the line-up this client holds says cannot be
+// right is dropped and logged: a call from someone who is neither staff nor
+// a road captain of the line-up, an answer in another rider's name or from a
+// rider the call does not reach.
+TEST_F(RaceCallsControllerTest, DropsWhatTheLineUpSaysCannotBeRight) {
+  RaceCallContext& c = *api.context_;
+  c.targets = {RaceCallRider{"Me", "me", 1}, RaceCallRider{"Jon", "jon", 2},
+               RaceCallRider{"Rita", "rita", 3, std::nullopt, RaceRole::roadCaptain}};
+  c.roadCaptain = c.targets[2];
+  load();
+  feed->onStatus(RaceCallFeedStatus::live);
+  const auto call = [](const char* id, qint64 seq, QJsonObject by) {
+    return QJsonObject{
+        {"id", id}, {"seq", seq}, {"call", "attack"}, {"target", QJsonObject{{"kind", "all"}}}, {"by", by}};
+  };
+  const auto ack = [](const char* callId, const char* rk, QJsonObject extra = {}) {
+    QJsonObject o{{"id", callId}, {"rk", rk}, {"answer", "roger"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) o.insert(it.key(), it.value());
+    return o;
+  };
+  feed->onEvent("call", callFor("to-me", 1, "me", nullptr), {});
+  LogCapture logs;
+  const struct {
+    const char* what;
+    const char* event;
+    QJsonObject payload;
+    bool kept;
+  } cases[] = {
+      {"the manager", "call", call("m", 2, {{"name", "Mara"}, {"role", "manager"}}), true},
+      {"the road captain", "call", call("rc", 3, {{"name", "Rita"}, {"role", "road_captain"}, {"rk", "rita"}}), true},
+      {"a rider in the line-up calling as a rider", "call", call("jon", 4, {{"name", "Jon"}, {"rk", "jon"}}), false},
+      {"a road captain who does not ride", "call",
+       call("x", 5, {{"name", "X"}, {"role", "road_captain"}, {"rk", "stranger"}}), false},
+      {"no sender at all", "call", call("anon", 6, {}), false},
+      {"a hand-over by a rider", "handover",
+       QJsonObject{{"id", "h"},
+                   {"seq", 7},
+                   {"call", "handover"},
+                   {"target", QJsonObject{{"kind", "none"}}},
+                   {"by", QJsonObject{{"name", "Jon"}, {"role", "rider"}, {"rk", "jon"}}}},
+       false},
+      {"my answer", "ack", ack("to-me", "me"), true},
+      {"an answer in my name sent by Jon", "ack", ack("to-me", "me", {{"by", "jon"}}), false},
+      {"Jon answering a call for me", "ack", ack("to-me", "jon"), false},
+      {"a rider of no line-up", "ack", ack("m", "stranger"), false},
+      {"Jon answering the call to everybody", "ack", ack("m", "jon"), true},
+  };
+  for (const auto& s : cases) {
+    const RaceCallFeedState before = controller->state();
+    feed->onEvent(s.event, s.payload, {});
+    EXPECT_EQ(!controller->state().sameAs(before), s.kept) << s.what;
+  }
+  EXPECT_EQ(controller->state().events().size(), 3);
+  EXPECT_EQ(controller->state().answersFor("to-me").size(), 1);
+  EXPECT_TRUE(logs.contains(u"[RaceCalls] dropped \"call\" from jon: the sender is neither staff nor a road captain"))
+      << logs.lines().join('\n').toStdString();
+  EXPECT_TRUE(logs.contains(u"dropped \"ack\" from jon: the call does not reach the rider"));
 }
 
 }  // namespace

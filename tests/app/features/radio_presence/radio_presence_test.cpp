@@ -1,5 +1,6 @@
 #include "app/features/radio_presence/radio_presence_api.h"
 #include "lib/base/error.h"
+#include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "tests/support/harness/test_helpers.h"
 
@@ -241,6 +242,39 @@ TEST_F(RadioPresenceTest, DeckTalkHolds) {
   EXPECT_FALSE(presence->deckTalking(QStringLiteral("bo")));
   feed->event("deck_talk", R"({"rk": "", "name": " ", "on": true})");
   EXPECT_EQ(notes, before + 1) << "no key: ignored";
+}
+
+// A member tells only of himself: a "speaking" or "deck_talk" whose sender
+// claims to speak for someone else is dropped and logged; one that names no
+// sender, or the one it is about, counts.
+TEST_F(RadioPresenceTest, WhatSpeaksForSomeoneElseIsDropped) {
+  makeLive();
+  LogCapture logs;
+  const struct {
+    const char* event;
+    const char* payload;
+    bool counts;
+  } cases[] = {
+      {"deck_talk", R"({"rk": "r1", "on": true, "by": "r2"})", false},
+      {"deck_talk", R"({"rk": "r1", "on": true, "from": {"rk": "r2"}})", false},
+      {"deck_talk", R"({"rk": "r1", "on": true, "sender": "r1"})", true},
+      {"deck_talk", R"({"rk": "r1", "on": true})", true},
+      {"speaking", R"({"k": "a", "on": true, "user_id": "u-ada", "sender": "u-bo"})", false},
+      {"speaking", R"({"k": "a", "on": true, "user_id": "u-ada", "by": {"id": "u-ada"}})", true},
+      {"speaking", R"({"k": "a", "on": true})", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.payload);
+    feed->event(c.event, c.payload);
+    if (QByteArray(c.event) == "deck_talk")
+      EXPECT_EQ(presence->deckTalking(QStringLiteral("Ada"), QStringLiteral("r1")), c.counts);
+    else
+      EXPECT_EQ(presence->state().speaking().size(), c.counts ? 1 : 0);
+    clock.advance(31s);
+  }
+  EXPECT_TRUE(logs.contains(u"[RadioPresence] dropped \"deck_talk\" from r2: speaks for someone else"))
+      << logs.lines().join('\n').toStdString();
+  EXPECT_TRUE(logs.contains(u"dropped \"speaking\" from u-bo"));
 }
 
 TEST_F(RadioPresenceTest, NothingChangesAfterDispose) {
