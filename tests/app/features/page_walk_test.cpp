@@ -26,7 +26,6 @@
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
@@ -135,13 +134,13 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
   // Lets the page load: virtual time moves 3 s on in steps, and the walk
   // goes on once the backend has heard nothing new for a while.
   void settlePage() {
-    QElapsedTimer real;
-    real.start();
-    QElapsedTimer quiet;
-    quiet.start();
+    // Counted in the time the walk runs: on a busy machine a pause of the
+    // walk's own is no sign that the backend has gone quiet.
+    const RunningTime ran;
+    RunningTime quiet;
     int seen = answers;
     int steps = 0;
-    while (real.elapsed() < 10000) {
+    while (ran.elapsedMs() < 10000) {
       pumpEvents();
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
       if (answers != seen) {
@@ -154,7 +153,7 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
         clock.advance(100ms);
         continue;
       }
-      if (quiet.elapsed() > 100) break;
+      if (quiet.elapsedMs() > 100) break;
     }
   }
   void closeLayers() {
@@ -168,10 +167,9 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
   // Pumps, moving virtual time on a little, until `done`, or until nothing is
   // asked of the backend any more (a few quiet rounds), or `realMs` pass.
   bool waitFor(const std::function<bool()>& done, int realMs) {
-    QElapsedTimer real;
-    real.start();
+    const RunningTime ran;
     int quietRounds = 0;
-    while (!done() && real.elapsed() < realMs && quietRounds < 4) {
+    while (!done() && ran.elapsedMs() < realMs && quietRounds < 4) {
       const int before = asked;
       pumpEvents();
       QCoreApplication::processEvents(QEventLoop::AllEvents, 2);

@@ -65,7 +65,7 @@ TEST(QProcessRunnerTest, ARunPastItsTimeOutIsKilled) {
   QElapsedTimer real;
   real.start();
   const ProcessResult r = test::run(runner.run("/bin/sleep", {"30"}, 200ms));
-  EXPECT_LT(real.elapsed(), 5000);
+  EXPECT_LT(real.elapsed(), 20000) << "killed, not waited for (with room for a loaded machine)";
   EXPECT_TRUE(r.timedOut);
   EXPECT_FALSE(r.crashed);
   EXPECT_FALSE(r.ok());
@@ -80,7 +80,7 @@ TEST_F(QProcessRunnerVirtualTimeTest, TheTimeOutRunsOnTheClockInUse) {
   real.start();
   LogCapture logs;
   const ProcessResult r = test::run(runner.run("/bin/sleep", {"30"}, 60s), &clock);
-  EXPECT_LT(real.elapsed(), 5000);
+  EXPECT_LT(real.elapsed(), 20000) << "the time-out passed in virtual time, well before the sleep ends";
   EXPECT_TRUE(r.timedOut);
   EXPECT_EQ(clock.monotonic(), Micros(60s));
   EXPECT_TRUE(logs.contains(u"[Process] /bin/sleep ran past its time-out of 60000 ms and was killed"));

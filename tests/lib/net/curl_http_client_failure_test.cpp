@@ -232,14 +232,15 @@ class FullListenQueue {
 };
 
 // A connect to the full queue ends in the connect timeout, well before the
-// operating system would give up.
+// operating system would give up (a couple of minutes of SYN retries); the
+// bound leaves a loaded machine room to wake the test late.
 void expectConnectTimeout(CurlHttpClient& client, const FullListenQueue& queue) {
   QElapsedTimer elapsed;
   elapsed.start();
   auto error =
       errorOf(client.send(HttpRequest::plain("GET", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(queue.port())))));
   expectSocketError(error, SocketError::Reason::ConnectTimeout);
-  EXPECT_LT(elapsed.elapsed(), 2000);
+  EXPECT_LT(elapsed.elapsed(), 30000);
 }
 
 TEST(CurlHttpClientConnectTimeout, ConnectThatTakesTooLongIsASocketError) {

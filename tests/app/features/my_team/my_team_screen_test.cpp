@@ -9,6 +9,7 @@
 #include "app/features/roster/views/roster_row.h"
 #include "app/features/roster/views/roster_tab.h"
 #include "lib/base/prefs.h"
+#include "lib/net/curl_http_client.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/reduce_motion.h"
@@ -394,11 +395,12 @@ TEST_F(MyTeamScreenTest, RequestsDuringAPassLeadToExactlyOneMoreSilentPass) {
   startDetached(ask(roster, &joined));  // these three join it
   startDetached(ask(roster, &joined));
   startDetached(ask(roster, &joined));
-  // Real waits: moving virtual time would age the cache and start passes of its own.
-  for (int i = 0; i < 400 && joined < 4; ++i) QTest::qWait(5);
-  ASSERT_EQ(joined, 4);  // the joiners ended with the pass they joined
-  for (int i = 0; i < 400 && roster->passCount() < before + 2; ++i) QTest::qWait(5);
-  for (int i = 0; i < 20; ++i) QTest::qWait(5);
+  // Without the clock: moving virtual time would age the cache and start passes of its own.
+  ASSERT_TRUE(waitUntil([&] { return joined == 4; }));  // the joiners ended with the pass they joined
+  ASSERT_TRUE(waitUntil([&] { return roster->passCount() == before + 2 && !roster->isLoading(); }));
+  // Whatever a third pass would ask has its answer before the count is read.
+  ASSERT_TRUE(waitUntil([] { return net::transfersInProgress() == 0; }));
+  pumpEvents();
   EXPECT_EQ(roster->passCount(), before + 2);
   EXPECT_FALSE(roster->isLoading());
   EXPECT_TRUE(roster->summary().has_value());
