@@ -1,19 +1,29 @@
-// One frame of the team car at 1920 x 1080 with the shipped assets, as the
-// frame's painted layer draws it on every tick once the cabin is composed:
-// the road film through the windows under the sky, the cabin with its live
-// lamps, the panels under the cockpit and the phone. The goal is a frame
-// well inside a 60 Hz budget (8 ms) on the software raster; a machine that
-// cannot hold it gets the still road plate, timed apart.
+// The team car as the app paints it on a tick of the moving road, with the
+// shipped assets, at 1400 x 900 and 1920 x 1080, for each time of day: the
+// frame in a window, moved on by one tick (1/60 s), and what that tick
+// marked for repainting painted through the window's backing store, the
+// widgets over the car that the repaint reaches included.
+//
+// Two figures: the iteration's clock time (the whole repaint), and car_ms,
+// the car's own paint as the frame times it, the cost it holds to its 8 ms
+// budget and that sends a machine that cannot keep it to the still road.
+// The cabin is composed and the road's first frames decoded before the
+// timing starts; road frames decoded or prepared later are part of it.
+// The lifecycle is pinned behind another window, so the frame's own ticker
+// and fallback stay out of the run: the benchmark moves the car itself.
+// The still road (the fallback) is timed too.
 #include "app/features/ds_live/car/team_car_frame.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/views/ds_live_cockpit.h"
 #include "bench/support/run_task.h"
+#include "lib/ui/app_lifecycle.h"
 #include "lib/ui/reduce_motion.h"
 
 #include <QCoreApplication>
-#include <QPainter>
+#include <QEvent>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -23,61 +33,80 @@ using namespace qor;
 
 using bench::runToEnd;
 
-struct Car1080 {
+struct CarWindow {
   std::unique_ptr<LiveRaceController> live = LiveRaceController::practiceDs();
   std::optional<TeamCarScene> scene = runToEnd(TeamCarAssets::app().scene());
-  std::unique_ptr<TeamCarFrame> frame;
-  QImage target{QSize(1920, 1080), QImage::Format_ARGB32_Premultiplied};
+  std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+  TeamCarFrame* frame = nullptr;
 
-  explicit Car1080(TeamCarTime time) {
-    frame = std::make_unique<TeamCarFrame>(*scene, *live, new DsLiveCockpit(*live, {}, {}), QorColors::primary(),
-                                           Qt::white, QStringLiteral("Team Qor"), time, std::function<void()>());
-    frame->resize(1920, 1080);
-    // The road's first frames decoded, the cabin composed, the lamps lit.
+  CarWindow(QSize size, TeamCarTime time) {
+    window->resize(size);
+    frame = new TeamCarFrame(*scene, *live, new DsLiveCockpit(*live, {}, {}), QorColors::primary(), Qt::white,
+                             QStringLiteral("Team Qor"), time, std::function<void()>(), window.get());
+    frame->setGeometry(QRect(QPoint(0, 0), size));
+    window->show();
+    // The road's first frames decoded, the cabin composed, the lamps lit,
+    // the intro over and the window painted once.
     for (int i = 0; i < 2000 && !(frame->loop() && frame->loop()->decoded() >= 1); ++i)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     frame->advance(3.2);
-    paint();
+    frame->advance(3.2 + 1.0 / 60);
+    QCoreApplication::processEvents();
+    flush();
   }
-  void paint() {
-    QPainter p(&target);
-    frame->paintCar(p);
-  }
+  // What the last tick marked for repainting, painted as the event loop would.
+  void flush() { QCoreApplication::sendPostedEvents(window.get(), QEvent::UpdateRequest); }
 };
 
-void BM_TeamCarFrame1080(benchmark::State& state, TeamCarTime time, bool still) {
+void BM_TeamCarFrame(benchmark::State& state, QSize size, TeamCarTime time, bool still) {
   setPlatformReduceMotionForTesting(std::optional<bool>(false));
-  Car1080 car(time);
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
+  CarWindow car(size, time);
   // The fallback of a machine that cannot paint the moving road in budget.
   for (int i = 0; still && i < TeamCarFrame::kSlowFramesToStill; ++i)
     car.frame->noteFrameCost(TeamCarFrame::kFrameBudget * 2);
-  double x = 3.2;
+  car.flush();
+  double x = 3.2 + 2.0 / 60;
+  const int paintsBefore = car.frame->carPaints();
+  double carMicros = 0;
   for (auto _ : state) {
     // Each tick moves the road, the sway and the lamps on.
     car.frame->advance(x += 1.0 / 60);
-    car.paint();
-    benchmark::DoNotOptimize(car.target.constBits());
+    car.flush();
+    carMicros += double(car.frame->lastFrameCost().count());
   }
-  state.counters["road_frame"] = car.frame->loop() && car.frame->loop()->decoded() >= 0 ? 1 : 0;
-  state.counters["plate_w"] = car.scene->desktop->manifest.size.width();
+  if (!still && car.frame->carPaints() == paintsBefore) state.SkipWithError("the car never repainted");
+  // (The still road is not timed by the frame: it has no budget to keep.)
+  if (!still) state.counters["car_ms"] = benchmark::Counter(carMicros / 1000, benchmark::Counter::kAvgIterations);
+  state.counters["road_px"] = double(car.frame->roadRect().width()) * car.frame->roadRect().height();
+  state.counters["road_MB"] = double(car.frame->glass().bytes()) / (1024 * 1024);
+  state.counters["frame_MB"] = double(car.frame->glass().frameBytes()) / (1024 * 1024);
+  state.counters["still"] = car.frame->stillRoad() ? 1 : 0;
+  AppLifecycle::instance().setStateForTesting(std::nullopt);
 }
-// Process CPU time and the clock: Qt's raster engine hands big fills to its thread pool.
-BENCHMARK_CAPTURE(BM_TeamCarFrame1080, day, TeamCarTime::day, false)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_TeamCarFrame1080, dusk, TeamCarTime::dusk, false)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_TeamCarFrame1080, night, TeamCarTime::night, false)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
 
-BENCHMARK_CAPTURE(BM_TeamCarFrame1080, dusk_still_road, TeamCarTime::dusk, true)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+void registerAll() {
+  const struct {
+    const char* name;
+    TeamCarTime time;
+  } times[] = {{"day", TeamCarTime::day}, {"dusk", TeamCarTime::dusk}, {"night", TeamCarTime::night}};
+  for (const QSize size : {QSize(1400, 900), QSize(1920, 1080)}) {
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    for (const auto& t : times)
+      // Process CPU time and the clock: the raster engine and the road's passes share work out to a thread pool.
+      benchmark::RegisterBenchmark(("BM_TeamCarFrame/" + at + "/" + t.name).c_str(), BM_TeamCarFrame, size, t.time,
+                                   false)
+          ->Unit(benchmark::kMillisecond)
+          ->MeasureProcessCPUTime()
+          ->UseRealTime();
+  }
+  benchmark::RegisterBenchmark("BM_TeamCarFrame/1920x1080/dusk_still_road", BM_TeamCarFrame, QSize(1920, 1080),
+                               TeamCarTime::dusk, true)
+      ->Unit(benchmark::kMillisecond)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime();
+}
+
+const bool registered = (registerAll(), true);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -294,12 +295,56 @@ double stickerScale(double textWidth) {
   return textWidth > 0 ? std::min(1.0, 500 / textWidth) : 1.0;
 }
 
+QRectF OutsidePainter::filmRect() const {
+  if (!road) return {};
+  const QSizeF film = road->manifest.size;
+  const double grow = 0.015 * film.width();
+  return QRectF(QPointF(0, 0), film).adjusted(-grow, -grow, grow, grow);
+}
+
+std::optional<QTransform> OutsidePainter::filmOnto() const {
+  if (!plates || !road) return std::nullopt;
+  const CarManifest& m = plates->manifest;
+  CarQuad quad{};
+  for (size_t i = 0; i < 4; ++i) quad[i] = fit.map(m.road[i], m.size);
+  return quadPainterTransform(road->manifest.size, quad);
+}
+
+QTransform OutsidePainter::swayTransform() const {
+  if (!plates) return {};
+  const CarManifest& m = plates->manifest;
+  const QRectF plate = fit.plateRect(m.size);
+  const QPointF anchor = fit.map(QPointF(0.5, 0.22), m.size);
+  QTransform t;
+  t.translate(sway.shift * plate.width() + anchor.x() + parallax.x(),
+              sway.bob * plate.height() / 1080 + anchor.y() + parallax.y());
+  t.rotate(sway.roll * 180 / std::numbers::pi);
+  t.translate(-anchor.x(), -anchor.y());
+  return t;
+}
+
+void OutsidePainter::paintFilm(QPainter& p, const QImage* image) const {
+  const QRectF dest = filmRect();
+  if (sky && !sky->isNull()) p.drawImage(dest, *sky);
+  if (image && !image->isNull()) p.drawImage(dest, *image);
+}
+
+void OutsidePainter::paintBanner(QPainter& p) const {
+  if (!road || !banner) return;
+  if (const std::optional<BannerShape> shape = bannerShape(road->manifest, *banner)) paintBanner(p, *shape);
+}
+
+void OutsidePainter::paintSticker(QPainter& p, QSizeF size) const {
+  if (!plates) return;
+  const QRectF plate = fit.plateRect(plates->manifest.size);
+  const QRectF bounds = plate.intersected(QRectF(QPointF(0, 0), size));
+  if (!bounds.isEmpty()) paintSticker(p, plate, bounds);
+}
+
 void OutsidePainter::paint(QPainter& p, QSizeF size) const {
   if (!plates) return;
   const CarManifest& m = plates->manifest;
   const QRectF plate = fit.plateRect(m.size);
-  const double W = plate.width();
-  const double H = plate.height();
   // Only what the frame shows is composed; the fit may spill the plate
   // beyond the frame's edges.
   const QRectF bounds = plate.intersected(QRectF(QPointF(0, 0), size));
@@ -311,30 +356,20 @@ void OutsidePainter::paint(QPainter& p, QSizeF size) const {
   lp.fillRect(plate, Qt::black);
 
   lp.save();
-  const QPointF anchor = fit.map(QPointF(0.5, 0.22), m.size);
-  lp.translate(sway.shift * W + anchor.x() + parallax.x(), sway.bob * H / 1080 + anchor.y() + parallax.y());
-  lp.rotate(sway.roll * 180 / std::numbers::pi);
-  lp.translate(-anchor);
-  if (road) {
-    const QSizeF film = road->manifest.size;
-    CarQuad quad{};
-    for (size_t i = 0; i < 4; ++i) quad[i] = fit.map(m.road[i], m.size);
-    if (const std::optional<QTransform> onto = quadPainterTransform(film, quad)) {
-      lp.setTransform(*onto, true);
-      const double grow = 0.015 * film.width();
-      const QRectF dest = QRectF(QPointF(0, 0), film).adjusted(-grow, -grow, grow, grow);
-      if (sky && !sky->isNull()) lp.drawImage(dest, *sky);
-      if (frame && !frame->image.isNull()) {
-        lp.drawImage(dest, frame->image);
-        if (frame->next && frame->blend > 0.02) {
-          lp.setOpacity(std::min(frame->blend, 1.0));
-          lp.drawImage(dest, *frame->next);
-          lp.setOpacity(1);
-        }
+  lp.setTransform(swayTransform(), true);
+  if (const std::optional<QTransform> onto = filmOnto()) {
+    lp.setTransform(*onto, true);
+    const QRectF dest = filmRect();
+    if (sky && !sky->isNull()) lp.drawImage(dest, *sky);
+    if (frame && !frame->image.isNull()) {
+      lp.drawImage(dest, frame->image);
+      if (frame->next && frame->blend > 0.02) {
+        lp.setOpacity(std::min(frame->blend, 1.0));
+        lp.drawImage(dest, *frame->next);
+        lp.setOpacity(1);
       }
-      if (banner)
-        if (const std::optional<BannerShape> shape = bannerShape(road->manifest, *banner)) paintBanner(lp, *shape);
     }
+    paintBanner(lp);
   }
   lp.restore();
 
@@ -454,18 +489,37 @@ void OutsidePainter::paintSticker(QPainter& p, const QRectF& plate, const QRectF
 }
 
 void CabinPainter::paint(QPainter& p, QSizeF) const {
+  paintCabin(p);
+  paintLamps(p);
+}
+
+void CabinPainter::paintCabin(QPainter& p, bool overBlack) const {
+  if (!plates || cabin.isNull()) return;
+  const QRectF plate = fit.plateRect(plates->manifest.size);
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.setRenderHint(QPainter::Antialiasing);
+  // Screen blending with the cabin at `fade` is the cabin through a gain of
+  // `fade`; over black, the screen blend of the whole cabin is the cabin
+  // laid over it.
+  p.setCompositionMode(overBlack && fade >= 0.999 ? QPainter::CompositionMode_SourceOver
+                                                  : QPainter::CompositionMode_Screen);
+  if (fade < 0.999) p.setOpacity(std::clamp(fade, 0.0, 1.0));
+  p.drawImage(plate, cabin);
+  p.restore();
+}
+
+QRectF CabinPainter::sweepBand(const QRectF& plate, double sweep) {
+  const double W = plate.width();
+  return QRectF(plate.left() - 0.5 * W + sweep * 2 * W - 0.35 * W, plate.top(), 0.7 * W, plate.height());
+}
+
+void CabinPainter::paintLamps(QPainter& p) const {
   if (!plates) return;
   const QRectF plate = fit.plateRect(plates->manifest.size);
   p.save();
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.setRenderHint(QPainter::Antialiasing);
-  if (!cabin.isNull()) {
-    // Screen blending with the cabin at `fade` is the cabin through a gain of `fade`.
-    p.setCompositionMode(QPainter::CompositionMode_Screen);
-    if (fade < 0.999) p.setOpacity(std::clamp(fade, 0.0, 1.0));
-    p.drawImage(plate, cabin);
-    p.setOpacity(1);
-  }
   over(p, plate, QStringLiteral("ptt"), lampB, lightTint(QorColors::error(), 1));
   over(p, plate, QStringLiteral("ptt"), lampA, lightTint(QorColors::success(), 1));
   over(p, plate, QStringLiteral("brake"), brake * 0.9, std::nullopt);
@@ -478,20 +532,33 @@ void CabinPainter::paint(QPainter& p, QSizeF) const {
   if (phone) p.drawRoundedRect(*phone, 6, 6);
 
   if (sweep) {
-    const double W = plate.width();
-    QPainterPath outside;
-    outside.setFillRule(Qt::OddEvenFill);
-    outside.addRect(plate);
-    outside.addRect(screen);
-    p.setClipPath(outside, Qt::IntersectClip);
-    const QRectF band(plate.left() - 0.5 * W + *sweep * 2 * W - 0.35 * W, plate.top(), 0.7 * W, plate.height());
-    QLinearGradient shade(band.topLeft(), band.topRight());
+    // The band's shade is made once for its size and laid down on whole
+    // pixels: a soft shadow loses nothing to the rounding.
+    p.setClipRegion(QRegion(plate.toAlignedRect()) - QRegion(screen.toRect()), Qt::IntersectClip);
+    const QRectF band = sweepBand(plate, *sweep);
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QImage shade = sweepShade((band.size() * dpr).toSize(), dpr);
+    p.drawImage(QPointF(std::round(band.left() * dpr) / dpr, std::round(band.top() * dpr) / dpr), shade);
+  }
+  p.restore();
+}
+
+QImage CabinPainter::sweepShade(QSize pixels, double dpr) {
+  static QImage kept;
+  if (kept.size() == pixels && kept.devicePixelRatio() == dpr) return kept;
+  kept = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  if (kept.isNull()) return kept;
+  kept.fill(Qt::transparent);
+  {
+    QPainter sp(&kept);
+    QLinearGradient shade(QPointF(0, 0), QPointF(pixels.width(), 0));
     shade.setColorAt(0, QColor(0, 0, 0, 0));
     shade.setColorAt(0.5, QColor::fromRgbF(0, 0, 0, 0.26f));
     shade.setColorAt(1, QColor(0, 0, 0, 0));
-    p.fillRect(band, shade);
+    sp.fillRect(kept.rect(), shade);
   }
-  p.restore();
+  kept.setDevicePixelRatio(dpr);
+  return kept;
 }
 
 void CabinPainter::over(QPainter& p, const QRectF& rect, const QString& pass, double level,

@@ -97,6 +97,19 @@ struct OutsidePainter {
   void paint(QPainter& p, QSizeF size) const;
   bool shouldRepaint(const OutsidePainter&) const { return true; }
 
+  // The pieces of paint() for a caller that keeps the still parts apart:
+  // the film's rectangle in film pixels (grown a little so the sway never
+  // shows its edges) and its mapping onto the frame before the sway; the
+  // sway and the parallax in frame coordinates; the sky and the film in
+  // film coordinates; the banner in film coordinates; the sticker in frame
+  // coordinates, unmasked by nothing but its own glass.
+  QRectF filmRect() const;
+  std::optional<QTransform> filmOnto() const;
+  QTransform swayTransform() const;
+  void paintFilm(QPainter& p, const QImage* image) const;
+  void paintBanner(QPainter& p) const;
+  void paintSticker(QPainter& p, QSizeF size) const;
+
  private:
   void paintBanner(QPainter& p, const BannerShape& shape) const;
   void paintSticker(QPainter& p, const QRectF& plate, const QRectF& bounds) const;
@@ -119,8 +132,18 @@ struct CabinPainter {
   std::optional<double> sweep;
 
   void paint(QPainter& p, QSizeF size) const;
+  // paint() in two parts: the composed cabin alone, then what changes live
+  // over it (the lamps, the panels and the sweep).
+  // `overBlack`: the cabin is drawn where nothing lies under it yet.
+  void paintCabin(QPainter& p, bool overBlack = false) const;
+  void paintLamps(QPainter& p) const;
   // The plates and the phone panel are not compared.
   bool shouldRepaint(const CabinPainter& old) const;
+  // The band the daylight shadow darkens at `sweep` (0 to 1) over `plate`.
+  static QRectF sweepBand(const QRectF& plate, double sweep);
+  // The band's shade at `pixels`: clear at its edges, 26 % black in its
+  // middle; remembered for the size in use (UI thread only).
+  static QImage sweepShade(QSize pixels, double dpr);
 
  private:
   // Adds a pass at `level`: `unit` is its filter at level 1 (the filters are

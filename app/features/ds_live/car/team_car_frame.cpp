@@ -11,6 +11,8 @@
 #include "lib/ui/motion/motion.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -55,6 +57,51 @@ void fadeWidget(QWidget* w, double fade) {
   w->show();
 }
 
+// The format of the surface the car is painted on: the window's backing
+// store, else the painter's own device. The road's prepared frames are made
+// in it, so that laying them down is a plain copy.
+QImage::Format surfaceFormat(QWidget* painted, QPainter& p) {
+  QPaintDevice* device = nullptr;
+  if (QBackingStore* store = painted ? painted->backingStore() : nullptr) device = store->paintDevice();
+  if (!device && p.paintEngine()) device = p.paintEngine()->paintDevice();
+  if (device && device->devType() == QInternal::Image) {
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) return format;
+  }
+  return QImage::Format_ARGB32_Premultiplied;
+}
+
+// Where any pixel of a pass is lit, as fractions of the pass.
+std::optional<QRectF> litBounds(const std::optional<QImage>& pass) {
+  if (!pass || pass->isNull()) return std::nullopt;
+  const QImage image = pass->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (line[x] & 0x00ffffffu) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  }
+  if (right < 0) return std::nullopt;
+  const double w = image.width();
+  const double h = image.height();
+  return QRectF(left / w, top / h, (right + 1 - left) / w, (bottom + 1 - top) / h);
+}
+
+// The whole pixels inside `r` but its rounded corners of `radius`.
+QRegion insideRounded(const QRectF& r, int radius) {
+  const QRect inner(QPoint(int(std::ceil(r.left())), int(std::ceil(r.top()))),
+                    QPoint(int(std::floor(r.right())) - 1, int(std::floor(r.bottom())) - 1));
+  if (inner.width() <= 2 * radius || inner.height() <= 2 * radius) return {};
+  QRegion out(inner.adjusted(radius, 0, -radius, 0));
+  out += inner.adjusted(0, radius, 0, -radius);
+  return out;
+}
+
 }  // namespace
 
 // The painted car in its own repaint boundary: repainted only when CarLive
@@ -76,7 +123,7 @@ class TeamCarFrame::Car : public QWidget {
       p.fillRect(event->region().boundingRect(), QorColors::background());
       return;
     }
-    frame_->paintCar(p);
+    frame_->paintCar(p, event->region());
   }
 
  private:
@@ -145,7 +192,7 @@ TeamCarFrame::TeamCarFrame(TeamCarScene scene, LiveRaceController& controller, Q
   resumed_ = AppLifecycle::instance().state() == AppLifecycleState::resumed;
   connect(&controller, &Notifier::changed, this, [this] { onRace(); });
   connect(&CarAmbience::instance().enabled(), &Notifier::changed, this, [this] { onSound(); });
-  connect(live_, &Notifier::changed, car_, [this] { car_->update(); });
+  connect(live_, &Notifier::changed, car_, [this] { carChanged(); });
   refreshMotion();
   relayout();
 }
@@ -384,54 +431,151 @@ void TeamCarFrame::placeButtons(double buttonFade) {
 
 // ---- painting ------------------------------------------------------------------
 
-void TeamCarFrame::paintCar(QPainter& p) {
+void TeamCarFrame::paintCar(QPainter& p, const QRegion& region) {
   ++carPaints_;
   const Micros start = clock().monotonic();
-  p.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
+  const QRect whole(QPoint(0, 0), size());
   const std::shared_ptr<const CarPlates>& plates = platesPtr();
-  if (!plates || !scene_.road) return;
-  const auto paintOutside = [&](QPainter& into) {
-    ++outsidePaints_;
+  if (!plates || !scene_.road) {
+    p.fillRect(whole, Qt::black);
+    return;
+  }
+  const auto outsidePainter = [&] {
     StreamingRoadLoop* loop = loopFor(time_);
     std::optional<RoadFrame> frame = loop ? loop->frameAt(live_->roadTime()) : std::nullopt;
-    OutsidePainter{font(),           plates,
-                   scene_.road,      fit_,
-                   std::move(frame), scene_.road->sky(terrain_, time_),
-                   live_->sway(),    live_->parallax(),
-                   live_->banner(),  time_,
-                   teamName_}
-        .paint(into, QSizeF(size()));
+    return OutsidePainter{font(),           plates,
+                          scene_.road,      fit_,
+                          std::move(frame), scene_.road->sky(terrain_, time_),
+                          live_->sway(),    live_->parallax(),
+                          live_->banner(),  time_,
+                          teamName_};
+  };
+  const auto paintOutside = [&](QPainter& into) {
+    ++outsidePaints_;
+    outsidePainter().paint(into, QSizeF(size()));
   };
   const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-  if (stillRoad_) {
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (stillOutside_.size() != pixels || stillOutside_.devicePixelRatio() != dpr) {
-      stillOutside_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-      stillOutside_.setDevicePixelRatio(dpr);
-      stillOutside_.fill(Qt::black);
-      QPainter into(&stillOutside_);
-      paintOutside(into);
+  const ViewCabin& cabin = viewCabin(*plates, dpr);
+  const CabinPainter cabinPainter{cabin.plates ? cabin.plates : plates,
+                                  cabin.plates ? cabin.cabin : cabinFor(*plates),
+                                  cabin.plates ? cabin.fit : fit_,
+                                  main_,
+                                  phone_,
+                                  fadeAt(live_->elapsed()),
+                                  live_->greenLamp(),
+                                  live_->redLamp(),
+                                  live_->brakeGlow(),
+                                  live_->alertFlash(),
+                                  animate_ ? live_->shadowSweep() : std::nullopt};
+
+  // The moving road once the cabin is in: through the glass's prepared
+  // images, the rest of what is asked for as the cabin alone, the lamps over both.
+  bool throughGlass = false;
+  if (!stillRoad_ && cabinPainter.fade >= 0.999) {
+    const OutsidePainter outside = outsidePainter();
+    throughGlass = glass_.prepare(outside, cabinPainter, {size(), dpr, surfaceFormat(car_, p)});
+    if (throughGlass) {
+      ++outsidePaints_;
+      const QRegion asked = region.isEmpty() ? QRegion(whole) : region & whole;
+      const QRegion rest = asked - glass_.rect();
+      if (!rest.isEmpty()) {
+        p.save();
+        p.setClipRegion(rest, Qt::IntersectClip);
+        p.fillRect(whole, Qt::black);
+        cabinPainter.paintCabin(p, true);
+        p.restore();
+      }
+      if (asked.intersects(glass_.rect())) glass_.paint(p, outside);
+      cabinPainter.paintLamps(p);
     }
-    p.drawImage(QPointF(0, 0), stillOutside_);
-  } else {
-    paintOutside(p);
   }
-  const ViewCabin& cabin = viewCabin(*plates, p.device() ? p.device()->devicePixelRatioF() : 1.0);
-  CabinPainter{cabin.plates ? cabin.plates : plates,
-               cabin.plates ? cabin.cabin : cabinFor(*plates),
-               cabin.plates ? cabin.fit : fit_,
-               main_,
-               phone_,
-               fadeAt(live_->elapsed()),
-               live_->greenLamp(),
-               live_->redLamp(),
-               live_->brakeGlow(),
-               live_->alertFlash(),
-               animate_ ? live_->shadowSweep() : std::nullopt}
-      .paint(p, QSizeF(size()));
+  if (!throughGlass) {
+    p.fillRect(whole, Qt::black);
+    if (stillRoad_) {
+      const QSize pixels = (QSizeF(size()) * dpr).toSize();
+      if (stillOutside_.size() != pixels || stillOutside_.devicePixelRatio() != dpr) {
+        stillOutside_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        stillOutside_.setDevicePixelRatio(dpr);
+        stillOutside_.fill(Qt::black);
+        QPainter into(&stillOutside_);
+        paintOutside(into);
+      }
+      p.drawImage(QPointF(0, 0), stillOutside_);
+    } else {
+      paintOutside(p);
+    }
+    cabinPainter.paint(p, QSizeF(size()));
+  }
   // Only the moving road is held to the budget: a still or slow car paints
   // too rarely to matter.
-  if (pace_ == Pace::full && !stillRoad_) noteFrameCost(clock().monotonic() - start);
+  if (stillRoad_) return;
+  lastFrameCost_ = clock().monotonic() - start;
+  if (pace_ == Pace::full) noteFrameCost(lastFrameCost_);
+}
+
+TeamCarFrame::Shown TeamCarFrame::shownNow() const {
+  return {fadeAt(live_->elapsed()), live_->greenLamp(), live_->redLamp(), live_->brakeGlow(), live_->alertFlash(),
+          animate_ ? live_->shadowSweep() : std::nullopt};
+}
+
+void TeamCarFrame::carChanged() {
+  const Shown now = shownNow();
+  const QRect road = glass_.rect();
+  const std::shared_ptr<const CarPlates>& plates = platesPtr();
+  // The cabin fading in, or a road not yet laid through its glass: all of it.
+  if (!lastShown_ || !plates || lastShown_->fade < 0.999 || now.fade < 0.999 || road.isEmpty()) {
+    lastShown_ = now;
+    car_->update();
+    return;
+  }
+  Shown& was = *lastShown_;
+  QRegion dirty;
+  if (!stillRoad_) dirty += road;
+  // A lamp easing towards its level repaints once it moved by a step of
+  // the display's colours, not on every tick of a change too small to see.
+  const auto moved = [](double& shown, double next) {
+    if (std::abs(next - shown) * 255 < 0.5 && (next == 0) == (shown == 0)) return false;
+    shown = next;
+    return true;
+  };
+  const bool green = moved(was.green, now.green);
+  const bool red = moved(was.red, now.red);
+  if (green || red) dirty += passRect(QStringLiteral("ptt"));
+  if (moved(was.brake, now.brake)) dirty += passRect(QStringLiteral("brake"));
+  if (moved(was.alert, now.alert)) dirty += passRect(QStringLiteral("screen"));
+  if (was.sweep != now.sweep) {
+    const QRectF plate = fit_.plateRect(plates->manifest.size);
+    for (const std::optional<double>& sweep : {was.sweep, now.sweep})
+      if (sweep) dirty += CabinPainter::sweepBand(plate, *sweep).intersected(plate).toAlignedRect();
+    was.sweep = now.sweep;
+  }
+  dirty -= panels();
+  dirty &= QRect(QPoint(0, 0), size());
+  if (!dirty.isEmpty()) car_->update(dirty);
+}
+
+QRect TeamCarFrame::passRect(const QString& pass) {
+  const CarPlates* plates = platesPtr().get();
+  if (!plates) return {};
+  if (passPlates_ != plates) {
+    passBounds_.clear();
+    passPlates_ = plates;
+  }
+  auto it = passBounds_.find(pass);
+  if (it == passBounds_.end()) it = passBounds_.emplace(pass, litBounds(plates->pass(pass))).first;
+  if (!it->second) return {};
+  const QRectF plate = fit_.plateRect(plates->manifest.size);
+  const QRectF& lit = *it->second;
+  const QRectF r(plate.x() + lit.x() * plate.width(), plate.y() + lit.y() * plate.height(), lit.width() * plate.width(),
+                 lit.height() * plate.height());
+  // Smoothing may reach a pixel beyond the lit ones.
+  return r.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+QRegion TeamCarFrame::panels() const {
+  QRegion out = insideRounded(main_, 4);
+  if (phone_) out += insideRounded(*phone_, 6);
+  return out;
 }
 
 void TeamCarFrame::noteFrameCost(Micros cost) {
@@ -440,6 +584,7 @@ void TeamCarFrame::noteFrameCost(Micros cost) {
   if (slowFrames_ < kSlowFramesToStill) return;
   stillRoad_ = true;
   stillOutside_ = QImage();
+  glass_.clear();
   log(u"DsLive", QStringLiteral("team car: frames take %1 ms, over the %2 ms budget: the road stands still")
                      .arg(double(cost.count()) / 1000.0, 0, 'f', 1)
                      .arg(double(kFrameBudget.count()) / 1000.0, 0, 'f', 0));

@@ -5,6 +5,7 @@
 #include "app/features/ds_live/car/car_fit.h"
 #include "app/features/ds_live/car/car_motion.h"
 #include "app/features/ds_live/car/road_loop.h"
+#include "app/features/ds_live/car/road_through_glass.h"
 #include "lib/base/clock.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/motion/frame_ticker.h"
@@ -13,11 +14,13 @@
 #include <QInputDevice>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -40,7 +43,11 @@ class QuadMapped;
 // radio sit on their own parts of the photograph.
 //
 // The car itself (road, cabin, lamps) is one painted layer that repaints
-// only when CarLive changes; the cockpit, the instruments and the buttons
+// only when CarLive changes, and then only what changed: the road's
+// rectangle for the moving road, a lamp's where it glows, the daylight
+// shadow's band as it crosses (RoadThroughGlass keeps the still parts of
+// the road's rectangle ready, so a tick of the moving road is a few passes
+// over that rectangle and no more); the cockpit, the instruments and the buttons
 // are widgets over it, placed again only when the size changes, during the
 // 2.7 s intro and when the controller or the car sound switch changes.
 //
@@ -138,8 +145,15 @@ class TeamCarFrame : public QWidget, private FrameClient {
   // How often the widgets over the car were placed.
   int layouts() const { return layouts_; }
 
-  // The painted car as the painters draw it now (for tests and the benchmark).
-  void paintCar(QPainter& p);
+  // The painted car as the painters draw it now, within `region` (the
+  // whole car when empty); for tests and the benchmark as for the car.
+  void paintCar(QPainter& p, const QRegion& region = QRegion());
+  // What the last paint of the moving road took (the cost the budget is held to).
+  Micros lastFrameCost() const { return lastFrameCost_; }
+  // The road's rectangle: what a tick of the moving road repaints (empty
+  // until the car was painted with the road moving through its glass).
+  QRect roadRect() const { return glass_.rect(); }
+  const RoadThroughGlass& glass() const { return glass_; }
   // What one frame of the moving car took to paint: kSlowFramesToStill
   // frames in a row over the budget leave the road on its still plate.
   void noteFrameCost(Micros cost);
@@ -170,6 +184,24 @@ class TeamCarFrame : public QWidget, private FrameClient {
     std::shared_ptr<const CarPlates> plates;
   };
   const ViewCabin& viewCabin(const CarPlates& plates, double dpr);
+
+  // What the car last showed of the values that change on a tick.
+  struct Shown {
+    double fade = 1;
+    double green = 0;
+    double red = 0;
+    double brake = 0;
+    double alert = 0;
+    std::optional<double> sweep;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shownNow() const;
+  // CarLive changed: repaints what changed since the last time.
+  void carChanged();
+  // Where a lamp's pass lights the frame; the panels over the cabin, which
+  // nothing under them changes.
+  QRect passRect(const QString& pass);
+  QRegion panels() const;
 
   const std::shared_ptr<const CarPlates>& platesPtr() const;
   void relayout();
@@ -239,6 +271,12 @@ class TeamCarFrame : public QWidget, private FrameClient {
   // The still plate: the view outside as it stood when the road stopped.
   QImage stillOutside_;
   int layouts_ = 0;
+  Micros lastFrameCost_{0};
+  RoadThroughGlass glass_;
+  std::optional<Shown> lastShown_;
+  // The lamps' lit bounds as fractions of their plates.
+  const CarPlates* passPlates_ = nullptr;
+  std::map<QString, std::optional<QRectF>> passBounds_;
 };
 
 }  // namespace qor
