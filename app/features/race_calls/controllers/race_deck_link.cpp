@@ -4,6 +4,7 @@
 #include "app/features/race_calls/services/deck_api.h"
 #include "app/features/race_calls/services/deck_me_channel.h"
 #include "lib/base/async.h"
+#include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -25,10 +26,6 @@ deck::DeckHubFields raceFields(RaceDayKind kind, const QString& raceId) {
   return {{QStringLiteral("kind"), raceDayKindName(kind)}, {QStringLiteral("id"), raceId}};
 }
 
-QCoro::Task<> reportSelection(std::optional<QString> rk) {
-  co_await DeckApi::instance().appSelect(std::move(rk));
-}
-
 // Waits for one of dispose's operations and logs how it failed.
 QCoro::Task<> logStopFailure(QCoro::Task<> operation) {
   const Settled<> settled = co_await settle(std::move(operation));
@@ -37,6 +34,16 @@ QCoro::Task<> logStopFailure(QCoro::Task<> operation) {
 
 }  // namespace
 
+struct RadeVaziLink::Reports {
+  // The newest selection not reported yet (a selection may be none).
+  std::optional<std::optional<QString>> pending;
+  bool inFlight = false;
+  std::optional<Micros> lastStart;
+  TimerHandle gap;
+  // Disposed: what is left goes out without waiting for the gap.
+  bool closing = false;
+};
+
 RadeVaziLink::RadeVaziLink(std::unique_ptr<DeckMeChannel> channel, std::unique_ptr<deck::DeckHubHandle> hub,
                            PressCallback onPress, std::optional<QString> riderId, QObject* parent)
     : QObject(parent),
@@ -44,7 +51,8 @@ RadeVaziLink::RadeVaziLink(std::unique_ptr<DeckMeChannel> channel, std::unique_p
       hub_(std::move(hub)),
       onPress_(std::move(onPress)),
       riderId_(std::move(riderId)),
-      selection_(std::make_unique<Selection>()) {
+      selection_(std::make_unique<Selection>()),
+      reports_(std::make_shared<Reports>()) {
   selectionSubscription_ = connect(selection_.get(), &Notifier::changed, this, &RadeVaziLink::onSelection);
 }
 
@@ -91,6 +99,8 @@ QCoro::Task<> RadeVaziLink::dispose() {
   DeckPressFocus::leave(this);
   QObject::disconnect(selectionSubscription_);
   QObject::disconnect(std::exchange(hubSubscription_, {}));
+  reports_->closing = true;
+  pumpReports(reports_);
   // Moved here, so the operations outlive the link if it goes meanwhile.
   std::unique_ptr<DeckMeChannel> channel = riderId_ && started_ ? std::move(channel_) : nullptr;
   std::unique_ptr<deck::DeckHubHandle> hub = std::move(hub_);
@@ -152,7 +162,35 @@ void RadeVaziLink::sendSelect(const std::optional<QString>& rk) {
 }
 
 void RadeVaziLink::report(const std::optional<QString>& rk) {
-  startDetached(reportSelection(rk));
+  reports_->pending = rk;
+  pumpReports(reports_);
+}
+
+void RadeVaziLink::pumpReports(const std::shared_ptr<Reports>& reports) {
+  if (reports->inFlight || !reports->pending) return;
+  const Micros now = clock().monotonic();
+  if (!reports->closing && reports->lastStart && now - *reports->lastStart < kReportGap) {
+    if (!reports->gap.isActive()) {
+      const std::weak_ptr<Reports> weak = reports;
+      reports->gap = clock().singleShot(kReportGap - (now - *reports->lastStart), [weak] {
+        if (auto held = weak.lock()) pumpReports(held);
+      });
+    }
+    return;
+  }
+  reports->gap.cancel();
+  reports->inFlight = true;
+  reports->lastStart = now;
+  std::optional<QString> rk = *std::exchange(reports->pending, std::nullopt);
+  startDetached(sendReport(reports, std::move(rk)));
+}
+
+QCoro::Task<> RadeVaziLink::sendReport(std::shared_ptr<Reports> reports, std::optional<QString> rk) {
+  // appSelect logs its own failures; anything else must not end the chain.
+  const Settled<> sent = co_await settle(DeckApi::instance().appSelect(std::move(rk)));
+  if (sent.failure) log(kArea, QStringLiteral("select: ") + errorText(sent.failure));
+  reports->inFlight = false;
+  pumpReports(reports);
 }
 
 }  // namespace qor

@@ -11,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,11 @@ class DeckMeChannel;
 // the hub only; a value equal to the current selection goes nowhere. Without
 // a signed-in user the link joins no channel and calls no backend.
 //
+// Reports to the deck service are coalesced: the newest selection wins, one
+// call is in flight at a time and calls start at least kReportGap apart, so
+// a deck client that streams selections cannot flood the backend. A report
+// still waiting at dispose goes out then.
+//
 // Start and dispose run once each; a link disposed before or while its hub
 // handle starts never takes the focus and never sends.
 class RadeVaziLink : public QObject {
@@ -42,6 +48,8 @@ class RadeVaziLink : public QObject {
  public:
   using PressCallback = std::function<void(const QString& action)>;
   using Selection = ValueNotifier<std::optional<QString>>;
+  // The shortest time between the starts of two reports to the deck service.
+  static constexpr std::chrono::milliseconds kReportGap{300};
 
   // `hub`: a handle on the app's hub, or none where there is no hub.
   // `riderId`: the signed-in user's id (currentDeckUserId), or none.
@@ -69,12 +77,17 @@ class RadeVaziLink : public QObject {
   void setRemote(const std::optional<QString>& rk);
   void sendSelect(const std::optional<QString>& rk);
   void report(const std::optional<QString>& rk);
+  struct Reports;
+  static void pumpReports(const std::shared_ptr<Reports>& reports);
+  static QCoro::Task<> sendReport(std::shared_ptr<Reports> reports, std::optional<QString> rk);
 
   std::unique_ptr<DeckMeChannel> channel_;
   std::unique_ptr<deck::DeckHubHandle> hub_;
   PressCallback onPress_;
   std::optional<QString> riderId_;
   std::unique_ptr<Selection> selection_;
+  // Shared with the report under way, so it can send the newest value after the link went.
+  std::shared_ptr<Reports> reports_;
   bool remoteUpdate_ = false;
   bool started_ = false;
   bool disposed_ = false;

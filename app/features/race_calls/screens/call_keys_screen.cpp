@@ -17,6 +17,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/features/race_calls/services/app_deck_hub.h"
 #include "app/features/race_calls/services/call_key_api.h"
 #include "app/features/race_calls/views/call_key_new_sheet.h"
 #include "app/features/race_calls/views/call_key_row.h"
@@ -26,6 +27,7 @@
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
+#include "lib/deck/shared_deck_hub.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/see_through_scroll.h"
@@ -300,6 +302,9 @@ QCoro::Task<> CallKeysScreen::revoke(QPointer<CallKeysScreen> self, CallKey key)
     self->rebuild();
     co_return;
   }
+  // A revoked key stops working at once on this computer too: the deck hub
+  // closes its sessions now rather than at its next read of the keys.
+  if (answer.value->ok || answer.value->code == u"already_revoked") appDeckHub().revokeKey(key.prefix);
   if (!answer.value->ok) {
     self->say(answer.value->reason.value_or(CallKeyResult::standardFailureText()));
     self->rebuild();

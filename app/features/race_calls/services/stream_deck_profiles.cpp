@@ -2,7 +2,15 @@
 
 #include "lib/ui/file_dialogs.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace qor {
 
@@ -40,6 +48,8 @@ FileDialogOptions saveOptions(const QString& fileName) {
 }
 
 // False when any step fails; a file that is not committed is left as it was.
+#ifdef Q_OS_WIN
+// The user's own folders keep other accounts out on Windows.
 bool writeWhole(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
@@ -49,6 +59,25 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
   }
   return file.commit();
 }
+#else
+// A race profile holds a call key in the clear, so the file is the owner's
+// alone (0600) from its first moment: the bytes go to a temporary file that
+// is made owner-only (a file opened by someone else while it was still
+// readable would show them the bytes written later), and a rename then puts
+// it in place of the old file in one step, whatever that one's mode was.
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+  const QFileInfo target(path);
+  QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+  if (!temp.open()) return false;
+  if (!temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
+  if (temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) return false;
+  if (std::rename(QFile::encodeName(temp.fileName()).constData(),
+                  QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+    return false;
+  temp.setAutoRemove(false);  // it is the profile now
+  return true;
+}
+#endif
 
 }  // namespace
 

@@ -128,7 +128,9 @@ class StreamDeckProfiles {
   // proposing `fileName`: the chosen path, or none when the user cancels.
   virtual QCoro::Task<std::optional<QString>> askProfilePath(QWidget* parent, QString fileName);
   // Writes the bytes, flushed, to `path` in one piece (nothing half
-  // written is left); a StreamDeckProfileError when that fails.
+  // written is left); a StreamDeckProfileError when that fails. Off Windows
+  // the file is readable and writable by its owner only (0600), also where
+  // it replaces an older file: a race profile carries the call key.
   virtual QCoro::Task<> writeProfileFile(QString path, QByteArray bytes);
 };
 

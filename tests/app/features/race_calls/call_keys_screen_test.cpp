@@ -18,6 +18,8 @@
 #include "lib/ui/clipboard.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "lib/deck/shared_deck_hub.h"
+#include "tests/lib/deck/deck_hub_test_support.h"
 #include "tests/support/fake_backend/fake_call_keys.h"
 
 #include <QJsonArray>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace qor {
@@ -278,6 +281,53 @@ TEST_F(CallKeysScreenTest, ARiderRevokesTheirKeyOnlyAfterConfirming) {
   EXPECT_TRUE(row(kTomasDeck).value(u"revoked_at").isString());
   ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("call-key-status-") + kTomasDeck).startsWith("Revoked "); }));
   EXPECT_EQ(textOf("call-keys-caption"), "YOUR KEYS \u00b7 0 OF 5");
+}
+
+QCoro::Task<QList<deck::DeckHubKey>> listed(QList<deck::DeckHubKey> keys) {
+  co_return keys;
+}
+
+TEST_F(CallKeysScreenTest, RevokingAKeyClosesItsDeckSessionsOnThisComputerAtOnce) {
+  // The local hub with two of Tomas's keys, the Steam Deck's and another one,
+  // listing both whenever it reads them: only the revocation can close a session.
+  const deck::DeckHubKey steamDeck{QStringLiteral("qorrc_tomq7stm"), QString(64, QLatin1Char('a'))};
+  const deck::DeckHubKey spare{QStringLiteral("qorrc_spare234"), QString(64, QLatin1Char('b'))};
+  QTemporaryDir dir;
+  deck::SharedDeckHub hub([&]() -> std::unique_ptr<deck::DeckHubServer> {
+    return std::make_unique<deck::DeckHubServer>(
+        [keys = QList<deck::DeckHubKey>{steamDeck, spare}] { return listed(keys); },
+        dir.path());
+  });
+  setAppDeckHubForTesting(&hub);
+  struct Restore {
+    ~Restore() { setAppDeckHubForTesting(nullptr); }
+  } restore;
+  std::unique_ptr<deck::DeckHubHandle> handle = hub.handle();
+  ASSERT_TRUE(test::run(handle->start()));
+  const int port = *hub.server()->port();
+  deck::test::DeckPlugin onSteamDeck;
+  ASSERT_TRUE(onSteamDeck.join(steamDeck, port));
+  deck::test::DeckPlugin onSpare;
+  ASSERT_TRUE(onSpare.join(spare, port));
+
+  ASSERT_NO_FATAL_FAILURE(openAs("rider@demo.qorvane.test"));
+  click(QStringLiteral("call-key-revoke-") + kTomasDeck);
+  ASSERT_TRUE(layerShown(QStringLiteral("call-key-revoke-dialog")));
+  click(QStringLiteral("call-key-revoke-confirm"));
+  closeLayer();
+  ASSERT_TRUE(waitFor([&] { return snackText() == "Revoked \"Steam Deck\"."; }));
+  ASSERT_TRUE(onSteamDeck.waitClosed());
+  EXPECT_EQ(onSteamDeck.closeCode, 1008);
+  onSpare.settle();
+  EXPECT_FALSE(onSpare.closed);
+  // And it is not let in again, though the hub's list still names it.
+  deck::test::DeckPlugin again;
+  ASSERT_TRUE(again.open(port));
+  again.hello(steamDeck.prefix);
+  ASSERT_TRUE(again.waitClosed());
+  EXPECT_EQ(again.types(), QStringList{});
+
+  test::run(handle->stop());
 }
 
 TEST_F(CallKeysScreenTest, TheManagerRevokesATeammatesKey) {

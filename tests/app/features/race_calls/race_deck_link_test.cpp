@@ -78,6 +78,31 @@ class CountingChannel : public DeckMeChannel {
   RaceCallFeedStatus* status_;
 };
 
+// The deck service, answering each selection report only when the test says.
+class HeldDeckApi : public SupabaseDeckApi {
+ public:
+  QCoro::Task<> appSelect(std::optional<QString> rk) override { return held(this, std::move(rk)); }
+  // Answers the report in flight, if any.
+  void answer() {
+    if (auto gate = std::exchange(open, std::nullopt)) gate->complete();
+  }
+
+  QList<std::optional<QString>> calls;
+  int inFlight = 0;
+  int mostInFlight = 0;
+  std::optional<Completer<>> open;
+
+ private:
+  static QCoro::Task<> held(HeldDeckApi* api, std::optional<QString> rk) {
+    api->calls.append(rk);
+    api->mostInFlight = std::max(api->mostInFlight, ++api->inFlight);
+    const Completer<> gate;
+    api->open = gate;
+    co_await gate;
+    --api->inFlight;
+  }
+};
+
 class RaceDeckLinkTest : public ViewWindowTest {
  protected:
   void SetUp() override {
@@ -162,13 +187,14 @@ TEST_F(RaceDeckLinkTest, SelectionsTravelOneWayFromEachSource) {
   link.selection().setValue(kCleo);
   ASSERT_TRUE(plugin.waitForMessages(4));
   EXPECT_EQ(of(plugin, "select").last().value(u"rk"), kCleo);
-  ASSERT_TRUE(waitUntil([&] { return reported().size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return reported().size() == 1; }));
   EXPECT_EQ(reported().last(), kCleo);
 
-  // A deck client: to the call pad and the deck service, never back to the deck.
+  // A deck client: to the call pad and the deck service, never back to the deck
+  // (the service hears at most one report a gap, so the wait lets virtual time run).
   plugin.sendJson({{"type", "select"}, {"rk", kElin}});
   ASSERT_TRUE(waitUntil([&] { return link.selection().value() == kElin; }));
-  ASSERT_TRUE(waitUntil([&] { return reported().size() == 2; }));
+  ASSERT_TRUE(waitFor([&] { return reported().size() == 2; }));
   EXPECT_EQ(reported().last(), kElin);
   plugin.settle();
   EXPECT_EQ(of(plugin, "select").size(), 1);
@@ -194,8 +220,64 @@ TEST_F(RaceDeckLinkTest, SelectionsTravelOneWayFromEachSource) {
   link.selection().setValue(std::nullopt);
   ASSERT_TRUE(plugin.waitForMessages(6));
   EXPECT_TRUE(of(plugin, "select").last().value(u"rk").isNull());
-  ASSERT_TRUE(waitUntil([&] { return reported().size() == 3; }));
+  ASSERT_TRUE(waitFor([&] { return reported().size() == 3; }));
   EXPECT_TRUE(reported().last().isNull());
+}
+
+TEST_F(RaceDeckLinkTest, ADeckStreamingSelectionsReachesTheServiceCoalesced) {
+  HeldDeckApi api;
+  DeckApi::setInstanceForTesting(&api);
+  struct Restore {
+    ~Restore() { DeckApi::setInstanceForTesting(nullptr); }
+  } restore;
+  signInAs("manager@demo.qorvane.test");
+  RadeVaziLink& link = startLink(riderId());
+  DeckPlugin plugin;
+  ASSERT_TRUE(plugin.join(kKeyA, port()));
+  auto rider = [](int i) { return QStringLiteral("rk-%1").arg(i); };
+  auto streamFromDeck = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) plugin.sendJson({{"type", "select"}, {"rk", rider(i)}});
+    ASSERT_TRUE(waitUntil([&] { return link.selection().value() == rider(last); }));
+  };
+
+  // Five at once: the first goes out, the rest wait for it; only the newest of them follows.
+  ASSERT_NO_FATAL_FAILURE(streamFromDeck(1, 5));
+  EXPECT_EQ(api.calls, (QList<std::optional<QString>>{rider(1)}));
+  api.answer();
+  settle();
+  EXPECT_EQ(api.calls.size(), 1);  // too soon after the first
+  clock.advance(RadeVaziLink::kReportGap);
+  settle();
+  EXPECT_EQ(api.calls, (QList<std::optional<QString>>{rider(1), rider(5)}));
+
+  // A steady stream of ten a second for two seconds, each report answered at once.
+  const int before = static_cast<int>(api.calls.size());
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_NO_FATAL_FAILURE(streamFromDeck(100 + i, 100 + i));
+    api.answer();
+    clock.advance(std::chrono::milliseconds(100));
+    settle();
+  }
+  api.answer();
+  clock.advance(RadeVaziLink::kReportGap);
+  settle();
+  api.answer();
+  settle();
+  const int sent = static_cast<int>(api.calls.size()) - before;
+  EXPECT_GE(sent, 4);
+  EXPECT_LE(sent, 9);  // about three a second, not ten
+  EXPECT_EQ(api.calls.last(), rider(119));
+  EXPECT_EQ(api.mostInFlight, 1);
+
+  // A change still waiting when the race screen goes is sent, not lost.
+  ASSERT_NO_FATAL_FAILURE(streamFromDeck(200, 200));
+  ASSERT_NO_FATAL_FAILURE(streamFromDeck(201, 201));
+  api.answer();
+  run(link.dispose());
+  settle();
+  EXPECT_EQ(api.calls.last(), rider(201));
+  api.answer();
+  settle();
 }
 
 TEST_F(RaceDeckLinkTest, DeckChannelSelectionsOfTheWrongShapeAreIgnored) {
