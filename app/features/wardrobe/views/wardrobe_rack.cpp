@@ -6,8 +6,11 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "lib/base/clock.h"
+#include "lib/routing/ticker_mode.h"
 #include "lib/ui/motion/motion.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,6 +30,49 @@ namespace {
 constexpr double kRailTop = 14;
 constexpr double kShownReach = 4.2;
 constexpr Micros kVelocityWindow{100'000};
+// How long the jersey in front sways after the last move: about one swing of
+// the hanger plates; it then stops where the swing ends (its first frame).
+constexpr Micros kSwayFor{1'500'000};
+// A swing that never comes round (no frame reported) stops after this much more.
+constexpr Micros kSwayOverrun{3'000'000};
+// A settling art (plates or logos arriving) is drawn again this often.
+constexpr Micros kSettleRedraw{200'000};
+
+const PhotorealJersey* jerseyIn(const QWidget* art) {
+  if (!art) return nullptr;
+  if (const auto* jersey = qobject_cast<const PhotorealJersey*>(art)) return jersey;
+  return art->findChild<PhotorealJersey*>();
+}
+
+bool animates(const QWidget* art) {
+  const PhotorealJersey* jersey = jerseyIn(art);
+  return jersey && jersey->tickerRunning();
+}
+
+// The rack is one node for assistive technology, named after the jersey in
+// front: the arts it hangs are pictures it draws (their widgets sit in a
+// stage of no size), so they are left out of the tree.
+class WardrobeRackAccessible final : public QAccessibleWidget {
+ public:
+  explicit WardrobeRackAccessible(QWidget* rack) : QAccessibleWidget(rack, QAccessible::Graphic) {}
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+QAccessibleInterface* wardrobeRackAccessible(const QString&, QObject* object) {
+  if (auto* rack = qobject_cast<WardrobeRack*>(object)) return new WardrobeRackAccessible(rack);
+  return nullptr;
+}
+
+void installRackAccessible() {
+  static const bool installed = [] {
+    QAccessible::installFactory(wardrobeRackAccessible);
+    return true;
+  }();
+  (void)installed;
+}
 
 // A soft shadow without a blur filter: a few widening, fading copies.
 void softShape(QPainter& p, const QPainterPath& shape, const QColor& color, double sigma) {
@@ -90,20 +136,34 @@ void RackBackdrop::paint(QPainter& p, const QSizeF& canvas) const {
 }
 
 void WardrobeRack::Refresh::onFrame(Micros now) {
-  if (rack_.width() < 1 || rack_.height() < 1 || !rack_.artSettling()) {
+  if (rack_.width() < 1 || rack_.height() < 1 || !rack_.isVisible()) {
     FrameTicker::instance().remove(this);
     return;
   }
-  // A settling art is drawn again a few times a second, an animated one every frame.
-  bool animated = false;
-  for (const Hung& h : rack_.hung_) {
-    const auto* jersey = h.art ? h.art->findChild<PhotorealJersey*>() : nullptr;
-    animated = animated || (jersey && jersey->tickerRunning());
+  // Once the rack has rested for a swing, the sway stops where the swing comes round.
+  const std::optional<double> frame = rack_.swayFrame();
+  if (frame && rack_.swaying_ && !rack_.isMoving() && now >= rack_.swayUntil_ &&
+      (*frame < rack_.lastSwayFrame_ || now >= rack_.swayUntil_ + kSwayOverrun))
+    rack_.stopSway();
+  rack_.lastSwayFrame_ = rack_.swayFrame().value_or(-1);
+  if (!rack_.artSettling()) {
+    // One last picture of what the arts show now, then no more frames.
+    for (Hung& h : rack_.hung_) h.stale = true;
+    rack_.update();
+    FrameTicker::instance().remove(this);
+    return;
   }
-  if (!animated && now - rack_.lastRedraw_ < Micros(200'000)) return;
-  rack_.lastRedraw_ = now;
-  for (Hung& h : rack_.hung_) h.stale = true;
-  rack_.update();
+  // An animated art is drawn again every frame, the others a few times a second while they settle.
+  const bool all = now - rack_.lastRedraw_ >= kSettleRedraw;
+  if (all) rack_.lastRedraw_ = now;
+  bool drawn = all;
+  for (Hung& h : rack_.hung_) {
+    if (all || animates(h.art)) {
+      h.stale = true;
+      drawn = true;
+    }
+  }
+  if (drawn) rack_.update();
 }
 
 WardrobeRack::WardrobeRack(QList<WardrobeItem> items, std::function<void(int)> onFocused, int initialIndex, bool back,
@@ -125,6 +185,7 @@ WardrobeRack::WardrobeRack(QList<WardrobeItem> items, std::function<void(int)> o
   stage_ = new QWidget(this);
   stage_->setGeometry(0, 0, 0, 0);
   stage_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  installRackAccessible();
   lastFocused_ = initialIndex;
   updateAccessibleName();
 }
@@ -140,6 +201,7 @@ int WardrobeRack::focused() const {
 }
 
 void WardrobeRack::onTick() {
+  wake();
   const int f = focused();
   if (f != lastFocused_) {
     lastFocused_ = f;
@@ -157,6 +219,7 @@ void WardrobeRack::setItems(QList<WardrobeItem> items) {
   // Every hanger is hung anew: the list may hold other jerseys under the same places.
   for (Hung& h : hung_) delete h.art.data();
   hung_.clear();
+  wake();
   const double last = std::max<double>(double(items_.size()) - 1, 0);
   if (resized && pos_.value() > last) {
     pos_.setValue(last);  // reports the new focus through onTick
@@ -170,6 +233,7 @@ void WardrobeRack::setItems(QList<WardrobeItem> items) {
 void WardrobeRack::setBack(bool back) {
   if (back == back_) return;
   back_ = back;
+  wake();
   syncJerseys();
   update();
 }
@@ -252,11 +316,38 @@ std::optional<int> WardrobeRack::jerseyAt(const QPointF& point) const {
 bool WardrobeRack::artSettling() const {
   if (clock().monotonic() < settleUntil_) return true;
   for (const Hung& h : hung_) {
-    const auto* jersey = h.art ? h.art->findChild<PhotorealJersey*>() : nullptr;
-    if (!jersey && h.art) jersey = qobject_cast<PhotorealJersey*>(h.art.data());
+    const PhotorealJersey* jersey = jerseyIn(h.art);
     if (jersey && (jersey->isLoading() || jersey->tickerRunning())) return true;
   }
   return false;
+}
+
+std::optional<double> WardrobeRack::swayFrame() const {
+  for (const Hung& h : hung_) {
+    const PhotorealJersey* jersey = jerseyIn(h.art);
+    if (jersey && jersey->tickerRunning()) return jersey->framePosition();
+  }
+  return std::nullopt;
+}
+
+void WardrobeRack::wake() {
+  swayUntil_ = clock().monotonic() + kSwayFor;
+  if (!swaying_) {
+    swaying_ = true;
+    lastSwayFrame_ = -1;
+    // The arts' tickers start again from their first frame.
+    routing::TickerMode::setEnabled(stage_, true);
+  }
+  syncRefresh();
+}
+
+void WardrobeRack::stopSway() {
+  if (!swaying_) return;
+  swaying_ = false;
+  // The arts' tickers stop and put them on their first frame: one picture each, not two blended.
+  routing::TickerMode::setEnabled(stage_, false);
+  for (Hung& h : hung_) h.stale = true;
+  update();
 }
 
 void WardrobeRack::syncRefresh() {
@@ -419,6 +510,17 @@ void WardrobeRack::resizeEvent(QResizeEvent* event) {
   syncJerseys();
 }
 
+void WardrobeRack::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Laid out before it was shown: the arts settling since then are drawn as they arrive.
+  syncRefresh();
+}
+
+void WardrobeRack::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  syncRefresh();
+}
+
 void WardrobeRack::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
@@ -430,6 +532,7 @@ void WardrobeRack::changeEvent(QEvent* event) {
 void WardrobeRack::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   setFocus(Qt::MouseFocusReason);
+  wake();
   pressAt_ = event->position();
   dragging_ = false;
   lastX_ = event->position().x();
@@ -442,6 +545,7 @@ void WardrobeRack::mouseMoveEvent(QMouseEvent* event) {
     const std::optional<int> over = jerseyAt(event->position());
     if (over != hovered_) {
       hovered_ = over;
+      wake();
       setCursor(over && *over != focused() ? Qt::PointingHandCursor : Qt::ArrowCursor);
       updatePreview();
       update();
@@ -499,6 +603,7 @@ void WardrobeRack::wheelEvent(QWheelEvent* event) {
   const double d = std::abs(delta.x()) > std::abs(delta.y()) ? -delta.x() : -delta.y();
   wheel_ += d;
   event->accept();
+  wake();
   if (std::abs(wheel_) >= 60) {
     const int step = wheel_ > 0 ? 1 : -1;
     wheel_ = 0;

@@ -54,6 +54,12 @@ struct RackBackdrop {
 // drags, flings, the wheel, the arrow, Home and End keys and a tap on a
 // side jersey move it; under reduce motion every move is a jump. Hovering a
 // side jersey shows a preview card ["wardrobe-preview"].
+//
+// At rest the rack is still: the jersey in front sways for one swing of its
+// plates after something moved it (a slide, a hover, a wheel or key step,
+// a flip), then its ticker stops on a whole frame, so nothing is drawn
+// again until the next move. Accessibility sees one node, named after the
+// jersey in front: the hung arts are pictures, not content.
 class WardrobeRack : public QWidget {
   Q_OBJECT
 
@@ -82,6 +88,8 @@ class WardrobeRack : public QWidget {
   double stepWidth() const { return step_; }
   std::optional<int> hovered() const { return hovered_; }
   bool isMoving() const { return pos_.isRunning(); }
+  // Whether the jersey in front may sway now (it stops once the rack settled).
+  bool isSwaying() const { return swaying_; }
   struct Metrics {
     bool wide = false;
     double jerseyWidth = 0;
@@ -109,6 +117,8 @@ class WardrobeRack : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   struct Hung {
@@ -135,6 +145,11 @@ class WardrobeRack : public QWidget {
   void paintPreview(QPainter& p, const WardrobeItem& item, const QRectF& box) const;
   void syncRefresh();
   bool artSettling() const;
+  // Something moved the rack: the jersey in front sways again for a swing.
+  void wake();
+  void stopSway();
+  // The animated jersey's frame, or none while no jersey animates.
+  std::optional<double> swayFrame() const;
   QTransform transformOf(int index, const Metrics& m) const;
   std::optional<int> jerseyAt(const QPointF& point) const;
   bool reduced() const;
@@ -160,6 +175,9 @@ class WardrobeRack : public QWidget {
   std::unique_ptr<Refresh> refresh_;
   Micros settleUntil_{0};
   Micros lastRedraw_{0};
+  bool swaying_ = true;
+  Micros swayUntil_{0};
+  double lastSwayFrame_ = -1;
 };
 
 }  // namespace qor

@@ -5,17 +5,22 @@
 // The page is rendered at 600 and 1280 px in both palettes.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
+#include "app/core/photoreal/jersey_art.h"
+#include "app/core/photoreal/photoreal_jersey.h"
+#include "app/core/photoreal/photoreal_status.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/features/wardrobe/screens/wardrobe_screen.h"
 #include "app/features/wardrobe/views/wardrobe_rack.h"
 #include "app/features/wardrobe/views/wardrobe_strip.h"
 #include "app/features/wardrobe/views/wardrobe_view.h"
+#include "lib/ui/motion/frame_ticker.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/demo_page_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,6 +68,28 @@ class WardrobeScreenTest : public DemoPageTest {
     QorColors::activate(light ? QorPalette::light() : QorPalette::dark());
     qorThemeChanges().notify();
     settle();
+  }
+  // The app's jersey art: photoreal plates, the front jersey swaying as on a desktop.
+  void usePhotoreal() {
+    setPlatformReduceMotionForTesting(std::optional<bool>(false));
+    PhotorealStatus::instance().resetForTesting();
+    installPhotoreal();
+  }
+  void leavePhotoreal() {
+    PhotorealStatus::instance().resetForTesting();
+    JerseyArt::setInstance(nullptr);
+  }
+  // Until the arts have their plates (decoded on pool threads) and the sway has come to rest.
+  void restRack() {
+    EXPECT_TRUE(waitUntil([this] {
+      for (PhotorealJersey* j : window->findChildren<PhotorealJersey*>())
+        if (j->isLoading()) return false;
+      return true;
+    }));
+    for (int i = 0; i < 400; ++i) {
+      clock.advance(std::chrono::milliseconds(16));
+      pumpEvents();
+    }
   }
   void grabAll(const QString& name) {
     for (const bool light : {false, true}) {
@@ -309,6 +336,76 @@ TEST_F(WardrobeScreenTest, TheStripTellsWhatTheRiderWearsAndKeepsOnlyTheNewestRi
   settle();
   EXPECT_EQ(textOf("wardrobe-strip-worn"), "Wardrobe");
   EXPECT_EQ(textOf("wardrobe-strip-line"), "Could not load the jerseys. Open to try again.");
+}
+
+// What a screen reader walks: every node of the window, its name, role,
+// state and place. The rack is one node named after the jersey in front,
+// not a stage of pictures; the tree stays small, and a page at rest answers
+// the walk without drawing anything.
+int readTree(QAccessibleInterface* node, int depth = 0) {
+  if (!node || depth > 64) return 0;
+  (void)node->text(QAccessible::Name);
+  (void)node->text(QAccessible::Description);
+  (void)node->role();
+  (void)node->state();
+  (void)node->rect();
+  int n = 1;
+  for (int i = 0; i < node->childCount(); ++i) n += readTree(node->child(i), depth + 1);
+  return n;
+}
+
+TEST_F(WardrobeScreenTest, AScreenReaderWalksASmallTreeWhileThePageRests) {
+  usePhotoreal();
+  signInAs("rider@demo.qorvane.test");
+  WardrobeScreen* screen = openWardrobe(std::nullopt);
+  const struct {
+    const char* filter;
+    const char* front;
+  } cases[] = {{"wardrobe-filter-all", "Harbour Flyers — home kit, Season 3"},
+               {"wardrobe-filter-won", "Mountains jersey, Season 3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    click(QString::fromLatin1(c.filter));
+    settle();
+    restRack();
+    WardrobeRack* rack = screen->view()->rack();
+    ASSERT_NE(rack, nullptr);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(rack);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(QAccessible::Name), QString::fromUtf8(c.front));
+    EXPECT_EQ(node->childCount(), 0) << "the hung arts are pictures the rack draws";
+    EXPECT_FALSE(FrameTicker::instance().isTicking()) << "the page rests";
+    const int nodes = readTree(QAccessible::queryAccessibleInterface(window.get()));
+    EXPECT_GT(nodes, 10);
+    EXPECT_LE(nodes, 40) << "a page of a header, chips, a rack and a panel";
+    EXPECT_FALSE(FrameTicker::instance().isTicking()) << "reading the tree starts nothing";
+  }
+  leavePhotoreal();
+}
+
+TEST_F(WardrobeScreenTest, TheWonJerseysHangDrawnOnceAtEveryWidthInBothPalettes) {
+  usePhotoreal();
+  signInAs("rider@demo.qorvane.test");
+  WardrobeScreen* screen = openWardrobe(std::nullopt);
+  click("wardrobe-filter-won");
+  settle();
+  renderAcross(QStringLiteral("wardrobe_won_photoreal"), 900, [&](int width) {
+    SCOPED_TRACE(width);
+    restRack();
+    WardrobeRack* rack = screen->view()->rack();
+    ASSERT_NE(rack, nullptr);
+    EXPECT_EQ(textOf("wardrobe-title"), "Mountains jersey") << "the filter and the jersey stay";
+    QWidget* art = rack->artOf(rack->focused());
+    auto* jersey = art ? art->findChild<PhotorealJersey*>() : nullptr;
+    ASSERT_NE(jersey, nullptr);
+    EXPECT_FALSE(jersey->showsFallback());
+    EXPECT_EQ(jersey->framePosition(), 0) << "one frame of the swing: the print and the dots once";
+    EXPECT_FALSE(FrameTicker::instance().isTicking());
+    // The rack lies wholly within the window: nothing of it is cut.
+    const QRect box(rack->mapTo(window.get(), QPoint(0, 0)), rack->size());
+    EXPECT_TRUE(window->rect().contains(box));
+  });
+  leavePhotoreal();
 }
 
 }  // namespace
