@@ -71,7 +71,7 @@ QImage::Format surfaceFormat(QWidget* painted, QPainter& p) {
   return QImage::Format_ARGB32_Premultiplied;
 }
 
-// Where any pixel of a pass is lit, as fractions of the pass.
+// Where any pixel of a pass is lit, and a pixel around, as fractions of the pass.
 std::optional<QRectF> litBounds(const std::optional<QImage>& pass) {
   if (!pass || pass->isNull()) return std::nullopt;
   const QImage image = pass->convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -87,9 +87,10 @@ std::optional<QRectF> litBounds(const std::optional<QImage>& pass) {
       }
   }
   if (right < 0) return std::nullopt;
+  // Laid smoothly over the plate, a lit pixel reaches into its neighbours.
   const double w = image.width();
   const double h = image.height();
-  return QRectF(left / w, top / h, (right + 1 - left) / w, (bottom + 1 - top) / h);
+  return QRectF((left - 1) / w, (top - 1) / h, (right + 3 - left) / w, (bottom + 3 - top) / h);
 }
 
 // The whole pixels inside `r` but its rounded corners of `radius`.

@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointingDevice>
 #include <QSet>
@@ -352,6 +353,171 @@ TEST_F(TeamCarFrameTest, ARunOfSlowFramesLeavesTheRoadOnItsStillPlate) {
   EXPECT_EQ(frame->outsidePaints(), before + 2) << "a new size paints the still plate again";
 }
 
+// The moving road is laid onto the view's pixels once per size and film
+// frame: painting again, or a tick that only sways the road, prepares
+// nothing; a new size prepares the glass and the frames again. However
+// long the film runs, no more than a few prepared frames are kept.
+TEST_F(TeamCarFrameTest, TheRoadIsPreparedOncePerSizeAndFilmFrame) {
+  motion(true);
+  open({960, 540}, testScene(), TeamCarTime::night);
+  runFor(milliseconds(3000));
+  ASSERT_TRUE(frame->live().introDone());
+  paintedCar();
+  const RoadThroughGlass& glass = frame->glass();
+  ASSERT_FALSE(frame->roadRect().isEmpty());
+  const int glasses = glass.glassesMade();
+  const int prepared = glass.framesPrepared();
+  EXPECT_GT(prepared, 0);
+
+  // No events between: the decoder hands over no new film frame.
+  paintedCar();
+  frame->advance(frame->live().elapsed() + 0.004);
+  paintedCar();
+  EXPECT_EQ(glass.framesPrepared(), prepared) << "the same film frame at the same size is prepared once";
+  EXPECT_EQ(glass.glassesMade(), glasses);
+
+  runFor(milliseconds(2000));
+  EXPECT_GT(glass.framesPrepared(), prepared + 10) << "each newly decoded film frame once";
+  EXPECT_LE(glass.framesKept(), RoadThroughGlass::kKeptFrames);
+  EXPECT_EQ(glass.glassesMade(), glasses);
+
+  const int before = glass.framesPrepared();
+  window->resize(1100, 620);
+  settle();
+  paintedCar();
+  EXPECT_EQ(glass.glassesMade(), glasses + 1) << "a new size makes the glass again";
+  EXPECT_GT(glass.framesPrepared(), before) << "and lays the film onto it again";
+  EXPECT_LE(glass.framesKept(), RoadThroughGlass::kKeptFrames);
+}
+
+// After the intro a tick repaints only what changed: the road's rectangle,
+// the lamps where they light the cabin (here a corner of the plate, away
+// from the glass), and in daylight the shadow's band as it crosses.
+TEST_F(TeamCarFrameTest, ATickRepaintsOnlyTheRoadAndWhatMovesOverTheCabin) {
+  // Records the regions the painted car is asked to paint.
+  struct Paints : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(e)->region());
+      return false;
+    }
+  };
+  const struct {
+    TeamCarTime time;
+    bool beyondRoad;
+  } cases[] = {{TeamCarTime::night, false}, {TeamCarTime::day, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.time));
+    motion(true);
+    TeamCarScene scene = testScene();
+    auto plates = std::make_shared<CarPlates>(*scene.desktop);
+    QImage corner = flat(Qt::black);
+    corner.setPixelColor(7, 3, QColor(200, 90, 40));
+    for (const char* lamp : {"ptt.png", "brake.png", "screen.png"}) plates->images.insert(lamp, corner);
+    scene.desktop = plates;
+    open({1400, 900}, scene, c.time);
+    runFor(milliseconds(3000));  // the intro is over
+    const QRect lamps(frame->fit().map(QPointF(5.9 / 8, 1.9 / 4), plates->manifest.size).toPoint(),
+                      frame->car()->rect().bottomRight());
+    ASSERT_TRUE(frame->live().introDone());
+    const QRect road = frame->roadRect();
+    const QRect whole = frame->car()->rect();
+    ASSERT_FALSE(road.isEmpty());
+    EXPECT_LT(qint64(road.width()) * road.height(), qint64(whole.width()) * whole.height() / 2);
+    // The widgets over the car (the cockpit, the instruments, the buttons)
+    // repaint what lies under them when they change themselves.
+    QRegion overlays;
+    for (QObject* o : frame->car()->parentWidget()->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || w == frame->car() || !w->isVisible()) continue;
+      if (auto* mapped = dynamic_cast<QuadMapped*>(w))
+        overlays += boundsOf({mapped->quad().begin(), mapped->quad().end()}).toAlignedRect().adjusted(-2, -2, 2, 2);
+      else
+        overlays += w->geometry();
+    }
+
+    Paints paints;
+    frame->car()->installEventFilter(&paints);
+    runFor(milliseconds(1500));
+    frame->car()->removeEventFilter(&paints);
+    ASSERT_GE(paints.regions.size(), 20u);
+    bool beyond = false;
+    for (const QRegion& r : paints.regions) {
+      EXPECT_NE(r, QRegion(whole));
+      const QRegion own = r - overlays - lamps;
+      if (!(own - road).isEmpty()) beyond = true;
+      if (!c.beyondRoad) {
+        std::string off;
+        for (const QRect& o : (own - road))
+          off += " " + std::to_string(o.x()) + "," + std::to_string(o.y()) + " " + std::to_string(o.width()) + "x" +
+                 std::to_string(o.height());
+        EXPECT_TRUE(off.empty()) << "only the road's rectangle, not" << off;
+      }
+    }
+    EXPECT_EQ(beyond, c.beyondRoad);
+    closeWindow();
+    frame = nullptr;
+  }
+}
+
+// The road laid through the prepared glass looks as the painters draw the
+// layer and the cabin over it, sway and cross-fade included (the film's
+// own edges, resampled twice on the prepared path, are left out).
+TEST_F(TeamCarFrameTest, TheRoadThroughTheGlassLooksAsThePaintersDrawIt) {
+  motion(true);
+  open({1500, 900}, testScene(), TeamCarTime::dusk);
+  runFor(milliseconds(3100));
+  frame->hover({100, 100});
+  runFor(milliseconds(400));
+  ASSERT_NE(frame->live().sway(), CarSway{});
+  const QImage painted = paintedCar();
+  ASSERT_FALSE(frame->roadRect().isEmpty());
+  QImage direct(frame->size(), QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&direct);
+    p.fillRect(direct.rect(), Qt::black);
+    const std::shared_ptr<const CarPlates>& plates = frame->scene().desktop;
+    OutsidePainter{frame->font(),
+                   plates,
+                   frame->scene().road,
+                   frame->fit(),
+                   frame->loop()->frameAt(frame->live().roadTime()),
+                   frame->scene().road->sky(frame->terrain(), TeamCarTime::dusk),
+                   frame->live().sway(),
+                   frame->live().parallax(),
+                   frame->live().banner(),
+                   TeamCarTime::dusk,
+                   "Team Qor"}
+        .paint(p, QSizeF(direct.size()));
+    CabinPainter{plates,
+                 frame->cabinFor(*plates),
+                 frame->fit(),
+                 frame->mainRect(),
+                 frame->phoneRect(),
+                 1,
+                 frame->live().greenLamp(),
+                 frame->live().redLamp(),
+                 frame->live().brakeGlow(),
+                 frame->live().alertFlash(),
+                 std::nullopt}
+        .paint(p, QSizeF(direct.size()));
+  }
+  const auto edge = [&](int x, int y) {
+    return !near(direct.pixelColor(x, y - 3), direct.pixelColor(x, y + 3), 8) ||
+           !near(direct.pixelColor(x - 3, y), direct.pixelColor(x + 3, y), 8);
+  };
+  int far = 0;
+  int compared = 0;
+  for (int y = 20; y < direct.height() - 20; y += 5)
+    for (int x = 20; x < direct.width() - 20; x += 5) {
+      if (edge(x, y)) continue;
+      ++compared;
+      if (!near(painted.pixelColor(x, y), direct.pixelColor(x, y), 6)) ++far;
+    }
+  EXPECT_GT(compared, 10000);
+  EXPECT_EQ(far, 0);
+}
+
 TEST_F(TeamCarFrameTest, TheIntroFadesInAndThenOnlyTheCarRepaints) {
   motion(true);
   open({1400, 900});
@@ -560,23 +726,74 @@ TEST_F(TeamCarFrameTest, TheInstrumentsFollowTheRace) {
   EXPECT_EQ(cluster->reading(), CarClusterReading::of(live->snapshot(), live->source().course()));
 }
 
-// The shipped assets at 1400 x 900, in both palettes: written for a look.
+// The shipped assets at 1400 x 900 and 1920 x 1080, in both palettes:
+// written for a look, and the road through the prepared glass checked
+// against the painters' own layers (away from the film's sharpest edges,
+// which the prepared path resamples twice).
 TEST_F(TeamCarFrameTest, RendersTheShippedCarInBothPalettes) {
   const std::optional<TeamCarScene> scene = run(TeamCarAssets::app().scene(), nullptr, 60000);
   ASSERT_TRUE(scene);
-  for (const bool dark : {true, false}) {
-    QorColors::activate(dark ? QorPalette::dark() : QorPalette::light());
-    openWindow({1400, 900});
-    auto* cockpit = new DsLiveCockpit(*live, {}, {});
-    frame = place(
-        new TeamCarFrame(*scene, *live, cockpit, QorColors::primary(), Qt::white, "Team Qor", TeamCarTime::dusk, {}));
-    runFor(milliseconds(8000), milliseconds(100));
-    waitUntil([&] { return frame->loop() && frame->loop()->decoded() >= 0; }, 20000);
-    settle();
-    grabAsShownToPng(frame, dark ? "team_car_frame_dark" : "team_car_frame_light", [this] { settle(); });
-    closeWindow();
-    frame = nullptr;
-  }
+  for (const QSize size : {QSize(1400, 900), QSize(1920, 1080)})
+    for (const bool dark : {true, false}) {
+      SCOPED_TRACE(QStringLiteral("%1 x %2 %3").arg(size.width()).arg(size.height()).arg(dark).toStdString());
+      QorColors::activate(dark ? QorPalette::dark() : QorPalette::light());
+      openWindow(size);
+      auto* cockpit = new DsLiveCockpit(*live, {}, {});
+      frame = place(new TeamCarFrame(*scene, *live, cockpit, QorColors::primary(), Qt::white, "Team Qor",
+                                     TeamCarTime::dusk, {}));
+      runFor(milliseconds(8000), milliseconds(100));
+      waitUntil([&] { return frame->loop() && frame->loop()->decoded() >= 0; }, 20000);
+      settle();
+      const QString name = QStringLiteral("team_car_frame_%1_%2").arg(dark ? "dark" : "light").arg(size.width());
+      grabAsShownToPng(frame, name, [this] { settle(); });
+
+      const QImage painted = paintedCar();
+      ASSERT_FALSE(frame->roadRect().isEmpty());
+      QImage direct(frame->size(), QImage::Format_ARGB32_Premultiplied);
+      {
+        QPainter p(&direct);
+        p.fillRect(direct.rect(), Qt::black);
+        const std::shared_ptr<const CarPlates>& plates = frame->scene().desktop;
+        OutsidePainter{frame->font(),
+                       plates,
+                       frame->scene().road,
+                       frame->fit(),
+                       frame->loop()->frameAt(frame->live().roadTime()),
+                       frame->scene().road->sky(frame->terrain(), TeamCarTime::dusk),
+                       frame->live().sway(),
+                       frame->live().parallax(),
+                       frame->live().banner(),
+                       TeamCarTime::dusk,
+                       "Team Qor"}
+            .paint(p, QSizeF(direct.size()));
+        CabinPainter{plates,
+                     frame->cabinFor(*plates),
+                     frame->fit(),
+                     frame->mainRect(),
+                     frame->phoneRect(),
+                     1,
+                     frame->live().greenLamp(),
+                     frame->live().redLamp(),
+                     frame->live().brakeGlow(),
+                     frame->live().alertFlash(),
+                     std::nullopt}
+            .paint(p, QSizeF(direct.size()));
+      }
+      int far = 0;
+      int compared = 0;
+      for (int y = 4; y < direct.height() - 4; y += 3)
+        for (int x = 4; x < direct.width() - 4; x += 3) {
+          if (!near(direct.pixelColor(x, y - 3), direct.pixelColor(x, y + 3), 12) ||
+              !near(direct.pixelColor(x - 3, y), direct.pixelColor(x + 3, y), 12))
+            continue;
+          ++compared;
+          if (!near(painted.pixelColor(x, y), direct.pixelColor(x, y), 8)) ++far;
+        }
+      EXPECT_GT(compared, direct.width() * direct.height() / 20);
+      EXPECT_LE(far, compared / 500) << "the road through the glass looks as the painters draw it";
+      closeWindow();
+      frame = nullptr;
+    }
 }
 
 }  // namespace
