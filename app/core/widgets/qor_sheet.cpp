@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/core/widgets/unsaved_changes_guard.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -145,6 +146,12 @@ QorModal::QorModal(QWidget* window, Options options)
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::StrongFocus);
   panel_ = new Panel(options_.kind, options_.outlined, this);
+  // A sheet's and a drawer's panel fill every pixel inside their corners:
+  // the living backdrop under them leaves that part alone when its scene
+  // moves, so the panel and its content are not painted again with its
+  // frames where the panel reaches past the page's card.
+  if (options_.kind == Kind::sheet) QorLivingBackground::addOpaqueCover(panel_, QorRadius::xl);
+  if (options_.kind == Kind::drawer) QorLivingBackground::addOpaqueCover(panel_, 0);
   auto* layout = new QVBoxLayout(panel_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -157,6 +157,22 @@ QRegion QorLivingBackground::veiledRegion() const {
   return veiled.translated(-origin) & rect();
 }
 
+QRegion QorLivingBackground::cornersRegion() const {
+  QRegion corners;
+  const QPoint origin = mapTo(window(), QPoint(0, 0));
+  for (const Cover& c : covers()) {
+    const QWidget* w = c.widget.data();
+    if (c.veil || c.radius <= 0 || !w || !w->isVisible() || !stackedAbove(w, this)) continue;
+    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    const int k = std::min({int(std::ceil(c.radius)), r.width() / 2, r.height() / 2});
+    const QRegion squares = QRegion(r.left(), r.top(), k, k) + QRegion(r.right() - k + 1, r.top(), k, k) +
+                            QRegion(r.left(), r.bottom() - k + 1, k, k) +
+                            QRegion(r.right() - k + 1, r.bottom() - k + 1, k, k);
+    corners += squares & shownRect(w);
+  }
+  return corners.translated(-origin) & rect();
+}
+
 QRegion QorLivingBackground::coveredRegion() const {
   QRegion covered;
   const QPoint origin = mapTo(window(), QPoint(0, 0));
@@ -227,7 +243,9 @@ void QorLivingBackground::sceneMoved() {
   // what moved, from the still layers' newest step; the rest of the veil
   // takes that step whole every kVeiledSceneryStep, so nothing under it
   // falls further behind the scene than that.
-  const QRegion veiled = veiledRegion() - covered;
+  // The covers' round corners take the veil's steps too: a page's content
+  // lies over them and repaints with them.
+  const QRegion veiled = (veiledRegion() + cornersRegion()) - covered;
   // The veil's part comes from its own steps alone; what covers and veil
   // hide is left out of the frame's changed tiles.
   const QRegion hidden = covered + veiled;

@@ -77,6 +77,11 @@ class QorLivingBackground : public QWidget {
   static constexpr double kVeiledSceneryStep = 4.0;
   // The part of this background under veils, in its coordinates.
   QRegion veiledRegion() const;
+  // The round corners of the opaque covers, in its coordinates: the scene
+  // shows through a few pixels there, under a surface whose content
+  // (everything on a page's card) would otherwise repaint with every frame
+  // the scene moves past a corner. There it moves on in the veil's steps.
+  QRegion cornersRegion() const;
 
   // The bytes kept for the still layers: none while the background is hidden.
   qint64 keptBytes() const { return scene_.keptBytes(); }

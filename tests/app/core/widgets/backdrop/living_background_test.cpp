@@ -3,6 +3,7 @@
 #include "app/core/widgets/backdrop/living_painter.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/core/widgets/backdrop/qor_app_backdrop.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "lib/ui/app_lifecycle.h"
 #include "tests/app/core/widgets/motion/motion_fixture.h"
 
@@ -255,6 +256,105 @@ TEST_F(LivingBackgroundTest, NothingRepaintsUnderAnOpaqueCover) {
   card->setGraphicsEffect(nullptr);
   card->stackUnder(background);
   EXPECT_TRUE(background->coveredRegion().isEmpty());
+}
+
+// A page's content over a card: it repaints wherever the card does.
+class CardContent : public QWidget {
+ public:
+  explicit CardContent(QWidget* card) : QWidget(card) { setGeometry(card->rect()); }
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// The scene shows through a card's round corners, and all that lies on the
+// card repainted with every frame the scene moved past one. There the scene
+// moves on in the veil's steps: the content repaints a few times a second,
+// not thirty, and the corners still catch up with the scene.
+TEST_F(LivingBackgroundTest, ACardsRoundCornersMoveOnInTheVeilsSteps) {
+  // Winter: flakes fall across the whole scene, corners included.
+  clock.setNow(fromDateTime(QDateTime(QDate(2027, 1, 2), QTime(12, 0), Qt::UTC)));
+  struct Case {
+    const char* name;
+    QRect card;
+    qreal radius;
+  };
+  const Case cases[] = {
+      {"a card over most of the page", QRect(16, 16, 608, 368), 40},
+      {"a card along the bottom, over the road", QRect(0, 200, 640, 200), 40},
+      {"a narrow card with small corners", QRect(200, 40, 240, 360), 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget page;
+    auto* background = backgroundOn(page);
+    auto* card = new QWidget(&page);
+    card->setGeometry(c.card);
+    QorLivingBackground::addOpaqueCover(card, c.radius);
+    auto* content = new CardContent(card);
+    PaintLog backgroundLog(background);
+    page.show();
+    step(16ms);
+    const int k = int(c.radius);
+    const QRect r = c.card;
+    const QRegion corners = QRegion(r.left(), r.top(), k, k) + QRegion(r.right() - k + 1, r.top(), k, k) +
+                            QRegion(r.left(), r.bottom() - k + 1, k, k) +
+                            QRegion(r.right() - k + 1, r.bottom() - k + 1, k, k);
+    EXPECT_EQ(background->cornersRegion(), corners);
+    EXPECT_FALSE(background->cornersRegion().intersects(background->coveredRegion()));
+    content->paints = 0;
+    backgroundLog.regions.clear();
+    // Three seconds of frames.
+    for (int i = 0; i < 3 * 62; ++i) step(16ms);
+    EXPECT_GE(backgroundLog.regions.size(), 60) << "the scene moved around the card";
+    EXPECT_LE(content->paints, 3 * 5) << "the card's content repainted " << content->paints << " times in 3 s";
+    QRegion cornersPainted;
+    for (const QRegion& region : backgroundLog.regions) cornersPainted += region & corners;
+    EXPECT_FALSE(cornersPainted.isEmpty()) << "the corners show the scene moving on";
+  }
+}
+
+// A sheet's panel over the moving scene is a cover like a card: what the
+// sheet holds is not painted again with the scene's frames.
+TEST_F(LivingBackgroundTest, ASheetOverTheSceneDoesNotRepaintWithItsFrames) {
+  clock.setNow(fromDateTime(QDateTime(QDate(2027, 1, 2), QTime(12, 0), Qt::UTC)));
+  QWidget page;
+  auto* background = backgroundOn(page);
+  PaintLog backgroundLog(background);
+  page.show();
+  step(16ms);
+  // What the sheet holds: a box of 240 px that counts its paints.
+  class SheetContent : public QWidget {
+   public:
+    int paints = 0;
+    QSize sizeHint() const override { return {400, 240}; }
+
+   protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+  };
+  SheetContent* content = nullptr;
+  QorModal* sheet = QorModal::open(
+      &page,
+      [&content](QorModal&) -> QWidget* {
+        content = new SheetContent;
+        content->setMinimumHeight(240);
+        return content;
+      },
+      QorModal::Options{});
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(content, nullptr);
+  for (int i = 0; i < 40; ++i) step(16ms);  // the sheet's way in
+  const QRect panel(sheet->panel()->mapTo(&page, QPoint(0, 0)), sheet->panel()->size());
+  ASSERT_GE(panel.height(), 200);
+  EXPECT_TRUE(background->coveredRegion().intersects(panel.adjusted(20, 20, -20, -20)));
+  content->paints = 0;
+  backgroundLog.regions.clear();
+  for (int i = 0; i < 3 * 62; ++i) step(16ms);
+  EXPECT_GE(backgroundLog.regions.size(), 60) << "the scene moved around the sheet";
+  EXPECT_LE(content->paints, 3 * 5) << "the sheet's content repainted " << content->paints << " times in 3 s";
+  sheet->close();
+  for (int i = 0; i < 30; ++i) step(16ms);
 }
 
 // A translucent layer dense enough to slow the scene under it.
