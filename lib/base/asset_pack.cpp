@@ -25,10 +25,7 @@ PackState& packState() {
 }  // namespace
 
 QString assetPackPath() {
-  // Told once: where the module was loaded by a relative path, its folder is
-  // read against the working folder, which may change later in the run.
-  static const QString path = besideAppModule(QString::fromLatin1(kAssetPackFile));
-  return path;
+  return besideAppModule(QString::fromLatin1(kAssetPackFile));
 }
 
 bool registerAssetPack(const QString& path) {
