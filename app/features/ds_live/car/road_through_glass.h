@@ -33,8 +33,9 @@ class RoadThroughGlass {
  public:
   // The prepared film frames kept: the two a tick shows (the frame and the
   // next one for the cross-fade) and the one before. Each covers the glass's
-  // rectangle and the sway's margin: at 1920 x 1080 with the shipped desktop
-  // plates about 1990 x 650 pixels, 5.2 MB, so at most about 16 MB.
+  // rectangle and the sway's margin: with the shipped desktop plates 4.4 MB
+  // at 1920 x 1080 (2.8 MB at 1400 x 900), so 13 MB for the three; with the
+  // sky, the glass and the scratch images about 28 MB in all (18 MB).
   static constexpr int kKeptFrames = 3;
 
   // What the glass and the film are made from: the outside painter of the
