@@ -120,7 +120,7 @@ class TeamChannelSendersTest : public ViewWindowTest {
     options.isPrivate = true;
     options.presenceEnabled = false;
     backend::RealtimeChannel* channel = SupabaseService::client().realtime().channel(topic, options);
-    for (const char* event : {"call", "ack", "frame", "speaking", "deck_talk", "presence"})
+    for (const char* event : {"call", "ack", "frame", "speaking", "deck_talk", "presence", "status"})
       channel->onBroadcast(QString::fromLatin1(event), window.get(), [this, topic, event](const QJsonObject&) {
         managerHeard.append({topic, QString::fromLatin1(event)});
       });
@@ -130,8 +130,17 @@ class TeamChannelSendersTest : public ViewWindowTest {
     });
     ASSERT_TRUE(waitUntil([subscribed] { return *subscribed; })) << topic.toStdString();
   }
+  // A message of the server's own on both topics after all the rider sent:
+  // once it is in, whatever of his got through is in too (one socket keeps
+  // its order).
+  void markAndWait(int marks) {
+    for (const QString& topic : {kCallTopic, kRadioTopic})
+      backend.realtime().broadcast("realtime:" + topic, "status", {{"live", true}});
+    ASSERT_TRUE(waitUntil(
+        [&] { return managerHears(kCallTopic, "status") == marks && managerHears(kRadioTopic, "status") == marks; }));
+  }
   bool sent(qsizetype calls) {
-    return waitFor(
+    return waitUntil(
         [&] { return screen->calls() && !screen->calls()->sending() && backend.table("race_calls").size() == calls; });
   }
 
@@ -200,10 +209,7 @@ TEST_F(TeamChannelSendersTest, TheBackendLetsEachMemberSendOnlyWhatTheChannelRul
     if (c.status == PushStatus::Error) ++refused;
     EXPECT_EQ(backend.realtime().refusedBroadcasts().size(), refused);
   }
-  // What got through reached the manager's app; each refusal was already answered by then.
-  EXPECT_TRUE(waitUntil(
-      [&] { return managerHears(kRadioTopic, "speaking") == 1 && managerHears(kRadioTopic, "deck_talk") == 1; }));
-  settle();
+  markAndWait(1);
   EXPECT_TRUE(logs.contains(QString(QStringLiteral("[FakeRealtime] refused broadcast \"call\" on realtime:") +
                                     kCallTopic + " from " + kTomas)))
       << logs.lines().join('\n').toStdString();
@@ -217,7 +223,7 @@ TEST_F(TeamChannelSendersTest, TheBackendLetsEachMemberSendOnlyWhatTheChannelRul
   backend::RealtimeChannel* quiet = riderJoins(kCallTopic, true, false);
   EXPECT_EQ(riderSends(quiet, "call", forgedCall), PushStatus::Ok) << "written, and nothing comes back";
   EXPECT_TRUE(waitUntil([&] { return backend.realtime().refusedBroadcasts().size() == refused + 1; }));
-  settle();
+  markAndWait(2);
   EXPECT_EQ(managerHears(kCallTopic, "call"), 0);
 }
 
@@ -234,7 +240,7 @@ TEST_F(TeamChannelSendersTest, TheRidersAppCannotPutACallOrAnotherRidersAnswerOn
   settle();
   click("race-call-word-attack");
   ASSERT_TRUE(sent(1));
-  ASSERT_TRUE(waitFor([&] { return riderCalls->state().events().size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return riderCalls->state().events().size() == 1; }));
   const RaceCallEvent attack = riderCalls->state().events().first();
   settle();
   EXPECT_TRUE(riderShown("race-call-for-you-" + QString::number(attack.seq))) << "the manager's call reaches him";
@@ -246,6 +252,7 @@ TEST_F(TeamChannelSendersTest, TheRidersAppCannotPutACallOrAnotherRidersAnswerOn
   ASSERT_FALSE(other.isEmpty());
 
   backend::RealtimeChannel* forged = riderJoins(kCallTopic);
+  ASSERT_TRUE(waitUntil([&] { return screen->calls()->status() == RaceCallFeedStatus::live; }));
   const qint64 seq = attack.seq + 1;
   EXPECT_EQ(riderSends(forged, "call",
                        QJsonObject{{"id", "forged"},
@@ -259,19 +266,20 @@ TEST_F(TeamChannelSendersTest, TheRidersAppCannotPutACallOrAnotherRidersAnswerOn
   EXPECT_EQ(riderSends(forged, "ack",
                        QJsonObject{{"id", attack.id}, {"rk", other}, {"name", "Someone"}, {"answer", "negative"}}),
             backend::PushStatus::Error);
-  settle();
-  clock.advance(std::chrono::seconds(2));
-  settle();
-  EXPECT_FALSE(shown("race-call-row-" + QString::number(seq))) << "no forged call on the manager's feed";
-  EXPECT_EQ(textOf("race-call-last"), attack.text);
-  EXPECT_EQ(screen->calls()->state().events().size(), 1);
-  EXPECT_TRUE(screen->calls()->state().answersFor(attack.id).isEmpty()) << "no answer in another rider's name";
-
+  // His real answer goes out after the forgeries: once it shows, they would have too.
   auto* roger = findShown<QAbstractButton>(riderCards.get(), "race-call-roger-" + QString::number(attack.seq));
   ASSERT_TRUE(roger);
   roger->click();
-  ASSERT_TRUE(waitFor([&] { return textOf("race-call-last-answers").startsWith("ROGER Tomas Reyes"); }))
+  // Real time only from here: a jump of the virtual clock could let the
+  // manager's socket miss a heartbeat and drop what was on its way.
+  ASSERT_TRUE(waitUntil([&] { return screen->calls()->state().myAnswer(attack.id, kTomas).has_value(); }));
+  settle();
+  EXPECT_FALSE(shown("race-call-row-" + QString::number(seq))) << "no forged call on the manager's feed";
+  EXPECT_EQ(textOf("race-call-last"), attack.text);
+  EXPECT_TRUE(textOf("race-call-last-answers").startsWith("ROGER Tomas Reyes"))
       << textOf("race-call-last-answers").toStdString();
+  EXPECT_EQ(screen->calls()->state().events().size(), 1);
+  EXPECT_EQ(screen->calls()->state().answersFor(attack.id).size(), 1) << "no answer in another rider's name";
   EXPECT_FALSE(textOf("race-call-last-answers").contains("NEGATIVE"));
 }
 
@@ -301,13 +309,15 @@ TEST_F(TeamChannelSendersTest, TheRidersAppCannotPutAFrameOnTheManagersLiveRace)
                           {"field", QJsonObject{{"n", riders.size()}, {"d", QJsonArray{25000}}}}};
   backend::RealtimeChannel* forged = riderJoins(kLiveTopic, false);
   EXPECT_EQ(riderSends(forged, "frame", frame), backend::PushStatus::Error);
-  settle();
-  clock.advance(std::chrono::seconds(2));
-  settle();
-  EXPECT_TRUE(race.snapshot().isEmpty()) << "the forged frame placed nobody";
-
+  // The relay's frame five minutes in, after the forged one: had that got
+  // through, its higher sequence would hold every rider 25 km down the road.
   ASSERT_TRUE(sendFakeDsLiveFrame(backend, kStage4, 300) > 0);
-  ASSERT_TRUE(waitFor([&] { return !race.snapshot().isEmpty(); })) << "the relay's frame does";
+  ASSERT_TRUE(waitUntil([&] { return !race.snapshot().isEmpty(); }));
+  for (const LiveRiderState& r : race.snapshot().riders) {
+    SCOPED_TRACE(r.rider.name.toStdString());
+    ASSERT_TRUE(r.sample);
+    EXPECT_LT(r.sample->d, 10000) << "where the relay puts him";
+  }
 }
 
 // The user's deck channel takes a selection from his own devices and the
