@@ -317,10 +317,12 @@ struct Page {
 
 // A first start shows the updated privacy terms over the home until they are
 // accepted; the home is measured both ways, the other pages once they are.
+// The wardrobe is the wardrobe of the rider with the most jerseys won, on
+// its "Won" chip where the wardrobe has one (button_clicked says).
 const Page kPages[] = {
     {"home_privacy_sheet", "/", nullptr},
     {"home", "/", "consent-accept"},
-    {"wardrobe_won", "/wardrobe", "wardrobe-filter-won"},
+    {"wardrobe_won", "/rider/50000000-0000-4000-8000-00000000000f/wardrobe", "wardrobe-filter-won"},
     {"trophy_cabinet", "/team-site", nullptr},
     {"bus_scene", "/briefing/stage/40000000-0000-4000-8000-000000000004", nullptr},
     {"live_cockpit", "/race-live/practice", nullptr},
