@@ -227,7 +227,8 @@ TEST_F(CallCardsTest, ACallLooksByWhomItIsForAndHowTheRiderAnswered) {
                    {"seq", 5},
                    {"call", "handover"},
                    {"text", "Bo has the call"},
-                   {"target", QJsonObject{{"kind", "rider"}, {"rk", "bo"}}}},
+                   {"target", QJsonObject{{"kind", "rider"}, {"rk", "bo"}}},
+                   {"by", QJsonObject{{"name", "Mara"}, {"role", "ds"}, {"rk", "mara"}}}},
        "handover");
   show(new CallFeedCard(controller.get()));
   const struct {
