@@ -512,8 +512,9 @@ void WardrobeRack::resizeEvent(QResizeEvent* event) {
 
 void WardrobeRack::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // Laid out before it was shown: the arts settling since then are drawn as they arrive.
-  syncRefresh();
+  // A rack that comes into view sways its front jersey for a swing; laid out
+  // before it was shown, the arts settling since then are drawn as they arrive.
+  wake();
 }
 
 void WardrobeRack::hideEvent(QHideEvent* event) {

@@ -57,6 +57,7 @@ class WardrobeRackStillTest : public test::VirtualTimeTest {
  protected:
   void SetUp() override {
     VirtualTimeTest::SetUp();
+    clock.advance(std::chrono::hours(1));  // a monotonic clock long running, as the app's is
     setPlatformReduceMotionForTesting(std::optional<bool>(false));
     PhotorealStatus::instance().resetForTesting();
     installPhotoreal();
