@@ -111,6 +111,9 @@ BusImmersion::BusImmersion(BusMotion* motion, QWidget* child, bool hoverParallax
   child_->setParent(this);
   child_->setGeometry(rect());
   AppLifecycle::instance().observe(this, [this](AppLifecycleState) { syncTicker(); });
+  // Someone starting to talk on the radio sets the seats pulsing: the host
+  // wakes for it, and settles again once nobody talks.
+  if (motion_) connect(motion_, &BusMotion::changed, this, [this] { syncTicker(); });
   sync();
 }
 
@@ -166,8 +169,16 @@ bool BusImmersion::mayTick() const {
   return state == AppLifecycleState::resumed || state == AppLifecycleState::inactive;
 }
 
+bool BusImmersion::moving() const {
+  if (!motion_) return false;
+  return entering_ || motion_->parallax() != target_ || !motion_->speaking().isEmpty();
+}
+
 void BusImmersion::syncTicker() {
-  const bool want = mayTick();
+  // A settled scene asks for no frames: its clock stands still with the
+  // ticker time, so nothing it draws changes until the camera has somewhere
+  // to go or a seat pulses again.
+  const bool want = mayTick() && moving();
   if (want == onTicker_) return;
   if (want) {
     runStart_ = clock().monotonic();
@@ -219,6 +230,7 @@ void BusImmersion::tick(double t) {
   const QPointF gap = target_ - p;
   if (std::hypot(gap.x(), gap.y()) < 0.002) p = target_;
   motion_->set({.clock = t, .parallax = p});
+  syncTicker();
 }
 
 void BusImmersion::hover(QPointF local) {
@@ -226,6 +238,7 @@ void BusImmersion::hover(QPointF local) {
   if (width() <= 0 || height() <= 0) return;
   target_ = QPointF(std::clamp(local.x() / width() * 2 - 1, -1.0, 1.0),
                     std::clamp(local.y() / height() * 2 - 1, -1.0, 1.0));
+  syncTicker();
 }
 
 void BusImmersion::skip() {
@@ -287,6 +300,7 @@ bool BusImmersion::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::Leave:
       target_ = QPointF();
+      syncTicker();
       break;
     case QEvent::PaletteChange:
     case QEvent::StyleChange:

@@ -103,8 +103,10 @@ class BusParallax : public QWidget {
 // ticker through the 2.5 s step-in (with a Skip button, key
 // "bus-step-skip") and then eases the camera toward the pointer.
 // The ticker runs only while the host is shown and the app is not hidden
-// or paused, and never under reduce-motion; its time stands still
-// meanwhile, so the step-in and the clock go on where they stopped.
+// or paused, never under reduce-motion, and only while something moves
+// (the step-in, the camera on its way to the pointer, a speaking seat's
+// pulse); its time stands still meanwhile, so the step-in and the clock go
+// on where they stopped.
 class BusImmersion : public QWidget, private FrameClient {
   Q_OBJECT
  public:
@@ -153,6 +155,9 @@ class BusImmersion : public QWidget, private FrameClient {
   void rebuild();
   void syncTicker();
   bool mayTick() const;
+  // Whether anything is on its way: the step-in, the camera toward its
+  // target, or the pulse of a speaking seat.
+  bool moving() const;
   double tickerSeconds() const;
 
   QPointer<BusMotion> motion_;

@@ -209,32 +209,81 @@ class PhotoQuadView : public QGraphicsView {
 
 // ---------------------------------------------------------------- the whiteboard group
 
-// Keeps what a widget draws only where the mask image is opaque: the mask
-// is stretched over the whole widget (medium filtering) and laid over its
-// drawing with destination-in.
-class BoardMaskEffect : public QGraphicsEffect {
+// Draws the whiteboard group from a picture of it, taken once per change of
+// what the group shows: the plate under the board repaints with every
+// camera step, and without the picture each step would draw the board's
+// content and every light on it again. The sheen, which follows the
+// camera, is drawn over the picture on every draw; the board mask, when
+// there is one, keeps only where it is opaque (stretched over the whole
+// group, laid over with destination-in).
+class BoardCacheEffect : public QGraphicsEffect {
  public:
-  BoardMaskEffect(QImage mask, QObject* parent) : QGraphicsEffect(parent), mask_(std::move(mask)) {}
+  BoardCacheEffect(QImage mask, std::function<void(QPainter&)> sheen, QObject* parent)
+      : QGraphicsEffect(parent), mask_(std::move(mask)), sheen_(std::move(sheen)) {}
+
+  // What the group shows changed: the next draw takes a new picture.
+  void invalidate() {
+    stale_ = true;
+    update();
+  }
+  // Whether the next draw takes a new picture.
+  bool stale() const { return stale_ || picture_.isNull(); }
 
  protected:
+  void sourceChanged(ChangeFlags flags) override {
+    if (flags & (SourceAttached | SourceBoundingRectChanged | SourceInvalidated)) stale_ = true;
+  }
+
   void draw(QPainter* painter) override {
-    QPoint offset;
-    QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-    if (pixmap.isNull()) return;
     const QRectF whole = sourceBoundingRect(Qt::LogicalCoordinates);
-    {
-      QPainter pp(&pixmap);
-      pp.setRenderHint(QPainter::SmoothPixmapTransform);
-      pp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-      // The pixmap may hold only part of the widget (its exposed or masked
-      // part), starting at `offset`.
-      pp.drawImage(QRectF(whole.topLeft() - QPointF(offset), whole.size()), mask_);
+    if (stale()) {
+      QPoint offset;
+      QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+      if (pixmap.isNull()) return;
+      picture_ = pixmap;
+      offset_ = offset;
+      // The mask at the picture's own pixels, so that laying it over takes
+      // no scaling on each draw.
+      fittedMask_ = QImage();
+      if (!mask_.isNull()) {
+        fittedMask_ = mask_.scaled((whole.size() * pixmap.devicePixelRatio()).toSize(), Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation);
+        fittedMask_.setDevicePixelRatio(pixmap.devicePixelRatio());
+        // Without a sheen the mask goes into the picture once.
+        if (!sheen_) keepMasked(picture_, offset_, whole);
+      }
+      // A picture of only part of the group cannot stand for the rest.
+      stale_ = !QRectF(QPointF(offset), pixmap.deviceIndependentSize()).contains(whole);
     }
-    painter->drawPixmap(offset, pixmap);
+    if (!sheen_) {
+      painter->drawPixmap(offset_, picture_);
+      return;
+    }
+    QPixmap out = picture_;
+    {
+      QPainter pp(&out);
+      pp.translate(-QPointF(offset_));
+      sheen_(pp);
+    }
+    if (!fittedMask_.isNull()) keepMasked(out, offset_, whole);
+    painter->drawPixmap(offset_, out);
   }
 
  private:
+  void keepMasked(QPixmap& pixmap, QPoint offset, const QRectF& whole) const {
+    QPainter pp(&pixmap);
+    pp.setRenderHint(QPainter::SmoothPixmapTransform);
+    pp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    // The pixmap may hold only part of the group, starting at `offset`.
+    pp.drawImage(QRectF(whole.topLeft() - QPointF(offset), whole.size()), fittedMask_);
+  }
+
   QImage mask_;
+  QImage fittedMask_;
+  std::function<void(QPainter&)> sheen_;
+  QPixmap picture_;
+  QPoint offset_;
+  bool stale_ = true;
 };
 
 struct BoardInputs {
@@ -264,8 +313,9 @@ class PhotoBoardGroup : public QWidget {
     glare_ = new PhotoPainterLayer<BusGlarePainter>(glare(in), in.motion, this);
     glare_->setObjectName(QStringLiteral("board-glare"));
     edge_ = new PhotoPainterLayer<BoardEdgeGlare>({quad}, nullptr, this);
-    surface_ = new PhotoPainterLayer<BoardSurfacePainter>({quad, in.motion}, in.motion, this);
-    surface_->setObjectName(QStringLiteral("board-surface"));
+    // Whatever the board's content draws reaches its scene: the picture of
+    // the group is taken again then.
+    connect(content_->scene(), &QGraphicsScene::changed, this, [this] { invalidate(); });
     set(in);
   }
 
@@ -277,14 +327,28 @@ class PhotoBoardGroup : public QWidget {
     light_->setPainter(overlay(in));
     glare_->setPainter(glare(in));
     edge_->setPainter({quad});
-    surface_->setPainter({quad, in.motion});
-    if (in.mask.cacheKey() != maskKey_) {
+    const BoardSurfacePainter surface{quad, in.motion};
+    const bool sheenMoved = surface.shouldRepaint(surface_);
+    surface_ = surface;
+    if (in.motion != motion_) {
+      if (motion_) disconnect(motion_, nullptr, this, nullptr);
+      motion_ = in.motion;
+      // Only the sheen follows the camera; the picture stays.
+      if (motion_) connect(motion_, &Notifier::changed, this, [this] { update(); });
+    }
+    if (in.mask.cacheKey() != maskKey_ || !effect_) {
       maskKey_ = in.mask.cacheKey();
       mask_ = in.mask;
       applyMask();
     }
     place();
+    invalidate();
+    if (sheenMoved) update();
   }
+
+  // Whether the next paint of the group draws its layers again, rather than
+  // the picture of them.
+  bool stale() const { return !effect_ || effect_->stale(); }
 
   QWidget* content() const { return content_->content(); }
   void detach() { content_->detach(); }
@@ -309,18 +373,24 @@ class PhotoBoardGroup : public QWidget {
                            in.plate};
   }
   void place() {
-    for (QWidget* w : std::initializer_list<QWidget*>{fill_, content_, light_, glare_, edge_, surface_}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{fill_, content_, light_, glare_, edge_}) {
       w->setGeometry(rect());
       w->raise();
     }
   }
-  // The group drawn into its own layer and kept where the mask is opaque.
+  void invalidate() {
+    if (effect_) effect_->invalidate();
+  }
+  // The group drawn from its picture and kept where the mask is opaque.
   void applyMask() {
-    if (mask_.isNull() || size().isEmpty()) {
+    if (size().isEmpty()) {
       setGraphicsEffect(nullptr);
+      effect_ = nullptr;
       return;
     }
-    setGraphicsEffect(new BoardMaskEffect(mask_, this));
+    effect_ = new BoardCacheEffect(
+        mask_, [this](QPainter& p) { surface_.paint(p, QSizeF(size())); }, this);
+    setGraphicsEffect(effect_);
   }
 
   PhotoPainterLayer<PolygonFill>* fill_;
@@ -328,7 +398,10 @@ class PhotoBoardGroup : public QWidget {
   PhotoPainterLayer<PlateLightOverlay>* light_;
   PhotoPainterLayer<BusGlarePainter>* glare_;
   PhotoPainterLayer<BoardEdgeGlare>* edge_;
-  PhotoPainterLayer<BoardSurfacePainter>* surface_;
+  // The sheen over the board, drawn over the group's picture.
+  BoardSurfacePainter surface_;
+  QPointer<BusMotion> motion_;
+  QPointer<BoardCacheEffect> effect_;
   QImage mask_;
   qint64 maskKey_ = 0;
 };
