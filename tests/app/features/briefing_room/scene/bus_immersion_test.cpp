@@ -232,11 +232,13 @@ TEST_F(BusImmersionTest, TheCameraEasesTowardThePointerAndBack) {
   EXPECT_DOUBLE_EQ(motion.parallax().y(), 0);
 
   // One step per 33.3 ms at the most, the clock with it: on 16 ms frames
-  // that is every third frame.
+  // that is every third frame, until the camera lands on its target at the
+  // 18th step; then nothing moves and no frame is asked for.
   QSignalSpy spy(&motion, &BusMotion::changed);
   runFor(milliseconds(1008));
-  EXPECT_EQ(spy.count(), 21);
-  EXPECT_NEAR(motion.parallax().x(), x, 0.01);
+  EXPECT_EQ(spy.count(), 18);
+  EXPECT_EQ(motion.parallax(), QPointF(x, 0));
+  EXPECT_FALSE(host->ticking());
 
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(host, &leave);
