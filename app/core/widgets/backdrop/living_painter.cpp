@@ -422,11 +422,64 @@ void paintEdges(QPainter& p, const LivingPainter& look, const Vignette& vignette
   }
 }
 
+// The glows are three radial gradients as wide as the box, their colour
+// changing by less than a step of 8-bit colour over several pixels: drawn
+// into an image an eighth of the box's size and laid over it smoothly
+// scaled, they look the same for a sixty-fourth of the gradients' pixels.
+constexpr int kGlowScale = 8;
+
+// The three glows at a scene time laid over one another on a clear ground,
+// an image of the box at 1 / kGlowScale: added up when dark, each over the
+// ones before when light, as they are laid over the base.
+QImage glowsAt(const LivingPainter& look, double W, double H, double T) {
+  const int w = int(std::ceil(W / kGlowScale)), h = int(std::ceil(H / kGlowScale));
+  QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  const double radius = std::max(0.8 * std::min(W, H), 0.45 * std::max(W, H));
+  const QColor colors[] = {look.accent, hueShifted(look.accent, 28), hueShifted(look.accent, 328)};
+  QPainter p(&layer);
+  p.setCompositionMode(look.dark ? QPainter::CompositionMode_Plus : QPainter::CompositionMode_SourceOver);
+  // Each pixel of the image holds the middle of its cell of the box, as the
+  // smooth scaling reads it back.
+  p.scale(1.0 / kGlowScale, 1.0 / kGlowScale);
+  for (int i = 0; i < 3; ++i) {
+    const double e = 2.1 * i;
+    const QPointF centre((0.5 + 0.38 * std::sin(0.045 * T + e)) * W, (0.5 + 0.34 * std::cos(1.3 * e + 0.037 * T)) * H);
+    QRadialGradient glow(centre, radius);
+    glow.setColorAt(0, qorWithOpacity(colors[i], look.dark ? 0.16 : 0.2));
+    glow.setColorAt(1, qorWithOpacity(colors[i], 0));
+    // In bands of rows, as the scene is painted: a taller fill wakes the
+    // raster engine's thread pool for a few thousand pixels.
+    forEachPaintBand(QRegion(0, 0, w, h), 1.0, [&](const QRect& band) {
+      p.fillRect(QRectF(band.x() * double(kGlowScale), band.y() * double(kGlowScale), band.width() * double(kGlowScale),
+                        band.height() * double(kGlowScale)),
+                 glow);
+    });
+  }
+  return layer;
+}
+
+// Lays the glows' image over what the painter holds, scaled up to the box.
+void drawGlows(QPainter& p, const QImage& layer, bool dark) {
+  p.save();
+  p.setCompositionMode(dark ? QPainter::CompositionMode_Plus : QPainter::CompositionMode_SourceOver);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRectF(0, 0, layer.width() * double(kGlowScale), layer.height() * double(kGlowScale)), layer,
+              QRectF(0, 0, layer.width(), layer.height()));
+  p.restore();
+}
+
 }  // namespace
 
 void LivingPainter::paint(QPainter& p, const QSizeF& size, double T) const {
   paintScenery(p, size, T);
   paintMotion(p, size, T);
+}
+
+void LivingPainter::paintGlows(QPainter& p, const QSizeF& size, double T) const {
+  if (size.width() <= 0 || size.height() <= 0) return;
+  drawGlows(p, glowsAt(*this, size.width(), size.height(), T), dark);
 }
 
 void LivingPainter::paintScenery(QPainter& p, const QSizeF& size, double T, const QRegion* area) const {
@@ -438,16 +491,7 @@ void LivingPainter::paintScenery(QPainter& p, const QSizeF& size, double T, cons
   const double hz = horizonOf(H);
 
   // Glows.
-  const double radius = std::max(0.8 * std::min(W, H), 0.45 * std::max(W, H));
-  const QColor glowColors[] = {accent, hueShifted(accent, 28), hueShifted(accent, 328)};
-  std::array<QRadialGradient, 3> glows;
-  for (int i = 0; i < 3; ++i) {
-    const double e = 2.1 * i;
-    const QPointF centre((0.5 + 0.38 * std::sin(0.045 * T + e)) * W, (0.5 + 0.34 * std::cos(1.3 * e + 0.037 * T)) * H);
-    glows[size_t(i)] = QRadialGradient(centre, radius);
-    glows[size_t(i)].setColorAt(0, qorWithOpacity(glowColors[i], dark ? 0.16 : 0.2));
-    glows[size_t(i)].setColorAt(1, qorWithOpacity(glowColors[i], 0));
-  }
+  const QImage glowLayer = glowsAt(*this, W, H, T);
 
   // Hills: the ridge sampled every 8 pixels, closed along the horizon. For
   // a box, only the stretch of ridge over it (and a sample beyond either
@@ -487,9 +531,10 @@ void LivingPainter::paintScenery(QPainter& p, const QSizeF& size, double T, cons
   auto layers = [&](const QRectF& box) {
     // Base.
     p.fillRect(box, background);
-    p.setCompositionMode(dark ? QPainter::CompositionMode_Plus : QPainter::CompositionMode_SourceOver);
-    for (const QRadialGradient& glow : glows) p.fillRect(box, glow);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    drawGlows(p, glowLayer, dark);
+    p.restore();
     if (box.top() <= hz + 3 && box.bottom() >= hz - 0.03 * H - 4) {
       const QPainterPath hills = hillsOver(box.left(), box.right());
       p.fillPath(hills, qorWithOpacity(accent, dark ? 0.08 : 0.1));

@@ -36,6 +36,9 @@ struct LivingPainter {
 
   // The whole scene: paintScenery, then paintMotion.
   void paint(QPainter& painter, const QSizeF& size, double sceneSeconds) const;
+  // The glows alone at a scene time, laid over what the painter holds as
+  // they are over the base: soft enough to be drawn small and scaled up.
+  void paintGlows(QPainter& painter, const QSizeF& size, double sceneSeconds) const;
   // The layers that barely move (base, glows, hills, sky, summer's band and
   // ground) and the vignette over the whole scene: the glows drift about a
   // pixel a second, the hills less, so the living background keeps them in
