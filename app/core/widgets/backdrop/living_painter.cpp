@@ -459,14 +459,25 @@ QImage glowsAt(const LivingPainter& look, double W, double H, double T) {
   return layer;
 }
 
-// Lays the glows' image over what the painter holds, scaled up to the box.
-void drawGlows(QPainter& p, const QImage& layer, bool dark) {
+// Lays the glows' image over what the painter holds, scaled up to the box,
+// in `rows` (none: all of it). Only the image's rows that reach them are
+// scaled, with a row to spare either side so the smooth scaling reads the
+// same pixels as for the whole box: under a clip of a few rows, a scaled
+// image as tall as the box would be laid out over its whole height and
+// handed to the raster engine's thread pool.
+void drawGlows(QPainter& p, const QImage& layer, bool dark, const QRectF* rows = nullptr) {
+  int first = 0, last = layer.height();
+  if (rows) {
+    first = std::max(0, int(std::floor(rows->top() / kGlowScale)) - 1);
+    last = std::min(layer.height(), int(std::ceil(rows->bottom() / kGlowScale)) + 1);
+    if (last <= first) return;
+  }
   p.save();
   p.setCompositionMode(dark ? QPainter::CompositionMode_Plus : QPainter::CompositionMode_SourceOver);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(QRectF(0, 0, layer.width() * double(kGlowScale), layer.height() * double(kGlowScale)), layer,
-              QRectF(0, 0, layer.width(), layer.height()));
+  p.drawImage(QRectF(0, first * double(kGlowScale), layer.width() * double(kGlowScale), (last - first) * double(kGlowScale)),
+              layer, QRectF(0, first, layer.width(), last - first));
   p.restore();
 }
 
@@ -533,7 +544,7 @@ void LivingPainter::paintScenery(QPainter& p, const QSizeF& size, double T, cons
     p.fillRect(box, background);
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
-    drawGlows(p, glowLayer, dark);
+    drawGlows(p, glowLayer, dark, &box);
     p.restore();
     if (box.top() <= hz + 3 && box.bottom() >= hz - 0.03 * H - 4) {
       const QPainterPath hills = hillsOver(box.left(), box.right());
