@@ -13,6 +13,11 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace qor {
 namespace {
@@ -57,6 +62,70 @@ TEST(LivingPainterTest, PaintsNothingInAnEmptyBoxAndMovesWithTime) {
   };
   EXPECT_EQ(at(0), at(0)) << "the same time paints the same scene";
   EXPECT_NE(at(0), at(2.5));
+}
+
+// The glows are drawn small and scaled up: over the base they look as the
+// three full-size radial gradients do (added when dark, laid over when light),
+// at window sizes from small to large, wherever the glows have drifted.
+TEST(LivingPainterTest, TheGlowsLookAsTheirFullSizeGradients) {
+  auto fullSize = [](const LivingPainter& look, QSize size, double t) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(look.background);
+    QPainter p(&image);
+    const double W = size.width(), H = size.height();
+    const double radius = std::max(0.8 * std::min(W, H), 0.45 * std::max(W, H));
+    QColor colors[3];
+    for (int i = 0; i < 3; ++i) {
+      const int shift[] = {0, 28, 328};
+      QColor hsl = look.accent.toHsl();
+      colors[i] = QColor::fromHslF(float(((std::max(0, hsl.hslHue()) + shift[i]) % 360) / 360.0),
+                                   hsl.hslSaturationF(), hsl.lightnessF());
+    }
+    p.setCompositionMode(look.dark ? QPainter::CompositionMode_Plus : QPainter::CompositionMode_SourceOver);
+    for (int i = 0; i < 3; ++i) {
+      const double e = 2.1 * i;
+      QRadialGradient g(QPointF((0.5 + 0.38 * std::sin(0.045 * t + e)) * W, (0.5 + 0.34 * std::cos(1.3 * e + 0.037 * t)) * H),
+                        radius);
+      QColor c = colors[i];
+      c.setAlphaF(look.dark ? 0.16f : 0.2f);
+      g.setColorAt(0, c);
+      c.setAlphaF(0);
+      g.setColorAt(1, c);
+      p.fillRect(image.rect(), g);
+    }
+    return image;
+  };
+  for (const QSize size : {QSize(600, 400), QSize(900, 560), QSize(1400, 875), QSize(601, 397)}) {
+    for (bool dark : {true, false}) {
+      for (double t : {0.0, 37.5}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << (dark ? " dark" : " light")
+                                        << " at " << t);
+        const LivingPainter look{QColor(0xC8102E), dark ? QColor(0x0D1117) : QColor(0xF6F8FA), dark,
+                                 QorBackdropSeason::winter};
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(look.background);
+        {
+          QPainter p(&drawn);
+          look.paintGlows(p, QSizeF(size), t);
+        }
+        const QImage expected = fullSize(look, size, t);
+        qint64 sum = 0;
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y) {
+          for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+            for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+              sum += std::abs(d);
+              worst = std::max(worst, std::abs(d));
+            }
+          }
+        }
+        // A few steps of 8-bit colour at most (each way rounds its faint colours), under one on average.
+        EXPECT_LE(worst, 6);
+        EXPECT_LT(double(sum) / (3.0 * size.width() * size.height()), 1.0);
+      }
+    }
+  }
 }
 
 class LivingBackgroundTest : public test::MotionTest {
