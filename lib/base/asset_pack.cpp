@@ -3,6 +3,7 @@
 #include "lib/base/log.h"
 #include "lib/base/module_folder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -16,6 +17,14 @@ struct PackState {
   QMutex mutex;
   QSet<QString> registered;
 };
+
+// A binary resource pack opens with "qres" and a header of five 32-bit fields.
+bool looksLikeResourcePack(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  constexpr qint64 kHeaderBytes = 20;
+  return file.size() >= kHeaderBytes && file.read(4) == QByteArrayLiteral("qres");
+}
 
 PackState& packState() {
   static PackState state;
@@ -41,7 +50,9 @@ bool registerAssetPack(const QString& path) {
   }
   // Qt maps the file (where the platform can) and keeps it while it is
   // registered: the pictures are read from the file as they are asked for.
-  if (!QResource::registerResource(absolute)) {
+  // A file too short to map, or without the pack's mark, is refused here:
+  // Qt reads such a file into a buffer it does not free when it refuses it.
+  if (!looksLikeResourcePack(absolute) || !QResource::registerResource(absolute)) {
     log("Assets", QStringLiteral("%1 is no resource pack: plates, sprites, films and the emoji font will be missing")
                       .arg(absolute));
     return false;
