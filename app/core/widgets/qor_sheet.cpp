@@ -8,6 +8,7 @@
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/motion/motion.h"
+#include "lib/ui/paint_bands.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -440,12 +441,14 @@ QorModal* QorModal::of(const QWidget* widget) {
   return nullptr;
 }
 
-void QorModal::paintEvent(QPaintEvent*) {
+void QorModal::paintEvent(QPaintEvent* event) {
   if (options_.kind == Kind::popover) return;  // a pop-over leaves the window clear
   QPainter p(this);
   QColor scrim = options_.barrier;
   scrim.setAlphaF(float(scrim.alphaF() * std::clamp(shown(), 0.0, 1.0)));
-  p.fillRect(rect(), scrim);
+  // The scrim repaints with every frame of a living background under it:
+  // only the parts asked for, in bands that stay on this thread.
+  forEachPaintBand(event->region(), devicePixelRatioF(), [&](const QRect& band) { p.fillRect(band, scrim); });
 }
 
 void QorModal::resizeEvent(QResizeEvent*) {

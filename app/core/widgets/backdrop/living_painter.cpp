@@ -415,11 +415,12 @@ void paintEdges(QPainter& p, const LivingPainter& look, const Vignette& vignette
     }
   }
   // Rectangle by rectangle: Qt copies a rectangle of an image faster than
-  // it blends a whole one through a clip of many rectangles.
-  for (const QRect& r : inLayer) {
+  // it blends a whole one through a clip of many rectangles; in bands, so a
+  // tall one stays off the raster engine's thread pool.
+  forEachPaintBand(inLayer, dpr, [&](const QRect& r) {
     p.drawImage(QRectF(r.translated(box.topLeft())), layer,
                 QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
-  }
+  });
 }
 
 // The glows are three radial gradients as wide as the box, their colour

@@ -5,8 +5,10 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/theme/theme_fixture.h"
+#include "tests/support/harness/pool_threads.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +72,28 @@ TEST_F(QorSheetTest, SheetAnswersWithItsValueOrNone) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(*answer, std::nullopt) << "Escape dismisses with none";
+}
+
+// A moving background under a sheet repaints its scrim with every frame:
+// a fill that tall went to the raster engine's thread pool, which woke its
+// threads thirty times a second for a few rows of pixels each.
+TEST_F(QorSheetTest, TheScrimRepaintsOnThePaintingThread) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  window.resize(800, 1200);
+  auto ask = [&]() -> QCoro::Task<> { co_await showQorSheet(&window, twoFields); };
+  startDetached(ask());
+  QorModal* modal = QorModal::topmost(&window);
+  ASSERT_NE(modal, nullptr);
+  ASSERT_EQ(modal->height(), 1200);
+  QImage frame(modal->size(), QImage::Format_ARGB32_Premultiplied);
+  frame.fill(Qt::white);
+  if (!test::PoolThreads::listed()) GTEST_SKIP() << "the system does not list a process's threads";
+  const test::PoolThreads pool;
+  modal->render(&frame, QPoint(), QRegion(modal->rect()), QWidget::RenderFlags());
+  EXPECT_FALSE(pool.started());
+  EXPECT_NE(frame.pixel(5, 5), qRgb(255, 255, 255)) << "the scrim is painted";
+  EXPECT_EQ(frame.pixel(5, 1195), frame.pixel(5, 5)) << "all the way down";
+  modal->close(QVariant());
 }
 
 TEST_F(QorSheetTest, FocusStaysInsideAndTheScrimDismisses) {

@@ -1,5 +1,6 @@
 #include "app/core/widgets/backdrop/living_scene.h"
 #include "app/core/widgets/backdrop/living_painter.h"
+#include "tests/support/harness/pool_threads.h"
 
 #include <QImage>
 #include <QPainter>
@@ -41,6 +42,37 @@ QImage whole(const LivingPainter& look, QSize size, double t) {
   look.paintScenery(p, QSizeF(size), LivingScene::sceneryTimeFor(t));
   look.paintMotion(p, QSizeF(size), t);
   return image;
+}
+
+// A frame repaints what moved in tall rectangles where a window's paint
+// region merges its parts (a road's edge from the horizon down): each went
+// to the raster engine's thread pool and woke its threads every frame.
+TEST(LivingSceneTest, AFrameRepaintsOnThePaintingThread) {
+  const QSize size(900, 1200);
+  const QRect box(QPoint(0, 0), size);
+  const LivingPainter look{QColor(0x3D8BFF), QColor(0x0D1117), true, QorBackdropSeason::winter};
+  LivingScene scene;
+  QImage screen(size, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&screen);
+    scene.paint(p, look, size, 1.0, 40.0, QRegion(box));
+  }
+  // The window asks for all but a page's card, and clips to what it asks.
+  const QRegion asked = QRegion(box) - QRegion(200, 300, 500, 600);
+  if (!test::PoolThreads::listed()) GTEST_SKIP() << "the system does not list a process's threads";
+  const test::PoolThreads pool;
+  {
+    QPainter p(&screen);
+    p.setClipRegion(asked);
+    scene.paint(p, look, size, 1.0, 40.0 + kFrame, asked);
+  }
+  EXPECT_FALSE(pool.started());
+  QImage expected = whole(look, size, 40.0 + kFrame);
+  {
+    QPainter p(&expected);
+    p.drawImage(QRect(200, 300, 500, 600), screen, QRect(200, 300, 500, 600));
+  }
+  EXPECT_LE(largestDifference(screen, expected), 1) << "and the frame is the scene";
 }
 
 // Frame after frame only the changed region is painted; the picture on screen stays the
