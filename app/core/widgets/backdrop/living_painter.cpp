@@ -338,6 +338,18 @@ std::pair<size_t, size_t> rowsReaching(const Road& road, const QRect& rows, doub
   return {first, last};
 }
 
+// Calls `paint` with each rectangle of `shown` the road's points from
+// `first` to `last` can reach and the range of them that reaches it.
+template <class Paint>
+void forEachPart(const Road& road, size_t first, size_t last, const QRegion& shown, Paint&& paint) {
+  for (const QRect& part : shown) {
+    auto [from, to] = rowsReaching(road, part, kEdgeReach);
+    from = std::max(from, first);
+    to = std::min(to, last);
+    if (to > from) paint(part, from, to);
+  }
+}
+
 // The road's points from `first` to `last` (both edges) are the ones that
 // reach `shown`, the part of the box to paint that the road can touch.
 void paintEdges(QPainter& p, const LivingPainter& look, const Vignette& vignette, const Road& road, size_t first,
@@ -383,26 +395,34 @@ void paintEdges(QPainter& p, const LivingPainter& look, const Vignette& vignette
   layer.setDevicePixelRatio(dpr);
   // Only what will be laid over the scene is cleared and drawn.
   const QRegion inLayer = shown.translated(-box.topLeft());
-  const size_t count = last - first + 1;
-  const bool fromHorizon = first == 0, toBottom = last + 1 == road.left.size();
   {
     QPainter q(&layer);
     q.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : inLayer) q.fillRect(r, Qt::transparent);
-    q.setClipRegion(inLayer);
     q.setRenderHint(QPainter::Antialiasing);
     q.setPen(Qt::NoPen);
     q.translate(-box.topLeft());
-    for (const auto& band : bands) {
-      if (!band.color.isValid()) continue;
-      const QBrush brush = vignette.brush(band.color);
-      for (const auto* edge : {&road.left, &road.right}) {
-        fillOutline(q,
-                    strokeOutline(edge->data() + first, count, band.width, band.roundEnds && fromHorizon,
-                                  band.roundEnds && toBottom),
-                    brush);
+    QBrush brushes[std::size(bands)];
+    for (size_t b = 0; b < std::size(bands); ++b)
+      if (bands[b].color.isValid()) brushes[b] = vignette.brush(bands[b].color);
+    // Rectangle by rectangle of what is shown, each with only the road's
+    // points that reach it: under a clip of many rectangles Qt rasterises an
+    // edge from the horizon down for the few tiles of it that are painted.
+    forEachPart(road, first, last, shown, [&](const QRect& part, size_t from, size_t to) {
+      q.setClipRect(part);
+      const size_t count = to - from + 1;
+      const bool fromHorizon = from == 0, toBottom = to + 1 == road.left.size();
+      for (size_t b = 0; b < std::size(bands); ++b) {
+        const auto& band = bands[b];
+        if (!band.color.isValid()) continue;
+        for (const auto* edge : {&road.left, &road.right}) {
+          const QPolygonF outline = strokeOutline(edge->data() + from, count, band.width,
+                                                  band.roundEnds && fromHorizon, band.roundEnds && toBottom);
+          if (outline.boundingRect().intersects(QRectF(part))) fillOutline(q, outline, brushes[b]);
+        }
       }
-    }
+    });
+    q.setClipRegion(inLayer.translated(box.topLeft()));
     // The centre dashes, flowing towards the viewer, with flat ends: they lie
     // on nothing else of the layer but at the horizon, where the edges meet.
     for (const Road::Dash& dash : road.dashes) {
@@ -598,10 +618,6 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
     const auto [first, last] = rowsReaching(road, shown.boundingRect(), kEdgeReach);
     p.save();
     p.setClipRect(ground, Qt::IntersectClip);
-    QPolygonF surface;
-    surface.reserve(qsizetype(2 * (last - first + 1)));
-    for (size_t i = first; i <= last; ++i) surface << road.left[i];
-    for (size_t i = last + 1; i-- > first;) surface << road.right[i];
     // The surface's opacity runs from 0.05 to 0.12 (x 0.9 light) down the
     // ground; under the vignette its colour moves too, so a few stops.
     const double c = dark ? 1 : 0.9;
@@ -610,7 +626,18 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
       roadFill.setColorAt(k, vignette.over(qorWithOpacity(accent, (0.05 + 0.07 * k) * c), hz + k * (H - hz)));
     p.setPen(Qt::NoPen);
     p.setBrush(roadFill);
-    p.drawPolygon(surface);
+    // As the edges below: rectangle by rectangle, the rows that reach it.
+    forEachPart(road, first, last, shown, [&](const QRect& part, size_t from, size_t to) {
+      QPolygonF surface;
+      surface.reserve(qsizetype(2 * (to - from + 1)));
+      for (size_t i = from; i <= to; ++i) surface << road.left[i];
+      for (size_t i = to + 1; i-- > from;) surface << road.right[i];
+      if (!surface.boundingRect().intersects(QRectF(part))) return;
+      p.save();
+      p.setClipRect(part, Qt::IntersectClip);
+      p.drawPolygon(surface);
+      p.restore();
+    });
     paintEdges(p, *this, vignette, road, first, last, shown, area);
     p.restore();
   }
