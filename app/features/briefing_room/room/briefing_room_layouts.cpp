@@ -222,7 +222,6 @@ QSizeF BriefingRoomWide::canvasSize() const {
 
 void BriefingRoomWide::build() {
   BriefingRoomScreenState& s = *state_;
-  const BusPalette palette = s.palette();
   const TeamIdentity identity = s.identity().value_or(TeamIdentity::fallback(QStringLiteral("Team")));
   buildScene();
   veil_ = new Veil(this);
