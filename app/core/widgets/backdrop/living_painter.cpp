@@ -422,7 +422,7 @@ void paintEdges(QPainter& p, const LivingPainter& look, const Vignette& vignette
         }
       }
     });
-    q.setClipRegion(inLayer.translated(box.topLeft()));
+    q.setClipRegion(shown);
     // The centre dashes, flowing towards the viewer, with flat ends: they lie
     // on nothing else of the layer but at the horizon, where the edges meet.
     for (const Road::Dash& dash : road.dashes) {
