@@ -118,9 +118,14 @@ TEST_F(PhotorealTrophyLoads, AListedSpriteShowsAndAnUnlistedOneKeepsTheDrawnTrop
   describe(description({"cup_gold_front_256", "cup_gold_front_mask_256"}));
   source->put("cup_gold_front_256", Qt::red);
   source->put("cup_gold_front_mask_256", Qt::white);
+  // Held until the drawn form has been seen: an 8 x 10 sprite can otherwise
+  // decode before the view's load first waits on it, and show at once.
+  const QString cupPath = PhotorealTrophySprites::folder() + "cup_gold_front_256.webp";
+  source->gates.insert(cupPath, Completer<>());
   PhotorealTrophy cup(trophy("cup", 1), Qt::blue, 120, 150);
   ASSERT_TRUE(cup.drawn()) << "the drawn trophy shows while the sprite loads";
   EXPECT_FALSE(cup.isPhotoreal());
+  source->gates[cupPath].complete();
   ASSERT_TRUE(waitUntil([&] { return settled(cup); }));
   EXPECT_TRUE(cup.isPhotoreal());
   EXPECT_TRUE(cup.drawn()->isHidden());
