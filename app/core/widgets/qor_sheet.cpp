@@ -32,6 +32,8 @@ constexpr int kDragZone = 24;
 constexpr int kDialogMaxWidth = 560;
 constexpr int kDialogMinWidth = 280;
 constexpr int kDialogMargin = 24;  // between a dialog and each edge of the window
+// A scrim at least this opaque hides most of a moving backdrop under it.
+constexpr double kVeilingScrim = 0.35;
 
 // Sheets and dialogs hold their content in a scroll area of their own, so
 // that content taller than the window scrolls inside the panel rather than
@@ -153,6 +155,11 @@ QorModal::QorModal(QWidget* window, Options options)
   // frames where the panel reaches past the page's card.
   if (options_.kind == Kind::sheet) QorLivingBackground::addOpaqueCover(panel_, QorRadius::xl);
   if (options_.kind == Kind::drawer) QorLivingBackground::addOpaqueCover(panel_, 0);
+  // Around the panel the scrim darkens the window: a backdrop under it moves
+  // on in a veil's slow steps, so the scrim is not painted again thirty
+  // times a second for a scene it mostly hides. A pop-over has no scrim.
+  if (options_.kind != Kind::popover && options_.barrier.alphaF() >= kVeilingScrim)
+    QorLivingBackground::addVeil(this);
   auto* layout = new QVBoxLayout(panel_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

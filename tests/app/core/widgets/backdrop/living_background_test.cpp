@@ -384,8 +384,9 @@ TEST_F(LivingBackgroundTest, ACardsRoundCornersMoveOnInTheVeilsSteps) {
   }
 }
 
-// A sheet's panel over the moving scene is a cover like a card: what the
-// sheet holds is not painted again with the scene's frames.
+// A sheet's panel over the moving scene is a cover like a card, and its
+// scrim a veil: neither what the sheet holds nor the scrim is painted again
+// with every frame of the scene, which moves on in the veil's steps.
 TEST_F(LivingBackgroundTest, ASheetOverTheSceneDoesNotRepaintWithItsFrames) {
   clock.setNow(fromDateTime(QDateTime(QDate(2027, 1, 2), QTime(12, 0), Qt::UTC)));
   QWidget page;
@@ -417,10 +418,16 @@ TEST_F(LivingBackgroundTest, ASheetOverTheSceneDoesNotRepaintWithItsFrames) {
   const QRect panel(sheet->panel()->mapTo(&page, QPoint(0, 0)), sheet->panel()->size());
   ASSERT_GE(panel.height(), 200);
   EXPECT_TRUE(background->coveredRegion().intersects(panel.adjusted(20, 20, -20, -20)));
+  EXPECT_EQ(background->veiledRegion() + background->coveredRegion(), QRegion(page.rect()))
+      << "the scrim veils all the panel does not cover";
+  PaintLog scrimLog(sheet);
   content->paints = 0;
   backgroundLog.regions.clear();
   for (int i = 0; i < 3 * 62; ++i) step(16ms);
-  EXPECT_GE(backgroundLog.regions.size(), 60) << "the scene moved around the sheet";
+  // Four veil steps a second (some with nothing moved under the scrim).
+  EXPECT_GE(backgroundLog.regions.size(), 6) << "the scene moved on around the sheet";
+  EXPECT_LE(backgroundLog.regions.size(), 3 * 5);
+  EXPECT_LE(scrimLog.regions.size(), 3 * 5) << "the scrim repainted " << scrimLog.regions.size() << " times in 3 s";
   EXPECT_LE(content->paints, 3 * 5) << "the sheet's content repainted " << content->paints << " times in 3 s";
   sheet->close();
   for (int i = 0; i < 30; ++i) step(16ms);
