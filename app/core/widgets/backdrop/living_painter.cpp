@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace qor {
@@ -309,15 +310,19 @@ bool reaches(const QRegion* area, const QRectF& box, double by) {
   return !area || area->intersects(box.adjusted(-by, -by, by, by).toAlignedRect());
 }
 
-QRectF boundsOf(std::initializer_list<QPointF> points) {
+QRectF boundsOf(const QPointF* points, size_t count) {
   double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-  for (const QPointF& pt : points) {
+  for (const QPointF& pt : std::span(points, count)) {
     x0 = std::min(x0, pt.x());
     y0 = std::min(y0, pt.y());
     x1 = std::max(x1, pt.x());
     y1 = std::max(y1, pt.y());
   }
   return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+QRectF boundsOf(std::initializer_list<QPointF> points) {
+  return boundsOf(points.begin(), points.size());
 }
 
 // The indices of the road's points to paint for `rows`: the points of both
@@ -412,10 +417,21 @@ void paintEdges(QPainter& p, const LivingPainter& look, const Vignette& vignette
       q.setClipRect(part);
       const size_t count = to - from + 1;
       const bool fromHorizon = from == 0, toBottom = to + 1 == road.left.size();
+      // An edge whose points stay farther from the part than its widest
+      // band reaches is left out before its outlines are worked out (the
+      // part may be there for a dash or a particle).
+      bool reaching[2];
+      for (int e = 0; e < 2; ++e) {
+        reaching[e] = boundsOf((e == 0 ? road.left : road.right).data() + from, count)
+                          .adjusted(-kEdgeReach, -kEdgeReach, kEdgeReach, kEdgeReach)
+                          .intersects(QRectF(part));
+      }
       for (size_t b = 0; b < std::size(bands); ++b) {
         const auto& band = bands[b];
         if (!band.color.isValid()) continue;
-        for (const auto* edge : {&road.left, &road.right}) {
+        for (int e = 0; e < 2; ++e) {
+          if (!reaching[e]) continue;
+          const auto* edge = e == 0 ? &road.left : &road.right;
           const QPolygonF outline = strokeOutline(edge->data() + from, count, band.width,
                                                   band.roundEnds && fromHorizon, band.roundEnds && toBottom);
           if (outline.boundingRect().intersects(QRectF(part))) fillOutline(q, outline, brushes[b]);
@@ -452,7 +468,24 @@ constexpr int kGlowScale = 8;
 // The three glows at a scene time laid over one another on a clear ground,
 // an image of the box at 1 / kGlowScale: added up when dark, each over the
 // ones before when light, as they are laid over the base.
+QImage drawGlowsAt(const LivingPainter& look, double W, double H, double T);
+
+// The still layers of one scenery step are drawn part by part (the shown
+// scene at the step, the veiled parts at their later steps): the glows'
+// image of the newest step is kept for them.
 QImage glowsAt(const LivingPainter& look, double W, double H, double T) {
+  struct Kept {
+    LivingPainter look;
+    double W = -1, H = -1, T = -1;
+    QImage image;
+  };
+  thread_local Kept kept;
+  if (kept.image.isNull() || !(kept.look == look) || kept.W != W || kept.H != H || kept.T != T)
+    kept = {look, W, H, T, drawGlowsAt(look, W, H, T)};
+  return kept.image;
+}
+
+QImage drawGlowsAt(const LivingPainter& look, double W, double H, double T) {
   const int w = int(std::ceil(W / kGlowScale)), h = int(std::ceil(H / kGlowScale));
   QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);

@@ -146,46 +146,46 @@ void QorLivingBackground::addVeil(QWidget* veil) {
   addCover(veil, 0, true);
 }
 
-QRegion QorLivingBackground::veiledRegion() const {
-  QRegion veiled;
+QorLivingBackground::CoverRegions QorLivingBackground::coverRegions() const {
+  // One pass over the covers: a frame asks for all three parts.
+  CoverRegions out;
   const QPoint origin = mapTo(window(), QPoint(0, 0));
   for (const Cover& c : covers()) {
     const QWidget* w = c.widget.data();
-    if (!c.veil || !w || !w->isVisible() || !stackedAbove(w, this)) continue;
-    veiled += QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()) & shownRect(w);
+    if (!w || !w->isVisible() || !stackedAbove(w, this)) continue;
+    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    const QRect shown = shownRect(w);
+    if (c.veil) {
+      out.veiled += r & shown;
+      continue;
+    }
+    // Inside its corners the cover is opaque across its whole width and height.
+    const int k = int(std::ceil(c.radius));
+    out.covered += (QRegion(r.adjusted(k, 0, -k, 0)) + QRegion(r.adjusted(0, k, 0, -k))) & shown;
+    if (c.radius <= 0) continue;
+    const int m = std::min({k, r.width() / 2, r.height() / 2});
+    const QRegion squares = QRegion(r.left(), r.top(), m, m) + QRegion(r.right() - m + 1, r.top(), m, m) +
+                            QRegion(r.left(), r.bottom() - m + 1, m, m) +
+                            QRegion(r.right() - m + 1, r.bottom() - m + 1, m, m);
+    out.corners += squares & shown;
   }
-  return veiled.translated(-origin) & rect();
+  const QRect box = rect();
+  out.covered = out.covered.translated(-origin) & box;
+  out.veiled = out.veiled.translated(-origin) & box;
+  out.corners = out.corners.translated(-origin) & box;
+  return out;
+}
+
+QRegion QorLivingBackground::veiledRegion() const {
+  return coverRegions().veiled;
 }
 
 QRegion QorLivingBackground::cornersRegion() const {
-  QRegion corners;
-  const QPoint origin = mapTo(window(), QPoint(0, 0));
-  for (const Cover& c : covers()) {
-    const QWidget* w = c.widget.data();
-    if (c.veil || c.radius <= 0 || !w || !w->isVisible() || !stackedAbove(w, this)) continue;
-    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-    const int k = std::min({int(std::ceil(c.radius)), r.width() / 2, r.height() / 2});
-    const QRegion squares = QRegion(r.left(), r.top(), k, k) + QRegion(r.right() - k + 1, r.top(), k, k) +
-                            QRegion(r.left(), r.bottom() - k + 1, k, k) +
-                            QRegion(r.right() - k + 1, r.bottom() - k + 1, k, k);
-    corners += squares & shownRect(w);
-  }
-  return corners.translated(-origin) & rect();
+  return coverRegions().corners;
 }
 
 QRegion QorLivingBackground::coveredRegion() const {
-  QRegion covered;
-  const QPoint origin = mapTo(window(), QPoint(0, 0));
-  for (const Cover& c : covers()) {
-    const QWidget* w = c.widget.data();
-    if (c.veil || !w || !w->isVisible() || !stackedAbove(w, this)) continue;
-    // Inside its corners the cover is opaque across its whole width and height.
-    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-    const int k = int(std::ceil(c.radius));
-    QRegion inner = QRegion(r.adjusted(k, 0, -k, 0)) + QRegion(r.adjusted(0, k, 0, -k));
-    covered += inner & shownRect(w);
-  }
-  return covered.translated(-origin) & rect();
+  return coverRegions().covered;
 }
 
 void QorLivingBackground::showEvent(QShowEvent* event) {
@@ -223,9 +223,13 @@ void QorLivingBackground::sync() {
     started_ = clock().monotonic();
     lastElapsed_ = Micros(0);
   }
+  startFrames();
+}
+
+void QorLivingBackground::startFrames() {
   // No frame ticker wakes the app sixty times a second for these frames.
-  frameTimer_ =
-      clock().periodic(next == Pace::full ? kFullInterval : kSlowInterval, [this] { onFrame(clock().monotonic()); });
+  const Micros interval = pace_ == Pace::slow ? kSlowInterval : glimpse_ ? kGlimpseInterval : kFullInterval;
+  frameTimer_ = clock().periodic(interval, [this] { onFrame(clock().monotonic()); });
 }
 
 void QorLivingBackground::onFrame(Micros now) {
@@ -236,7 +240,8 @@ void QorLivingBackground::onFrame(Micros now) {
 
 void QorLivingBackground::sceneMoved() {
   const double t = sceneTime_.value();
-  const QRegion covered = coveredRegion();
+  const CoverRegions covers = coverRegions();
+  const QRegion& covered = covers.covered;
   // Under a veil the scene moves on in steps of the slow pace: all that
   // changed there since its last step is repainted at once, and between
   // steps the labels and icons on the veil are left alone. A step repaints
@@ -245,10 +250,20 @@ void QorLivingBackground::sceneMoved() {
   // falls further behind the scene than that.
   // The covers' round corners take the veil's steps too: a page's content
   // lies over them and repaints with them.
-  const QRegion veiled = (veiledRegion() + cornersRegion()) - covered;
+  const QRegion veiled = (covers.veiled + covers.corners) - covered;
   // The veil's part comes from its own steps alone; what covers and veil
   // hide is left out of the frame's changed tiles.
   const QRegion hidden = covered + veiled;
+  if (pace_ == Pace::full) {
+    qint64 hiddenArea = 0;
+    for (const QRect& r : hidden) hiddenArea += qint64(r.width()) * r.height();
+    const qint64 area = qint64(width()) * height();
+    const bool glimpse = area > 0 && double(area - hiddenArea) < kGlimpseShare * double(area);
+    if (glimpse != glimpse_) {
+      glimpse_ = glimpse;
+      startFrames();  // the scene's clock runs on: only the frames' spacing changes
+    }
+  }
   QRegion dirty = scene_.changedRegion(painter(), size(), shownTime_, t, &hidden) - hidden;
   shownTime_ = t;
   if (veiled.isEmpty() || t < veiledTime_ || t - veiledTime_ >= kVeiledStep) {

@@ -34,6 +34,13 @@ class QorLivingBackground : public QWidget {
   // frame clock to skip every other tick.
   static constexpr Micros kFullInterval{33'000};
   static constexpr Micros kSlowInterval{250'000};
+  // In front, while the scene shows only in glimpses (less than
+  // kGlimpseShare of it is neither covered nor veiled: the margins around a
+  // page's card), its frames come every kGlimpseInterval. A repaint of a few
+  // pixels costs the window system nearly as much as a large one, and a
+  // sliver of scene moving on 15 times a second looks the same to the eye.
+  static constexpr Micros kGlimpseInterval{66'000};
+  static constexpr double kGlimpseShare = 0.1;
 
   explicit QorLivingBackground(std::optional<QColor> accent = std::nullopt, QWidget* parent = nullptr);
   ~QorLivingBackground() override;
@@ -44,6 +51,8 @@ class QorLivingBackground : public QWidget {
   // The scene's clock runs (at either pace).
   bool isRunning() const;
   Pace pace() const { return pace_; }
+  // In front with the scene showing only in glimpses (frames every kGlimpseInterval).
+  bool glimpsing() const { return glimpse_; }
   // The painter for the palette and date at this moment.
   LivingPainter painter() const;
   // The same for a background with `accent` (none: the palette's primary).
@@ -100,8 +109,13 @@ class QorLivingBackground : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  struct CoverRegions {
+    QRegion covered, veiled, corners;
+  };
+  CoverRegions coverRegions() const;
   void onFrame(Micros now);
   void sync();
+  void startFrames();
   void sceneMoved();
 
   std::optional<QColor> accent_;
@@ -122,6 +136,7 @@ class QorLivingBackground : public QWidget {
   bool behind_ = false;  // visible, another application has the focus
   bool shown_ = false;
   bool reduced_ = false;
+  bool glimpse_ = false;
   qint64 paintedPixels_ = 0;
 };
 

@@ -98,7 +98,11 @@ TEST_F(ShellRepaintTest, IdleFramesRepaintOnlyWhatLiesOverTheMovingBackdrop) {
   PaintRecorder rec;
   run(1000ms);
   ASSERT_TRUE(background->isRunning());
-  EXPECT_GE(rec.paints[background].count, 25) << "the backdrop moves on about 30 times a second";
+  // The page's card leaves the scene only its margins: it moves on there
+  // about 15 times a second.
+  EXPECT_TRUE(background->glimpsing());
+  EXPECT_GE(rec.paints[background].count, 13) << "the backdrop moves on in its glimpses";
+  EXPECT_LE(rec.paints[background].count, 16);
   // Its frames come from a timer of its own: the app's 60 Hz frame clock
   // does not wake an idle window to skip two frames of every three.
   EXPECT_FALSE(FrameTicker::instance().isTicking());

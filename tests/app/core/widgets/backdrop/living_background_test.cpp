@@ -232,6 +232,37 @@ TEST_F(LivingBackgroundTest, FramesRepaintWhatMovedFromTheStillImage) {
   EXPECT_EQ(background.sceneryDraws(), 2) << "the next scenery step";
 }
 
+// A page whose card covers all but the margins shows the scene only in
+// glimpses: its frames come half as often, and at the full rate again once
+// more of the scene shows. The scene's clock runs on unchanged.
+TEST_F(LivingBackgroundTest, AScenePeepingPastACardMovesOnFifteenTimesASecond) {
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  QWidget page;
+  page.resize(640, 400);
+  auto* background = new QorLivingBackground(std::nullopt, &page);
+  background->setGeometry(page.rect());
+  auto* card = new OpaqueCard(&page);
+  card->setGeometry(page.rect().adjusted(8, 8, -8, -8));
+  int notes = 0;
+  QObject::connect(&background->sceneTime(), &Notifier::changed, background, [&] { ++notes; });
+  page.show();
+  step(100ms);
+  EXPECT_TRUE(background->glimpsing()) << "about 7 % of the scene shows";
+  notes = 0;
+  const double from = background->sceneTime().value();
+  step(1000ms);
+  EXPECT_GE(notes, 13);
+  EXPECT_LE(notes, 16);
+  EXPECT_NEAR(background->sceneTime().value() - from, 1.0, 0.07) << "the clock keeps time";
+
+  card->setGeometry(page.rect().adjusted(80, 60, -80, -60));
+  step(100ms);
+  EXPECT_FALSE(background->glimpsing()) << "more than half the scene shows";
+  notes = 0;
+  step(1000ms);
+  EXPECT_GE(notes, 28);
+}
+
 // A hidden background holds no window-sized image; shown again it paints the
 // scene as it stood, its still layers drawn anew.
 TEST_F(LivingBackgroundTest, HiddenItKeepsNoStillImageAndShowsTheSameAgain) {
