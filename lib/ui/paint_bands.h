@@ -15,6 +15,13 @@ inline int paintBandRows(qreal dpr) {
   return std::max(1, int(64 / std::max<qreal>(dpr, 1)));
 }
 
+// The pixels `region` holds (its rectangles do not overlap).
+inline qint64 regionArea(const QRegion& region) {
+  qint64 area = 0;
+  for (const QRect& r : region) area += qint64(r.width()) * r.height();
+  return area;
+}
+
 // Calls `paint` with every band of `region` (logical pixels at `dpr`).
 template <class Paint>
 void forEachPaintBand(const QRegion& region, qreal dpr, Paint&& paint) {

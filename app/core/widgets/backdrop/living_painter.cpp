@@ -468,23 +468,6 @@ constexpr int kGlowScale = 8;
 // The three glows at a scene time laid over one another on a clear ground,
 // an image of the box at 1 / kGlowScale: added up when dark, each over the
 // ones before when light, as they are laid over the base.
-QImage drawGlowsAt(const LivingPainter& look, double W, double H, double T);
-
-// The still layers of one scenery step are drawn part by part (the shown
-// scene at the step, the veiled parts at their later steps): the glows'
-// image of the newest step is kept for them.
-QImage glowsAt(const LivingPainter& look, double W, double H, double T) {
-  struct Kept {
-    LivingPainter look;
-    double W = -1, H = -1, T = -1;
-    QImage image;
-  };
-  thread_local Kept kept;
-  if (kept.image.isNull() || !(kept.look == look) || kept.W != W || kept.H != H || kept.T != T)
-    kept = {look, W, H, T, drawGlowsAt(look, W, H, T)};
-  return kept.image;
-}
-
 QImage drawGlowsAt(const LivingPainter& look, double W, double H, double T) {
   const int w = int(std::ceil(W / kGlowScale)), h = int(std::ceil(H / kGlowScale));
   QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -511,6 +494,21 @@ QImage drawGlowsAt(const LivingPainter& look, double W, double H, double T) {
     });
   }
   return layer;
+}
+
+// The still layers of one scenery step are drawn part by part (the shown
+// scene at the step, the veiled parts at their later steps): the glows'
+// image of the newest step is kept for them.
+QImage glowsAt(const LivingPainter& look, double W, double H, double T) {
+  struct Kept {
+    LivingPainter look;
+    double W = -1, H = -1, T = -1;
+    QImage image;
+  };
+  thread_local Kept kept;
+  if (kept.image.isNull() || !(kept.look == look) || kept.W != W || kept.H != H || kept.T != T)
+    kept = {look, W, H, T, drawGlowsAt(look, W, H, T)};
+  return kept.image;
 }
 
 // Lays the glows' image over what the painter holds, scaled up to the box,

@@ -150,7 +150,7 @@ void LivingScene::paint(QPainter& painter, const LivingPainter& look, QSize size
     look.paintScenery(p, QSizeF(size), sceneryTime, &missing);
     drawn_ += missing;
     ++sceneryDraws_;
-    for (const QRect& r : missing) sceneryPixels_ += qint64(r.width()) * r.height();
+    sceneryPixels_ += regionArea(missing);
   }
   painter.save();
   painter.setClipRegion(region, Qt::IntersectClip);

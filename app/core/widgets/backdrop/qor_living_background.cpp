@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "lib/ui/app_lifecycle.h"
+#include "lib/ui/paint_bands.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QPaintEvent>
@@ -255,10 +256,8 @@ void QorLivingBackground::sceneMoved() {
   // hide is left out of the frame's changed tiles.
   const QRegion hidden = covered + veiled;
   if (pace_ == Pace::full) {
-    qint64 hiddenArea = 0;
-    for (const QRect& r : hidden) hiddenArea += qint64(r.width()) * r.height();
     const qint64 area = qint64(width()) * height();
-    const bool glimpse = area > 0 && double(area - hiddenArea) < kGlimpseShare * double(area);
+    const bool glimpse = area > 0 && double(area - regionArea(hidden)) < kGlimpseShare * double(area);
     if (glimpse != glimpse_) {
       glimpse_ = glimpse;
       startFrames();  // the scene's clock runs on: only the frames' spacing changes
@@ -287,7 +286,7 @@ void QorLivingBackground::paintEvent(QPaintEvent* event) {
   // inside them it paints every pixel, so the scene is not drawn there.
   const QRegion region = event->region() - coveredRegion();
   if (region.isEmpty()) return;
-  for (const QRect& r : region) paintedPixels_ += qint64(r.width()) * r.height();
+  paintedPixels_ += regionArea(region);
   QPainter p(this);
   scene_.paint(p, painter(), size(), devicePixelRatioF(), sceneTime_.value(), region);
 }
