@@ -56,12 +56,6 @@ QList<QPair<QString, QString>> officersOf(FakeBackend& backend, const QString& t
   return out;
 }
 
-bool isOfficer(FakeBackend& backend, const QString& userId, const QString& teamId) {
-  for (const auto& [rider, role] : officersOf(backend, teamId))
-    if (rider == userId && role != u"captain" && role != u"vice_captain") return true;
-  return false;
-}
-
 QJsonValue lookUp(FakeBackend& backend, const QString& table, const char* key, const QString& id, const char* column) {
   for (const QJsonValue& v : backend.table(table)) {
     const QJsonObject r = v.toObject();

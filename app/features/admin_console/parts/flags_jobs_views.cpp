@@ -52,14 +52,6 @@ QString pad2(const QString& s) {
   return s.size() >= 2 ? s : QString(2 - s.size(), u'0') + s;
 }
 
-QWidget* holder(QWidget* child) {
-  auto* w = new QWidget;
-  auto* l = new QVBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(child);
-  return w;
-}
-
 // Reloads the part after a change that took or whose answer was lost (the
 // shown state is then the server's, read afresh).
 void reloadAfter(QPointer<AdminLoader> loader, AdminActionOutcome outcome) {

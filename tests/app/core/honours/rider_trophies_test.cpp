@@ -193,8 +193,9 @@ TEST_F(TrophyReadsTest, RendersTheRiderCabinetAndStrip) {
       settle();
       grabAsShown(QStringLiteral("rider_trophies_%1_%2").arg(width).arg(light ? "light" : "dark"));
       for (QWidget* w : page->findChildren<QWidget*>())
-        if (w->isVisible() && qobject_cast<QLabel*>(w))
+        if (w->isVisible() && qobject_cast<QLabel*>(w)) {
           EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), width) << w->objectName().toStdString();
+        }
     }
   }
   QorColors::activate(QorPalette::dark());

@@ -154,11 +154,21 @@ TEST_F(InviteServiceTest, AValueOfTheWrongTypeFailsTheAnswer) {
     SCOPED_TRACE(std::string(c.procedure) + " " + c.answer);
     backend.setRpcResult(c.procedure, json(c.answer));
     const QString p = QString::fromLatin1(c.procedure);
-    if (p == u"fn_invite_preview") EXPECT_THROW(await(invites.preview("X")), RecordFormatError);
-    if (p == u"fn_invite_details") EXPECT_THROW(await(invites.details("X")), RecordFormatError);
-    if (p == u"fn_accept_invite") EXPECT_THROW(await(invites.accept("X")), RecordFormatError);
-    if (p == u"fn_team_invite_rider") EXPECT_THROW(await(invites.sendSignOn("t", "r", false, "")), RecordFormatError);
-    if (p == u"fn_my_invite_asks") EXPECT_THROW(await(invites.myAsks()), RecordFormatError);
+    if (p == u"fn_invite_preview") {
+      EXPECT_THROW(await(invites.preview("X")), RecordFormatError);
+    }
+    if (p == u"fn_invite_details") {
+      EXPECT_THROW(await(invites.details("X")), RecordFormatError);
+    }
+    if (p == u"fn_accept_invite") {
+      EXPECT_THROW(await(invites.accept("X")), RecordFormatError);
+    }
+    if (p == u"fn_team_invite_rider") {
+      EXPECT_THROW(await(invites.sendSignOn("t", "r", false, "")), RecordFormatError);
+    }
+    if (p == u"fn_my_invite_asks") {
+      EXPECT_THROW(await(invites.myAsks()), RecordFormatError);
+    }
   }
 }
 

@@ -265,7 +265,9 @@ TEST_F(SeasonObjectivesTest, TheReportSheetShowsDataEmptyFailureAndRefusal) {
       ASSERT_TRUE(waitFor([this] { return shown("objective-card-r") != nullptr; }));
       EXPECT_FALSE(shown("load-error-retry"));
     }
-    if (c.refuse) EXPECT_FALSE(shown("load-error-retry")) << "a refusal is explained, not retried";
+    if (c.refuse) {
+      EXPECT_FALSE(shown("load-error-retry")) << "a refusal is explained, not retried";
+    }
     clock.advance(std::chrono::milliseconds(400));  // the sheet's way in
     grabAsShown(QStringLiteral("season_report_sheet_1280_%1").arg(QString::fromLatin1(c.name)));
     closeWindow();

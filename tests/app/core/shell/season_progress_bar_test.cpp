@@ -127,10 +127,14 @@ TEST_F(SeasonProgressBarTest, StageLabelsCountdownsAndStatusBySituation) {
     EXPECT_EQ(SeasonProgressBar::statusText(c.progress), c.status);
     const std::optional<QString> countdown = SeasonProgressBar::countdownText(c.progress);
     EXPECT_EQ(countdown.has_value(), c.countdown.has_value());
-    if (countdown && c.countdown) EXPECT_EQ(*countdown, *c.countdown);
+    if (countdown && c.countdown) {
+      EXPECT_EQ(*countdown, *c.countdown);
+    }
     show(c.progress);
     EXPECT_EQ(shown("season-bar-countdown") != nullptr, c.countdown.has_value());
-    if (c.countdown) EXPECT_EQ(pill("season-bar-countdown"), *c.countdown);
+    if (c.countdown) {
+      EXPECT_EQ(pill("season-bar-countdown"), *c.countdown);
+    }
     const bool inPlay = c.situation == Situation::inPlay;
     EXPECT_EQ(shown("season-bar-stage") != nullptr, inPlay);
     EXPECT_EQ(shown("season-bar-phase") != nullptr, !inPlay);

@@ -112,7 +112,9 @@ TEST_F(PatchLayerTest, APatchAtTheFloorAsksForARestartAndANoteOtherwise) {
     clock.advance(1s);
     settle();
     EXPECT_EQ(bool(test::findShown<RestartRequiredGate>(&window, "restart-required-gate")), c.gate);
-    if (!c.gate) EXPECT_EQ(snack(), QStringLiteral("Update ready \u2014 restart Qorvane Dizuro to use it."));
+    if (!c.gate) {
+      EXPECT_EQ(snack(), QStringLiteral("Update ready \u2014 restart Qorvane Dizuro to use it."));
+    }
     EXPECT_EQ(activePatchNumber().value(), 2);
     for (auto* gate : window.findChildren<BlockingPage*>()) delete gate;
     settle();

@@ -53,8 +53,9 @@ TEST_F(UpdateViewsRenderTest, EveryViewFitsFromNarrowToWide) {
           EXPECT_TRUE(page.rect().contains(box)) << label->text().left(40).toStdString();
         }
         for (QPushButton* button : page.findChildren<QPushButton*>())
-          if (button->isVisible())
+          if (button->isVisible()) {
             EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
+          }
         const QString file = QStringLiteral("/tmp/upd-png/%1-%2-%3.png")
                                  .arg(QString::fromLatin1(name))
                                  .arg(width)

@@ -89,8 +89,9 @@ TEST(Formatters, WholeNumbersGroupLikeCredits) {
                                                   {1234567.5, "1,234,568"}, {std::nan(""), "0"}};
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(formatWholeNumber(value), QString::fromLatin1(text)) << value;
-    if (std::isfinite(value) && std::llround(value) != 0)
+    if (std::isfinite(value) && std::llround(value) != 0) {
       EXPECT_EQ(formatCredits(value), QString::fromLatin1(text) + QStringLiteral(" LC")) << value;
+    }
   }
 }
 

@@ -140,7 +140,9 @@ TEST_F(ConfirmDialogTest, AScrollingTextIsAsTallAsItNeedsAndScrollsOnlyPastItsCa
     auto* label = test::find<QLabel>(modal, QStringLiteral("ask-text"));
     EXPECT_TRUE(box->isAncestorOf(label));
     EXPECT_EQ(box->verticalScrollBar()->maximum() > 0, c.scrolls);
-    if (!c.scrolls) EXPECT_EQ(box->height(), label->height()) << "no band under a short text";
+    if (!c.scrolls) {
+      EXPECT_EQ(box->height(), label->height()) << "no band under a short text";
+    }
     auto* yes = test::find<QPushButton>(modal, QStringLiteral("ask-yes"));
     const QRect seen = QRect(yes->mapTo(&window, QPoint(0, 0)), yes->size());
     EXPECT_TRUE(window.rect().contains(seen)) << "the yes button is in view without scrolling the dialog";

@@ -83,8 +83,9 @@ class AdminFlowTest : public ViewWindowTest {
   // Every width and palette, each sheet or dialog within the window.
   void renderAll(const QString& name) {
     renderAcross(name, 900, [&](int width) {
-      if (QorModal* layer = topLayer())
+      if (QorModal* layer = topLayer()) {
         EXPECT_TRUE(window->rect().contains(layer->panel()->geometry())) << name.toStdString() << width;
+      }
     });
   }
 

@@ -138,7 +138,9 @@ TEST_F(AdminConsoleFlowTest, TheAdminWorksTheConsoleFromHomeToSectionsAndLinks) 
     screen = window->findChild<AdminScreen*>();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(sectionShown(screen), QString::fromLatin1(section)) << tab;
-    if (*part) EXPECT_TRUE(shown(QStringLiteral("admin-view-body-") + QString::fromLatin1(part))) << tab;
+    if (*part) {
+      EXPECT_TRUE(shown(QStringLiteral("admin-view-body-") + QString::fromLatin1(part))) << tab;
+    }
   }
 
   // Refresh twice at once: every load runs twice, the later answers show.

@@ -144,7 +144,9 @@ TEST_F(CalendarScreenTest, TheWeekOfTodayLoadsWithTheTeamsEventsAndAnswers) {
   ASSERT_TRUE(waitFor([&] { return !screen->loading(); }));
   EXPECT_EQ(screen->view(), CalendarView::monthly);
   for (const CalendarEvent& e : screen->events())
-    if (e.source == EventSource::teamEvent) EXPECT_EQ(e.startsAt.date().month(), screen->anchor().month());
+    if (e.source == EventSource::teamEvent) {
+      EXPECT_EQ(e.startsAt.date().month(), screen->anchor().month());
+    }
   grabAsShown(QStringLiteral("calendar-month-1280"));
   click(QStringLiteral("calendar-view-daily"));
   ASSERT_TRUE(waitFor([&] { return !screen->loading(); }));

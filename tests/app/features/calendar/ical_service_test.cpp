@@ -40,8 +40,9 @@ std::vector<IcsProperty> readIcs(const QByteArray& bytes) {
       EXPECT_FALSE(!rest.isEmpty() && (quint8(rest[0]) & 0xC0) == 0x80) << "a fold inside a UTF-8 sequence";
       logical.last() += rest;
     } else {
-      if (!logical.isEmpty() && !logical.last().isEmpty())
+      if (!logical.isEmpty() && !logical.last().isEmpty()) {
         EXPECT_NE(quint8(logical.last().back()) & 0xC0, 0xC0) << "a line ending in a lead byte";
+      }
       logical << line;
     }
   }
@@ -144,8 +145,12 @@ TEST(ICalText, HostileTextsReadBackUnchanged) {
     auto lf = [](QString s) { return s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'); };
     EXPECT_EQ(props[10].value, lf(c.title));
     qsizetype i = 11;
-    if (c.location) EXPECT_EQ(props[i++].value, lf(*c.location));
-    if (c.description) EXPECT_EQ(props[i++].value, lf(*c.description));
+    if (c.location) {
+      EXPECT_EQ(props[i++].value, lf(*c.location));
+    }
+    if (c.description) {
+      EXPECT_EQ(props[i++].value, lf(*c.description));
+    }
   }
 }
 
@@ -225,7 +230,9 @@ TEST_F(FeedTokenTest, TheNewestValidTokenIsReusedAndRegeneratingLeavesOne) {
   EXPECT_EQ(valid(rider)[0].toObject().value("token").toString(), second);
   for (const QJsonValue& v : backend.table("calendar_tokens")) {
     const QJsonValue revoked = v.toObject().value("revoked_at");
-    if (revoked.isString()) EXPECT_TRUE(revoked.toString().endsWith(u'Z')) << revoked.toString().toStdString();
+    if (revoked.isString()) {
+      EXPECT_TRUE(revoked.toString().endsWith(u'Z')) << revoked.toString().toStdString();
+    }
   }
   EXPECT_EQ(await(ICalService::instance().getSubscriptionToken()), second);
 }

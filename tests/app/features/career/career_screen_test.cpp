@@ -90,14 +90,26 @@ TEST_F(CareerScreenTest, AFailedPartShowsItsOwnErrorWithRetryAndTheOthersStand) 
     EXPECT_NE(shown(QStringLiteral("career-error-") + name), nullptr);
     EXPECT_TRUE(screen->failure(p.part) != nullptr);
     // Never shown as data.
-    if (QString(p.section).size()) EXPECT_EQ(summaryOf(p.section), "Could not load");
+    if (QString(p.section).size()) {
+      EXPECT_EQ(summaryOf(p.section), "Could not load");
+    }
     EXPECT_EQ(shown(QStringLiteral("career-empty-") + name), nullptr);
-    if (p.part == CareerScreen::Part::profile) EXPECT_EQ(shown("career-name"), nullptr);
+    if (p.part == CareerScreen::Part::profile) {
+      EXPECT_EQ(shown("career-name"), nullptr);
+    }
     // The others are untouched.
-    if (p.part != CareerScreen::Part::contracts) EXPECT_EQ(summaryOf("career-group-contracts"), "2 contracts");
-    if (p.part != CareerScreen::Part::results) EXPECT_EQ(summaryOf("career-group-races"), "5 races");
-    if (p.part != CareerScreen::Part::profile) EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
-    if (p.part != CareerScreen::Part::applications) EXPECT_EQ(textsOf("career-application-team").size(), 2);
+    if (p.part != CareerScreen::Part::contracts) {
+      EXPECT_EQ(summaryOf("career-group-contracts"), "2 contracts");
+    }
+    if (p.part != CareerScreen::Part::results) {
+      EXPECT_EQ(summaryOf("career-group-races"), "5 races");
+    }
+    if (p.part != CareerScreen::Part::profile) {
+      EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
+    }
+    if (p.part != CareerScreen::Part::applications) {
+      EXPECT_EQ(textsOf("career-application-team").size(), 2);
+    }
     if (p.part == CareerScreen::Part::contracts) {
       auto* tile = shown<QorStatTile>("career-stat-contracts");
       ASSERT_NE(tile, nullptr);
@@ -113,8 +125,12 @@ TEST_F(CareerScreenTest, AFailedPartShowsItsOwnErrorWithRetryAndTheOthersStand) 
     settle();
     EXPECT_EQ(shown(QStringLiteral("career-error-") + name), nullptr);
     EXPECT_EQ(tableRequests("contracts").size(), p.part == CareerScreen::Part::contracts ? 1 : 0);
-    if (QString(p.section).size()) EXPECT_NE(summaryOf(p.section), "Could not load");
-    if (p.part == CareerScreen::Part::profile) EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
+    if (QString(p.section).size()) {
+      EXPECT_NE(summaryOf(p.section), "Could not load");
+    }
+    if (p.part == CareerScreen::Part::profile) {
+      EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
+    }
   }
 }
 

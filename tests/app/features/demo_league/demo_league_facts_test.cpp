@@ -458,21 +458,26 @@ TEST_F(DemoLeagueFactsTest, EveryPageTellsTheSameSeasonOfStages) {
     const QString stage =
         o.value("stage_id").toString(o.contains("stage_number") ? o.value("id").toString() : QString());
     if (o.contains("stage_number") && !o.value("stage_number").isNull() &&
-        o.value("season_id").toString(kSeason) == kSeason)
+        o.value("season_id").toString(kSeason) == kSeason) {
       EXPECT_LE(o.value("stage_number").toInt(), count) << where.toStdString();
+    }
     // A stage's own name (a race of it may be labelled "Stage 1 · Volcano Circuit · Pro").
-    if (o.contains("stage_number") || o.contains("stage_name"))
+    if (o.contains("stage_number") || o.contains("stage_name")) {
       for (const char* key : {"name", "stage_name"})
         EXPECT_FALSE(prefixed.match(o.value(key).toString()).hasMatch())
             << where.toStdString() << ": " << o.value(key).toString().toStdString();
+    }
     if (!lengths.contains(stage)) return;
-    if (o.contains("distance_km"))
+    if (o.contains("distance_km")) {
       EXPECT_DOUBLE_EQ(o.value("distance_km").toDouble(), lengths.value(stage)) << where.toStdString();
-    if (o.contains("stage_number"))
+    }
+    if (o.contains("stage_number")) {
       EXPECT_EQ(o.value("stage_number").toInt(), numbers.value(stage)) << where.toStdString();
+    }
     eachObject(o, where, [&](const QJsonObject& moment, const QString& at) {
-      if (moment.contains("km_mark") && moment.value("km").isDouble())
+      if (moment.contains("km_mark") && moment.value("km").isDouble()) {
         EXPECT_LE(moment.value("km").toDouble(), lengths.value(stage)) << at.toStdString();
+      }
     });
   });
 
@@ -484,8 +489,9 @@ TEST_F(DemoLeagueFactsTest, EveryPageTellsTheSameSeasonOfStages) {
     const auto key = std::make_tuple(o.value("jersey").toString(), o.value("division_id").toString(),
                                      o.value("after_stage_id").toString());
     EXPECT_TRUE(leaders.insert(key).second) << "two leaders of " << std::get<0>(key).toStdString();
-    if (o.value("jersey").toString() != u"yellow")
+    if (o.value("jersey").toString() != u"yellow") {
       EXPECT_FALSE(o.value("total_value").toString().contains(u':')) << "a points jersey reads a time";
+    }
   }
 }
 
@@ -595,7 +601,9 @@ TEST_F(DemoLeagueFactsTest, RidersAndTeamsReadTheSameOnEveryPage) {
       EXPECT_FALSE(text.contains(QStringLiteral("romotion to the ") + own)) << text.toStdString();
       for (const QJsonValue& d : rows("divisions")) {
         const QString other = d.toObject().value("name").toString();
-        if (other != own) EXPECT_FALSE(text.contains(other)) << text.toStdString();
+        if (other != own) {
+          EXPECT_FALSE(text.contains(other)) << text.toStdString();
+        }
       }
     }
   }

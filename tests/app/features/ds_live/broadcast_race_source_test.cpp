@@ -132,7 +132,9 @@ TEST_F(BroadcastRaceSourceTest, AComputerClockBehindTheSenderStillShowsTheRaceAn
     logs.clear();
     for (int i = 1; i <= 6; ++i) {
       send(frame(i, c.aheadMs - (i % 2) * 200));
-      if (i < BroadcastRaceSource::kClockOffFrames || c.minutes == 0) EXPECT_EQ(source->clockOff(), std::nullopt) << i;
+      if (i < BroadcastRaceSource::kClockOffFrames || c.minutes == 0) {
+        EXPECT_EQ(source->clockOff(), std::nullopt) << i;
+      }
       clock.advance(std::chrono::seconds(1));
     }
     EXPECT_EQ(delivered.size(), 6) << "every frame is taken";

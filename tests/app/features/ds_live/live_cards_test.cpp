@@ -327,8 +327,9 @@ TEST_F(LiveCardsTest, TheCardsAsShown) {
       settle();
       grabAsShown(QStringLiteral("live_cards_%1_%2").arg(width).arg(dark ? "dark" : "light"));
       for (QWidget* w : column->findChildren<QWidget*>())
-        if (w->isVisible() && qobject_cast<QAbstractButton*>(w))
+        if (w->isVisible() && qobject_cast<QAbstractButton*>(w)) {
           EXPECT_LE(w->mapTo(column, QPoint(w->width(), 0)).x(), column->width()) << w->objectName().toStdString();
+        }
     }
     delete column;
   }

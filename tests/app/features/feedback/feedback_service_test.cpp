@@ -126,7 +126,9 @@ TEST_F(FeedbackServiceTest, ChangesGoThroughTheProcedureAndFallBackToDirectWrite
     const QJsonObject sent = lastPatch();
     EXPECT_EQ(sent.value("status"), c.status);
     EXPECT_EQ(sent.contains("resolved_at"), c.stamped) << c.status;
-    if (c.stamped) EXPECT_EQ(sent.value("resolved_at"), "2027-03-28T01:30:00.000Z");
+    if (c.stamped) {
+      EXPECT_EQ(sent.value("resolved_at"), "2027-03-28T01:30:00.000Z");
+    }
   }
 
   // Escalation steps the priority with the time and the user; an urgent ticket is left alone.

@@ -352,8 +352,9 @@ TEST_F(HomeDemoLeagueTest, AFounderSeesHisTeamNotTheWayIntoOne) {
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisible()) continue;
     EXPECT_FALSE(w->objectName().startsWith(QStringLiteral("sign-on-ask-"))) << w->objectName().toStdString();
-    if (auto* label = qobject_cast<QLabel*>(w))
+    if (auto* label = qobject_cast<QLabel*>(w)) {
       EXPECT_FALSE(label->text().contains(QStringLiteral("Join a team"))) << w->objectName().toStdString();
+    }
   }
 }
 

@@ -380,8 +380,9 @@ TEST_F(TeamInviteCardTest, RendersAtEachWidthInBothPalettes) {
       settle();
       auto* card = shown("team-invite-card");
       for (QWidget* w : card->findChildren<QWidget*>()) {
-        if (w->isVisible() && qobject_cast<QAbstractButton*>(w))
+        if (w->isVisible() && qobject_cast<QAbstractButton*>(w)) {
           EXPECT_LE(w->mapTo(card, QPoint(w->width(), 0)).x(), card->width()) << w->objectName().toStdString();
+        }
       }
       // The card as the tab lays it out, whatever part of the tab the window shows.
       grabAsShownToPng(tab->findChild<InviteCard*>(),

@@ -77,8 +77,9 @@ TEST_F(InviteAsksHomeE2eTest, TheNewcomerSeesBothAsksWithWhatAnswerMeans) {
   EXPECT_EQ(labelText(QStringLiteral("invite-ask-title-") + kZwiftAsk), "Ridge Runners invited you to join");
   EXPECT_EQ(shown<QPushButton>(QStringLiteral("invite-ask-yes-") + kZwiftAsk)->text(), "Apply");
   auto* home = shown(QStringLiteral("home-entry-get-started"));
-  if (home)
+  if (home) {
     EXPECT_LT(home->mapToGlobal(QPoint()).y(), section()->mapToGlobal(QPoint()).y()) << "below the get-started card";
+  }
   renderEach(QStringLiteral("invite_asks_home"));
 }
 

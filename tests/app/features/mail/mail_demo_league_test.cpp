@@ -98,37 +98,54 @@ TEST_F(MailDemoLeagueTest, EveryMailTellsTheLeaguesStory) {
     const QJsonObject facts = m.value("facts").toObject();
     const QJsonObject sender = m.value("sender").toObject();
     EXPECT_LE(QDateTime::fromString(m.value("event_at").toString(), Qt::ISODateWithMs), now);
-    if (sender.value("kind").toString() == u"club") EXPECT_TRUE(teams.contains(sender.value("name").toString()));
-    if (sender.value("kind").toString() == u"rider" && sender.value("role").toString() != u"Coach")
+    if (sender.value("kind").toString() == u"club") {
+      EXPECT_TRUE(teams.contains(sender.value("name").toString()));
+    }
+    if (sender.value("kind").toString() == u"rider" && sender.value("role").toString() != u"Coach") {
       EXPECT_TRUE(riders.contains(sender.value("name").toString()));
+    }
     if (const QRegularExpressionMatch s = stageSubject.match(subject); s.hasMatch()) {
       EXPECT_TRUE(stageNames.contains(s.captured(1).toInt()));
-      if (s.hasCaptured(2)) EXPECT_EQ(s.captured(2), stageNames.value(s.captured(1).toInt()));
+      if (s.hasCaptured(2)) {
+        EXPECT_EQ(s.captured(2), stageNames.value(s.captured(1).toInt()));
+      }
     }
-    if (subject.startsWith(u"Debrief: ")) EXPECT_TRUE(stageNames.values().contains(subject.mid(9)));
-    if (const QRegularExpressionMatch p = pick.match(m.value("body").toString()); p.hasMatch())
+    if (subject.startsWith(u"Debrief: ")) {
+      EXPECT_TRUE(stageNames.values().contains(subject.mid(9)));
+    }
+    if (const QRegularExpressionMatch p = pick.match(m.value("body").toString()); p.hasMatch()) {
       EXPECT_EQ(p.captured(1).toInt(), starters.value(p.captured(2)));
+    }
     const QString kind = facts.value("kind").toString();
-    if (kind == u"stage")
+    if (kind == u"stage") {
       EXPECT_EQ(facts.value("name").toString(), stageNames.value(facts.value("stage_number").toInt()));
-    if (kind == u"briefing") EXPECT_TRUE(stageNames.values().contains(facts.value("stage_name").toString()));
+    }
+    if (kind == u"briefing") {
+      EXPECT_TRUE(stageNames.values().contains(facts.value("stage_name").toString()));
+    }
     if (facts.contains("next_stage")) {
       const QJsonObject next = facts.value("next_stage").toObject();
       EXPECT_EQ(next.value("name").toString(), stageNames.value(next.value("stage_number").toInt()));
     }
     for (const char* who : {"rider_name", "forwarded_by"})
-      if (facts.contains(who)) EXPECT_TRUE(riders.contains(facts.value(who).toString()));
+      if (facts.contains(who)) {
+        EXPECT_TRUE(riders.contains(facts.value(who).toString()));
+      }
     for (const char* id : {"request_id", "application_id"})
       if (facts.contains(id)) {
         const QJsonObject row = cases.value(facts.value(id).toString());
         EXPECT_EQ(row.value("rider_id"), facts.value("rider_id"));
-        if (facts.contains("reason")) EXPECT_EQ(row.value("reason"), facts.value("reason"));
+        if (facts.contains("reason")) {
+          EXPECT_EQ(row.value("reason"), facts.value("reason"));
+        }
       }
-    if (kind == u"renewal" && facts.contains("seasons"))
+    if (kind == u"renewal" && facts.contains("seasons")) {
       EXPECT_EQ(cases.value(facts.value("offer_id").toString()).value("seasons"), facts.value("seasons"));
-    if (const QRegularExpressionMatch f = money.match(m.value("body").toString()); f.hasMatch())
+    }
+    if (const QRegularExpressionMatch f = money.match(m.value("body").toString()); f.hasMatch()) {
       EXPECT_EQ(f.captured(1).remove(u',').toInt(),
                 cases.value(facts.value("offer_id").toString()).value("offered_fee").toInt());
+    }
   }
 }
 

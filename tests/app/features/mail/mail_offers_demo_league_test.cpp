@@ -203,10 +203,13 @@ TEST_F(MailOffersDemoLeagueTest, TheOfferTermsReadWholeFromNineHundredPixels) {
     // No one-line text of the terms is cut, and every wrapped text (the
     // answer-by time, the price's note) is as tall as its lines.
     for (QorTextLine* line : terms->findChildren<QorTextLine*>())
-      if (line->isVisible()) EXPECT_FALSE(line->isElided()) << line->text().toStdString();
+      if (line->isVisible()) {
+        EXPECT_FALSE(line->isElided()) << line->text().toStdString();
+      }
     for (QLabel* label : terms->findChildren<QLabel*>())
-      if (label->isVisible() && label->wordWrap())
+      if (label->isVisible() && label->wordWrap()) {
         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+      }
     window.reset();
   }
 }
@@ -243,8 +246,9 @@ TEST_F(MailOffersDemoLeagueTest, TheRiderAcceptsHisRenewalFromItsMail) {
   ASSERT_TRUE(waitFor([&] { return offerStatus(QStringLiteral("renewal_offers"), kRenewal) == u"accepted"; }));
   ASSERT_TRUE(waitFor([&] { return actionKeys().isEmpty(); }));
   for (const QJsonValue& v : backend.table(QStringLiteral("contracts")))
-    if (v.toObject().value("id").toString() == kTomasContract)
+    if (v.toObject().value("id").toString() == kTomasContract) {
       EXPECT_EQ(v.toObject().value("seasons_remaining").toInt(), 3);
+    }
 }
 
 // A mail from a rider: its flag opens the report form for that mail, and

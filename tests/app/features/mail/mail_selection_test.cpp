@@ -49,7 +49,9 @@ TEST_F(MailSelectionTest, KeysStepThroughRowsAndLeaveOtherHandlersAlone) {
   EXPECT_EQ(screen->place().caseKey, "result:m0002");
   // Opening marked the row read at once.
   for (const MailListItem& r : screen->rows())
-    if (r.caseKey == "result:m0002") EXPECT_FALSE(r.unread);
+    if (r.caseKey == "result:m0002") {
+      EXPECT_FALSE(r.unread);
+    }
   key(screen, Qt::Key_Escape);
   EXPECT_FALSE(screen->place().caseKey.has_value());
   key(screen, Qt::Key_Return);
@@ -201,8 +203,9 @@ TEST_F(MailSelectionTest, BulkBarSendsEachFlagForTheSelection) {
     const qsizetype before = rpcRequests("fn_mail_set").size();
     click(QStringLiteral("mail-bulk-") + QLatin1String(c.action));
     // Busy while it travels: the bar's buttons are off.
-    if (auto* again = shown<QPushButton>(QStringLiteral("mail-bulk-") + QLatin1String(c.action)))
+    if (auto* again = shown<QPushButton>(QStringLiteral("mail-bulk-") + QLatin1String(c.action))) {
       EXPECT_FALSE(again->isEnabled());
+    }
     ASSERT_TRUE(waitFor([&] { return rpcRequests("fn_mail_set").size() == before + 1; }));
     const QJsonObject args = lastArgs("fn_mail_set");
     QStringList sent;

@@ -122,7 +122,9 @@ TEST(OfferTermsFormTest, FitsItsWidthInBothPalettes) {
       host.show();
       QApplication::processEvents();
       for (QWidget* w : form->findChildren<QWidget*>())
-        if (w->isVisible()) EXPECT_LE(w->mapTo(form, QPoint(w->width(), 0)).x(), form->width()) << width;
+        if (w->isVisible()) {
+          EXPECT_LE(w->mapTo(form, QPoint(w->width(), 0)).x(), form->width()) << width;
+        }
       grabToPng(&host,
                 QStringLiteral("offer_terms_%1_%2").arg(width).arg(palette == &QorPalette::dark() ? "dark" : "light"));
     }

@@ -911,12 +911,16 @@ TEST_F(DmThreadTest, ALongPressOrARightClickOpensTheMessagesSheet) {
     if (!c.moved.isNull()) QTest::mouseMove(viewport, at + c.moved);
     clock.advance(std::chrono::milliseconds(c.heldMs));
     settle();
-    if (c.button == Qt::LeftButton) EXPECT_EQ(openLayers(), c.opens ? 1 : 0) << "while the press is held";
+    if (c.button == Qt::LeftButton) {
+      EXPECT_EQ(openLayers(), c.opens ? 1 : 0) << "while the press is held";
+    }
     QTest::mouseRelease(viewport, c.button, {}, at + c.moved);
     clock.advance(std::chrono::milliseconds(2 * hold));
     settle();
     EXPECT_EQ(openLayers(), c.opens ? 1 : 0);
-    if (c.opens) EXPECT_TRUE(shown("dm-sheet-copy"));
+    if (c.opens) {
+      EXPECT_TRUE(shown("dm-sheet-copy"));
+    }
     closeLayer();
     clock.advance(std::chrono::seconds(1));
     settle();

@@ -143,7 +143,9 @@ TEST_F(RefreshActionTest, AReloadKeepsThePlaceTheReaderScrolledTo) {
     ASSERT_TRUE(waitFor([&] { return reads(c.path) > asked && (!kept || kept->widget() != before); }));
     for (int i = 0; i < 10; ++i) settle();
     EXPECT_TRUE(kept && kept->isVisible()) << "the same scroll area shows the answer";
-    if (kept) EXPECT_EQ(bar->value(), place);
+    if (kept) {
+      EXPECT_EQ(bar->value(), place);
+    }
     host.reset();
     settle();
   }

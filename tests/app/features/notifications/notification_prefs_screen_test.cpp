@@ -248,8 +248,9 @@ TEST_F(NotificationPrefsScreenTest, RendersAtThreeWidthsInBothPalettes) {
       ASSERT_TRUE(waitFor([&] { return !screen->loading() && deviceTitles().size() == 2; }));
       settle();
       for (QWidget* w : screen->findChildren<QWidget*>())
-        if (w->isVisible() && qobject_cast<QorSwitch*>(w))
+        if (w->isVisible() && qobject_cast<QorSwitch*>(w)) {
           EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), width) << width;
+        }
       grabAsShown(QStringLiteral("notification_prefs_%1_%2").arg(width).arg(palette == &QorPalette::dark() ? "dark" : "light"));
       layout->removeWidget(screen);
       delete screen;

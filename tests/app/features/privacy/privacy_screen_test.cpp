@@ -525,7 +525,9 @@ TEST_F(PrivacyScreenTest, ThePageRendersAtThreeWidthsInBothPalettes) {
       window->resize(width, 2600);
       openPage();
       for (QLabel* label : screen->findChildren<QLabel*>())
-        if (label->isVisible()) EXPECT_LE(label->mapTo(screen, QPoint(label->width(), 0)).x(), width) << width;
+        if (label->isVisible()) {
+          EXPECT_LE(label->mapTo(screen, QPoint(label->width(), 0)).x(), width) << width;
+        }
       grabAsShown(QStringLiteral("privacy_%1_%2").arg(width).arg(palette->isDark() ? "dark" : "light"));
       closePage();
     }

@@ -34,7 +34,9 @@ class AiScoutSheetTest : public ViewWindowTest {
     startDetached(showAndNote(window.get(), team, this));
     settle();
     AiScoutSheet* sheet = topLayer() ? topLayer()->findChild<AiScoutSheet*>() : nullptr;
-    if (sheet) EXPECT_TRUE(waitFor([sheet] { return !sheet->isLoading(); }));
+    if (sheet) {
+      EXPECT_TRUE(waitFor([sheet] { return !sheet->isLoading(); }));
+    }
     settle();
     return sheet;
   }

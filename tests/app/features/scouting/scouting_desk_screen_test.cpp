@@ -165,8 +165,9 @@ TEST_F(ScoutingDeskScreenTest, EachStateAtBothWidthsInBothPalettes) {
         clock.advance(std::chrono::milliseconds(1000));  // past the radar's growth and the cards' entrance
         settle();
         for (QWidget* w : screen->findChildren<QWidget*>())
-          if (w->isVisible() && (qobject_cast<QorTextLine*>(w) || qobject_cast<QAbstractButton*>(w)))
+          if (w->isVisible() && (qobject_cast<QorTextLine*>(w) || qobject_cast<QAbstractButton*>(w))) {
             EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), width) << w->objectName().toStdString();
+          }
         grabAsShown(QStringLiteral("scouting_%1_%2_%3")
                         .arg(QString::fromLatin1(state.name))
                         .arg(width)

@@ -434,9 +434,12 @@ TEST_F(SeasonBuilderScreenTest, TheLayoutFollowsTheWidthAndTheSeasonsId) {
     EXPECT_EQ(shown("step-tiles") != nullptr, c.tiles);
     EXPECT_EQ(shown("readiness-side") != nullptr, c.side);
     EXPECT_EQ(shown("readiness-bar") != nullptr, c.bar);
-    if (c.side && c.withId) EXPECT_EQ(textOf("readiness-summary"), QStringLiteral("3 to fix \u00b7 2 warnings"));
-    if (c.side && !c.withId)
+    if (c.side && c.withId) {
+      EXPECT_EQ(textOf("readiness-summary"), QStringLiteral("3 to fix \u00b7 2 warnings"));
+    }
+    if (c.side && !c.withId) {
       EXPECT_EQ(textOf("readiness-empty"), QStringLiteral("Save the basics to see what is still missing."));
+    }
     delete screen;
     settle();
   }

@@ -166,7 +166,7 @@ TEST_F(SeasonOverviewTest, TheHeroTellsWhereTheSeasonStands) {
   openSection("season-sec-stages");
   // Sorted by number, marked raced, next, raced... and a tap opens the stage's page.
   QStringList marks;
-  for (const QString& id : {"st-1", "st-2", "st-3", "st-4"})
+  for (const QString id : {"st-1", "st-2", "st-3", "st-4"})
     marks << shown(QStringLiteral("season-stage-") + id)->findChild<QLabel*>(QStringLiteral("season-stage-mark"))->text();
   EXPECT_EQ(marks, (QStringList{"raced", "next", "raced", "later"}));
   tap(QStringLiteral("season-stage-st-2"));

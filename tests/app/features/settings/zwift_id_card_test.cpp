@@ -175,7 +175,9 @@ TEST_F(ZwiftIdCardTest, LeavingAVerifiedIdAsksFirst) {
     click(confirm ? QStringLiteral("zwift-leave-verified-confirm") : QStringLiteral("zwift-leave-verified-keep"));
     ASSERT_TRUE(waitFor([&] { return !card->busy() && dialogClosed(); }));
     settle();
-    if (!confirm) EXPECT_TRUE(claims.isEmpty());
+    if (!confirm) {
+      EXPECT_TRUE(claims.isEmpty());
+    }
   }
   ASSERT_TRUE(waitFor([&] { return claims.size() == 1 && !card->busy(); }));
   EXPECT_TRUE(claims.at(0).isNull()) << "an unlink claims no ID";

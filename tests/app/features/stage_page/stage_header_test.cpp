@@ -71,9 +71,10 @@ TEST_F(StageHeaderTest, TheStateChipFollowsTheMoment) {
     EXPECT_EQ(chip(), c.chip);
     EXPECT_EQ(shown("stage-cancelled-note") != nullptr, c.cancelled);
     EXPECT_EQ(shown("stage-timeline") != nullptr, !c.cancelled);
-    if (c.cancelled)
+    if (c.cancelled) {
       EXPECT_EQ(shown("stage-cancelled-note")->findChild<QLabel*>()->text(),
                 "This stage was cancelled: Server outage. It will not be raced or scored.");
+    }
     delete header;
   }
 }

@@ -60,8 +60,9 @@ TEST_F(StagePlanPublishFlowTest, TheManagerSavesAndPublishesAChangedDialAndTheRi
     QTest::mouseClick(dial, Qt::LeftButton, {}, dial->rect().center());
     settle();
     ASSERT_TRUE(editor->dirty());
-    if (width == 600)  // the demo's staff changed the published plan since
+    if (width == 600) {  // the demo's staff changed the published plan since
       EXPECT_TRUE(textOf("plan-status-text").endsWith("your changes since are a draft — publish again to share them."));
+    }
 
     QAbstractButton* save = reach(QStringLiteral("plan-save"));
     ASSERT_TRUE(save) << "Save draft is on the page";

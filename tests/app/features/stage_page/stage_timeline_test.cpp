@@ -61,7 +61,9 @@ TEST(StageTimelineTest, MomentAwaitingAndNextEventByTheClock) {
     EXPECT_EQ(t.awaitingResults, c.awaiting);
     EXPECT_EQ(t.nextLabel, c.next);
     EXPECT_EQ(t.nextAt.has_value(), c.nextInMin.has_value());
-    if (c.nextInMin && t.nextAt) EXPECT_EQ(*t.nextAt, kNow.addSecs(*c.nextInMin * 60));
+    if (c.nextInMin && t.nextAt) {
+      EXPECT_EQ(*t.nextAt, kNow.addSecs(*c.nextInMin * 60));
+    }
   }
 }
 

@@ -325,7 +325,9 @@ TEST_F(IdentityKitSectionTest, FitsItsWidthInBothPalettes) {
       place(box);
       settle();
       for (QWidget* w : box->findChildren<QWidget*>())
-        if (w->isVisible()) EXPECT_LE(w->mapTo(box, QPoint(w->width(), 0)).x(), box->width()) << width;
+        if (w->isVisible()) {
+          EXPECT_LE(w->mapTo(box, QPoint(w->width(), 0)).x(), box->width()) << width;
+        }
       grabAsShown(QStringLiteral("identity_kit_section_%1_%2")
                       .arg(width)
                       .arg(palette == &QorPalette::dark() ? "dark" : "light"));

@@ -423,7 +423,9 @@ TEST_F(SponsorSheetTest, FitsItsWidthInBothPalettes) {
       window->resize(std::min(width, 560), 1000);
       pumpEvents();
       for (QWidget* w : sheet->findChildren<QWidget*>())
-        if (w->isVisible()) EXPECT_LE(w->mapTo(sheet, QPoint(w->width(), 0)).x(), sheet->width()) << width;
+        if (w->isVisible()) {
+          EXPECT_LE(w->mapTo(sheet, QPoint(w->width(), 0)).x(), sheet->width()) << width;
+        }
       grabToPng(window.get(), QStringLiteral("sponsor_sheet_%1_%2")
                                   .arg(width)
                                   .arg(palette == &QorPalette::dark() ? "dark" : "light"));

@@ -324,7 +324,9 @@ TEST_F(KitSponsorsTabTest, FitsItsWidthInBothPalettes) {
       window->setAutoFillBackground(true);
       settle();
       for (QWidget* w : tab->findChildren<QWidget*>())
-        if (w->isVisible()) EXPECT_LE(w->mapTo(tab, QPoint(w->width(), 0)).x(), tab->width()) << width;
+        if (w->isVisible()) {
+          EXPECT_LE(w->mapTo(tab, QPoint(w->width(), 0)).x(), tab->width()) << width;
+        }
       grabToPng(window.get(), QStringLiteral("sponsors_tab_%1_%2").arg(width).arg(tone));
       EXPECT_TRUE(tab->deals().has_value()) << width;
       click(QStringLiteral("add"));

@@ -563,9 +563,10 @@ TEST_F(TeamIdentityEditorTest, InstalledBuilderRendersInBothPalettes) {
       EXPECT_EQ(card->height(), card->width() * 200 / 320);
       // Nothing runs past the page's right edge (the preset strip scrolls sideways).
       for (QWidget* w : made->findChildren<QWidget*>())
-        if (w->isVisible() && qobject_cast<QAbstractButton*>(w) && !w->objectName().startsWith("look-preset-"))
+        if (w->isVisible() && qobject_cast<QAbstractButton*>(w) && !w->objectName().startsWith("look-preset-")) {
           EXPECT_LE(w->mapTo(made, QPoint(w->width(), 0)).x(), made->width() + 1)
               << width << " " << w->objectName().toStdString();
+        }
       grabAsShown(QStringLiteral("team_identity_editor_%1_%2").arg(width).arg(palette->isDark() ? "dark" : "light"));
       delete scroll;
     }

@@ -286,7 +286,9 @@ TEST_F(ShareViewsTest, SaveImageSavesOnlyTheBackendsOwnCardToTheChosenFile) {
     EXPECT_EQ(dialogs.requests().size() - asked, c.saves ? 1 : 0);
     QFile saved(target);
     EXPECT_EQ(saved.exists(), c.saves);
-    if (c.saves && saved.open(QIODevice::ReadOnly)) EXPECT_EQ(saved.readAll(), png);
+    if (c.saves && saved.open(QIODevice::ReadOnly)) {
+      EXPECT_EQ(saved.readAll(), png);
+    }
     EXPECT_EQ(textOf(QStringLiteral("share-error")), c.saves ? QString() : QStringLiteral("Could not save the image."));
     EXPECT_EQ(textOf(QStringLiteral("share-note")), c.saves ? QStringLiteral("Image saved") : QString());
     if (!c.saves) dialogs = ScriptedFileDialogs();

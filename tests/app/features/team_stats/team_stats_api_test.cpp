@@ -150,7 +150,9 @@ TEST_F(TeamStatsApiTest, EveryCallSendsExactlyItsParameters) {
     // Null values are sent, not left out.
     EXPECT_EQ(sent.keys(), c.sent.keys());
     // Procedures without parameters get an empty parameter object.
-    if (c.sent.isEmpty()) EXPECT_EQ(rpcRequests(QString::fromLatin1(c.procedure)).last().body.trimmed(), QByteArray("{}"));
+    if (c.sent.isEmpty()) {
+      EXPECT_EQ(rpcRequests(QString::fromLatin1(c.procedure)).last().body.trimmed(), QByteArray("{}"));
+    }
   }
 }
 

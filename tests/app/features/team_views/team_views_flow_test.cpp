@@ -235,8 +235,9 @@ TEST_F(TeamViewsFlowTest, RendersAtThreeWidthsInBothPalettes) {
                                          shown(QStringLiteral("training-squad")); }));
         settle();
         for (QWidget* w : view->findChildren<QWidget*>())
-          if (w->isVisible() && qobject_cast<QLabel*>(w))
+          if (w->isVisible() && qobject_cast<QLabel*>(w)) {
             EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), width + 1) << w->objectName().toStdString();
+          }
         const char* names[] = {"tactics", "numbers", "training"};
         grabAsShown(QStringLiteral("team_views_%1_%2_%3").arg(QString::fromLatin1(names[which])).arg(width).arg(tone));
         delete view;

@@ -67,7 +67,9 @@ TEST(TeamTacticsRecordTest, StagePlanStartLeavesOutEmptyDefaults) {
     SCOPED_TRACE(c.name);
     const std::optional<RacePlan> start = TeamTactics::fromJson(parse(c.json))->stagePlanStart();
     EXPECT_EQ(start.has_value(), c.start);
-    if (start) EXPECT_TRUE(start->phases.isEmpty());
+    if (start) {
+      EXPECT_TRUE(start->phases.isEmpty());
+    }
   }
 }
 

@@ -165,7 +165,9 @@ TEST_F(TeamViewsStateTest, ASaveAnsweredWithNoRecordReReadsQuietly) {
            R"({"team_id":"a","caps":{"edit":true},"updated_at":"2026-12-31T08:00:00.000001+00:00",
                "roster":[{"rider_id":"r1","name":"Ben","race_role":"sprinter"},{"rider_id":"r2","name":"Cleo","race_role":"leader"}]})");
     EXPECT_EQ(!view->dirty(), c.clean);
-    if (c.clean) EXPECT_EQ(view->tactics()->updatedAtText, "2026-12-31T08:00:00.000001+00:00");
+    if (c.clean) {
+      EXPECT_EQ(view->tactics()->updatedAtText, "2026-12-31T08:00:00.000001+00:00");
+    }
     delete view;
     settle();
   }
@@ -237,7 +239,7 @@ TEST_F(TeamViewsStateTest, NumbersCompactShowsTheLatestStagesOnly) {
     settle();
     EXPECT_EQ(api.asked.front(), "numbers:a:null");
     int stages = 0;
-    for (const QString& id : {"1", "2", "3", "4", "5"}) stages += shown("numbers-stage-" + id) != nullptr;
+    for (const QString id : {"1", "2", "3", "4", "5"}) stages += shown("numbers-stage-" + id) != nullptr;
     EXPECT_EQ(stages, c.stages);
     EXPECT_EQ(shown("numbers-stage-1") == nullptr, c.compact);  // the oldest goes first
     EXPECT_TRUE(textsOf("team-view-section").contains(c.section));

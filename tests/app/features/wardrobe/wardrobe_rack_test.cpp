@@ -222,7 +222,9 @@ TEST_F(WardrobeRackTest, AFlingLandsWhereFrictionStopsItAndReducedMotionLandsThe
     clock.advance(50ms);
     moveTo(600 - 0.1 * step);
     release(600 - 0.1 * step);
-    if (reduced) EXPECT_FALSE(rack->isMoving()) << "a jump";
+    if (reduced) {
+      EXPECT_FALSE(rack->isMoving()) << "a jump";
+    }
     settle();
     EXPECT_EQ(rack->focused(), 3);
     setPlatformReduceMotionForTesting(std::optional<bool>(false));

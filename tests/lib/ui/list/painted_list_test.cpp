@@ -504,7 +504,9 @@ TEST_F(PaintedListTest, APaintDrawsOnlyTheRowsThatMeetItsRegion) {
     list.viewport()->render(&image, c.exposed.topLeft(), QRegion(c.exposed));  // the region where it is
     EXPECT_EQ(paintedRows(probes), c.rows) << c.exposed.y() << "+" << c.exposed.height();
     // A row half in the region is drawn where the region shows it (its square is at the left edge).
-    if (c.exposed.left() < 10) EXPECT_EQ(image.pixelColor(5, c.exposed.top()), ProbeRow::colorFor(c.rows.front()));
+    if (c.exposed.left() < 10) {
+      EXPECT_EQ(image.pixelColor(5, c.exposed.top()), ProbeRow::colorFor(c.rows.front()));
+    }
   }
 }
 

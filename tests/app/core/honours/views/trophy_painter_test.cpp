@@ -223,8 +223,12 @@ TEST(TrophyPainterSizes, EverySizePaintsAndReturns) {
           const QImage image = painted(painterOf(form, metal, plinth, 3), size);
           const bool subPixel = !(std::isfinite(size.width()) && std::isfinite(size.height())) || size.width() < 1 ||
                                 size.height() < 1;
-          if (subPixel) EXPECT_TRUE(blank(image));
-          if (size == QSizeF(48, 56)) EXPECT_FALSE(blank(image));
+          if (subPixel) {
+            EXPECT_TRUE(blank(image));
+          }
+          if (size == QSizeF(48, 56)) {
+            EXPECT_FALSE(blank(image));
+          }
         }
 }
 

@@ -254,7 +254,9 @@ TEST_F(OverlayStackTest, AWriteInFlightRestoresTheSheetOnEveryWayOut) {
       if (c.exit == Exit::succeeded) write.succeeded();
       if (c.exit == Exit::threw) throw std::runtime_error("refused");
       if (c.exit == Exit::sheetGone) delete sheet.data();
-      if (c.exit == Exit::failed || c.exit == Exit::succeeded) EXPECT_FALSE(dialog->isHeld());
+      if (c.exit == Exit::failed || c.exit == Exit::succeeded) {
+        EXPECT_FALSE(dialog->isHeld());
+      }
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(dialog->isHeld());

@@ -92,7 +92,9 @@ TEST_F(PlaneViewsTest, TheBadgeLinksTheKeyAndShowsTheSyncError) {
     settle();
     EXPECT_EQ(shown("ticket-plane-open") != nullptr, c.link);
     EXPECT_EQ(shown("ticket-plane-sync-error") != nullptr, c.sync);
-    if (!c.link && !c.sync) EXPECT_EQ(badge->size(), QSize(0, 0));
+    if (!c.link && !c.sync) {
+      EXPECT_EQ(badge->size(), QSize(0, 0));
+    }
     if (c.link && c.sync) {
       EXPECT_LT(shown("ticket-plane-open")->x(), shown("ticket-plane-sync-error")->x());  // the link first
       EXPECT_EQ(toolTipShownText(shown("ticket-plane-sync-error")->toolTip()),
@@ -124,9 +126,10 @@ TEST_F(PlaneViewsTest, TheBannerShowsOnlyWhileThePollIsFailing) {
     auto* banner = place(new SupportSyncBanner(status));
     settle();
     EXPECT_EQ(shown("support-sync-banner-text") != nullptr, c.shown);
-    if (c.shown)
+    if (c.shown) {
       EXPECT_EQ(textOf("support-sync-banner-text"),
                 "Plane sync is failing — states changed in Plane are not coming back yet. Last error: timeout");
+    }
     delete banner;
   }
   auto* none = place(new SupportSyncBanner(std::nullopt));

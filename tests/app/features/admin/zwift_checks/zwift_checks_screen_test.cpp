@@ -243,7 +243,9 @@ TEST_F(ZwiftChecksScreenTest, RendersAtThreeWidthsInBothPalettes) {
       window->resize(width, 1400);
       open();
       for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
-        if (b->isVisible()) EXPECT_LE(b->mapTo(window.get(), QPoint(b->width(), 0)).x(), width) << b->objectName().toStdString();
+        if (b->isVisible()) {
+          EXPECT_LE(b->mapTo(window.get(), QPoint(b->width(), 0)).x(), width) << b->objectName().toStdString();
+        }
       grabAsShown(QStringLiteral("zwift_checks_%1_%2").arg(width).arg(palette == &QorPalette::dark() ? "dark" : "light"));
       delete screen;
       screen = nullptr;

@@ -181,9 +181,10 @@ TEST_F(AdminZrlEntryTest, AnOlderRoundIsEnteredByItsIdWhileRecentRoundsShow) {
     const QJsonObject sent = rpcRequests(QStringLiteral("fn_admin_ingest_zrl_results")).last().json().toObject();
     EXPECT_EQ(sent.value(u"p_event").toString(), c.sent) << c.typed.toStdString();
     EXPECT_EQ(textOf(QStringLiteral("zrl-entry-answer")), c.answer) << c.typed.toStdString();
-    if (!c.typed.isEmpty() && c.chip)
+    if (!c.typed.isEmpty() && c.chip) {
       EXPECT_FALSE(shown<QorChoiceChip>(QStringLiteral("zrl-entry-round-") + *c.chip)->isSelected())
           << "a typed id leaves no listed round chosen";
+    }
   }
 }
 

@@ -28,7 +28,9 @@ TEST(AdminPlaybooks, EveryStepWithAButtonNamesWhereItIsDone) {
         continue;
       }
       EXPECT_NE(s.route.has_value(), s.section.has_value()) << "a route or a console part: " << s.text.toStdString();
-      if (s.section) EXPECT_TRUE(sections.contains(*s.section) && s.part) << s.text.toStdString();
+      if (s.section) {
+        EXPECT_TRUE(sections.contains(*s.section) && s.part) << s.text.toStdString();
+      }
     }
   }
   EXPECT_EQ(ids, QStringList({"start-season", "end-season", "onboard-team", "report", "zwift-ids", "results", "zrl",

@@ -128,8 +128,8 @@ TEST(AdminTabsRules, NewsPreviewCategoryAndPublishMessages) {
   EXPECT_EQ(newsPreview(QString(101, u'a')), QString(100, u'a') + QStringLiteral("\u2026"));
   // Counted and cut by what a reader sees: a flag, a joined family or an
   // accented letter at the cut is one character and goes whole.
-  for (const QString cluster : {QStringLiteral("e\u0301"), QStringLiteral("\U0001F1E9\U0001F1F0"),
-                                QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467")}) {
+  for (const QString& cluster : {QStringLiteral("e\u0301"), QStringLiteral("\U0001F1E9\U0001F1F0"),
+                                 QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467")}) {
     EXPECT_EQ(newsPreview(QString(99, u'a') + cluster), QString(99, u'a') + cluster) << "100 seen characters stay whole";
     EXPECT_EQ(newsPreview(QString(99, u'a') + cluster + u'b'), QString(99, u'a') + cluster + QStringLiteral("\u2026"));
     EXPECT_EQ(newsPreview(QString(98, u'a') + cluster + cluster), QString(98, u'a') + cluster + cluster);

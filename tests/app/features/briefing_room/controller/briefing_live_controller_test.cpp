@@ -353,7 +353,9 @@ TEST_F(BriefingLiveControllerTest, WhatHappensBeforeTheChannelsListenIsCaughtUp)
   };
   for (const Case c : {Case{"a start in between", false, true}, Case{"an end in between", true, false}}) {
     SCOPED_TRACE(c.what);
-    if (c.presentingFirst) ASSERT_TRUE(run(manager.api->start(RaceDayKind::stage, kStage4, kBriefing, false, {})).ok());
+    if (c.presentingFirst) {
+      ASSERT_TRUE(run(manager.api->start(RaceDayKind::stage, kStage4, kBriefing, false, {})).ok());
+    }
     rider.ctl = std::make_unique<BriefingLiveController>(*rider.hooked, RaceDayKind::stage, kBriefing,
                                                          [this] { return clock.nowDateTime(); }, kStage4, kTomas);
     rider.contexts = 0;
@@ -376,7 +378,9 @@ TEST_F(BriefingLiveControllerTest, WhatHappensBeforeTheChannelsListenIsCaughtUp)
       EXPECT_EQ(rider.ctl->live().presenterName(), "Mara Lind");
     }
     run(rider.ctl->close());
-    if (c.expected) ASSERT_TRUE(run(manager.api->stop(RaceDayKind::stage, kStage4, kBriefing)).ok());
+    if (c.expected) {
+      ASSERT_TRUE(run(manager.api->stop(RaceDayKind::stage, kStage4, kBriefing)).ok());
+    }
   }
 }
 
@@ -442,7 +446,8 @@ TEST_F(BriefingLiveControllerTest, DraftSavesRunOneAtATimeAndKeepWhatWasDrawnMea
     clock.advance(1ms);
     ASSERT_TRUE(ctl.savingDraft());
     ++saves;
-    ctl.addInk("board", stroke(QString("own%1").arg(++strokes), 0.1 * strokes));
+    ++strokes;
+    ctl.addInk("board", stroke(QString("own%1").arg(strokes), 0.1 * strokes));
     if (c.askAgain) {
       const bool saved = run(ctl.saveDraft(std::nullopt, false));
       EXPECT_TRUE(saved);

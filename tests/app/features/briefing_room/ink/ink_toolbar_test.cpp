@@ -94,7 +94,9 @@ TEST(InkToolbarTest, ToolsSwitchOnAndOffAndExactlyOneShowsSelected) {
     ASSERT_FALSE(b.modes.isEmpty());
     EXPECT_EQ(b.modes.last(), s.reported);
     EXPECT_EQ(b.selectedTools(), s.reported ? 1 : 0);
-    if (s.reported) EXPECT_TRUE(b.bar->isShownSelected(*s.reported));
+    if (s.reported) {
+      EXPECT_TRUE(b.bar->isShownSelected(*s.reported));
+    }
   }
   EXPECT_EQ(b.modes.size(), steps.size());
 

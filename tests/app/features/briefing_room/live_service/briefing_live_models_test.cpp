@@ -150,7 +150,9 @@ TEST(BriefingLiveModels, PollsTrimLimitAndCountTheirOptions) {
   for (const auto& c : cases) {
     const std::optional<BriefingPoll> poll = BriefingPoll::fromJson(json(c.poll));
     ASSERT_EQ(poll.has_value(), c.readable) << c.poll;
-    if (poll) EXPECT_EQ(poll->o, c.options) << c.poll;
+    if (poll) {
+      EXPECT_EQ(poll->o, c.options) << c.poll;
+    }
   }
 
   const std::optional<BriefingPoll> long_ = BriefingPoll::fromJson(
@@ -324,7 +326,9 @@ TEST(BriefingLiveModels, SnapshotsRoundTripWithinTheirSize) {
   for (const auto& c : cases) {
     const std::optional<BriefingSnapshot> read = BriefingSnapshot::fromJson(json(c.state));
     ASSERT_EQ(read.has_value(), c.readable) << c.state;
-    if (read) EXPECT_EQ(read->saved, c.saved) << c.state;
+    if (read) {
+      EXPECT_EQ(read->saved, c.saved) << c.state;
+    }
   }
 
   // The limit counts the bytes of the compact UTF-8 text: "é" is two of them.

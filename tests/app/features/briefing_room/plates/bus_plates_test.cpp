@@ -111,8 +111,8 @@ TEST_F(BusPlatesTest, TheGeneratedSetsLoadWithEveryPiece) {
     EXPECT_FALSE(plates->stepIn()->firstVideoFrame().isNull());
     EXPECT_FALSE(plates->stepIn()->firstDataFrame().isNull());
     EXPECT_GE(m.stepIn->frames, 2);
-    for (const QString& terrain : {"village", "city", "mountains", "coast"}) {
-      for (const QString& time : {"day", "dusk", "night"}) {
+    for (const QString terrain : {"village", "city", "mountains", "coast"}) {
+      for (const QString time : {"day", "dusk", "night"}) {
         EXPECT_TRUE(test::run(plates->outside(terrain, time))) << terrain.toStdString() << time.toStdString();
         EXPECT_TRUE(test::run(plates->stepIn()->outside(terrain, time)));
       }
@@ -120,7 +120,9 @@ TEST_F(BusPlatesTest, TheGeneratedSetsLoadWithEveryPiece) {
   }
   // Each file of a set is read once.
   for (auto it = store->reads.cbegin(); it != store->reads.cend(); ++it) {
-    if (!it.key().contains("/outside/")) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    if (!it.key().contains("/outside/")) {
+      EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    }
   }
 }
 

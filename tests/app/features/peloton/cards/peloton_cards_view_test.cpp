@@ -430,7 +430,9 @@ TEST_F(PelotonCardsTest, OutsideNamesArePlainText) {
   ASSERT_NE(remove, nullptr);
   EXPECT_EQ(toolTipShownText(remove->toolTip()), QStringLiteral("Remove ") + odd);
   for (QLabel* label : window->findChildren<QLabel*>())
-    if (label->text().contains(u'<')) EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    if (label->text().contains(u'<')) {
+      EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
 }
 
 TEST(PelotonShortlistTest, NamesTheLastWordOfEachRiderAndCutsByGraphemes) {

@@ -68,8 +68,12 @@ class FilterPanelWindowTest : public VirtualTimeTest {
   void tap(const QString& key) {
     QWidget* w = shown(key);
     ASSERT_NE(w, nullptr) << key.toStdString();
-    if (auto* target = qobject_cast<TapTarget*>(w)) ASSERT_TRUE(target->isTappable()) << key.toStdString();
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) ASSERT_TRUE(button->isEnabled()) << key.toStdString();
+    if (auto* target = qobject_cast<TapTarget*>(w)) {
+      ASSERT_TRUE(target->isTappable()) << key.toStdString();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      ASSERT_TRUE(button->isEnabled()) << key.toStdString();
+    }
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     settle();
   }

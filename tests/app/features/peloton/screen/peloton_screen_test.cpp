@@ -103,7 +103,9 @@ TEST_F(PelotonScreenTest, TheRidersTabSearchesByNameAndTypeOnTheServerAndSortsIn
   // ZRS descending by default, missing figures last.
   const QList<PelotonRiderEntry> rows = screen->shownRiders();
   for (qsizetype i = 1; i < rows.size(); ++i) {
-    if (rows[i].zrs && rows[i - 1].zrs) EXPECT_GE(*rows[i - 1].zrs, *rows[i].zrs);
+    if (rows[i].zrs && rows[i - 1].zrs) {
+      EXPECT_GE(*rows[i - 1].zrs, *rows[i].zrs);
+    }
   }
 
   click("peloton-type-clm");
@@ -251,7 +253,9 @@ TEST_F(PelotonScreenTest, DeepLinksOpenOnlyCanonicalIdsAndTeamsOfTheSeason) {
     settle();
     EXPECT_EQ(opened, c.riders);
     EXPECT_EQ(teamsOpened, c.teams);
-    if (!c.riders.isEmpty()) EXPECT_EQ(openedNames.last(), QStringLiteral("Rider"));
+    if (!c.riders.isEmpty()) {
+      EXPECT_EQ(openedNames.last(), QStringLiteral("Rider"));
+    }
     EXPECT_EQ(shown("snack-bar") != nullptr, c.unknownTeam);
     // The same link again, while the page lives, opens it again.
     if (c.config.team && !c.unknownTeam) {

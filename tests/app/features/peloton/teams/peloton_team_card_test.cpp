@@ -316,7 +316,9 @@ TEST_F(PelotonTeamCardTest, TheFabricStripShowsOnlyForATeamWithALookOnceKitCards
     // (The pointer of the offscreen window may rest on the card and turn it,
     // so the strip is looked at as made, not as shown.)
     QWidget* strip = card->fabric();
-    if (strip) EXPECT_EQ(strip->objectName(), QStringLiteral("team-card-fabric-") + t.id);
+    if (strip) {
+      EXPECT_EQ(strip->objectName(), QStringLiteral("team-card-fabric-") + t.id);
+    }
     EXPECT_EQ(strip != nullptr, c.strip);
     if (strip) {
       EXPECT_EQ(strip->geometry().top(), card->front()->geometry().top());

@@ -115,7 +115,9 @@ TEST_F(PelotonTeamsTabTest, TheTabShowsTheErrorTheEmptyLeagueOrTheLoadingDirecto
       EXPECT_EQ(tab->results(), c.results);
       EXPECT_EQ(shown("peloton-skeleton-teams") != nullptr, c.loading);
       EXPECT_EQ(shown("peloton-teams-count-loading") != nullptr, c.loading);
-      if (!c.loading) EXPECT_EQ(textOf("peloton-teams-count"), "3 teams");
+      if (!c.loading) {
+        EXPECT_EQ(textOf("peloton-teams-count"), "3 teams");
+      }
     }
     closeWindow();
   }
@@ -270,8 +272,9 @@ TEST_F(PelotonTeamsTabTest, TheDemoLeaguesTeamsAtBothWidthsInBothPalettes) {
         EXPECT_EQ(textOf("peloton-teams-count"), QStringLiteral("%1 teams").arg(teams.size()));
         EXPECT_EQ(tab->shownTeams().size(), teams.size());
         for (QWidget* w : tab->findChildren<QWidget*>())
-          if (w->isVisible() && qobject_cast<QAbstractButton*>(w))
+          if (w->isVisible() && qobject_cast<QAbstractButton*>(w)) {
             EXPECT_LE(w->mapTo(tab, QPoint(w->width(), 0)).x(), tab->width()) << w->objectName().toStdString();
+          }
         grabAsShown(QStringLiteral("peloton_teams_%1_%2_%3")
                         .arg(width)
                         .arg(mode == TeamsViewMode::list ? "list" : "cards")

@@ -99,8 +99,10 @@ TEST(DsBriefingLookTest, RidersStaffAndButtons) {
     EXPECT_EQ(look.emptyText, QString::fromUtf8(c.empty));
     EXPECT_EQ(look.planLine, c.planLine);
     EXPECT_EQ(look.draftLine.has_value(), c.draftLine);
-    if (look.draftLine)
-      EXPECT_TRUE(look.draftLine->startsWith(QStringLiteral("This is the staff's draft; the riders read the version published ")));
+    if (look.draftLine) {
+      EXPECT_TRUE(look.draftLine->startsWith(
+          QStringLiteral("This is the staff's draft; the riders read the version published ")));
+    }
     EXPECT_EQ(look.editLabel, c.edit);
     EXPECT_EQ(look.publishLabel, c.publish);
   }

@@ -289,7 +289,9 @@ TEST_F(StageBriefingViewTest, LaysOutAtPhoneAndDesktopWidths) {
     window->grab().save(dir + QStringLiteral("/briefing_%1.png").arg(width));
     // The line-up's names start after their slot column.
     for (QWidget* w : view->findChildren<QWidget*>())
-      if (w->objectName().startsWith(QStringLiteral("briefing-rider-")) && w->isVisible()) EXPECT_GE(w->x(), 28);
+      if (w->objectName().startsWith(QStringLiteral("briefing-rider-")) && w->isVisible()) {
+        EXPECT_GE(w->x(), 28);
+      }
     auto* column = view->findChild<QWidget*>(QStringLiteral("briefing-cards"));
     ASSERT_TRUE(column);
     EXPECT_LE(column->width(), view->width()) << "nothing runs past the right edge";

@@ -101,7 +101,9 @@ TEST_F(RecruitCandidateRowTest, TheFactsLineNamesOnlyWhatIsKnown) {
     RecruitCandidateRow* r = row(rider, {});
     QWidget* facts = r->findChild<QWidget*>(QStringLiteral("recruit-facts"));
     ASSERT_EQ(facts != nullptr, c.facts != nullptr);
-    if (facts) EXPECT_EQ(textOfView(facts), QString::fromUtf8(c.facts));
+    if (facts) {
+      EXPECT_EQ(textOfView(facts), QString::fromUtf8(c.facts));
+    }
     delete r;
   }
 }

@@ -262,10 +262,11 @@ TEST_F(RosterLimitTest, TheSquadRowFollowsTheTagAndWarnsAboveTen) {
     EXPECT_EQ(section->squad().has_value(), c.row);
     EXPECT_EQ(shown("zrl-squad-row") != nullptr, c.row);
     EXPECT_EQ(shown("zrl-squad-over") != nullptr, c.over);
-    if (c.over)
+    if (c.over) {
       EXPECT_EQ(textOf("zrl-squad-over"),
                 QStringLiteral("Harbour Flyers A has 11 riders. A WTRL roster holds 10: keep the others as reserves or "
                                "move them to another squad."));
+    }
   }
 }
 

@@ -82,7 +82,9 @@ class ZrlSeasonScreenTest : public ViewWindowTest {
     layout->addWidget(view);
     view->show();
     pumpEvents();
-    if (waitForBoard) ASSERT_TRUE(waitFor([&] { return body() && body()->board() && !body()->isLoading(); }));
+    if (waitForBoard) {
+      ASSERT_TRUE(waitFor([&] { return body() && body()->board() && !body()->isLoading(); }));
+    }
     settle();
   }
   ZrlSeasonBody* body() const {
