@@ -7,12 +7,13 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/shell/app_shell.h"
 #include "app/core/shell/shell_nav_parts.h"
-#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
+#include "app/core/widgets/material_icon.h"
 #include "lib/base/virtual_clock.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "lib/ui/app_lifecycle.h"
+#include "lib/ui/paint_bands.h"
 #include "lib/ui/reduce_motion.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ class PaintCount : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       ++paints;
-      for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += qint64(r.width()) * r.height();
+      pixels += regionArea(static_cast<QPaintEvent*>(event)->region());
     }
     return QObject::eventFilter(watched, event);
   }
@@ -92,7 +93,7 @@ class WindowPaints : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && watched->isWidgetType()) ++paints;
     if (event->type() == QEvent::Paint && watched->isWidgetType())
-      for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += qint64(r.width()) * r.height();
+      pixels += regionArea(static_cast<QPaintEvent*>(event)->region());
     return QObject::eventFilter(watched, event);
   }
 };
@@ -279,7 +280,7 @@ class PartPaints : public QObject {
     auto* w = static_cast<QWidget*>(watched);
     Tally& t = parts[partOf(w)];
     ++t.paints;
-    for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) t.pixels += qint64(r.width()) * r.height();
+    t.pixels += regionArea(static_cast<QPaintEvent*>(event)->region());
     return false;
   }
 

@@ -28,6 +28,7 @@
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"
 #include "lib/routing/router.h"
+#include "lib/ui/paint_bands.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 
@@ -202,8 +203,7 @@ class PaintTally : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
-    qint64 px = 0;
-    for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) px += qint64(r.width()) * r.height();
+    const qint64 px = regionArea(static_cast<QPaintEvent*>(event)->region());
     Tally& t = byClass[watched->metaObject()->className()];
     ++t.paints;
     t.pixels += px;

@@ -10,6 +10,7 @@
 // draws the still layers again (four times a second), with nothing covered.
 #include "app/core/widgets/backdrop/living_painter.h"
 #include "app/core/widgets/backdrop/living_scene.h"
+#include "lib/ui/paint_bands.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,6 +22,7 @@ namespace {
 using qor::LivingPainter;
 using qor::LivingScene;
 using qor::QorBackdropSeason;
+using qor::regionArea;
 
 // 21 frames a second: the frame ticker's 16 ms frames thinned to one per 33 ms.
 constexpr double kFrame = 0.048;
@@ -70,7 +72,7 @@ void livingFrame(benchmark::State& state) {
     p.setClipRegion(region);
     scene.paint(p, look, size, 1.0, t, region);
     shown = t;
-    for (const QRect& r : region) pixels += qint64(r.width()) * r.height();
+    pixels += regionArea(region);
   }
   state.counters["share_of_window"] =
       benchmark::Counter(double(pixels) / (double(size.width()) * size.height()) / double(state.iterations()));

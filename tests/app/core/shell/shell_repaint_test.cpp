@@ -10,6 +10,7 @@
 #include "app/core/widgets/backdrop/qor_living_background.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/motion/frame_ticker.h"
+#include "lib/ui/paint_bands.h"
 
 #include <QApplication>
 #include <QImage>
@@ -56,12 +57,6 @@ class PaintRecorder : public QObject {
     return false;
   }
 };
-
-qint64 areaOf(const QRegion& region) {
-  qint64 area = 0;
-  for (const QRect& r : region) area += qint64(r.width()) * r.height();
-  return area;
-}
 
 class ShellRepaintTest : public AppShellTest {
  protected:
@@ -296,10 +291,10 @@ TEST_F(ShellRepaintTest, ANavigationRepaintsThePageCardNotTheBackdropUnderIt) {
     const qint64 before = background->paintedPixels();
     shell->goFromChrome(route);
     settle();
-    EXPECT_GT(areaOf(rec.within(card)), areaOf(QRegion(windowRectOf(card))) / 2) << route.toStdString();
+    EXPECT_GT(regionArea(rec.within(card)), regionArea(QRegion(windowRectOf(card))) / 2) << route.toStdString();
     // The backdrop paints at most under the sidebar's items that changed,
     // and is not even asked to paint inside the card's corners.
-    EXPECT_LE(background->paintedPixels() - before, areaOf(QRegion(windowRectOf(sidebar)))) << route.toStdString();
+    EXPECT_LE(background->paintedPixels() - before, regionArea(QRegion(windowRectOf(sidebar)))) << route.toStdString();
     EXPECT_TRUE((rec.paints[background].region & covered).isEmpty()) << route.toStdString();
   }
 }

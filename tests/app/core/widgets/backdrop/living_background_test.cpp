@@ -1,10 +1,11 @@
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/backdrop/living_painter.h"
-#include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/core/widgets/backdrop/qor_app_backdrop.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/ui/app_lifecycle.h"
+#include "lib/ui/paint_bands.h"
 #include "tests/app/core/widgets/motion/motion_fixture.h"
 
 #include <QDate>
@@ -191,12 +192,6 @@ class PaintLog : public QObject {
   }
 };
 
-qint64 areaOf(const QRegion& region) {
-  qint64 area = 0;
-  for (const QRect& r : region) area += qint64(r.width()) * r.height();
-  return area;
-}
-
 // A page's opaque content surface over the background.
 class OpaqueCard : public QWidget {
  public:
@@ -226,7 +221,7 @@ TEST_F(LivingBackgroundTest, FramesRepaintWhatMovedFromTheStillImage) {
   // Frames within the first scenery step (half a second of scene time).
   for (int i = 0; i < 25; ++i) step(16ms);
   EXPECT_GE(log.regions.size(), 6) << "the scene moved";
-  for (const QRegion& region : log.regions) EXPECT_LT(areaOf(region), 640 * 400 / 3);
+  for (const QRegion& region : log.regions) EXPECT_LT(regionArea(region), 640 * 400 / 3);
   EXPECT_EQ(background.sceneryDraws(), 1) << "the still layers came from their image";
   for (int i = 0; i < 10; ++i) step(16ms);
   EXPECT_EQ(background.sceneryDraws(), 2) << "the next scenery step";
@@ -495,7 +490,8 @@ TEST_F(LivingBackgroundTest, TheStillLayersUnderAVeilKeepUpWithTheScene) {
       if ((QRegion(0, 0, 120, 400) - region).isEmpty()) ++wholeVeils;
       kept -= region;
     }
-    EXPECT_TRUE(kept.isEmpty()) << "stretch " << stretches << ": " << areaOf(kept) << " px under the veil fell behind";
+    EXPECT_TRUE(kept.isEmpty()) << "stretch " << stretches << ": " << regionArea(kept)
+                                << " px under the veil fell behind";
   }
   // A scenery step every half second: the veil takes about one in four.
   EXPECT_LE(wholeVeils, 6) << "the veil is repainted whole only as often as that lag needs";

@@ -1,5 +1,6 @@
 #include "app/core/widgets/backdrop/living_scene.h"
 #include "app/core/widgets/backdrop/living_painter.h"
+#include "lib/ui/paint_bands.h"
 #include "tests/support/harness/pool_threads.h"
 
 #include <QImage>
@@ -14,12 +15,6 @@ namespace qor {
 namespace {
 
 constexpr double kFrame = 0.048;  // the frame ticker's frames thinned to one per 33 ms
-
-qint64 areaOf(const QRegion& region) {
-  qint64 area = 0;
-  for (const QRect& r : region) area += qint64(r.width()) * r.height();
-  return area;
-}
 
 // The largest difference of any channel between two pictures of one size.
 int largestDifference(const QImage& a, const QImage& b) {
@@ -95,7 +90,7 @@ TEST(LivingSceneTest, FramesRepaintOnlyWhatMovedAndShowTheWholeScene) {
       for (int frame = 0; frame < 8; ++frame) {
         const double next = t + kFrame;
         const QRegion region = scene.changedRegion(look, size, t, next);
-        EXPECT_LT(areaOf(region), qint64(size.width()) * size.height() / 3) << "frame " << frame;
+        EXPECT_LT(regionArea(region), qint64(size.width()) * size.height() / 3) << "frame " << frame;
         QPainter p(&screen);
         p.setClipRegion(region);
         scene.paint(p, look, size, 1.0, next, region);
