@@ -31,6 +31,25 @@ fi
 '''
 
 
+# The demo league's local backend and app: the backend writes its port and
+# waits for its run; the app waits until the test lets its run end.
+FAKE_SERVER = r'''#!/usr/bin/env bash
+while [ "$#" -gt 0 ]; do
+  case "$1" in
+    --port-file) echo 4321 > "$2"; shift ;;
+    --watch-pid) watch="$2"; shift ;;
+  esac
+  shift
+done
+while kill -0 "$watch" 2>/dev/null; do sleep 0.05; done
+'''
+
+FAKE_APP = r'''#!/usr/bin/env bash
+touch "$QOR_TEST_ROOT/started-$PPID"
+while [ ! -e "$QOR_TEST_ROOT/end-$PPID" ]; do sleep 0.05; done
+'''
+
+
 class RunLockTest(unittest.TestCase):
     def setUp(self):
         tmp = tempfile.TemporaryDirectory()
@@ -83,6 +102,74 @@ class RunLockTest(unittest.TestCase):
         self.assertNotIn('waiting', err)
         calls = self.log.read_text().splitlines()
         self.assertEqual(sum(' --build ' in f' {c} ' for c in calls), 2, calls)
+
+
+class LocalBackendLogTest(unittest.TestCase):
+    """Two runs against the demo league at once: each names its own log, and the
+    link always names a log whose run still goes."""
+
+    def setUp(self):
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        self.root = pathlib.Path(tmp.name) / 'clone'
+        (self.root / 'tools').mkdir(parents=True)
+        shutil.copy(HERE / 'run', self.root / 'tools' / 'run')
+        (self.root / 'tools' / 'setup').write_text('#!/bin/sh\nexit 0\n')
+        (self.root / 'tools' / 'setup').chmod(0o755)
+        (self.root / 'CMakeLists.txt').write_text('set(QOR_BACKEND_URL "https://default.example")\n')
+        self.build = self.root / 'build' / 'release'
+        (self.build / 'bin').mkdir(parents=True)
+        (self.build / 'tests' / 'support').mkdir(parents=True)
+        (self.build / 'CMakeCache.txt').write_text(
+            'QOR_BACKEND_URL:STRING=https://default.example\nQOR_BUILD_TESTS:BOOL=ON\n')
+        for path, text in ((self.build / 'bin' / 'qor_app', FAKE_APP),
+                           (self.build / 'tests' / 'support' / 'fake_backend_server', FAKE_SERVER)):
+            path.write_text(text)
+            path.chmod(0o755)
+        bin_dir = pathlib.Path(tmp.name) / 'bin'
+        bin_dir.mkdir()
+        (bin_dir / 'cmake').write_text('#!/bin/sh\nexit 0\n')
+        (bin_dir / 'cmake').chmod(0o755)
+        self.env = dict(os.environ, PATH=f'{bin_dir}:{os.environ["PATH"]}', QOR_TEST_ROOT=str(self.root))
+        self.env.pop('QOR_BACKEND_URL', None)
+
+    def start(self):
+        run = subprocess.Popen([str(self.root / 'tools' / 'run')], env=self.env, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: run.poll() is None and run.kill())
+        for _ in range(400):
+            if (self.root / f'started-{run.pid}').exists():
+                return run
+            subprocess.run(['sleep', '0.02'])
+        self.fail('the app did not start')
+
+    def end(self, run):
+        (self.root / f'end-{run.pid}').touch()
+        out, err = run.communicate(timeout=30)
+        self.assertEqual(run.returncode, 0, err)
+        return out
+
+    def linked(self):
+        return os.readlink(self.build / 'local-backend.log')
+
+    def test_the_link_goes_back_to_the_run_still_going(self):
+        first = self.start()
+        second = self.start()
+        self.assertIn(f'-{second.pid}.log', self.linked())
+        out = self.end(second)
+        self.assertIn(f'-{first.pid}.log', self.linked())
+        self.assertIn(f'-{second.pid}.log', out, 'a run prints its own log')
+        for account in ('manager@', 'rider@', 'newcomer@', 'admin@', 'press@', 'suspended@'):
+            self.assertIn(account, out)
+        self.end(first)
+        self.assertIn(f'-{first.pid}.log', self.linked())
+
+    def test_an_earlier_run_ending_leaves_the_link_on_the_newer(self):
+        first = self.start()
+        second = self.start()
+        self.end(first)
+        self.assertIn(f'-{second.pid}.log', self.linked())
+        self.end(second)
 
 
 if __name__ == '__main__':
