@@ -85,7 +85,7 @@ void registerZwiftKitLicences() {
   registry().append(QStringLiteral(
       "zwift-data (Zwift kit index)\n\n"
       "MIT License\n\n"
-      "Copyright (c) 2021 Andi P\u00e4tzold\n\n"
+      "Copyright (c) 2021 the zwift-data authors\n\n"
       "Permission is hereby granted, free of charge, to any person obtaining a copy of this software and associated "
       "documentation files (the \"Software\"), to deal in the Software without restriction, including without "
       "limitation the rights to use, copy, modify, merge, publish, distribute, sublicense, and/or sell copies of the "

@@ -22,8 +22,7 @@ const QList<ReleaseNote>& releaseNotes() {
          "Updates in your browser, notices as they come",
          {"\"Update now\" opens the new release's installer in your browser; the app never downloads or installs "
           "anything by itself.",
-          "New notices pop up while the app is open, and Settings \u2192 Notification Preferences lists your recent "
-          "ones.",
+          "New notices pop up while the app is open, and the notices page lists your recent ones.",
           "The team gallery has a page of its own: open it from the team site's Media Gallery card or from search.",
           "When a link cannot be opened in a browser, the app shows its address to copy."},
          std::nullopt},

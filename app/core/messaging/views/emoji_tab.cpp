@@ -7,6 +7,8 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "lib/base/prefs.h"
 #include "lib/ui/layout/see_through_scroll.h"
+#include "lib/ui/motion/animated_value.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -133,13 +135,33 @@ class EmojiGrid : public QWidget {
 
 namespace {
 
-// A row of icon buttons with an indicator under the chosen one.
-class CategoryBar : public QWidget {
+int categoryIndex(EmojiCategory category) {
+  for (size_t i = 0; i < kCategories.size(); ++i)
+    if (kCategories[i].category == category) return int(i);
+  return 0;
+}
+
+}  // namespace
+
+// A row of icon buttons with an indicator under the chosen one, which slides
+// there from the cell it was under.
+class EmojiCategoryBar : public QWidget {
  public:
-  CategoryBar(EmojiTab* tab, QWidget* parent) : QWidget(parent), tab_(tab) {
+  EmojiCategoryBar(EmojiTab* tab, QWidget* parent) : QWidget(parent), tab_(tab) {
     setObjectName(QStringLiteral("emoji-category-bar"));
     setFixedHeight(46);
     setCursor(Qt::PointingHandCursor);
+  }
+  // Moves the indicator under `category`; the first placement does not move.
+  void follow(EmojiCategory category) {
+    const double index = categoryIndex(category);
+    if (!placed_) {
+      placed_ = true;
+      indicator_.jumpTo(index);
+    } else {
+      indicator_.setTarget(index, qorMotion(this, std::chrono::milliseconds(300)));
+    }
+    update();
   }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -149,18 +171,21 @@ class CategoryBar : public QWidget {
       const bool chosen = kCategories[i].category == tab_->category();
       const QRectF cell(i * w, 0, w, height() - 2);
       drawMaterialIcon(p, cell, kCategories[i].icon, 20, chosen ? QorColors::primary() : QorColors::textMuted());
-      if (chosen) p.fillRect(QRectF(i * w, height() - 2, w, 2), QorColors::primary());
     }
+    p.fillRect(QRectF(indicator_.value() * w, height() - 2, w, 2), QorColors::primary());
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     const int i = int(e->position().x() / (double(width()) / kCategories.size()));
     if (i >= 0 && i < int(kCategories.size())) tab_->showCategory(kCategories[size_t(i)].category);
-    update();
   }
 
  private:
   EmojiTab* tab_;
+  AnimatedValue<double> indicator_{this, 0.0};  // the cell index the indicator is under
+  bool placed_ = false;
 };
+
+namespace {
 
 // The five skin tones and "none", on the light surface.
 class ToneChooser : public QWidget {
@@ -209,7 +234,7 @@ EmojiTab::EmojiTab(std::function<void(QString)> onPicked, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  bar_ = new CategoryBar(this, this);
+  bar_ = new EmojiCategoryBar(this, this);
   column->addWidget(bar_);
   grid_ = new EmojiGrid([this](QString e) { pick(e); }, nullptr);
   column->addWidget(ui::seeThroughScroll(grid_, this), 1);
@@ -251,7 +276,7 @@ void EmojiTab::showCategory(EmojiCategory category) {
     searchField_->clear();
   }
   refill();
-  bar_->update();
+  bar_->follow(category);
 }
 
 void EmojiTab::search(const QString& text) {

@@ -13,6 +13,7 @@ class QScrollArea;
 
 namespace qor {
 
+class EmojiCategoryBar;
 class EmojiGrid;
 
 // The picker's emoji page: a category bar, the grid (recently used first),
@@ -41,7 +42,7 @@ class EmojiTab : public QWidget {
   EmojiCategory category_ = EmojiCategory::smileys;
   QString query_;
   int tone_ = 0;
-  QWidget* bar_ = nullptr;
+  EmojiCategoryBar* bar_ = nullptr;
   EmojiGrid* grid_ = nullptr;
   QLineEdit* searchField_ = nullptr;
   QWidget* searchRow_ = nullptr;

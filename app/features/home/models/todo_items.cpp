@@ -21,14 +21,29 @@ void addIf(QList<TodoItem>& items, const char* id, char16_t glyph, const std::op
   if (title) items.append(TodoItem{QString::fromLatin1(id), glyph, *title, std::nullopt, route});
 }
 
+// The round the ZRL rows are about: the next ZRL round, for who builds its line-up.
+std::optional<ZrlRound> deskZrlRound(const std::optional<ZrlBoard>& zrl, const QDateTime& now) {
+  return zrl && zrl->caps.lineupStaff() ? zrl->upcoming(now) : std::optional<ZrlRound>();
+}
+
+// A round is due when its answers are, else at its start.
+QDateTime zrlDueTime(const ZrlRound& round) {
+  return round.answerBy.value_or(round.startsAt);
+}
+
+// The line-up stage is due at its line-up deadline, else on its race date.
+std::optional<QDateTime> stageDueTime(const HomeBoardModel& board) {
+  if (!board.lineup) return std::nullopt;
+  if (board.lineup->lineupDeadline) return board.lineup->lineupDeadline;
+  return board.lineup->raceDate;
+}
+
 }  // namespace
 
 QList<TodoItem> staffTodoItems(const HomeBoardModel& board, const std::optional<ZrlBoard>& zrl, int unreadOfficialMail,
                                const QDateTime& now) {
   QList<TodoItem> items;
-  // The next ZRL round, for who builds its line-up.
-  const std::optional<ZrlRound> round =
-      zrl && zrl->caps.lineupStaff() ? zrl->upcoming(now) : std::optional<ZrlRound>();
+  const std::optional<ZrlRound> round = deskZrlRound(zrl, now);
   if (round && !round->wtrlRegistered)
     if (const std::optional<QString> wtrl = round->wtrlLine(now))
       items.append(TodoItem{QStringLiteral("todo-zrl-wtrl"), icon::howToReg, *wtrl,
@@ -36,8 +51,8 @@ QList<TodoItem> staffTodoItems(const HomeBoardModel& board, const std::optional<
                                 (round->squad ? QStringLiteral(" · squad ") + *round->squad : QString()),
                             QStringLiteral("/zrl/") + routeId(round->eventId)});
   // The ZRL round's answers and the stage line-up: whichever is due first (a tie goes to the stage).
-  const std::optional<QDateTime> stageDue = deskNextDeadline(board);
-  const QDateTime zrlDue = round ? round->answerBy.value_or(round->startsAt) : QDateTime();
+  const std::optional<QDateTime> stageDue = stageDueTime(board);
+  const QDateTime zrlDue = round ? zrlDueTime(*round) : QDateTime();
   if (round && (!stageDue || zrlDue < *stageDue)) {
     std::optional<QString> missing;
     if (zrl->caps.viewAvailability) missing = unansweredLine(qint64(round->unanswered().size()));
@@ -74,10 +89,13 @@ QList<TodoItem> myTurnItems(const MyTurn& mine) {
   return items;
 }
 
-std::optional<QDateTime> deskNextDeadline(const HomeBoardModel& board) {
-  if (!board.lineup) return std::nullopt;
-  if (board.lineup->lineupDeadline) return board.lineup->lineupDeadline;
-  return board.lineup->raceDate;
+std::optional<QDateTime> deskNextDeadline(const HomeBoardModel& board, const std::optional<ZrlBoard>& zrl,
+                                          const QDateTime& now) {
+  const std::optional<QDateTime> stageDue = stageDueTime(board);
+  const std::optional<ZrlRound> round = deskZrlRound(zrl, now);
+  if (!round) return stageDue;
+  const QDateTime zrlDue = zrlDueTime(*round);
+  return stageDue && *stageDue <= zrlDue ? stageDue : std::optional<QDateTime>(zrlDue);
 }
 
 std::optional<QString> weekRouteFor(const std::optional<TeamContext>& context, const std::optional<QString>& teamId) {

@@ -32,8 +32,11 @@ QList<TodoItem> staffTodoItems(const HomeBoardModel& board, const std::optional<
                                const QDateTime& now);
 // The rider's own open items: availability, offers, renewals.
 QList<TodoItem> myTurnItems(const MyTurn& mine);
-// The line-up stage's due time: its line-up deadline, else its race date.
-std::optional<QDateTime> deskNextDeadline(const HomeBoardModel& board);
+// The desk's next deadline: the earlier of the line-up stage's due time (its
+// line-up deadline, else its race date) and that of the ZRL round the desk's
+// rows are about (its answer-by time, else its start); none when neither is.
+std::optional<QDateTime> deskNextDeadline(const HomeBoardModel& board, const std::optional<ZrlBoard>& zrl,
+                                          const QDateTime& now);
 // "/ds" for a line-up editor, "/coach" for who sees the team's availability.
 std::optional<QString> weekRouteFor(const std::optional<TeamContext>& context, const std::optional<QString>& teamId);
 

@@ -80,7 +80,7 @@ HomeTodoCard::HomeTodoCard(const HomeBoardModel& board, std::optional<ZrlBoard> 
   using namespace ui;
   const QDateTime now = clock().nowDateTime();
   items_ = staffTodoItems(board, zrl, unreadOfficialMail, now);
-  const std::optional<QDateTime> deadline = deskNextDeadline(board);
+  const std::optional<QDateTime> deadline = deskNextDeadline(board, zrl, now);
   auto* body = new QWidget;
   std::vector<Item> strip;
   strip.push_back(deskChip(QStringLiteral("home-desk-unread"), kMail,

@@ -174,9 +174,9 @@ QWidget* TeamLookScreen::kitExtras(const TeamIdentity& identity) {
       return KitDesignerPage::open(context, std::move(args));
     };
   }
+  rows->addWidget(new TeamCardsLinkCard(teamId_));
   rows->addWidget(new AwayKitCard(teamId_, identity, std::move(designer)));
   rows->addWidget(new KitHistoryCard(teamId_));
-  rows->addWidget(new TeamCardsLinkCard(teamId_));
   return column;
 }
 

@@ -13,7 +13,7 @@ std::optional<QString> opt(const char* text) {
   return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
 }
 
-// The spec's worked examples, one row each; a null column is a missing line.
+// A record of each kind the engraving knows, one row each; a null column is a missing line.
 TEST(TrophyEngraving, ComposesEveryKindFromTheRecordAlone) {
   struct Case {
     const char* name;

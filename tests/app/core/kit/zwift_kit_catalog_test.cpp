@@ -163,7 +163,14 @@ TEST(ZwiftKitLicences, RegisterOnce) {
   registerZwiftKitLicences();
   registerZwiftKitLicences();
   EXPECT_EQ(licenceNotices().count(), 1);
-  EXPECT_TRUE(licenceNotices().first().startsWith(QStringLiteral("zwift-data (Zwift kit index)")));
+  const QString notice = licenceNotices().first();
+  EXPECT_TRUE(notice.startsWith(QStringLiteral("zwift-data (Zwift kit index)\n\nMIT License\n\n")));
+  // The open data set's own notice, its holder named as its authors: no person.
+  EXPECT_TRUE(notice.contains(QStringLiteral("\n\nCopyright (c) 2021 the zwift-data authors\n\n")))
+      << notice.toStdString();
+  EXPECT_EQ(notice.count(QStringLiteral("Copyright")), 1);
+  EXPECT_TRUE(notice.contains(QStringLiteral("Permission is hereby granted, free of charge")));
+  EXPECT_TRUE(notice.endsWith(QStringLiteral("OR OTHER DEALINGS IN THE SOFTWARE.")));
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST(ReleaseNotes, ListsTheNotesUpToAReleaseNewestFirst) {
 }
 
 // The newest note is the running release's, and no note promises what this
-// desktop app does not do: it installs nothing by itself and has no Android build.
+// desktop app does not do: it installs nothing by itself, has no Android build,
+// and lists the recent notices on the notices page, not in the settings.
 TEST(ReleaseNotes, TheNewestNoteIsTheAppsVersionAndPromisesOnlyWhatItDoes) {
   const QList<ReleaseNote> notes = notesUpTo(runningRelease());
   ASSERT_FALSE(notes.isEmpty());
@@ -49,10 +50,12 @@ TEST(ReleaseNotes, TheNewestNoteIsTheAppsVersionAndPromisesOnlyWhatItDoes) {
     for (const QString& text : QStringList{n.title} + n.lines) {
       SCOPED_TRACE(text.toStdString());
       for (const char* promise : {"Android", "updates itself", "install themselves", "download quietly",
-                                  "no more installers", "Restart button"})
+                                  "no more installers", "Restart button", "Notification Preferences lists"})
         EXPECT_FALSE(text.contains(QLatin1String(promise), Qt::CaseInsensitive)) << promise;
     }
   }
+  EXPECT_TRUE(notes.first().lines.join(u' ').contains(QStringLiteral("the notices page lists your recent ones")))
+      << "the newest note says where the recent notices are";
 }
 
 TEST(ReleaseNotes, ShowsWhatTheStoreHasNotSeen) {

@@ -1,10 +1,17 @@
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/features/home/models/home_board_texts.h"
 #include "app/features/home/models/todo_items.h"
+#include "app/features/home/views/home_todo_card.h"
 #include "app/features/home/views/open_home_route.h"
+#include "tests/app/features/view_window_fixture.h"
+#include "tests/support/harness/test_helpers.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +46,7 @@ TEST(StaffTodoItems, ListInTheirOrderWithEncodedStageRoutes) {
   EXPECT_EQ(items[0].route, QStringLiteral("/stage/st%2F4?tab=lineup"));
   EXPECT_EQ(items[4].route, QStringLiteral("/stage/s%205"));
   EXPECT_EQ(items.last().title, QStringLiteral("2 unread official mails"));
-  EXPECT_EQ(deskNextDeadline(board), board.lineup->lineupDeadline);
+  EXPECT_EQ(deskNextDeadline(board, std::nullopt, now), board.lineup->lineupDeadline);
 }
 
 // The team's next ZRL round, read from the ZRL area's board.
@@ -115,11 +122,75 @@ TEST(StaffTodoItems, TheNextZrlRoundsRowsComeFromTheZrlBoard) {
             QStringLiteral("ZRL Round 3 · Race 2 line-up due ") + boardWhen(registered.rounds[1].startsAt, now));
 }
 
+// The desk strip's "next …" chip: the earlier of the ZRL round the rows pick
+// and the line-up stage, as the desk card shows it.
+class HomeDeskDeadlineTest : public test::VirtualTimeTest {};
+
+TEST_F(HomeDeskDeadlineTest, TheChipShowsWhicheverIsDueFirst) {
+  const QDateTime now = clock.nowDateTime().toLocalTime();
+  const ZrlBoard zrl = zrlBoard(now, true, true);
+  const QDateTime zrlDue = *zrl.rounds[1].answerBy;
+  ZrlBoard startOnly = zrl;
+  startOnly.rounds[1].answerBy.reset();
+  const QDateTime soon = now.addSecs(3600), later = now.addDays(4);
+  const struct {
+    const char* name;
+    std::optional<ZrlBoard> zrl;
+    std::optional<QDateTime> stageDue;  // none: no line-up stage
+    std::optional<QDateTime> shown;
+  } cases[] = {
+      {"the ZRL answers are due first", zrl, later, zrlDue},
+      {"the line-up is due first", zrl, soon, soon},
+      {"only a ZRL round", zrl, std::nullopt, zrlDue},
+      {"a round without an answer-by time is due at its start", startOnly, later, startOnly.rounds[1].startsAt},
+      {"no ZRL board", std::nullopt, later, later},
+      {"who does not build the ZRL line-up", zrlBoard(now, false, true), later, later},
+      {"nothing due", std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HomeBoardModel board;
+    board.staff = true;
+    if (c.stageDue)
+      board.lineup = BoardStage{.stageId = QStringLiteral("st"), .number = 4, .lineupDeadline = c.stageDue};
+    EXPECT_EQ(deskNextDeadline(board, c.zrl, now), c.shown);
+    HomeTodoCard card(board, c.zrl, 0, std::nullopt, [](QString) {});
+    auto* chip = test::find<QorTextLine>(&card, QStringLiteral("home-desk-deadline-text"));
+    if (!c.shown) {
+      EXPECT_EQ(chip, nullptr);
+      continue;
+    }
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->text(), QStringLiteral("next ") + boardWhen(*c.shown, now));
+  }
+
+  // The desk with the ZRL answers due first, to look at.
+  HomeBoardModel board;
+  board.staff = true;
+  board.lineup = BoardStage{.stageId = QStringLiteral("st"), .number = 4, .lineupDeadline = later, .unanswered = 2};
+  for (int width : {600, 900, 1400}) {
+    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+      QorColors::activate(*palette);
+      QWidget host;
+      auto* layout = new QVBoxLayout(&host);
+      layout->addWidget(new HomeTodoCard(board, zrl, 2, std::nullopt, [](QString) {}));
+      layout->addStretch(1);
+      host.resize(width, 420);
+      host.show();
+      test::pumpEvents();
+      test::grabAsShownToPng(
+          &host, QStringLiteral("home_desk_deadline_%1_%2").arg(width).arg(palette->isDark() ? "dark" : "light"));
+    }
+  }
+  QorColors::activate(QorPalette::dark());
+}
+
 TEST(StaffTodoItems, NothingOpenListsNothing) {
   HomeBoardModel board;
   board.staff = true;
-  EXPECT_TRUE(staffTodoItems(board, std::nullopt, 0, QDateTime(QDate(2026, 4, 1), QTime(10, 0))).isEmpty());
-  EXPECT_EQ(deskNextDeadline(board), std::nullopt);
+  const QDateTime now(QDate(2026, 4, 1), QTime(10, 0));
+  EXPECT_TRUE(staffTodoItems(board, std::nullopt, 0, now).isEmpty());
+  EXPECT_EQ(deskNextDeadline(board, std::nullopt, now), std::nullopt);
 }
 
 TEST(WeekRoute, FollowsTheTeamsCapabilities) {

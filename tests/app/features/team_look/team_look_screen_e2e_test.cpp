@@ -17,7 +17,11 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
 
 namespace qor::test {
 namespace {
@@ -171,6 +175,31 @@ TEST_F(TeamLookScreenE2eTest, ManagerPicksACrestAndASponsorLogoAndOneSaveUploads
   // The crest is saved on its own after the look; the look stays whole.
   EXPECT_EQ(row.value("card_design").toObject().value("colors").toObject().value("primary").toString(), "#1565C0");
   EXPECT_FALSE(screen->isDirty()) << "nothing is left waiting";
+}
+
+// Under the kit section the way to the team cards comes first, then the away
+// kit and the kit's history.
+TEST_F(TeamLookScreenE2eTest, TheTeamCardsLinkLeadsTheCardsUnderTheKit) {
+  openScreen();
+  const QStringList keys{"team-cards-link-card", "look-away-kit", "kit-history"};
+  ASSERT_TRUE(waitFor([&] {
+    return std::all_of(keys.begin(), keys.end(), [this](const QString& key) { return shown(key) != nullptr; });
+  }));
+  settle();
+  QList<int> tops;
+  for (const QString& key : keys) tops << shown(key)->mapTo(window.get(), QPoint(0, 0)).y();
+  EXPECT_LT(tops[0], tops[1]) << "the team cards link above the away kit";
+  EXPECT_LT(tops[1], tops[2]) << "the away kit above the history";
+  // Scrolled to the cards under the kit, to look at.
+  renderAcross(QStringLiteral("team_look_kit_cards"), 900, [this](int) {
+    QWidget* link = shown("team-cards-link-card");
+    QWidget* area = link;
+    while (area && !qobject_cast<QScrollArea*>(area)) area = area->parentWidget();
+    if (auto* scroll = qobject_cast<QScrollArea*>(area)) {
+      scroll->verticalScrollBar()->setValue(link->mapTo(scroll->widget(), QPoint(0, 0)).y() - 200);
+      settle();
+    }
+  });
 }
 
 TEST_F(TeamLookScreenE2eTest, ManagerDesignsALayeredAwayKitThatIsSavedAtOnce) {

@@ -6,6 +6,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/prefs.h"
 #include "lib/net/net_errors.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/core/theme/theme_fixture.h"
 #include "tests/support/harness/scripted_http_client.h"
 #include "tests/support/harness/test_helpers.h"
@@ -37,6 +38,7 @@ class EmojiPickerTest : public test::ThemeStateTest {
     GifSearchClient::setHttpForTesting(http);
   }
   void TearDown() override {
+    setPlatformReduceMotionForTesting(std::nullopt);
     GifSearchClient::setHttpForTesting(nullptr);
     setPrefsForTesting(nullptr);
     test::ThemeStateTest::TearDown();
@@ -74,6 +76,61 @@ TEST_F(EmojiPickerTest, RecentSearchAndPicking) {
   EXPECT_EQ(EmojiTab::recent(), (QStringList{QStringLiteral("🚲"), picked.first()})) << "newest first";
   EmojiTab again([](QString) {});
   EXPECT_EQ(again.category(), EmojiCategory::recent);
+}
+
+// The columns the category bar's indicator covers: its bottom row in the primary colour.
+std::pair<int, int> indicatorSpan(QWidget* bar) {
+  const QImage shot = bar->grab().toImage();
+  const QRgb ink = QorColors::primary().rgb();
+  int left = -1, right = -1;
+  for (int x = 0; x < shot.width(); ++x) {
+    if (shot.pixel(x, shot.height() - 1) != ink) continue;
+    if (left < 0) left = x;
+    right = x;
+  }
+  return {left, right};
+}
+
+TEST_F(EmojiPickerTest, TheCategoryIndicatorSlidesToTheChosenCategory) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  EmojiTab tab([](QString) {});
+  tab.resize(360, 340);
+  tab.show();
+  test::pumpEvents();
+  QWidget* bar = test::find(&tab, QStringLiteral("emoji-category-bar"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->width(), 360);
+  const int cell = 40;  // nine categories
+  EXPECT_EQ(indicatorSpan(bar), std::make_pair(1 * cell, 2 * cell - 1)) << "under the smileys, without moving";
+
+  tab.showCategory(EmojiCategory::flags);
+  clock.advance(150ms);
+  const auto midway = indicatorSpan(bar);
+  EXPECT_GT(midway.first, 1 * cell) << "on its way";
+  EXPECT_LT(midway.first, 8 * cell) << "not there yet";
+  EXPECT_NEAR(midway.second - midway.first, cell - 1, 1) << "a cell wide while it moves";
+  clock.advance(160ms);
+  EXPECT_EQ(indicatorSpan(bar), std::make_pair(8 * cell, 9 * cell - 1)) << "under the flags after 300 ms";
+
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  tab.showCategory(EmojiCategory::food);
+  EXPECT_EQ(indicatorSpan(bar), std::make_pair(3 * cell, 4 * cell - 1)) << "with motion reduced, at once";
+
+  // The picker halfway through a slide, to look at.
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  for (int width : {600, 900, 1400}) {
+    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+      QorColors::activate(*palette);
+      QorEmojiPicker picker([](QString) {});
+      picker.resize(width, QorEmojiPicker::kHeight);
+      picker.setVisible(true);
+      test::pumpEvents();
+      picker.emojiTab()->showCategory(EmojiCategory::travel);
+      clock.advance(150ms);
+      test::grabToPng(
+          &picker, QStringLiteral("emoji_category_slide_%1_%2").arg(width).arg(palette->isDark() ? "dark" : "light"));
+    }
+  }
 }
 
 TEST_F(EmojiPickerTest, GifAnswersAndAddresses) {
