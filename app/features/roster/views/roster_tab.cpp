@@ -1,14 +1,14 @@
 #include "app/features/roster/views/roster_tab.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feedback/qor_moment_controller.h"
+#include "app/core/feedback/qor_small_moment.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/league/league_data_service.h"
 #include "app/core/league/league_status_cache.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/new_signing_moment.h"
-#include "app/core/moments/pop_up_prefs.h"
 #include "app/core/moments/qor_moment_kinds.h"
-#include "app/core/moments/qor_moments.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/routing/route_arguments.h"
 #include "app/core/season_blocks/views/season_objectives_loader.h"
@@ -137,6 +137,16 @@ RosterTab::RosterTab(QWidget* parent)
   discord_ = std::make_unique<RosterDiscordController>(
       [self](QString teamId) { return rosterTeamOwner(self, std::move(teamId)); });
   connect(discord_.get(), &Notifier::changed, this, [this] { rebuild(); });
+  // The newcomers' rows move with their moments' clock: painted again on each of its frames.
+  joinedClock_ = new QorMomentController(QorSmallMoment::kDuration, this);
+  joined_.clock = joinedClock_;
+  connect(joinedClock_, &QorMomentController::ticked, this, [this] {
+    if (list_) list_->viewport()->update();
+  });
+  connect(joinedClock_, &QorMomentController::completed, this, [this] {
+    joined_.riders.clear();
+    if (list_) list_->viewport()->update();
+  });
   rebuild();
   startDetached(load(false));
 }
@@ -258,13 +268,8 @@ QCoro::Task<> RosterTab::loadOnce(QPointer<RosterTab> self, bool silent) {
 
 void RosterTab::greetArrivals(const QSet<QString>& arrivals) {
   const QString team = summary_->id;
-  // Each newcomer once per user: the row itself keeps its "New" chip however often it shows.
-  for (const TeamRosterEntry& e : roster_) {
-    if (!arrivals.contains(e.riderId)) continue;
-    if (!MomentLedger::instance().claimOnce(moment::riderJoined.onceKey(team + u':' + e.riderId))) continue;
-    if (PopUpPrefs::instance().allowsSpec(moment::riderJoined))
-      QorMoments::fire(this, moment::riderJoined, e.displayName + QStringLiteral(" joined the team"));
-  }
+  toGreet_.unite(arrivals);
+  playArrivals();
   // The owner's one big moment goes to the first newcomer in roster order, and only in the league.
   if (!isOwner() || outsideLeague()) return;
   for (const TeamRosterEntry& e : roster_)
@@ -273,6 +278,34 @@ void RosterTab::greetArrivals(const QSet<QString>& arrivals) {
           MomentLedger::instance().requestBig(newSigningMoment(e.riderId, e.displayName, team, summary_->name)));
       return;
     }
+}
+
+void RosterTab::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  playArrivals();
+}
+
+void RosterTab::playArrivals() {
+  // A small moment plays where it is seen: behind another tab it waits.
+  if (toGreet_.isEmpty() || !summary_ || !isVisible()) return;
+  const QString team = summary_->id;
+  QSet<QString> playing;
+  // Each newcomer once per user: the row itself keeps its "New" chip however often it shows.
+  for (const TeamRosterEntry& e : roster_) {
+    if (!toGreet_.contains(e.riderId)) continue;
+    if (QorSmallMoment::fire(this, moment::riderJoined, e.displayName + QStringLiteral(" joined the team"),
+                             moment::riderJoined.onceKey(team + u':' + e.riderId)) &&
+        qorAnimate(this))
+      playing.insert(e.riderId);
+  }
+  toGreet_.clear();
+  if (playing.isEmpty()) return;
+  joined_.riders.unite(playing);
+  joinedClock_->start();
+  // Rows that start to move are announced to the list, which then paints them on their way.
+  if (list_ && model_)
+    for (int i = 0; i < model_->count(); ++i)
+      if (i < shownRiders_.size() && playing.contains(shownRiders_.at(i))) model_->notifyChanged(i);
 }
 
 QCoro::Task<> RosterTab::loadAvailability(QPointer<RosterTab> self, QString teamId, bool again) {
@@ -855,6 +888,7 @@ QWidget* RosterTab::buildContent() {
       d.hasMenu = !menuFor(e).isEmpty();
       d.kit = kit;
       d.avatars = list_->avatars();
+      d.joined = &joined_;
       if (e.avatarUrl) avatars << *e.avatarUrl;
       rows.push_back(std::make_unique<RosterRow>(std::move(d)));
     }
