@@ -572,7 +572,7 @@ QWidget* RosterTab::inviteCardFor(const QString& teamId) {
 void RosterTab::keepHostedCards() {
   if (discord_) discord_->keepBadges(this);
   for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data(),
-                     static_cast<QWidget*>(discordPanel_.data())}) {
+                     static_cast<QWidget*>(discordSection_.data())}) {
     if (!w) continue;
     w->hide();
     w->setParent(this);
@@ -621,6 +621,33 @@ void RosterTab::buildHostedCards(const QString& teamId) {
   hosted_.leave = makeLeaveManagerTeamPanel(teamId, summary_ ? summary_->ownerId : std::nullopt, afterAction, 12, this);
   for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()})
     if (w) w->hide();
+}
+
+// "Team on Discord": the team's Discord panel folded under its header,
+// closed the first time and remembered. The panel is built when the section
+// first opens (it loads on its first show) and stays built while folded.
+QWidget* RosterTab::discordSection(const QString& teamId) {
+  if (discordPanel_) discordPanel_->setConfig(teamId, reloadTick_);
+  if (discordSection_) return discordSection_;
+  QorCollapsibleOptions options;
+  options.title = QStringLiteral("Team on Discord");
+  options.subtitle = QStringLiteral("Channels, who is on radio, linked riders");
+  options.leadingIcon = 0xe0bf;  // forum
+  options.memoryId = QStringLiteral("my_team.discord");
+  options.card = true;
+  options.keepBodyWhenClosed = true;
+  options.subtitleWhenOpen = true;
+  QPointer<RosterTab> self(this);
+  options.body = [self]() -> QWidget* {
+    if (!self) return nullptr;
+    const std::optional<QString> team = self->summary_ ? std::optional(self->summary_->id) : self->teamId_;
+    if (!team) return nullptr;
+    self->discordPanel_ = new TeamDiscordPanel(*team, self->reloadTick_, {}, QMargins());
+    return self->discordPanel_;
+  };
+  discordSection_ = new QorCollapsibleSection(std::move(options), this);
+  discordSection_->setObjectName(QStringLiteral("my-team-group-discord"));
+  return discordSection_;
 }
 
 void RosterTab::rebuild() {
@@ -852,12 +879,6 @@ QWidget* RosterTab::buildContent() {
       items.push_back(Item(hosted_.releaseRequests.data()));
       hosted_.releaseRequests->show();
     }
-    if (discordPanel_)
-      discordPanel_->setConfig(*team, reloadTick_);
-    else
-      discordPanel_ = new TeamDiscordPanel(*team, reloadTick_, {}, QMargins(), this);
-    items.push_back(Item(discordPanel_.data()));
-    discordPanel_->show();
   }
   QFont heading = QorType::font(12, 800);
   heading.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
@@ -909,7 +930,7 @@ QWidget* RosterTab::buildContent() {
     items.push_back(Item(list_));
     if (QWidget* invite = inviteCardFor(summary_->id)) items.push_back(Item(invite));
     if (canEditIdentity_) items.push_back(Item(new ShareStepRow(summary_->id)));
-    for (QWidget* w : {hosted_.season.data(), hosted_.leave.data()}) {
+    for (QWidget* w : {hosted_.season.data(), discordSection(summary_->id), hosted_.leave.data()}) {
       if (!w) continue;
       items.push_back(Item(w));
       w->show();

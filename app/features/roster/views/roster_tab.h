@@ -26,6 +26,7 @@ class QVBoxLayout;
 namespace qor {
 
 class InviteCard;
+class QorCollapsibleSection;
 class QorKeptScrollArea;
 class QorMomentController;
 class RosterDiscordController;
@@ -154,9 +155,12 @@ class RosterTab : public QWidget {
   void keepHostedCards();
   void buildHostedCards(const QString& teamId);
 
-  // The team's Discord panel, kept across rebuilds; it reloads with the reload token.
+  // The team's Discord panel in its section, both kept across rebuilds; the
+  // panel is built when the section first opens and reloads with the reload token.
   std::unique_ptr<RosterDiscordController> discord_;
+  QPointer<QorCollapsibleSection> discordSection_;
   QPointer<TeamDiscordPanel> discordPanel_;
+  QWidget* discordSection(const QString& teamId);
 
   // Newcomers whose small moment waits for the tab to show, and those whose moment plays now.
   QSet<QString> toGreet_;

@@ -2,6 +2,8 @@
 #include "app/core/team/team_tab_views.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/disclosure/disclosure_memory.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/people/person_tap.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -474,6 +476,55 @@ TEST_F(MyTeamScreenTest, ANewcomersRowRisesInUnderTheRibbonWhenTheRosterShowsIt)
   }
   setPlatformReduceMotionForTesting(std::nullopt);
   setAnnouncementRecorderForTesting({});
+}
+
+// "Team on Discord" folds the team's Discord panel under the season's
+// section, closed the first time; the state the user leaves is the one the
+// next visit opens with.
+TEST_F(MyTeamScreenTest, TheTeamsDiscordPanelFoldsIntoItsRememberedSection) {
+  signInAsManager();
+  RosterTab* tab = rosterOf(open(1280));
+  auto* discord = host->shown<QorCollapsibleSection>("my-team-group-discord");
+  ASSERT_NE(discord, nullptr);
+  EXPECT_EQ(discord->options().title, "Team on Discord");
+  EXPECT_EQ(discord->options().subtitle, "Channels, who is on radio, linked riders");
+  EXPECT_TRUE(discord->subtitleShown());
+  EXPECT_FALSE(discord->isOpen());
+  EXPECT_TRUE(discord->options().card);
+  // Nothing of the panel stands open above the roster.
+  EXPECT_EQ(host->shown("team-discord-panel-host"), nullptr);
+  // After "Season and qualification", before the danger zone.
+  auto* scroll = host->shown<QScrollArea>("roster-scroll");
+  const auto top = [&](const char* name) {
+    auto* w = host->shown(QString::fromLatin1(name));
+    return w ? w->mapTo(scroll->widget(), QPoint(0, 0)).y() : -1;
+  };
+  EXPECT_GT(top("my-team-group-discord"), top("my-team-group-season"));
+  EXPECT_GT(top("my-team-group-discord"), top("my-team-roster-label"));
+  EXPECT_LT(top("my-team-group-discord"), top("my-team-group-danger"));
+
+  QTest::mouseClick(discord->header(), Qt::LeftButton, {}, discord->header()->rect().center());
+  settle();
+  EXPECT_TRUE(discord->isOpen());
+  EXPECT_NE(host->shown("team-discord-panel-host"), nullptr);
+  EXPECT_EQ(prefs.getBool(QStringLiteral("qor_disclosure_open:my_team.discord")), true);
+  // A reload keeps the open section and its panel.
+  startDetached(tab->reloadAfterAction());
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->list(); }));
+  settle();
+  EXPECT_EQ(host->shown<QorCollapsibleSection>("my-team-group-discord"), discord);
+  EXPECT_TRUE(discord->isOpen());
+
+  // The next run on this device opens it as left.
+  host.reset();
+  settle();
+  DisclosureMemory::instance().resetForTesting();
+  rosterOf(open(1280));
+  ASSERT_TRUE(waitFor([&] {
+    auto* again = host->shown<QorCollapsibleSection>("my-team-group-discord");
+    return again && again->isOpen();
+  }));
+  EXPECT_NE(host->shown("team-discord-panel-host"), nullptr);
 }
 
 TEST_F(MyTeamScreenTest, RequestsDuringAPassLeadToExactlyOneMoreSilentPass) {
