@@ -15,12 +15,16 @@ double QorMomentRise::value() const {
   // The watch may call back while it is being made, before watch_ is set.
   const auto t = watch_ ? watch_->value() : std::nullopt;
   if (!t) return 1;
-  return qorMomentInterval(*t, begin_, end_, CubicBezier::emphasizedDecelerate());
+  return valueAt(*t, begin_, end_);
+}
+
+double QorMomentRise::valueAt(double t, double begin, double end) {
+  return qorMomentInterval(t, begin, end, CubicBezier::emphasizedDecelerate());
 }
 
 void QorMomentRise::onClock() {
   const double v = value();
-  setFrame(v, 1, (1 - v) * 8);
+  setFrame(v, 1, (1 - v) * kLift);
 }
 
 }  // namespace qor

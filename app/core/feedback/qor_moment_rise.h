@@ -13,7 +13,15 @@ class QorMomentClockWatch;
 class QorMomentRise : public QorEntranceHost {
   Q_OBJECT
  public:
+  // How far below its place the child starts.
+  static constexpr double kLift = 8;
+
   QorMomentRise(QWidget* child, double begin, double end, QWidget* parent = nullptr);
+
+  // The rise's value at clock value t, for a view that draws its own rise
+  // (a row of a painted list): drawn at that opacity, kLift × (1 − value)
+  // below its place.
+  static double valueAt(double t, double begin, double end);
 
   // The rise's value now (1 outside a moment).
   double value() const;

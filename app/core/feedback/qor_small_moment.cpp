@@ -27,28 +27,13 @@ class MomentRibbon : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const double t = moment_->clock()->value();
-    const double full = width();
-    const double shown = std::max(0.001, QorSmallMoment::ribbonWidthAt(t)) * full;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Rounded top corners, square bottom ones: a rounded box reaching below the bar.
-    const double r = moment_->options().ribbonRadius;
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, full, height() + 2 * r), r, r);
-    p.setClipPath(clip);
-    p.setOpacity(QorSmallMoment::ribbonOpacityAt(t));
-    QLinearGradient gradient(0, 0, full, 0);
-    gradient.setColorAt(0, QorColors::primary());
-    gradient.setColorAt(1, QorColors::accent());
-    p.fillRect(QRectF(0, 0, shown, height()), gradient);
+    QorSmallMoment::paintRibbon(p, QRectF(rect()), moment_->options().ribbonRadius, moment_->clock()->value());
   }
 
  private:
   QorSmallMoment* moment_;
 };
-
-constexpr int kRibbonHeight = 3;
 
 }  // namespace
 
@@ -58,6 +43,36 @@ double QorSmallMoment::ribbonWidthAt(double t) {
 
 double QorSmallMoment::ribbonOpacityAt(double t) {
   return 1 - std::clamp((t - 0.7) / 0.3, 0.0, 1.0);
+}
+
+void QorSmallMoment::paintRibbon(QPainter& p, const QRectF& box, double radius, double t) {
+  const double full = box.width();
+  const double shown = std::max(0.001, ribbonWidthAt(t)) * full;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  // Rounded top corners, square bottom ones: a rounded box reaching below the bar.
+  QPainterPath clip;
+  clip.addRoundedRect(QRectF(box.left(), box.top(), full, box.height() + 2 * radius), radius, radius);
+  p.setClipPath(clip, Qt::IntersectClip);
+  p.setOpacity(ribbonOpacityAt(t));
+  QLinearGradient gradient(box.left(), 0, box.left() + full, 0);
+  gradient.setColorAt(0, QorColors::primary());
+  gradient.setColorAt(1, QorColors::accent());
+  p.fillRect(QRectF(box.left(), box.top(), shown, box.height()), gradient);
+  p.restore();
+}
+
+bool QorSmallMoment::fire(QWidget* from, const QorMomentSpec& spec, const QString& announce,
+                          const std::optional<QString>& onceKey) {
+  // A once-key stays claimed even when the user keeps this kind from popping up.
+  if (onceKey && !MomentLedger::instance().claimOnce(*onceKey)) return false;
+  if (!PopUpPrefs::instance().allowsSpec(spec)) return false;
+  QorMoments::fire(from, spec, announce.isEmpty() ? std::nullopt : std::optional<QString>(announce));
+  return true;
+}
+
+bool QorSmallMoment::drawsRibbonFor(const QorMomentSpec& spec) {
+  return spec.tier != QorMomentTier::quiet && !spec.subdued;
 }
 
 QorSmallMoment::QorSmallMoment(QWidget* child, Options options, QWidget* parent)
@@ -91,15 +106,11 @@ void QorSmallMoment::resizeEvent(QResizeEvent* event) {
 }
 
 bool QorSmallMoment::drawsRibbon() const {
-  return options_.ribbon && options_.spec.tier != QorMomentTier::quiet && !options_.spec.subdued;
+  return options_.ribbon && drawsRibbonFor(options_.spec);
 }
 
 void QorSmallMoment::attempt() {
-  // A once-key stays claimed even when the user keeps this kind from popping up.
-  if (options_.onceKey && !MomentLedger::instance().claimOnce(*options_.onceKey)) return;
-  if (!PopUpPrefs::instance().allowsSpec(options_.spec)) return;
-  QorMoments::fire(this, options_.spec,
-                   options_.announce.isEmpty() ? std::nullopt : std::optional<QString>(options_.announce));
+  if (!fire(this, options_.spec, options_.announce, options_.onceKey)) return;
   if (!qorAnimate(this)) return;
   playing_ = true;
   clock_->seek(0);

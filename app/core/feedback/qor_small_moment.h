@@ -8,6 +8,9 @@
 #include <chrono>
 #include <optional>
 
+class QPainter;
+class QRectF;
+
 namespace qor {
 
 class QorMomentController;
@@ -53,6 +56,19 @@ class QorSmallMoment : public QorMomentClock {
   // the last 30 %.
   static double ribbonWidthAt(double t);
   static double ribbonOpacityAt(double t);
+  static constexpr int kRibbonHeight = 3;
+
+  // The two halves of a play, for a view that paints its own part of the
+  // moment instead of wrapping a widget (a row of a painted list):
+  // `fire` claims the once-key, asks the user's pop-up preferences and
+  // fires, and answers whether it fired; `paintRibbon` draws the ribbon
+  // along the top edge of `box`, its top corners rounded by `radius`, at
+  // clock value t.
+  static bool fire(QWidget* from, const QorMomentSpec& spec, const QString& announce,
+                   const std::optional<QString>& onceKey);
+  static void paintRibbon(QPainter& painter, const QRectF& box, double radius, double t);
+  // Whether a play of this spec draws the ribbon (neither quiet nor subdued).
+  static bool drawsRibbonFor(const QorMomentSpec& spec);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -26,6 +26,7 @@
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/mail_service.h"
 #include "app/features/mail/views/mail_action_bar.h"
+#include "app/features/mail/views/mail_card.h"
 #include "app/features/mail/views/mail_cards.h"
 #include "app/features/mail/views/mail_components.h"
 #include "app/features/mail/views/mail_label_sheet.h"
@@ -507,14 +508,15 @@ QWidget* MailDetailPane::content() {
   }
   if (m.history.size() >= 2) {
     column->addSpacing(16);
-    auto* title = new QorTextLine(QStringLiteral("History · ") + QString::number(m.history.size()) +
-                                  QStringLiteral(" steps · ") + mailLongTime(m.history.last().at));
-    title->setObjectName(QStringLiteral("mail-fold-history"));
-    title->setTextFont(QorType::captionStyle(std::nullopt, 700).font);
-    title->setColor(&QorColors::textSecondary);
-    column->addWidget(title);
-    column->addSpacing(8);
-    column->addWidget(mailHistoryList(m.history));
+    const QList<MailHistoryEntry> history = m.history;
+    column->addWidget(mailFold(
+        {.title = QStringLiteral("History"),
+         .summary = QString::number(history.size()) + QStringLiteral(" steps · ") + mailLongTime(history.last().at),
+         .child = [history] { return mailHistoryList(history); },
+         .icon = 0xe889,  // history
+         .boxed = true,
+         .memoryId = QStringLiteral("mail.history"),
+         .key = QStringLiteral("mail-fold-history")}));
   }
   // Routes from the backend open only through the deep-link allow-list, and
   // only to a place that has its screen.

@@ -1,5 +1,9 @@
 #include "app/features/roster/views/roster_row.h"
 
+#include "app/core/feedback/qor_moment_controller.h"
+#include "app/core/feedback/qor_moment_rise.h"
+#include "app/core/feedback/qor_small_moment.h"
+#include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/theme/qor_colors.h"
@@ -203,6 +207,20 @@ void paintAvatar(QPainter& p, const QRect& box, const RosterRowData& d) {
 
 }  // namespace
 
+std::optional<double> RosterJoinedPlay::at(const QString& riderId) const {
+  if (!clock || !clock->isRunning() || !riders.contains(riderId)) return std::nullopt;
+  return clock->value();
+}
+
+double RosterRow::rise() const {
+  const std::optional<double> t = data_.joined ? data_.joined->at(data_.entry.riderId) : std::nullopt;
+  return t ? QorMomentRise::valueAt(*t, 0.0, kRiseEnd) : 1.0;
+}
+
+QPoint RosterRow::paintOffset() const {
+  return QPoint(0, int(std::lround(QorMomentRise::kLift * (1 - rise()))));
+}
+
 char16_t RosterRow::roleIcon(const QString& role) {
   const QString r = normalizeTeamRole(role).value_or(role);
   if (r == u"captain") return kStar;
@@ -243,6 +261,10 @@ void RosterRow::paint(QPainter& p, const QRect& rect, const ui::ListRowState& st
   const Layout l = layOut(data_, rect);
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
+  // A newcomer's row fades in as it rises (the list paints it lower by paintOffset).
+  const std::optional<double> joinedAt = data_.joined ? data_.joined->at(data_.entry.riderId) : std::nullopt;
+  const double opacity = p.opacity();
+  if (joinedAt) p.setOpacity(opacity * rise());
   const QRectF card = QRectF(rect).adjusted(0.5, 2.5, -0.5, -2.5);
   QPainterPath frame;
   frame.addRoundedRect(card, QorRadius::md, QorRadius::md);
@@ -323,6 +345,12 @@ void RosterRow::paint(QPainter& p, const QRect& rect, const ui::ListRowState& st
         break;
       }
     }
+  }
+  // The moment's ribbon stays on the row's place while the row rises to it.
+  if (joinedAt && QorSmallMoment::drawsRibbonFor(moment::riderJoined)) {
+    p.setOpacity(opacity);
+    const QRectF top(card.left(), card.top() - paintOffset().y(), card.width(), QorSmallMoment::kRibbonHeight);
+    QorSmallMoment::paintRibbon(p, top, QorRadius::md, *joinedAt);
   }
   p.restore();
 }

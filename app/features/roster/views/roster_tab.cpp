@@ -1,14 +1,14 @@
 #include "app/features/roster/views/roster_tab.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feedback/qor_moment_controller.h"
+#include "app/core/feedback/qor_small_moment.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/league/league_data_service.h"
 #include "app/core/league/league_status_cache.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/new_signing_moment.h"
-#include "app/core/moments/pop_up_prefs.h"
 #include "app/core/moments/qor_moment_kinds.h"
-#include "app/core/moments/qor_moments.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/routing/route_arguments.h"
 #include "app/core/season_blocks/views/season_objectives_loader.h"
@@ -137,6 +137,16 @@ RosterTab::RosterTab(QWidget* parent)
   discord_ = std::make_unique<RosterDiscordController>(
       [self](QString teamId) { return rosterTeamOwner(self, std::move(teamId)); });
   connect(discord_.get(), &Notifier::changed, this, [this] { rebuild(); });
+  // The newcomers' rows move with their moments' clock: painted again on each of its frames.
+  joinedClock_ = new QorMomentController(QorSmallMoment::kDuration, this);
+  joined_.clock = joinedClock_;
+  connect(joinedClock_, &QorMomentController::ticked, this, [this] {
+    if (list_) list_->viewport()->update();
+  });
+  connect(joinedClock_, &QorMomentController::completed, this, [this] {
+    joined_.riders.clear();
+    if (list_) list_->viewport()->update();
+  });
   rebuild();
   startDetached(load(false));
 }
@@ -258,13 +268,8 @@ QCoro::Task<> RosterTab::loadOnce(QPointer<RosterTab> self, bool silent) {
 
 void RosterTab::greetArrivals(const QSet<QString>& arrivals) {
   const QString team = summary_->id;
-  // Each newcomer once per user: the row itself keeps its "New" chip however often it shows.
-  for (const TeamRosterEntry& e : roster_) {
-    if (!arrivals.contains(e.riderId)) continue;
-    if (!MomentLedger::instance().claimOnce(moment::riderJoined.onceKey(team + u':' + e.riderId))) continue;
-    if (PopUpPrefs::instance().allowsSpec(moment::riderJoined))
-      QorMoments::fire(this, moment::riderJoined, e.displayName + QStringLiteral(" joined the team"));
-  }
+  toGreet_.unite(arrivals);
+  playArrivals();
   // The owner's one big moment goes to the first newcomer in roster order, and only in the league.
   if (!isOwner() || outsideLeague()) return;
   for (const TeamRosterEntry& e : roster_)
@@ -273,6 +278,34 @@ void RosterTab::greetArrivals(const QSet<QString>& arrivals) {
           MomentLedger::instance().requestBig(newSigningMoment(e.riderId, e.displayName, team, summary_->name)));
       return;
     }
+}
+
+void RosterTab::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  playArrivals();
+}
+
+void RosterTab::playArrivals() {
+  // A small moment plays where it is seen: behind another tab it waits.
+  if (toGreet_.isEmpty() || !summary_ || !isVisible()) return;
+  const QString team = summary_->id;
+  QSet<QString> playing;
+  // Each newcomer once per user: the row itself keeps its "New" chip however often it shows.
+  for (const TeamRosterEntry& e : roster_) {
+    if (!toGreet_.contains(e.riderId)) continue;
+    if (QorSmallMoment::fire(this, moment::riderJoined, e.displayName + QStringLiteral(" joined the team"),
+                             moment::riderJoined.onceKey(team + u':' + e.riderId)) &&
+        qorAnimate(this))
+      playing.insert(e.riderId);
+  }
+  toGreet_.clear();
+  if (playing.isEmpty()) return;
+  joined_.riders.unite(playing);
+  joinedClock_->start();
+  // Rows that start to move are announced to the list, which then paints them on their way.
+  if (list_ && model_)
+    for (int i = 0; i < model_->count(); ++i)
+      if (i < shownRiders_.size() && playing.contains(shownRiders_.at(i))) model_->notifyChanged(i);
 }
 
 QCoro::Task<> RosterTab::loadAvailability(QPointer<RosterTab> self, QString teamId, bool again) {
@@ -539,7 +572,7 @@ QWidget* RosterTab::inviteCardFor(const QString& teamId) {
 void RosterTab::keepHostedCards() {
   if (discord_) discord_->keepBadges(this);
   for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data(),
-                     static_cast<QWidget*>(discordPanel_.data())}) {
+                     static_cast<QWidget*>(discordSection_.data())}) {
     if (!w) continue;
     w->hide();
     w->setParent(this);
@@ -588,6 +621,33 @@ void RosterTab::buildHostedCards(const QString& teamId) {
   hosted_.leave = makeLeaveManagerTeamPanel(teamId, summary_ ? summary_->ownerId : std::nullopt, afterAction, 12, this);
   for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()})
     if (w) w->hide();
+}
+
+// "Team on Discord": the team's Discord panel folded under its header,
+// closed the first time and remembered. The panel is built when the section
+// first opens (it loads on its first show) and stays built while folded.
+QWidget* RosterTab::discordSection(const QString& teamId) {
+  if (discordPanel_) discordPanel_->setConfig(teamId, reloadTick_);
+  if (discordSection_) return discordSection_;
+  QorCollapsibleOptions options;
+  options.title = QStringLiteral("Team on Discord");
+  options.subtitle = QStringLiteral("Channels, who is on radio, linked riders");
+  options.leadingIcon = 0xe0bf;  // forum
+  options.memoryId = QStringLiteral("my_team.discord");
+  options.card = true;
+  options.keepBodyWhenClosed = true;
+  options.subtitleWhenOpen = true;
+  QPointer<RosterTab> self(this);
+  options.body = [self]() -> QWidget* {
+    if (!self) return nullptr;
+    const std::optional<QString> team = self->summary_ ? std::optional(self->summary_->id) : self->teamId_;
+    if (!team) return nullptr;
+    self->discordPanel_ = new TeamDiscordPanel(*team, self->reloadTick_, {}, QMargins());
+    return self->discordPanel_;
+  };
+  discordSection_ = new QorCollapsibleSection(std::move(options), this);
+  discordSection_->setObjectName(QStringLiteral("my-team-group-discord"));
+  return discordSection_;
 }
 
 void RosterTab::rebuild() {
@@ -819,12 +879,6 @@ QWidget* RosterTab::buildContent() {
       items.push_back(Item(hosted_.releaseRequests.data()));
       hosted_.releaseRequests->show();
     }
-    if (discordPanel_)
-      discordPanel_->setConfig(*team, reloadTick_);
-    else
-      discordPanel_ = new TeamDiscordPanel(*team, reloadTick_, {}, QMargins(), this);
-    items.push_back(Item(discordPanel_.data()));
-    discordPanel_->show();
   }
   QFont heading = QorType::font(12, 800);
   heading.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
@@ -855,6 +909,7 @@ QWidget* RosterTab::buildContent() {
       d.hasMenu = !menuFor(e).isEmpty();
       d.kit = kit;
       d.avatars = list_->avatars();
+      d.joined = &joined_;
       if (e.avatarUrl) avatars << *e.avatarUrl;
       rows.push_back(std::make_unique<RosterRow>(std::move(d)));
     }
@@ -875,7 +930,7 @@ QWidget* RosterTab::buildContent() {
     items.push_back(Item(list_));
     if (QWidget* invite = inviteCardFor(summary_->id)) items.push_back(Item(invite));
     if (canEditIdentity_) items.push_back(Item(new ShareStepRow(summary_->id)));
-    for (QWidget* w : {hosted_.season.data(), hosted_.leave.data()}) {
+    for (QWidget* w : {hosted_.season.data(), discordSection(summary_->id), hosted_.leave.data()}) {
       if (!w) continue;
       items.push_back(Item(w));
       w->show();

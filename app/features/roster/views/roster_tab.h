@@ -4,6 +4,7 @@
 #include "app/core/league/records/team_summary.h"
 #include "app/features/roster/models/roster_availability.h"
 #include "app/features/roster/models/roster_menu_action.h"
+#include "app/features/roster/views/roster_row.h"
 
 #include <QHash>
 #include <QPointer>
@@ -25,7 +26,9 @@ class QVBoxLayout;
 namespace qor {
 
 class InviteCard;
+class QorCollapsibleSection;
 class QorKeptScrollArea;
+class QorMomentController;
 class RosterDiscordController;
 class RosterList;
 class TeamDiscordPanel;
@@ -83,6 +86,11 @@ class RosterTab : public QWidget {
   void scrollToRoster();
   // Which riders have linked Discord and the rows' badges.
   RosterDiscordController* discord() const { return discord_.get(); }
+  // The newcomers' joined moments that play now.
+  const RosterJoinedPlay& joinedPlay() const { return joined_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   static QCoro::Task<> runPasses(QPointer<RosterTab> self, bool silent);
@@ -96,6 +104,8 @@ class RosterTab : public QWidget {
   void rebuild();
   // The newcomers' moments: each rider's small one, and the owner's big one for the first of them.
   void greetArrivals(const QSet<QString>& arrivals);
+  // The small ones of those not greeted yet, once the tab shows their rows.
+  void playArrivals();
   QWidget* buildContent();
   QWidget* buildHeader();
   QWidget* statusStrip();
@@ -145,9 +155,17 @@ class RosterTab : public QWidget {
   void keepHostedCards();
   void buildHostedCards(const QString& teamId);
 
-  // The team's Discord panel, kept across rebuilds; it reloads with the reload token.
+  // The team's Discord panel in its section, both kept across rebuilds; the
+  // panel is built when the section first opens and reloads with the reload token.
   std::unique_ptr<RosterDiscordController> discord_;
+  QPointer<QorCollapsibleSection> discordSection_;
   QPointer<TeamDiscordPanel> discordPanel_;
+  QWidget* discordSection(const QString& teamId);
+
+  // Newcomers whose small moment waits for the tab to show, and those whose moment plays now.
+  QSet<QString> toGreet_;
+  RosterJoinedPlay joined_;
+  QorMomentController* joinedClock_ = nullptr;
   QPointer<InviteCard> inviteCard_;
 
   QVBoxLayout* layout_ = nullptr;

@@ -301,7 +301,7 @@ QWidget* StageDetailScreen::buildOverview() {
     in.lead = teamDay;
   }
   in.pastWinners = new StagePastWinnersSection(d.stage.id);
-  in.favourites = makeStageFavouritesCard(d.stage, d.routeFacts, d.myDivisionId);
+  in.favourites = makeStageOverviewFavourites(d.stage, d.routeFacts, d.myDivisionId);
   if (data_->isAdmin && d.routeFacts) {
     QPointer<StageDetailScreen> self(this);
     in.adminCard = makeRouteProfileAdminCard(*d.routeFacts, [self] {

@@ -26,4 +26,9 @@ QWidget* makeStageBriefingView(const StagePageData& data, QWidget* parent = null
 QWidget* makeStageFavouritesCard(const Stage& stage, const std::optional<RouteFacts>& routeFacts,
                                  const std::optional<QString>& myDivisionId, QWidget* parent = nullptr);
 
+// The same card on the Overview tab, its favourites folded into a
+// remembered section.
+QWidget* makeStageOverviewFavourites(const Stage& stage, const std::optional<RouteFacts>& routeFacts,
+                                     const std::optional<QString>& myDivisionId, QWidget* parent = nullptr);
+
 }  // namespace qor

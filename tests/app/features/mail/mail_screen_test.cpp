@@ -1,5 +1,8 @@
 #include "tests/app/features/mail/mail_fixture.h"
 
+#include "app/core/widgets/disclosure/disclosure_memory.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/features/mail/models/mail_time.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/screens/mail_screen.h"
 #include "app/features/mail/views/mail_list_rows.h"
@@ -146,6 +149,57 @@ TEST_F(MailScreenTest, ClickingARowOpensItsDetailAndPinSendsTheFlag) {
   EXPECT_EQ(args.value("p_starred"), true);
   EXPECT_TRUE(args.value("p_read").isNull());
   EXPECT_TRUE(screen->detailPane()->mail()->starred);
+}
+
+// A mail's history folds into a card of its own: closed at first, the
+// number of steps and the last one's time under its title, and open again on
+// the next run once the reader opened it. One step is no history.
+TEST_F(MailScreenTest, TheHistoryFoldsIntoARememberedCard) {
+  const QString me = signIn();
+  QJsonObject mail = test::fakeMailRow(me, "offer:h", "offer", "2026-03-10T13:00:00Z");
+  mail.insert("history", QJsonArray{QJsonObject{{"title", "Offer sent"}, {"at", "2026-03-09T08:00:00Z"}},
+                                    QJsonObject{{"title", "Offer delivered"}, {"at", "2026-03-10T13:00:00Z"}}});
+  addFakeMail(backend, mail);
+  QJsonObject single = test::fakeMailRow(me, "offer:s", "offer", "2026-03-10T12:00:00Z");
+  single.insert("history", QJsonArray{QJsonObject{{"title", "Offer sent"}, {"at", "2026-03-10T12:00:00Z"}}});
+  addFakeMail(backend, single);
+  const auto openCase = [&](const char* location) {
+    while (QLayoutItem* item = window->layout()->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    settle();
+    MailScreen* screen = open(QString::fromLatin1(location), 1280);
+    EXPECT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+    settle();
+  };
+  openCase("/mail?case=offer%3As");
+  EXPECT_EQ(shown("mail-fold-history"), nullptr);
+
+  openCase("/mail?case=offer%3Ah");
+  auto* history = shown<QorCollapsibleSection>("mail-fold-history");
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->options().title, "History");
+  EXPECT_EQ(history->options().subtitle, QStringLiteral("2 steps \u00B7 ") +
+                                             mailLongTime(QDateTime::fromString("2026-03-10T13:00:00Z", Qt::ISODate)));
+  EXPECT_TRUE(history->subtitleShown());
+  EXPECT_TRUE(history->options().card);
+  EXPECT_FALSE(history->isOpen());
+  EXPECT_EQ(shown("mail-history"), nullptr);
+  QTest::mouseClick(history->header(), Qt::LeftButton, {}, history->header()->rect().center());
+  settle();
+  EXPECT_TRUE(history->isOpen());
+  EXPECT_NE(shown("mail-history"), nullptr);
+  EXPECT_FALSE(history->subtitleShown());
+  EXPECT_EQ(prefs.getBool(QStringLiteral("qor_disclosure_open:mail.history")), true);
+
+  DisclosureMemory::instance().resetForTesting();  // the next run, on the same device
+  openCase("/mail?case=offer%3Ah");
+  ASSERT_TRUE(waitFor([&] {
+    auto* again = shown<QorCollapsibleSection>("mail-fold-history");
+    return again && again->isOpen();
+  }));
+  EXPECT_NE(shown("mail-history"), nullptr);
 }
 
 TEST_F(MailScreenTest, AFailedPinGoesBackAndSaysSo) {

@@ -4,6 +4,7 @@
 // names none), and follows it as it changes.
 #include "app/core/discord/discord_availability.h"
 #include "app/core/discord/radio_line.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/features/my_team/screens/my_team_screen.h"
 #include "app/features/radio_presence/radio_presence_api.h"
@@ -53,6 +54,11 @@ TEST_F(MyTeamRadioTest, TheRosterTabNamesWhoIsOnTheRadioAsRaceDayDoes) {
   screen->setCurrentTab(1);
   settle();
   clock.advance(std::chrono::seconds(1));
+  settle();
+  // The panel folds under "Team on Discord": opened here.
+  ASSERT_TRUE(waitFor([&] { return host->shown<QorCollapsibleSection>(QStringLiteral("my-team-group-discord")); }));
+  auto* section = host->shown<QorCollapsibleSection>(QStringLiteral("my-team-group-discord"));
+  QTest::mouseClick(section->header(), Qt::LeftButton, {}, section->header()->rect().center());
   settle();
   ASSERT_TRUE(waitFor([&] { return !radioLine().isEmpty(); })) << "the team's Discord panel shows";
 

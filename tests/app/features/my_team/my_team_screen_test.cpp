@@ -1,6 +1,9 @@
 #include "app/features/my_team/screens/my_team_screen.h"
 #include "app/core/team/team_tab_views.h"
 #include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/disclosure/disclosure_memory.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/people/person_tap.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -11,6 +14,7 @@
 #include "lib/base/prefs.h"
 #include "lib/net/curl_http_client.h"
 #include "lib/base/unhandled.h"
+#include "lib/ui/a11y/live_region.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/home/home_card_host.h"
@@ -379,6 +383,148 @@ TEST_F(MyTeamScreenTest, TheOwnerMeetsARiderWhoJoinedSinceTheLastVisit) {
   EXPECT_TRUE(ledger.isSeen(moment::riderJoined.onceKey(kTeam + u':' + kTomas)));
   ASSERT_NE(rowOf(tab, kTomas), nullptr);
   EXPECT_TRUE(rowOf(tab, kTomas)->data().isNew);
+}
+
+// A newcomer's row plays its part of the moment when the roster shows it:
+// it fades and rises 8 px into place over the first 35 % of the 1200 ms
+// clock while the ribbon draws across its top edge; with motion reduced
+// the moment still speaks but nothing moves.
+TEST_F(MyTeamScreenTest, ANewcomersRowRisesInUnderTheRibbonWhenTheRosterShowsIt) {
+  QStringList heard;
+  setAnnouncementRecorderForTesting([&heard](const QString& text, AnnouncePoliteness) { heard << text; });
+  signInAsManager();
+  rosterOf(open(1280));  // the first visit remembers the roster
+  QStringList riders;
+  for (const TeamRosterEntry& e : host->card<MyTeamScreen>()->rosterTab()->roster())
+    if (e.riderId != kManager) riders << e.riderId;
+  ASSERT_GE(riders.size(), 2);
+  const QString key = QStringLiteral("qor_moments_roster:") + kTeam;
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+    const QString rider = riders[reduced ? 1 : 0];
+    host.reset();
+    settle();
+    QStringList seen = prefs.getStringList(key).value_or(QStringList());
+    ASSERT_EQ(seen.removeAll(rider), 1);
+    prefs.setStringList(key, seen);
+    setPlatformReduceMotionForTesting(reduced);
+    heard.clear();
+
+    // The tab loads behind "Today": the moment waits for the roster to show.
+    MyTeamScreen* screen = open(1280);
+    RosterTab* tab = screen->rosterTab();
+    ASSERT_TRUE(waitUntil([&] { return tab->list() && tab->arrivals().contains(rider); }));
+    settle();
+    EXPECT_FALSE(ledger.isSeen(moment::riderJoined.onceKey(kTeam + u':' + rider)));
+    EXPECT_TRUE(heard.filter(QStringLiteral("joined the team")).isEmpty());
+    screen->setCurrentTab(1);
+    settle();
+    EXPECT_TRUE(ledger.isSeen(moment::riderJoined.onceKey(kTeam + u':' + rider)));
+    EXPECT_EQ(heard.filter(QStringLiteral("joined the team")).size(), 1);
+
+    RosterList* list = tab->list();
+    const auto index = [&] {
+      for (int i = 0; i < list->model()->count(); ++i)
+        if (rowOf(tab, rider) == list->model()->row(i)) return i;
+      return -1;
+    };
+    ASSERT_GE(index(), 0);
+    const auto offset = [&] { return list->model()->row(index())->paintOffset().y(); };
+    // The row's left half (avatar, kit, name) shows more than the ground under it once anything of it is drawn.
+    const auto drawn = [&] {
+      const QImage image = list->viewport()->grab().toImage();
+      const QRect row = list->rowRect(index());
+      const QRgb first = image.pixel(row.left() + 1, row.center().y());
+      for (int y = row.top() + 4; y < row.bottom() - 4; ++y)
+        for (int x = row.left() + 1; x < row.center().x(); ++x)
+          if (std::abs(qGray(image.pixel(x, y)) - qGray(first)) > 24) return true;
+      return false;
+    };
+    // The ribbon's start, just inside the card's top edge, in the primary colour while it draws.
+    const auto ribbon = [&] {
+      const QImage image = list->viewport()->grab().toImage();
+      const QRect row = list->rowRect(index());
+      const QColor at = image.pixelColor(row.left() + 16, row.top() + 4);
+      const QColor primary = QorColors::primary();
+      return std::abs(at.red() - primary.red()) < 40 && std::abs(at.green() - primary.green()) < 40 &&
+             std::abs(at.blue() - primary.blue()) < 40;
+    };
+    if (reduced) {
+      EXPECT_EQ(offset(), 0);
+      EXPECT_TRUE(drawn());
+      EXPECT_FALSE(ribbon());
+      continue;
+    }
+    EXPECT_EQ(offset(), 8);
+    EXPECT_FALSE(drawn()) << "the row starts transparent";
+    clock.advance(std::chrono::milliseconds(120));
+    pumpEvents();
+    EXPECT_GT(offset(), 0);
+    EXPECT_LT(offset(), 8);
+    clock.advance(std::chrono::milliseconds(300));  // 35 % of the clock: in place
+    pumpEvents();
+    EXPECT_EQ(offset(), 0);
+    EXPECT_TRUE(drawn());
+    clock.advance(std::chrono::milliseconds(180));  // the ribbon spans the row
+    pumpEvents();
+    EXPECT_TRUE(ribbon());
+    clock.advance(std::chrono::milliseconds(700));  // the moment has ended
+    pumpEvents();
+    EXPECT_FALSE(ribbon());
+    EXPECT_EQ(offset(), 0);
+    EXPECT_TRUE(rowOf(tab, rider)->data().isNew);  // the "New" chip stays
+  }
+  setPlatformReduceMotionForTesting(std::nullopt);
+  setAnnouncementRecorderForTesting({});
+}
+
+// "Team on Discord" folds the team's Discord panel under the season's
+// section, closed the first time; the state the user leaves is the one the
+// next visit opens with.
+TEST_F(MyTeamScreenTest, TheTeamsDiscordPanelFoldsIntoItsRememberedSection) {
+  signInAsManager();
+  RosterTab* tab = rosterOf(open(1280));
+  auto* discord = host->shown<QorCollapsibleSection>("my-team-group-discord");
+  ASSERT_NE(discord, nullptr);
+  EXPECT_EQ(discord->options().title, "Team on Discord");
+  EXPECT_EQ(discord->options().subtitle, "Channels, who is on radio, linked riders");
+  EXPECT_TRUE(discord->subtitleShown());
+  EXPECT_FALSE(discord->isOpen());
+  EXPECT_TRUE(discord->options().card);
+  // Nothing of the panel stands open above the roster.
+  EXPECT_EQ(host->shown("team-discord-panel-host"), nullptr);
+  // After "Season and qualification", before the danger zone.
+  auto* scroll = host->shown<QScrollArea>("roster-scroll");
+  const auto top = [&](const char* name) {
+    auto* w = host->shown(QString::fromLatin1(name));
+    return w ? w->mapTo(scroll->widget(), QPoint(0, 0)).y() : -1;
+  };
+  EXPECT_GT(top("my-team-group-discord"), top("my-team-group-season"));
+  EXPECT_GT(top("my-team-group-discord"), top("my-team-roster-label"));
+  EXPECT_LT(top("my-team-group-discord"), top("my-team-group-danger"));
+
+  QTest::mouseClick(discord->header(), Qt::LeftButton, {}, discord->header()->rect().center());
+  settle();
+  EXPECT_TRUE(discord->isOpen());
+  EXPECT_NE(host->shown("team-discord-panel-host"), nullptr);
+  EXPECT_EQ(prefs.getBool(QStringLiteral("qor_disclosure_open:my_team.discord")), true);
+  // A reload keeps the open section and its panel.
+  startDetached(tab->reloadAfterAction());
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->list(); }));
+  settle();
+  EXPECT_EQ(host->shown<QorCollapsibleSection>("my-team-group-discord"), discord);
+  EXPECT_TRUE(discord->isOpen());
+
+  // The next run on this device opens it as left.
+  host.reset();
+  settle();
+  DisclosureMemory::instance().resetForTesting();
+  rosterOf(open(1280));
+  ASSERT_TRUE(waitFor([&] {
+    auto* again = host->shown<QorCollapsibleSection>("my-team-group-discord");
+    return again && again->isOpen();
+  }));
+  EXPECT_NE(host->shown("team-discord-panel-host"), nullptr);
 }
 
 TEST_F(MyTeamScreenTest, RequestsDuringAPassLeadToExactlyOneMoreSilentPass) {

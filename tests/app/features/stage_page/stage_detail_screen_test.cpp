@@ -6,10 +6,12 @@
 #include "app/core/calendar/calendar_sheets.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/stages/routes/route_catalogue.h"
+#include "app/core/stages/views/stage_favourites_list.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/account/account_install.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/lineup_board/lineup_board_api.h"
 #include "app/features/race_plan/race_plan_api.h"
@@ -26,6 +28,7 @@
 #include "app/features/stage_lineups/views/lineup_picker.h"
 #include "app/features/stage_lineups/views/stage_lineup_section.h"
 #include "app/features/stage_page/views/stage_tactics_view.h"
+#include "app/features/stage_page/views/favourites/stage_favourites_card.h"
 #include "app/features/stage_page/views/past_winners/stage_past_winners_section.h"
 #include "app/features/stage_page/views/startlist/stage_startlist_tab.h"
 #include "app/features/stage_page/views/team_day/stage_team_day_card.h"
@@ -298,6 +301,48 @@ TEST_F(StageDetailScreenTest, OverviewShowsTheRouteProfileAndThePastWinners) {
   EXPECT_TRUE(textOf("stage-fact-line-parcours-value").endsWith(" · Rouleur"))
       << textOf("stage-fact-line-parcours-value").toStdString();
 }
+// The Overview's favourites fold into "Favourites · <division>" with the
+// first three names under the title, closed the first time; the next run
+// opens the page as the user left it.
+TEST_F(StageDetailScreenTest, TheOverviewsFavouritesFoldIntoARememberedSection) {
+  signInAs("manager@demo.qorvane.test");
+  StageDetailScreen* screen = open(kStage4);
+  auto* card = screen->findChild<StageFavouritesCard*>();
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(waitFor([&] { return card->loaded(); }));
+  settle();
+  ASSERT_GE(card->favourites().size(), 3);
+  ASSERT_TRUE(card->divisionName().has_value());
+  auto* section = shown<QorCollapsibleSection>(QStringLiteral("stage-overview-favourites"));
+  ASSERT_NE(section, nullptr);
+  QStringList firstThree;
+  for (int i = 0; i < 3; ++i) firstThree << card->favourites()[i].entrant.displayName;
+  EXPECT_EQ(section->options().title, QStringLiteral("Favourites \u00B7 ") + *card->divisionName());
+  EXPECT_EQ(section->options().subtitle, firstThree.join(QStringLiteral(" \u00B7 ")));
+  EXPECT_TRUE(section->subtitleShown());
+  EXPECT_TRUE(section->options().card);
+  EXPECT_FALSE(section->isOpen());
+  EXPECT_EQ(shown("stage-favourites"), nullptr);
+
+  QTest::mouseClick(section->header(), Qt::LeftButton, {}, section->header()->rect().center());
+  clock.advance(std::chrono::milliseconds(300));
+  settle();
+  EXPECT_TRUE(section->isOpen());
+  auto* list = shown<StageFavouritesList>(QStringLiteral("stage-favourites"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->isFramed()) << "bare inside the section's card";
+  EXPECT_EQ(prefs.getBool(QStringLiteral("qor_disclosure_open:stage.overview.favourites")), true);
+
+  delete screen;
+  settle();
+  DisclosureMemory::instance().resetForTesting();  // the next run, on the same device
+  open(kStage4);
+  ASSERT_TRUE(waitFor([&] {
+    auto* again = shown<QorCollapsibleSection>(QStringLiteral("stage-overview-favourites"));
+    return again && again->isOpen() && shown("stage-favourites");
+  }));
+}
+
 TEST_F(StageDetailScreenTest, TheResultsTabOfStage3ShowsTheTeamsReview) {
   signInAs("manager@demo.qorvane.test");
   auto* screen = open(kStage3, StageDetailScreen::kResultsTabIndex);

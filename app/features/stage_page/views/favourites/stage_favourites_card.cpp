@@ -4,6 +4,7 @@
 #include "app/core/stages/stage_profile.h"
 #include "app/core/stages/stage_results_api.h"
 #include "app/core/stages/views/stage_favourites_list.h"
+#include "app/features/home/home_api.h"
 #include "app/features/stage_page/views/stage_sections.h"
 #include "lib/base/unhandled.h"
 
@@ -93,6 +94,32 @@ void StageFavouritesCard::render() {
   }
   layout()->addWidget(view);
   show();
+}
+
+QWidget* stageOverviewFavouritesSection(const QList<StageFavourite>& favourites,
+                                        const std::optional<QString>& divisionName, const QString& stageType) {
+  QStringList firstThree;
+  for (const StageFavourite& f : favourites.mid(0, 3)) firstThree << f.entrant.displayName;
+  const QString title =
+      divisionName ? QStringLiteral("Favourites \u00B7 ") + *divisionName : QStringLiteral("Favourites");
+  return makeFoldingSection(title, 0xe83a /* star outline */, firstThree.join(QStringLiteral(" \u00B7 ")),
+                            QStringLiteral("stage.overview.favourites"), QStringLiteral("stage-overview-favourites"),
+                            [favourites, divisionName, stageType]() -> QWidget* {
+                              return new StageFavouritesList(favourites, stageType, divisionName, false);
+                            });
+}
+
+QWidget* makeStageOverviewFavourites(const Stage& stage, const std::optional<RouteFacts>& routeFacts,
+                                     const std::optional<QString>& myDivisionId, QWidget* parent) {
+  const QString stageType = stage.stageType.value_or(QString());
+  auto* card = new StageFavouritesCard(
+      stage, routeFacts, myDivisionId, {},
+      [stageType](const QList<StageFavourite>& f, const std::optional<QString>& d) {
+        return stageOverviewFavouritesSection(f, d, stageType);
+      },
+      parent);
+  card->setObjectName(QStringLiteral("stage-favourites-card"));
+  return card;
 }
 
 QWidget* makeStageFavouritesCard(const Stage& stage, const std::optional<RouteFacts>& routeFacts,

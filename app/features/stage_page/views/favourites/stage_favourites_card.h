@@ -57,4 +57,12 @@ class StageFavouritesCard : public QWidget {
   bool loaded_ = false;
 };
 
+// The Overview tab's favourites section: "Favourites", or "Favourites · "
+// and the division's name, with the first three favourites' names as its
+// summary; closed until the user opens it and remembered on this device
+// under "stage.overview.favourites" (key "stage-overview-favourites"). Its
+// body is the bare list of the favourites.
+QWidget* stageOverviewFavouritesSection(const QList<StageFavourite>& favourites,
+                                        const std::optional<QString>& divisionName, const QString& stageType);
+
 }  // namespace qor

@@ -1,5 +1,7 @@
 #include "app/core/stages/views/stage_favourites_list.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/stage_page/views/favourites/stage_favourites_card.h"
+#include "app/features/stage_page/views/stage_sections.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/harness/qt_printers.h"
 
@@ -130,6 +132,36 @@ TEST_F(StageFavouritesCardTest, ABuilderReplacesTheListUnlessItGivesNothing) {
       card(QStringLiteral("flat"), QStringLiteral("d1"),
            [](const QList<StageFavourite>&, const std::optional<QString>&) -> QWidget* { return nullptr; });
   EXPECT_TRUE(standard->findChild<StageFavouritesList*>());
+}
+
+// The Overview's section is named after the one division, else plainly
+// "Favourites"; the first three names stand under the title.
+TEST_F(StageFavouritesCardTest, TheOverviewsSectionIsNamedAfterTheDivision) {
+  const struct {
+    const char* name;
+    std::optional<QString> division;
+    QString title;
+  } cases[] = {
+      {"the user's division", QStringLiteral("d1"), QStringLiteral("Favourites \u00B7 Division 1")},
+      {"the whole field", QStringLiteral("d9"), QStringLiteral("Favourites")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* card = qobject_cast<StageFavouritesCard*>(
+        makeStageOverviewFavourites(stageOf(QStringLiteral("flat")), std::nullopt, c.division));
+    window->layout()->addWidget(card);
+    detail::pumpUntil([card] { return card->loaded(); }, &clock, 5000);
+    pumpEvents();
+    auto* section = card->findChild<QorCollapsibleSection*>(QStringLiteral("stage-overview-favourites"));
+    ASSERT_NE(section, nullptr);
+    ASSERT_GE(card->favourites().size(), 3);
+    EXPECT_EQ(section->options().title, c.title);
+    EXPECT_EQ(section->options().subtitle, card->favourites()[0].entrant.displayName + QStringLiteral(" \u00B7 ") +
+                                               card->favourites()[1].entrant.displayName + QStringLiteral(" \u00B7 ") +
+                                               card->favourites()[2].entrant.displayName);
+    EXPECT_FALSE(section->isOpen());
+    delete card;
+  }
 }
 
 TEST_F(StageFavouritesCardTest, AFailingReadLeavesNoCard) {
