@@ -11,7 +11,7 @@ class QUrl;
 
 namespace qor::audio_library {
 
-inline constexpr int kVersion = 2;
+inline constexpr int kVersion = 3;
 
 // One opaque player per handle; every call runs on the GUI thread.
 struct Calls {
@@ -27,6 +27,10 @@ struct Calls {
   void (*play)(void* player, const QUrl& source, double volume);
   void (*stop)(void* player);
   bool (*isPlaying)(const void* player);
+  // Calls `stopped(context)` each time the player's sound is over (played
+  // to its end, failed or stopped), from the event loop, never from inside
+  // a call above; a null `stopped` ends the calls.
+  void (*onStopped)(void* player, void (*stopped)(void* context), void* context);
 };
 
 // The one symbol the library exports.

@@ -36,6 +36,18 @@ ValueNotifier<QString>& soundUnavailable() {
   return *why;
 }
 
+// Shared by a silent backend and its players: outlives whichever goes first.
+struct SilentAudioLog {
+  QStringList asked;
+  QList<const SilentAudioPlayer*> alive;
+};
+
+SilentAudioPlayer::SilentAudioPlayer() = default;
+
+SilentAudioPlayer::~SilentAudioPlayer() {
+  if (log_) log_->alive.removeOne(this);
+}
+
 QCoro::Task<> SilentAudioPlayer::setAudioContext(GameAudioContext context) {
   context_ = context;
   co_return;
@@ -56,6 +68,7 @@ QCoro::Task<> SilentAudioPlayer::play(QString asset, double volume) {
   volume_ = volume;
   playing_ = true;
   ++plays_;
+  if (log_) log_->asked.append(asset);
   co_return;
 }
 
@@ -64,11 +77,31 @@ QCoro::Task<> SilentAudioPlayer::stop() {
   co_return;
 }
 
+QCoro::Task<> SilentAudioPlayer::finished() {
+  co_return;
+}
+
+SilentAudioBackend::SilentAudioBackend() : log_(std::make_shared<SilentAudioLog>()) {}
+SilentAudioBackend::~SilentAudioBackend() = default;
+
 std::unique_ptr<AudioPlayer> SilentAudioBackend::createPlayer() {
   ++created_;
   auto p = std::make_unique<SilentAudioPlayer>();
+  p->log_ = log_;
+  log_->alive.append(p.get());
   players_.append(p.get());
   return p;
+}
+
+QStringList SilentAudioBackend::asked() const {
+  return log_->asked;
+}
+
+QStringList SilentAudioBackend::playing() const {
+  QStringList out;
+  for (const SilentAudioPlayer* p : log_->alive)
+    if (p->isPlaying()) out.append(p->asset());
+  return out;
 }
 
 }  // namespace qor

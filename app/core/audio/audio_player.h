@@ -4,6 +4,7 @@
 #include "lib/base/notifier.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -26,6 +27,10 @@ class AudioPlayer {
   virtual QCoro::Task<> play(QString asset, double volume) = 0;
   virtual QCoro::Task<> stop() = 0;
   virtual bool isPlaying() const = 0;
+  // Resolves once the sound the last play started is over: played to its
+  // end, failed or stopped (or this player went); at once when nothing
+  // plays. A looping sound is over only when stopped. Never throws.
+  virtual QCoro::Task<> finished() = 0;
 };
 
 // Makes players: Qt Multimedia in the app, silent ones in tests.
@@ -45,15 +50,25 @@ void setAudioBackendForTesting(AudioBackend* backend);
 // cannot play (on the first sound); empty before that and while it can.
 ValueNotifier<QString>& soundUnavailable();
 
-// A player that plays nothing but keeps its state, for tests and silent builds.
+struct SilentAudioLog;
+
+// A player that plays nothing but keeps its state, for tests and silent
+// builds. Its sound is over the moment it starts, though it counts as
+// playing until stopped.
 class SilentAudioPlayer : public AudioPlayer {
  public:
+  SilentAudioPlayer();
+  ~SilentAudioPlayer() override;
+  SilentAudioPlayer(const SilentAudioPlayer&) = delete;
+  SilentAudioPlayer& operator=(const SilentAudioPlayer&) = delete;
+
   QCoro::Task<> setAudioContext(GameAudioContext context) override;
   QCoro::Task<> setLooping(bool loop) override;
   QCoro::Task<> setVolume(double volume) override;
   QCoro::Task<> play(QString asset, double volume) override;
   QCoro::Task<> stop() override;
   bool isPlaying() const override { return playing_; }
+  QCoro::Task<> finished() override;
 
   // The context last set; none until one is.
   const std::optional<GameAudioContext>& audioContext() const { return context_; }
@@ -63,6 +78,8 @@ class SilentAudioPlayer : public AudioPlayer {
   const QString& asset() const { return asset_; }
 
  private:
+  friend class SilentAudioBackend;
+  std::shared_ptr<SilentAudioLog> log_;  // its backend's, when a backend made it
   std::optional<GameAudioContext> context_;
   bool playing_ = false;
   bool looping_ = false;
@@ -71,15 +88,27 @@ class SilentAudioPlayer : public AudioPlayer {
   QString asset_;
 };
 
+// Makes silent players and notes what they are asked, so that a test can
+// tell a sound that would be heard from one whose player went before it
+// could sound.
 class SilentAudioBackend : public AudioBackend {
  public:
+  SilentAudioBackend();
+  ~SilentAudioBackend() override;
   std::unique_ptr<AudioPlayer> createPlayer() override;
   int created() const { return created_; }
+  // Every player it made, in order, the destroyed ones included (their
+  // pointers dangle: read only those a test knows are kept).
   QList<SilentAudioPlayer*> players() const { return players_; }
+  // Every asset its players were asked to play, in order.
+  QStringList asked() const;
+  // The assets its players that still exist are playing now.
+  QStringList playing() const;
 
  private:
   int created_ = 0;
   QList<SilentAudioPlayer*> players_;
+  std::shared_ptr<SilentAudioLog> log_;
 };
 
 }  // namespace qor

@@ -42,6 +42,9 @@ class LazyAudioPlayer final : public AudioPlayer {
     if (real_) co_await real_->stop();
   }
   bool isPlaying() const override { return real_ && real_->isPlaying(); }
+  QCoro::Task<> finished() override {
+    if (real_) co_await real_->finished();
+  }
 
  private:
   LazyAudioBackend& backend_;

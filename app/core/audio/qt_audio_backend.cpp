@@ -1,6 +1,7 @@
 #include "app/core/audio/qt_audio_backend.h"
 
 #include "app/core/audio/audio_library.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/module_folder.h"
 
@@ -9,6 +10,7 @@
 #include <QLibrary>
 #include <QUrl>
 
+#include <utility>
 
 // Resources are initialised outside any namespace; referencing them also
 // keeps the sounds of this static library in the module.
@@ -41,8 +43,18 @@ QUrl assetUrl(const QString& asset) {
 
 class LibraryAudioPlayer final : public AudioPlayer {
  public:
-  explicit LibraryAudioPlayer(const audio_library::Calls* calls) : calls_(calls), player_(calls->createPlayer()) {}
-  ~LibraryAudioPlayer() override { calls_->destroyPlayer(player_); }
+  explicit LibraryAudioPlayer(const audio_library::Calls* calls) : calls_(calls), player_(calls->createPlayer()) {
+    calls_->onStopped(player_, &LibraryAudioPlayer::stopped, this);
+  }
+  ~LibraryAudioPlayer() override {
+    calls_->onStopped(player_, nullptr, nullptr);
+    calls_->destroyPlayer(player_);
+    // Whoever waits for the sound's end is not left waiting.
+    Completer<> over = over_;
+    over.complete();
+  }
+  LibraryAudioPlayer(const LibraryAudioPlayer&) = delete;
+  LibraryAudioPlayer& operator=(const LibraryAudioPlayer&) = delete;
 
   // Qt Multimedia on the desktop already plays the game's way (mixed, no
   // audio focus, no wake lock, the default output); it has no setting to
@@ -62,18 +74,39 @@ class LibraryAudioPlayer final : public AudioPlayer {
   }
   QCoro::Task<> play(QString asset, double volume) override {
     calls_->play(player_, assetUrl(asset), volume);
+    // The sound before this one is over; this one is over at once when it did not start.
+    Completer<> before = std::exchange(over_, Completer<>());
+    if (!calls_->isPlaying(player_)) over_.complete();
+    before.complete();
     co_return;
   }
   QCoro::Task<> stop() override {
     calls_->stop(player_);
+    Completer<> over = over_;
+    over.complete();
     co_return;
   }
   bool isPlaying() const override { return calls_->isPlaying(player_); }
+  QCoro::Task<> finished() override {
+    const Completer<> over = over_;
+    co_await over;
+  }
 
  private:
+  static void stopped(void* self) {
+    Completer<> over = static_cast<LibraryAudioPlayer*>(self)->over_;
+    over.complete();
+  }
+
   const audio_library::Calls* calls_;
   void* player_;
   GameAudioContext context_;
+  // The end of the sound last started; complete while nothing plays.
+  Completer<> over_ = [] {
+    Completer<> none;
+    none.complete();
+    return none;
+  }();
 };
 
 class LibraryAudioBackend final : public AudioBackend {

@@ -7,6 +7,7 @@
 #include "app/features/ds_live/services/asset_chain_radio_player.h"
 #include "app/features/ds_live/services/car_ambience.h"
 #include "app/features/ds_live/views/live_cards.h"
+#include "app/features/race_calls/race_calls_api.h"
 
 namespace qor {
 
@@ -43,6 +44,8 @@ void installDsLiveFeature(FeatureRegistry& registry) {
   // registered before the first plates load, which checks it once a run.
   registerPlateLightProgram();
   registry.addStartup(StartupStep::soundPlayers, QStringLiteral("ds_live"), [] { return wireLiveSoundPlayers(); });
+  // A call for the rider sounds the radio's call cue on his race day too.
+  RaceCallsController::setCallForMeCue([] { LiveRadioSounds::instance().callForMe(); });
   // The race day, the debrief and settings show the live cards without including the live views.
   provideLiveCards();
   registry.registerScreen(QStringLiteral("DsLivePracticeScreen"), [](const ScreenRequest& request) -> QWidget* {

@@ -25,6 +25,7 @@
 #include "app/features/peloton/screens/peloton_screen.h"
 #include "app/features/peloton/v2/peloton_team_sheet.h"
 #include "app/features/peloton/v2/rider_detail_sheet.h"
+#include "app/features/race_calls/controllers/race_calls_controller.h"
 #include "app/features/race_calls/services/stream_deck_profiles.h"
 #include "app/features/race_day/services/race_day_api.h"
 #include "app/features/race_plan/views/stage_plan_section.h"
@@ -102,6 +103,7 @@ class InstalledModuleGuard {
     PelotonScreen::setFollowWriter({});
     PelotonTeamSheet::setStartersSource({});
     StreamDeckProfiles::setAppInstance(nullptr);
+    RaceCallsController::setCallForMeCue({});
     BusAmbience::setPlayer(nullptr);
     StageLineupSection::installDefaultRolesLoader({});
     StagePlanSection::installDefaultsLoader({});

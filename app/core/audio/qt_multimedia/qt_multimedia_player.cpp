@@ -100,7 +100,25 @@ bool probeOutput(QString* reason) {
 
 class Player {
  public:
-  Player() { player_.setAudioOutput(&output_); }
+  Player() {
+    player_.setAudioOutput(&output_);
+    // Queued: the end is told from the event loop, where the app may start
+    // the next clip at once, never from inside the media player's own
+    // signal. By then a newer play may have overtaken a stop: only a player
+    // that is still stopped has ended.
+    const auto told = [this] {
+      if (stopped_ && player_.playbackState() == QMediaPlayer::StoppedState) stopped_(context_);
+    };
+    QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, &player_, told, Qt::QueuedConnection);
+    QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_, told, Qt::QueuedConnection);
+  }
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  void onStopped(void (*stopped)(void*), void* context) {
+    stopped_ = stopped;
+    context_ = stopped ? context : nullptr;
+  }
 
   void setLooping(bool loop) { player_.setLoops(loop ? QMediaPlayer::Infinite : 1); }
   void setVolume(double volume) { output_.setVolume(clampedVolume(volume)); }
@@ -117,6 +135,8 @@ class Player {
  private:
   QAudioOutput output_;
   QMediaPlayer player_;
+  void (*stopped_)(void*) = nullptr;
+  void* context_ = nullptr;
 };
 
 Player* of(void* player) {
@@ -133,6 +153,7 @@ const qor::audio_library::Calls kCalls{
     [](void* player, const QUrl& source, double volume) { of(player)->play(source, volume); },
     [](void* player) { of(player)->stop(); },
     [](const void* player) { return static_cast<const Player*>(player)->isPlaying(); },
+    [](void* player, void (*stopped)(void*), void* context) { of(player)->onStopped(stopped, context); },
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/features/ds_live/screens/ds_live_screens.h"
 
 #include "app/core/config/app_flags.h"
+#include "app/core/moments/qor_feedback.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -169,8 +170,11 @@ QCoro::Task<> DsLiveRaceScreen::load(QPointer<DsLiveRaceScreen> self) {
   LiveRaceSetup setup;
   if (rider) setup.meRk = race->context.meRk;
   self->loading_ = false;
+  // The live view plays the call cue itself: the calls' own alert is the haptic alone.
+  auto calls =
+      std::make_unique<RaceCallsController>(kind, raceId, nullptr, nullptr, [] { QorFeedback::instance().heavy(); });
   self->controller_ = std::make_unique<LiveRaceController>(
-      std::make_unique<RaceCallsController>(kind, raceId), std::move(radio), race->roster,
+      std::move(calls), std::move(radio), race->roster,
       std::make_unique<BroadcastRaceSource>(course, *topic, nullptr, race->race.teamId), std::move(setup));
   self->rebuild();
 }

@@ -6,8 +6,11 @@
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/prefs.h"
+#include "lib/base/time_limit.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
+
+#include <algorithm>
 
 namespace qor {
 
@@ -41,17 +44,56 @@ QCoro::Task<> SilentRadioPlayer::preload() {
   co_return;
 }
 
+struct AudioplayersChainPlayer::State {
+  std::unique_ptr<AudioPlayer> player;
+  bool failed = false;  // the player could not be made: silent for the rest of the run
+  int chain = 0;
+};
+
+AudioplayersChainPlayer::AudioplayersChainPlayer() : state_(std::make_shared<State>()) {}
+
+AudioplayersChainPlayer::~AudioplayersChainPlayer() {
+  ++state_->chain;  // a chain still running ends at its next step
+}
+
+int AudioplayersChainPlayer::chainCounter() const {
+  return state_->chain;
+}
+
 QCoro::Task<> AudioplayersChainPlayer::playChain(QList<QString> assets, double volume) {
-  const int mine = ++chain_;
+  co_await runChain(state_, std::move(assets), volume);
+}
+
+// Takes the state by value: the chain may outlive the chain player itself.
+QCoro::Task<> AudioplayersChainPlayer::runChain(std::shared_ptr<State> state, QList<QString> assets, double volume) {
+  if (volume <= 0 || assets.isEmpty()) co_return;
+  const int mine = ++state->chain;
+  if (!state->player && !state->failed) {
+    try {
+      state->player = audioBackend().createPlayer();
+      co_await state->player->setAudioContext(qorGameAudioContext);
+      co_await state->player->setLooping(false);
+    } catch (const std::exception& e) {
+      state->player.reset();
+      state->failed = true;
+      log(u"QorSound", u"radio player could not start: " + errorText(e));
+    }
+  }
+  if (!state->player) co_return;
+  AudioPlayer* player = state->player.get();  // kept as long as `state`
   try {
-    auto player = audioBackend().createPlayer();
-    co_await player->setAudioContext(qorGameAudioContext);
-    for (const auto& asset : assets) {
-      if (mine != chain_) co_return;  // a newer chain took over
-      co_await player->play(asset, volume);
+    co_await player->stop();
+    for (const QString& asset : assets) {
+      if (mine != state->chain) co_return;  // a newer chain took over
+      co_await player->play(asset, std::clamp(volume, 0.0, 1.0));
+      try {
+        co_await withTimeLimit(player->finished(), kClipLimit, QStringLiteral("radio clip"));
+      } catch (const TimeoutError&) {
+        // A clip that never tells its end holds the chain no longer.
+      }
     }
   } catch (const std::exception& e) {
-    log(u"QorSound", u"radio chain could not play: " + errorText(e));
+    log(u"QorSound", u"radio sound could not play: " + errorText(e));
   }
 }
 
@@ -59,7 +101,7 @@ QCoro::Task<> AudioplayersChainPlayer::preload(QList<QString> assets) {
   try {
     for (const auto& asset : assets) co_await audioBackend().preload(asset);
   } catch (const std::exception& e) {
-    log(u"QorSound", u"radio cues could not load: " + errorText(e));
+    log(u"QorSound", u"radio sounds could not load: " + errorText(e));
   }
 }
 

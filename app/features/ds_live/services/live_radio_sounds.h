@@ -34,16 +34,29 @@ class SilentRadioPlayer : public LiveRadioPlayer {
   QCoro::Task<> preload() override;
 };
 
-// Plays lists of assets one after another on one audio player; a newer chain
-// cancels an older one.
+// Plays lists of assets one after another on one audio player, made on the
+// first chain and kept for the life of this object (a player let go right
+// after its play is a sound never heard). Each clip plays to its end, or
+// for at most three seconds, before the next one starts; a newer chain
+// stops the one playing. A chain still running when this object goes ends
+// at its next step.
 class AudioplayersChainPlayer {
  public:
+  static constexpr Micros kClipLimit{3'000'000};
+
+  AudioplayersChainPlayer();
+  ~AudioplayersChainPlayer();
+  AudioplayersChainPlayer(const AudioplayersChainPlayer&) = delete;
+  AudioplayersChainPlayer& operator=(const AudioplayersChainPlayer&) = delete;
+
   QCoro::Task<> playChain(QList<QString> assets, double volume);
   QCoro::Task<> preload(QList<QString> assets);
-  int chainCounter() const { return chain_; }
+  int chainCounter() const;
 
  private:
-  int chain_ = 0;
+  struct State;
+  static QCoro::Task<> runChain(std::shared_ptr<State> state, QList<QString> assets, double volume);
+  std::shared_ptr<State> state_;
 };
 
 // The radio cues of the live race: whether a cue may play (its switch, the

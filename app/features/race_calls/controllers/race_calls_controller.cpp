@@ -31,6 +31,11 @@ bool isStaffSenderRole(const QString& role) {
   return roles.contains(role.trimmed().toLower());
 }
 
+std::function<void()>& callForMeCue() {
+  static std::function<void()> cue;
+  return cue;
+}
+
 }  // namespace
 
 RaceCallsController::RaceCallsController(RaceDayKind kind, QString raceId, RaceCallApi* api,
@@ -41,7 +46,16 @@ RaceCallsController::RaceCallsController(RaceDayKind kind, QString raceId, RaceC
       raceId_(std::move(raceId)),
       api_(api ? api : &RaceCallApi::instance()),
       feed_(feed ? std::move(feed) : std::make_unique<SupabaseRaceCallFeed>()),
-      buzz_(buzz ? std::move(buzz) : std::function<void()>([] { QorFeedback::instance().heavy(); })) {}
+      buzz_(buzz ? std::move(buzz) : std::function<void()>(&RaceCallsController::callForMeAlert)) {}
+
+void RaceCallsController::callForMeAlert() {
+  QorFeedback::instance().heavy();
+  if (const std::function<void()> cue = callForMeCue()) cue();
+}
+
+void RaceCallsController::setCallForMeCue(std::function<void()> cue) {
+  callForMeCue() = std::move(cue);
+}
 
 RaceCallsController::~RaceCallsController() {
   dispose();

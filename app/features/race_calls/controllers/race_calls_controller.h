@@ -46,7 +46,7 @@ class RaceCallsController : public QObject {
   static constexpr qint64 kReplayBeforeStartSecs = 3600;
 
   // `api` (not owned): the app's RaceCallApi when none; `feed`: a new
-  // SupabaseRaceCallFeed when none; `buzz`: the heavy haptic when none.
+  // SupabaseRaceCallFeed when none; `buzz`: the call-for-me alert when none.
   RaceCallsController(RaceDayKind kind, QString raceId, RaceCallApi* api = nullptr,
                       std::unique_ptr<RaceCallFeed> feed = nullptr, std::function<void()> buzz = {},
                       QObject* parent = nullptr);
@@ -76,6 +76,14 @@ class RaceCallsController : public QObject {
   QCoro::Task<std::optional<QString>> answer(QString callId, RaceCallAnswer answer);
   QCoro::Task<> retry();
   void dispose();
+
+  // The alert of a new call for the signed-in user: the heavy haptic (felt
+  // on no desktop) and the call cue.
+  static void callForMeAlert();
+  // The call cue is the team radio's, played by the live race feature that
+  // owns the radio's sounds; silent until that feature installs it, and an
+  // empty cue makes it silent again.
+  static void setCallForMeCue(std::function<void()> cue);
 
  Q_SIGNALS:
   void changed();

@@ -1,0 +1,214 @@
+// The race calls' sounds over the local backend, with the sound players as
+// start-up wires them over a silent audio backend that tells which sounds
+// are playing: a call from the manager's own app reaches the rider on his
+// race day and in his live view and sounds the radio's call cue; the
+// manager's call from the cockpit sounds its send cue, and the rider's ROGER
+// coming back its own. Then the call cue through the app's real audio
+// library, where this machine can play.
+#include "app/core/audio/audio_player.h"
+#include "app/core/audio/qt_audio_backend.h"
+#include "app/core/config/app_flags.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/moments/qor_feel_settings.h"
+#include "app/features/ds_live/controllers/live_race_controller.h"
+#include "app/features/ds_live/screens/ds_live_screens.h"
+#include "app/features/ds_live/services/asset_chain_radio_player.h"
+#include "app/features/ds_live/services/car_ambience.h"
+#include "app/features/ds_live/services/live_radio_sounds.h"
+#include "app/features/ds_live/views/ds_live_cockpit.h"
+#include "app/features/race_calls/race_calls_api.h"
+#include "app/features/race_day/screens/race_day_screen.h"
+#include "app/main/module_install.h"
+#include "lib/backend/backend_client.h"
+#include "lib/backend/realtime_socket.h"
+#include "lib/base/secret_store.h"
+#include "lib/base/unhandled.h"
+#include "tests/app/features/installed_module_guard.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QScopeGuard>
+
+namespace qor::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
+const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+const QString kCallCue = QStringLiteral("assets/sounds/radio/ptt_keyup_priority.wav");
+const QString kKeyUp = QStringLiteral("assets/sounds/radio/ptt_keyup.wav");
+const QString kRelease = QStringLiteral("assets/sounds/radio/ptt_release.wav");
+const QString kSquelch = QStringLiteral("assets/sounds/radio/squelch_tail.wav");
+const QString kRoger = QStringLiteral("assets/sounds/radio/qor_roger.wav");
+
+// Another member's app: a client of its own, signed in, and its race calls.
+struct OtherApp {
+  MemorySecretStore secrets;
+  std::unique_ptr<backend::BackendClient> client;
+  std::unique_ptr<SupabaseRaceCallApi> api;
+};
+
+class RaceCallSoundsTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
+    ViewWindowTest::SetUp();
+    setAudioBackendForTesting(&audio);
+    loadDemoLeague();
+    FeatureRegistry::instance().clear();
+    installModule(FeatureRegistry::instance());
+    run(FeatureRegistry::instance().runStartup(StartupStep::soundPlayers));
+    LiveRadioSounds::instance().setForegroundForTesting([] { return true; });
+    QorFeelSettings::instance().sounds().setValue(true);
+    AppFlags::debugOverrides()[AppFlag::dsLive] = true;
+    openWindow({1400, 900});
+  }
+  void TearDown() override {
+    closeWindow();
+    run(SupabaseService::client().realtime().removeAllChannels());
+    if (other.client) run(other.client->realtime().removeAllChannels());
+    settle();
+    other.client.reset();
+    AppFlags::debugOverrides().remove(AppFlag::dsLive);
+    leaveDemoLeague();
+    LiveRadioSounds::instance().resetForTesting();
+    CarAmbience::instance().resetForTesting();
+    QorFeelSettings::instance().resetForTesting();
+    installed.restore();
+    setAudioBackendForTesting(nullptr);
+    ViewWindowTest::TearDown();
+  }
+  void openOtherApp(const char* email) {
+    backend::BackendConfig config;
+    config.projectUrl = backend.url();
+    config.publishableKey = QStringLiteral("sb_publishable_test");
+    config.http = &SupabaseService::http();
+    other.client = std::make_unique<backend::BackendClient>(config, &other.secrets);
+    run(other.client->initialize());
+    run(other.client->auth().signInWithPassword(QString::fromLatin1(email), QStringLiteral("demo-league")));
+    other.api = std::make_unique<SupabaseRaceCallApi>(other.client.get());
+  }
+  // The manager, on her own app, calls Tomas.
+  void managerCallsTomas() {
+    openOtherApp("manager@demo.qorvane.test");
+    const RaceCallResult sent =
+        run(other.api->send(RaceDayKind::stage, kStage4, QStringLiteral("go"), QJsonObject{{"rk", kTomas}}));
+    ASSERT_TRUE(sent.ok);
+  }
+  DsLiveRaceScreen* openLiveRace(bool rider, LiveStaffViewFactory staffView) {
+    auto* screen = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, rider, std::move(staffView)));
+    EXPECT_TRUE(waitFor(
+        [&] { return screen->controller() && screen->controller()->calls().status() == RaceCallFeedStatus::live; }));
+    settle();
+    return screen;
+  }
+
+  InstalledModuleGuard installed;
+  SilentAudioBackend audio;
+  OtherApp other;
+};
+
+TEST_F(RaceCallSoundsTest, AStaffCallForTheRiderSoundsTheCallCueOnHisRaceDay) {
+  signInAs("rider@demo.qorvane.test");
+  auto* screen = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
+  ASSERT_TRUE(waitFor([&] { return screen->calls() && screen->calls()->status() == RaceCallFeedStatus::live; }));
+  ASSERT_TRUE(shown("race-call-feed-live"));
+  EXPECT_TRUE(audio.asked().isEmpty());
+
+  managerCallsTomas();
+  ASSERT_TRUE(waitFor([&] { return !screen->calls()->state().events().isEmpty(); }));
+  settle();
+  EXPECT_EQ(audio.asked(), QStringList{kCallCue});
+  EXPECT_EQ(audio.playing(), QStringList{kCallCue}) << "its player is still there to be heard";
+}
+
+TEST_F(RaceCallSoundsTest, AStaffCallForTheRiderSoundsTheCallCueInHisLiveView) {
+  signInAs("rider@demo.qorvane.test");
+  DsLiveRaceScreen* screen = openLiveRace(true, {});
+  ASSERT_NE(screen->controller(), nullptr);
+  EXPECT_TRUE(audio.asked().isEmpty());
+
+  managerCallsTomas();
+  ASSERT_TRUE(waitFor([&] { return screen->controller()->openCallForMe().has_value(); }));
+  settle();
+  EXPECT_EQ(audio.asked(), QStringList{kCallCue});
+  EXPECT_EQ(audio.playing(), QStringList{kCallCue});
+}
+
+TEST_F(RaceCallSoundsTest, TheManagersCallFromTheCockpitSoundsItsSendCueAndTheRidersRogerItsOwn) {
+  signInAs("manager@demo.qorvane.test");
+  DsLiveRaceScreen* screen = openLiveRace(false, [](LiveRaceController& controller, std::function<void()> leave) {
+    return new DsLiveCockpit(controller, {}, std::move(leave));
+  });
+  ASSERT_NE(screen->controller(), nullptr);
+  LiveRaceController& race = *screen->controller();
+  ASSERT_TRUE(waitFor([&] { return shown<QAbstractButton>("ds-live-word-easy") != nullptr; }));
+  EXPECT_TRUE(audio.asked().isEmpty());
+
+  click("ds-live-word-easy");
+  ASSERT_TRUE(waitFor([&] { return !race.calls().state().events().isEmpty() && !race.calls().sending(); }));
+  settle();
+  EXPECT_EQ(audio.asked(), (QStringList{kKeyUp, kRelease, kSquelch}));
+  EXPECT_EQ(audio.playing(), QStringList{kSquelch});
+
+  // Tomas, on his own app, answers ROGER.
+  clock.advance(milliseconds(500));
+  openOtherApp("rider@demo.qorvane.test");
+  const QString callId = race.calls().state().events().first().id;
+  const RaceCallResult answered = run(other.api->answer(callId, RaceCallAnswer::roger));
+  ASSERT_TRUE(answered.ok);
+  ASSERT_TRUE(waitFor([&] { return race.calls().state().acks().contains(callId); }));
+  settle();
+  EXPECT_EQ(audio.asked(), (QStringList{kKeyUp, kRelease, kSquelch, kRoger}));
+  EXPECT_EQ(audio.playing(), QStringList{kRoger});
+}
+
+#ifdef QOR_TEST_AUDIO_LIBRARY
+QCoro::Task<> markWhenOver(QCoro::Task<> work, std::shared_ptr<bool> over) {
+  co_await std::move(work);
+  *over = true;
+}
+
+// The call cue through the app's real audio library, where this machine can
+// play; where its probe finds no way to play the test says why and skips (a
+// machine without a sound card can offer a PulseAudio server with a null
+// sink, PULSE_SERVER pointing at it).
+// The clock stands still: the three-second cap never ends a clip here, so
+// only the player's own report of each clip's end lets the chain finish.
+class RaceCallRealSoundTest : public VirtualTimeTest {};
+
+TEST_F(RaceCallRealSoundTest, TheCallCuePlaysThroughTheRealPlayerAndItsEndIsReported) {
+  QString why;
+  std::unique_ptr<AudioBackend> audio = loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &why);
+  if (!audio) {
+    soundUnavailable().setValue(QString());
+    GTEST_SKIP() << "this machine cannot play sound, so the call cue is not played: " << why.toStdString();
+  }
+  setAudioBackendForTesting(audio.get());
+  const auto restore = qScopeGuard([] { setAudioBackendForTesting(nullptr); });
+
+  auto player = audio->createPlayer();
+  run(player->setAudioContext(qorGameAudioContext));
+  run(player->play(kCallCue, 0.4));
+  EXPECT_TRUE(player->isPlaying());
+  auto over = std::make_shared<bool>(false);
+  startDetached(markWhenOver(player->finished(), over));
+  EXPECT_TRUE(waitUntil([&] { return *over; }, 10000)) << "the clip plays to its end and says so";
+  EXPECT_FALSE(player->isPlaying());
+
+  // The chain the rider's call sounds, as start-up wires it: both clips play, one after the other.
+  auto chain = std::make_shared<AudioplayersChainPlayer>();
+  AssetChainRadioPlayer radio(
+      [chain](QList<QString> assets, double volume) { return chain->playChain(std::move(assets), volume); },
+      [chain](QList<QString> assets) { return chain->preload(std::move(assets)); });
+  EXPECT_NO_THROW(run(radio.preload()));
+  auto chained = std::make_shared<bool>(false);
+  startDetached(markWhenOver(radio.playChain({LiveRadioSound::keyUpPriority, LiveRadioSound::roger}, 0.4), chained));
+  EXPECT_FALSE(*chained) << "the chain waits while its clips play";
+  EXPECT_TRUE(waitUntil([&] { return *chained; }, 10000)) << "each clip's end moves the chain on";
+}
+#endif
+
+}  // namespace
+}  // namespace qor::test
