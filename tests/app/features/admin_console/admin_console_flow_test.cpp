@@ -1,7 +1,8 @@
 // The console through the real screens against the demo league: who may
 // enter, the sections and chips, links, refresh, the home, the search into
-// a rider's admin sheet and its support role, and the league-admin gate of
-// the System section (per staff role, counting the requests that leave).
+// a rider's admin sheet and its support role, a team sheet's look reset and
+// dissolve, and the league-admin gate of the System section (per staff role,
+// counting the requests that leave).
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/shell/admin_tabs.h"
@@ -10,6 +11,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/features/admin/views/team_detail_sheet.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_home_view.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
@@ -34,6 +36,7 @@ namespace {
 
 const QString kLena = QStringLiteral("60000000-0000-4000-8000-000000000005");
 const QString kWren = QStringLiteral("50000000-0000-4000-8000-000000000033");
+const QString kHarbourFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
 
 class AdminConsoleFlowTest : public AdminConsoleViewTest {
  protected:
@@ -271,6 +274,76 @@ TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
     EXPECT_EQ(sent.value(u"p_reason").toString(), QStringLiteral("ticket #9"));
     ASSERT_TRUE(waitFor([&] { return snackText() == c.done; })) << snackText().toStdString();
     EXPECT_FALSE(snackIsFailure());
+  }
+}
+
+// The team sheet's look reset and dissolve ask in their own words, both in
+// the error colour; each sends the typed reason and says what was done. The
+// dissolved team's sheet closes; the reset one stays open.
+TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveAskInTheirOwnWords) {
+  signInWithContext("admin@demo.qorvane.test");
+  AdminScreen* screen = openAt(QStringLiteral("/admin"));
+  ASSERT_NE(screen, nullptr);
+  AdminTeamRow row;
+  row.id = kHarbourFlyers;
+  row.name = QStringLiteral("Harbour Flyers");
+  startDetached(TeamDetailSheet::show(screen, row));
+  ASSERT_TRUE(waitFor([&] {
+    auto* sheet = window->findChild<TeamDetailSheet*>();
+    return sheet && !sheet->isLoading() && shown(QStringLiteral("team-dissolve-btn"));
+  }));
+  clock.advance(400ms);
+  settle();
+  struct Case {
+    const char* button;
+    const char* procedure;
+    QString title;
+    QString message;
+    QString confirm;
+    QString done;
+    bool closesTheSheet;
+  };
+  const Case cases[] = {
+      {"team-reset-look-btn", "fn_admin_reset_team_identity", QStringLiteral("Reset the look of Harbour Flyers?"),
+       QStringLiteral("The name, crest and kit go back to safe defaults (for an offensive or broken look). The owner "
+                      "can design it again."),
+       QStringLiteral("Reset look"), QStringLiteral("Look reset"), false},
+      {"team-dissolve-btn", "fn_admin_dissolve_team", QStringLiteral("Dissolve Harbour Flyers?"),
+       QStringLiteral("Its riders become free agents and the treasury is shared out, as when an owner dissolves their "
+                      "team. The team is kept as dissolved (not deleted). The owner gets a Mail. This cannot be "
+                      "undone from the app."),
+       QStringLiteral("Dissolve"), QStringLiteral("Team dissolved"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const QString procedure = QString::fromLatin1(c.procedure);
+    const qsizetype before = rpcRequests(procedure).size();
+    click(QString::fromLatin1(c.button));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-reason-dialog")) != nullptr; }));
+    clock.advance(400ms);
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("admin-reason-title")), c.title);
+    EXPECT_EQ(textOf(QStringLiteral("admin-reason-message")), c.message);
+    auto* confirm = shown<QPushButton>(QStringLiteral("admin-reason-confirm"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), c.confirm);
+    EXPECT_EQ(qorButtonTone(confirm), QorButtonTone::danger);
+    auto* cancel = shown<QPushButton>(QStringLiteral("admin-reason-cancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    type(QStringLiteral("admin-reason-field"), QStringLiteral(" ticket #12 "));
+    click(QStringLiteral("admin-reason-confirm"));
+    ASSERT_TRUE(waitFor([&] { return rpcRequests(procedure).size() == before + 1; }));
+    clock.advance(400ms);
+    settle();
+    const QJsonObject sent = rpcRequests(procedure).last().json().toObject();
+    EXPECT_EQ(sent.value(u"p_team").toString(), kHarbourFlyers);
+    EXPECT_EQ(sent.value(u"p_reason").toString(), QStringLiteral("ticket #12"));
+    ASSERT_TRUE(waitFor([&] { return snackText() == c.done; })) << snackText().toStdString();
+    EXPECT_FALSE(snackIsFailure());
+    clock.advance(400ms);
+    settle();
+    EXPECT_EQ(shown(QStringLiteral("team-dissolve-btn")) == nullptr, c.closesTheSheet);
   }
 }
 

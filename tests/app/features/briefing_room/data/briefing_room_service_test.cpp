@@ -290,6 +290,11 @@ TEST_F(BriefingRoomServiceTest, TheNextZrlRoundIsBriefedWithItsMatchedRoute) {
   ASSERT_TRUE(data.route.has_value()) << "Watopia / Road to Sky";
   EXPECT_EQ(data.route->id, 9003);
   EXPECT_EQ(data.laps, 1);
+  // The race slide names the round's own format, category and division.
+  QString format;
+  for (const slide_figures::Fact& f : slide_figures::raceFacts(data, MagnetBoard(data.model(), WhiteboardRoute{})))
+    if (f.label == u"Format") format = f.value;
+  EXPECT_EQ(format, QStringLiteral("Scratch race · Open · Yellow · B2"));
 
   const BriefingExtras extras = drive(api.extras(data));
   ASSERT_EQ(extras.roundLines.size(), 2);
