@@ -587,11 +587,6 @@ FakeRequest asUser(const QString& user, const QString& path, const QJsonObject& 
   return r;
 }
 
-// A demo account that no client is signed in as; whoever is signed in speaks for himself.
-bool demoMayActAs(FakeBackend& backend, const QString& account) {
-  return backend.auth().user(account).has_value() && !backend.auth().hasOpenSession(account);
-}
-
 // The demo's quick poll: what a staff member asks the team before the stage.
 QJsonObject demoPoll(const Briefing& b) {
   return QJsonObject{{"id", QString(QStringLiteral("demo-") + b.stageId.right(4))},
@@ -610,7 +605,7 @@ void demoOnContext(FakeBackend& backend, QHash<QString, DemoPresenter>& playing,
   if (!b) return;
   const QString key = b->suffix();
   if (const auto it = playing.constFind(key); it != playing.constEnd()) {
-    if (demoMayActAs(backend, it->user)) return;
+    if (backend.auth().demoMayActAs(it->user)) return;
     const DemoPresenter was = *it;
     playing.remove(key);
     backend.realtime().untrackPresence(was.topic, b->keyOf(was.user), was.phxRef);
@@ -621,7 +616,7 @@ void demoOnContext(FakeBackend& backend, QHash<QString, DemoPresenter>& playing,
   QStringList staff(b->staff.constBegin(), b->staff.constEnd());
   staff.sort();
   for (const QString& s : std::as_const(staff)) {
-    if (!demoMayActAs(backend, s)) continue;
+    if (!backend.auth().demoMayActAs(s)) continue;
     QJsonObject startArgs = args;
     startArgs.insert("p_remind_at", QJsonValue());
     startArgs.insert("p_post", false);

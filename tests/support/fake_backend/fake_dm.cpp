@@ -459,7 +459,7 @@ void scheduleFakeDmDemoReplies(FakeBackend& backend, int afterMs) {
     QPointer<QObject> guard(owner);
     timers->push_back(clock().singleShot(std::chrono::milliseconds(afterMs), [b, guard, id, other] {
       // Whoever is signed in writes their own replies.
-      if (!guard || b->auth().hasOpenSession(other)) return;
+      if (!guard || !b->auth().demoMayPlay(other)) return;
       QJsonObject row{{s("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
                       {s("conversation_id"), id},
                       {s("sender_id"), other},

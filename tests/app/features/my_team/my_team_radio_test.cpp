@@ -1,7 +1,8 @@
 // My Team's Discord panel and race day name the same people on the team
 // radio: the roster tab's radio line reads the team's radio presence from
-// the demo league's radio backend (the bot sees six, the panel's own answer
-// names none), and follows it as it changes.
+// the demo league's radio backend (the bot sees six, of whom it reports the
+// five nobody is signed in as; the panel's own answer names none), and
+// follows it as it changes.
 #include "app/core/discord/discord_availability.h"
 #include "app/core/discord/radio_line.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -59,12 +60,13 @@ TEST_F(MyTeamRadioTest, TheRosterTabNamesWhoIsOnTheRadioAsRaceDayDoes) {
   // The presence race day reads: the same shared one, read once for both.
   const std::shared_ptr<RadioPresence> radio = radioPresenceProvider(kTeam);
   ASSERT_TRUE(waitFor([&] { return radio->state().counts(); }));
-  EXPECT_EQ(radio->state().members.size(), 6);
+  EXPECT_EQ(radio->state().members.size(), 5) << "the bot's six, less the manager, who is signed in here";
   const std::optional<QString> expected = onRadioLine(radioMembersNow(radio->state(), {}));
   ASSERT_TRUE(expected.has_value());
   ASSERT_TRUE(waitFor([&] { return radioLine() == *expected; })) << radioLine().toStdString();
-  EXPECT_NE(radioLine(), QStringLiteral("Nobody on team radio right now"));
-  EXPECT_TRUE(radioLine().contains(QStringLiteral("Cleo Petit"))) << radioLine().toStdString();
+  EXPECT_EQ(radioLine(), QStringLiteral("On radio now: Cleo Petit, Tomas Reyes, Elin Novak (muted), Ben Ivanova "
+                                        "(muted), Dario Gallo"))
+      << "she never joined: neither her name nor \"you\"";
 
   // Somebody leaves the radio: the panel's line follows the presence.
   ASSERT_TRUE(waitUntil([&] { return radio->feedStatus() == RadioFeedStatus::live; }));
