@@ -69,6 +69,14 @@ class FakeAuth {
   // sign-out or revocation has ended (an app closed without signing out
   // keeps its session, as the hosted backend does).
   bool hasOpenSession(const QString& userId) const;
+  // The local backend plays the demo's other people, but only people no
+  // client is signed in as: whoever is signed in acts for himself, and an
+  // account that signs out is played again. Every bot of the demo (race
+  // calls, briefing presenter, direct-message replies, team radio) asks this.
+  bool demoMayPlay(const QString& userId) const { return !hasOpenSession(userId); }
+  // An account of this backend that the demo may act as (send a call, answer
+  // one, present a briefing).
+  bool demoMayActAs(const QString& userId) const { return user(userId).has_value() && demoMayPlay(userId); }
   // A PKCE auth code for a user, as a provider callback or e-mail link would carry.
   QString issueAuthCode(const QString& userId, const QString& codeChallenge, bool recovery = false);
 

@@ -81,6 +81,7 @@ class FakeBackend : public QObject {
   }
   void setTokenLifetime(int seconds) { auth_.setTokenLifetime(seconds); }
   FakeAuth& auth() { return auth_; }
+  const FakeAuth& auth() const { return auth_; }
   // Whether REST, storage and functions reject expired or foreign access tokens (on by default).
   void setCheckTokens(bool on) { checkTokens_ = on; }
 

@@ -1,5 +1,6 @@
 #include "tests/support/fake_backend/fake_discord.h"
 
+#include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
@@ -168,7 +169,64 @@ void fakeCompleteDiscordLink(FakeBackend& backend, const QString& riderId, const
   backend.setTable(QStringLiteral("discord_accounts"), accounts);
 }
 
+bool fakeTeamOnLeagueDiscord(const FakeBackend& backend, const QString& teamId) {
+  const QJsonObject league = server(backend);
+  const QString guild = text(league, "guild_id");
+  if (teamId.isEmpty() || league.value(u"live") != QJsonValue(true) || guild.isEmpty()) return false;
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_discord"))) {
+    const QJsonObject row = v.toObject();
+    if (text(row, "team_id") == teamId && text(row, "guild_id") == guild && !text(row, "general_id").isEmpty())
+      return true;
+  }
+  return false;
+}
+
+bool fakeDiscordTeamPost(FakeBackend& backend, const QString& teamId, const QString& content, const QString& by) {
+  if (!fakeTeamOnLeagueDiscord(backend, teamId)) return false;
+  QJsonArray posts = backend.table(QStringLiteral("discord_posts"));
+  posts.append(QJsonObject{{QStringLiteral("team_id"), teamId},
+                           {QStringLiteral("channel"), QStringLiteral("general")},
+                           {QStringLiteral("content"), content},
+                           {QStringLiteral("by"), by},
+                           {QStringLiteral("posted_at"), clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs)}});
+  backend.setTable(QStringLiteral("discord_posts"), posts);
+  return true;
+}
+
+void fakeDiscordDeliverMessage(FakeBackend& backend, const QJsonObject& message) {
+  if (!server(backend).value(u"live").toBool()) return;
+  const QString conversation = text(message, "conversation_id");
+  const QString sender = text(message, "sender_id");
+  QJsonArray deliveries = backend.table(QStringLiteral("discord_deliveries"));
+  const qsizetype before = deliveries.size();
+  for (const QJsonValue& v : backend.table(QStringLiteral("conversation_members"))) {
+    const QJsonObject member = v.toObject();
+    const QString rider = text(member, "rider_id");
+    if (text(member, "conversation_id") != conversation || rider == sender || !linked(backend, rider) ||
+        member.value(u"discord_muted").toBool())
+      continue;
+    const QJsonObject account = rowOf(backend, "discord_accounts", rider).value_or(QJsonObject{});
+    const QJsonValue dm =
+        rowOf(backend, "notification_preferences", rider).value_or(QJsonObject{}).value(u"discord_dm_enabled");
+    if (text(account, "discord_user_id").isEmpty() || account.value(u"dm_blocked").toBool() || dm == QJsonValue(false))
+      continue;
+    deliveries.append(
+        QJsonObject{{QStringLiteral("message_id"), message.value(u"id")},
+                    {QStringLiteral("conversation_id"), conversation},
+                    {QStringLiteral("rider_id"), rider},
+                    {QStringLiteral("discord_user_id"), text(account, "discord_user_id")},
+                    {QStringLiteral("delivered_at"), clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs)}});
+  }
+  if (deliveries.size() != before) backend.setTable(QStringLiteral("discord_deliveries"), deliveries);
+}
+
 void installFakeDiscord(FakeBackend& backend) {
+  // What the league's bot posted and delivered: its own records, read by no client.
+  for (const char* table : {"discord_posts", "discord_deliveries"}) {
+    const QString name = QString::fromLatin1(table);
+    if (!backend.rest().hasTable(name)) backend.setTable(name, QJsonArray{});
+    backend.rest().closeToClients(name);
+  }
   backend.rest().closeToClients(QStringLiteral("discord_accounts"));
   backend.rest().closeToClients(QStringLiteral("discord_server"));
   backend.rest().closeToClients(QStringLiteral("discord_nudges"));

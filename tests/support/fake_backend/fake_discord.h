@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 namespace qor::test {
@@ -17,7 +18,9 @@ class FakeBackend;
 //   league's Discord is live; no row: not live;
 // - "notification_preferences" (rider_id, discord_dm_enabled,
 //   discord_presence_visible): the user's Discord switches (both on by default);
-// - "discord_nudges" (rider_id, by): the nudges sent.
+// - "discord_nudges" (rider_id, by): the nudges sent;
+// - "discord_posts" and "discord_deliveries": what the league's bot posted
+//   and delivered (below).
 // Procedures: "fn_discord_my_link", "fn_discord_begin_link" (a start token),
 // "fn_discord_nudge_link" (p_rider; true the first time), "fn_discord_send_test_dm"
 // (true while linked), "fn_discord_dm_peer" (p_conversation), "fn_riders_discord_linked"
@@ -30,5 +33,24 @@ void installFakeDiscord(FakeBackend& backend);
 
 // What the browser's connect flow leaves behind: `riderId` linked as `username`.
 void fakeCompleteDiscordLink(FakeBackend& backend, const QString& riderId, const QString& username);
+
+// Whether the team is on the league's Discord: the league's server is live
+// and the team's "team_discord" row names that server and the "#general"
+// channel its bot made there. Every answer that says what a team has on
+// Discord (its panel, its briefing) asks this.
+bool fakeTeamOnLeagueDiscord(const FakeBackend& backend, const QString& teamId);
+
+// The league's bot posts in a team's "#general": the post is kept in
+// "discord_posts" (team_id, channel "general", content, by, posted_at). Only
+// a team on the league's Discord gets it; false when nothing was posted.
+bool fakeDiscordTeamPost(FakeBackend& backend, const QString& teamId, const QString& content, const QString& by);
+
+// The bridge of direct messages: a new message reaches every other member of
+// its conversation who has linked Discord, has not turned Discord messages
+// off ("discord_dm_enabled"), is not refusing the bot's messages
+// ("dm_blocked") and has not muted the conversation there, while the
+// league's Discord is live; each delivery is kept in "discord_deliveries"
+// (message_id, conversation_id, rider_id, discord_user_id, delivered_at).
+void fakeDiscordDeliverMessage(FakeBackend& backend, const QJsonObject& message);
 
 }  // namespace qor::test

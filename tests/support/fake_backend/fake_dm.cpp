@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_discord.h"
 #include "tests/support/fake_backend/fake_rest_query.h"
 
 #include <QJsonArray>
@@ -151,6 +152,7 @@ std::optional<FakeReply> insertMessages(FakeBackend& backend, const FakeRequest&
       if (!before.contains(str(v.toObject(), "id"))) {
         emitMessageChange(backend, "INSERT", v.toObject());
         announceToMembers(backend, str(v.toObject(), "conversation_id"), request.userId);
+        fakeDiscordDeliverMessage(backend, v.toObject());
       }
   return reply;
 }
@@ -459,7 +461,7 @@ void scheduleFakeDmDemoReplies(FakeBackend& backend, int afterMs) {
     QPointer<QObject> guard(owner);
     timers->push_back(clock().singleShot(std::chrono::milliseconds(afterMs), [b, guard, id, other] {
       // Whoever is signed in writes their own replies.
-      if (!guard || b->auth().hasOpenSession(other)) return;
+      if (!guard || !b->auth().demoMayPlay(other)) return;
       QJsonObject row{{s("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
                       {s("conversation_id"), id},
                       {s("sender_id"), other},
@@ -476,6 +478,7 @@ void scheduleFakeDmDemoReplies(FakeBackend& backend, int afterMs) {
       rows.append(row);
       b->setTable(s("messages"), rows);
       emitMessageChange(*b, "INSERT", row);
+      fakeDiscordDeliverMessage(*b, row);
     }));
   });
 }

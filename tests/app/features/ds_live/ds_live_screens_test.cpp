@@ -132,6 +132,18 @@ TEST_F(DsLiveRaceScreenTest, TheStaffGetTheTeamCarWithTheTeamRadioAndASpeakingRe
   EXPECT_TRUE(screen->speakingRequest()->running());
   ASSERT_NE(screen->teamRadio(), nullptr);
   EXPECT_EQ(radioPresenceProviderCount(), 1);
+  // The bot's rows put the manager in Team Radio, but she is signed in here
+  // and her own Discord never joined: the cockpit has her off the radio.
+  ASSERT_TRUE(waitFor([&] { return screen->teamRadio()->state().counts(); }));
+  settle();
+  const LiveRadioState radio = screen->controller()->radio().presence().value();
+  EXPECT_TRUE(radio.available);
+  ASSERT_TRUE(radio.of(QStringLiteral("60000000-0000-4000-8000-000000000001")).has_value());
+  EXPECT_EQ(radio.of(QStringLiteral("60000000-0000-4000-8000-000000000001"))->state, RadioState::offRadio);
+  ASSERT_TRUE(radio.of(QStringLiteral("50000000-0000-4000-8000-000000000002")).has_value());
+  EXPECT_EQ(radio.of(QStringLiteral("50000000-0000-4000-8000-000000000002"))->state, RadioState::onRadio)
+      << "Cleo, whom nobody is signed in as, is on it";
+  EXPECT_FALSE(radio.dsIsMe);
 
   delete screen;
   EXPECT_EQ(radioPresenceProviderCount(), 0) << "the last holder lets the team radio go";
@@ -144,7 +156,14 @@ TEST_F(DsLiveRaceScreenTest, ARiderGetsHisOwnViewWithTheTeamRadioButNoSpeakingRe
   EXPECT_NE(dynamic_cast<RiderLiveHud*>(screen->content()), nullptr);
   EXPECT_EQ(screen->controller()->meRk(), QStringLiteral("60000000-0000-4000-8000-000000000002"));
   EXPECT_EQ(screen->speakingRequest(), nullptr);
-  EXPECT_NE(screen->teamRadio(), nullptr);
+  ASSERT_NE(screen->teamRadio(), nullptr);
+  // The bot's rows put him in Radio 1:1, but he is signed in here and his
+  // own Discord never joined: his view does not say he is on the radio.
+  ASSERT_TRUE(waitFor([&] { return screen->teamRadio()->state().counts(); }));
+  settle();
+  auto* radio = shown<QAbstractButton>(QStringLiteral("hud-radio"));
+  ASSERT_NE(radio, nullptr);
+  EXPECT_EQ(radio->toolTip(), QStringLiteral("Join Team Radio"));
 }
 
 TEST_F(DsLiveRaceScreenTest, WhoCannotWatchGetsTheMessageThatSaysWhy) {
