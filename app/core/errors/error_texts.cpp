@@ -12,6 +12,11 @@
 
 namespace qor {
 
+namespace {
+// Also the server-text table's line for "JWT expired".
+constexpr char16_t kSessionExpired[] = u"Your session has expired. Sign in again, then try once more.";
+}  // namespace
+
 namespace errortext {
 QString generic() {
   return QStringLiteral("Something went wrong. Try again in a moment.");
@@ -24,6 +29,9 @@ QString timedOut() {
 }
 QString waiting() {
   return QStringLiteral("Waiting for connection\u2026");
+}
+QString sessionExpired() {
+  return QString::fromUtf16(kSessionExpired);
 }
 }  // namespace errortext
 

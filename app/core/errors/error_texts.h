@@ -51,6 +51,7 @@ QString generic();         // "Something went wrong. Try again in a moment."
 QString lostConnection();  // "The connection was lost. Check your internet, then try again."
 QString timedOut();        // "The server took too long to answer. Try again in a moment."
 QString waiting();         // "Waiting for connection…"
+QString sessionExpired();  // "Your session has expired. Sign in again, then try once more."
 }  // namespace errortext
 
 }  // namespace qor

@@ -193,6 +193,13 @@ void FakeAuth::revokeSessions(const QString& userId) {
   }
 }
 
+void FakeAuth::forgetSessions() {
+  sessions_.clear();
+  refreshTokens_.clear();
+  usedRefreshTokens_.clear();
+  flowStates_.clear();
+}
+
 bool FakeAuth::hasOpenSession(const QString& userId) const {
   for (const Session& s : sessions_)
     if (s.userId == userId && !s.revoked) return true;

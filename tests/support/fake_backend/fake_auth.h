@@ -65,6 +65,9 @@ class FakeAuth {
   QJsonObject createSession(const QString& userId);
   // Ends every session of a user: their refresh tokens and /user calls fail from now on.
   void revokeSessions(const QString& userId);
+  // Forgets every session, refresh token and pending link code, as a new
+  // backend knows none of them; the accounts stay.
+  void forgetSessions();
   // Whether a client is signed in as the user: a session of theirs that no
   // sign-out or revocation has ended (an app closed without signing out
   // keeps its session, as the hosted backend does).
