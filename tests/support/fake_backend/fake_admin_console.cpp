@@ -489,6 +489,26 @@ FakeReply retireNews(FakeBackend& b, const QJsonObject& args, const FakeRequest&
   return FakeReply::json(QJsonValue::Null);
 }
 
+// The edge function "admin-auth-mail" ({"rider_id", "kind", "reason"}): a
+// league admin has the account's sign-up confirmation ("signup") or password
+// reset ("recovery") sent again, with a reason for the admin log.
+FakeReply authMail(FakeBackend& b, const FakeRequest& request) {
+  const auto fail = [](int status, const char* message) {
+    return FakeReply::json(QJsonObject{{"error", s(message)}}, status);
+  };
+  if (request.method != "POST") return fail(405, "method not allowed");
+  if (!fakeIsLeagueAdmin(fakeLeagueRoles(b, request.userId))) return fail(403, "league admins only");
+  const QJsonObject body = request.json().toObject();
+  const QString rider = body.value(u"rider_id").toString();
+  const QString kind = body.value(u"kind").toString();
+  const QString reason = body.value(u"reason").toString().trimmed();
+  if (kind != u"signup" && kind != u"recovery") return fail(400, "kind must be signup or recovery");
+  if (reason.isEmpty()) return fail(400, "a reason is required");
+  if (rider.isEmpty() || !b.auth().sendEmailTo(kind, rider)) return fail(404, "no account for that rider");
+  audit(b, request, s("auth_mail.") + kind, QJsonObject{{"rider_id", rider}}, reason);
+  return FakeReply::json(QJsonObject{{"sent", true}});
+}
+
 }  // namespace
 
 void installFakeAdminConsole(FakeBackend& backend) {
@@ -517,6 +537,10 @@ void installFakeAdminConsole(FakeBackend& backend) {
   // The row rules of the settings and the news: a write of anyone else
   // changes nothing (an update finds no row it may touch, an insert is refused).
   FakeBackend* b = &backend;
+  backend.rest().declareColumns(s("qor_news"), {s("id"), s("title"), s("category"), s("body"), s("author_id"),
+                                                s("published_at")});
+  if (!backend.functions().has(s("admin-auth-mail")))
+    backend.onFunction(s("admin-auth-mail"), [b](const FakeRequest& request) { return authMail(*b, request); });
   backend.onRoute("PATCH", s("/rest/v1/league_settings"), [b](const FakeRequest& request) -> std::optional<FakeReply> {
     if (fakeIsLeagueAdmin(fakeLeagueRoles(*b, request.userId))) return std::nullopt;
     return FakeReply::json(QJsonArray{});

@@ -45,6 +45,12 @@ class FakeBackend;
 // - Row rules: an update of "league_settings" by anyone but a league admin
 //   finds no row (an empty answer), an insert is refused (42501); an insert
 //   into "qor_news" needs league staff but not support alone (42501).
+// - The edge function "admin-auth-mail" ({"rider_id", "kind" "signup" or
+//   "recovery", "reason"}; league admins, else 403): sends the account that
+//   message again (FakeAuth's sent e-mails) and logs it with the reason; a
+//   blank reason or another kind is 400, a rider without an account 404.
+// - The news's "author_id" and the columns its rows may leave out are the
+//   table's schema.
 void installFakeAdminConsole(FakeBackend& backend);
 
 }  // namespace qor::test

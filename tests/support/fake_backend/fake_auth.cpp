@@ -229,6 +229,13 @@ void FakeAuth::sendEmail(const QString& type, const FakeUser& user, const QStrin
   if (emailObserver_) emailObserver_(email);
 }
 
+bool FakeAuth::sendEmailTo(const QString& type, const QString& userId) {
+  const auto it = users_.constFind(userId);
+  if (it == users_.constEnd()) return false;
+  sendEmail(type, *it, {}, type == u"recovery", {});
+  return true;
+}
+
 FakeReply FakeAuth::handle(const FakeRequest& request, const QString& subpath) {
   const QJsonObject body = request.json().toObject();
   const QByteArray& method = request.method;

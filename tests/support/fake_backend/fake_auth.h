@@ -86,6 +86,9 @@ class FakeAuth {
   // Told of every message as it is "sent" (a standalone server shows the codes in its log).
   void setEmailObserver(std::function<void(const FakeEmail&)> observer) { emailObserver_ = std::move(observer); }
   const QList<FakeEmail>& sentEmails() const { return emails_; }
+  // Sends the user the message of `type` ("signup" or "recovery") as if they
+  // had asked for it (an operator's resend); false for an unknown user.
+  bool sendEmailTo(const QString& type, const QString& userId);
   void clearSentEmails() { emails_.clear(); }
 
   // Answers /auth/v1/<subpath>.

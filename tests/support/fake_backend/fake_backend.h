@@ -105,6 +105,12 @@ class FakeBackend : public QObject {
   // Routes are tried in the order added, before everything else; an empty method matches any.
   void onRoute(const QByteArray& method, const QString& pathPrefix, RouteHandler handler);
   void clearRoutes() { routes_.clear(); }
+  // The path prefixes the routes above answer, in the order added.
+  QStringList routePrefixes() const {
+    QStringList out;
+    for (const Route& route : routes_) out.append(route.prefix);
+    return out;
+  }
 
   // --- realtime -----------------------------------------------------------------
   FakeRealtime& realtime() { return realtime_; }

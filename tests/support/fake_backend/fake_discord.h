@@ -29,6 +29,12 @@ class FakeBackend;
 // "fn_admin_discord_status", "fn_admin_discord_retry_failed" and
 // "fn_admin_discord_resync_all". A caller who is not signed in is refused
 // with "42501"; other named parameters give "PGRST202".
+// The start token is random, kept in "discord_link_starts" (token, rider_id,
+// created_at, used; closed to clients), and works once for ten minutes: the
+// edge function "discord-link" (the connect address, "?start=<token>",
+// opened in a browser that is not signed in) links that token's rider, as
+// Discord's consent would, and answers a page that says so; an unknown, used
+// or expired token answers 400 with a page that says to start again.
 void installFakeDiscord(FakeBackend& backend);
 
 // What the browser's connect flow leaves behind: `riderId` linked as `username`.

@@ -152,7 +152,7 @@ QString createTeamErrorMessage(const std::exception_ptr& error) {
     return createTeamReasonText(error);
   } catch (...) {
   }
-  return QStringLiteral("Could not create the team. Check your connection and try again.");
+  return failureText(error, QStringLiteral("Could not create the team. Check your connection and try again."));
 }
 
 bool isAlreadyOwnerRefusal(const std::exception_ptr& error) {

@@ -16,6 +16,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/zwift/zwift_id_api.h"
 #include "app/features/joining/views/invite_ask_card_view.h"
 #include "app/features/joining/views/join_box.h"
 #include "app/features/joining/views/sign_on_request_card_view.h"
@@ -52,6 +53,8 @@ InviteAskSection::InviteAskSection(std::shared_ptr<SupabaseInviteService> servic
   layout->setContentsMargins(0, 0, 0, 0);
   // On the home, which asks show follows whether the rider has a team.
   if (home_) connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { rebuild(); });
+  // A team that invited the rider by Zwift ID reaches them once the ID is theirs.
+  connect(&zwiftStatusRevision(), &Notifier::changed, this, [this] { reload(); });
   rebuild();
   reload();
 }

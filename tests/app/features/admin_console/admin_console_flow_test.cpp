@@ -1,8 +1,9 @@
 // The console through the real screens against the demo league: who may
 // enter, the sections and chips, links, refresh, the home, the search into
 // a rider's admin sheet and its support role, a team sheet's look reset and
-// dissolve, and the league-admin gate of the System section (per staff role,
-// counting the requests that leave).
+// dissolve, an account's mail sent again, and the league-admin gate of the
+// System section (per staff role, counting the requests that leave).
+#include "app/core/errors/error_texts.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/shell/admin_tabs.h"
@@ -385,6 +386,30 @@ TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {
     setAppRouterForTesting(nullptr);
     settle();
   }
+}
+
+// The console's resend of an account's sign-in mail goes to the local
+// backend's "admin-auth-mail": a league admin's goes out and is logged with
+// its reason; anyone else's is refused.
+TEST_F(AdminConsoleFlowTest, OnlyALeagueAdminHasAnAccountsMailSentAgain) {
+  const QString newcomer = QStringLiteral("60000000-0000-4000-8000-000000000003");
+  signInAs("manager@demo.qorvane.test");
+  const std::exception_ptr refused =
+      await(qor::settle(AdminConsoleApi::instance().sendAuthMail(newcomer, QStringLiteral("asked twice"), false))).failure;
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(isRefusal(refused));
+  EXPECT_TRUE(backend.auth().sentEmails().isEmpty());
+
+  signInAs("admin@demo.qorvane.test");
+  await(AdminConsoleApi::instance().sendAuthMail(newcomer, QStringLiteral("asked twice"), false));
+  ASSERT_EQ(backend.auth().sentEmails().size(), 1);
+  EXPECT_EQ(backend.auth().sentEmails().first().type, QStringLiteral("recovery"));
+  EXPECT_EQ(backend.auth().sentEmails().first().email, QStringLiteral("newcomer@demo.qorvane.test"));
+  const QJsonObject logged = backend.table(QStringLiteral("admin_audit_log")).last().toObject();
+  EXPECT_EQ(logged.value("action").toString(), QStringLiteral("auth_mail.recovery"));
+  EXPECT_EQ(logged.value("reason").toString(), QStringLiteral("asked twice"));
+  EXPECT_TRUE(await(qor::settle(AdminConsoleApi::instance().sendAuthMail(newcomer, QStringLiteral("  "), true))).failure)
+      << "a reason is required";
 }
 
 }  // namespace
