@@ -675,7 +675,7 @@ TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
   auto* thread = window->findChild<DmThreadScreen*>();
   EXPECT_EQ(thread->objectName(), QStringLiteral("mail-thread-") + kMaraTomas);
   EXPECT_EQ(thread->state()->messages().first().body,
-            QStringLiteral("Tomas, the break on stage four was perfectly timed. Keep that for the hills."));
+            QStringLiteral("Tomas, the break on Stage 2 was perfectly timed. Keep that for the hills."));
   MailComposeSeams::instance().threadView = {};
 }
 

@@ -439,14 +439,15 @@ TEST_P(NextRaceOverviewTest, TheLastResultTileShowsTheRidersLatestStageResult) {
   }
 }
 
-// Over the demo league as it is seeded: each account's newest stage result.
+// Over the demo league as it is seeded: each account's newest stage result,
+// the place the stage's results (and the league home) give them.
 TEST_P(NextRaceOverviewTest, TheLastResultTileReadsTheDemoLeaguesNewestResultOfEachAccount) {
   struct Case {
     const char* email;
     const char* line;
   };
-  for (const Case c : {Case{"rider@demo.qorvane.test", "24th \u2014 Innsbruckring"},
-                       Case{"manager@demo.qorvane.test", "23rd \u2014 Innsbruckring"}}) {
+  for (const Case c : {Case{"rider@demo.qorvane.test", "13th \u2014 Innsbruckring"},
+                       Case{"manager@demo.qorvane.test", "6th \u2014 Innsbruckring"}}) {
     signInAs(QString::fromLatin1(c.email));
     backend.clearRequests();
     auto* tile = place(new LastResultTile({}));
