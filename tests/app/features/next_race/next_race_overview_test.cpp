@@ -15,6 +15,8 @@
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/broadcast/broadcast_api.h"
+#include "app/features/broadcast/views/season_opener_card.h"
+#include "app/core/feedback/qor_moment_controller.h"
 #include "app/features/next_race/screens/races_screen.h"
 #include "app/features/next_race/views/action_grid.h"
 #include "app/features/next_race/views/stage_list.h"
@@ -346,6 +348,31 @@ TEST_P(NextRaceOverviewTest, ARoutedStageShowsItsProfileAndOffersTheSeasonOpener
   EXPECT_EQ(shown("races-profile-approximate") != nullptr, overview->state().profile->approximate);
   EXPECT_TRUE(shown<QPushButton>("races-season-opener")) << "a season in play with a raced route";
   snapshot("profile");
+}
+
+// The demo season has eight stages, the seventh called off: the opener shows
+// a card for each of the other seven and counts all eight, as the shell's
+// "Stage 4 of 8" does, so its last card reads "Stage 8 of 8".
+TEST_P(NextRaceOverviewTest, TheSeasonOpenerCountsEveryStageOfTheSeason) {
+  NextRaceOverview* overview = open(kManager);
+  ASSERT_TRUE(overview);
+  ASSERT_TRUE(shown<QPushButton>("races-season-opener"));
+  click("races-season-opener");
+  broadcast::SeasonOpenerCard* card = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    clock.advance(std::chrono::milliseconds(100));
+    card = window->findChild<broadcast::SeasonOpenerCard*>(QStringLiteral("season-opener-card"));
+    return card != nullptr;
+  }));
+  ASSERT_EQ(card->stages().size(), 7) << "no card for the stage called off";
+  EXPECT_EQ(card->stages().last().number, 8);
+  EXPECT_EQ(card->seasonStages(), 8);
+  card->controller()->seek(0);
+  EXPECT_TRUE(card->shownText().contains(QStringLiteral(", 8 stages, "))) << card->shownText().toStdString();
+  card->controller()->seek((600 + 1600 * 6 + 500) / double(card->total()));
+  EXPECT_TRUE(card->shownText().startsWith(QStringLiteral("Stage 8 of 8, "))) << card->shownText().toStdString();
+  if (auto* close = window->findChild<QAbstractButton*>(QStringLiteral("season-opener-close"))) close->click();
+  settle();
 }
 
 TEST_P(NextRaceOverviewTest, ASeasonOnHoldShowsThePausedNoticeAndNoNextStage) {
