@@ -697,6 +697,212 @@ def check_rider_specialty(tables):
     return wrong
 
 
+def stage_rows_and_mentions(tables, answers):
+    """The running season's stages by id, and every other row or answer
+    object that names one of them: a stage card by its "id", anything else
+    by its "stage_id"."""
+    stages = {r['id']: r for _, r in tables['stages'] if r.get('season_id') == league.SEASON['id']}
+    rows = [(r, '%s %s' % (name, table)) for table in tables for name, r in tables[table] if table != 'stages']
+    rows += [(obj, at) for where, answer in answers for obj, at in objects(answer, where)]
+    mentions = []
+    for obj, at in rows:
+        stage = stages.get(obj.get('id') if obj.get('kind') == 'stage' else obj.get('stage_id'))
+        if stage is not None:
+            mentions.append((obj, at, stage))
+    return stages, mentions
+
+
+def course_of(stage, routes):
+    """The course a stage page draws for a stage: its route's lead-in and
+    laps, as (lap km, laps, lead-in km, total km, climbing m); none without
+    a route."""
+    route = routes.get(stage.get('route_id'))
+    if route is None:
+        return None
+    laps = max(1, int(stage.get('laps') or 1))
+    lap = route.get('distance_km') or 0
+    lead = max(0, route.get('lead_in_km') or 0)
+    climb = (route.get('lead_in_m') or 0) + laps * (route.get('elevation_m') or 0)
+    return lap, laps, lead, round(lead + laps * lap, 3), round(climb)
+
+
+def check_stage_courses(tables, answers):
+    """A stage is as long and climbs as much as its route's lead-in and laps
+    (what its page draws and the season opener sums), and every row that
+    repeats its distance, climbing or laps (the cards, the briefing, the
+    races of its divisions) says what the stage says; a route is one row,
+    under its Zwift number."""
+    wrong = []
+    routes, seen = {}, {}
+    for name, route in tables['zwift_routes']:
+        key = (route.get('world'), route.get('name'))
+        if not isinstance(route.get('id'), int):
+            wrong.append('%s zwift_routes: %s is listed under %s, not a Zwift route number' % (
+                name, route.get('name'), route.get('id')))
+        elif key in seen:
+            wrong.append('%s zwift_routes: %s in %s is both route %s and %s' % (
+                name, key[1], key[0], seen[key], route['id']))
+        else:
+            seen[key] = route['id']
+            routes[route['id']] = route
+    stages, mentions = stage_rows_and_mentions(tables, answers)
+    for stage in stages.values():
+        course = course_of(stage, routes)
+        if course is None:
+            continue
+        _, laps, _, km, climb = course
+        for key, want in (('distance_km', round(km, 1)), ('elevation_m', climb)):
+            if stage.get(key) is not None and stage[key] != want:
+                wrong.append('stages: stage %s %s %s, its %d lap%s of route %s and the lead-in make %s' % (
+                    stage['stage_number'], key, stage[key], laps, '' if laps == 1 else 's', stage['route_id'], want))
+    for obj, at, stage in mentions:
+        for key in ('distance_km', 'elevation_m', 'laps'):
+            own = stage.get(key) if key != 'laps' else (stage.get('laps') or 1)
+            if obj.get(key) is not None and obj[key] != own:
+                wrong.append('%s: stage %s %s %s, the stage says %s' % (at, stage['stage_number'], key, obj[key], own))
+    return wrong
+
+
+def check_plan_moments(tables):
+    """A team's race plan for a stage lies on the stage's course: a moment at
+    a segment is where that segment comes on its lap, its mark says that km,
+    the finish is the course's end and nothing lies beyond it."""
+    routes = {r.get('id'): r for _, r in tables['zwift_routes']}
+    segments = {(s.get('route_id'), s.get('ord')): s for _, s in tables['zwift_route_segments']}
+    stages = {r['id']: r for _, r in tables['stages']}
+    wrong = []
+    for name, plan in tables['team_stage_plans']:
+        stage = stages.get(plan.get('stage_id'))
+        course = course_of(stage, routes) if stage else None
+        if course is None:
+            continue
+        lap_km, laps, lead, total, _ = course
+        for version in ('draft', 'published'):
+            body = plan.get(version) or {}
+            at = '%s team_stage_plans: stage %s\'s %s plan' % (name, stage['stage_number'], version)
+            for moment in body.get('key_moments', []):
+                km = moment.get('km')
+                if not isinstance(km, (int, float)):
+                    continue
+                if moment.get('kind') == 'finish':
+                    if abs(km - total) > 0.05:
+                        wrong.append('%s finishes at km %s, the course ends at km %s' % (at, km, round(total, 1)))
+                    continue
+                if km > total:
+                    wrong.append('%s puts "%s" at km %s of a %s km course' % (
+                        at, moment.get('km_mark'), km, round(total, 1)))
+                if moment.get('segment_ord') is not None:
+                    segment = segments.get((stage['route_id'], moment['segment_ord']))
+                    if segment is None:
+                        wrong.append('%s names segment %s, which route %s does not have' % (
+                            at, moment['segment_ord'], stage['route_id']))
+                        continue
+                    in_lead = lead > 0 and segment['to_km'] <= lead + 1e-9
+                    lap = 1 if in_lead else min(max(int(moment.get('lap') or 1), 1), laps)
+                    want = round(segment['from_km'] + (lap - 1) * lap_km, 3)
+                    if abs(km - want) > 1e-6:
+                        wrong.append('%s puts its %s on lap %d at km %s, the segment starts at km %s' % (
+                            at, moment.get('kind'), lap, km, want))
+                mark = moment.get('km_mark')
+                if isinstance(mark, str) and mark.startswith('km ') and mark != 'km %.1f' % km:
+                    wrong.append('%s marks km %s as "%s"' % (at, km, mark))
+            for phase in body.get('phases', []):
+                if phase.get('trigger_type') in ('km', 'km_to_go'):
+                    value = float(phase.get('trigger_value') or 0)
+                    if value > total:
+                        wrong.append('%s starts "%s" at %s km%s of a %s km course' % (
+                            at, phase.get('name'), value, ' to go' if phase['trigger_type'] == 'km_to_go' else '',
+                            round(total, 1)))
+    return wrong
+
+
+def rpc_cases(files, procedure):
+    """A procedure's seeded cases as (where, user, result), in the order
+    the backend tries them."""
+    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+        for i, case in enumerate(files[name].get('rpc_cases', {}).get(procedure, [])):
+            yield '%s rpc_cases %s[%d]' % (name, procedure, i), case.get('user'), case.get('result')
+
+
+def check_zwift_ids(files, tables):
+    """A rider's Zwift ID is the one the riders table holds, wherever it
+    shows: his account's status (none without one), the line-up boards,
+    the race desk's count of riders without one, his journey's step, and
+    the checks the admins run on an ID he holds or claims."""
+    riders = {r['id']: r.get('zwift_id') for _, r in tables['riders']}
+    wrong = []
+    for at, user, status in rpc_cases(files, 'fn_my_zwift_status'):
+        if user not in riders or not isinstance(status, dict):
+            continue
+        held = riders[user]
+        if status.get('zwift_id') != held or (held is None and status.get('status') in ('verified', 'pending')):
+            wrong.append('%s: %s\'s account is %s with Zwift ID %s, the riders table holds %s' % (
+                at, user, status.get('status'), status.get('zwift_id'), held))
+    for name, board in tables['lineup_boards']:
+        for r in board.get('riders', []):
+            if r.get('rider_id') in riders and 'has_zwift_id' in r and r['has_zwift_id'] != (
+                    riders[r['rider_id']] is not None):
+                wrong.append('%s lineup_boards: stage %s lists %s %s a Zwift ID, the riders table %s' % (
+                    name, board.get('stage_id'), r.get('name'), 'with' if r['has_zwift_id'] else 'without',
+                    riders[r['rider_id']]))
+    roster = defaultdict(set)
+    for _, r in tables['team_riders']:
+        if r.get('status', 'active') == 'active':
+            roster[r.get('team_id')].add(r.get('rider_id'))
+    for name, row in tables['team_week_readiness']:
+        members = roster.get(row.get('team_id'))
+        if not members or 'no_zwift_id' not in row:
+            continue
+        want = sum(1 for r in members if riders.get(r) is None)
+        if row['no_zwift_id'] != want:
+            wrong.append('%s team_week_readiness: %s riders without a Zwift ID, the riders table %d' % (
+                name, row['no_zwift_id'], want))
+    for name, row in tables['journeys']:
+        user = row.get('user_id') or row.get('rider_id')
+        if user not in riders:
+            continue
+        for track in row.get('tracks', []):
+            for step in track.get('steps', []):
+                if step.get('key') == 'zwift_id' and (step.get('status') == 'done') != (riders[user] is not None):
+                    wrong.append('%s journeys: %s\'s step "zwift_id" is %s, the riders table holds %s' % (
+                        name, user, step.get('status'), riders[user]))
+    for name, claim in tables['zwift_id_claims']:
+        rider = claim.get('rider_id')
+        if rider not in riders or claim.get('disputed') or claim.get('status') not in ('pending', 'verified'):
+            continue
+        if riders[rider] != claim.get('zwift_id'):
+            wrong.append('%s zwift_id_claims: %s holds Zwift ID %s (%s), the riders table %s' % (
+                name, rider, claim.get('zwift_id'), claim.get('status'), riders[rider]))
+    return wrong
+
+
+def check_lineup_limits(tables):
+    """A saved line-up holds no more starters or reserves than its board
+    has places for: the backend refuses to save more, and every page counts
+    the places."""
+    limits = {(b.get('stage_id'), b.get('team_id')): b.get('limits') or {} for _, b in tables['lineup_boards']}
+    wrong = []
+    for name, lineup in tables['stage_lineups']:
+        places = limits.get((lineup.get('stage_id'), lineup.get('team_id')))
+        if places is None:
+            continue
+        picks = lineup.get('picks', [])
+        for key, count in (('starters', sum(1 for p in picks if not p.get('reserve'))),
+                           ('reserves', sum(1 for p in picks if p.get('reserve')))):
+            if key in places and count > places[key]:
+                wrong.append('%s stage_lineups: stage %s holds %d %s, its board has places for %d' % (
+                    name, lineup.get('stage_id'), count, key, places[key]))
+    return wrong
+
+
+def check_export_sizes(tables):
+    """An export's size is its file's: the backend measures the file it
+    makes for a finished export, so the seed states none of its own."""
+    return ['%s data_export_jobs: export %s states %s bytes; the backend measures the file it serves' % (
+        name, job.get('id'), job['byte_size'])
+        for name, job in tables['data_export_jobs'] if job.get('byte_size') is not None]
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
@@ -709,4 +915,6 @@ def disagreements(files):
             + check_free_agent_pouch(tables) + check_standings_boards(tables, answers) + check_league_races(tables)
             + check_cv_results(tables) + check_cv_contracts(tables) + check_cv_trophies(tables) + check_season_dates(tables)
             + check_kit_history(tables) + check_account_wardrobes(tables, users) + check_message_stages(tables)
-            + check_rider_specialty(tables))
+            + check_rider_specialty(tables)
+            + check_stage_courses(tables, answers) + check_plan_moments(tables)
+            + check_zwift_ids(files, tables) + check_lineup_limits(tables) + check_export_sizes(tables))

@@ -11,7 +11,9 @@
 #include "app/core/update/update_session.h"
 #include "app/core/update/version.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/core/zwift/zwift_id_api.h"
 #include "app/features/settings/screens/settings_screen.h"
+#include "app/features/settings/views/zwift_id_card.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
@@ -20,6 +22,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,24 @@ TEST_F(SettingsScreenTest, TheZwiftSummaryFollowsTheProfile) {
   SettingsScreen* screen = openSignedIn();
   EXPECT_EQ(screen->zwiftId(), 4242);
   EXPECT_EQ(subtitleOf(screen, "settings-group-zwift"), QStringLiteral("Linked · Zwift ID 4242"));
+}
+
+// The demo rider's Zwift ID is linked and checked: the section's summary
+// (his profile), the card's status line and its button (his account's
+// status) all say so, with the same ID.
+TEST_F(SettingsScreenTest, TheDemoRidersZwiftAccountReadsLinkedOnBothLines) {
+  loadDemoLeague();                     // the demo's rows, not the fixture's edited profile
+  ZwiftIdApi::instance().invalidate();  // nothing of another test's status
+  SettingsScreen* screen = openSignedIn();
+  openSection(screen, "settings-group-zwift");
+  auto* card = screen->findChild<ZwiftIdCard*>();
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(waitFor([&] { return card->status().has_value(); }));
+  settle();
+  EXPECT_EQ(card->status()->state, ZwiftIdState::verified);
+  EXPECT_EQ(subtitleOf(screen, "settings-group-zwift"), QStringLiteral("Linked · Zwift ID 5530291"));
+  EXPECT_EQ(textOf(QStringLiteral("zwift-status")), QStringLiteral("5530291 · Verified"));
+  EXPECT_EQ(shown<QPushButton>(QStringLiteral("edit-zwift-btn"))->text(), QStringLiteral("Edit"));
 }
 
 // Accent and brightness change at once and the summary follows; the About

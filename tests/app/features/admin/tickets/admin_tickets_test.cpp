@@ -409,14 +409,14 @@ TEST_F(AdminTicketsTest, TheAdminAnswersATicketAndTheRiderReadsIt) {
   click("ticket-detail-close");
   settle();
 
-  // The Zwift ID checks: Tomas' ID confirmed, Greta's not hers.
+  // The Zwift ID checks: Leon's new ID confirmed, Greta's not hers.
   appRouter().go("/admin/zwift-checks");
-  ASSERT_TRUE(waitFor([&] { return shown("zwift-claim-60000000-0000-4000-8000-000000000002") != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return shown("zwift-claim-50000000-0000-4000-8000-00000000000b") != nullptr; }));
   settle();
-  click("zwift-verify-60000000-0000-4000-8000-000000000002");
+  click("zwift-verify-50000000-0000-4000-8000-00000000000b");
   layerWith("zwift-decision-note");
   answerDialog("zwift-decision-confirm");
-  ASSERT_TRUE(waitFor([&] { return !shown("zwift-claim-60000000-0000-4000-8000-000000000002"); }));
+  ASSERT_TRUE(waitFor([&] { return !shown("zwift-claim-50000000-0000-4000-8000-00000000000b"); }));
   click("zwift-reject-50000000-0000-4000-8000-000000000006");
   layerWith("zwift-decision-note");
   answerDialog("zwift-decision-confirm");
