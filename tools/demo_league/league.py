@@ -384,8 +384,9 @@ def today_items():
     stage = 4
     lineup = LINEUPS[stage]
     done = lineup['state'] == 'submitted'
+    # The line-up's item names its stage: the backend lists it only until that stage's line-up locks.
     items = [{'rider_id': MARA, 'item_key': 'lineup-stage-%d' % stage, 'tier': 'urgent',  # the stage starts within the hour
-              'icon_key': 'lineup',
+              'lineup_stage_id': stage_id(stage), 'icon_key': 'lineup',
               'title': 'Line-up for Stage %d is %s' % (stage, 'submitted' if done else 'due'),
               'subtitle': 'It locks 30 minutes before the start' if done else 'Submit before it locks',
               'cta_label': 'Open line-up', 'cta_route': '/my-team', 'sort_at': '@today+8dT18:00'}]

@@ -131,8 +131,12 @@ QJsonObject preview(const Found& f) {
 }
 
 // Why the rider cannot join the team now; none when nothing stands in the way.
+// The rider's own pending application elsewhere comes last: the invite page
+// offers to withdraw it, which only helps when nothing else refuses.
 std::optional<QString> refusal(FakeBackend& backend, const QJsonObject& team, const QString& riderId) {
   const QString teamId = text(team, "id");
+  const auto rider = rowWhere(backend, QStringLiteral("riders"), "id", riderId);
+  if (rider && isSet(*rider, "banned_at")) return QStringLiteral("banned");
   if (blocked(backend, teamId, riderId)) return QStringLiteral("blocked");
   const std::optional<QJsonObject> row = currentRow(backend, riderId);
   if (row && text(*row, "team_id") == teamId) return QStringLiteral("already_member");
@@ -142,11 +146,10 @@ std::optional<QString> refusal(FakeBackend& backend, const QJsonObject& team, co
     if (current && leagueStatus(*current)) return QStringLiteral("on_a_team");
   }
   if (leagueStatus(team)) {
+    if (!rider || !isSet(*rider, "zwift_id")) return QStringLiteral("no_zwift_id");
     for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
       if (text(v.toObject(), "rider_id") == riderId && text(v.toObject(), "status") == u"pending")
         return QStringLiteral("pending_application");
-    const auto rider = rowWhere(backend, QStringLiteral("riders"), "id", riderId);
-    if (!rider || !isSet(*rider, "zwift_id")) return QStringLiteral("no_zwift_id");
   }
   return std::nullopt;
 }
