@@ -1,5 +1,6 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
+#include "app/core/league/season_progress_loader.h"
 #include "app/core/mail/official_mail_badge.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/routing/app_router.h"
@@ -52,6 +53,9 @@ class HomeE2eTest : public FakeBackendServiceTest {
     RaceStartReminders::instance().reset();
     // Moments another suite filed while "away" would add the digest's entry.
     MomentLedger::instance().clearAway();
+    // As a read that found no season running leaves it: the season's bar
+    // shows only what a read told (this backend serves no season).
+    seasonProgressNotifier().setValue(SeasonProgress::empty());
     seed();
   }
   virtual void seed() {
