@@ -248,12 +248,17 @@ bool asksRider(FakeBackend& backend, const QJsonObject& row, const QString& ride
          qint64(rider->value("zwift_id").toDouble()) == qint64(row.value("zwift_id").toDouble());
 }
 
+// Whether the rider owns a team that is not dissolved.
+bool ownsATeam(FakeBackend& backend, const QString& riderId) {
+  for (const QJsonValue& v : backend.table(QStringLiteral("teams")))
+    if (text(v.toObject(), "owner_id") == riderId && !isSet(v.toObject(), "dissolved_at")) return true;
+  return false;
+}
+
 FakeReply myAsks(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (auto no = refused("fn_my_invite_asks", args, request, {})) return *no;
   // A team's owner rides for the team he founded: no other club asks him over.
-  for (const QJsonValue& v : backend.table(QStringLiteral("teams")))
-    if (text(v.toObject(), "owner_id") == request.userId && !isSet(v.toObject(), "dissolved_at"))
-      return FakeReply::json(QJsonArray());
+  if (ownsATeam(backend, request.userId)) return FakeReply::json(QJsonArray());
   QList<QJsonObject> rows;
   for (const QJsonValue& v : backend.table(QStringLiteral("team_expected"))) {
     const QJsonObject row = v.toObject();
@@ -294,6 +299,8 @@ FakeReply myAsks(FakeBackend& backend, const QJsonObject& args, const FakeReques
 
 FakeReply answerAsk(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (auto no = refused("fn_answer_invite_ask", args, request, {"p_expected", "p_accept"})) return *no;
+  // A founder's asks ended with the founding (he is listed none): an answer to one finds nothing.
+  if (ownsATeam(backend, request.userId)) return FakeReply::json(QJsonObject{{"outcome", "invalid"}});
   const QJsonValue id = args.value("p_expected");
   const auto row = rowWhere(backend, QStringLiteral("team_expected"), "id", id);
   if (!row || !asksRider(backend, *row, request.userId) || text(*row, "status") != u"invited")

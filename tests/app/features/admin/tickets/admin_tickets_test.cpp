@@ -473,3 +473,60 @@ TEST_F(AdminTicketsTest, RendersAtThreeWidthsInBothPalettes) {
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// Escape, pressed as a user does (to whatever the window's focus is), closes
+// the sheet once no dialog is open: with a chip focused from the keyboard,
+// after a tapped chip was rebuilt by its write, after a dialog closed.
+TEST_F(AdminTicketsTest, EscapeClosesTheSheetWhateverHadTheFocus) {
+  signInAdmin();
+  seed();
+  openTab();
+  struct Case {
+    const char* what;
+    std::function<void(TicketDetailSheet*)> before;
+  };
+  const Case cases[] = {
+      {"a chip focused by Tab",
+       [&](TicketDetailSheet*) { shown("ticket-status-open")->setFocus(Qt::TabFocusReason); }},
+      {"a chip tapped",
+       [&](TicketDetailSheet* sheet) {
+         tap("ticket-priority-urgent");
+         waitIdle(sheet);
+       }},
+      {"the note dialog saved",
+       [&](TicketDetailSheet* sheet) {
+         click("add-note-btn");
+         layerWith("ticket-note-field")->findChild<QPlainTextEdit*>("ticket-note-field")->setPlainText("seen");
+         // Escape while the dialog is open closes the dialog alone.
+         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+         clock.advance(400ms);
+         settle();
+         ASSERT_TRUE(shown<TicketDetailSheet>("ticket-detail-sheet"));
+         EXPECT_FALSE(shown("ticket-note-field"));
+         click("add-note-btn");
+         layerWith("ticket-note-field")->findChild<QPlainTextEdit*>("ticket-note-field")->setPlainText("seen");
+         answerDialog("ticket-note-save");
+         waitIdle(sheet);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TicketDetailSheet* sheet = openSheet("t1");
+    ASSERT_TRUE(sheet);
+    c.before(sheet);
+    ASSERT_TRUE(shown<TicketDetailSheet>("ticket-detail-sheet"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    clock.advance(400ms);
+    settle();
+    EXPECT_FALSE(shown<TicketDetailSheet>("ticket-detail-sheet"));
+    EXPECT_EQ(topLayer(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return !tab->isLoading(); }));
+    settle();
+  }
+}
+
+}  // namespace
+}  // namespace qor::test

@@ -28,6 +28,7 @@
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QTest>
 
 namespace qor::test {
 namespace {
@@ -125,6 +126,67 @@ TEST_F(BriefingRoomDemoLeagueTest, TheManagerPresentsFromTheStagePageAndTheRider
   settle();
   grabAsShown(QStringLiteral("briefing_walk_presenting"));
   grabAsShownToPng(rider.window.get(), QStringLiteral("briefing_walk_rider_follows"));
+}
+
+// The rider signs out from the sidebar while the manager presents and his
+// hand is up: he leaves the briefing first, so the presenter sees his hand
+// go down and his seat in the bus empty.
+TEST_F(BriefingRoomDemoLeagueTest, SigningOutFromALiveBriefingLowersTheHandAndLeavesTheBus) {
+  const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  // The manager presents from a client of her own.
+  MemorySecretStore secrets;
+  backend::BackendConfig config;
+  config.projectUrl = backend.url();
+  config.publishableKey = QStringLiteral("sb_publishable_test");
+  config.http = &SupabaseService::http();
+  auto manager = std::make_unique<backend::BackendClient>(config, &secrets);
+  run(manager->initialize());
+  run(manager->auth().signInWithPassword(QStringLiteral("manager@demo.qorvane.test"), QStringLiteral("demo-league")));
+  SupabaseBriefingLiveApi managerApi(manager.get());
+  auto presenter = std::make_unique<BriefingLiveController>(
+      managerApi, RaceDayKind::stage, QStringLiteral("briefing"), [this] { return clock.nowDateTime(); }, kStage4,
+      manager->auth().currentUser()->id);
+  run(presenter->open(), &clock);
+  ASSERT_TRUE(run(presenter->start(false), &clock));
+
+  // The rider in the app, in the room, with his hand up.
+  signInAs("rider@demo.qorvane.test");
+  run(AppFlags::instance().refresh());
+  useSignedInAppRouter(QStringLiteral("/briefing/stage/") + kStage4);
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  ASSERT_TRUE(waitFor([&] {
+    auto* room = window->findChild<BriefingRoomScreen*>();
+    return room && room->isVisible() && room->state().live() && room->state().live()->followingSomeone();
+  }));
+  ASSERT_TRUE(waitFor([&] { return presenter->present() >= 2; })) << "the rider is in the bus";
+  ASSERT_TRUE(waitFor([&] { return shown("live-hand") && shown("live-hand")->isEnabled(); }));
+  QTest::mouseClick(shown("live-hand"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] {
+    clock.advance(100ms);
+    const QList<HandEntry>& hands = presenter->live().board().hands;
+    return std::any_of(hands.begin(), hands.end(), [&](const HandEntry& h) { return h.rk == tomas; });
+  })) << "the presenter sees his hand";
+
+  // The sidebar's account menu, then "Sign out".
+  ASSERT_TRUE(waitFor([&] { return shown("shell-sidebar-avatar") != nullptr; }));
+  QTest::mouseClick(shown("shell-sidebar-avatar"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return shown("account-sign-out") != nullptr; }));
+  QTest::mouseClick(shown("account-sign-out"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([] { return !SupabaseService::currentUser(); })) << "signed out";
+  EXPECT_TRUE(waitFor([&] {
+    clock.advance(100ms);
+    return presenter->live().board().hands.isEmpty();
+  })) << "his hand is down";
+  EXPECT_TRUE(waitFor([&] {
+    clock.advance(100ms);
+    const QList<BusSeat>& seats = presenter->live().board().inBus;
+    return presenter->present() == 1 &&
+           std::none_of(seats.begin(), seats.end(), [&](const BusSeat& s) { return s.rk == tomas; });
+  })) << "his seat is empty: " << presenter->present();
+
+  run(presenter->close(), &clock);
+  presenter.reset();
+  run(manager->realtime().removeAllChannels());
 }
 
 }  // namespace
