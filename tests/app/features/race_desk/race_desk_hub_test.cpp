@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -397,6 +398,21 @@ TEST_F(RaceDeskDemoLeagueTest, TheManagerOpensTheDeskAndTheCoachSide) {
   ASSERT_TRUE(waitFor([&] { return shown("hub-coach") && !shown("hub-desk"); }));
   appRouter().go(QStringLiteral("/coach"));
   ASSERT_TRUE(waitFor([&] { return shown("hub-coach") && shown("coach-view"); }));
+}
+
+// The plan tiles count in words that agree with their numbers: one phase is
+// "1 phase", never "1 phases".
+TEST_F(RaceDeskDemoLeagueTest, ThePlanTilesCountInTheRightNumber) {
+  signInAs("manager@demo.qorvane.test");
+  useSignedInAppRouter(QStringLiteral("/ds"));
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  ASSERT_TRUE(waitFor([&] { return shown("race-desk") && shown("this-week"); }));
+  ASSERT_TRUE(waitFor([&] { return textsOf("desk-tile-detail").join(u'|').contains(u"phase"); }));
+  const QStringList details = textsOf("desk-tile-detail");
+  EXPECT_TRUE(details.contains(QStringLiteral("briefing \u00b7 2 dials \u00b7 1 phase \u00b7 2 key moments")))
+      << details.join(QStringLiteral(" | ")).toStdString();
+  static const QRegularExpression oneMany(QStringLiteral("(^|\\D)1 (dials|phases|key moments)"));
+  for (const QString& d : details) EXPECT_FALSE(oneMany.match(d).hasMatch()) << d.toStdString();
 }
 
 // The desk tells what the board, the plan and the stage hold: the line-up as
