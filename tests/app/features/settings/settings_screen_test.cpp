@@ -12,14 +12,19 @@
 #include "app/core/update/version.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/settings/screens/settings_screen.h"
+#include "app/features/settings/screens/whats_new_screen.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +247,35 @@ TEST_F(SettingsScreenTest, AppearanceAndAboutFollowTheirNotifiers) {
   ASSERT_EQ(opened.size(), 2);
   EXPECT_TRUE(opened[0].path().endsWith(QStringLiteral("/legal/terms.html")));
   EXPECT_TRUE(opened[1].path().endsWith(QStringLiteral("/legal/privacy.html")));
+}
+
+// Every place in the settings that a release note on the What's new page
+// points to ("Settings → Change Password") is one the settings page offers.
+TEST_F(SettingsScreenTest, TheReleaseNotesPointOnlyToPlacesTheSettingsOffer) {
+  auto* notes = place(new WhatsNewScreen);
+  settle();
+  QStringList pointed;
+  // "Settings → " and the place's words, each with a capital: "About", "Notification Preferences".
+  static const QRegularExpression pointer(QStringLiteral("Settings \u2192 ([A-Z][\\w&]*(?: [A-Z][\\w&]*)*)"));
+  for (QLabel* label : notes->findChildren<QLabel*>())
+    for (auto it = pointer.globalMatch(label->text()); it.hasNext();) pointed << it.next().captured(1);
+  ASSERT_FALSE(pointed.isEmpty());
+  delete notes;
+
+  SettingsScreen* screen = openSignedIn();
+  QStringList offered;
+  for (QWidget* w : screen->findChildren<QWidget*>()) {
+    if (auto* label = qobject_cast<QLabel*>(w)) offered << label->text();
+    if (auto* line = qobject_cast<QorTextLine*>(w)) offered << line->text();
+    if (auto* section = qobject_cast<QorCollapsibleSection*>(w)) offered << section->options().title;
+    offered << w->accessibleName();
+  }
+  for (const QString& place : pointed) {
+    const bool found = std::any_of(offered.cbegin(), offered.cend(), [&](const QString& text) {
+      return text.startsWith(place, Qt::CaseInsensitive);
+    });
+    EXPECT_TRUE(found) << "Settings \u2192 " << place.toStdString() << " is no place of the settings page";
+  }
 }
 
 // A hand check whose manifest could not be read says so instead of "latest";
