@@ -508,8 +508,13 @@ void BriefingLiveController::sendState() {
 
 void BriefingLiveController::deckChanged(const SlideDeck& deck) {
   if (closed_) return;
+  // The deck as it stood before (or, before any report, as the saved draft
+  // holds it): the same deck again, as starting to present sends it, is no
+  // change and leaves nothing unsaved.
+  const std::optional<SlideDeck>& before = lastDeck_ ? lastDeck_ : draftDeck_;
+  const bool changed = !before || !(*before == deck);
   lastDeck_ = deck;
-  if (!canEdit()) return;
+  if (!canEdit() || !changed) return;
   ++deckChanges_;
   schedule();
   notify();
