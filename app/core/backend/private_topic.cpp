@@ -46,8 +46,8 @@ std::map<TopicKey, QList<PrivateTopic*>>& topicHolders() {
 void PrivateTopic::joinSized(const QString& topic, const QStringList& events, SizedEventHandler onEvent,
                              StatusHandler onStatus, std::optional<Replay> replay) {
   drop();
-  request_ = Request{topic, events, std::move(onEvent), std::move(onStatus), replay};
-  QList<PrivateTopic*>& holders = topicHolders()[{&client(), topic}];
+  request_ = Request{&client(), topic, events, std::move(onEvent), std::move(onStatus), replay};
+  QList<PrivateTopic*>& holders = topicHolders()[{request_->client, topic}];
   if (!holders.isEmpty()) holders.last()->park();
   holders.append(this);
   open();
@@ -101,7 +101,7 @@ void PrivateTopic::park() {
 
 void PrivateTopic::release() {
   if (!request_) return;
-  const TopicKey key{&client(), request_->topic};
+  const TopicKey key{request_->client, request_->topic};
   request_.reset();
   const auto it = topicHolders().find(key);
   if (it == topicHolders().end()) return;

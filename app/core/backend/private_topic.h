@@ -68,6 +68,7 @@ class PrivateTopic {
 
  private:
   struct Request {
+    const backend::BackendClient* client = nullptr;  // whose connection, as the key of the topic's holders
     QString topic;
     QStringList events;
     SizedEventHandler onEvent;
