@@ -903,6 +903,47 @@ def check_export_sizes(tables):
         for name, job in tables['data_export_jobs'] if job.get('byte_size') is not None]
 
 
+def email_name(display_name):
+    """The personal part of a rider's own address: his name in lower case,
+    its words joined by dots ("Bram de Wit" -> "bram.de.wit")."""
+    return '.'.join(display_name.lower().split())
+
+
+def check_rider_emails(files, tables):
+    """A rider's e-mail is his own account's wherever it shows: the private
+    row the admins' finder and the console read is his alone, is the address
+    he signs in with, is the one his team card lists, and a personal address
+    names him, not the rider listed beside him."""
+    names = {r['id']: r.get('display_name') for _, r in tables['riders']}
+    private = {}
+    wrong = []
+    for name, row in tables['riders_private']:
+        if not isinstance(row.get('email'), str):
+            continue
+        private[row.get('id')] = row['email']
+        local = row['email'].split('@')[0]
+        shown = names.get(row.get('id'))
+        if '.' in local and isinstance(shown, str) and local != email_name(shown):
+            wrong.append('%s riders_private: %s (%s) has the address %s' % (name, shown, row.get('id'), row['email']))
+    holders = defaultdict(list)
+    for rider, email in private.items():
+        holders[email.lower()].append(rider)
+    for email, riders in sorted(holders.items()):
+        if len(riders) > 1:
+            wrong.append('riders_private: %s is the address of %s' % (
+                email, ' and '.join('%s (%s)' % (names.get(r), r) for r in sorted(riders))))
+    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+        for user in files[name].get('users', []):
+            if isinstance(user, dict) and user.get('id') in private and private[user['id']] != user.get('email'):
+                wrong.append('%s users: %s signs in as %s, his private row says %s' % (
+                    name, user['id'], user.get('email'), private[user['id']]))
+    for name, row in tables['staff_emails']:
+        if row.get('rider_id') in private and private[row['rider_id']] != row.get('email'):
+            wrong.append('%s staff_emails: %s\'s team card lists %s, his private row says %s' % (
+                name, names.get(row['rider_id']), row.get('email'), private[row['rider_id']]))
+    return wrong
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
@@ -917,4 +958,5 @@ def disagreements(files):
             + check_kit_history(tables) + check_account_wardrobes(tables, users) + check_message_stages(tables)
             + check_rider_specialty(tables)
             + check_stage_courses(tables, answers) + check_plan_moments(tables)
-            + check_zwift_ids(files, tables) + check_lineup_limits(tables) + check_export_sizes(tables))
+            + check_zwift_ids(files, tables) + check_lineup_limits(tables) + check_export_sizes(tables)
+            + check_rider_emails(files, tables))

@@ -319,6 +319,32 @@ class AgreementTest(unittest.TestCase):
                 found = agreement.disagreements(changed)
                 self.assertEqual(len(found), 1, found)
 
+    def test_each_address_disagreement_is_named(self):
+        seed = copy.deepcopy(small_seed())
+        main = seed['demo_league.json']
+        main['tables']['riders_private'] = [
+            {'id': league.MARA, 'email': 'manager@demo.qorvane.test'},
+            {'id': league.BEN, 'email': 'ben.ivanova@riders.demo.qorvane.test'},
+            {'id': league.CLEO, 'email': 'cleo.petit@demo.qorvane.test'}]
+        main['tables']['staff_emails'] = [{'rider_id': league.CLEO, 'email': 'cleo.petit@demo.qorvane.test'}]
+        self.assertEqual(agreement.disagreements(seed), [])
+        cases = [
+            # Named on each row it breaks: an address that is not his name's, one address of two
+            # riders, and his team card's address that is not his any more.
+            ('a rider holding the address of the rider listed before him', 3, lambda s: s['tables'][
+                'riders_private'][2].update(email='ben.ivanova@riders.demo.qorvane.test')),
+            ('a private row other than the address the account signs in with', 1, lambda s: s['tables'][
+                'riders_private'][0].update(email='mara.lind@demo.qorvane.test')),
+            ('a team card listing another address than the rider\'s own', 1, lambda s: s['tables']['staff_emails'][
+                0].update(email='cleo.petit@riders.demo.qorvane.test')),
+        ]
+        for name, lines, change in cases:
+            with self.subTest(name):
+                changed = copy.deepcopy(seed)
+                change(changed['demo_league.json'])
+                found = agreement.disagreements(changed)
+                self.assertEqual(len(found), lines, found)
+
     def test_the_generated_seed_agrees(self):
         facts = league.facts()
         files = {n: json.loads(generate.render(n, facts)) for n in generate.seed_files()}

@@ -1,8 +1,5 @@
 #pragma once
 
-// The jersey value cell, which the data hub's general classification shows.
-#include "app/features/standings/views/jersey_standing_value.h"
-
 #include <QString>
 
 #include <optional>

@@ -216,15 +216,18 @@ std::optional<FakeReply> FakeRest::parseQuery(const FakeRequest& request, const 
   query.select = *select;
 
   // A column no row has is taken as a column the table lacks (a typo in the
-  // client), and so is one outside a declared schema, rows or none.
+  // client), and so is one outside a declared schema, rows or none. The rows
+  // are the ones read and the table's own: a route that answers from the few
+  // rows it picked still has every column its table has.
   const QStringList schema = tables_.value(table).declared.isEmpty() ? QStringList() : columns(table);
-  auto missing = [&rows, &table, &schema](const QString& columnWithPath) -> std::optional<FakeReply> {
+  const QList<QJsonObject> stored = tables_.value(table).rows;
+  auto missing = [&rows, &stored, &table, &schema](const QString& columnWithPath) -> std::optional<FakeReply> {
     const QString column = columnWithPath.section(QStringLiteral("->"), 0, 0);
     if (column == u"*" || schema.contains(column)) return std::nullopt;
     if (rows.isEmpty() && schema.isEmpty()) return std::nullopt;
-    for (const QJsonObject& row : rows) {
-      if (row.contains(column)) return std::nullopt;
-    }
+    for (const QList<QJsonObject>* some : {&rows, &stored})
+      for (const QJsonObject& row : *some)
+        if (row.contains(column)) return std::nullopt;
     return FakeReply::restError(400, QStringLiteral("42703"),
                                 QStringLiteral("column %1.%2 does not exist").arg(table, column));
   };

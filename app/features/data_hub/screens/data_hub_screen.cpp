@@ -6,6 +6,7 @@
 #include "app/core/feature/built_places.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/roles/team_roles.h"
+#include "app/core/standings/jersey_standing_value.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/team/team_tab_views.h"
 #include "app/core/theme/qor_button_style.h"
@@ -26,7 +27,6 @@
 #include "app/core/widgets/rider_blocks/team_history_loader.h"
 #include "app/features/data_hub/services/data_hub_api.h"
 #include "app/features/peloton/peloton_api.h"
-#include "app/features/standings/standings_api.h"
 #include "lib/routing/router.h"
 
 #include <QHBoxLayout>

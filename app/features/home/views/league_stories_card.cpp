@@ -7,6 +7,7 @@
 #include "app/core/team_identity/crest/crest_spec.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/routing/stage_navigation.h"
+#include "app/core/standings/jersey_standing_value.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -25,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace qor {
@@ -143,13 +143,21 @@ QWidget* LeagueStoriesTabbed::jerseys() {
     JerseyStandingRow row;
   };
   QList<Leader> leaders;
+  // Each board's first row, read as a row of its own contest: the yellow
+  // one's value is a race time, the others' points.
+  const auto leaderOf = [](const QList<JerseyStandingRow>& board, const QString& jersey) {
+    return jerseyBoardRows(board.mid(0, 1), jersey).first();
+  };
   if (inputs_.standings) {
     if (!inputs_.standings->yellow.isEmpty())
-      leaders.append({QStringLiteral("yellow"), LeaderJerseyColour::yellow, QStringLiteral("LEADER"), QorColors::jerseyYellow(), inputs_.standings->yellow.first()});
+      leaders.append({QStringLiteral("yellow"), LeaderJerseyColour::yellow, QStringLiteral("LEADER"), QorColors::jerseyYellow(),
+                      leaderOf(inputs_.standings->yellow, QStringLiteral("yellow"))});
     if (!inputs_.standings->green.isEmpty())
-      leaders.append({QStringLiteral("green"), LeaderJerseyColour::green, QStringLiteral("POINTS"), QorColors::jerseyGreen(), inputs_.standings->green.first()});
+      leaders.append({QStringLiteral("green"), LeaderJerseyColour::green, QStringLiteral("POINTS"), QorColors::jerseyGreen(),
+                      leaderOf(inputs_.standings->green, QStringLiteral("green"))});
     if (!inputs_.standings->red.isEmpty())
-      leaders.append({QStringLiteral("red"), LeaderJerseyColour::red, QStringLiteral("MOUNTAINS"), QorColors::jerseyPolkaDot(), inputs_.standings->red.first()});
+      leaders.append({QStringLiteral("red"), LeaderJerseyColour::red, QStringLiteral("MOUNTAINS"), QorColors::jerseyPolkaDot(),
+                      leaderOf(inputs_.standings->red, QStringLiteral("red"))});
   }
   if (leaders.isEmpty()) {
     auto* text = secondaryLine(QStringLiteral("The jersey leaders show here after the first stage."), body);
@@ -172,10 +180,10 @@ QWidget* LeagueStoriesTabbed::jerseys() {
     auto* name = homeLabel(leader.row.displayName, QorType::bodyStyle(QorColors::textPrimary(), 800), column, false);
     name->setAlignment(Qt::AlignHCenter);
     name->setObjectName(QStringLiteral("league-jersey-name"));
-    const QString value = leader.row.complete ? QString::number(std::llround(leader.row.totalValue)) : QStringLiteral("INCOMPLETE");
-    auto* figure = secondaryLine(value, column);
-    figure->setAlignment(Qt::AlignHCenter);
-    Column{align(hanger, Qt::AlignHCenter), Space{QorSpace::s4}, label, name, figure}.into(column);
+    // The leader's own value cell: the board's leader is this row.
+    auto* figure = new JerseyStandingValue(leader.row, leader.row, QorType::bodyStyle().font.pixelSize(), 400,
+                                           QorColors::textSecondary(), column);
+    Column{align(hanger, Qt::AlignHCenter), Space{QorSpace::s4}, label, name, align(figure, Qt::AlignHCenter)}.into(column);
     row->addWidget(new QorPopIn(j, 150ms, column), 1, Qt::AlignTop);
   }
   return body;

@@ -2,8 +2,8 @@
 
 #include "app/core/league/records/standings_latest.h"
 #include "app/features/standings/models/standings_v2_data.h"
-#include "app/features/standings/views/jersey_standing_value.h"
 #include "app/features/standings/views/past_seasons_list.h"
+#include "app/features/standings/views/standings_jerseys_tab.h"
 #include "app/features/standings/views/standings_table_motion.h"
 
 #include <QString>

@@ -14,6 +14,48 @@
 
 namespace qor {
 
+QString standingsJerseyKey(StandingsJersey jersey) {
+  switch (jersey) {
+    case StandingsJersey::gc:
+      return QStringLiteral("gc");
+    case StandingsJersey::points:
+      return QStringLiteral("points");
+    case StandingsJersey::kom:
+      return QStringLiteral("kom");
+    case StandingsJersey::all:
+      break;
+  }
+  return QStringLiteral("all");
+}
+
+QString standingsJerseyLabel(StandingsJersey jersey) {
+  switch (jersey) {
+    case StandingsJersey::gc:
+      return QStringLiteral("GC");
+    case StandingsJersey::points:
+      return QStringLiteral("Points");
+    case StandingsJersey::kom:
+      return QStringLiteral("KOM");
+    case StandingsJersey::all:
+      break;
+  }
+  return QStringLiteral("All");
+}
+
+QColor standingsJerseyColor(StandingsJersey jersey) {
+  switch (jersey) {
+    case StandingsJersey::gc:
+      return QorColors::jerseyYellow();
+    case StandingsJersey::points:
+      return QorColors::jerseyGreen();
+    case StandingsJersey::kom:
+      return QorColors::jerseyPolkaDot();
+    case StandingsJersey::all:
+      break;
+  }
+  return QorColors::textSecondary();
+}
+
 namespace {
 
 // One picker segment: a dot in the jersey's colour (a columns icon for All)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/features/standings/views/jersey_standing_value.h"
-
+#include <QColor>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -10,6 +10,13 @@
 namespace qor {
 
 class TapTarget;
+
+// The jersey picker's choices, in picker order.
+enum class StandingsJersey { gc, points, kom, all };
+
+QString standingsJerseyKey(StandingsJersey jersey);    // "gc", "points", "kom", "all"
+QString standingsJerseyLabel(StandingsJersey jersey);  // "GC", "Points", "KOM", "All"
+QColor standingsJerseyColor(StandingsJersey jersey);
 
 // The Jerseys tab: the picker ("standings-jersey-picker", one segment
 // "standings-jersey-choice-<key>" per choice) above what the builder returns

@@ -336,6 +336,58 @@ TEST_F(AdminFlowTest, RemovingARiderIsConfirmedWithoutAReasonAndReportsTheOutcom
   EXPECT_EQ(shown<QorTextLine>("team-status")->color(), QorColors::error());
 }
 
+// Each rider the finder lists shows his own account's e-mail: an address
+// finds the one rider it belongs to, a rider who signs in shows the address
+// he signs in with, and no address stands beside two riders.
+TEST_F(AdminFlowTest, TheFinderShowsEachRiderHisOwnAddress) {
+  signInWithContext("admin@demo.qorvane.test");
+  openPage();
+  const auto userRows = [&] {
+    QList<QAbstractButton*> rows;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->objectName().startsWith(u"admin-lookup-user-")) rows << b;
+    return rows;
+  };
+  const QString felix = QStringLiteral("50000000-0000-4000-8000-000000000005");
+  ASSERT_TRUE(backend.auth().user(felix).has_value());
+  const struct {
+    const char* query;
+    const char* rider;
+    QString line;
+  } cases[] = {
+      {"pavel.keller@", "50000000-0000-4000-8000-00000000000f",
+       QStringLiteral("Pavel Keller · pavel.keller@riders.demo.qorvane.test")},
+      {"ivo.petrov@", "50000000-0000-4000-8000-000000000029",
+       QStringLiteral("Ivo Petrov · ivo.petrov@riders.demo.qorvane.test")},
+      {"felix", "50000000-0000-4000-8000-000000000005",
+       QStringLiteral("Felix Eriksen · ") + backend.auth().user(felix)->email},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    find(QString::fromLatin1(c.query));
+    const QList<QAbstractButton*> rows = userRows();
+    QStringList texts;
+    for (QAbstractButton* b : rows) texts << b->text();
+    ASSERT_EQ(rows.size(), 1) << texts.join(u" | ").toStdString();
+    EXPECT_EQ(rows[0]->objectName(), QStringLiteral("admin-lookup-user-") + QLatin1String(c.rider));
+    EXPECT_TRUE(texts[0].startsWith(c.line)) << texts[0].toStdString();
+  }
+  // The first riders by name, the way the finder opens: each address once.
+  find(QString());
+  QHash<QString, QString> byAddress;
+  const QList<QAbstractButton*> rows = userRows();
+  EXPECT_EQ(rows.size(), 20);
+  for (QAbstractButton* b : rows) {
+    const QStringList parts = b->text().split(QStringLiteral(" · "));
+    ASSERT_GE(parts.size(), 2) << b->text().toStdString();
+    const QString other = byAddress.value(parts[1]);
+    EXPECT_TRUE(other.isEmpty()) << parts[1].toStdString() << " beside " << parts[0].toStdString() << " and "
+                                 << other.toStdString();
+    byAddress.insert(parts[1], parts[0]);
+  }
+  renderAll("admin_league_requests_finder");
+}
+
 TEST_F(AdminFlowTest, AManagersPageSendsNoAdminRequest) {
   signInWithContext("manager@demo.qorvane.test");
   const qsizetype before = adminCalls();

@@ -4,6 +4,10 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/league/league_settings_service.h"
 #include "app/core/account/account_install.h"
+#include "app/core/shell/app_shell_tab.h"
+#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/disclosure/qor_tabbed_card.h"
 #include "app/features/home/screens/league_home_screen.h"
@@ -13,6 +17,7 @@
 #include "app/features/home/views/rl_section.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/home/views/tv_table_view.h"
+#include "app/features/standings/services/standings_history_cache.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
@@ -20,6 +25,7 @@
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/harness/qt_printers.h"
+#include "tests/app/features/view_window_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,6 +38,7 @@
 
 namespace qor {
 void installHomeFeature(FeatureRegistry& registry);
+void installStandingsFeature(FeatureRegistry& registry);
 }
 
 namespace qor::test {
@@ -536,6 +543,145 @@ TEST_F(LeagueHomeDemoTest, ThePodiumPlatesNameTheirRidersWhole) {
     grabToPng(podium, QStringLiteral("league_home_podium_%1").arg(width));
     window.reset();
   }
+}
+
+// Every page names one leader a jersey, the one the jersey standings hold
+// after the last raced stage in the manager's division: the podium's jersey
+// cards, the stories, the Jerseys tab and the standings page's boards.
+TEST_F(LeagueHomeDemoTest, EveryPageNamesTheJerseyStandingsLeaders) {
+  const QString stage3 = QStringLiteral("40000000-0000-4000-8000-000000000003");
+  const QString pro = QStringLiteral("20000000-0000-4000-8000-000000000001");
+  QHash<QString, QString> names;
+  for (const QJsonValue& v : backend.table(QStringLiteral("riders")))
+    names.insert(v.toObject().value("id").toString(), v.toObject().value("display_name").toString());
+  QMap<QString, QString> leaderId;  // jersey -> rider
+  for (const QJsonValue& v : backend.table(QStringLiteral("jersey_standings"))) {
+    const QJsonObject row = v.toObject();
+    if (row.value("after_stage_id").toString() == stage3 && row.value("division_id").toString() == pro &&
+        row.value("position").toInt() == 1)
+      leaderId.insert(row.value("jersey").toString(), row.value("rider_id").toString());
+  }
+  const QStringList jerseys{QStringLiteral("yellow"), QStringLiteral("green"), QStringLiteral("red")};
+  ASSERT_EQ(leaderId.size(), 3);
+  QStringList leaders;
+  for (const QString& jersey : jerseys) leaders << names.value(leaderId.value(jersey));
+
+  openApp(1400);
+  ASSERT_TRUE(waitFor([&] { return idle() && screen()->lastResults().has_value(); }));
+  settle();
+  auto* podium = window->findChild<broadcast::BroadcastPodium*>(QStringLiteral("league-podium-") + stage3);
+  ASSERT_NE(podium, nullptr);
+  QStringList cards;
+  for (const broadcast::PodiumJersey& j : podium->jerseys()) cards << j.name;
+  EXPECT_EQ(cards, leaders) << "the podium's jersey cards";
+
+  QStringList stories;
+  for (const char* contest : {" leads the GC", " leads the points", " leads the mountains"})
+    for (QLabel* text : window->findChildren<QLabel*>(QStringLiteral("league-story-text")))
+      if (text->text().endsWith(QLatin1String(contest))) stories << text->text().chopped(int(qstrlen(contest)));
+  EXPECT_EQ(stories, leaders) << "the stories";
+
+  QStringList tab;
+  for (const QString& jersey : jerseys) {
+    auto* column = window->findChild<QWidget*>(QStringLiteral("league-jersey-") + jersey);
+    auto* name = column ? column->findChild<QLabel*>(QStringLiteral("league-jersey-name")) : nullptr;
+    tab << (name ? name->text() : QString());
+  }
+  EXPECT_EQ(tab, leaders) << "the Jerseys tab";
+
+  // The standings page's jersey boards, each led by the same rider.
+  window.reset();
+  setAppRouterForTesting(nullptr);
+  installStandingsFeature(FeatureRegistry::instance());
+  appShellTab().setValue({QStringLiteral("/standings"), 0});
+  useSignedInAppRouter(QStringLiteral("/standings"));
+  window = showAppRouterWindow(QSize(1400, 900));
+  const QStringList boards{QStringLiteral("standings-overview-gc"), QStringLiteral("standings-overview-sprint"),
+                           QStringLiteral("standings-overview-kom")};
+  const auto firstRider = [&](const QString& board) {
+    QWidget* card = shown(board);
+    if (!card) return QString();
+    for (QWidget* w : card->findChildren<QWidget*>())
+      if (w->objectName().startsWith(board + QStringLiteral("-rider-")))
+        return names.value(w->objectName().mid(board.size() + 7));
+    return QString();
+  };
+  ASSERT_TRUE(waitFor([&] { return !firstRider(boards.last()).isEmpty(); }));
+  QStringList page;
+  for (const QString& board : boards) page << firstRider(board);
+  EXPECT_EQ(page, leaders) << "the standings page";
+  window.reset();
+  setAppRouterForTesting(nullptr);
+  appShellTab().setValue({});
+  StandingsHistoryCache::clear();
+}
+
+// The Jerseys tab writes each leader's value as his contest is counted: the
+// yellow jersey's general classification as a race time, the way every GC
+// time of the app reads, the points and mountains jerseys as points.
+TEST_F(LeagueHomeDemoTest, TheJerseysTabWritesTheYellowAsATimeAndThePointsAsPoints) {
+  const struct {
+    const char* jersey;
+    const char* value;
+  } cases[] = {{"yellow", "2:00:00"}, {"green", "40 pts"}, {"red", "20 pts"}};
+  for (int width : {600, 1400}) {
+    SCOPED_TRACE(width);
+    openApp(width);
+    ASSERT_TRUE(waitFor([&] { return idle() && screen()->lastResults().has_value(); }));
+    auto* stories = shown<QorTabbedCard>(QStringLiteral("league-stories-card"));
+    ASSERT_NE(stories, nullptr);
+    stories->select(1);
+    settle();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.jersey);
+      auto* column = shown(QStringLiteral("league-jersey-") + QLatin1String(c.jersey));
+      ASSERT_NE(column, nullptr);
+      // What the column writes under the name: its labels and its value cell.
+      QStringList texts;
+      for (QLabel* l : column->findChildren<QLabel*>()) texts << l->text();
+      const QList<JerseyStandingValue*> cells = column->findChildren<JerseyStandingValue*>();
+      for (JerseyStandingValue* cell : cells) texts << cell->text();
+      ASSERT_EQ(cells.size(), 1) << texts.join(u" | ").toStdString();
+      EXPECT_EQ(cells.first()->text(), QLatin1String(c.value));
+      EXPECT_TRUE(cells.first()->isVisible());
+      EXPECT_FALSE(cells.first()->showsIncomplete());
+    }
+    window.reset();
+    setAppRouterForTesting(nullptr);
+  }
+}
+
+// The league home as it is seen: the podium, the Stories and the Jerseys tabs
+// at each width the home is used at, in both palettes, to look at.
+TEST_F(LeagueHomeDemoTest, TheHomeIsDrawnAtEveryWidthInBothPalettes) {
+  const bool wasDark = QorColors::isDark();
+  for (int width : {600, 900, 1400}) {
+    openApp(width);
+    ASSERT_TRUE(waitFor([&] { return idle() && screen()->lastResults().has_value(); }));
+    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+      QorColors::activate(*palette);
+      qorThemeChanges().notify();
+      settle();
+      const QString tail = QStringLiteral("_%1_%2").arg(width).arg(palette->isDark() ? "dark" : "light");
+      grabAsShownToPng(window.get(), QStringLiteral("league_home") + tail, [this] { settle(); });
+      if (auto* podium = shown(QStringLiteral("league-podium")))
+        grabAsShownToPng(podium, QStringLiteral("league_home_podium") + tail, [this] { settle(); });
+      for (int tab : {0, 1}) {
+        auto* stories = shown<QorTabbedCard>(QStringLiteral("league-stories-card"));
+        ASSERT_NE(stories, nullptr);
+        stories->select(tab);
+        settle();
+        clock.advance(1s);  // the tab's cross-fade and the jerseys' pop-ins end
+        settle();
+        grabAsShownToPng(stories, QString::fromLatin1(tab == 0 ? "league_home_stories" : "league_home_jerseys") + tail,
+                         [this] { settle(); });
+      }
+    }
+    window.reset();
+    setAppRouterForTesting(nullptr);
+  }
+  QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
+  qorThemeChanges().notify();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/core/league/records/jersey_standing_row.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -12,12 +13,15 @@ class QPainter;
 
 namespace qor {
 
-// The jersey picker's choices, in picker order.
-enum class StandingsJersey { gc, points, kom, all };
+// How a rider's jersey standing is written and how long its bar is, wherever
+// a jersey board shows: the standings, the league home's leaders, the data
+// hub.
 
-QString standingsJerseyKey(StandingsJersey jersey);    // "gc", "points", "kom", "all"
-QString standingsJerseyLabel(StandingsJersey jersey);  // "GC", "Points", "KOM", "All"
-QColor standingsJerseyColor(StandingsJersey jersey);
+// The rows of one board, each read as a row of that board's contest: the
+// standings answer lists a board's riders without "jersey" (a row without it
+// reads as yellow), and a points or mountains row shown as a race time
+// reads "0:00".
+QList<JerseyStandingRow> jerseyBoardRows(QList<JerseyStandingRow> rows, const QString& jersey);
 
 // The value text of a board row: points as sent ("12 pts", "12.5 pts"); for
 // the yellow board a race time, the gap to the leader ("+1:05") when both

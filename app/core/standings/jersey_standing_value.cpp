@@ -1,4 +1,4 @@
-#include "app/features/standings/views/jersey_standing_value.h"
+#include "app/core/standings/jersey_standing_value.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -33,46 +33,9 @@ QFont incompleteFont() {
 }
 }  // namespace
 
-QString standingsJerseyKey(StandingsJersey jersey) {
-  switch (jersey) {
-    case StandingsJersey::gc:
-      return QStringLiteral("gc");
-    case StandingsJersey::points:
-      return QStringLiteral("points");
-    case StandingsJersey::kom:
-      return QStringLiteral("kom");
-    case StandingsJersey::all:
-      break;
-  }
-  return QStringLiteral("all");
-}
-
-QString standingsJerseyLabel(StandingsJersey jersey) {
-  switch (jersey) {
-    case StandingsJersey::gc:
-      return QStringLiteral("GC");
-    case StandingsJersey::points:
-      return QStringLiteral("Points");
-    case StandingsJersey::kom:
-      return QStringLiteral("KOM");
-    case StandingsJersey::all:
-      break;
-  }
-  return QStringLiteral("All");
-}
-
-QColor standingsJerseyColor(StandingsJersey jersey) {
-  switch (jersey) {
-    case StandingsJersey::gc:
-      return QorColors::jerseyYellow();
-    case StandingsJersey::points:
-      return QorColors::jerseyGreen();
-    case StandingsJersey::kom:
-      return QorColors::jerseyPolkaDot();
-    case StandingsJersey::all:
-      break;
-  }
-  return QorColors::textSecondary();
+QList<JerseyStandingRow> jerseyBoardRows(QList<JerseyStandingRow> rows, const QString& jersey) {
+  for (JerseyStandingRow& row : rows) row.jersey = jersey;
+  return rows;
 }
 
 QString jerseyValueText(const JerseyStandingRow& row, const std::optional<JerseyStandingRow>& leader) {
