@@ -369,7 +369,9 @@ LiveCallPad::LiveCallPad(LiveRaceController& controller, WordAction onWord, Live
   Column{gap(10), std::move(rows)}.into(content);
   auto* panel = new LivePanel(QStringLiteral("Calls"), content, holder_, false);
   Column{panel}.into(this);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  // As high as its target chips need once they wrap at the pad's width: its
+  // one-row hint as a maximum would lay the word grid under the last call.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
   refresh();
   connect(&controller, &Notifier::changed, this, [this] { refresh(); });
