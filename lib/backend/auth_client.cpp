@@ -205,9 +205,7 @@ bool AuthClient::isAuthCallback(const QUrl& url) {
 QMetaObject::Connection AuthClient::subscribe(QObject* context, std::function<void(AuthChange)> fn) {
   if (!context || !fn) return {};
   if (lastEvent_) fn(*lastEvent_);
-  return connect(this, &AuthClient::authStateChanged, context, [fn](AuthEvent event, std::optional<Session> session) {
-    fn(AuthChange{event, std::move(session)});
-  });
+  return connect(this, &AuthClient::authStateChanged, context, [fn](const AuthChange& change) { fn(change); });
 }
 
 QCoro::Task<QString> AuthClient::storeNewVerifier(bool passwordRecovery) {

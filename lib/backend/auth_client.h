@@ -113,6 +113,15 @@ class AuthClient : public QObject {
   QCoro::Task<QString> accessToken();
   // accessToken() as a provider; gives an empty token once the client is gone.
   AccessTokenProvider tokenProvider();
+  // The backend refused `refusedToken`: when it is the session's current
+  // token, the session is refreshed (shared with every other refusal and
+  // refresh running) and the new token given; when a refresh of this session
+  // has already replaced it, the current token; else (signed out, another
+  // session) empty. A refused refresh ends the session (signedOut with
+  // sessionRefused) and its error is thrown; a retryable one keeps it.
+  QCoro::Task<QString> tokenAfterRefusal(QString refusedToken);
+  // tokenAfterRefusal() as a handler; gives an empty token once the client is gone.
+  RefusedTokenHandler refusedTokenHandler();
 
   // Callback links (see AuthCallbackParams).
   static bool isAuthCallback(const QUrl& url);
@@ -133,7 +142,7 @@ class AuthClient : public QObject {
   QString verifierKey() const;
 
  Q_SIGNALS:
-  void authStateChanged(qor::backend::AuthEvent event, std::optional<qor::backend::Session> session);
+  void authStateChanged(qor::backend::AuthChange change);
 
  private:
   // What a callback link asks for: a PKCE code exchange, or implicit-flow tokens.
@@ -148,8 +157,8 @@ class AuthClient : public QObject {
 
   // Session state.
   QCoro::Task<> adoptSession(Session session, AuthEvent event);
-  void clearSessionLocally();
-  void announce(AuthEvent event);
+  void clearSessionLocally(bool sessionRefused = false);
+  void announce(AuthEvent event, bool sessionRefused = false);
   QCoro::Task<> persistSession();
   QCoro::Task<> runPersistLoop(Completer<> done);
   // Keeps a fresh verifier in the store and gives its challenge.
@@ -175,6 +184,9 @@ class AuthClient : public QObject {
   // for one session can tell that it has been replaced.
   quint64 generation_ = 0;
   std::optional<AuthChange> lastEvent_;
+  // The access token the latest refresh of this session replaced: a request
+  // sent with it and refused is sent again with the current one.
+  QString replacedAccessToken_;
 
   std::optional<Completer<>> initDone_;
   std::optional<Completer<Session>> refreshing_;

@@ -65,27 +65,35 @@ QCoro::Task<QString> tokenFrom(QPointer<AuthClient> client) {
   co_return co_await client->accessToken();
 }
 
+QCoro::Task<QString> refusedTokenFrom(QPointer<AuthClient> client, QString refused) {
+  if (!client) co_return QString();
+  co_return co_await client->tokenAfterRefusal(std::move(refused));
+}
+
 }  // namespace
 
 // ---- announcements and persistence ----
 
-void AuthClient::announce(AuthEvent event) {
-  lastEvent_ = AuthChange{event, session_};
-  note(QStringLiteral("auth state: ") + authEventName(event));
-  Q_EMIT authStateChanged(event, session_);
+void AuthClient::announce(AuthEvent event, bool sessionRefused) {
+  lastEvent_ = AuthChange{event, session_, sessionRefused};
+  note(QStringLiteral("auth state: ") + authEventName(event) +
+       (sessionRefused ? QStringLiteral(" (the backend refused the session)") : QString()));
+  Q_EMIT authStateChanged(*lastEvent_);
 }
 
 QCoro::Task<> AuthClient::adoptSession(Session session, AuthEvent event) {
   ++generation_;
+  replacedAccessToken_.clear();
   session_ = std::move(session);
   announce(event);
   co_await persistSession();
 }
 
-void AuthClient::clearSessionLocally() {
+void AuthClient::clearSessionLocally(bool sessionRefused) {
   ++generation_;
+  replacedAccessToken_.clear();
   session_.reset();
-  announce(AuthEvent::SignedOut);
+  announce(AuthEvent::SignedOut, sessionRefused);
 }
 
 // Writes the session as it is now. Writes never overlap: while one runs, later
@@ -244,6 +252,7 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done) {
 
   if (!failure) {
     // The refresh token rotates: the new one must be stored before it is relied on.
+    if (session_) replacedAccessToken_ = session_->accessToken;
     session_ = *fresh;
     announce(AuthEvent::TokenRefreshed);
     co_await persistSession();
@@ -257,7 +266,7 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done) {
     note(QStringLiteral("refresh failed, keeping the session: ") + errorText(failure));
   } else {
     note(QStringLiteral("refresh failed, signing out: ") + errorText(failure));
-    clearSessionLocally();
+    clearSessionLocally(/*sessionRefused=*/true);
     co_await persistSession();
   }
   done.fail(failure);
@@ -307,6 +316,28 @@ QCoro::Task<QString> AuthClient::accessToken() {
 AccessTokenProvider AuthClient::tokenProvider() {
   QPointer<AuthClient> client(this);
   return [client]() { return tokenFrom(client); };
+}
+
+QCoro::Task<QString> AuthClient::tokenAfterRefusal(QString refusedToken) {
+  if (!session_ || refusedToken.isEmpty()) co_return QString();
+  if (refusedToken != session_->accessToken) {
+    // Refused requests that were sent before this session's latest refresh
+    // go again with its token; one of a session since replaced does not.
+    if (refusedToken == replacedAccessToken_) co_return QString(session_->accessToken);
+    co_return QString();
+  }
+  if (!refreshing_) note(QStringLiteral("the backend refused the access token, refreshing the session"));
+  QPointer<AuthClient> self(this);
+  const quint64 generation = generation_;
+  const Session fresh = co_await sharedRefresh();
+  // A sign-in or sign-out meanwhile: the request was another session's.
+  if (!self || generation != generation_) co_return QString();
+  co_return fresh.accessToken;
+}
+
+RefusedTokenHandler AuthClient::refusedTokenHandler() {
+  QPointer<AuthClient> client(this);
+  return [client](QString refused) { return refusedTokenFrom(client, std::move(refused)); };
 }
 
 QString authEventName(AuthEvent event) {

@@ -18,6 +18,9 @@ QString authEventName(AuthEvent event);
 struct AuthChange {
   AuthEvent event = AuthEvent::InitialSession;
   std::optional<Session> session;
+  // A signedOut that the backend caused by refusing to refresh the session
+  // (it no longer knows it), not one the user or the app asked for.
+  bool sessionRefused = false;
 };
 
 }  // namespace qor::backend

@@ -6,6 +6,7 @@ BackendClient::BackendClient(BackendConfig config, SecretStore* secrets, QObject
     : QObject(parent), config_(std::move(config)) {
   auth_ = std::make_unique<AuthClient>(config_, secrets);
   headers_ = std::make_unique<HeaderLayerClient>(config_, config_.http, auth_->tokenProvider());
+  headers_->setRefusedTokenHandler(auth_->refusedTokenHandler());
   rest_ = std::make_unique<RestClient>(config_, headers_.get());
   storage_ = std::make_unique<StorageClient>(config_, headers_.get());
   functions_ = std::make_unique<FunctionsClient>(config_, headers_.get());

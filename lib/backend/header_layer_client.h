@@ -12,6 +12,15 @@ namespace qor::backend {
 //   Authorization: Bearer <access token, or the publishable key when signed out>
 //   X-Client-Info: <name>/<version>
 // Auth requests carry their own headers and skip this layer.
+//
+// A request that went out with the session's access token and came back
+// refused for its token (401: REST's PGRST301-303, an edge function's
+// "Invalid JWT"; storage's InvalidJWT) is told to the refused-token handler,
+// which refreshes the session once for every request refused together, and
+// is sent once more with the new token (a write too: the backend refuses the
+// token before it runs anything). A second refusal, a failed refresh
+// or a request whose body cannot be sent twice (streamed) gives the refused
+// answer to the caller as it came.
 class HeaderLayerClient : public net::HttpClient {
  public:
   // `inner` (not owned) is the rest of the stack. Without a token provider
@@ -20,6 +29,8 @@ class HeaderLayerClient : public net::HttpClient {
 
   // The auth client is usually made after this layer; it hands its provider in here.
   void setAccessTokenProvider(AccessTokenProvider tokens) { tokens_ = std::move(tokens); }
+  // Without a handler a refused token is the caller's answer as it came.
+  void setRefusedTokenHandler(RefusedTokenHandler refused) { refused_ = std::move(refused); }
 
   // Asks the token provider only when the request has no Authorization; a
   // provider that throws (a failed refresh of an expired session) fails the
@@ -35,6 +46,7 @@ class HeaderLayerClient : public net::HttpClient {
   QByteArray publishableKey_;
   QByteArray clientInfo_;
   AccessTokenProvider tokens_;
+  RefusedTokenHandler refused_;
 };
 
 }  // namespace qor::backend

@@ -4,8 +4,10 @@ A figure that two pages show must read the same on both: a team's season
 points wherever a page shows them (the teams table, the standings after each
 stage, the procedures' answers) are what its riders' results add up to, and a
 stage's start and line-up deadline are the stage's own wherever another row
-repeats them, and a rider's name is his alone and the same on every row. generate.py runs these checks before it writes or compares the
-seed, so a change that makes two rows disagree fails there, naming both.
+repeats them, and a rider's name is his alone and the same on every row. A rider's CV, career page and
+wardrobe read the same league races, contracts and honours, every page's jersey boards are the jersey
+standings, and what a season holds lies inside its dates. generate.py runs these checks before it writes or
+compares the seed, so a change that makes two rows disagree fails there, naming both.
 """
 import re
 from collections import defaultdict
@@ -307,9 +309,15 @@ def day(text):
     return int(m.group(1) or 0) if m else None
 
 
+def league_results(tables):
+    """The league race results: a race that is one of the league's stages."""
+    stages = {r['id'] for _, r in tables['races'] if r.get('stage_id')}
+    return [r for _, r in tables['race_results'] if r.get('race_id') in stages]
+
+
 def check_wardrobe(tables):
     """A kit a rider wears now counts what his results record in it (his
-    stage results for its team, his ZRL races, the wins among them) and is
+    league races for its team, his ZRL races, the wins among them) and is
     named after the season he first wore it in: the first to end after."""
     seasons = sorted(((day(r.get('end_date')), r.get('name')) for _, r in tables['seasons']
                       if day(r.get('end_date')) is not None), key=lambda s: s[0])
@@ -319,10 +327,11 @@ def check_wardrobe(tables):
         rider, team = row.get('rider_id'), item.get('team_id')
         if item.get('kind') != 'home' or not item.get('current'):
             continue
-        stages = [r for _, r in tables['stage_results'] if r.get('rider_id') == rider and r.get('team_id') == team]
+        stages = [r for r in league_results(tables) if r.get('rider_id') == rider and r.get('team_id') == team]
         zrl = [r for _, r in tables['zrl_rider_history'] if r.get('rider_id') == rider]
         counted = {'races': len(stages), 'zrl_races': len(zrl),
-                   'wins': sum(1 for r in stages + zrl if r.get('position') == 1)}
+                   'wins': sum(1 for r in stages if r.get('finish_position') == 1)
+                   + sum(1 for r in zrl if r.get('position') == 1)}
         for key, want in counted.items():
             if item.get(key) is not None and item[key] != want:
                 wrong.append('%s rider_wardrobe_items: %s\'s %s kit counts %s %s, his results %d' % (
@@ -373,11 +382,539 @@ def check_free_agent_pouch(tables):
     return wrong
 
 
+def check_standings_boards(tables, answers):
+    """A standings answer's jersey boards are the division's jersey
+    standings after its latest stage, place for place, as the league home
+    and the stage pages read those rows: one leader, one table."""
+    numbers = {r['id']: r.get('stage_number') or 0 for _, r in tables['stages']}
+    standings = defaultdict(list)
+    for _, r in tables['jersey_standings']:
+        standings[(r.get('season_id'), r.get('division_id'), r.get('jersey'))].append(r)
+    wrong = []
+    for where, answer in answers:
+        for obj, at in objects(answer, where):
+            season = (obj.get('season') or {}).get('season_id') if isinstance(obj.get('season'), dict) else None
+            if not season or not obj.get('division_id'):
+                continue
+            for jersey in ('yellow', 'green', 'red'):
+                board = obj.get(jersey)
+                rows = standings.get((season, obj['division_id'], jersey))
+                if not isinstance(board, list) or not rows:
+                    continue
+                latest = max(numbers.get(r.get('after_stage_id'), 0) for r in rows)
+                rows = sorted((r for r in rows if numbers.get(r.get('after_stage_id'), 0) == latest),
+                              key=lambda r: r.get('position') or 0)
+                want = [(r.get('rider_id'), r.get('position'), r.get('total_value')) for r in rows]
+                shown = [(r.get('rider_id'), r.get('position'), r.get('total_value')) for r in board
+                         if isinstance(r, dict)]
+                if shown != want:
+                    wrong.append('%s.%s: the %s board reads %s, the jersey standings %s' % (
+                        at, jersey, jersey, ', '.join('%s %s %s' % (p, r[-4:], v) for r, p, v in shown),
+                        ', '.join('%s %s %s' % (p, r[-4:], v) for r, p, v in want)))
+    return wrong
+
+
+def cv_documents(tables):
+    """Every stored CV: (where, rider, document)."""
+    return [('%s rider_cv_documents' % name, row.get('rider_id'), row.get('cv') or {})
+            for name, row in tables['rider_cv_documents']]
+
+
+def check_league_races(tables):
+    """A league race is its stage raced by one division: a rider the stage
+    results place finishes the race in that place, and every place that
+    scored comes before the riders who did not score."""
+    stage_of = {r['id']: r.get('stage_id') for _, r in tables['races'] if r.get('stage_id')}
+    placed = {(r.get('stage_id'), r.get('rider_id')): r.get('position') for _, r in tables['stage_results']
+              if r.get('rider_id')}
+    scoring = {s for s, _ in placed}
+    wrong = []
+    last_scored = defaultdict(int)
+    first_unscored = {}
+    for r in league_results(tables):
+        stage, rider, place = stage_of[r['race_id']], r.get('rider_id'), r.get('finish_position')
+        if (stage, rider) in placed:
+            if placed[(stage, rider)] != place:
+                wrong.append('race_results: %s finishes race %s %s, the stage results place him %s' % (
+                    rider, r['race_id'], place, placed[(stage, rider)]))
+            if place:
+                last_scored[r['race_id']] = max(last_scored[r['race_id']], place)
+        elif place and stage in scoring:
+            first_unscored[r['race_id']] = min(first_unscored.get(r['race_id'], place), place)
+    for race, place in first_unscored.items():
+        if place <= last_scored[race]:
+            wrong.append('race_results: race %s places a rider without a stage result %s, before the stage\'s '
+                         'scoring places (to %s)' % (race, place, last_scored[race]))
+    return wrong
+
+
+def check_cv_results(tables):
+    """A CV's league results are the rider's league races: each names its
+    stage as the stage does, gives his place in the stage's race and the
+    points his stage result scored, and the season's figures add them up;
+    its totals count those races and his ZRL races."""
+    stages = {r['id']: r for _, r in tables['stages']}
+    races = {r['id']: r for _, r in tables['races'] if r.get('stage_id')}
+    scored = {(r.get('stage_id'), r.get('rider_id')): r.get('points') or 0 for _, r in tables['stage_results']}
+    stages_scored = {s for s, _ in scored}
+    wrong = []
+    for where, rider, cv in cv_documents(tables):
+        raced = {races[r['race_id']]['stage_id']: r for r in league_results(tables) if r.get('rider_id') == rider}
+        shown = set()
+        for season in cv.get('league') or []:
+            results = season.get('results') or []
+            for res in results:
+                sid = res.get('stage_id')
+                shown.add(sid)
+                stage, race = stages.get(sid, {}), raced.get(sid)
+                for key, own in (('name', 'name'), ('race_date', 'race_date'), ('stage_number', 'stage_number')):
+                    if stage and res.get(key) != stage.get(own):
+                        wrong.append('%s: %s\'s CV names stage %s %s %s, the stage says %s' % (
+                            where, rider, sid, key, res.get(key), stage.get(own)))
+                if race is None:
+                    wrong.append('%s: %s\'s CV has a result on stage %s that no league race of his records' % (
+                        where, rider, sid))
+                elif res.get('division_position') != race.get('finish_position'):
+                    wrong.append('%s: %s\'s CV places him %s on stage %s, his league race %s' % (
+                        where, rider, res.get('division_position'), sid, race.get('finish_position')))
+                if sid in stages_scored and res.get('points') != scored.get((sid, rider), 0):
+                    wrong.append('%s: %s\'s CV gives him %s points on stage %s, his stage result %s' % (
+                        where, rider, res.get('points'), sid, scored.get((sid, rider), 0)))
+            places = [r.get('division_position') for r in results if r.get('division_position')]
+            sums = {'stages_raced': len(results), 'points': sum(r.get('points') or 0 for r in results),
+                    'wins': places.count(1), 'podiums': sum(1 for p in places if p <= 3)}
+            for key, want in sums.items():
+                if season.get(key) != want:
+                    wrong.append('%s: %s\'s CV season %s says %s %s, its results %s' % (
+                        where, rider, season.get('name'), key, season.get(key), want))
+        for sid in set(raced) - shown:
+            wrong.append('%s: %s\'s CV leaves out his league race on stage %s' % (where, rider, sid))
+        totals = cv.get('totals') or {}
+        zrl = sum(1 for _, r in tables['zrl_rider_history'] if r.get('rider_id') == rider)
+        counted = {'stages': len(raced), 'zrl_races': zrl}
+        for key, want in counted.items():
+            if key in totals and totals[key] != want:
+                wrong.append('%s: %s\'s CV counts %s %s, his races %s' % (where, rider, totals[key], key, want))
+    return wrong
+
+
+def check_cv_contracts(tables):
+    """A CV's contracts are the rider's rows of the contracts table: the
+    same clubs, states, dates, lengths and salaries, none left out."""
+    wrong = []
+    for where, rider, cv in cv_documents(tables):
+        rows = {(c.get('club_id'), c.get('signed_at')): c for _, c in tables['contracts'] if c.get('rider_id') == rider}
+        shown = set()
+        for c in cv.get('contracts') or []:
+            key = (c.get('club_id'), c.get('signed_at'))
+            row = rows.get(key)
+            if row is None:
+                wrong.append('%s: %s\'s CV has a contract with %s signed %s that the contracts table lacks' % (
+                    where, rider, c.get('club_name'), c.get('signed_at')))
+                continue
+            shown.add(key)
+            ended = row.get('released_at') or row.get('transferred_at') or row.get('broken_at')
+            for field, want in (('status', row.get('status')), ('seasons_total', row.get('seasons_total')),
+                                ('salary', row.get('annual_salary_credits')), ('ended_at', ended)):
+                if c.get(field) != want:
+                    wrong.append('%s: %s\'s CV contract with %s has %s %s, the contract %s' % (
+                        where, rider, c.get('club_name'), field, c.get(field), want))
+        for club, signed in set(rows) - shown:
+            wrong.append('%s: %s\'s CV leaves out his contract with %s signed %s' % (where, rider, club, signed))
+    return wrong
+
+
+def check_cv_trophies(tables):
+    """A CV's trophies are the rider's honours (his own awards and the team
+    trophies he is linked to); a CV that holds none gets them from there."""
+    wrong = []
+    for where, rider, cv in cv_documents(tables):
+        if 'trophies' not in cv:
+            continue
+        honours = {r.get('id'): 'winner' for _, r in tables['rider_trophy_awards'] if r.get('rider_id') == rider}
+        honours.update({r.get('trophy_id'): r.get('role') for _, r in tables['rider_trophy_links']
+                        if r.get('rider_id') == rider})
+        listed = {t.get('id'): t.get('role') for t in cv['trophies']}
+        if listed != honours:
+            wrong.append('%s: %s\'s CV lists %d trophies (%s), his honours %d (%s)' % (
+                where, rider, len(listed), ', '.join(sorted(listed)), len(honours), ', '.join(sorted(honours))))
+    return wrong
+
+
+def check_season_dates(tables):
+    """What a season dated from today holds lies inside it: its stages, the
+    trophies and leader jerseys won in it and a CV's results of it are dated
+    from today too, between its first and last day."""
+    seasons = {r.get('name'): r for _, r in tables['seasons']
+               if day(r.get('start_date')) is not None and day(r.get('end_date')) is not None}
+    by_id = {r.get('id'): r for r in seasons.values()}
+    dated = [('%s stages' % name, by_id.get(r.get('season_id')), r.get('race_date'), 'stage %s' % r.get('stage_number'))
+             for name, r in tables['stages']]
+    for table, key in (('rider_trophy_awards', 'achieved_at'), ('team_trophies', 'achieved_at')):
+        dated += [('%s %s' % (name, table), seasons.get(r.get('season')), r.get(key), r.get('title'))
+                  for name, r in tables[table]]
+    dated += [('%s rider_wardrobe_items' % name, seasons.get(r.get('item', {}).get('season')),
+               r.get('item', {}).get('date'), r.get('item', {}).get('title'))
+              for name, r in tables['rider_wardrobe_items'] if r.get('item', {}).get('kind') == 'won']
+    for where, rider, cv in cv_documents(tables):
+        dated += [(where, seasons.get(s.get('name')), res.get('race_date'),
+                   '%s\'s result on %s' % (rider, res.get('name')))
+                  for s in cv.get('league') or [] for res in s.get('results') or []]
+    wrong = []
+    for where, season, when, what in dated:
+        if season is None or when is None:
+            continue
+        # "@now+45m" is today; a weekday ("@tueT18:30") cannot be placed here.
+        at = 0 if str(when).startswith('@now') else day(when)
+        if at is None and str(when).startswith('@'):
+            continue
+        if at is None or not day(season['start_date']) <= at <= day(season['end_date']):
+            wrong.append('%s: %s of %s is dated %s, the season runs %s to %s' % (
+                where, what, season.get('name'), when, season['start_date'], season['end_date']))
+    return wrong
+
+
+def check_kit_history(tables):
+    """A team's kit history is dated from today, as the wardrobes that hang
+    its kits are: one look of a kind follows the one before it, and a rider
+    wears the kit of his team from when he joined it or when the kit came
+    in, whichever is later."""
+    looks = defaultdict(list)
+    for name, r in tables['team_kit_history']:
+        looks[(r.get('team_id'), r.get('variant'))].append((name, r))
+    wrong = []
+    for (team, variant), rows in looks.items():
+        for name, r in rows:
+            for key in ('valid_from', 'valid_to'):
+                if r.get(key) is not None and day(r[key]) is None:
+                    wrong.append('%s team_kit_history: %s\'s %s kit %s is %s, not a day from today' % (
+                        name, team, variant, key, r[key]))
+        ends = sorted(r.get('valid_to') for _, r in rows if r.get('valid_to'))
+        starts = sorted(r.get('valid_from') for _, r in rows if r.get('valid_from'))
+        for end in ends:
+            if end not in starts:
+                wrong.append('%s team_kit_history: %s\'s %s kit ends %s and no kit follows it then' % (
+                    rows[0][0], team, variant, end))
+    joined = {(r.get('rider_id'), r.get('team_id')): r.get('joined_at') for _, r in tables['team_riders']}
+    for name, row in tables['rider_wardrobe_items']:
+        item = row.get('item') or {}
+        if item.get('kind') not in ('home', 'away') or not item.get('current'):
+            continue
+        current = [r for _, r in looks.get((item.get('team_id'), item['kind']), []) if not r.get('valid_to')]
+        since = [day(r.get('valid_from')) for r in current]
+        since += [day(joined.get((row.get('rider_id'), item.get('team_id'))))]
+        since = [d for d in since if d is not None]
+        worn = day(item.get('from'))
+        if current and since and worn != max(since):
+            wrong.append('%s rider_wardrobe_items: %s wears his %s kit from %s, the kit history and his joining '
+                         'give @today%+dd' % (name, row.get('rider_id'), item['kind'], item.get('from'), max(since)))
+    return wrong
+
+
+def check_account_wardrobes(tables, users):
+    """A demo account that raced for a team has its kit in his wardrobe."""
+    kits = {(r.get('rider_id'), (r.get('item') or {}).get('team_id')) for _, r in tables['rider_wardrobe_items']
+            if (r.get('item') or {}).get('kind') == 'home'}
+    wrong = []
+    for user in users:
+        teams = {r.get('team_id') for r in league_results(tables) if r.get('rider_id') == user.get('id')}
+        for team in sorted(t for t in teams if t):
+            if (user.get('id'), team) not in kits:
+                wrong.append('rider_wardrobe_items: %s (%s) raced for %s, his wardrobe has no kit of it' % (
+                    user.get('email'), user.get('id'), team))
+    return wrong
+
+
+STAGE_WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8}
+STAGE_NAMED = re.compile(r'\bstage (\d+|%s)\b' % '|'.join(STAGE_WORDS), re.IGNORECASE)
+
+
+def seed_moment(text):
+    """A seed time as something that sorts ("@today-12dT09:02:11.2", "@now+45m")."""
+    m = re.match(r'^@today([+-]\d+)d(?:T(\d\d):(\d\d))?', text or '')
+    if m:
+        return int(m.group(1)) * 1440 + int(m.group(2) or 0) * 60 + int(m.group(3) or 0)
+    m = re.match(r'^@now(?:([+-]\d+)([mhd]))?$', text or '')
+    if m:
+        return NOW_MINUTE + int(m.group(1) or 0) * {'m': 1, 'h': 60, 'd': 1440}[m.group(2) or 'm']
+    return None
+
+
+# The demo's story is told on the evening Stage 4 is raced: minutes into today.
+NOW_MINUTE = 18 * 60 + 15
+
+
+def check_message_stages(tables):
+    """The riders' conversations look back on the stages they name: a
+    message that names a stage by its number was sent after it was raced
+    (the one to come is "the next stage"); a notice of a published line-up
+    names a stage still to come."""
+    starts = {r.get('stage_number'): seed_moment(r.get('race_date')) for _, r in tables['stages']
+              if r.get('season_id') == league.SEASON['id']}
+    wrong = []
+    for name, m in tables['messages']:
+        sent = seed_moment(m.get('created_at'))
+        for named in STAGE_NAMED.findall(m.get('body') or ''):
+            number = STAGE_WORDS.get(named.lower()) or int(named)
+            start = starts.get(number)
+            if sent is not None and start is not None and sent <= start:
+                wrong.append('%s messages: "%s" (sent %s) speaks of stage %d, raced %s' % (
+                    name, m.get('body'), m.get('created_at'), number, 'later' if sent < start else 'then'))
+    for name, n in tables['notifications']:
+        sent = seed_moment(n.get('created_at'))
+        if n.get('title') != 'Line-up published':
+            continue
+        for named in STAGE_NAMED.findall(n.get('body') or ''):
+            number = STAGE_WORDS.get(named.lower()) or int(named)
+            start = starts.get(number)
+            if sent is not None and start is not None and sent >= start:
+                wrong.append('%s notifications: "%s" (sent %s) names stage %d, raced before it' % (
+                    name, n.get('body'), n.get('created_at'), number))
+    return wrong
+
+
+# What a specialty rides for: the words that pitch a rider as one.
+SPECIALTY_WORDS = {'sprinter': re.compile(r'\bsprint', re.IGNORECASE),
+                   'climber': re.compile(r'\bclimb|\bmountain', re.IGNORECASE)}
+
+
+def check_rider_specialty(tables):
+    """A rider is what his specialty says in his own words and in the offers
+    made to him: a climber is not asked for his sprint, nor a sprinter for
+    his climbing."""
+    specialty = {r['id']: r.get('specialty') for _, r in tables['riders']}
+    texts = [('%s messages' % name, m.get('sender_id'), m.get('body')) for name, m in tables['messages']]
+    texts += [('%s transfer_offers' % name, o.get('rider_id'), o.get('message'))
+              for name, o in tables['transfer_offers']]
+    wrong = []
+    for where, rider, text in texts:
+        own = specialty.get(rider)
+        if own not in SPECIALTY_WORDS or not text:
+            continue
+        for other, words in SPECIALTY_WORDS.items():
+            if other != own and words.search(text):
+                wrong.append('%s: "%s" pitches %s, a %s, as a %s' % (where, text, rider, own, other))
+    return wrong
+
+
+def stage_rows_and_mentions(tables, answers):
+    """The running season's stages by id, and every other row or answer
+    object that names one of them: a stage card by its "id", anything else
+    by its "stage_id"."""
+    stages = {r['id']: r for _, r in tables['stages'] if r.get('season_id') == league.SEASON['id']}
+    rows = [(r, '%s %s' % (name, table)) for table in tables for name, r in tables[table] if table != 'stages']
+    rows += [(obj, at) for where, answer in answers for obj, at in objects(answer, where)]
+    mentions = []
+    for obj, at in rows:
+        stage = stages.get(obj.get('id') if obj.get('kind') == 'stage' else obj.get('stage_id'))
+        if stage is not None:
+            mentions.append((obj, at, stage))
+    return stages, mentions
+
+
+def course_of(stage, routes):
+    """The course a stage page draws for a stage: its route's lead-in and
+    laps, as (lap km, laps, lead-in km, total km, climbing m); none without
+    a route."""
+    route = routes.get(stage.get('route_id'))
+    if route is None:
+        return None
+    laps = max(1, int(stage.get('laps') or 1))
+    lap = route.get('distance_km') or 0
+    lead = max(0, route.get('lead_in_km') or 0)
+    climb = (route.get('lead_in_m') or 0) + laps * (route.get('elevation_m') or 0)
+    return lap, laps, lead, round(lead + laps * lap, 3), round(climb)
+
+
+def check_stage_courses(tables, answers):
+    """A stage is as long and climbs as much as its route's lead-in and laps
+    (what its page draws and the season opener sums), and every row that
+    repeats its distance, climbing or laps (the cards, the briefing, the
+    races of its divisions) says what the stage says; a route is one row,
+    under its Zwift number."""
+    wrong = []
+    routes, seen = {}, {}
+    for name, route in tables['zwift_routes']:
+        key = (route.get('world'), route.get('name'))
+        if not isinstance(route.get('id'), int):
+            wrong.append('%s zwift_routes: %s is listed under %s, not a Zwift route number' % (
+                name, route.get('name'), route.get('id')))
+        elif key in seen:
+            wrong.append('%s zwift_routes: %s in %s is both route %s and %s' % (
+                name, key[1], key[0], seen[key], route['id']))
+        else:
+            seen[key] = route['id']
+            routes[route['id']] = route
+    stages, mentions = stage_rows_and_mentions(tables, answers)
+    for stage in stages.values():
+        course = course_of(stage, routes)
+        if course is None:
+            continue
+        _, laps, _, km, climb = course
+        for key, want in (('distance_km', round(km, 1)), ('elevation_m', climb)):
+            if stage.get(key) is not None and stage[key] != want:
+                wrong.append('stages: stage %s %s %s, its %d lap%s of route %s and the lead-in make %s' % (
+                    stage['stage_number'], key, stage[key], laps, '' if laps == 1 else 's', stage['route_id'], want))
+    for obj, at, stage in mentions:
+        for key in ('distance_km', 'elevation_m', 'laps'):
+            own = stage.get(key) if key != 'laps' else (stage.get('laps') or 1)
+            if obj.get(key) is not None and obj[key] != own:
+                wrong.append('%s: stage %s %s %s, the stage says %s' % (at, stage['stage_number'], key, obj[key], own))
+    return wrong
+
+
+def check_plan_moments(tables):
+    """A team's race plan for a stage lies on the stage's course: a moment at
+    a segment is where that segment comes on its lap, its mark says that km,
+    the finish is the course's end and nothing lies beyond it."""
+    routes = {r.get('id'): r for _, r in tables['zwift_routes']}
+    segments = {(s.get('route_id'), s.get('ord')): s for _, s in tables['zwift_route_segments']}
+    stages = {r['id']: r for _, r in tables['stages']}
+    wrong = []
+    for name, plan in tables['team_stage_plans']:
+        stage = stages.get(plan.get('stage_id'))
+        course = course_of(stage, routes) if stage else None
+        if course is None:
+            continue
+        lap_km, laps, lead, total, _ = course
+        for version in ('draft', 'published'):
+            body = plan.get(version) or {}
+            at = '%s team_stage_plans: stage %s\'s %s plan' % (name, stage['stage_number'], version)
+            for moment in body.get('key_moments', []):
+                km = moment.get('km')
+                if not isinstance(km, (int, float)):
+                    continue
+                if moment.get('kind') == 'finish':
+                    if abs(km - total) > 0.05:
+                        wrong.append('%s finishes at km %s, the course ends at km %s' % (at, km, round(total, 1)))
+                    continue
+                if km > total:
+                    wrong.append('%s puts "%s" at km %s of a %s km course' % (
+                        at, moment.get('km_mark'), km, round(total, 1)))
+                if moment.get('segment_ord') is not None:
+                    segment = segments.get((stage['route_id'], moment['segment_ord']))
+                    if segment is None:
+                        wrong.append('%s names segment %s, which route %s does not have' % (
+                            at, moment['segment_ord'], stage['route_id']))
+                        continue
+                    in_lead = lead > 0 and segment['to_km'] <= lead + 1e-9
+                    lap = 1 if in_lead else min(max(int(moment.get('lap') or 1), 1), laps)
+                    want = round(segment['from_km'] + (lap - 1) * lap_km, 3)
+                    if abs(km - want) > 1e-6:
+                        wrong.append('%s puts its %s on lap %d at km %s, the segment starts at km %s' % (
+                            at, moment.get('kind'), lap, km, want))
+                mark = moment.get('km_mark')
+                if isinstance(mark, str) and mark.startswith('km ') and mark != 'km %.1f' % km:
+                    wrong.append('%s marks km %s as "%s"' % (at, km, mark))
+            for phase in body.get('phases', []):
+                if phase.get('trigger_type') in ('km', 'km_to_go'):
+                    value = float(phase.get('trigger_value') or 0)
+                    if value > total:
+                        wrong.append('%s starts "%s" at %s km%s of a %s km course' % (
+                            at, phase.get('name'), value, ' to go' if phase['trigger_type'] == 'km_to_go' else '',
+                            round(total, 1)))
+    return wrong
+
+
+def rpc_cases(files, procedure):
+    """A procedure's seeded cases as (where, user, result), in the order
+    the backend tries them."""
+    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+        for i, case in enumerate(files[name].get('rpc_cases', {}).get(procedure, [])):
+            yield '%s rpc_cases %s[%d]' % (name, procedure, i), case.get('user'), case.get('result')
+
+
+def check_zwift_ids(files, tables):
+    """A rider's Zwift ID is the one the riders table holds, wherever it
+    shows: his account's status (none without one), the line-up boards,
+    the race desk's count of riders without one, his journey's step, and
+    the checks the admins run on an ID he holds or claims."""
+    riders = {r['id']: r.get('zwift_id') for _, r in tables['riders']}
+    wrong = []
+    for at, user, status in rpc_cases(files, 'fn_my_zwift_status'):
+        if user not in riders or not isinstance(status, dict):
+            continue
+        held = riders[user]
+        if status.get('zwift_id') != held or (held is None and status.get('status') in ('verified', 'pending')):
+            wrong.append('%s: %s\'s account is %s with Zwift ID %s, the riders table holds %s' % (
+                at, user, status.get('status'), status.get('zwift_id'), held))
+    for name, board in tables['lineup_boards']:
+        for r in board.get('riders', []):
+            if r.get('rider_id') in riders and 'has_zwift_id' in r and r['has_zwift_id'] != (
+                    riders[r['rider_id']] is not None):
+                wrong.append('%s lineup_boards: stage %s lists %s %s a Zwift ID, the riders table %s' % (
+                    name, board.get('stage_id'), r.get('name'), 'with' if r['has_zwift_id'] else 'without',
+                    riders[r['rider_id']]))
+    roster = defaultdict(set)
+    for _, r in tables['team_riders']:
+        if r.get('status', 'active') == 'active':
+            roster[r.get('team_id')].add(r.get('rider_id'))
+    for name, row in tables['team_week_readiness']:
+        members = roster.get(row.get('team_id'))
+        if not members or 'no_zwift_id' not in row:
+            continue
+        want = sum(1 for r in members if riders.get(r) is None)
+        if row['no_zwift_id'] != want:
+            wrong.append('%s team_week_readiness: %s riders without a Zwift ID, the riders table %d' % (
+                name, row['no_zwift_id'], want))
+    for name, row in tables['journeys']:
+        user = row.get('user_id') or row.get('rider_id')
+        if user not in riders:
+            continue
+        for track in row.get('tracks', []):
+            for step in track.get('steps', []):
+                if step.get('key') == 'zwift_id' and (step.get('status') == 'done') != (riders[user] is not None):
+                    wrong.append('%s journeys: %s\'s step "zwift_id" is %s, the riders table holds %s' % (
+                        name, user, step.get('status'), riders[user]))
+    for name, claim in tables['zwift_id_claims']:
+        rider = claim.get('rider_id')
+        if rider not in riders or claim.get('disputed') or claim.get('status') not in ('pending', 'verified'):
+            continue
+        if riders[rider] != claim.get('zwift_id'):
+            wrong.append('%s zwift_id_claims: %s holds Zwift ID %s (%s), the riders table %s' % (
+                name, rider, claim.get('zwift_id'), claim.get('status'), riders[rider]))
+    return wrong
+
+
+def check_lineup_limits(tables):
+    """A saved line-up holds no more starters or reserves than its board
+    has places for: the backend refuses to save more, and every page counts
+    the places."""
+    limits = {(b.get('stage_id'), b.get('team_id')): b.get('limits') or {} for _, b in tables['lineup_boards']}
+    wrong = []
+    for name, lineup in tables['stage_lineups']:
+        places = limits.get((lineup.get('stage_id'), lineup.get('team_id')))
+        if places is None:
+            continue
+        picks = lineup.get('picks', [])
+        for key, count in (('starters', sum(1 for p in picks if not p.get('reserve'))),
+                           ('reserves', sum(1 for p in picks if p.get('reserve')))):
+            if key in places and count > places[key]:
+                wrong.append('%s stage_lineups: stage %s holds %d %s, its board has places for %d' % (
+                    name, lineup.get('stage_id'), count, key, places[key]))
+    return wrong
+
+
+def check_export_sizes(tables):
+    """An export's size is its file's: the backend measures the file it
+    makes for a finished export, so the seed states none of its own."""
+    return ['%s data_export_jobs: export %s states %s bytes; the backend measures the file it serves' % (
+        name, job.get('id'), job['byte_size'])
+        for name, job in tables['data_export_jobs'] if job.get('byte_size') is not None]
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
+    # The demo's own accounts, as the README introduces them.
+    users = [u for u in files.get('demo_league.json', {}).get('users', []) if isinstance(u, dict)]
     return (check_points(tables, answers) + check_stage_times(tables, answers) + check_names(tables, answers)
             + check_ratings(tables) + check_journeys(tables) + check_journey_chapters(tables)
             + check_zwift_checks(tables) + check_zrl_lines(tables) + check_zrl_weekday(tables, answers)
             + check_consents(tables) + check_jersey_places(tables) + check_wardrobe(tables)
-            + check_free_agent_pouch(tables))
+            + check_free_agent_pouch(tables) + check_standings_boards(tables, answers) + check_league_races(tables)
+            + check_cv_results(tables) + check_cv_contracts(tables) + check_cv_trophies(tables) + check_season_dates(tables)
+            + check_kit_history(tables) + check_account_wardrobes(tables, users) + check_message_stages(tables)
+            + check_rider_specialty(tables)
+            + check_stage_courses(tables, answers) + check_plan_moments(tables)
+            + check_zwift_ids(files, tables) + check_lineup_limits(tables) + check_export_sizes(tables))

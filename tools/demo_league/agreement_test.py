@@ -16,6 +16,7 @@ import league  # noqa: E402
 SEASON = league.SEASON['id']
 TEAM = league.HARBOUR_FLYERS
 S1, S2 = league.stage_id(1), league.stage_id(2)
+DIVISION = league.HARBOUR_DIVISION
 
 
 def small_seed():
@@ -23,12 +24,55 @@ def small_seed():
     return {'demo_league.json': {
         'tables': {
             'stages': [{'id': S1, 'season_id': SEASON, 'stage_number': 1, 'race_date': '@today-7dT19:00',
-                        'lineup_deadline': None},
+                        'lineup_deadline': None, 'name': 'Volcano Circuit'},
                        {'id': S2, 'season_id': SEASON, 'stage_number': 2, 'race_date': '@now+45m',
-                        'lineup_deadline': '@now+15m'}],
-            'stage_results': [{'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 30},
-                              {'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 12},
-                              {'stage_id': S2, 'team_id': TEAM, 'season_id': SEASON, 'points': 8}],
+                        'lineup_deadline': '@now+15m', 'name': 'UCI Worlds'}],
+            'stage_results': [{'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 30,
+                               'rider_id': league.BEN, 'position': 1},
+                              {'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 12,
+                               'rider_id': league.TOMAS, 'position': 2},
+                              {'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 0,
+                               'rider_id': league.CLEO, 'position': 3},
+                              {'stage_id': S2, 'team_id': TEAM, 'season_id': SEASON, 'points': 8,
+                               'rider_id': league.TOMAS, 'position': 1}],
+            # The stages' league races: their finish is the stage results, then who did not score.
+            'races': [{'id': 'race-1', 'stage_id': S1}, {'id': 'race-2', 'stage_id': S2}, {'id': 'open-1'}],
+            'race_results': [{'race_id': 'race-1', 'rider_id': league.BEN, 'team_id': TEAM, 'finish_position': 1},
+                             {'race_id': 'race-1', 'rider_id': league.TOMAS, 'team_id': TEAM, 'finish_position': 2},
+                             {'race_id': 'race-1', 'rider_id': league.CLEO, 'team_id': TEAM, 'finish_position': 3},
+                             {'race_id': 'race-1', 'rider_id': league.DARIO, 'team_id': TEAM, 'finish_position': 4},
+                             {'race_id': 'race-1', 'rider_id': league.MARA, 'team_id': TEAM, 'finish_position': 5},
+                             {'race_id': 'race-2', 'rider_id': league.TOMAS, 'team_id': TEAM, 'finish_position': 1},
+                             {'race_id': 'open-1', 'rider_id': league.TOMAS, 'team_id': None, 'finish_position': 3}],
+            'contracts': [{'rider_id': league.TOMAS, 'club_id': TEAM, 'status': 'active',
+                           'signed_at': '@today-30dT10:00', 'released_at': None, 'seasons_total': 2,
+                           'annual_salary_credits': 900}],
+            'rider_trophy_awards': [{'id': 'trophy-1', 'rider_id': league.TOMAS, 'title': 'Stage 2 win',
+                                     'season': 'Season 4', 'achieved_at': '@today-7d'}],
+            'rider_trophy_links': [{'rider_id': league.TOMAS, 'trophy_id': 'trophy-2', 'role': 'member'}],
+            'team_trophies': [{'id': 'trophy-2', 'team_id': TEAM, 'title': 'Season 3 champions', 'season': 'Season 3',
+                               'achieved_at': '@today-110d'}],
+            'rider_cv_documents': [{'rider_id': league.TOMAS, 'cv': {
+                'league': [{'name': 'Season 4', 'stages_raced': 2, 'points': 20, 'wins': 1, 'podiums': 2, 'results': [
+                    {'stage_id': S1, 'stage_number': 1, 'name': 'Volcano Circuit', 'race_date': '@today-7dT19:00',
+                     'division_position': 2, 'points': 12},
+                    {'stage_id': S2, 'stage_number': 2, 'name': 'UCI Worlds', 'race_date': '@now+45m',
+                     'division_position': 1, 'points': 8}]}],
+                'totals': {'stages': 2, 'zrl_races': 0},
+                'contracts': [{'club_id': TEAM, 'club_name': 'Harbour Flyers', 'status': 'active',
+                               'signed_at': '@today-30dT10:00', 'ended_at': None, 'seasons_total': 2, 'salary': 900}],
+                'trophies': [{'id': 'trophy-1', 'role': 'winner'}, {'id': 'trophy-2', 'role': 'member'}]}}],
+            'team_kit_history': [{'team_id': TEAM, 'variant': 'home', 'valid_from': '@today-300dT08:00',
+                                  'valid_to': '@today-250dT08:00'},
+                                 {'team_id': TEAM, 'variant': 'home', 'valid_from': '@today-250dT08:00',
+                                  'valid_to': None}],
+            'messages': [{'sender_id': league.MARA, 'body': 'The break on stage one was perfectly timed.',
+                          'created_at': '@today-6dT09:02:11.204511'},
+                         {'sender_id': league.TOMAS, 'body': 'Can I ride for the mountains points next stage?',
+                          'created_at': '@today-2dT19:40:12.550100'}],
+            'transfer_offers': [{'rider_id': league.TOMAS, 'message': 'We want a climber for the mountain stages.'}],
+            'notifications': [{'title': 'Line-up published', 'body': 'You start Stage 2 for your team.',
+                               'created_at': '@today-1dT18:00'}],
             'teams': [{'id': TEAM, 'name': 'Harbour Flyers', 'total_points': 50, 'owner_id': league.MARA}],
             'credit_ledger': [{'id': 'pouch-1', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.INES,
                                'amount_credits': 400, 'reason': 'sub_inflow', 'ts': '@today-20dT09:00'}],
@@ -37,10 +81,13 @@ def small_seed():
                 {'key': 'qual_points', 'chapter': 2, 'status': 'locked'}],
                 'chapters': [{'index': 2, 'done': 1, 'total': 2}]}]}],
             'riders': [{'id': league.BEN, 'display_name': 'Ben Ivanova'}, {'id': league.CLEO, 'display_name': 'Cleo Petit'},
-                       {'id': league.TOMAS, 'display_name': 'Tomas Reyes', 'specialty': 'climber'}],
+                       {'id': league.TOMAS, 'display_name': 'Tomas Reyes', 'specialty': 'climber'},
+                       {'id': league.MARA, 'display_name': 'Mara Lind', 'specialty': 'classics'}],
             'rider_attributes': [{'rider_id': league.TOMAS, 'sprint': 48, 'climbing': 86, 'time_trial': 53,
                                   'endurance': 61}],
-            'team_riders': [{'rider_id': league.BEN, 'team_id': TEAM, 'display_name': 'Ben Ivanova'}],
+            'team_riders': [{'rider_id': league.BEN, 'team_id': TEAM, 'display_name': 'Ben Ivanova',
+                             'joined_at': '@today-217dT10:00'},
+                            {'rider_id': league.MARA, 'team_id': TEAM, 'joined_at': '@today-217dT10:00'}],
             'team_standings': [{'team_id': TEAM, 'season_id': SEASON, 'after_stage_id': S1, 'total_points': 42},
                                {'team_id': TEAM, 'season_id': SEASON, 'after_stage_id': S2, 'total_points': 50}],
             'zwift_id_claims': [{'rider_id': league.TOMAS, 'status': 'pending', 'disputed': False},
@@ -73,18 +120,63 @@ def small_seed():
                                                          'starts_at': '@tue-7dT18:30'}]}],
             'rider_wardrobe_items': [{'rider_id': league.BEN, 'item': {
                 'kind': 'home', 'team_id': TEAM, 'current': True, 'season': 'Season 3', 'from': '@today-217dT10:00',
-                'races': 0, 'wins': 1, 'zrl_races': 1}}],
+                'races': 1, 'wins': 2, 'zrl_races': 1}},
+                                     {'rider_id': league.MARA, 'item': {
+                'kind': 'home', 'team_id': TEAM, 'current': True, 'season': 'Season 3', 'from': '@today-217dT10:00'}},
+                                     {'rider_id': league.TOMAS, 'item': {
+                'kind': 'won', 'jersey': 'red', 'title': 'Mountains jersey', 'season': 'Season 3',
+                'date': '@today-110dT21:00'}}],
             'jersey_standings': [{'jersey': 'green', 'after_stage_id': S2, 'position': 1, 'rider_id': league.CLEO,
-                                  'total_value': 40.0},
+                                  'total_value': 40.0, 'season_id': SEASON, 'division_id': DIVISION},
                                  {'jersey': 'green', 'after_stage_id': S2, 'position': 2, 'rider_id': league.BEN,
-                                  'total_value': 36.0},
+                                  'total_value': 36.0, 'season_id': SEASON, 'division_id': DIVISION},
                                  {'jersey': 'yellow', 'after_stage_id': S2, 'position': 1, 'rider_id': league.BEN,
                                   'total_value': '2:01:12'}],
         },
         'rpc_cases': {'fn_my_home_board': [{'result': {
             'lineup': {'stage_id': S2, 'race_date': '@now+45m', 'lineup_deadline': '@now+15m'}}}]},
-        'rpc': {'fn_my_home_summary': {'team': {'id': TEAM, 'name': 'Harbour Flyers', 'total_points': 50}}},
+        'rpc': {'fn_my_home_summary': {'team': {'id': TEAM, 'name': 'Harbour Flyers', 'total_points': 50}},
+                'fn_standings_latest': {'season': {'season_id': SEASON}, 'division_id': DIVISION, 'green': [
+                    {'rider_id': league.CLEO, 'position': 1, 'total_value': 40.0},
+                    {'rider_id': league.BEN, 'position': 2, 'total_value': 36.0}]}},
+        # The accounts of the demo: the manager, who raced for her team.
+        'users': [{'id': league.MARA, 'email': 'manager@demo.qorvane.test'}],
     }}
+
+
+def with_courses_and_accounts(seed):
+    """The small seed's second stage ridden as two laps of a route, with the
+    team's plan, card, line-up and the riders' Zwift IDs and an export, all
+    agreeing."""
+    tables = seed['demo_league.json']['tables']
+    tables['stages'][1].update(route_id=9007, laps=2, distance_km=21.2, elevation_m=256)
+    tables['zwift_routes'] = [{'id': 9007, 'world': 'Yorkshire', 'name': 'Royal Pump Room 8', 'distance_km': 10.3,
+                               'elevation_m': 125, 'lead_in_km': 0.6, 'lead_in_m': 6}]
+    tables['zwift_route_segments'] = [{'route_id': 9007, 'ord': 1, 'from_km': 3.1, 'to_km': 3.4}]
+    tables['team_stage_plans'] = [{'stage_id': S2, 'team_id': TEAM, 'published': {
+        'key_moments': [{'kind': 'sprint', 'segment_ord': 1, 'lap': 2, 'km': 13.4, 'km_mark': 'km 13.4'},
+                        {'kind': 'custom', 'km': 20.5, 'km_mark': 'Tight bend'},
+                        {'kind': 'finish', 'km': 21.2, 'km_mark': 'Finish'}],
+        'phases': [{'name': 'Control', 'trigger_type': 'km', 'trigger_value': '12'}]}}]
+    tables['riders'].append({'id': league.MARA, 'display_name': 'Mara Lind', 'zwift_id': 4012345})
+    on_team = {r['rider_id'] for r in tables['team_riders'] if r.get('team_id') == TEAM}
+    tables['team_riders'] += [{'rider_id': rider, 'team_id': TEAM, 'status': 'active'}
+                              for rider in (league.MARA, league.TOMAS) if rider not in on_team]
+    tables['journeys'][0]['tracks'][0]['steps'].append({'key': 'zwift_id', 'chapter': 1, 'status': 'done'})
+    tables['lineup_boards'] = [{'stage_id': S2, 'team_id': TEAM, 'limits': {'starters': 2, 'reserves': 1},
+                                'riders': [{'rider_id': league.MARA, 'has_zwift_id': True},
+                                           {'rider_id': league.TOMAS, 'has_zwift_id': False}]}]
+    tables['stage_lineups'] = [{'stage_id': S2, 'team_id': TEAM, 'picks': [
+        {'rider_id': league.MARA, 'reserve': False}, {'rider_id': league.TOMAS, 'reserve': False},
+        {'rider_id': league.BEN, 'reserve': True}]}]
+    tables['team_week_readiness'] = [{'team_id': TEAM, 'no_zwift_id': 2}]
+    tables['data_export_jobs'] = [{'id': 'export-1', 'rider_id': league.TOMAS, 'status': 'ready', 'byte_size': None}]
+    cases = seed['demo_league.json']['rpc_cases']
+    cases['fn_stage_cards'] = [{'result': {'cards': [{'kind': 'stage', 'id': S2, 'starts_at': '@now+45m',
+                                                      'distance_km': 21.2}]}}]
+    cases['fn_my_zwift_status'] = [{'user': league.MARA, 'result': {'status': 'verified', 'zwift_id': 4012345}},
+                                   {'user': league.TOMAS, 'result': {'status': 'none', 'zwift_id': None}}]
+    return seed
 
 
 class AgreementTest(unittest.TestCase):
@@ -128,18 +220,103 @@ class AgreementTest(unittest.TestCase):
                 s['tables']['zrl_rider_history'][0].update(starts_at='@today-5dT18:30'))),
             ('a rider\'s ZRL history on another day than the round', lambda s: s['tables']['zrl_rider_history'][
                 0].update(starts_at='@tue-14dT18:30')),
-            ('a points jersey led by fewer points', lambda s: s['tables']['jersey_standings'][1].update(
-                total_value=44.0)),
+            ('a points jersey led by fewer points', lambda s: (
+                s['tables']['jersey_standings'][1].update(total_value=44.0),
+                s['rpc']['fn_standings_latest']['green'][1].update(total_value=44.0))),
             ('a free agent\'s pouch row before the season', lambda s: s['tables']['credit_ledger'][0].update(
                 ts='@today-40dT09:00')),
             ('a name on the public page its rider has not agreed to', lambda s: s['tables']['rider_public_listings'][
                 0].update(on=True)),
+            ('a standings answer whose board is not the jersey standings', lambda s: (
+                s['rpc']['fn_standings_latest']['green'][0].update(position=2),
+                s['rpc']['fn_standings_latest']['green'][1].update(position=1))),
+            ('a league race placing a rider otherwise than his stage result', lambda s: s['tables']['race_results'][
+                2].update(finish_position=2)),
+            ('a rider who did not score placed among the scoring places', lambda s: s['tables']['race_results'][
+                3].update(finish_position=2)),
+            ('a CV naming a stage as another', lambda s: s['tables']['rider_cv_documents'][0]['cv']['league'][0][
+                'results'][0].update(name='Greatest London Flat')),
+            ('a CV place that is not his league race\'s', lambda s: s['tables']['rider_cv_documents'][0]['cv'][
+                'league'][0]['results'][0].update(division_position=3)),
+            ('a CV giving points his stage result did not score', lambda s: (
+                s['tables']['rider_cv_documents'][0]['cv']['league'][0]['results'][0].update(points=14),
+                s['tables']['rider_cv_documents'][0]['cv']['league'][0].update(points=22))),
+            ('a CV season whose figures are not its results', lambda s: s['tables']['rider_cv_documents'][0]['cv'][
+                'league'][0].update(wins=0)),
+            ('a CV counting more stages than his league races', lambda s: s['tables']['rider_cv_documents'][0]['cv'][
+                'totals'].update(stages=3)),
+            ('a CV contract on another salary than the contract', lambda s: s['tables']['rider_cv_documents'][0][
+                'cv']['contracts'][0].update(salary=4200)),
+            ('a CV trophy list that is not his honours', lambda s: s['tables']['rider_cv_documents'][0]['cv'][
+                'trophies'].pop()),
+            ('a trophy of a season dated after it ended', lambda s: s['tables']['team_trophies'][0].update(
+                achieved_at='@today-67d')),
+            ('a season\'s trophy dated as a calendar day', lambda s: s['tables']['rider_trophy_awards'][0].update(
+                achieved_at='2025-11-30')),
+            ('a leader jersey won after its season', lambda s: s['tables']['rider_wardrobe_items'][2]['item'].update(
+                date='@today-32dT21:00')),
+            ('a kit history dated as calendar days', lambda s: s['tables']['team_kit_history'][0].update(
+                valid_from='2025-09-01T08:00:00Z')),
+            ('a kit worn from before its rider joined', lambda s: s['tables']['rider_wardrobe_items'][1][
+                'item'].update({'from': '@today-240dT10:00'})),
+            ('a kit worn from before it came in', lambda s: (
+                s['tables']['team_kit_history'][0].update(valid_to='@today-150dT08:00'),
+                s['tables']['team_kit_history'][1].update(valid_from='@today-150dT08:00'),
+                s['tables']['rider_wardrobe_items'][0]['item'].update({'from': '@today-150dT08:00'}))),
+            ('an account that raced with no kit in its wardrobe', lambda s: s['tables']['rider_wardrobe_items'].pop(1)),
+            ('a message looking back on a stage still to come', lambda s: s['tables']['messages'][0].update(
+                body='The break on stage two was perfectly timed.')),
+            ('a line-up notice for a stage already raced', lambda s: s['tables']['notifications'][0].update(
+                body='You start Stage 1 for your team.')),
+            ('a climber asking for the sprint', lambda s: s['tables']['messages'][1].update(
+                body='Can I ride for the sprint points next stage?')),
+            ('an offer pitching a climber\'s sprint', lambda s: s['tables']['transfer_offers'][0].update(
+                message='We want your sprint on the cobbles.')),
         ]
         for name, change in cases:
             with self.subTest(name):
                 seed = copy.deepcopy(small_seed())
                 change(seed['demo_league.json'])
                 found = agreement.disagreements(seed)
+                self.assertEqual(len(found), 1, found)
+
+    def test_each_course_and_account_disagreement_is_named(self):
+        seed = with_courses_and_accounts(small_seed())
+        self.assertEqual(agreement.disagreements(seed), [])
+        plan = lambda s: s['tables']['team_stage_plans'][0]['published']  # noqa: E731
+        cases = [
+            ('a stage climbing other than its laps of its route', lambda s: s['tables']['stages'][1].update(
+                elevation_m=250)),
+            ('a card repeating another distance', lambda s: s['rpc_cases']['fn_stage_cards'][0]['result']['cards'][
+                0].update(distance_km=22)),
+            ('a route listed again under another id', lambda s: s['tables']['zwift_routes'].append(
+                {'id': '46000000-0000-4000-8000-000000000004', 'world': 'Yorkshire', 'name': 'Royal Pump Room 8',
+                 'distance_km': 21.5, 'elevation_m': 250})),
+            ('a sprint away from its segment', lambda s: plan(s)['key_moments'][0].update(km=8.2, km_mark='km 8.2')),
+            ('a moment beyond the finish', lambda s: plan(s)['key_moments'][1].update(km=22.5)),
+            ('a km mark that is not its km', lambda s: plan(s)['key_moments'][0].update(km_mark='km 13.0')),
+            ('a finish short of the course', lambda s: plan(s)['key_moments'][2].update(km=10.9)),
+            ('a phase starting beyond the finish', lambda s: plan(s)['phases'][0].update(trigger_value='22')),
+            ('an account verified with an ID its rider lacks', lambda s: s['rpc_cases']['fn_my_zwift_status'][
+                1].update(result={'status': 'verified', 'zwift_id': 5530291})),
+            ('a board listing a rider with a Zwift ID he lacks', lambda s: s['tables']['lineup_boards'][0]['riders'][
+                1].update(has_zwift_id=True)),
+            ('the race desk counting riders without a Zwift ID wrong', lambda s: s['tables']['team_week_readiness'][
+                0].update(no_zwift_id=3)),
+            ('a journey asking a linked rider to link', lambda s: s['tables']['journeys'][0]['tracks'][0]['steps'][
+                -1].update(status='next')),
+            ('a claim of an ID its rider does not hold', lambda s: s['tables']['zwift_id_claims'][2].update(
+                zwift_id=5345678)),
+            ('a line-up over its places', lambda s: s['tables']['stage_lineups'][0]['picks'][2].update(
+                reserve=False)),
+            ('an export stating a size of its own', lambda s: s['tables']['data_export_jobs'][0].update(
+                byte_size=2411724)),
+        ]
+        for name, change in cases:
+            with self.subTest(name):
+                changed = copy.deepcopy(seed)
+                change(changed['demo_league.json'])
+                found = agreement.disagreements(changed)
                 self.assertEqual(len(found), 1, found)
 
     def test_the_generated_seed_agrees(self):

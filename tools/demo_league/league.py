@@ -7,6 +7,7 @@ now, "@today-21dT19:00" a day from today at a UTC time, "@today-23d" that day
 at midnight. The story is told as of the evening Stage 4 is raced: three
 stages are raced, the fourth starts in 45 minutes.
 """
+import functools
 import json
 import os
 
@@ -28,17 +29,74 @@ SEASON = {
     'end': '@today+95d',
 }
 
+@functools.lru_cache(maxsize=None)
+def template_tables():
+    """The templates' tables as (file, tables), the main file first, then the
+    overlays in name order; read once."""
+    folder = os.path.join(HERE, 'templates', 'demo_league.d')
+    paths = [os.path.join(HERE, 'templates', 'demo_league.json')]
+    paths += [os.path.join(folder, n) for n in sorted(os.listdir(folder)) if n.endswith('.json')]
+    out = []
+    for path in paths:
+        with open(path, encoding='utf-8') as f:
+            out.append((path, json.load(f).get('tables', {})))
+    return out
+
+
+def template_rows(table):
+    """Every row of a table in the templates, in the order the backend merges them."""
+    return [row for _, tables in template_tables() for row in tables.get(table, [])]
+
+
+# The stages' courses. A stage rides a Zwift route's lead-in once and its lap
+# `laps` times; the routes' own facts (a lap's length and climbing, the
+# lead-in's, the recorded profile) are their rows of "zwift_routes" in the
+# templates. The stage page draws that course, so a stage's distance and
+# climbing are worked out from it here, and every page that shows them (the
+# stage row, the cards, the briefing, the races of its divisions, the race
+# plan's moments) reads them here.
+LAPS = {1: 6, 2: 1, 3: 3, 4: 2, 5: 1, 6: 2, 7: 1, 8: 1}
+
+
+def route(route_id):
+    return next(r for r in template_rows('zwift_routes') if r['id'] == route_id)
+
+
+def course(route_id, laps):
+    """A course's length in km (one decimal, as the stage row keeps it) and
+    its climbing in metres."""
+    r = route(route_id)
+    km = (r.get('lead_in_km') or 0) + laps * r['distance_km']
+    return round(km, 1), round((r.get('lead_in_m') or 0) + laps * r['elevation_m'])
+
+
+def segment_km(stage, ord_, lap):
+    """Where a segment of a stage's route starts on a lap, from the race
+    start: a segment inside the lead-in comes once, on the first lap."""
+    route_id = next(s[2] for s in STAGES if s[0] == stage)
+    r = route(route_id)
+    segment = next(s for s in template_rows('zwift_route_segments') if s['route_id'] == route_id and s['ord'] == ord_)
+    lead = r.get('lead_in_km') or 0
+    if lead > 0 and segment['to_km'] <= lead + 1e-9:
+        lap = 1
+    lap = min(max(lap, 1), LAPS[stage])
+    return round(segment['from_km'] + (lap - 1) * r['distance_km'], 3)
+
+
 # In racing order. `when` is the start; the next stage starts 45 minutes from now.
 STAGES = [
     # number, name, Zwift route id, world, km, climbing m, terrain, kind, when, raced
-    (1, 'Volcano Circuit', 9001, 'Watopia', 24.1, 180, 'flat', 'flat', '@today-21dT19:00', True),
-    (2, 'UCI Worlds', 9005, 'Richmond', 16.2, 160, 'hilly', 'hilly', '@today-14dT19:00', True),
-    (3, 'Innsbruckring', 9006, 'Innsbruck', 23.6, 390, 'hilly', 'hilly', '@today-7dT19:00', True),
-    (4, 'Royal Pump Room 8', 9007, 'Yorkshire', 21.5, 250, 'hilly', 'team_time_trial', '@now+45m', False),
-    (5, 'Alpe du Zwift', 9008, 'Watopia', 12.2, 1036, 'mountain', 'mountainous', '@today+7dT19:00', False),
-    (6, 'Greater London Flat', 9009, 'London', 14.7, 95, 'flat', 'flat', '@today+14dT19:00', False),
-    (7, 'Casse-Pattes', 9010, 'France', 28.3, 410, 'hilly', 'hilly', '@today+21dT19:00', False),
-    (8, 'Neokyo All-Nighter', 9011, 'Makuri Islands', 25.9, 140, 'flat', 'flat', '@today+28dT19:00', False),
+    (n, name, route_id, world, *course(route_id, LAPS[n]), terrain, kind, when, raced)
+    for n, name, route_id, world, terrain, kind, when, raced in [
+        (1, 'Volcano Circuit', 9001, 'Watopia', 'flat', 'flat', '@today-21dT19:00', True),
+        (2, 'UCI Worlds', 9005, 'Richmond', 'hilly', 'hilly', '@today-14dT19:00', True),
+        (3, 'Innsbruckring', 9006, 'Innsbruck', 'hilly', 'hilly', '@today-7dT19:00', True),
+        (4, 'Royal Pump Room 8', 9007, 'Yorkshire', 'hilly', 'team_time_trial', '@now+45m', False),
+        (5, 'Alpe du Zwift', 9008, 'Watopia', 'mountain', 'mountainous', '@today+7dT19:00', False),
+        (6, 'Greater London Flat', 9009, 'London', 'flat', 'flat', '@today+14dT19:00', False),
+        (7, 'Casse-Pattes', 9010, 'France', 'hilly', 'hilly', '@today+21dT19:00', False),
+        (8, 'Neokyo All-Nighter', 9011, 'Makuri Islands', 'flat', 'flat', '@today+28dT19:00', False),
+    ]
 ]
 
 HARBOUR_FLYERS = '30000000-0000-4000-8000-000000000001'
@@ -114,8 +172,8 @@ ANSWERED_AT = '@today-5dT18:00'
 
 # The line-ups Harbour Flyers keep for the coming stages: the most starters
 # and reserves the league allows, the state, and the picks in order (rider,
-# reserve?, race role, instructions). Stage 6's draft was saved before the
-# league lowered its starters to 4.
+# reserve?, race role, instructions). A line-up holds no more picks than its
+# places: Stage 6 races with 4 starters and 1 reserve.
 LINEUPS = {
     4: {'starters': 8, 'reserves': 2, 'state': 'submitted', 'deadline': '@now+15m',
         'picks': [(CLEO, False, 'leader', 'Save it for the last climb'),
@@ -128,8 +186,7 @@ LINEUPS = {
                   (MARA, False, None, None)]},
     6: {'starters': 4, 'reserves': 1, 'state': 'draft', 'deadline': None,
         'picks': [(BEN, False, 'sprinter', None), (CLEO, False, 'leader', None), (ELIN, False, None, None),
-                  (MARA, False, 'road_captain', None), (TOMAS, False, None, None), (DARIO, False, None, None),
-                  (FELIX, True, None, None)]},
+                  (MARA, False, 'road_captain', None), (TOMAS, True, None, None)]},
 }
 
 
@@ -171,7 +228,7 @@ DRAFTS = {8}
 
 # The columns only the race builder's editor fills in, written out on the
 # draft it is still editing.
-DRAFT_COLUMNS = {'zwiftpower_event_id': None, 'no_results': False, 'laps': 1, 'route_url': None,
+DRAFT_COLUMNS = {'zwiftpower_event_id': None, 'no_results': False, 'route_url': None,
                  'description': 'The last stage: a fast night loop in Neokyo, mapped once the divisions are set.'}
 
 
@@ -209,7 +266,7 @@ def stage_rows():
         'route_name': name, 'stage_type': kind, 'race_date': when,
         'lineup_deadline': LINEUPS.get(n, {}).get('deadline'),
         'status': stage_status(n), 'world': world, 'distance_km': km,
-        'elevation_m': climb, 'terrain': terrain,
+        'elevation_m': climb, 'laps': LAPS[n], 'terrain': terrain,
         'published_at': None if n in DRAFTS else CALENDAR_PUBLISHED,
         'cancelled_at': CANCELLED.get(n, (None, None))[0], 'cancel_reason': CANCELLED.get(n, (None, None))[1],
         'scored_at': when.replace('T19:00', 'T22:00') if raced else None,
@@ -220,14 +277,7 @@ def stage_rows():
 def results():
     """The running season's stage results as the templates hold them (the main
     seed's and the overlays'): every team's season points are their sum."""
-    rows = []
-    folder = os.path.join(HERE, 'templates', 'demo_league.d')
-    paths = [os.path.join(HERE, 'templates', 'demo_league.json')]
-    paths += [os.path.join(folder, n) for n in sorted(os.listdir(folder)) if n.endswith('.json')]
-    for path in paths:
-        with open(path, encoding='utf-8') as f:
-            rows += json.load(f).get('tables', {}).get('stage_results', [])
-    return [r for r in rows if r.get('season_id', SEASON['id']) == SEASON['id']]
+    return [r for r in template_rows('stage_results') if r.get('season_id', SEASON['id']) == SEASON['id']]
 
 
 def season_points(team):
@@ -238,7 +288,12 @@ def ledger():
     """The credit ledger's rows, kept with the economy's other rows."""
     path = os.path.join(HERE, 'templates', 'demo_league.d', 'economy.json')
     with open(path, encoding='utf-8') as f:
-        return json.load(f)['tables']['credit_ledger']
+        rows = json.load(f)['tables']['credit_ledger']
+    # The prizes are paid as the league races finished (prize_rows).
+    return [r for r in rows if isinstance(r, dict)] + (prize_rows() if PRIZE_ROWS in rows else [])
+
+
+PRIZE_ROWS = '{{...harbour.prize_rows}}'
 
 
 def day_order(ts):
@@ -329,8 +384,9 @@ def today_items():
     stage = 4
     lineup = LINEUPS[stage]
     done = lineup['state'] == 'submitted'
+    # The line-up's item names its stage: the backend lists it only until that stage's line-up locks.
     items = [{'rider_id': MARA, 'item_key': 'lineup-stage-%d' % stage, 'tier': 'urgent',  # the stage starts within the hour
-              'icon_key': 'lineup',
+              'lineup_stage_id': stage_id(stage), 'icon_key': 'lineup',
               'title': 'Line-up for Stage %d is %s' % (stage, 'submitted' if done else 'due'),
               'subtitle': 'It locks 30 minutes before the start' if done else 'Submit before it locks',
               'cta_label': 'Open line-up', 'cta_route': '/my-team', 'sort_at': '@today+8dT18:00'}]
@@ -354,13 +410,18 @@ def stage_cards(mine):
     with the weekday race of the week between them."""
     cards = []
     for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES:
-        if raced:
+        # A draft is not on the league's calendar yet; a stage called off
+        # stays on it, marked so, with the reason.
+        if raced or n in DRAFTS:
             continue
         lineup = LINEUPS.get(n, {})
-        cards.append({'kind': 'stage', 'id': stage_id(n), 'name': name, 'stage_number': n, 'starts_at': when,
-                      'lineup_deadline': lineup.get('deadline'), 'world': world, 'route_name': name,
-                      'distance_km': km, 'state': stage_status(n),
-                      'mine': mine, 'season_id': SEASON['id'], 'season_name': SEASON['name'], 'stage_type': kind})
+        card = {'kind': 'stage', 'id': stage_id(n), 'name': name, 'stage_number': n, 'starts_at': when,
+                'lineup_deadline': lineup.get('deadline'), 'world': world, 'route_name': name,
+                'distance_km': km, 'state': 'cancelled' if n in CANCELLED else stage_status(n),
+                'mine': mine, 'season_id': SEASON['id'], 'season_name': SEASON['name'], 'stage_type': kind}
+        if n in CANCELLED:
+            card['cancel_reason'] = CANCELLED[n][1]
+        cards.append(card)
         if n == 5:
             cards.append({'kind': 'weekday', 'id': '41000000-0000-4000-8000-000000000001', 'name': 'Tempo Tuesday',
                           'starts_at': '@today+12dT18:30', 'world': 'Richmond', 'route_name': 'UCI Worlds',
@@ -368,9 +429,33 @@ def stage_cards(mine):
     return cards
 
 
-# The riders whose accounts carry a Zwift ID, and those linked on Discord
-# (the riders table and team_discord.json say the same).
-HAS_ZWIFT_ID = {MARA}
+# The riders' Zwift IDs; a rider missing has none. The riders table, each
+# account's own status, the line-up boards, the race desk's count, the
+# journeys, the invitations by Zwift ID and the admins' checks read them
+# here. The manager's and the rider's IDs are checked (Tomas Reyes' results
+# count through his); the newcomer has not linked his yet. Leon Okafor's,
+# Greta Larsen's and Hugo Costa's came in with the checks the admins run, and
+# Cleo Petit holds the ID Dario Gallo says is his.
+GRETA = '50000000-0000-4000-8000-000000000006'
+HUGO = '50000000-0000-4000-8000-000000000007'
+LEON = '50000000-0000-4000-8000-00000000000b'
+UMA = '50000000-0000-4000-8000-000000000031'
+ZWIFT_IDS = {MARA: 4012345, TOMAS: 5530291, BEN: 5234567, UMA: 5345678, CLEO: 5612044, GRETA: 5623107,
+             HUGO: 5634219, LEON: 5645330}
+# How each demo account's Zwift ID stands: checked, waiting for a check, or none.
+ZWIFT_STATES = {MARA: 'verified', TOMAS: 'verified', INES: 'none'}
+
+
+def zwift_status(rider):
+    """What the account's Zwift ID card reads for a rider (fn_my_zwift_status)."""
+    zwift_id = ZWIFT_IDS.get(rider)
+    return {'status': ZWIFT_STATES[rider] if zwift_id else 'none', 'zwift_id': zwift_id, 'disputed': False,
+            'held_results': 0, 'checks': []}
+
+
+# The team's riders whose profile carries a Zwift ID (the race desk counts the
+# others), and those linked on Discord (team_discord.json says the same).
+HAS_ZWIFT_ID = {r for r in HARBOUR_RIDERS if r in ZWIFT_IDS}
 ON_DISCORD = {MARA}
 
 
@@ -501,20 +586,343 @@ def gc_facts():
     return out
 
 
+def standings_boards(division):
+    """The jersey boards the standings answer gives a division: the jersey
+    standings after its latest raced stage, in their places, as the league
+    home and the stage pages read those rows."""
+    names = {r['id']: r['display_name'] for r in template_file_rows('demo_league.json', 'riders')}
+    teams = {t['id']: t['name'] for t in template_file_rows('demo_league.json', 'teams')}
+    team_of = {r['rider_id']: r['team_id'] for r in template_file_rows('demo_league.json', 'team_riders')}
+    gc = gc_facts()
+    after = stage_id(max(s[0] for s in STAGES if s[9]))
+    boards = {}
+    for jersey in ('yellow', 'green', 'red'):
+        rows = [r for r in template_file_rows('demo_league.json', 'jersey_standings')
+                if r.get('season_id') == SEASON['id'] and r.get('division_id') == division
+                and r.get('after_stage_id') == after and r.get('jersey') == jersey]
+        board = []
+        for r in sorted(rows, key=lambda r: r['position']):
+            value = r['total_value']
+            if isinstance(value, str):  # a yellow total: "{{gc3.<rider>}}"
+                value = gc[value.strip('{}')]
+            board.append({'rider_id': r['rider_id'], 'display_name': names[r['rider_id']],
+                          'team_id': team_of[r['rider_id']], 'team_name': teams[team_of[r['rider_id']]],
+                          'total_value': value, 'position': r['position']})
+        boards[jersey] = board
+    return boards
+
+
+# ---------------------------------------------------------------------------
+# The stages of the finished season and how the league raced them. A stage is
+# raced as one league race a division (the race_results the career page and
+# its export list); its finish order is the stage's results (the places that
+# score) and then the rest of the division's field. Every demo rider's CV,
+# career page, export and wardrobe read their places from here.
+
+# Season 3's stages, inside its dates: number, name, Zwift route id, world,
+# km, climbing m, terrain, kind, start.
+PREVIOUS_STAGES = [
+    (1, 'Volcano Circuit', 9001, 'Watopia', 24.1, 180, 'flat', 'flat', '@today-199dT19:00'),
+    (2, 'Coastal Classic', 9013, 'Watopia', 31.8, 320, 'rolling', 'hilly', '@today-164dT19:00'),
+    (3, 'Alpe du Zwift', 9008, 'Watopia', 12.2, 1036, 'mountain', 'mountainous', '@today-115dT19:00'),
+]
+
+
+def previous_stage_id(number):
+    return '40000000-0000-4000-8000-0000000000a%d' % number
+
+
+def previous_stage_rows():
+    return [{'id': previous_stage_id(n), 'route_id': route, 'season_id': PREVIOUS_SEASON['id'], 'stage_number': n,
+             'name': name, 'route_name': name, 'stage_type': kind, 'race_date': when, 'status': 'completed',
+             'world': world, 'distance_km': km, 'elevation_m': climb, 'terrain': terrain, 'cancelled_at': None}
+            for n, name, route, world, km, climb, terrain, kind, when in PREVIOUS_STAGES]
+
+
+def evening(when, hour):
+    """A stage's start ("@today-7dT19:00") moved to another hour that evening."""
+    return when.split('T')[0] + 'T' + hour
+
+
+# The league race of each raced stage in the Pro Division (its prize pool
+# pays the first five), by stage number.
+PRO_PRIZES = [1200, 800, 500, 300, 200]
+
+
+def league_race_id(stage, previous=False):
+    return '71000000-0000-4000-8000-0000000000%s%d1' % ('a' if previous else '', stage)
+
+
+def template_file_rows(name, table):
+    """The rows of a table in one template file."""
+    path = os.path.join(HERE, 'templates', name)
+    with open(path, encoding='utf-8') as f:
+        return json.load(f).get('tables', {}).get(table, [])
+
+
+def division_field(division):
+    """The riders of a division's teams this season, in roster order."""
+    teams = {t['id'] for t in template_file_rows('demo_league.json', 'teams') if t.get('division_id') == division}
+    return [(r['rider_id'], r['team_id']) for r in template_file_rows('demo_league.json', 'team_riders')
+            if r['team_id'] in teams and r.get('season_id') == SEASON['id']]
+
+
+def finish_order(stage, division):
+    """A raced stage's finish in one division: (rider, team, place or None,
+    seconds or None). The stage results give the places that score; the rest
+    of the field follows in roster order, and a rider who did not finish
+    has no place."""
+    rows = [r for r in results() if r.get('stage_id') == stage_id(stage) and r.get('division_id') == division]
+    # Rows the race builder could not match to a rider keep their places.
+    taken = max([r['position'] for r in rows if r.get('position')] or [0])
+    rows = [r for r in rows if r.get('rider_id')]
+    placed = sorted((r for r in rows if r.get('position')), key=lambda r: r['position'])
+    out = [(r['rider_id'], r['team_id'], r['position'], r.get('time_seconds')) for r in placed]
+    seen = {r['rider_id'] for r in rows}
+    winner = placed[0].get('time_seconds') if placed else None
+    for rider, team in division_field(division):
+        if rider in seen:
+            continue
+        taken += 1
+        out.append((rider, team, taken, winner + 7 * (taken - 1) if winner else None))
+    out += [(r['rider_id'], r['team_id'], None, None) for r in rows if not r.get('position')]
+    return out
+
+
+# The demo rider's finished season with Harbour Flyers: stage, place in the
+# division, points, the leader's jerseys he held after it, and his time.
+PREVIOUS_RESULTS = {
+    TOMAS: [(1, 5, 9, [], 2655), (2, 2, 16, ['red', 'yellow'], 3391), (3, 1, 25, ['red'], 2934)],
+}
+
+
+# Who won the finished season's Pro stages the demo rider did not win, and
+# in what time (the rider won the last, as his results say).
+PREVIOUS_WINNERS = {1: ('50000000-0000-4000-8000-00000000000c', 2467),
+                    2: ('50000000-0000-4000-8000-00000000000f', 2431)}
+
+
+def route_history(route):
+    """What a stage's briefing tells of its route's races in the finished
+    season: the stage and its Pro winner."""
+    names = {r['id']: r['display_name'] for r in template_file_rows('demo_league.json', 'riders')}
+    team_of = {r['rider_id']: r['team_id'] for r in template_file_rows('demo_league.json', 'team_riders')}
+    winners = dict(PREVIOUS_WINNERS)
+    winners.update({s: (rider, seconds) for rider, stages in PREVIOUS_RESULTS.items()
+                    for s, place, points, held, seconds in stages if place == 1})
+    out = []
+    for n, name, stage_route, world, km, climb, terrain, kind, when in reversed(PREVIOUS_STAGES):
+        if stage_route != route or n not in winners:
+            continue
+        rider, seconds = winners[n]
+        out.append({'stage_id': previous_stage_id(n), 'stage_number': n, 'season_name': PREVIOUS_SEASON['name'],
+                    'race_date': when, 'winners': [{'division_name': DIVISIONS[HARBOUR_DIVISION][0],
+                                                    'rider_name': names[rider],
+                                                    'team_name': teams_by_id()[team_of[rider]]['name'],
+                                                    'finish_time_ms': seconds * 1000}]})
+    return out
+
+
+def league_race_rows():
+    """The Pro Division's league races of the finished season (the running
+    season's are economy.json's), each named as its stage."""
+    return [{'id': league_race_id(n, True), 'name': 'Stage %d \u00b7 %s \u00b7 Pro' % (n, name), 'tier': 'league',
+             'scheduled_at': when, 'division_id': HARBOUR_DIVISION, 'entry_fee_credits': 0, 'max_riders': 30,
+             'prize_pool_credits': 0, 'prize_pool_funded': False, 'prize_pool_settled_at': None,
+             'is_obligatory': True, 'min_division_tier': None, 'event_group': None, 'zp_category': 'A',
+             'zp_event_id': None, 'world': world, 'route_name': name, 'laps': 1, 'distance_km': km,
+             'elevation_m': climb, 'route_url': None, 'description': None, 'cancelled_at': None,
+             'results_recorded_at': evening(when, '20:30'), 'stage_id': previous_stage_id(n)}
+            for n, name, route, world, km, climb, terrain, kind, when in PREVIOUS_STAGES]
+
+
+# A Harbour Flyers rider who finished Stage 1 last and has since deleted his
+# account: his result stays, without a rider.
+DELETED_FINISHER = (1, HARBOUR_FLYERS)
+
+
+def league_race_results():
+    """Every league race result: the running season's Pro races as their
+    stages finished (the first five paid from the pool), and the demo rider's
+    races of the finished season."""
+    rows = []
+    for n, *_, when, raced in STAGES:
+        if not raced:
+            continue
+        order = finish_order(n, HARBOUR_DIVISION)
+        if n == DELETED_FINISHER[0]:
+            last = order[-1][3]
+            order.append((None, DELETED_FINISHER[1], len(order) + 1, last + 7 if last else None))
+        for i, (rider, team, place, seconds) in enumerate(order):
+            rows.append({'id': '72000000-0000-4000-8000-000000000%d%02d' % (n, i + 1), 'race_id': league_race_id(n),
+                         'rider_id': rider, 'finish_position': place,
+                         'finish_time_ms': seconds * 1000 if seconds else None,
+                         'prize_payout_credits': PRO_PRIZES[place - 1] if place and place <= len(PRO_PRIZES) else 0,
+                         'team_id': team, 'recorded_at': evening(when, '20:30')})
+    for rider, stages in PREVIOUS_RESULTS.items():
+        for n, place, points, jerseys, seconds in stages:
+            when = PREVIOUS_STAGES[n - 1][8]
+            rows.append({'id': '72000000-0000-4000-8000-0000000a%s%d' % (rider[-3:], n),
+                         'race_id': league_race_id(n, True), 'rider_id': rider, 'finish_position': place,
+                         'finish_time_ms': seconds * 1000, 'prize_payout_credits': 0, 'team_id': HARBOUR_FLYERS,
+                         'recorded_at': evening(when, '20:30')})
+    return rows
+
+
+# Where a stage's prize money reaches Harbour Flyers' ledger: the id each
+# stage's payouts start at, and the evening after the stage it is paid.
+PRIZE_ROWS_FROM = {1: 84, 2: 96, 3: 108}
+
+
+def prize_rows():
+    """Harbour Flyers' ledger rows for the prizes their riders won."""
+    rows = []
+    for n, first in PRIZE_ROWS_FROM.items():
+        when = next(s[8] for s in STAGES if s[0] == n)
+        paid = [r for r in league_race_results() if r['race_id'] == league_race_id(n)
+                and r['team_id'] == HARBOUR_FLYERS and r['prize_payout_credits']]
+        for i, r in enumerate(sorted(paid, key=lambda r: r['finish_position'])):
+            rows.append({'id': '74000000-0000-4000-8000-%012d' % (first + i),
+                         'ts': '@today-%ddT21:00' % (-day_order(when.split('T')[0])[0] - 1),
+                         'amount_credits': r['prize_payout_credits'], 'account_kind': 'club',
+                         'account_id': HARBOUR_FLYERS, 'reason': 'prize_payout', 'related_entity': league_race_id(n),
+                         'pair_id': None})
+    return rows
+
+
+def rider_races(rider):
+    """A rider's league races, oldest first: (season, stage number, stage id,
+    name, start, division place, points, jerseys, team)."""
+    jerseys = jersey_leaders()
+    out = []
+    for n, place, points, held, seconds in PREVIOUS_RESULTS.get(rider, []):
+        _, name, _, _, _, _, _, _, when = PREVIOUS_STAGES[n - 1]
+        out.append((PREVIOUS_SEASON, n, previous_stage_id(n), name, when, place, points, held, HARBOUR_FLYERS))
+    scored = {r['stage_id']: r for r in results() if r['rider_id'] == rider}
+    for r in league_race_results():
+        if r['rider_id'] != rider or r['race_id'] not in [league_race_id(s[0]) for s in STAGES]:
+            continue
+        n = next(s[0] for s in STAGES if league_race_id(s[0]) == r['race_id'])
+        _, name, *_, when, _ = STAGES[n - 1]
+        points = int(scored.get(stage_id(n), {}).get('points') or 0)
+        out.append((SEASON, n, stage_id(n), name, when, r['finish_position'], points,
+                    sorted(jerseys.get((stage_id(n), rider), [])), r['team_id']))
+    return out
+
+
+def jersey_leaders():
+    """Who led each jersey after each stage: {(stage id, rider): [jersey, ...]}."""
+    rows = []
+    for name in ['demo_league.json'] + ['demo_league.d/' + n for n in sorted(os.listdir(
+            os.path.join(HERE, 'templates', 'demo_league.d'))) if n.endswith('.json')]:
+        rows += template_file_rows(name, 'jersey_standings')
+    out = {}
+    for r in rows:
+        if r.get('position') == 1:
+            out.setdefault((r.get('after_stage_id'), r.get('rider_id')), []).append(r['jersey'])
+    return out
+
+
+def cv_league(rider):
+    """A CV's league seasons, newest first, from the rider's league races."""
+    seasons = []
+    for season in (SEASON, PREVIOUS_SEASON):
+        mine = [r for r in rider_races(rider) if r[0] is season]
+        if not mine:
+            continue
+        places = [r[5] for r in mine if r[5]]
+        seasons.append({
+            'season_id': season['id'], 'name': season['name'], 'stages_raced': len(mine),
+            'avg_division_position': round(sum(places) / len(places), 1) if places else None,
+            'points': sum(r[6] for r in mine), 'wins': sum(1 for r in mine if r[5] == 1),
+            'podiums': sum(1 for r in mine if r[5] and r[5] <= 3),
+            'results': [{'stage_id': sid, 'stage_number': n, 'name': name, 'race_date': when,
+                         'division': DIVISIONS[HARBOUR_DIVISION][0], 'division_position': place,
+                         'finish_position': place, 'points': points, 'team_tag': 'HBF', 'jerseys': held}
+                        for _, n, sid, name, when, place, points, held, team in mine]})
+    return seasons
+
+
+def zrl_history(rider):
+    return [r for r in template_file_rows('demo_league.d/zwift_data.json', 'zrl_rider_history') if r['rider_id'] == rider]
+
+
+def cv_totals(rider):
+    mine = rider_races(rider)
+    return {'stages': len(mine), 'wins': sum(1 for r in mine if r[5] == 1),
+            'podiums': sum(1 for r in mine if r[5] and r[5] <= 3),
+            'jersey_days': sum(1 for r in mine if r[7]), 'zrl_races': len(zrl_history(rider))}
+
+
+def career_contracts():
+    """Every contract row: the economy's, and the demo riders' earlier clubs."""
+    return contract_rows() + template_file_rows('demo_league.d/career.json', 'contracts')
+
+
+def cv_contracts(rider):
+    """A CV's contracts as the contracts table holds them, newest first."""
+    teams = teams_by_id()
+    mine = sorted((c for c in career_contracts() if c['rider_id'] == rider),
+                  key=lambda c: day_order(c['signed_at']), reverse=True)
+    out = []
+    for c in mine:
+        row = {'club_id': c['club_id'], 'club_name': teams[c['club_id']]['name'],
+               'club_tag': teams[c['club_id']].get('tag'), 'status': c['status'], 'signed_at': c['signed_at']}
+        ended = c.get('released_at') or c.get('transferred_at') or c.get('broken_at')
+        if ended:
+            row['ended_at'] = ended
+        row.update({'seasons_total': c['seasons_total'], 'salary': c['annual_salary_credits']})
+        out.append(row)
+    return out
+
+
+# Harbour Flyers' kits as their kit history dates them: the home kit they
+# had before, the home kit since before the demo riders joined, and the away
+# kit of this season. A rider wears a kit from when he joined or when it
+# came in, whichever is later.
+HARBOUR_KITS = {'old_home': ('@today-640dT08:00', '@today-250dT08:00'), 'home': ('@today-250dT08:00', None),
+                'away': ('@today-48dT10:30', None)}
+JOINED_HARBOUR = '@today-217dT10:00'
+
+
+def worn_from(kit):
+    return max(HARBOUR_KITS[kit][0], JOINED_HARBOUR, key=day_order)
+
+
+# When each CV rider joined his first team (his CV's first stint, and "rider
+# since").
+FIRST_TEAM_JOINED = {TOMAS: '@today-717dT18:00', BEN: '@today-332dT18:00'}
+
+
+def cv_milestones(rider):
+    """A CV's milestones as the rider's rows reach them: his first team and
+    contract, and the firsts of every race he finished (league and open)."""
+    contracts = [c['signed_at'] for c in career_contracts() if c['rider_id'] == rider]
+    races = [(evening(r[4], '20:30'), r[5], bool(r[7]), True) for r in rider_races(rider)]
+    races += [(r['recorded_at'], r['finish_position'], False, False)
+              for r in template_file_rows('demo_league.d/career.json', 'race_results') if r['rider_id'] == rider]
+    races.sort(key=lambda r: day_order(r[0]))
+    firsts = [('first_team_join', [FIRST_TEAM_JOINED[rider]]),
+              ('first_contract_signed', sorted(contracts, key=day_order)[:1]),
+              ('first_race_completed', [r[0] for r in races][:1]),
+              ('first_top_ten', [r[0] for r in races if r[1] and r[1] <= 10][:1]),
+              ('first_podium', [r[0] for r in races if r[1] and r[1] <= 3][:1]),
+              ('first_stage_win', [r[0] for r in races if r[3] and r[1] == 1][:1]),
+              ('first_jersey_lead', [r[0] for r in races if r[2]][:1])]
+    return [{'key': key, 'achieved_at': at[0]} for key, at in firsts if at]
+
+
 def kit_races(rider, team):
     """What a rider has raced in his team's kit, as his results record it: his
-    stage results for the team, his ZRL races, and the wins among them."""
-    folder = os.path.join(HERE, 'templates', 'demo_league.d')
-    stages = []
-    for path in [os.path.join(HERE, 'templates', 'demo_league.json')] + [
-            os.path.join(folder, n) for n in sorted(os.listdir(folder)) if n.endswith('.json')]:
-        with open(path, encoding='utf-8') as f:
-            stages += [r for r in json.load(f).get('tables', {}).get('stage_results', [])
-                       if r.get('rider_id') == rider and r.get('team_id') == team]
-    with open(os.path.join(folder, 'zwift_data.json'), encoding='utf-8') as f:
-        zrl = [r for r in json.load(f)['tables']['zrl_rider_history'] if r['rider_id'] == rider]
+    league races for the team, his ZRL races, and the wins among them."""
+    stages = [r for r in rider_races(rider) if r[8] == team]
+    zrl = [r for r in zrl_history(rider) if r.get('team_name') == teams_by_id()[team]['name']]
     return {'races': len(stages), 'zrl_races': len(zrl),
-            'wins': sum(1 for r in stages + zrl if r.get('position') == 1)}
+            'wins': sum(1 for r in stages if r[5] == 1) + sum(1 for r in zrl if r.get('position') == 1)}
+
+
+def teams_by_id():
+    return {t['id']: t for t in template_file_rows('demo_league.json', 'teams')}
 
 
 def facts():
@@ -553,9 +961,13 @@ def facts():
         'week.deadlines': week_deadlines(),
         'week.readiness': week_readiness(),
         'admin.zwift_checks': zwift_checks_waiting(),
+        'zwift.status_cases': [{'user': r, 'result': zwift_status(r)} for r in ZWIFT_STATES],
         **{'tomas.home_kit.' + k: v for k, v in kit_races(TOMAS, HARBOUR_FLYERS).items()},
+        **{'mara.home_kit.' + k: v for k, v in kit_races(MARA, HARBOUR_FLYERS).items()},
     }
     f.update({'zrs.' + rider: score for rider, score in ZRS.items()})
+    f.update({'zwift.' + rider: zwift_id for rider, zwift_id in ZWIFT_IDS.items()})
+    f.update({'zwift.has.' + rider: rider in ZWIFT_IDS for rider in HARBOUR_RIDERS})
     f.update(gc_facts())
     for team in {c['club_id'] for c in contract_rows()}:
         f['team%s.committed_salary' % team[-1]] = committed_salary(team)
@@ -580,8 +992,36 @@ def facts():
              'slot': selection(stage, pick['rider_id'])['slot'], 'reserve': pick['reserve'], 'me': False,
              'race_role': pick.get('race_role'), 'availability': effective(stage, pick['rider_id'])}
             for pick in picks(stage)]
+    for division in DIVISIONS:
+        for jersey, board in standings_boards(division).items():
+            f['standings.division%s.%s' % (division[-1], jersey)] = board
+    # The finished season's stages, the league races and the demo riders' careers.
+    f.update({'previous_season.stages': previous_stage_rows(), 'previous_season.league_races': league_race_rows(),
+              'league.race_results': league_race_results(), 'harbour.prize_rows': prize_rows()})
+    for kit, (since, until) in HARBOUR_KITS.items():
+        f.update({'harbour.kit.%s.from' % kit: since, 'harbour.kit.%s.to' % kit: until})
+    f.update({'harbour.kit.home.worn_from': worn_from('home'), 'harbour.kit.away.worn_from': worn_from('away')})
+    for n, name, route, *_ in STAGES:
+        f['stage%d.route_history' % n] = route_history(route)
+    for n, name, route, world, km, climb, terrain, kind, when in PREVIOUS_STAGES:
+        f.update({'previous_stage%d.name' % n: name, 'previous_stage%d.when' % n: when,
+                  'previous_stage%d.day' % n: when.split('T')[0]})
+    for rider in FIRST_TEAM_JOINED:
+        p = 'cv.%s.' % HARBOUR_RIDERS[rider].split()[0].lower()
+        f.update({p + 'league': cv_league(rider), p + 'totals': cv_totals(rider), p + 'contracts': cv_contracts(rider),
+                  p + 'milestones': cv_milestones(rider), p + 'joined': FIRST_TEAM_JOINED[rider]})
     for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES:
         p = 'stage%d.' % n
         f.update({p + 'number': n, p + 'name': name, p + 'world': world, p + 'km': km, p + 'when': when})
         f[p + 'status'] = stage_status(n)
+        # The stage's course: its laps and climbing, and where each segment of
+        # its route comes on each lap (a race plan's moments name them).
+        f.update({p + 'laps': LAPS[n], p + 'climb': climb})
+        for segment in template_rows('zwift_route_segments'):
+            if segment['route_id'] != route:
+                continue
+            for lap in range(1, LAPS[n] + 1):
+                at = segment_km(n, segment['ord'], lap)
+                q = p + 'segment%d.lap%d.' % (segment['ord'], lap)
+                f.update({q + 'km': at, q + 'km_mark': 'km %.1f' % at})
     return f

@@ -24,6 +24,11 @@ ValueNotifier<bool>& recoverySessionOpen() {
   return open;
 }
 
+ValueNotifier<bool>& sessionExpiredNotice() {
+  static ValueNotifier<bool> notice(false);
+  return notice;
+}
+
 bool SignInTracker::onChange(const backend::AuthChange& change) {
   using backend::AuthEvent;
   const std::optional<bool> previous = wasSignedIn_;
@@ -59,6 +64,11 @@ void AuthRevisionListener::onChange(const backend::AuthChange& change) {
   const bool fresh = tracker_.onChange(change);
   // Before the revisions rise: what they wake finds the session's kind.
   recoverySessionOpen().setValue(tracker_.inRecovery());
+  // A new start or a sign-in begins without it.
+  if (change.event == backend::AuthEvent::SignedOut)
+    sessionExpiredNotice().setValue(change.sessionRefused);
+  else if (change.event == backend::AuthEvent::InitialSession || change.event == backend::AuthEvent::SignedIn)
+    sessionExpiredNotice().setValue(false);
   if (fresh) signInRevision().setValue(signInRevision().value() + 1);
   FeatureRegistry::instance().runUserHooks(change.event);
   raiseAuthRevision();

@@ -25,6 +25,12 @@ ValueNotifier<int>& signInRevision();
 // session. Such a session only serves the reset page: nothing greets it.
 ValueNotifier<bool>& recoverySessionOpen();
 
+// Whether the last session ended because the backend refused it (a refresh
+// it refused: it no longer knows the session), not because anyone signed
+// out: true from that sign-out until the next start or sign-in (or until the
+// sign-in page has said that the session expired and the user tries again).
+ValueNotifier<bool>& sessionExpiredNotice();
+
 // Follows the last known sign-in state across auth changes, three-valued:
 // unknown until the first change, then yes or no. Signed out gives no; an
 // initial session or a sign-in gives yes with a session and no without;
@@ -44,8 +50,9 @@ class SignInTracker {
 
 // The one place that reacts to the backend session: follows the auth state
 // changes for its whole life (the latest change is replayed when it starts)
-// and, for each, sets recoverySessionOpen, raises signInRevision on a fresh
-// sign-in, runs the per-user hooks of the feature registry (a sign-out drops
+// and, for each, sets recoverySessionOpen and sessionExpiredNotice, raises
+// signInRevision on a fresh sign-in, runs the per-user hooks of the feature
+// registry (a sign-out drops
 // every user's state, the other events reload what they need) and then
 // raises authRevision. The hooks run first because the onboarding-status
 // refresh marks the status as loading before it waits, so the redirect that

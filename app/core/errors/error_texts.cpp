@@ -12,6 +12,11 @@
 
 namespace qor {
 
+namespace {
+// Also the server-text table's line for "JWT expired".
+constexpr char16_t kSessionExpired[] = u"Your session has expired. Sign in again, then try once more.";
+}  // namespace
+
 namespace errortext {
 QString generic() {
   return QStringLiteral("Something went wrong. Try again in a moment.");
@@ -24,6 +29,9 @@ QString timedOut() {
 }
 QString waiting() {
   return QStringLiteral("Waiting for connection\u2026");
+}
+QString sessionExpired() {
+  return QString::fromUtf16(kSessionExpired);
 }
 }  // namespace errortext
 
@@ -262,6 +270,30 @@ QString friendlyErrorText(const std::exception& error, RawWords words) {
 QString friendlyErrorText(const std::exception_ptr& error, RawWords words) {
   return withException(
       error, [words](const std::exception& e) { return friendlyText(e, words); }, errortext::generic());
+}
+
+bool isRefusal(const std::exception& error) {
+  const auto clientStatus = [](int status) { return status >= 400 && status < 500; };
+  if (const auto* rest = dynamic_cast<const backend::RestError*>(&error)) return clientStatus(rest->status());
+  if (const auto* fn = dynamic_cast<const backend::FunctionError*>(&error))
+    return fn->failureKind() == backend::FunctionError::Kind::Http && clientStatus(fn->status());
+  if (const auto* auth = dynamic_cast<const backend::AuthError*>(&error)) return clientStatus(auth->status());
+  if (const auto* storage = dynamic_cast<const backend::StorageError*>(&error)) {
+    // The storage server answers most refusals with HTTP 400 and the real status in its body.
+    bool ok = false;
+    const int status = storage->statusCode().toInt(&ok);
+    return clientStatus(ok ? status : storage->httpStatus());
+  }
+  return false;
+}
+
+bool isRefusal(const std::exception_ptr& error) {
+  return withException(
+      error, [](const std::exception& e) { return isRefusal(e); }, false);
+}
+
+QString failureText(const std::exception_ptr& error, const QString& fallback) {
+  return isRefusal(error) ? friendlyErrorText(error) : fallback;
 }
 
 QString loadErrorText(const std::exception_ptr& error, const QString& fallback) {

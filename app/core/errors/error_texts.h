@@ -36,7 +36,19 @@ bool isConnectionError(const std::exception& error);
 bool isDroppedConnection(const std::exception_ptr& error);
 bool isDroppedConnection(const std::exception& error);
 
-// "Waiting for connection…" while the backend cannot be reached, else the fallback.
+// Whether the backend answered and refused: any 4xx answer (a right it does
+// not grant, a row rule, a check of its own, a procedure, table or column it
+// does not have). The connection is fine; the failure is worded as what it is.
+bool isRefusal(const std::exception_ptr& error);
+bool isRefusal(const std::exception& error);
+
+// The line for a failure whose caller's own words speak of the connection
+// ("... Check your connection and try again."): a refusal in the app's error
+// texts (friendlyErrorText), anything else those words.
+QString failureText(const std::exception_ptr& error, const QString& fallback);
+
+// "Waiting for connection…" while the backend cannot be reached, else the
+// fallback (through failureText where the fallback speaks of the connection).
 QString loadErrorText(const std::exception_ptr& error, const QString& fallback);
 
 // One entry of the server-text table (exposed for tests and tools).
@@ -51,6 +63,7 @@ QString generic();         // "Something went wrong. Try again in a moment."
 QString lostConnection();  // "The connection was lost. Check your internet, then try again."
 QString timedOut();        // "The server took too long to answer. Try again in a moment."
 QString waiting();         // "Waiting for connection…"
+QString sessionExpired();  // "Your session has expired. Sign in again, then try once more."
 }  // namespace errortext
 
 }  // namespace qor

@@ -20,10 +20,19 @@ struct SeasonProgress {
   std::optional<int> completedCount;
   std::optional<LeagueSeasonPhase> phase;
   bool isPaused = false;
-  bool isEmpty = true;  // true only when there is no active season
+  bool isEmpty = true;  // true only when there is no active season (or none is known yet)
+  // False until a read has told how far the season is or that none runs:
+  // before that, nothing may be said of a season, "none running" included.
+  bool isKnown = true;
 
   // "No active season", no stages, nothing counted.
   static SeasonProgress empty() { return {}; }
+  // Empty, and not read yet.
+  static SeasonProgress unknown() {
+    SeasonProgress p;
+    p.isKnown = false;
+    return p;
+  }
 
   // The completed count when there is one, else the current stage minus 1
   // (clamped to 0 … total).

@@ -11,7 +11,7 @@
 namespace qor {
 
 ValueNotifier<SeasonProgress>& seasonProgressNotifier() {
-  static ValueNotifier<SeasonProgress> notifier{SeasonProgress::empty()};
+  static ValueNotifier<SeasonProgress> notifier{SeasonProgress::unknown()};
   return notifier;
 }
 

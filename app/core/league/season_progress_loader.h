@@ -14,7 +14,8 @@
 
 namespace qor {
 
-// The app-wide value of the current season's progress; SeasonProgress::empty at start.
+// The app-wide value of the current season's progress; SeasonProgress::unknown
+// until a refresh has read it (a failed refresh leaves the value as it was).
 ValueNotifier<SeasonProgress>& seasonProgressNotifier();
 
 // Refreshes seasonProgressNotifier from the league cache's current season

@@ -126,6 +126,9 @@ void MomentTrigger::onContext(const std::optional<TeamContext>& context) {
   }
   if (riderId_ != user) loadFarewell(user);
   riderId_ = user;
+  // A team that could not be read is no sighting: the team last seen stays
+  // what a later read is compared with.
+  if (context->teamReadFailed) return;
   startDetached(runTeamSeen(context->isTeamStaff, user, context->ownTeamId()));
 }
 

@@ -24,8 +24,8 @@ struct TeamContext;
 // nobody else would: the welcome to a new team, the farewell when the team
 // is gone, the role notes and the onboarded note. It remembers per user the
 // last team and role it saw on this device, so the first sighting of a user
-// only records them. It also fixes, once per run, when the app was opened
-// before. Main thread only.
+// only records them; a context whose team read failed is no sighting. It
+// also fixes, once per run, when the app was opened before. Main thread only.
 class MomentTrigger {
  public:
   using RosterTeamLoader = std::function<QCoro::Task<std::optional<MyRosterRow>>()>;

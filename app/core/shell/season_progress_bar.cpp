@@ -371,7 +371,11 @@ void SeasonProgressBar::rebuild() {
     content_ = nullptr;
   }
   const bool onHold = LeagueSettingsService::instance().settings().value().seasonsOnHold;
-  if (progress.isEmpty) {
+  if (!progress.isKnown) {
+    // Nothing read yet (or the reads failed): no season is told of, not even "none".
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("season-bar-unknown"));
+  } else if (progress.isEmpty) {
     if (compact_) {
       auto* none = textLine((onHold ? QStringLiteral("Seasons paused") : QStringLiteral("No season running")).toUpper(),
                             eyebrowFont(), &QorColors::textSecondary);

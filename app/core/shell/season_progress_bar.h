@@ -43,7 +43,8 @@ struct StageDotsPainter {
 // rider above them in play), and while paused the paused title and detail.
 // The compact form, for the sidebar: the title in capitals with the status
 // ("PAUSED", "PRE-SEASON", "FINAL" or "<current>/<total>") and small dots.
-// Without a season: "season-bar-none" ("season-bar-none-compact"). Follows
+// Without a season: "season-bar-none" ("season-bar-none-compact"); before
+// the progress is known, nothing ("season-bar-unknown"). Follows
 // the season progress notifier and the league settings. A stage slot opens
 // that stage through the stage opener, where the stage ids reach it.
 class SeasonProgressBar : public QWidget {

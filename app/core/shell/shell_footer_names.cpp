@@ -25,9 +25,12 @@ QString sidebarInitials(const QString& name) {
 }
 
 QString sidebarRoleLine(const std::optional<TeamContext>& context, bool viewAsRider) {
-  if (context && context->isLeagueStaff && !viewAsRider) return QStringLiteral("League Staff");
-  if (context && context->isTeamStaff) return QStringLiteral("Team Staff");
-  if (!context || !context->teamId) return QStringLiteral("Free Agent");
+  // Not loaded yet: nothing is said of the user's place.
+  if (!context) return QString();
+  if (context->isLeagueStaff && !viewAsRider) return QStringLiteral("League Staff");
+  if (context->isTeamStaff) return QStringLiteral("Team Staff");
+  // A team that could not be read, with none known before, is no "no team".
+  if (!context->teamId) return context->teamReadFailed ? QString() : QStringLiteral("Free Agent");
   return QStringLiteral("Rider");
 }
 

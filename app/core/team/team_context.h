@@ -27,6 +27,10 @@ struct TeamContext {
   bool isLeagueAdmin = false;
   std::optional<QString> viewAsTeamId;
   std::optional<QString> viewAsTeamName;
+  // The team could not be read this time: teamId is the last one known for
+  // the user (none when none was), not an answer. Nothing may read a change
+  // of team, nor "no team", from it.
+  bool teamReadFailed = false;
 
   // The keys held for the team; empty for none or an unknown team.
   QSet<QString> capabilitiesFor(const std::optional<QString>& teamId) const;

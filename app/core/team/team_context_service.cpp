@@ -194,8 +194,8 @@ QCoro::Task<TeamContextService::Loaded> TeamContextService::loadOnce(LoadTicket 
 
   bool teamError = roster.error != nullptr;
   if (teamError)
-    log(u"TeamContext",
-        u"current team read failed — no team this time, roles and capabilities kept: " + errorText(roster.error));
+    log(u"TeamContext", u"current team read failed — the last known team stays, roles and capabilities kept: " +
+                            errorText(roster.error));
 
   const bool fresh = profile.ok && roles.ok;
 
@@ -229,9 +229,18 @@ QCoro::Task<TeamContextService::Loaded> TeamContextService::loadOnce(LoadTicket 
       built.teamId = co_await sources_.ownedClubId(forceRefresh);
     } catch (...) {
       teamError = true;
-      log(u"TeamContext", u"owned club read failed — no team this time: " + errorText(std::current_exception()));
+      log(u"TeamContext",
+          u"owned club read failed — the last known team stays: " + errorText(std::current_exception()));
     }
     if (!ticket.ownerAlive()) co_return std::nullopt;
+  }
+  if (teamError) {
+    // A failed read is no answer: the team stays the last one known for the user.
+    built.teamReadFailed = true;
+    if (held_ && held_->riderId == userId)
+      built.teamId = held_->ownTeamId();
+    else if (kept)
+      built.teamId = kept->teamId;
   }
   built.isTeamStaff = built.teamId.has_value() && hasStaffCapability(built.capabilitiesByTeam.value(*built.teamId));
 
@@ -290,7 +299,8 @@ void TeamContextService::clearViewAs() {
 QCoro::Task<> TeamContextService::recoverAfterReconnect() {
   if (!SupabaseService::isAuthenticated()) co_return;
   const auto& published = context_.value();
-  const bool needed = profileIncomplete_.value() || !published || !published->capabilitiesLoaded;
+  const bool needed =
+      profileIncomplete_.value() || !published || !published->capabilitiesLoaded || published->teamReadFailed;
   if (!needed) co_return;
   try {
     co_await load({.forceRefresh = true});

@@ -27,6 +27,8 @@ struct MyRosterRow;
 // with the last good profile kept per user so a start can show a context
 // before the network answers. Only the profile and roles reads are retried
 // (4 attempts, waits of 500 ms, 1.5 s and 3 s); no failure escapes a load.
+// A failed read of the team is no answer: the context keeps the last team
+// known for the user and says its read failed (teamReadFailed).
 // Main thread only.
 class TeamContextService {
  public:
@@ -70,8 +72,8 @@ class TeamContextService {
   void clearViewAs();
 
   // The connection-recovery step: when signed in and the profile is
-  // incomplete, no context is published or its capabilities never arrived,
-  // a forced load; errors are swallowed.
+  // incomplete, no context is published, its capabilities never arrived or
+  // its team could not be read, a forced load; errors are swallowed.
   QCoro::Task<> recoverAfterReconnect();
 
   static CapabilityMap parseCapabilities(const QJsonValue& answer) { return CapabilityMap::fromAnswer(answer); }

@@ -83,6 +83,8 @@ QString zwiftIdErrorMessage(const std::exception& error) {
     return QStringLiteral("Your Zwift ID is locked because race results are linked to it. Ask an admin to change it.");
   if (raw.contains(QStringLiteral("positive number"))) return QStringLiteral("Enter your numeric Zwift ID");
   if (raw.contains(QStringLiteral("rider name"))) return plainServerMessage(raw);
+  // A refusal is said as what it is; only what never got an answer is the connection's.
+  if (isRefusal(error)) return friendlyErrorText(error);
   return QStringLiteral("Could not save. Check your connection and try again.");
 }
 

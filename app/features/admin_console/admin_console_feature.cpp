@@ -44,20 +44,32 @@ QCoro::Task<bool> supportRoleFlow(QWidget* context, QString riderId, QString nam
                                           std::move(options));
 }
 
+// The texts and options are named, not temporaries: GCC 12 destroys
+// temporaries of a co_await expression twice.
 QCoro::Task<bool> resetLookFlow(QWidget* context, QString teamId, QString name) {
   std::function<QCoro::Task<>(QString)> action = [teamId](QString reason) { return resetLook(teamId, reason); };
-  co_return co_await runLoggedAdminAction(
-      context, std::move(action), QStringLiteral("Reset look"), name + QStringLiteral("'s look was reset."),
-      QStringLiteral("The team's name style, colours, logo and kit go back to the defaults."),
-      QStringLiteral("Reset the look of ") + name, {.destructive = true, .lock = QStringLiteral("reset-look:") + teamId});
+  AdminActionOptions options{.destructive = true, .lock = QStringLiteral("reset-look:") + teamId};
+  const QString message = QStringLiteral(
+      "The name, crest and kit go back to safe defaults (for an offensive or broken look). The owner can design it "
+      "again.");
+  const QString title = QStringLiteral("Reset the look of ") + name + QStringLiteral("?");
+  const QString confirm = QStringLiteral("Reset look");
+  const QString done = QStringLiteral("Look reset");
+  co_return co_await runLoggedAdminAction(context, std::move(action), confirm, done, message, title,
+                                          std::move(options));
 }
 
 QCoro::Task<bool> dissolveFlow(QWidget* context, QString teamId, QString name) {
   std::function<QCoro::Task<>(QString)> action = [teamId](QString reason) { return dissolve(teamId, reason); };
-  co_return co_await runLoggedAdminAction(
-      context, std::move(action), QStringLiteral("Dissolve team"), name + QStringLiteral(" was dissolved."),
-      QStringLiteral("The team is dissolved for good: its riders become free agents."),
-      QStringLiteral("Dissolve ") + name, {.destructive = true, .lock = QStringLiteral("dissolve:") + teamId});
+  AdminActionOptions options{.destructive = true, .lock = QStringLiteral("dissolve:") + teamId};
+  const QString message = QStringLiteral(
+      "Its riders become free agents and the treasury is shared out, as when an owner dissolves their team. The team "
+      "is kept as dissolved (not deleted). The owner gets a Mail. This cannot be undone from the app.");
+  const QString title = QStringLiteral("Dissolve ") + name + QStringLiteral("?");
+  const QString confirm = QStringLiteral("Dissolve");
+  const QString done = QStringLiteral("Team dissolved");
+  co_return co_await runLoggedAdminAction(context, std::move(action), confirm, done, message, title,
+                                          std::move(options));
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "app/core/feature/feature_registry.h"
-#include "app/core/economy/current_user_id.h"
 #include "app/core/widgets/rider_blocks/rider_age_block_loader.h"
 #include "app/core/widgets/rider_blocks/rider_attribute_dossier_loader.h"
 #include "app/features/rider/screens/rider_contract_screen.h"
@@ -17,13 +16,14 @@ void installRiderFeature(FeatureRegistry& registry) {
     return new RiderContractScreen(*id, request.text(QStringLiteral("name")),
                                    request.text(QStringLiteral("avatarUrl")));
   });
-  // The contract page's rider blocks. The signed-in rider's own page also
-  // shows what changed in their ratings since this device last saw them.
+  // The contract page's rider blocks. Its dossier shows no change badges,
+  // not even on the rider's own page (the career page shows those), so it
+  // neither reads nor writes the device's memory of the ratings.
   RiderProfileBlocks::installDossier([](const QString& riderId, int radarSize) -> QWidget* {
     RiderAttributeDossierLoader::Options dossier;
     dossier.radarSize = radarSize;
     dossier.padding = QMargins(0, 0, 0, 20);
-    dossier.rememberChanges = currentUserIdProvider() == riderId;
+    dossier.rememberChanges = false;
     return new RiderAttributeDossierLoader(riderId, dossier);
   });
   RiderProfileBlocks::installAgeBlock(

@@ -84,7 +84,7 @@ TEST_F(OutsideLinksTest, EveryPlaceThatCannotOpenALinkShowsItsAddressToCopy) {
          settle();
          click(QStringLiteral("discord-connect-btn"));
          ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
-         EXPECT_EQ(card->phase(), DiscordLinkCard::Phase::notLinked) << "no browser: nothing to wait for";
+         EXPECT_EQ(card->phase(), DiscordLinkCard::Phase::waiting) << "no browser: it waits for a link made elsewhere";
        }},
       {"the data export's Download", "your download",
        [this] {

@@ -230,7 +230,68 @@ TEST_F(AuthRefreshTest, FatalFailureSignsOut) {
   EXPECT_FALSE(client->currentSession());
   EXPECT_FALSE(storedSession());
   EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::SignedOut});
+  EXPECT_TRUE(log.changes[0].sessionRefused) << "the backend ended it, not the user";
   EXPECT_EQ(run(client->accessToken()), QString()) << "signed out: anonymous from now on";
+}
+
+// The backend refused tokens of requests in flight: one refresh serves every
+// refusal of the session's token, a late refusal of the token that refresh
+// replaced gets the new one without another, and a token of no current
+// session gets nothing to send again with.
+TEST_F(AuthRefreshTest, RefusalsOfTheTokenShareOneRefresh) {
+  auto client = signedInClient();
+  Completer<> gate;
+  ScriptedReply held = sessionReply("access-new", "refresh-new");
+  held.gate = gate;
+  http.enqueue(std::move(held));
+
+  auto a = client->tokenAfterRefusal(QStringLiteral("access-old"));
+  auto b = client->refusedTokenHandler()(QStringLiteral("access-old"));
+  EXPECT_EQ(refreshes(), 1);
+  gate.complete();
+  EXPECT_EQ(run(std::move(a)), "access-new");
+  EXPECT_EQ(run(std::move(b)), "access-new");
+
+  EXPECT_EQ(run(client->tokenAfterRefusal(QStringLiteral("access-old"))), "access-new");
+  EXPECT_EQ(run(client->tokenAfterRefusal(QStringLiteral("someone-elses"))), QString());
+  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::TokenRefreshed});
+
+  // After a sign-out nothing is refreshed and nothing is sent again.
+  run(client->signOut());
+  EXPECT_EQ(run(client->tokenAfterRefusal(QStringLiteral("access-new"))), QString());
+  EXPECT_EQ(refreshes(), 1);
+  EXPECT_FALSE(log.changes.last().sessionRefused) << "the user signed out";
+}
+
+TEST_F(AuthRefreshTest, ARefusedTokenWhoseRefreshIsRefusedEndsTheSession) {
+  struct Case {
+    const char* name;
+    ScriptedReply refresh;
+    bool endsSession;
+  };
+  const Case cases[] = {
+      {"unknown refresh token",
+       errorReply(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found"), true},
+      {"backend unavailable", errorReply(503, "", "Service Unavailable"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto client = signedInClient();
+    http.setHandler([reply = c.refresh](const net::HttpRequest&) { return reply; });
+    EXPECT_THROW(run(client->tokenAfterRefusal(QStringLiteral("access-old"))), AuthError);
+    EXPECT_EQ(client->currentSession().has_value(), !c.endsSession);
+    EXPECT_EQ(storedSession().has_value(), !c.endsSession);
+    if (c.endsSession) {
+      ASSERT_EQ(log.events(), QList<AuthEvent>{AuthEvent::SignedOut});
+      EXPECT_TRUE(log.changes[0].sessionRefused);
+    } else {
+      EXPECT_TRUE(log.changes.isEmpty()) << "a retryable failure keeps the session";
+    }
+    http.setHandler({});
+    run(client->signOut());
+    log.changes.clear();
+  }
 }
 
 TEST_F(AuthRefreshTest, AlreadyUsedRefreshTokenKeepsAStillValidSession) {

@@ -113,6 +113,28 @@ TEST_F(FakeBackendAuthTest, AccessTokensExpireOnVirtualTime) {
   EXPECT_EQ(getUser(renewed.json()).status, 200);
 }
 
+// A new local backend knows neither the key the old session was signed with
+// nor its refresh token, and answers as the hosted one does to both.
+TEST_F(FakeBackendAuthTest, ARestartedBackendRefusesTheSessionOfBefore) {
+  backend.setTable("riders", QJsonArray{QJsonObject{{"id", 1}}});
+  const QJsonObject session = signIn("ann@example.com", "secret-1").json().toObject();
+  backend.restartAuth();
+
+  const RawResponse rest = client.request("GET", "/rest/v1/riders", {}, bearer(session)).value_or(RawResponse{});
+  EXPECT_EQ(rest.status, 401);
+  EXPECT_EQ(rest.json()["code"].toString(), "PGRST301");
+  EXPECT_EQ(backend.lastRequest().userId, QString()) << "nobody is identified by a foreign token";
+  const RawResponse refreshed =
+      post("/auth/v1/token?grant_type=refresh_token", QJsonObject{{"refresh_token", session["refresh_token"]}});
+  EXPECT_EQ(refreshed.status, 400);
+  EXPECT_EQ(refreshed.json()["code"].toString(), "refresh_token_not_found");
+
+  // The account is still there: signing in again gives a session the new backend accepts.
+  const QJsonObject again = signIn("ann@example.com", "secret-1").json().toObject();
+  EXPECT_EQ(client.request("GET", "/rest/v1/riders", {}, bearer(again))->status, 200);
+  EXPECT_EQ(backend.lastRequest().userId, annId);
+}
+
 TEST_F(FakeBackendAuthTest, SignUpWithConfirmationThenVerify) {
   EXPECT_FALSE(post("/auth/v1/signup", QJsonObject{{"email", "dan@example.com"}, {"password", "long-enough"}})
                    .json()["access_token"]

@@ -253,6 +253,29 @@ TEST_F(FakeBackendRestTest, InsertsFillTheIdAndTheDeclaredColumnDefaults) {
   EXPECT_FALSE(backend.table("log").first().toObject().contains("id"));
 }
 
+// A table whose rows do not show every column (none yet, or a row rule that
+// hides them): the ids it gives and its declared schema are its columns.
+TEST_F(FakeBackendRestTest, AnEmptyTableReturnsTheIdItGivesAndKeepsItsDeclaredSchema) {
+  backend.setTable("searches", QJsonArray{});
+  const RawResponse stored = send("POST", "/rest/v1/searches?select=id,name", QJsonObject{{"name", "Climbers"}},
+                                  {{"Prefer", "return=representation"}});
+  ASSERT_EQ(stored.status, 201) << stored.body.toStdString();
+  EXPECT_FALSE(stored.json().toArray().first().toObject().value("id").toString().isEmpty());
+
+  backend.setTable("notes", QJsonArray{});
+  backend.rest().declareColumns("notes", {"id", "rider_id", "body"});
+  EXPECT_EQ(get("/rest/v1/notes?select=id,body&rider_id=eq.r1").status, 200) << "declared columns read while empty";
+  const RawResponse unknownRead = get("/rest/v1/notes?select=id,colour");
+  EXPECT_EQ(unknownRead.status, 400);
+  EXPECT_EQ(unknownRead.json()["code"].toString(), "42703");
+  const RawResponse unknownInsert = send("POST", "/rest/v1/notes", QJsonObject{{"rider_id", "r1"}, {"colour", "red"}});
+  EXPECT_EQ(unknownInsert.status, 400);
+  EXPECT_EQ(unknownInsert.json()["code"].toString(), "PGRST204");
+  EXPECT_TRUE(backend.table("notes").isEmpty());
+  EXPECT_EQ(send("POST", "/rest/v1/notes", QJsonObject{{"rider_id", "r1"}, {"body", "x"}}).status, 201);
+  EXPECT_EQ(backend.rest().columns("notes"), (QStringList{"body", "id", "rider_id"}));
+}
+
 TEST_F(FakeBackendRestTest, UpsertsMergeOrIgnoreOnTheConflictColumns) {
   backend.setTable("prefs", QJsonArray{QJsonObject{{"user_id", "u1"}, {"key", "theme"}, {"value", "dark"}}});
   backend.rest().setPrimaryKey("prefs", {"user_id", "key"});

@@ -153,5 +153,160 @@ TEST(HeaderLayer, PassesTheInnerAnswerThrough) {
   EXPECT_EQ(test::run(r.readAll()), "busy");
 }
 
+// What the layer does with an answer to a request sent with the session's
+// token: a refusal of the token is told to the handler once and the request
+// goes again with the token it gives; anything else is the caller's answer.
+struct RefusalCase {
+  const char* name;
+  int status;
+  QJsonObject body;
+  QList<QJsonObject> later;  // answers to the request sent again
+  net::HttpHeaders given;    // the caller's own headers
+  bool streamed = false;
+  std::optional<QString> handlerGives;  // none: the handler throws (a refused refresh)
+  int handlerCalls;
+  QList<QByteArray> bearers;  // of every request sent, in order
+  int answered;               // the status the caller gets
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HeaderLayerRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+QCoro::Task<QString> refuseRefresh() {
+  co_return co_await failRefresh();
+}
+
+TEST_P(HeaderLayerRefusal, RefreshesOnceForARefusedTokenAndSendsTheRequestAgain) {
+  const RefusalCase& c = GetParam();
+  test::ScriptedHttpClient http;
+  http.enqueue(test::ScriptedReply::json(c.status, c.body));
+  for (const QJsonObject& answer : c.later)
+    http.enqueue(test::ScriptedReply::json(answer.value("status").toInt(), answer));
+  HeaderLayerClient layer(testConfig(), &http, [] { return giveToken(QStringLiteral("old-jwt")); });
+  QStringList refused;
+  layer.setRefusedTokenHandler([&refused, gives = c.handlerGives](QString token) -> QCoro::Task<QString> {
+    refused << token;
+    if (!gives) return refuseRefresh();
+    return giveToken(*gives);
+  });
+
+  auto request =
+      net::HttpRequest::plain("POST", QUrl(QStringLiteral("https://abc.example.co/rest/v1/rpc/fn")), "{}", c.given);
+  if (c.streamed) {
+    request.kind = net::HttpRequest::Kind::Streamed;
+    request.bodyGenerator = [] { return QByteArray(); };
+  }
+  net::HttpResponse response = test::run(layer.send(request));
+
+  EXPECT_EQ(refused.size(), c.handlerCalls);
+  for (const QString& token : refused) EXPECT_EQ(token, "old-jwt");
+  QList<QByteArray> bearers;
+  for (const auto& sent : http.requests()) bearers << sent.headers.valueOr("Authorization");
+  EXPECT_EQ(bearers, c.bearers);
+  for (const auto& sent : http.requests()) EXPECT_EQ(sent.body, "{}") << "sent again as it was";
+  EXPECT_EQ(response.status, c.answered);
+  // The answer's body is whole, also when the layer had to read it.
+  EXPECT_FALSE(test::run(response.readAll()).isEmpty());
+}
+
+const QJsonObject kBadSignature{{"code", "PGRST301"}, {"message", "JWSError JWSInvalidSignature"}};
+const QJsonObject kOk{{"status", 200}, {"ok", true}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeaderLayerRefusal,
+    ::testing::Values(
+        RefusalCase{"refused_then_sent_again",
+                    401,
+                    kBadSignature,
+                    {kOk},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    1,
+                    {"Bearer old-jwt", "Bearer new-jwt"},
+                    200},
+        RefusalCase{"refused_twice_is_refreshed_once",
+                    401,
+                    kBadSignature,
+                    {QJsonObject{{"status", 401}, {"code", "PGRST301"}, {"message", "again"}}},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    1,
+                    {"Bearer old-jwt", "Bearer new-jwt"},
+                    401},
+        RefusalCase{"refused_refresh_gives_the_refusal",
+                    401,
+                    kBadSignature,
+                    {},
+                    {},
+                    false,
+                    std::nullopt,
+                    1,
+                    {"Bearer old-jwt"},
+                    401},
+        RefusalCase{
+            "nothing_to_send_again_with", 401, kBadSignature, {}, {}, false, QString(), 1, {"Bearer old-jwt"}, 401},
+        RefusalCase{"storage_invalid_jwt",
+                    400,
+                    QJsonObject{{"statusCode", "403"}, {"code", "InvalidJWT"}, {"message", "invalid signature"}},
+                    {kOk},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    1,
+                    {"Bearer old-jwt", "Bearer new-jwt"},
+                    200},
+        RefusalCase{"a_forbidden_write_is_no_refusal",
+                    403,
+                    QJsonObject{{"code", "42501"}, {"message", "permission denied for table t"}},
+                    {},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    0,
+                    {"Bearer old-jwt"},
+                    403},
+        RefusalCase{"the_callers_own_token_is_its_own",
+                    401,
+                    kBadSignature,
+                    {},
+                    {{"Authorization", "Bearer service"}},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    0,
+                    {"Bearer service"},
+                    401},
+        RefusalCase{"a_streamed_body_is_not_sent_twice",
+                    401,
+                    kBadSignature,
+                    {},
+                    {},
+                    true,
+                    QStringLiteral("new-jwt"),
+                    1,
+                    {"Bearer old-jwt"},
+                    401}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeaderLayer, SignedOutRequestsAreNeverRefreshed) {
+  test::ScriptedHttpClient http;
+  http.enqueue(test::ScriptedReply::json(401, kBadSignature));
+  HeaderLayerClient layer(testConfig(), &http, [] { return giveToken(QString()); });
+  int calls = 0;
+  layer.setRefusedTokenHandler([&calls](QString) {
+    ++calls;
+    return giveToken(QStringLiteral("new-jwt"));
+  });
+  const net::HttpResponse r =
+      test::run(layer.send(net::HttpRequest::plain("GET", QUrl(QStringLiteral("https://abc.example.co/rest/v1/t")))));
+  EXPECT_EQ(r.status, 401);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(http.requests().size(), 1);
+}
+
 }  // namespace
 }  // namespace qor::backend

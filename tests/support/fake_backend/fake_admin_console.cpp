@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QSet>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -184,6 +185,28 @@ constexpr char kDissolve[] = "team.dissolve";
 constexpr char kResetLook[] = "team.reset_identity";
 constexpr char kSettle[] = "sponsor.settle";
 constexpr char kSeed[] = "economy.seed_credits";
+
+// The league's "support" role given or taken away, as the admin sheet then reads it.
+FakeReply setSupportRole(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  FakeReply reply = loggedChange<kSupportRole>(b, args, request);
+  if (reply.status != 200) return reply;
+  const QString rider = text(args, "p_rider");
+  QJsonArray rows;
+  for (const QJsonValue& v : b.table(s("rider_roles"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "rider_id") == rider && text(r, "role") == u"support" && text(r, "scope_type") == u"league") continue;
+    rows.append(r);
+  }
+  if (args.value(u"p_on").toBool())
+    rows.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                            {"rider_id", rider},
+                            {"role", "support"},
+                            {"scope_type", "league"},
+                            {"scope_id", QJsonValue::Null},
+                            {"granted_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}});
+  b.setTable(s("rider_roles"), rows);
+  return reply;
+}
 
 FakeReply setMaintenance(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
   FakeReply reply = loggedChange<kMaintenance>(b, args, request);
@@ -489,6 +512,26 @@ FakeReply retireNews(FakeBackend& b, const QJsonObject& args, const FakeRequest&
   return FakeReply::json(QJsonValue::Null);
 }
 
+// The edge function "admin-auth-mail" ({"rider_id", "kind", "reason"}): a
+// league admin has the account's sign-up confirmation ("signup") or password
+// reset ("recovery") sent again, with a reason for the admin log.
+FakeReply authMail(FakeBackend& b, const FakeRequest& request) {
+  const auto fail = [](int status, const char* message) {
+    return FakeReply::json(QJsonObject{{"error", s(message)}}, status);
+  };
+  if (request.method != "POST") return fail(405, "method not allowed");
+  if (!fakeIsLeagueAdmin(fakeLeagueRoles(b, request.userId))) return fail(403, "league admins only");
+  const QJsonObject body = request.json().toObject();
+  const QString rider = body.value(u"rider_id").toString();
+  const QString kind = body.value(u"kind").toString();
+  const QString reason = body.value(u"reason").toString().trimmed();
+  if (kind != u"signup" && kind != u"recovery") return fail(400, "kind must be signup or recovery");
+  if (reason.isEmpty()) return fail(400, "a reason is required");
+  if (rider.isEmpty() || !b.auth().sendEmailTo(kind, rider)) return fail(404, "no account for that rider");
+  audit(b, request, s("auth_mail.") + kind, QJsonObject{{"rider_id", rider}}, reason);
+  return FakeReply::json(QJsonObject{{"sent", true}});
+}
+
 }  // namespace
 
 void installFakeAdminConsole(FakeBackend& backend) {
@@ -506,7 +549,7 @@ void installFakeAdminConsole(FakeBackend& backend) {
   backend.installProcedure("fn_admin_call_keys", &adminCallKeys);
   backend.installProcedure("fn_admin_revoke_call_key", &revokeCallKey);
   backend.installProcedure("fn_admin_nudge_zwift_ids", &nudgeZwiftIds);
-  backend.installProcedure("fn_admin_set_support_role", &loggedChange<kSupportRole>);
+  backend.installProcedure("fn_admin_set_support_role", &setSupportRole);
   backend.installProcedure("fn_admin_dissolve_team", &loggedChange<kDissolve>);
   backend.installProcedure("fn_admin_reset_team_identity", &loggedChange<kResetLook>);
   backend.installProcedure("fn_admin_settle_sponsors", &loggedChange<kSettle>);
@@ -517,6 +560,10 @@ void installFakeAdminConsole(FakeBackend& backend) {
   // The row rules of the settings and the news: a write of anyone else
   // changes nothing (an update finds no row it may touch, an insert is refused).
   FakeBackend* b = &backend;
+  backend.rest().declareColumns(s("qor_news"), {s("id"), s("title"), s("category"), s("body"), s("author_id"),
+                                                s("published_at")});
+  if (!backend.functions().has(s("admin-auth-mail")))
+    backend.onFunction(s("admin-auth-mail"), [b](const FakeRequest& request) { return authMail(*b, request); });
   backend.onRoute("PATCH", s("/rest/v1/league_settings"), [b](const FakeRequest& request) -> std::optional<FakeReply> {
     if (fakeIsLeagueAdmin(fakeLeagueRoles(*b, request.userId))) return std::nullopt;
     return FakeReply::json(QJsonArray{});

@@ -23,7 +23,9 @@ class FakeBackend;
 //   "fn_admin_set_support_role", "fn_admin_dissolve_team",
 //   "fn_admin_reset_team_identity", "fn_admin_settle_sponsors" and
 //   "fn_admin_seed_credits". Every change needs a non-blank p_reason (22023)
-//   and is written to the admin log with it.
+//   and is written to the admin log with it. "fn_admin_set_support_role"
+//   also gives or takes away the rider's league-scope "support" row of
+//   "rider_roles".
 // - "fn_admin_app_flags" (league admins) over "app_flags" (key, enabled,
 //   note, updated_at, changed_by); "fn_admin_set_app_flag" writes a row.
 // - "fn_admin_jobs_health" (league staff) over "admin_jobs"; run now (a
@@ -45,6 +47,12 @@ class FakeBackend;
 // - Row rules: an update of "league_settings" by anyone but a league admin
 //   finds no row (an empty answer), an insert is refused (42501); an insert
 //   into "qor_news" needs league staff but not support alone (42501).
+// - The edge function "admin-auth-mail" ({"rider_id", "kind" "signup" or
+//   "recovery", "reason"}; league admins, else 403): sends the account that
+//   message again (FakeAuth's sent e-mails) and logs it with the reason; a
+//   blank reason or another kind is 400, a rider without an account 404.
+// - The news's "author_id" and the columns its rows may leave out are the
+//   table's schema.
 void installFakeAdminConsole(FakeBackend& backend);
 
 }  // namespace qor::test

@@ -437,6 +437,10 @@ FakeReply ingestZrlStandings(FakeBackend& b, const QJsonObject& args, const Fake
 }  // namespace
 
 void installFakeAdminOps(FakeBackend& backend) {
+  // The hand entry of ZRL results lists the rounds with their team's name.
+  if (!backend.rest().embeds(QStringLiteral("team_events")).contains(QStringLiteral("teams")))
+    backend.rest().joinEmbed(QStringLiteral("team_events"), QStringLiteral("teams"), QStringLiteral("team_id"),
+                             QStringLiteral("id"), false);
   backend.installProcedure("fn_admin_ingest_zrl_results", &ingestZrlResults);
   backend.installProcedure("fn_admin_ingest_zrl_standings", &ingestZrlStandings);
   backend.installProcedure("fn_admin_honours", &honours);

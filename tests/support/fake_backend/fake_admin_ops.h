@@ -35,6 +35,7 @@ class FakeBackend;
 //   finish_position; a real run replaces the race's rows) and
 //   "fn_admin_ingest_zrl_standings" (p_season, p_rows, p_reason, p_dry_run:
 //   places 1-3 of known teams get cups, unknown team names are listed).
+// "team_events" embeds its team ("teams", by "team_id") for the ZRL hand entry.
 void installFakeAdminOps(FakeBackend& backend);
 
 }  // namespace qor::test

@@ -193,6 +193,13 @@ void FakeAuth::revokeSessions(const QString& userId) {
   }
 }
 
+void FakeAuth::forgetSessions() {
+  sessions_.clear();
+  refreshTokens_.clear();
+  usedRefreshTokens_.clear();
+  flowStates_.clear();
+}
+
 bool FakeAuth::hasOpenSession(const QString& userId) const {
   for (const Session& s : sessions_)
     if (s.userId == userId && !s.revoked) return true;
@@ -220,6 +227,13 @@ void FakeAuth::sendEmail(const QString& type, const FakeUser& user, const QStrin
   if (!challenge.isEmpty()) email.authCode = issueAuthCode(user.id, challenge, recovery);
   emails_.append(email);
   if (emailObserver_) emailObserver_(email);
+}
+
+bool FakeAuth::sendEmailTo(const QString& type, const QString& userId) {
+  const auto it = users_.constFind(userId);
+  if (it == users_.constEnd()) return false;
+  sendEmail(type, *it, {}, type == u"recovery", {});
+  return true;
 }
 
 FakeReply FakeAuth::handle(const FakeRequest& request, const QString& subpath) {

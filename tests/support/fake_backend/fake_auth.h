@@ -65,16 +65,30 @@ class FakeAuth {
   QJsonObject createSession(const QString& userId);
   // Ends every session of a user: their refresh tokens and /user calls fail from now on.
   void revokeSessions(const QString& userId);
+  // Forgets every session, refresh token and pending link code, as a new
+  // backend knows none of them; the accounts stay.
+  void forgetSessions();
   // Whether a client is signed in as the user: a session of theirs that no
   // sign-out or revocation has ended (an app closed without signing out
   // keeps its session, as the hosted backend does).
   bool hasOpenSession(const QString& userId) const;
+  // The local backend plays the demo's other people, but only people no
+  // client is signed in as: whoever is signed in acts for himself, and an
+  // account that signs out is played again. Every bot of the demo (race
+  // calls, briefing presenter, direct-message replies, team radio) asks this.
+  bool demoMayPlay(const QString& userId) const { return !hasOpenSession(userId); }
+  // An account of this backend that the demo may act as (send a call, answer
+  // one, present a briefing).
+  bool demoMayActAs(const QString& userId) const { return user(userId).has_value() && demoMayPlay(userId); }
   // A PKCE auth code for a user, as a provider callback or e-mail link would carry.
   QString issueAuthCode(const QString& userId, const QString& codeChallenge, bool recovery = false);
 
   // Told of every message as it is "sent" (a standalone server shows the codes in its log).
   void setEmailObserver(std::function<void(const FakeEmail&)> observer) { emailObserver_ = std::move(observer); }
   const QList<FakeEmail>& sentEmails() const { return emails_; }
+  // Sends the user the message of `type` ("signup" or "recovery") as if they
+  // had asked for it (an operator's resend); false for an unknown user.
+  bool sendEmailTo(const QString& type, const QString& userId);
   void clearSentEmails() { emails_.clear(); }
 
   // Answers /auth/v1/<subpath>.

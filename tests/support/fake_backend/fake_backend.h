@@ -81,6 +81,18 @@ class FakeBackend : public QObject {
   }
   void setTokenLifetime(int seconds) { auth_.setTokenLifetime(seconds); }
   FakeAuth& auth() { return auth_; }
+  const FakeAuth& auth() const { return auth_; }
+  // What a new local backend is to a client that signed in to the last one:
+  // a new signing key (the access tokens it holds are refused: PGRST301) and
+  // no session of before (its refresh token is unknown:
+  // refresh_token_not_found). Accounts and data stay, as the seed makes them again.
+  void restartAuth() {
+    rotateSigningKey();
+    auth_.forgetSessions();
+  }
+  // Signs access tokens with a new key: those issued before are refused
+  // (PGRST301) while their sessions can still be refreshed.
+  void rotateSigningKey() { jwt_.rotateKey(); }
   // Whether REST, storage and functions reject expired or foreign access tokens (on by default).
   void setCheckTokens(bool on) { checkTokens_ = on; }
 
@@ -93,6 +105,12 @@ class FakeBackend : public QObject {
   // Routes are tried in the order added, before everything else; an empty method matches any.
   void onRoute(const QByteArray& method, const QString& pathPrefix, RouteHandler handler);
   void clearRoutes() { routes_.clear(); }
+  // The path prefixes the routes above answer, in the order added.
+  QStringList routePrefixes() const {
+    QStringList out;
+    for (const Route& route : routes_) out.append(route.prefix);
+    return out;
+  }
 
   // --- realtime -----------------------------------------------------------------
   FakeRealtime& realtime() { return realtime_; }

@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_discord.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QJsonArray>
@@ -166,24 +167,6 @@ bool teamHas(const FakeBackend& backend, const QString& table, const QString& te
   return false;
 }
 
-// The team is on the league's Discord: its row names the league's live
-// server and the team channel that "Briefing is live" is posted in. A row
-// whose server or channel the bot has not made yet is not.
-bool hasDiscord(const FakeBackend& backend, const Briefing& b) {
-  QString guild;
-  for (const QJsonValue& v : backend.table(QStringLiteral("discord_server"))) {
-    const QJsonObject server = v.toObject();
-    if (server.value("live") == QJsonValue(true)) guild = str(server, "guild_id");
-  }
-  if (guild.isEmpty()) return false;
-  for (const QJsonValue& v : backend.table(QStringLiteral("team_discord"))) {
-    const QJsonObject row = v.toObject();
-    if (str(row, "team_id") == b.teamId && str(row, "guild_id") == guild && !str(row, "general_id").isEmpty())
-      return true;
-  }
-  return false;
-}
-
 bool hasRadio(const FakeBackend& backend, const Briefing& b) {
   return teamHas(backend, QStringLiteral("team_radio"), b.teamId, "linked");
 }
@@ -243,7 +226,7 @@ QJsonObject contextOf(const FakeBackend& backend, const Briefing& b) {
                   {"me", me},
                   {"session", state},
                   {"board", boardOf(b, session)},
-                  {"discord", hasDiscord(backend, b)},
+                  {"discord", fakeTeamOnLeagueDiscord(backend, b.teamId)},
                   {"radio", hasRadio(backend, b)},
                   {"people", people}};
   if (b.isStaff())
@@ -323,7 +306,10 @@ FakeReply start(FakeBackend& backend, const QJsonObject& args, const FakeRequest
         storeRow(be, kSessions, b, session);
         pushFeed(be, b, QStringLiteral("live"),
                  QJsonObject{{"presenter", b.nameOf(b.me)}, {"label", b.labelOf(b.me)}, {"rk", b.keyOf(b.me)}});
-        return okWith({{"posted", a.value("p_post").toBool() && hasDiscord(be, b)}});
+        // "Briefing is live" goes out only when asked for; "posted" is what the bot's post did.
+        const bool posted =
+            a.value("p_post").toBool() && fakeDiscordTeamPost(be, b.teamId, QStringLiteral("Briefing is live"), b.me);
+        return okWith({{"posted", posted}});
       });
 }
 
@@ -587,11 +573,6 @@ FakeRequest asUser(const QString& user, const QString& path, const QJsonObject& 
   return r;
 }
 
-// A demo account that no client is signed in as; whoever is signed in speaks for himself.
-bool demoMayActAs(FakeBackend& backend, const QString& account) {
-  return backend.auth().user(account).has_value() && !backend.auth().hasOpenSession(account);
-}
-
 // The demo's quick poll: what a staff member asks the team before the stage.
 QJsonObject demoPoll(const Briefing& b) {
   return QJsonObject{{"id", QString(QStringLiteral("demo-") + b.stageId.right(4))},
@@ -610,7 +591,7 @@ void demoOnContext(FakeBackend& backend, QHash<QString, DemoPresenter>& playing,
   if (!b) return;
   const QString key = b->suffix();
   if (const auto it = playing.constFind(key); it != playing.constEnd()) {
-    if (demoMayActAs(backend, it->user)) return;
+    if (backend.auth().demoMayActAs(it->user)) return;
     const DemoPresenter was = *it;
     playing.remove(key);
     backend.realtime().untrackPresence(was.topic, b->keyOf(was.user), was.phxRef);
@@ -621,7 +602,7 @@ void demoOnContext(FakeBackend& backend, QHash<QString, DemoPresenter>& playing,
   QStringList staff(b->staff.constBegin(), b->staff.constEnd());
   staff.sort();
   for (const QString& s : std::as_const(staff)) {
-    if (!demoMayActAs(backend, s)) continue;
+    if (!backend.auth().demoMayActAs(s)) continue;
     QJsonObject startArgs = args;
     startArgs.insert("p_remind_at", QJsonValue());
     startArgs.insert("p_post", false);

@@ -27,10 +27,11 @@ class FakeBackend;
 //   discord, radio, people); "P0002" for a race without a briefing for the caller.
 // - "fn_briefing_enter" / "fn_briefing_leave": the caller sits in the bus or
 //   leaves it; the feed gets "bus" with the board.
-// - "fn_briefing_start" (p_remind_at, p_post): staff only; {"ok", "posted"},
-//   posted when asked and the team is on the league's Discord (its
-//   "team_discord" row names the live "discord_server" guild and a general
-//   channel; the context's "discord" says the same); the feed gets "live".
+// - "fn_briefing_start" (p_remind_at, p_post): staff only; {"ok", "posted"}:
+//   when asked, the league's bot posts "Briefing is live" in the team's
+//   "#general" (fakeDiscordTeamPost, only for a team on the league's Discord,
+//   which the context's "discord" tells), and "posted" is whether it did;
+//   the feed gets "live".
 // - "fn_briefing_stop": the presenter or staff; the feed gets "end".
 // - "fn_briefing_slide" (p_slide): the presenter only.
 // - "fn_briefing_hand" (p_up): the team's riders; the feed gets "hand".

@@ -326,6 +326,10 @@ void install(FakeBackend& backend, const char* name, FakeRpcHandler handler) {
 
 void installFakeCompose(FakeBackend& backend) {
   FakeBackend* b = &backend;
+  // The division picker reads each division's season with it.
+  if (!backend.rest().embeds(QStringLiteral("divisions")).contains(QStringLiteral("seasons")))
+    backend.rest().joinEmbed(QStringLiteral("divisions"), QStringLiteral("seasons"), QStringLiteral("season_id"),
+                             QStringLiteral("id"), false);
   install(backend, "fn_team_invite_rider",
           [b](const QJsonObject& a, const FakeRequest& r) { return invite(*b, a, r); });
   install(backend, "fn_send_team_message",

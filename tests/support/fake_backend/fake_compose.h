@@ -29,6 +29,7 @@ class FakeBackend;
 //   to at most 10 riders of the caller's team; {"sent"}.
 // Texts of fewer than 3 characters (trimmed) are refused. The sender is
 // never among the recipients. A procedure the backend already has is left alone.
+// "divisions" embeds its season ("seasons", by "season_id") for the division picker.
 void installFakeCompose(FakeBackend& backend);
 
 }  // namespace qor::test

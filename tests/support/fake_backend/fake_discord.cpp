@@ -1,10 +1,12 @@
 #include "tests/support/fake_backend/fake_discord.h"
 
+#include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -59,12 +61,72 @@ FakeReply myLink(FakeBackend& backend, const QJsonObject& args, const FakeReques
   return FakeReply::json(answer);
 }
 
+const QString kStarts = QStringLiteral("discord_link_starts");
+constexpr qint64 kStartLifetimeSeconds = 600;
+
+// A start token for the caller: what the connect address carries to the
+// link page, which learns from it alone whose link it makes (the browser
+// that opens the page is not signed in), so it is random and used once.
 FakeReply beginLink(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (auto bad = fakeUnlessCalledWith(QStringLiteral("fn_discord_begin_link"), args, {})) return *bad;
   if (request.userId.isEmpty()) return refused();
   if (!server(backend).value(u"live").toBool())
     return FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("Discord is not live yet"));
-  return FakeReply::json(QString(QStringLiteral("start&") + request.userId));
+  QByteArray random(24, Qt::Uninitialized);
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+  const QString token = QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+  QJsonArray starts = backend.table(kStarts);
+  starts.append(QJsonObject{{QStringLiteral("token"), token},
+                            {QStringLiteral("rider_id"), request.userId},
+                            {QStringLiteral("created_at"), qor::clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs)},
+                            {QStringLiteral("used"), false}});
+  backend.setTable(kStarts, starts);
+  return FakeReply::json(token);
+}
+
+FakeReply linkPage(const QString& title, const QString& line, int status) {
+  const QString page = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>") + title +
+                       QStringLiteral("</title></head><body><h1>") + title + QStringLiteral("</h1><p>") + line +
+                       QStringLiteral("</p></body></html>\n");
+  return FakeReply::text(page.toUtf8(), status, "text/html; charset=utf-8");
+}
+
+// The Discord side of the account a finished link leaves: the rider's name as a Discord user name.
+QString discordNameOf(const FakeBackend& backend, const QString& riderId) {
+  for (const QJsonValue& v : backend.table(QStringLiteral("riders"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "id") != riderId) continue;
+    const QString name = text(r, "display_name").trimmed().toLower().replace(u' ', u'.');
+    if (!name.isEmpty()) return name;
+  }
+  return QStringLiteral("qorvane.rider");
+}
+
+// "/functions/v1/discord-link?start=<token>", the page the connect address
+// opens. The hosted one sends the browser on to Discord's consent screen and
+// records the link when Discord sends it back; with no Discord here, the page
+// records the link at once for the rider the token was issued to.
+FakeReply discordLinkPage(FakeBackend& backend, const FakeRequest& request) {
+  const QString token = request.queryValue(u"start");
+  QJsonArray starts = backend.table(kStarts);
+  for (qsizetype i = 0; i < starts.size(); ++i) {
+    QJsonObject start = starts.at(i).toObject();
+    if (token.isEmpty() || text(start, "token") != token) continue;
+    const QDateTime issued = QDateTime::fromString(text(start, "created_at"), Qt::ISODateWithMs);
+    const bool expired = !issued.isValid() || issued.secsTo(qor::clock().nowDateTime()) > kStartLifetimeSeconds;
+    if (start.value(u"used").toBool() || expired) break;
+    start.insert(QStringLiteral("used"), true);
+    starts.replace(i, start);
+    backend.setTable(kStarts, starts);
+    const QString rider = text(start, "rider_id");
+    if (!linked(backend, rider)) fakeCompleteDiscordLink(backend, rider, discordNameOf(backend, rider));
+    return linkPage(QStringLiteral("Discord linked"),
+                    QStringLiteral("Your Qorvane Dizuro account is linked to Discord. You can close this page and go "
+                                   "back to the app."),
+                    200);
+  }
+  return linkPage(QStringLiteral("This link has expired"),
+                  QStringLiteral("Start linking again from Qorvane Dizuro: each link works once, for ten minutes."), 400);
 }
 
 FakeReply nudge(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
@@ -168,10 +230,71 @@ void fakeCompleteDiscordLink(FakeBackend& backend, const QString& riderId, const
   backend.setTable(QStringLiteral("discord_accounts"), accounts);
 }
 
+bool fakeTeamOnLeagueDiscord(const FakeBackend& backend, const QString& teamId) {
+  const QJsonObject league = server(backend);
+  const QString guild = text(league, "guild_id");
+  if (teamId.isEmpty() || league.value(u"live") != QJsonValue(true) || guild.isEmpty()) return false;
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_discord"))) {
+    const QJsonObject row = v.toObject();
+    if (text(row, "team_id") == teamId && text(row, "guild_id") == guild && !text(row, "general_id").isEmpty())
+      return true;
+  }
+  return false;
+}
+
+bool fakeDiscordTeamPost(FakeBackend& backend, const QString& teamId, const QString& content, const QString& by) {
+  if (!fakeTeamOnLeagueDiscord(backend, teamId)) return false;
+  QJsonArray posts = backend.table(QStringLiteral("discord_posts"));
+  posts.append(QJsonObject{{QStringLiteral("team_id"), teamId},
+                           {QStringLiteral("channel"), QStringLiteral("general")},
+                           {QStringLiteral("content"), content},
+                           {QStringLiteral("by"), by},
+                           {QStringLiteral("posted_at"), clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs)}});
+  backend.setTable(QStringLiteral("discord_posts"), posts);
+  return true;
+}
+
+void fakeDiscordDeliverMessage(FakeBackend& backend, const QJsonObject& message) {
+  if (!server(backend).value(u"live").toBool()) return;
+  const QString conversation = text(message, "conversation_id");
+  const QString sender = text(message, "sender_id");
+  QJsonArray deliveries = backend.table(QStringLiteral("discord_deliveries"));
+  const qsizetype before = deliveries.size();
+  for (const QJsonValue& v : backend.table(QStringLiteral("conversation_members"))) {
+    const QJsonObject member = v.toObject();
+    const QString rider = text(member, "rider_id");
+    if (text(member, "conversation_id") != conversation || rider == sender || !linked(backend, rider) ||
+        member.value(u"discord_muted").toBool())
+      continue;
+    const QJsonObject account = rowOf(backend, "discord_accounts", rider).value_or(QJsonObject{});
+    const QJsonValue dm =
+        rowOf(backend, "notification_preferences", rider).value_or(QJsonObject{}).value(u"discord_dm_enabled");
+    if (text(account, "discord_user_id").isEmpty() || account.value(u"dm_blocked").toBool() || dm == QJsonValue(false))
+      continue;
+    deliveries.append(
+        QJsonObject{{QStringLiteral("message_id"), message.value(u"id")},
+                    {QStringLiteral("conversation_id"), conversation},
+                    {QStringLiteral("rider_id"), rider},
+                    {QStringLiteral("discord_user_id"), text(account, "discord_user_id")},
+                    {QStringLiteral("delivered_at"), clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs)}});
+  }
+  if (deliveries.size() != before) backend.setTable(QStringLiteral("discord_deliveries"), deliveries);
+}
+
 void installFakeDiscord(FakeBackend& backend) {
+  // What the league's bot posted and delivered: its own records, read by no client.
+  for (const char* table : {"discord_posts", "discord_deliveries"}) {
+    const QString name = QString::fromLatin1(table);
+    if (!backend.rest().hasTable(name)) backend.setTable(name, QJsonArray{});
+    backend.rest().closeToClients(name);
+  }
   backend.rest().closeToClients(QStringLiteral("discord_accounts"));
   backend.rest().closeToClients(QStringLiteral("discord_server"));
   backend.rest().closeToClients(QStringLiteral("discord_nudges"));
+  if (!backend.rest().hasTable(kStarts)) backend.setTable(kStarts, {});
+  backend.rest().closeToClients(kStarts);
+  backend.onFunction(QStringLiteral("discord-link"),
+                     [&backend](const FakeRequest& request) { return discordLinkPage(backend, request); });
   const QString prefs = QStringLiteral("notification_preferences");
   if (!backend.rest().hasTable(prefs)) backend.setTable(prefs, QJsonArray{});
   backend.rest().setPrimaryKey(prefs, {QStringLiteral("rider_id")});

@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_discord_panel.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_discord.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QJsonArray>
@@ -50,6 +51,8 @@ FakeReply panel(const FakeBackend& backend, const QJsonObject& args, const FakeR
   const QString teamId = args.value(u"p_team").toString();
   if (request.userId.isEmpty() || !onTeam(backend, request.userId, teamId))
     return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("not a member of this team"));
+  // Channels the league's bot has not made on its live server are no channels.
+  if (!fakeTeamOnLeagueDiscord(backend, teamId)) return FakeReply::json(QJsonValue::Null);
   for (const QJsonValue& v : backend.table(QStringLiteral("team_discord"))) {
     const QJsonObject row = v.toObject();
     if (text(row, "team_id") != teamId) continue;

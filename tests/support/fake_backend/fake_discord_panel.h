@@ -13,7 +13,9 @@ class FakeBackend;
 // - "fn_team_discord_panel" (p_team): {"team_id", "linked", "general_url",
 //   "staff_url", "voice_url", "one_to_one_url"}, each link
 //   "https://discord.com/channels/<guild>/<channel>" or null, "linked" true
-//   when the caller has a Discord link; null for a team without a setup. A
+//   when the caller has a Discord link; null for a team that is not on the
+//   league's Discord (fakeTeamOnLeagueDiscord: no row, another server, no
+//   "#general" yet, or the league's server not live). A
 //   caller who is not signed in, or is not on the team (owner or active
 //   rider), is refused with "42501"; other named parameters "PGRST202".
 void installFakeDiscordPanel(FakeBackend& backend);

@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_discord.h"
 #include "tests/support/fake_backend/fake_rest_query.h"
 
 #include <QJsonArray>
@@ -151,6 +152,7 @@ std::optional<FakeReply> insertMessages(FakeBackend& backend, const FakeRequest&
       if (!before.contains(str(v.toObject(), "id"))) {
         emitMessageChange(backend, "INSERT", v.toObject());
         announceToMembers(backend, str(v.toObject(), "conversation_id"), request.userId);
+        fakeDiscordDeliverMessage(backend, v.toObject());
       }
   return reply;
 }
@@ -356,7 +358,9 @@ QList<QJsonObject> fakeConversationMailRows(const FakeBackend& backend, const QS
     row.insert(s("category"), s("chat"));
     row.insert(s("kind_tag"), s("chat"));
     row.insert(s("sender"), QJsonObject{{s("kind"), s("rider")}, {s("id"), other}, {s("name"), name}});
-    row.insert(s("subject"), name);
+    // The row's second line is its subject: the newest message, as a chat
+    // list shows it (the sender's name stands on the first line already).
+    row.insert(s("subject"), preview.isEmpty() ? s("No messages yet") : preview);
     row.insert(s("preview"), preview);
     row.insert(s("event_at"), last ? last->value(s("created_at")) : c->value(s("created_at")));
     row.insert(s("unread"), unread);
@@ -459,7 +463,7 @@ void scheduleFakeDmDemoReplies(FakeBackend& backend, int afterMs) {
     QPointer<QObject> guard(owner);
     timers->push_back(clock().singleShot(std::chrono::milliseconds(afterMs), [b, guard, id, other] {
       // Whoever is signed in writes their own replies.
-      if (!guard || b->auth().hasOpenSession(other)) return;
+      if (!guard || !b->auth().demoMayPlay(other)) return;
       QJsonObject row{{s("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
                       {s("conversation_id"), id},
                       {s("sender_id"), other},
@@ -476,6 +480,7 @@ void scheduleFakeDmDemoReplies(FakeBackend& backend, int afterMs) {
       rows.append(row);
       b->setTable(s("messages"), rows);
       emitMessageChange(*b, "INSERT", row);
+      fakeDiscordDeliverMessage(*b, row);
     }));
   });
 }

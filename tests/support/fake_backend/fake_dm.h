@@ -18,7 +18,8 @@ class FakeBackend;
 // Messages get the database's defaults: a random id, "created_at" as the
 // database writes it (microseconds, "+00:00"), empty reactions, mentions,
 // files and metadata. Every insert and update of "messages" reaches the
-// realtime subscribers of its table (postgres_changes).
+// realtime subscribers of its table (postgres_changes), and a new one goes
+// out on Discord to the members the bridge reaches (fakeDiscordDeliverMessage).
 // - "fn_open_or_create_direct" (p_other): the caller's direct conversation
 //   with that rider, made with both memberships when there is none; the
 //   caller's own id or an unknown rider is refused.

@@ -2,6 +2,7 @@
 
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_roster.h"
+#include "tests/support/fake_backend/fake_suspension.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -66,6 +67,7 @@ QJsonObject teamById(FakeBackend& b, const QString& id) {
 
 // Why the caller may not found a team; empty when they may.
 QString blockReason(FakeBackend& b, const QString& user) {
+  if (fakeAccountSuspended(b, user)) return QStringLiteral("Your account is suspended, so you can't create a team.");
   if (const QJsonObject owned = ownedTeam(b, user); !owned.isEmpty())
     return QStringLiteral("You already own ") + text(owned, "name") + QStringLiteral(".");
   if (const QJsonObject row = rosterRow(b, user); !row.isEmpty())

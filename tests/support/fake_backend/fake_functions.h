@@ -3,6 +3,7 @@
 #include "tests/support/fake_backend/fake_http.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 
@@ -17,6 +18,7 @@ class FakeFunctions {
   void on(const QString& name, FakeFunctionHandler handler) { handlers_.insert(name, std::move(handler)); }
   void remove(const QString& name) { handlers_.remove(name); }
   bool has(const QString& name) const { return handlers_.contains(name); }
+  QStringList names() const { return handlers_.keys(); }
 
   // `name` is the first path segment after /functions/v1/.
   FakeReply handle(const FakeRequest& request, const QString& name) const;

@@ -37,33 +37,6 @@ QJsonObject withTeam(QJsonObject trophy, const QJsonArray& teams) {
   return trophy;
 }
 
-QJsonArray riderTrophies(const FakeBackend& backend, const QString& rider) {
-  const QJsonArray teams = backend.table(QStringLiteral("teams"));
-  const QJsonArray teamTrophies = backend.table(QStringLiteral("team_trophies"));
-  QList<QJsonObject> rows;
-  for (const QJsonValue& v : backend.table(QStringLiteral("rider_trophy_awards"))) {
-    QJsonObject row = v.toObject();
-    if (str(row, "rider_id") != rider) continue;
-    row.remove(QStringLiteral("rider_id"));
-    row.insert(QStringLiteral("role"), QStringLiteral("winner"));
-    rows.append(withTeam(row, teams));
-  }
-  for (const QJsonValue& v : backend.table(QStringLiteral("rider_trophy_links"))) {
-    const QJsonObject link = v.toObject();
-    if (str(link, "rider_id") != rider) continue;
-    QJsonObject trophy = rowById(teamTrophies, str(link, "trophy_id"));
-    if (trophy.isEmpty()) continue;
-    trophy.insert(QStringLiteral("role"), link.value(QStringLiteral("role")));
-    rows.append(withTeam(trophy, teams));
-  }
-  std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
-    return str(a, "achieved_at") > str(b, "achieved_at");
-  });
-  QJsonArray out;
-  for (const QJsonObject& r : rows) out.append(r);
-  return out;
-}
-
 struct RecordedRider {
   QString riderId;
   QString role;
@@ -163,6 +136,33 @@ std::optional<QJsonObject> finalStandings(const FakeBackend& backend, const QStr
 
 }  // namespace
 
+QJsonArray fakeRiderTrophies(const FakeBackend& backend, const QString& rider) {
+  const QJsonArray teams = backend.table(QStringLiteral("teams"));
+  const QJsonArray teamTrophies = backend.table(QStringLiteral("team_trophies"));
+  QList<QJsonObject> rows;
+  for (const QJsonValue& v : backend.table(QStringLiteral("rider_trophy_awards"))) {
+    QJsonObject row = v.toObject();
+    if (str(row, "rider_id") != rider) continue;
+    row.remove(QStringLiteral("rider_id"));
+    row.insert(QStringLiteral("role"), QStringLiteral("winner"));
+    rows.append(withTeam(row, teams));
+  }
+  for (const QJsonValue& v : backend.table(QStringLiteral("rider_trophy_links"))) {
+    const QJsonObject link = v.toObject();
+    if (str(link, "rider_id") != rider) continue;
+    QJsonObject trophy = rowById(teamTrophies, str(link, "trophy_id"));
+    if (trophy.isEmpty()) continue;
+    trophy.insert(QStringLiteral("role"), link.value(QStringLiteral("role")));
+    rows.append(withTeam(trophy, teams));
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+    return str(a, "achieved_at") > str(b, "achieved_at");
+  });
+  QJsonArray out;
+  for (const QJsonObject& r : rows) out.append(r);
+  return out;
+}
+
 void installFakeHonours(FakeBackend& backend) {
   backend.rest().closeToClients(QStringLiteral("rider_trophy_awards"));
   backend.rest().closeToClients(QStringLiteral("rider_trophy_links"));
@@ -170,7 +170,7 @@ void installFakeHonours(FakeBackend& backend) {
   if (!backend.rpc().has(QStringLiteral("fn_rider_trophies")))
   backend.onRpc(QStringLiteral("fn_rider_trophies"), [&backend](const QJsonObject& args, const FakeRequest& request) {
     if (request.userId.isEmpty()) return refused(QStringLiteral("fn_rider_trophies"));
-    return FakeReply::json(riderTrophies(backend, args.value(QStringLiteral("p_rider")).toString()));
+    return FakeReply::json(fakeRiderTrophies(backend, args.value(QStringLiteral("p_rider")).toString()));
   });
 
   if (!backend.rpc().has(QStringLiteral("fn_trophy_riders")))

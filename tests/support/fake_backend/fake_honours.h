@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QString>
+
 namespace qor::test {
 
 class FakeBackend;
+
+// A rider's trophies as "fn_rider_trophies" answers them (below); the rider
+// CV's "trophies" are the same rows.
+QJsonArray fakeRiderTrophies(const FakeBackend& backend, const QString& riderId);
 
 // The honours as the hosted backend serves them:
 // - "fn_rider_trophies" (p_rider): the rider's own awards (fake-only table

@@ -25,6 +25,10 @@ std::optional<QJsonObject> decodePart(QByteArrayView part) {
 }  // namespace
 
 FakeJwt::FakeJwt() {
+  rotateKey();
+}
+
+void FakeJwt::rotateKey() {
   quint32 words[8];
   QRandomGenerator::system()->fillRange(words);
   secret_ = QByteArray(reinterpret_cast<const char*>(words), sizeof(words));

@@ -18,6 +18,9 @@ class FakeJwt {
 
   FakeJwt();
 
+  // A new secret: every token signed before is Invalid from now on.
+  void rotateKey();
+
   QByteArray sign(const QJsonObject& claims) const;
   Check check(QByteArrayView token, QJsonObject* claims = nullptr) const;
 

@@ -409,7 +409,7 @@ void addFakeDemoOfferArrival(FakeBackend& backend) {
                             {"status", "pending"},
                             {"offered_by", "61000000-0000-4000-8000-000000000004"},
                             {"responded_by", QJsonValue()},
-                            {"message", "Northgate race the cobbles: we want your sprint on them."},
+                            {"message", "Northgate race the mountain stages: we want your climbing on them."},
                             {"counter_message", QJsonValue()},
                             {"counter_count", 0},
                             {"is_founding", false},

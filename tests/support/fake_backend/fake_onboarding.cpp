@@ -72,6 +72,11 @@ void installFakeRiderSignUps(FakeBackend& backend) {
 }
 
 void installFakeOnboarding(FakeBackend& backend) {
+  // A self-declared specialty asks the backend to recompute the rider's attributes.
+  backend.rest().declareColumns(QStringLiteral("rider_attribute_recompute_queue"),
+                                {QStringLiteral("rider_id"), QStringLiteral("reason"), QStringLiteral("enqueued_at"),
+                                 QStringLiteral("attempts"), QStringLiteral("last_error")});
+  backend.rest().setPrimaryKey(QStringLiteral("rider_attribute_recompute_queue"), {QStringLiteral("rider_id")});
   if (!backend.rpc().has(QStringLiteral("fn_complete_onboarding")))
     backend.onRpc(QStringLiteral("fn_complete_onboarding"),
                   [&backend](const QJsonObject& args, const FakeRequest& request) {

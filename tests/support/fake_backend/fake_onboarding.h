@@ -12,6 +12,9 @@ class FakeBackend;
 //   characters or one another rider has ("... rider name ..."), and a Zwift
 //   ID another rider holds ("... already linked to another rider").
 // - "fn_set_zwift_data_prefs" answers null.
+// - "rider_attribute_recompute_queue" (rider_id, reason, enqueued_at,
+//   attempts, last_error; keyed by rider_id): the recompute a self-declared
+//   specialty asks for.
 // A procedure the backend already has (programmed or seeded) is left alone.
 void installFakeOnboarding(FakeBackend& backend);
 

@@ -1,3 +1,4 @@
+#include "tests/support/fake_backend/fake_account.h"
 #include "tests/support/fake_backend/fake_admin.h"
 #include "tests/support/fake_backend/fake_admin_assist.h"
 #include "tests/support/fake_backend/fake_admin_console.h"
@@ -65,6 +66,8 @@
 #include "tests/support/fake_backend/fake_wardrobe.h"
 #include "tests/support/fake_backend/fake_weekday_races.h"
 #include "tests/support/fake_backend/fake_zwift_checks.h"
+#include "tests/support/fake_backend/fake_zwift_claims.h"
+#include "tests/support/fake_backend/fake_qualification.h"
 #include "tests/support/fake_backend/fake_zwift_data.h"
 
 namespace qor::test {
@@ -136,6 +139,9 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeJourney(backend);
   installFakeFeedback(backend);
   installFakeZwiftChecks(backend);
+  installFakeZwiftClaims(backend);  // after the checks: the rider's claims open what the admins' queue reads
+  installFakeQualification(backend);
+  installFakeAccount(backend);
   seedFakeDemoMail(backend);
 }
 

@@ -617,6 +617,9 @@ void installFakeRaceBuilder(FakeBackend& backend) {
   FakeRest& rest = backend.rest();
   rest.joinEmbed(s("stages"), s("stage_divisions"), s("id"), s("stage_id"), true);
   rest.joinEmbed(s("stages"), s("stage_results"), s("id"), s("stage_id"), true);
+  // The Zwift event of a division's race, which the demo's rows leave unset.
+  rest.declareColumns(s("stage_divisions"), {s("id"), s("stage_id"), s("division_id"), s("zp_category"),
+                                             s("zp_event_id"), s("zwift_event_id"), s("zwift_event_url")});
   for (const char* table : {"stage_notices", "stage_ingestions", "results_fetch_requests"}) rest.closeToClients(s(table));
   backend.installProcedure("fn_admin_stage_console", stageConsole);
   backend.installProcedure("fn_admin_save_stage", saveStage);

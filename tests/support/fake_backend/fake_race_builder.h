@@ -42,6 +42,7 @@ class FakeBackend;
 // "fn_admin_stage_console" (p_season) reads the season's stages: publication,
 // what was sent, readiness checks, result counts, ingestions, line-ups and
 // fetch requests.
+// "stage_divisions" declares its schema, the Zwift event id the demo leaves unset included.
 void installFakeRaceBuilder(FakeBackend& backend);
 
 // The readiness object the console gives a stage row (its mappings read

@@ -419,12 +419,6 @@ FakeRequest asUser(const QString& user, const QString& path, const QJsonObject& 
   return r;
 }
 
-// Whether the demo may act as `account`: a demo account that no client is
-// signed in as. Whoever is signed in speaks for themselves.
-bool demoMayActAs(FakeBackend& backend, const QString& account) {
-  return backend.auth().user(account).has_value() && !backend.auth().hasOpenSession(account);
-}
-
 // One turn of the other account in a race that `viewer` follows.
 void demoTurn(FakeBackend& backend, const QString& stageId, const QString& viewer, int turn) {
   const std::optional<Race> race = raceFor(backend, stageId, viewer);
@@ -436,7 +430,7 @@ void demoTurn(FakeBackend& backend, const QString& stageId, const QString& viewe
     staff.sort();
     QString caller;
     for (const QString& s : std::as_const(staff))
-      if (demoMayActAs(backend, s)) {
+      if (backend.auth().demoMayActAs(s)) {
         caller = s;
         break;
       }
@@ -468,7 +462,7 @@ void demoTurn(FakeBackend& backend, const QString& stageId, const QString& viewe
       for (const Pick& p : race->picks) reached.append(p.rk);
     for (const QString& rk : reached) {
       if (rk == viewer || answered.contains(row.value("id").toString() + QLatin1Char('|') + rk)) continue;
-      if (!demoMayActAs(backend, rk)) continue;  // only demo accounts nobody is signed in as
+      if (!backend.auth().demoMayActAs(rk)) continue;  // only demo accounts nobody is signed in as
       answerCall(backend, asUser(rk, QStringLiteral("/functions/v1/race-call/answer"),
                                  {{"call_id", row.value("id")}, {"answer", turn % 3 == 2 ? "negative" : "roger"}}));
     }

@@ -6,6 +6,7 @@
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QPointer>
 
@@ -50,13 +51,28 @@ std::optional<QJsonObject> radioOf(const FakeBackend& backend, const QString& te
   return std::nullopt;
 }
 
-// The members as the caller reads them: "me" on the caller's own, no account ids.
-QJsonArray membersFor(const QJsonValue& members, const QString& userId) {
+// Whether the bot sees a member on the radio now. The demo plays the
+// members whose account no client is signed in as; a signed-in user is in
+// a voice room only when his own Discord joined it ("joined", which only a
+// test's row says: the local backend has no Discord of its own).
+bool onRadioNow(const FakeBackend& backend, const QJsonObject& member) {
+  const QString account = text(member, "user_id");
+  return account.isEmpty() || member.value(QStringLiteral("joined")) == QJsonValue(true) ||
+         backend.auth().demoMayPlay(account);
+}
+
+// The members the bot reports now, without account ids: as `viewer` reads
+// them, with "me" on his own; without a viewer (a broadcast, which reaches
+// everyone alike), with no "me" at all.
+QJsonArray membersFor(const FakeBackend& backend, const QJsonValue& members,
+                      const std::optional<QString>& viewer = std::nullopt) {
   QJsonArray out;
   for (const QJsonValue& v : members.toArray()) {
     QJsonObject m = v.toObject();
-    m.insert(QStringLiteral("me"), !userId.isEmpty() && text(m, "user_id") == userId);
+    if (!onRadioNow(backend, m)) continue;
+    if (viewer) m.insert(QStringLiteral("me"), !viewer->isEmpty() && text(m, "user_id") == *viewer);
     m.remove(QStringLiteral("user_id"));
+    m.remove(QStringLiteral("joined"));
     out.push_back(m);
   }
   return out;
@@ -80,13 +96,13 @@ FakeReply presence(FakeBackend& backend, const QJsonObject& args, const FakeRequ
                   QJsonObject{{QStringLiteral("at"), stamp(now)},
                               {QStringLiteral("speaking"), bot.toObject().value(QStringLiteral("speaking")).toBool()},
                               {QStringLiteral("members"),
-                               membersFor(bot.toObject().value(QStringLiteral("members")), request.userId)}});
+                               membersFor(backend, bot.toObject().value(QStringLiteral("members")), request.userId)}});
   const QJsonObject poll = row->value(QStringLiteral("poll")).toObject();
   const qint64 age = qint64(poll.value(QStringLiteral("age_s")).toDouble(60));
-  answer.insert(
-      QStringLiteral("poll"),
-      QJsonObject{{QStringLiteral("at"), stamp(now.addSecs(-age))},
-                  {QStringLiteral("members"), membersFor(poll.value(QStringLiteral("members")), request.userId)}});
+  answer.insert(QStringLiteral("poll"),
+                QJsonObject{{QStringLiteral("at"), stamp(now.addSecs(-age))},
+                            {QStringLiteral("members"),
+                             membersFor(backend, poll.value(QStringLiteral("members")), request.userId)}});
   return FakeReply::json(answer);
 }
 
@@ -102,12 +118,23 @@ FakeReply speakingWant(FakeBackend& backend, const QJsonObject& args, const Fake
       QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("pool"), QStringLiteral("listening")}});
 }
 
-// One step of the demo on a team's radio: the bot's speakers take turns,
-// and every third step a rider keys a deck for a few seconds.
-void demoTurn(FakeBackend& backend, const QJsonObject& row, int turn) {
+// One step of the demo on a team's radio: when someone signed in or out
+// since the last step, the bot reports who is in the rooms now; then its
+// speakers (never an account a client is signed in as) take turns, and
+// every third step a rider keys a deck for a few seconds.
+void demoTurn(FakeBackend& backend, const QJsonObject& row, int turn, QHash<QString, QJsonArray>& reported) {
   const QString team = text(row, "team_id");
+  const QJsonObject bot = row.value(QStringLiteral("bot")).toObject();
+  const QJsonArray members = membersFor(backend, bot.value(QStringLiteral("members")));
+  if (!reported.contains(team) || reported.value(team) != members) {
+    reported.insert(team, members);
+    pushFakeRadioEvent(backend, team, QStringLiteral("presence"),
+                       QJsonObject{{QStringLiteral("speaking"), bot.value(QStringLiteral("speaking")).toBool()},
+                                   {QStringLiteral("members"), members},
+                                   {QStringLiteral("at"), stamp(clock().nowDateTime())}});
+  }
   QStringList talkers;
-  for (const QJsonValue& v : row.value(QStringLiteral("bot")).toObject().value(QStringLiteral("members")).toArray()) {
+  for (const QJsonValue& v : members) {
     const QJsonObject m = v.toObject();
     if (!isSet(m, "k") || m.value(QStringLiteral("muted")).toBool() || m.value(QStringLiteral("deafened")).toBool())
       continue;
@@ -178,13 +205,15 @@ void scheduleFakeRadioDemo(FakeBackend& backend, int everyMs) {
   QPointer<QObject> guard(owner);
   FakeBackend* b = &backend;
   auto turn = std::make_shared<int>(0);
+  // Who the bot last reported in each team's rooms.
+  auto reported = std::make_shared<QHash<QString, QJsonArray>>();
   auto timer = std::make_shared<TimerHandle>();
-  *timer = clock().periodic(std::chrono::milliseconds(everyMs), [b, guard, turn] {
+  *timer = clock().periodic(std::chrono::milliseconds(everyMs), [b, guard, turn, reported] {
     if (!guard) return;
     for (const QJsonValue& v : b->table(kTable)) {
       const QJsonObject row = v.toObject();
       if (row.value(QStringLiteral("linked")) == QJsonValue(true) && row.value(QStringLiteral("bot")).isObject())
-        demoTurn(*b, row, *turn);
+        demoTurn(*b, row, *turn, *reported);
     }
     ++*turn;
   });

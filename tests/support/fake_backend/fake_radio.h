@@ -11,7 +11,11 @@ class FakeBackend;
 // "team_radio" (one row a team: "team_id", "linked", "bot" {"speaking",
 // "members"} and "poll" {"age_s", "members"}; a member is "name", "k",
 // "slot", "muted", "deafened", "streaming" and "user_id", the account on
-// Discord, which only its owner's answer marks "me"). A caller who is not
+// Discord, which only its owner's answer marks "me"). The bot reports a
+// member with an account only while the demo may play that account (no
+// client is signed in as it, FakeAuth::demoMayPlay), unless the member says
+// "joined": his own Discord is in the room (a test's row; the demo's rows
+// never say so, as the local backend has no Discord). A caller who is not
 // signed in is refused with "42501", named parameters that are not the
 // procedure's answer "PGRST202".
 // - "fn_radio_presence" (p_team): a team's own staff and riders only (else
@@ -29,7 +33,10 @@ void installFakeRadio(FakeBackend& backend);
 void pushFakeRadioEvent(FakeBackend& backend, const QString& teamId, const QString& event, const QJsonObject& payload);
 
 // The demo: while the app runs, someone on each linked team radio starts or
-// stops speaking every `everyMs`, and now and then a rider talks through a deck key.
+// stops speaking every `everyMs`, and now and then a rider talks through a
+// deck key; after an account signs in or out the bot reports the rooms'
+// members again ("presence"), so a signed-in user leaves the radio and an
+// account that signs out is played again.
 void scheduleFakeRadioDemo(FakeBackend& backend, int everyMs);
 
 }  // namespace qor::test

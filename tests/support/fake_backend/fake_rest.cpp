@@ -141,6 +141,38 @@ void FakeRest::setColumnDefaults(const QString& table, const QJsonObject& defaul
   tableData(table).columnDefaults = defaults;
 }
 
+void FakeRest::declareColumns(const QString& table, const QStringList& columns) {
+  for (const QString& column : columns) tableData(table).declared.insert(column);
+}
+
+QStringList FakeRest::columns(const QString& table) const {
+  const auto it = tables_.constFind(table);
+  if (it == tables_.constEnd()) return {};
+  QSet<QString> names = it->declared;
+  for (const QJsonObject& row : it->rows)
+    for (auto c = row.constBegin(); c != row.constEnd(); ++c) names.insert(c.key());
+  for (auto c = it->columnDefaults.constBegin(); c != it->columnDefaults.constEnd(); ++c) names.insert(c.key());
+  if (!it->serialColumn.isEmpty()) names.insert(it->serialColumn);
+  QStringList out(names.cbegin(), names.cend());
+  out.sort();
+  return out;
+}
+
+std::optional<FakeReply> FakeRest::unknownWrittenColumn(const QString& table, const QList<QJsonObject>& written) const {
+  const auto it = tables_.constFind(table);
+  if (it == tables_.constEnd() || it->declared.isEmpty()) return std::nullopt;
+  const QStringList known = columns(table);
+  for (const QJsonObject& row : written) {
+    for (auto c = row.constBegin(); c != row.constEnd(); ++c) {
+      if (known.contains(c.key())) continue;
+      return FakeReply::restError(
+          400, QStringLiteral("PGRST204"),
+          QStringLiteral("Could not find the '%1' column of '%2' in the schema cache").arg(c.key(), table));
+    }
+  }
+  return std::nullopt;
+}
+
 void FakeRest::setGeneratedIds(const QString& table, bool on) {
   tableData(table).generatedIds = on;
 }
@@ -183,10 +215,13 @@ std::optional<FakeReply> FakeRest::parseQuery(const FakeRequest& request, const 
   if (!select) return parseError(error);
   query.select = *select;
 
-  // A column no row has is taken as a column the table lacks (a typo in the client).
-  auto missing = [&rows, &table](const QString& columnWithPath) -> std::optional<FakeReply> {
+  // A column no row has is taken as a column the table lacks (a typo in the
+  // client), and so is one outside a declared schema, rows or none.
+  const QStringList schema = tables_.value(table).declared.isEmpty() ? QStringList() : columns(table);
+  auto missing = [&rows, &table, &schema](const QString& columnWithPath) -> std::optional<FakeReply> {
     const QString column = columnWithPath.section(QStringLiteral("->"), 0, 0);
-    if (rows.isEmpty() || column == u"*") return std::nullopt;
+    if (column == u"*" || schema.contains(column)) return std::nullopt;
+    if (rows.isEmpty() && schema.isEmpty()) return std::nullopt;
     for (const QJsonObject& row : rows) {
       if (row.contains(column)) return std::nullopt;
     }
@@ -446,10 +481,15 @@ FakeReply FakeRest::insert(const FakeRequest& request, const QString& table) {
     }
   }
 
+  if (auto unknown = unknownWrittenColumn(table, incoming)) return *unknown;
   Query query;
-  // A column the schema declares a default for exists even in an empty table.
+  // A column the schema declares a default for exists even in an empty table,
+  // and so do the ids the table gives its new rows.
   QList<QJsonObject> known = data.rows + incoming;
   if (!data.columnDefaults.isEmpty()) known.append(data.columnDefaults);
+  if (!data.serialColumn.isEmpty()) known.append(QJsonObject{{data.serialColumn, QJsonValue()}});
+  if (data.generatedIds && data.primaryKey == QStringList{QStringLiteral("id")})
+    known.append(QJsonObject{{QStringLiteral("id"), QJsonValue()}});
   if (auto bad = parseQuery(request, table, known, query)) return *bad;
 
   const QString resolution = preference(request, u"resolution");
@@ -510,6 +550,7 @@ FakeReply FakeRest::update(const FakeRequest& request, const QString& table) {
   if (!body.isObject())
     return FakeReply::restError(400, QStringLiteral("PGRST102"), QStringLiteral("Empty or invalid json"));
   const QJsonObject changes = body.toObject();
+  if (auto unknown = unknownWrittenColumn(table, {changes})) return *unknown;
   Query query;
   if (auto bad = parseQuery(request, table, data.rows + QList<QJsonObject>{changes}, query)) return *bad;
   if (query.filters.isEmpty()) {

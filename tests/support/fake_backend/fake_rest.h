@@ -42,6 +42,20 @@ class FakeRest {
   // deletes touch nothing.
   void closeToClients(const QString& table) { closed_.insert(table); }
 
+  // The columns of the table's schema, for a table whose rows do not show them
+  // all (an empty table, one whose rows leave a column out): a read, filter,
+  // order or returned column outside the schema (these, the columns of its
+  // rows and its declared defaults) answers 400 "42703", even while the table
+  // is empty, and an insert or update of one answers 400 "PGRST204".
+  void declareColumns(const QString& table, const QStringList& columns);
+
+  // What the tables serve, for the listing of everything this backend answers:
+  // every table, a table's columns (its schema above, its rows' columns and its
+  // defaults) and the relations it embeds.
+  QStringList tableNames() const { return tables_.keys(); }
+  QStringList columns(const QString& table) const;
+  QStringList embeds(const QString& table) const { return tables_.value(table).embeds.keys(); }
+
   // The key that inserts collide on and upserts match by default ({"id"} unless told).
   void setPrimaryKey(const QString& table, const QStringList& columns);
   // A further unique key (a unique index): inserts colliding on it fail with 23505.
@@ -82,6 +96,7 @@ class FakeRest {
     InsertDefaults defaults;
     QString serialColumn;
     QJsonObject columnDefaults;
+    QSet<QString> declared;
     bool generatedIds = true;
     QHash<QString, EmbedHandler> embeds;
   };
@@ -95,6 +110,8 @@ class FakeRest {
   FakeReply representation(const FakeRequest& request, const QString& table, const QList<QJsonObject>& rows,
                            const QList<FakeSelectItem>& select, int status) const;
   std::optional<FakeReply> checkUnique(const QString& table, const Table& data) const;
+  // PGRST204 for a written column outside a declared schema.
+  std::optional<FakeReply> unknownWrittenColumn(const QString& table, const QList<QJsonObject>& written) const;
 
   FakeReply insert(const FakeRequest& request, const QString& table);
   FakeReply update(const FakeRequest& request, const QString& table);

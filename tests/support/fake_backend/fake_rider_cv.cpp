@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_rider_cv.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_honours.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QJsonArray>
@@ -82,6 +83,9 @@ FakeReply riderCv(FakeBackend& backend, const QJsonObject& args, const FakeReque
   } else {
     return FakeReply::json(QJsonValue::Null);
   }
+  // The trophies are the honours' rows, as "fn_rider_trophies" answers them,
+  // unless a test stored a CV with its own.
+  if (!cv.contains(u"trophies")) cv.insert(s("trophies"), fakeRiderTrophies(backend, riderId));
   const bool self = request.userId == riderId;
   const bool staff = !self && isTeamStaff(backend, request.userId, teamOf(backend, riderId));
   const bool admin = isLeagueAdmin(backend, request.userId);

@@ -27,6 +27,7 @@ class FakeRpc {
   void setError(const QString& name, int status, const QString& code, const QString& message);
   void remove(const QString& name) { handlers_.remove(name); }
   bool has(const QString& name) const { return handlers_.contains(name); }
+  QStringList names() const { return handlers_.keys(); }
   // The handler installed under `name` (empty when none), so another can wrap it.
   FakeRpcHandler handler(const QString& name) const { return handlers_.value(name); }
 

@@ -147,6 +147,9 @@ void guardTransferPrefs(FakeBackend& backend) {
 void installFakeScoutMarket(FakeBackend& backend) {
   if (!backend.rest().hasTable(kSearches)) backend.setTable(kSearches, {});
   backend.rest().setColumnDefaults(kSearches, QJsonObject{{QStringLiteral("created_at"), QStringLiteral("now()")}});
+  // The schema, for a caller whose row rules leave no row to show the columns.
+  backend.rest().declareColumns(kSearches, {QStringLiteral("id"), QStringLiteral("user_id"), QStringLiteral("name"),
+                                            QStringLiteral("spec"), QStringLiteral("created_at")});
   backend.rest().setPrimaryKey(kPrefs, {QStringLiteral("rider_id")});
   if (!backend.rest().hasTable(kPrefs)) backend.setTable(kPrefs, {});
   if (!backend.rest().hasTable(QStringLiteral("team_sponsors"))) backend.setTable(QStringLiteral("team_sponsors"), {});

@@ -18,6 +18,7 @@ class FakeBackend;
 //   a signed-in user reads and deletes only their own rows; an insert belongs
 //   to the caller ("user_id" is set from the token, "id" and "created_at" by
 //   the table); a signed-out insert, or one naming another owner, is "42501".
+//   Those five columns are the table's schema, also for a caller with no row.
 // - "rider_transfer_preferences" (keyed by "rider_id"): every signed-in user
 //   reads every row (clubs scout by them); a rider inserts, upserts, updates
 //   and deletes only their own row ("42501" for another rider's).

@@ -31,6 +31,7 @@ class FakeStorage {
 
   void addBucket(const QString& name, bool isPublic = true);
   bool hasBucket(const QString& name) const { return buckets_.contains(name); }
+  QStringList bucketNames() const { return buckets_.keys(); }
   void putObject(const QString& bucket, const QString& path, const QByteArray& data,
                  const QByteArray& contentType = "application/octet-stream");
   std::optional<FakeObject> object(const QString& bucket, const QString& path) const;

@@ -12,9 +12,11 @@
 #include "tests/support/fake_backend/fake_race_calls.h"
 #include "tests/support/fake_backend/fake_radio.h"
 #include "tests/support/fake_backend/fake_seed.h"
+#include "tests/support/fake_backend/fake_served.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QTextStream>
@@ -59,7 +61,12 @@ int main(int argc, char** argv) {
   const QCommandLineOption watchOption(QStringLiteral("watch-pid"),
                                        QStringLiteral("Exit when this process is gone (the script that started us)."),
                                        QStringLiteral("pid"));
+  const QCommandLineOption listOption(
+      QStringLiteral("list-served"),
+      QStringLiteral("Print what this backend serves (procedures, tables with their columns, buckets, functions) "
+                     "as JSON, and exit."));
   parser.addOption(portOption);
+  parser.addOption(listOption);
   parser.addOption(seedOption);
   parser.addOption(portFileOption);
   parser.addOption(watchOption);
@@ -91,13 +98,18 @@ int main(int argc, char** argv) {
       return 2;
     }
     for (const QString& warning : seeded.warnings) err << "seed: skipped " << warning << Qt::endl;
-    out << "seed: " << seeded.tables << " tables, " << seeded.procedures << " procedures, " << seeded.users
+    // A listing's output is the JSON alone.
+    (parser.isSet(listOption) ? err : out) << "seed: " << seeded.tables << " tables, " << seeded.procedures << " procedures, " << seeded.users
         << " accounts" << Qt::endl;
   }
   // Procedures that write to the tables, which a seed's fixed answers cannot do.
   qor::test::installFakeProcedures(backend);
   // The release manifests of the update check: newer, required, tampered and current.
   qor::test::installFakeUpdateServer(backend);
+  if (parser.isSet(listOption)) {
+    out << QJsonDocument(qor::test::fakeServedCalls(backend)).toJson(QJsonDocument::Indented);
+    return 0;
+  }
   // A new offer arrives over realtime while the app runs.
   qor::test::scheduleFakeDemoMailArrival(backend, 45000);
   // A direct conversation that is opened gets an answer a few seconds later.

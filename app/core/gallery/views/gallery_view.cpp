@@ -108,6 +108,7 @@ QString uploadFailureText(const std::exception_ptr& failure) {
     if (e.kind() == u"StateError") return QStringLiteral("Upload failed. ") + friendlyErrorText(e);
   } catch (...) {
   }
+  if (isRefusal(failure)) return QStringLiteral("Upload failed. ") + friendlyErrorText(failure);
   return QStringLiteral("Upload failed. Check your connection and try again.");
 }
 

@@ -1,6 +1,8 @@
 #include "app/features/auth/screens/login_screen.h"
 
+#include "app/core/backend/auth_revision.h"
 #include "app/core/backend/supabase_service.h"
+#include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
@@ -97,6 +99,8 @@ LoginScreen::LoginScreen(std::optional<QString> notice, QWidget* parent) : QWidg
   frame->setContent(form);
   Column{frame}.into(this);
   authkit::chainTabOrder({email_->edit(), password_->edit(), password_->toggle(), submit_, forgot, create});
+  // The backend ended the last session: the user is told why they are here.
+  if (sessionExpiredNotice().value()) error_->setError(errortext::sessionExpired());
 }
 
 void LoginScreen::showEvent(QShowEvent* event) {
@@ -114,6 +118,7 @@ void LoginScreen::login() {
   }
   setBusy(true);
   error_->setError(QString());
+  sessionExpiredNotice().setValue(false);
   startDetached(runLogin(this, email_->text().trimmed(), password_->text(), *token_));
 }
 

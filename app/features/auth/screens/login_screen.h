@@ -17,7 +17,8 @@ class GlassField;
 // The page of "/login": e-mail and password sign-in with the captcha token,
 // and the ways to registration and password recovery. It never navigates
 // after a successful sign-in: the auth change raises the auth revision and
-// the router's redirect moves the user on.
+// the router's redirect moves the user on. After the backend ended the last
+// session (sessionExpiredNotice) the page opens saying that it expired.
 class LoginScreen : public QWidget {
   Q_OBJECT
  public:

@@ -18,13 +18,28 @@ namespace {
 // A slide is laid out on the board in this aspect (width : height).
 constexpr double kSlideAspect = 768.0 / 644.0;
 
+// A change of slide: the incoming slide eases in, sliding from 6 % of its
+// width off its place on the side the deck moved to, over the outgoing one,
+// which eases out that way.
+constexpr double kSlideShift = 0.06;
+QorCrossFade::Style slideChangeStyle() {
+  return {std::chrono::milliseconds(250), CubicBezier::emphasizedDecelerate(), CubicBezier::emphasizedAccelerate(),
+          false};
+}
+
 QString paletteKey(const BusPalette& palette) { return palette.team().name(QColor::HexArgb); }
 
 }  // namespace
 
 BriefingBoardSurface::BriefingBoardSurface(BriefingRoomScreenState* state, Options options, QWidget* parent)
-    : QWidget(parent), state_(state), options_(options), fade_(std::make_unique<QorCrossFade>(this)) {
+    : QWidget(parent),
+      state_(state),
+      options_(options),
+      page_(new QWidget(this)),
+      fade_(std::make_unique<QorCrossFade>(this, slideChangeStyle())) {
   setObjectName(QStringLiteral("briefing-board-surface"));
+  // The slide and its ink, which change together.
+  page_->setObjectName(QStringLiteral("briefing-board-page"));
   if (state_) connect(state_, &Notifier::changed, this, [this] { sync(); });
   sync();
 }
@@ -86,13 +101,13 @@ void BriefingBoardSurface::rebuild() {
       board->rebuild(std::move(setup));
       next = board;
     } else {
-      next = briefingroom::whiteboard(s, palette, look, this);
+      next = briefingroom::whiteboard(s, palette, look, page_);
     }
   } else {
     const QList<BriefingSlide> shown = s.deck().shown();
     next = new BriefingSlideWidget(BriefingSlideView(slide, *s.data(), s.extras(), *s.board(), palette,
                                                      s.deck().current(), int(shown.size()), true),
-                                   this);
+                                   page_);
   }
   if (boardMeasure_) boardMeasure_->deleteLater();
   boardMeasure_ = nullptr;
@@ -107,12 +122,12 @@ void BriefingBoardSurface::rebuild() {
   if (next != content_) {
     if (content_) content_->deleteLater();
     content_ = next;
-    content_->setParent(this);
+    content_->setParent(page_);
     content_->show();
   }
   if (ink_) ink_->raise();
   place();
-  if (newSlide) fade_->start(content_);
+  if (newSlide) fade_->start(page_, kSlideShift * s.slideDirection());
   updateGeometry();
   update();
 }
@@ -158,7 +173,7 @@ void BriefingBoardSurface::syncInk() {
       if (!host) co_return std::nullopt;
       co_return co_await showInkTextDialog(host);
     };
-    ink_ = new InkLayer(slideId_, s.palette(), std::move(callbacks), this);
+    ink_ = new InkLayer(slideId_, s.palette(), std::move(callbacks), page_);
     ink_->show();
     place();
   }
@@ -183,7 +198,8 @@ int BriefingBoardSurface::heightForWidth(int width) const {
 QSize BriefingBoardSurface::sizeHint() const { return {644, heightForWidth(644)}; }
 
 void BriefingBoardSurface::place() {
-  QRect box = rect();
+  page_->setGeometry(rect());
+  QRect box = page_->rect();
   // In the column a slide keeps its own shape at the top of the board's
   // height, the rest staying white; its ink lies on the slide, as everyone's does.
   if (options_.compactBoard && content_ && !dynamic_cast<Whiteboard*>(content_.data()))

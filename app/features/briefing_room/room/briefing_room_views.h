@@ -78,9 +78,10 @@ Whiteboard* whiteboard(BriefingRoomScreenState& state, const BusPalette& palette
 }  // namespace briefingroom
 
 // The board of the room: the whiteboard, or the current slide of the deck,
-// with the ink of that slide on top; a change of slide cross-fades. It
-// follows the room's state by itself and never rebuilds the whiteboard
-// while a magnet is being dragged.
+// with the ink of that slide on top; a change of slide cross-fades while it
+// slides a little in the direction the deck moved (250 ms, at once while
+// motion is reduced). It follows the room's state by itself and never
+// rebuilds the whiteboard while a magnet is being dragged.
 class BriefingBoardSurface : public QWidget {
  public:
   struct Options {
@@ -94,6 +95,8 @@ class BriefingBoardSurface : public QWidget {
 
   QWidget* content() const { return content_; }
   InkLayer* inkLayer() const { return ink_; }
+  // The change from one slide to the next.
+  const QorCrossFade& slideChange() const { return *fade_; }
   const QString& slideId() const { return slideId_; }
   bool hasHeightForWidth() const override;
   int heightForWidth(int width) const override;
@@ -116,6 +119,7 @@ class BriefingBoardSurface : public QWidget {
   Options options_;
   QString slideId_;
   QString built_;
+  QWidget* page_;  // holds the slide's view and its ink layer
   QPointer<QWidget> content_;
   // The column's whiteboard, never shown, while a slide is on: the slides
   // take the board's height, so what stands below stays put as they change.

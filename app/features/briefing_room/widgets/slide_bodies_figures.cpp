@@ -3,6 +3,8 @@
 #include "app/core/stages/routes/stage_climbing.h"
 #include "app/core/stages/stage_profile.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/zrl/zrl_board.h"
+#include "app/core/zrl/zrl_league.h"
 #include "app/features/briefing_room/widgets/briefing_slide_view.h"
 
 #include <algorithm>
@@ -41,6 +43,22 @@ QString pointTag(const MagnetBoard& board, const QString& pointId) {
   return point ? point->tag : pointId;
 }
 
+// The race's format line: for a ZRL round its own format, then its category
+// and division as the round pages name them ("Open · Yellow · B2"), then the
+// race day's format line; a stage has the race day's line alone.
+QList<std::optional<QString>> formatParts(const RaceDayData& day) {
+  QList<std::optional<QString>> parts;
+  if (day.kind == RaceDayKind::zrl && day.zrlBoard) {
+    for (const ZrlRound& round : day.zrlBoard->rounds) {
+      if (round.eventId != day.id) continue;
+      parts << zrlFormatLine(round.format) << round.categoryLine();
+      break;
+    }
+  }
+  parts << day.detailLine;
+  return parts;
+}
+
 }  // namespace
 
 QString counted(qint64 count, const QString& noun) {
@@ -72,10 +90,7 @@ QList<Fact> raceFacts(const BriefingData& data, const MagnetBoard& board) {
     if (const std::optional<double> climbing = stageClimbingM(data.stageElevationM, data.route, data.laps))
       out.append({QStringLiteral("Climbing"), QStringLiteral("\u2248 ") + whole(*climbing) + QStringLiteral(" m")});
   }
-  // The briefing's ZRL round carries no format, category or division of its
-  // own, so the race day's format line (which the round's board fills) is
-  // the whole line.
-  const QString format = distinctLine({data.day.detailLine});
+  const QString format = distinctLine(formatParts(data.day));
   if (!format.isEmpty()) out.append({QStringLiteral("Format"), format});
   const LineupDraft& draft = board.model().draft();
   out.append({QStringLiteral("Line-up"), counted(draft.starters.size(), QStringLiteral("starter")) + kDot +

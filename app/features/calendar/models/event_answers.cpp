@@ -1,5 +1,6 @@
 #include "app/features/calendar/models/event_answers.h"
 
+#include "app/core/errors/error_texts.h"
 #include "app/core/utils/permission_errors.h"
 
 namespace qor {
@@ -14,7 +15,7 @@ bool canAnswerEvent(const CalendarEvent& event, const std::optional<TeamContext>
 
 QString rsvpFailureText(const std::exception_ptr& error) {
   if (isPermissionDenied(error)) return QStringLiteral("You can only answer events of the team you ride for now.");
-  return QStringLiteral("Couldn't save your answer. Check your connection and try again.");
+  return failureText(error, QStringLiteral("Couldn't save your answer. Check your connection and try again."));
 }
 
 RsvpCounts movedRsvpCounts(RsvpCounts counts, const std::optional<QString>& before, const QString& after) {

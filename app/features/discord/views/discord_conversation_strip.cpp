@@ -2,6 +2,7 @@
 
 #include "app/core/discord/discord_availability.h"
 #include "app/core/discord/discord_service.h"
+#include "app/core/errors/error_texts.h"
 #include "app/core/feature/built_places.h"
 #include "app/core/rider/rider_rules.h"
 #include "app/core/theme/qor_colors.h"
@@ -212,7 +213,9 @@ QCoro::Task<> DiscordConversationStrip::runToggle(QPointer<DiscordConversationSt
   }
   if (failure) {
     log(QStringLiteral("DiscordConversationStrip"), QStringLiteral("mute change failed: ") + errorText(failure));
-    if (page) showSnackBar(page, QStringLiteral("Couldn't change the Discord mute. Check your connection and try again."));
+    if (page)
+      showSnackBar(page, failureText(failure, QStringLiteral(
+                                                  "Couldn't change the Discord mute. Check your connection and try again.")));
   } else if (page) {
     showSnackBar(page, was ? QStringLiteral("Unmuted — new messages here reach you on Discord again.")
                            : QStringLiteral("Muted on Discord — this chat stays in Qorvane Dizuro."));

@@ -26,6 +26,7 @@
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
+#include "lib/ui/clipboard.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
@@ -88,6 +89,8 @@ struct DiscordLinkCard::Views {
   QPushButton* connect = nullptr;
   QWidget* notLinkedSoon = nullptr;
   QWidget* waiting = nullptr;
+  QWidget* address = nullptr;
+  QLabel* addressLine = nullptr;
   QWidget* linked = nullptr;
   QLabel* connectedAs = nullptr;
   QPushButton* open = nullptr;
@@ -173,6 +176,7 @@ void DiscordLinkCard::stopWaiting() {
   poll_.cancel();
   waitStart_.reset();
   waitBase_.reset();
+  linkAddress_.reset();
 }
 
 void DiscordLinkCard::cancel() {
@@ -212,21 +216,21 @@ QCoro::Task<> DiscordLinkCard::runConnect(QPointer<DiscordLinkCard> self) {
   if (begun.failure) {
     showSnackBar(page, QStringLiteral("Could not start linking. ") + friendlyErrorText(begun.failure));
   } else if (self) {
-    // Without a browser the card says so with the address to copy, and
-    // does not wait for a link that cannot be made.
+    // Without a browser the card says so and shows the address to copy: the
+    // link can still be made in a browser elsewhere, so the card waits for it
+    // all the same.
     const bool opened = self->openLink(*begun.value, QStringLiteral("the Discord link page"));
     if (!self) co_return;
-    if (opened) {
-      self->stopWaiting();
-      self->waitStart_ = clock().monotonic();
-      if (before.linked) self->waitBase_ = before;
-      const Micros every = std::chrono::milliseconds(std::max(1, self->options_.pollEveryMs));
-      QPointer<DiscordLinkCard> card = self;
-      self->poll_ = clock().periodic(every, [card] {
-        if (card) startDetached(runCheck(card, false));
-      });
-      self->phase_ = Phase::waiting;
-    }
+    self->stopWaiting();
+    if (!opened) self->linkAddress_ = *begun.value;
+    self->waitStart_ = clock().monotonic();
+    if (before.linked) self->waitBase_ = before;
+    const Micros every = std::chrono::milliseconds(std::max(1, self->options_.pollEveryMs));
+    QPointer<DiscordLinkCard> card = self;
+    self->poll_ = clock().periodic(every, [card] {
+      if (card) startDetached(runCheck(card, false));
+    });
+    self->phase_ = Phase::waiting;
   }
   if (!self) co_return;
   self->busy_ = false;
@@ -311,7 +315,8 @@ QCoro::Task<> DiscordLinkCard::runSetDm(QPointer<DiscordLinkCard> self, bool val
   if (!self) co_return;
   if (saved.failure) {
     self->pendingDm_ = before;
-    showSnackBar(page, QStringLiteral("Couldn't save your Discord setting. Check your connection and try again."));
+    showSnackBar(page, failureText(saved.failure,
+                                   QStringLiteral("Couldn't save your Discord setting. Check your connection and try again.")));
   }
   self->savingDm_ = false;
   self->update();
@@ -327,7 +332,8 @@ QCoro::Task<> DiscordLinkCard::runSetPresence(QPointer<DiscordLinkCard> self, bo
   if (!self) co_return;
   if (saved.failure) {
     self->pendingPresence_ = before;
-    showSnackBar(page, QStringLiteral("Couldn't save your Discord setting. Check your connection and try again."));
+    showSnackBar(page, failureText(saved.failure,
+                                   QStringLiteral("Couldn't save your Discord setting. Check your connection and try again.")));
   }
   self->savingPresence_ = false;
   self->update();
@@ -402,9 +408,22 @@ void DiscordLinkCard::build() {
   {
     QPushButton* cancel = qorTextButton(QStringLiteral("Cancel"), QStringLiteral("discord-cancel-btn"));
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { this->cancel(); });
+    // The address a browser of this machine could not open, to open elsewhere.
+    v.address = new QWidget;
+    auto* addressLine = qorFlowLabel(QString(), QorType::captionStyle(QorColors::textMuted()),
+                                     QStringLiteral("discord-link-address"));
+    addressLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v.addressLine = addressLine;
+    QPushButton* copy = qorTextButton(QStringLiteral("Copy"), QStringLiteral("discord-copy-link-btn"));
+    QObject::connect(copy, &QPushButton::clicked, this, [this] {
+      if (!linkAddress_) return;
+      clipboard().setText(linkAddress_->toString(QUrl::FullyEncoded));
+      showSnackBar(window(), QStringLiteral("Address copied"));
+    });
+    Row{gap(QorSpace::s8), grow(addressLine), align(copy, Qt::AlignVCenter)}.into(v.address);
     Column{Row{new QorSpinner(14), Space{QorSpace::s8},
                grow(statusLine(QStringLiteral("Finish linking in your browser…"), QorColors::textSecondary()))},
-           align(cancel, Qt::AlignLeft)}
+           v.address, align(cancel, Qt::AlignLeft)}
         .into(v.waiting);
   }
 
@@ -487,6 +506,10 @@ void DiscordLinkCard::update() {
   v.notLinkedOpen->setVisible(notLinked && status_.available);
   v.notLinkedSoon->setVisible(notLinked && !status_.available);
   v.waiting->setVisible(phase_ == Phase::waiting);
+  v.address->setVisible(phase_ == Phase::waiting && linkAddress_.has_value());
+  v.addressLine->setText(linkAddress_ ? QStringLiteral("Open this address in a browser: ") +
+                                            linkAddress_->toString(QUrl::FullyEncoded)
+                                      : QString());
   v.linked->setVisible(phase_ == Phase::linked);
   v.connect->setEnabled(!busy_);
 

@@ -38,7 +38,9 @@ struct DiscordLinkCardOptions {
 // onboarding, the team prompt). It starts the link in the outside browser
 // and checks the status every `pollEveryMs` while it waits (and at once when
 // the app is resumed, as coming back from the browser does), giving up after
-// `giveUpAfterMs` on the app clock. Linked, it shows the account with the
+// `giveUpAfterMs` on the app clock. Where no browser opens, it waits the same
+// and shows the link page's address with "Copy", to open in a browser
+// elsewhere. Linked, it shows the account with the
 // direct-message and "on radio" switches, a test message, "Reconnect" and
 // "Unlink".
 class DiscordLinkCard : public QWidget {
@@ -90,6 +92,7 @@ class DiscordLinkCard : public QWidget {
   TimerHandle poll_;
   std::optional<Micros> waitStart_;  // monotonic
   std::optional<DiscordLinkStatus> waitBase_;  // the linked status a reconnect started from
+  std::optional<QUrl> linkAddress_;            // the link page no browser here could open
   bool busy_ = false;
   std::optional<bool> pendingDm_;
   bool savingDm_ = false;

@@ -1,6 +1,7 @@
 #include "app/features/discord/views/roster_discord_badge.h"
 
 #include "app/core/discord/discord_service.h"
+#include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/permission_errors.h"
@@ -21,7 +22,7 @@ namespace qor {
 
 QString nudgeErrorMessage(const std::exception_ptr& failure) {
   if (failure && isPermissionDenied(failure)) return QStringLiteral("Only the rider's team staff or league staff can nudge.");
-  return QStringLiteral("Couldn't send the nudge. Check your connection and try again.");
+  return failureText(failure, QStringLiteral("Couldn't send the nudge. Check your connection and try again."));
 }
 
 RosterDiscordBadge::RosterDiscordBadge(RosterDiscordBadgeSpec spec, QWidget* parent)

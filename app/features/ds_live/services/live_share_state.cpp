@@ -10,7 +10,8 @@ namespace qor {
 namespace {
 
 QString failureText(const std::exception_ptr& error) {
-  return loadErrorText(error, QStringLiteral("That did not load. Check your connection and try again."));
+  return loadErrorText(error,
+                       qor::failureText(error, QStringLiteral("That did not load. Check your connection and try again.")));
 }
 
 QString describe(const std::exception_ptr& error) {

@@ -137,7 +137,7 @@ QWidget* JoinScreen::buildError() {
   box->setObjectName(QStringLiteral("join-load-error"));
   auto* title = joinLabel(QStringLiteral("Could not load the teams"), QorType::headingStyle(), box);
   title->setAlignment(Qt::AlignCenter);
-  auto* text = joinLabel(QStringLiteral("Check your connection and try again."),
+  auto* text = joinLabel(failureText(data()->failure, QStringLiteral("Check your connection and try again.")),
                          QorType::bodyStyle(QorColors::textSecondary()), box);
   text->setAlignment(Qt::AlignCenter);
   auto* retry = new QPushButton(QStringLiteral("Retry"), box);

@@ -1,6 +1,7 @@
 #include "app/features/opposition/screens/opposition_screen.h"
 
 #include "app/core/backend/connection_status.h"
+#include "app/core/errors/error_texts.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/team/team_context_queries.h"
 #include "app/core/theme/qor_colors.h"
@@ -96,14 +97,15 @@ QCoro::Task<QorScreen::Keep> OppositionScreen::fetch(LoadOptions options) {
   co_return [self = this, report] { self->report_ = std::move(*report); };
 }
 
-QWidget* OppositionScreen::failureView(const std::exception_ptr&, bool offline, std::function<void()> retry) {
+QWidget* OppositionScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) {
   using namespace ui;
   // A connection failure, or an offline backend, waits for the connection instead.
   if (offline) return QorStateView::offline(this);
   auto* icon = new MaterialIconView(kErrorIcon, 40, QorColors::error());
   icon->setFixedSize(40, 40);
-  QLabel* text = qorPlainLabel(QStringLiteral("Couldn't load the opposition report. Check your connection and try again."),
-                               QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("opposition-error"));
+  QLabel* text = qorPlainLabel(
+      failureText(error, QStringLiteral("Couldn't load the opposition report. Check your connection and try again.")),
+      QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("opposition-error"));
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
   auto* button = new QPushButton(QStringLiteral("Retry"));

@@ -26,6 +26,7 @@
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/features/peloton/v2/peloton_extras.h"
+#include "app/features/peloton/v2/peloton_tab_button.h"
 #include "app/features/peloton/v2/rider_contact_actions.h"
 #include "app/features/peloton/v2/rider_energy_trace_loader.h"
 #include "app/features/peloton/v2/rider_sheet_sections.h"
@@ -156,12 +157,11 @@ QLabel* pill(const QString& text, QColor color, const QString& key = {}) {
   return label;
 }
 
-// One tab of the tab bar: the label centred, the current one filled.
-class TabCell : public QAbstractButton {
+// One tab of the tab bar: the label centred, the current one filled (the
+// fill fades from tab to tab).
+class TabCell : public PelotonTabButton {
  public:
-  TabCell(const QString& label, QWidget* parent) : QAbstractButton(parent) {
-    setText(label);
-    setCheckable(true);
+  TabCell(const QString& label, QWidget* parent) : PelotonTabButton(label, parent) {
     setMinimumHeight(42);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
@@ -171,10 +171,12 @@ class TabCell : public QAbstractButton {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isChecked()) {
+    if (const double shown = selection(); shown > 0) {
+      p.setOpacity(shown);
       p.setPen(Qt::NoPen);
       p.setBrush(QorColors::surfaceLight());
       p.drawRoundedRect(QRectF(rect()), 8, 8);
+      p.setOpacity(1);
     }
     p.setFont(QorType::font(13, isChecked() ? 700 : 500));
     p.setPen(isChecked() ? QorColors::textPrimary() : QorColors::textMuted());

@@ -10,6 +10,7 @@
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/features/peloton/v2/peloton_tab_button.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QKeyEvent>
@@ -118,19 +119,15 @@ class SolidPill : public QLabel {
   QColor fill_;
 };
 
-// One tab: its label and, when current, the primary line under it.
-class TabButton : public QPushButton {
+// One tab: its label and, when current, the primary line under it (the line
+// fades from tab to tab).
+class TabButton : public PelotonTabButton {
  public:
-  TabButton(TeamViewTab tab, bool current) : tab_(tab) {
+  TabButton(TeamViewTab tab, bool current) : PelotonTabButton(teamViewTabLabel(tab)), tab_(tab) {
     setObjectName(QStringLiteral("team-tab-") + teamViewTabName(tab));
-    setText(teamViewTabLabel(tab));
-    setCheckable(true);
     setChecked(current);
-    setFlat(true);
-    setCursor(Qt::PointingHandCursor);
     setMinimumHeight(QorSize::tapTarget);
     setFont(QorType::bodyStyle(std::nullopt, 600).font);
-    setAccessibleName(text());
   }
   TeamViewTab tab() const { return tab_; }
   QSize sizeHint() const override {
@@ -143,7 +140,11 @@ class TabButton : public QPushButton {
     p.setFont(font());
     p.setPen(isChecked() ? QorColors::textPrimary() : QorColors::textMuted());
     p.drawText(rect(), Qt::AlignCenter, text());
-    if (isChecked()) p.fillRect(QRectF(0, height() - 2, width(), 2), QorColors::primary());
+    // The current tab's line, fading from tab to tab.
+    if (const double shown = selection(); shown > 0) {
+      p.setOpacity(shown);
+      p.fillRect(QRectF(0, height() - 2, width(), 2), QorColors::primary());
+    }
   }
 
  private:
@@ -371,7 +372,7 @@ TeamViewTabBar::TeamViewTabBar(TeamViewTab current, std::function<void(TeamViewT
   std::vector<Item> tabs;
   for (TeamViewTab tab : teamViewTabs()) {
     auto* button = new TabButton(tab, tab == current);
-    connect(button, &QPushButton::clicked, this, [this, tab, onPick] {
+    connect(button, &QAbstractButton::clicked, this, [this, tab, onPick] {
       setCurrent(tab);
       if (onPick) onPick(tab);
     });
@@ -382,7 +383,7 @@ TeamViewTabBar::TeamViewTabBar(TeamViewTab current, std::function<void(TeamViewT
 
 void TeamViewTabBar::setCurrent(TeamViewTab tab) {
   current_ = tab;
-  for (auto* button : findChildren<QPushButton*>()) {
+  for (auto* button : findChildren<PelotonTabButton*>()) {
     if (auto* t = dynamic_cast<TabButton*>(button)) t->setChecked(t->tab() == tab);
   }
 }

@@ -1,6 +1,7 @@
 #include "app/features/privacy/services/account_deletion_service.h"
 
 #include "app/core/backend/supabase_service.h"
+#include "app/core/errors/error_texts.h"
 #include "app/core/rider/rider_rules.h"
 #include "app/core/utils/json_readers.h"
 #include "lib/base/error.h"
@@ -51,7 +52,7 @@ QString deletionRequestErrorMessage(const std::exception_ptr& error) {
       error,
       [&](const Error& e) {
         if (e.code() == u"P0001" && e.message().startsWith(u"You own ")) return e.message();
-        return general;
+        return failureText(error, general);
       },
       general);
 }

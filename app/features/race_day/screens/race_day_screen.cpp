@@ -138,7 +138,7 @@ QWidget* RaceDayScreen::createLoadingView() {
 }
 
 QString RaceDayScreen::errorText(const std::exception_ptr& error) const {
-  return loadErrorText(error, QStringLiteral("Could not load race day. Check your connection."));
+  return loadErrorText(error, failureText(error, QStringLiteral("Could not load race day. Check your connection.")));
 }
 
 QCoro::Task<QorScreen::Keep> RaceDayScreen::fetch(LoadOptions) {

@@ -1,5 +1,7 @@
 #include "app/features/rider_cv/models/cv_parts.h"
 
+#include "app/core/honours/trophy_plinth.h"
+
 #include <exception>
 
 namespace qor {
@@ -7,6 +9,13 @@ namespace qor {
 QList<Trophy> cvTrophies(const RiderCv& cv) {
   QList<Trophy> out;
   for (const QJsonObject& row : cv.trophies) out.append(Trophy::fromRow(row));
+  return out;
+}
+
+QList<Trophy> cvWonTrophies(const RiderCv& cv) {
+  QList<Trophy> out;
+  for (const Trophy& t : cabinetOrder(cvTrophies(cv)))
+    if (cv.wonTrophyIds.contains(t.id)) out.append(t);
   return out;
 }
 

@@ -16,6 +16,10 @@ namespace qor {
 
 // The trophies in the answer's order.
 QList<Trophy> cvTrophies(const RiderCv& cv);
+// The trophies the rider won himself, in the cabinet's order (retracted ones
+// left out): his palmarès' cabinet, and what the headline counts as his
+// trophies. The others are his teams' honours.
+QList<Trophy> cvWonTrophies(const RiderCv& cv);
 // The rider's Zwift data; none without.
 std::optional<RiderZwiftData> cvZwift(const RiderCv& cv);
 // The ZRL races that read (an entry without "event_id" or "position" is

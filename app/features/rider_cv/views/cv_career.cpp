@@ -201,17 +201,13 @@ QWidget* cvContractHistory(const QList<CvContract>& contracts, const QString& pr
 QWidget* cvPalmaresShelf(const RiderCv& cv) {
   using namespace ui;
   const QString name = cv.profile.displayName.trimmed();
-  QList<Trophy> won;
+  const QList<Trophy> won = cvWonTrophies(cv);
   QList<Trophy> honours;
   QHash<QString, QStringList> winners;
-  for (const Trophy& t : cabinetOrder(cvTrophies(cv))) {
-    if (cv.wonTrophyIds.contains(t.id)) {
-      won.append(t);
-      if (!name.isEmpty()) winners.insert(t.id, QStringList{name});
-    } else {
-      honours.append(t);
-    }
-  }
+  for (const Trophy& t : won)
+    if (!name.isEmpty()) winners.insert(t.id, QStringList{name});
+  for (const Trophy& t : cabinetOrder(cvTrophies(cv)))
+    if (!cv.wonTrophyIds.contains(t.id)) honours.append(t);
   std::vector<Item> items;
   if (!won.isEmpty()) {
     TrophyCabinetInputs in;

@@ -1,6 +1,7 @@
 #include "app/features/scouting/screens/scouting_screen.h"
 
 #include "app/core/economy/current_user_id.h"
+#include "app/core/errors/error_texts.h"
 #include "app/core/team/team_context_queries.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/team/watchlist_service.h"
@@ -332,13 +333,14 @@ void ScoutingScreen::openAiScout() {
   }));
 }
 
-QWidget* ScoutingScreen::failureView(const std::exception_ptr&, bool, std::function<void()> retry) {
+QWidget* ScoutingScreen::failureView(const std::exception_ptr& error, bool, std::function<void()> retry) {
   auto* button = qorButton(QStringLiteral("Retry"), QStringLiteral("scouting-retry"), QorButtonKind::outlined,
                            QorButtonTone::accent, kRefreshIcon, 16);
   connect(button, &QPushButton::clicked, button, [retry = std::move(retry)] { retry(); });
   aiScout_->hide();
   return centered(QStringLiteral("scouting-error"), kErrorIcon, QorColors::error(),
-                  QStringLiteral("Could not load scouting."), QStringLiteral("Check your connection, then retry."),
+                  QStringLiteral("Could not load scouting."),
+                  failureText(error, QStringLiteral("Check your connection, then retry.")),
                   button);
 }
 

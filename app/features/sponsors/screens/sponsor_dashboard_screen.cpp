@@ -95,9 +95,9 @@ SponsorDashboardScreen::SponsorDashboardScreen(QWidget* parent) : QorScreen(pare
   connect(add_, &QPushButton::clicked, this, [this] { addSponsor(); });
 }
 
-QString SponsorDashboardScreen::errorText(const std::exception_ptr&) const {
-  // The failure's own words are not shown: the page says what to do.
-  return QStringLiteral("Could not load sponsors. Check your connection, then retry.");
+QString SponsorDashboardScreen::errorText(const std::exception_ptr& error) const {
+  // A failure's own words are not shown, but a refusal is no connection trouble.
+  return failureText(error, QStringLiteral("Could not load sponsors. Check your connection, then retry."));
 }
 
 QCoro::Task<QorScreen::Keep> SponsorDashboardScreen::fetch(LoadOptions) {

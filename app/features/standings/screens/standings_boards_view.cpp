@@ -375,6 +375,15 @@ class TeamsSplit : public QWidget {
   QWidget* side_;
 };
 
+// The rows of one board, each read as a row of that board's contest: the
+// standings answer lists a board's riders without "jersey" (a row without it
+// reads as yellow), and a points or mountains row shown as a race time
+// reads "0:00".
+QList<JerseyStandingRow> onBoard(QList<JerseyStandingRow> rows, const QString& jersey) {
+  for (JerseyStandingRow& row : rows) row.jersey = jersey;
+  return rows;
+}
+
 }  // namespace
 
 QWidget* standingsTeamsV2Body(const QList<TeamStandingRow>& rows, const StandingsV2Data& data,
@@ -402,6 +411,9 @@ QWidget* standingsTeamsV2Body(const QList<TeamStandingRow>& rows, const Standing
 QWidget* buildStandingsBoards(StandingsBoardsInput in) {
   using namespace ui;
   if (!in.view) in.view = std::make_shared<StandingsViewState>();
+  in.latest.yellow = onBoard(std::move(in.latest.yellow), QStringLiteral("yellow"));
+  in.latest.green = onBoard(std::move(in.latest.green), QStringLiteral("green"));
+  in.latest.red = onBoard(std::move(in.latest.red), QStringLiteral("red"));
   QWidget* content = nullptr;
   switch (in.tab) {
     case 0:

@@ -158,7 +158,7 @@ QCoro::Task<> WatchlistScreen::refreshList(QPointer<WatchlistScreen> self) {
   co_await self->load(LoadOptions{.force = true, .silent = shown});
   // A failed refresh keeps the list it had, and says that it is not new.
   if (self && shown && self->lastError() && self->state() == State::content)
-    showErrorSnackBar(self, loadErrorText(self->lastError(), loadFailedText()));
+    showErrorSnackBar(self, loadErrorText(self->lastError(), failureText(self->lastError(), loadFailedText())));
 }
 
 QCoro::Task<QorScreen::Keep> WatchlistScreen::fetch(LoadOptions) {

@@ -1,5 +1,6 @@
 #include "app/features/team_views/views/team_view_parts.h"
 
+#include "app/core/errors/error_texts.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_card_decoration.h"
@@ -123,7 +124,8 @@ TeamViewMessage* teamViewFailure(const std::exception_ptr& error, const TeamView
     return new TeamViewMessage(teamviewicon::lock, texts.refusedTitle, line);
   }
   return new TeamViewMessage(materialicon::cloudOff, texts.failureTitle,
-                             QStringLiteral("Check your connection and try again."), std::move(onRetry));
+                             failureText(error, QStringLiteral("Check your connection and try again.")),
+                             std::move(onRetry));
 }
 
 TeamViewBody::TeamViewBody(bool scrolls, QWidget* parent) : QWidget(parent) {

@@ -1,5 +1,6 @@
 #include "app/features/team_vision/models/vision_sections.h"
 
+#include "app/core/errors/error_texts.h"
 #include "app/core/utils/record_format_error.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/error.h"
@@ -40,7 +41,7 @@ QString saveFailureText(const std::exception_ptr& error) {
   const bool refused = withException<backend::RestError>(
       error, [](const backend::RestError& e) { return e.code() == u"42501"; }, false);
   return refused ? QStringLiteral("You can't edit this team's vision.")
-                 : QStringLiteral("Couldn't save the team vision. Check your connection and try again.");
+                 : failureText(error, QStringLiteral("Couldn't save the team vision. Check your connection and try again."));
 }
 
 }  // namespace qor

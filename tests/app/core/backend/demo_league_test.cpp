@@ -8,7 +8,11 @@
 #include "app/core/shell/shell_nav_tables.h"
 #include "app/core/league/league_settings_service.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/errors/error_texts.h"
+#include "app/core/zwift/zwift_id_status.h"
+#include "app/core/utils/getting_in_texts.h"
 #include "app/core/zwift/zwift_id_api.h"
+#include "lib/base/async.h"
 #include "lib/backend/backend_errors.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
@@ -20,6 +24,7 @@ namespace {
 const QString kManager = QStringLiteral("manager@demo.qorvane.test");
 const QString kRider = QStringLiteral("rider@demo.qorvane.test");
 const QString kAdmin = QStringLiteral("admin@demo.qorvane.test");
+const QString kNewcomer = QStringLiteral("newcomer@demo.qorvane.test");
 const QString kPassword = QStringLiteral("demo-league");
 const QString kManagerTeam = QStringLiteral("Harbour Flyers");
 
@@ -202,6 +207,107 @@ TEST_F(DemoLeagueTest, WhatTheDemoDoesNotHoldFailsAtOnceInTheBackendsOwnShape) {
       EXPECT_EQ(e.code(), c.code);
     }
   }
+}
+
+// The rider's Zwift ID procedures as the hosted backend runs them: a free ID
+// links, one another rider holds opens a check (and blocks a second claim
+// until it is decided), a report needs an ID someone holds, a suspended
+// account changes nothing, and without "fn_claim_my_zwift_id" the older
+// procedure still links.
+TEST_F(DemoLeagueTest, TheZwiftIdProceduresLinkCheckAndRefuseAsTheHostedOnes) {
+  const QString mara = QStringLiteral("60000000-0000-4000-8000-000000000001");
+  const QString ines = QStringLiteral("60000000-0000-4000-8000-000000000003");
+  const auto zwiftIdOf = [this](const QString& rider) {
+    for (const QJsonValue& v : backend.table(QStringLiteral("riders")))
+      if (v.toObject().value("id").toString() == rider) return v.toObject().value("zwift_id");
+    return QJsonValue();
+  };
+  signInAs(kNewcomer);
+  const ZwiftClaimOutcome claimed = await(ZwiftIdApi::instance().claim(qint64(5550133)));
+  EXPECT_EQ(claimed.result, QStringLiteral("claimed"));
+  EXPECT_EQ(zwiftIdOf(ines).toInteger(), 5550133);
+  ASSERT_TRUE(claimed.status);
+  EXPECT_EQ(claimed.status->state, ZwiftIdState::pending);
+
+  // Mara's ID: a check opens, and the ID stays hers meanwhile.
+  const std::exception_ptr disputed = await(settle(claimMyZwiftIdOrThrow(qint64(4012345)))).failure;
+  ASSERT_TRUE(disputed);
+  EXPECT_TRUE(zwiftIdErrorMessage(disputed).contains(QStringLiteral("A league admin will check")))
+      << zwiftIdErrorMessage(disputed).toStdString();
+  EXPECT_EQ(zwiftIdOf(mara).toInteger(), 4012345);
+  const std::optional<ZwiftIdStatus> status = await(ZwiftIdApi::instance().myStatus(true));
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->disputed);
+  ASSERT_EQ(status->checks.size(), 1);
+  EXPECT_EQ(status->checks.first().zwiftId, 4012345);
+  EXPECT_TRUE(zwiftIdErrorMessage(await(settle(claimMyZwiftIdOrThrow(qint64(5550999)))).failure)
+                  .contains(QStringLiteral("Zwift ID checks waiting")));
+
+  signInAs(kRider);
+  EXPECT_EQ(zwiftIdErrorMessage(await(settle(dropValue(ZwiftIdApi::instance().report(qint64(7000001), {})))).failure),
+            QStringLiteral("Nobody has entered that Zwift ID. Link it as your own instead."));
+
+  await(SupabaseService::client().auth().signInWithPassword(QStringLiteral("suspended@demo.qorvane.test"), kPassword));
+  EXPECT_EQ(zwiftIdErrorMessage(await(settle(claimMyZwiftIdOrThrow(std::nullopt))).failure),
+            QStringLiteral("Your account is banned, so you can't change your Zwift ID."));
+
+  // A backend from before "fn_claim_my_zwift_id": the older procedure links.
+  signInAs(kRider);
+  backend.rpc().remove(QStringLiteral("fn_claim_my_zwift_id"));
+  await(claimMyZwiftIdOrThrow(qint64(5530777)));
+  EXPECT_EQ(zwiftIdOf(QStringLiteral("60000000-0000-4000-8000-000000000002")).toInteger(), 5530777);
+  EXPECT_EQ(rpcRequests(QStringLiteral("fn_set_my_zwift_id")).size(), 1);
+}
+
+// A refusal is an answer: the connection is fine and the app says what was
+// refused, never "check your connection"; only a backend that did not
+// answer is the connection's.
+TEST_F(DemoLeagueTest, ARefusalIsWordedAsWhatItIsAndOnlyNoAnswerAsTheConnection) {
+  signInAs(kNewcomer);
+  const QString fallback = QStringLiteral("Could not save. Check your connection and try again.");
+  struct Case {
+    const char* name;
+    std::function<QCoro::Task<>()> call;
+  };
+  const std::vector<Case> cases = {
+      {"a procedure the backend lacks",
+       [] { return dropValue(SupabaseService::client().rpc(QStringLiteral("fn_not_in_the_demo"))); }},
+      {"a column the table lacks",
+       [] {
+         return dropValue(
+             SupabaseService::client().from(QStringLiteral("riders")).select(QStringLiteral("id, shoe_size")).execute());
+       }},
+      {"a refused write",
+       [] {
+         return dropValue(SupabaseService::client()
+                              .from(QStringLiteral("scout_saved_searches"))
+                              .insert(QJsonObject{{"name", "x"}, {"spec", QJsonObject()}, {"user_id", "someone-else"}})
+                              .execute());
+       }},
+      {"a refused Zwift ID", [] { return dropValue(claimMyZwiftIdOrThrow(qint64(-5))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::exception_ptr failure = await(settle(c.call())).failure;
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(isRefusal(failure));
+    EXPECT_FALSE(isConnectionError(failure));
+    EXPECT_FALSE(status.isOffline());
+    for (const QString& text : {failureText(failure, fallback), zwiftIdErrorMessage(failure)}) {
+      EXPECT_FALSE(text.contains(QStringLiteral("connection"), Qt::CaseInsensitive)) << text.toStdString();
+      EXPECT_FALSE(text.isEmpty());
+    }
+  }
+  EXPECT_EQ(zwiftIdErrorMessage(await(settle(claimMyZwiftIdOrThrow(qint64(-5)))).failure),
+            QStringLiteral("Enter your numeric Zwift ID"));
+
+  // No answer at all: that one is the connection's.
+  backend.dropBeforeHeaders(QStringLiteral("/rest/v1/rpc/fn_claim_my_zwift_id"));
+  const std::exception_ptr dropped = await(settle(claimMyZwiftIdOrThrow(qint64(5550133)))).failure;
+  ASSERT_TRUE(dropped);
+  EXPECT_FALSE(isRefusal(dropped));
+  EXPECT_EQ(zwiftIdErrorMessage(dropped), fallback);
+  EXPECT_EQ(loadErrorText(dropped, fallback), errortext::waiting());
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST(ErrorTextsTest, ConnectionAndDroppedClassification) {
       {"auth wrapping a socket exception",
        ptr(AuthError(QStringLiteral("ClientException with SocketException: refused"), 0, {}, true)), true, false},
       {"time-out", ptr(TimeoutError()), false, false},
-      {"backend", ptr(rest(QStringLiteral("connection reset"))), false, false},
+      {"backend", ptr(RestError(QStringLiteral("connection reset"), QStringLiteral("XX000"), {}, {}, 500)), false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,6 +161,45 @@ TEST(ErrorTextsTest, ConnectionAndDroppedClassification) {
       EXPECT_EQ(isDroppedConnection(c.error), c.dropped);
     }
     EXPECT_EQ(loadErrorText(c.error, QStringLiteral("fallback")), c.connection ? kWaiting : QStringLiteral("fallback"));
+  }
+}
+
+// A backend that answered and refused is no connection trouble: the app says
+// what was refused, whatever words its caller had ready for a failure.
+TEST(ErrorTextsTest, ARefusalIsWordedAsWhatItIsNotAsTheFallback) {
+  const QString fallback = QStringLiteral("Could not save. Check your connection and try again.");
+  struct Case {
+    const char* name;
+    std::exception_ptr error;
+    bool refusal;
+  };
+  const Case cases[] = {
+      {"a raised exception", ptr(rest(QStringLiteral("fn_x: only the owner can do that"))), true},
+      {"a row rule", ptr(RestError(QStringLiteral("permission denied for table riders"), "42501", {}, {}, 403)), true},
+      {"no such procedure",
+       ptr(RestError(QStringLiteral("Could not find the function public.fn_x without parameters in the schema cache"),
+                     "PGRST202", {}, {}, 404)),
+       true},
+      {"a function's 403", ptr(FunctionError(FunctionError::Kind::Http, 403, QJsonObject{{"error", "forbidden"}})), true},
+      {"storage's 403 in a 400", ptr(StorageError(QStringLiteral("new row violates row-level security policy"),
+                                                  QStringLiteral("403"), QStringLiteral("Unauthorized"), 400)),
+       true},
+      {"a server failure", ptr(RestError(QStringLiteral("boom"), "XX000", {}, {}, 500)), false},
+      {"a function's 500", ptr(FunctionError(FunctionError::Kind::Http, 500, QJsonValue())), false},
+      {"a relay failure", ptr(FunctionError(FunctionError::Kind::Relay, 502, QJsonValue())), false},
+      {"a time-out", ptr(TimeoutError()), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(isRefusal(c.error), c.refusal);
+    const QString shown = failureText(c.error, fallback);
+    EXPECT_EQ(loadErrorText(c.error, fallback), fallback) << "a load's own line is its caller's";
+    if (c.refusal) {
+      EXPECT_EQ(shown, friendlyErrorText(c.error));
+      EXPECT_FALSE(shown.contains(QStringLiteral("connection"), Qt::CaseInsensitive)) << shown.toStdString();
+    } else {
+      EXPECT_EQ(shown, fallback);
+    }
   }
 }
 

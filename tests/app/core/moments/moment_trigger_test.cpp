@@ -144,6 +144,27 @@ TEST_F(MomentTriggerTest, TeamChanges) {
   }
 }
 
+// A context whose team could not be read is no sighting: no farewell, the
+// team last seen stays stored, and when the read comes back with that team
+// nothing greets it (the app had started its run with the read failing).
+TEST_F(MomentTriggerTest, ATeamThatCouldNotBeReadIsNoChange) {
+  store.setString("qor_moments_last_team:u1", "A");
+  newTrigger();
+  test::run(trigger->start());
+  rosterRow = row("A", "Alpha");
+  for (const std::optional<QString>& lastKnown : {std::optional<QString>(), std::optional<QString>("A")}) {
+    TeamContext failed = contextOf("u1", lastKnown);
+    failed.teamReadFailed = true;
+    trigger->onContext(failed);
+    test::pumpEvents();
+    EXPECT_FALSE(trigger->farewellNote().value());
+    EXPECT_EQ(store.getString("qor_moments_last_team:u1"), QStringLiteral("A"));
+  }
+  see("u1", QStringLiteral("A"));
+  EXPECT_FALSE(ledger->current()) << "the same team read again is no new team";
+  EXPECT_TRUE(ledger->away().value().isEmpty());
+}
+
 TEST_F(MomentTriggerTest, AFarewellCountsTheTenureTheAppSawStart) {
   see("u1", QStringLiteral("A"));  // first sighting
   rosterRow = row("B", "Bravo");

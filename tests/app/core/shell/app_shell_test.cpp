@@ -469,6 +469,13 @@ TEST(ShellSidebarRules, NamesInitialsRolesAndBadges) {
   TeamContext rider;
   rider.teamId = "t1";
   EXPECT_EQ(sidebarRoleLine(rider, false), "Rider");
+  // Unknown is not "no team": no context yet, or a team read that failed with none known.
+  EXPECT_EQ(sidebarRoleLine(std::nullopt, false), "");
+  TeamContext unread;
+  unread.teamReadFailed = true;
+  EXPECT_EQ(sidebarRoleLine(unread, false), "");
+  rider.teamReadFailed = true;
+  EXPECT_EQ(sidebarRoleLine(rider, false), "Rider") << "the last team known stays";
 
   EXPECT_EQ(navBadgeText(99, 99), "99");
   EXPECT_EQ(navBadgeText(100, 99), "99+");

@@ -1,3 +1,4 @@
+#include "app/core/league/league_cache.h"
 #include "app/core/league/league_settings_service.h"
 #include "app/core/league/season_progress_loader.h"
 #include "app/core/shell/season_progress_bar.h"
@@ -81,6 +82,31 @@ TEST_F(SeasonProgressBarTest, WithoutASeasonTheBarSaysWhyAndOffersTheWindowOnlyW
   settings(false, true, false);
   settle();
   EXPECT_FALSE(shown("season-bar-transfer")) << "nothing until the settings have loaded";
+}
+
+// "No season running" is an answer: until a read has given one, and after a
+// read that failed, the bar tells of no season at all.
+TEST_F(SeasonProgressBarTest, UntilARefreshHasReadTheSeasonTheBarSaysNothingOfOne) {
+  LeagueCache::instance().clear();
+  show(SeasonProgress::unknown());
+  const auto saysNothing = [this] {
+    return shown("season-bar-unknown") && !shown("season-bar-none") && !shown("season-bar-none-compact") &&
+           full->accessibleName().isEmpty();
+  };
+  EXPECT_TRUE(saysNothing());
+
+  // The season's read is refused (the backend serves no such procedure here).
+  run(SeasonProgressLoader::instance().refresh());
+  settle();
+  EXPECT_FALSE(seasonProgressNotifier().value().isKnown);
+  EXPECT_TRUE(saysNothing()) << "a failed read is no \"none\"";
+
+  backend.setRpcResult(QStringLiteral("fn_league_season"), QJsonValue::Null);
+  LeagueCache::instance().clear();
+  run(SeasonProgressLoader::instance().refresh());
+  settle();
+  EXPECT_EQ(textOf("season-bar-none-title"), "No season running");
+  EXPECT_EQ(compact->findChild<QorTextLine*>()->text(), "NO SEASON RUNNING");
 }
 
 TEST_F(SeasonProgressBarTest, StageLabelsCountdownsAndStatusBySituation) {

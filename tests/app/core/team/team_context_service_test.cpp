@@ -199,11 +199,12 @@ TEST_F(TeamContextTest, TheTeamReadsAreNotRetriedAndTheirFailuresAreLogged) {
     rosterTeam.error = std::make_exception_ptr(Error(QStringLiteral("SocketException"), QStringLiteral("down")));
     const auto ctx = load();
     ASSERT_TRUE(ctx);
-    EXPECT_EQ(ctx->teamId, std::nullopt);
+    EXPECT_EQ(ctx->teamId, std::nullopt) << "no team was known before";
+    EXPECT_TRUE(ctx->teamReadFailed);
     EXPECT_EQ(rosterTeam.calls, 1);
     EXPECT_TRUE(clubForces.isEmpty()) << "after a team error the owned club is not read";
-    EXPECT_TRUE(
-        logs.contains(u"[TeamContext] current team read failed — no team this time, roles and capabilities kept: "));
+    EXPECT_TRUE(logs.contains(
+        u"[TeamContext] current team read failed — the last known team stays, roles and capabilities kept: "));
     EXPECT_TRUE(service->needsReload()) << "a team error makes the next load reload";
     EXPECT_FALSE(service->profileIncomplete().value());
     EXPECT_TRUE(KeptTeamProfile::read(QStringLiteral("rider-1"))) << "the load was fresh";
@@ -214,8 +215,9 @@ TEST_F(TeamContextTest, TheTeamReadsAreNotRetriedAndTheirFailuresAreLogged) {
     ownedClub.error = std::make_exception_ptr(Error(QStringLiteral("SocketException"), QStringLiteral("down")));
     const auto ctx = load();
     EXPECT_EQ(ctx->teamId, std::nullopt);
+    EXPECT_TRUE(ctx->teamReadFailed);
     EXPECT_EQ(ownedClub.calls, 1);
-    EXPECT_TRUE(logs.contains(u"[TeamContext] owned club read failed — no team this time: "));
+    EXPECT_TRUE(logs.contains(u"[TeamContext] owned club read failed — the last known team stays: "));
     EXPECT_TRUE(service->needsReload());
   }
   {
@@ -224,11 +226,46 @@ TEST_F(TeamContextTest, TheTeamReadsAreNotRetriedAndTheirFailuresAreLogged) {
     answers[QStringLiteral("fn_my_capabilities")] = capabilitiesAnswer("club-7", {"availability.own"});
     const auto ctx = load(true);
     EXPECT_EQ(ctx->teamId, "club-7") << "the owned club stands in for a roster team";
+    EXPECT_FALSE(ctx->teamReadFailed);
     EXPECT_FALSE(ctx->isTeamStaff) << "rider-level keys never make staff";
     EXPECT_FALSE(service->needsReload());
     EXPECT_EQ(rosterForces.last(), true);
     EXPECT_EQ(clubForces.last(), true);
   }
+}
+
+// A failed read of the team is no answer of "no team": the context keeps the
+// team last known for the user (this run's, else the kept profile's), says
+// that its read failed, and the kept profile keeps that team.
+TEST_F(TeamContextTest, AFailedTeamReadKeepsTheLastTeamKnown) {
+  signIn();
+  answerProfile(QStringLiteral("Ann"));
+  answers[QStringLiteral("fn_my_capabilities")] = capabilitiesAnswer("t1", {"lineup.edit"});
+  const auto down = std::make_exception_ptr(Error(QStringLiteral("SocketException"), QStringLiteral("down")));
+
+  // Known from the kept profile of an earlier run.
+  KeptTeamProfile{QStringLiteral("Ann"), std::nullopt, {}, QStringLiteral("t1")}.write(QStringLiteral("rider-1"));
+  rosterTeam.error = down;
+  auto ctx = load();
+  ASSERT_TRUE(ctx);
+  EXPECT_EQ(ctx->teamId, "t1");
+  EXPECT_TRUE(ctx->teamReadFailed);
+  EXPECT_TRUE(ctx->isTeamStaff) << "the rights of the team known still apply";
+  EXPECT_EQ(KeptTeamProfile::read(QStringLiteral("rider-1"))->teamId, "t1") << "the failure is not stored as no team";
+
+  // Read, then a forced load whose read fails: this run's team stays.
+  KeptTeamProfile{QStringLiteral("Ann"), std::nullopt, {}, std::nullopt}.write(QStringLiteral("rider-1"));
+  rosterTeam.error = nullptr;
+  rosterTeam.answer = rosterRow(QStringLiteral("t1"));
+  ctx = load(true);
+  EXPECT_EQ(ctx->teamId, "t1");
+  EXPECT_FALSE(ctx->teamReadFailed);
+  rosterTeam.error = down;
+  ctx = load(true);
+  EXPECT_EQ(ctx->teamId, "t1");
+  EXPECT_TRUE(ctx->teamReadFailed);
+  EXPECT_EQ(service->contextNotifier().value()->teamId, "t1");
+  EXPECT_EQ(KeptTeamProfile::read(QStringLiteral("rider-1"))->teamId, "t1");
 }
 
 TEST_F(TeamContextTest, ACapabilityFailureLeavesRightsUnknownButTheProfileComplete) {

@@ -110,8 +110,8 @@ TEST(ZwiftIdErrors, Messages) {
             QStringLiteral("Enter your numeric Zwift ID"));
   EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("fn_set_name: rider name taken"))),
             QStringLiteral("Rider name taken"));
-  EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("something else"))),
-            QStringLiteral("Could not save. Check your connection and try again."));
+  // Any other refusal is said as what it is; only no answer is the connection's.
+  EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("something else"))), QStringLiteral("Something else"));
   EXPECT_EQ(zwiftIdErrorMessage(net::SocketError(net::SocketError::Reason::ConnectFailed, QStringLiteral("x"))),
             QStringLiteral("Could not save. Check your connection and try again."));
   // First match wins: "already linked" comes before "locked".

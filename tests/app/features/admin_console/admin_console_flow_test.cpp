@@ -1,7 +1,9 @@
 // The console through the real screens against the demo league: who may
 // enter, the sections and chips, links, refresh, the home, the search into
-// a rider's admin sheet and its support role, and the league-admin gate of
-// the System section (per staff role, counting the requests that leave).
+// a rider's admin sheet and its support role, a team sheet's look reset and
+// dissolve, an account's mail sent again, and the league-admin gate of the
+// System section (per staff role, counting the requests that leave).
+#include "app/core/errors/error_texts.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/shell/admin_tabs.h"
@@ -10,6 +12,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/features/admin/views/team_detail_sheet.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_home_view.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 
 using namespace std::chrono_literals;
@@ -34,6 +38,7 @@ namespace {
 
 const QString kLena = QStringLiteral("60000000-0000-4000-8000-000000000005");
 const QString kWren = QStringLiteral("50000000-0000-4000-8000-000000000033");
+const QString kHarbourFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
 
 class AdminConsoleFlowTest : public AdminConsoleViewTest {
  protected:
@@ -212,9 +217,48 @@ TEST_F(AdminConsoleFlowTest, SearchFindsToolsAndOpensARidersSheet) {
   EXPECT_EQ(textOf(QStringLiteral("user-name")), QStringLiteral("Wren Rossi"));
 }
 
-// The rider sheet's support role: giving it asks in its own words; taking it
-// away is destructive (its confirm in the error colour); each sends the
-// typed reason and says what was done.
+// The search's results stand as tall as they are, up to what the sheet has
+// room for: many rows show at once, and two rows take no more than theirs.
+TEST_F(AdminConsoleFlowTest, TheSearchsResultsStandAsTallAsTheyAre) {
+  signInWithContext("admin@demo.qorvane.test");
+  AdminScreen* screen = openAt(QStringLiteral("/admin"));
+  ASSERT_NE(screen, nullptr);
+  click(QStringLiteral("admin-home-search"));
+  clock.advance(400ms);
+  settle();
+  const auto rowsInView = [&] {
+    auto* results = shown<QScrollArea>(QStringLiteral("admin-search-results"));
+    int n = 0;
+    if (!results) return n;
+    for (QPushButton* row : results->widget()->findChildren<QPushButton*>()) {
+      if (!row->isVisible() || !row->objectName().startsWith(u"admin-search-")) continue;
+      const QRect at(row->mapTo(results->viewport(), QPoint(0, 0)), row->size());
+      n += results->viewport()->rect().contains(at);
+    }
+    return n;
+  };
+  type(QStringLiteral("admin-search-field"), QStringLiteral("e"));  // most tools have an "e"
+  clock.advance(400ms);
+  settle();
+  EXPECT_GE(rowsInView(), 6) << "the results are not a strip one row high";
+  type(QStringLiteral("admin-search-field"), QStringLiteral("zwift"));
+  clock.advance(400ms);
+  settle();
+  EXPECT_EQ(rowsInView(), 2);
+  auto* results = shown<QScrollArea>(QStringLiteral("admin-search-results"));
+  ASSERT_NE(results, nullptr);
+  EXPECT_LE(results->height(), results->widget()->sizeHint().height() + 1) << "no room below two rows";
+  type(QStringLiteral("admin-search-field"), QStringLiteral("e"));
+  renderAcross(QStringLiteral("admin_console_search"), 900, [&](int width) {
+    EXPECT_GE(rowsInView(), 4) << width;
+  });
+}
+
+// The rider sheet offers the support role action that applies: "Give" to a
+// rider without the role, "Take away" to one who holds it. Giving asks in its
+// own words; taking it away is destructive (its confirm in the error colour);
+// each sends the typed reason, says what was done, and the sheet reads the
+// roles again.
 TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
   signInWithContext("admin@demo.qorvane.test");
   AdminScreen* screen = openAt(QStringLiteral("/admin"));
@@ -229,6 +273,8 @@ TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
   }));
   clock.advance(400ms);
   settle();
+  EXPECT_EQ(textOf(QStringLiteral("user-no-roles")), QStringLiteral("No roles assigned"));
+  EXPECT_FALSE(shown(QStringLiteral("user-support-role-off"))) << "nothing to take away";
   struct Case {
     const char* button;
     bool on;
@@ -237,15 +283,17 @@ TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
     QString confirm;
     QorButtonTone tone;
     QString done;
+    const char* offeredAfter;
   };
   const Case cases[] = {
       {"user-support-role-on", true, QStringLiteral("Make Wren Rossi a support admin?"),
        QStringLiteral("They can use Assist in the admin console (help riders and team owners) and see bans, call keys "
                       "and the Assist log. Not seasons, results, roles or bans."),
-       QStringLiteral("Make support admin"), QorButtonTone::accent, QStringLiteral("Support role given")},
+       QStringLiteral("Make support admin"), QorButtonTone::accent, QStringLiteral("Support role given"),
+       "user-support-role-off"},
       {"user-support-role-off", false, QStringLiteral("Take the support role away?"),
        QStringLiteral("Wren Rossi can no longer use Assist."), QStringLiteral("Take away"), QorButtonTone::danger,
-       QStringLiteral("Support role taken away")},
+       QStringLiteral("Support role taken away"), "user-support-role-on"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -271,6 +319,84 @@ TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
     EXPECT_EQ(sent.value(u"p_reason").toString(), QStringLiteral("ticket #9"));
     ASSERT_TRUE(waitFor([&] { return snackText() == c.done; })) << snackText().toStdString();
     EXPECT_FALSE(snackIsFailure());
+    // Read again: the role line follows, and only the other action is offered.
+    ASSERT_TRUE(waitFor([&] {
+      auto* sheet = window->findChild<UserDetailSheet*>();
+      return sheet && !sheet->isBusy() && shown(QString::fromLatin1(c.offeredAfter));
+    }));
+    EXPECT_FALSE(shown(QString::fromLatin1(c.button)));
+    EXPECT_EQ(shown(QStringLiteral("user-role-support-league")) != nullptr, c.on);
+    if (c.on) renderAcross(QStringLiteral("admin_user_sheet_support"));
+  }
+}
+
+// The team sheet's look reset and dissolve ask in their own words, both in
+// the error colour; each sends the typed reason and says what was done. The
+// dissolved team's sheet closes; the reset one stays open.
+TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveAskInTheirOwnWords) {
+  signInWithContext("admin@demo.qorvane.test");
+  AdminScreen* screen = openAt(QStringLiteral("/admin"));
+  ASSERT_NE(screen, nullptr);
+  AdminTeamRow row;
+  row.id = kHarbourFlyers;
+  row.name = QStringLiteral("Harbour Flyers");
+  startDetached(TeamDetailSheet::show(screen, row));
+  ASSERT_TRUE(waitFor([&] {
+    auto* sheet = window->findChild<TeamDetailSheet*>();
+    return sheet && !sheet->isLoading() && shown(QStringLiteral("team-dissolve-btn"));
+  }));
+  clock.advance(400ms);
+  settle();
+  struct Case {
+    const char* button;
+    const char* procedure;
+    QString title;
+    QString message;
+    QString confirm;
+    QString done;
+    bool closesTheSheet;
+  };
+  const Case cases[] = {
+      {"team-reset-look-btn", "fn_admin_reset_team_identity", QStringLiteral("Reset the look of Harbour Flyers?"),
+       QStringLiteral("The name, crest and kit go back to safe defaults (for an offensive or broken look). The owner "
+                      "can design it again."),
+       QStringLiteral("Reset look"), QStringLiteral("Look reset"), false},
+      {"team-dissolve-btn", "fn_admin_dissolve_team", QStringLiteral("Dissolve Harbour Flyers?"),
+       QStringLiteral("Its riders become free agents and the treasury is shared out, as when an owner dissolves their "
+                      "team. The team is kept as dissolved (not deleted). The owner gets a Mail. This cannot be "
+                      "undone from the app."),
+       QStringLiteral("Dissolve"), QStringLiteral("Team dissolved"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const QString procedure = QString::fromLatin1(c.procedure);
+    const qsizetype before = rpcRequests(procedure).size();
+    click(QString::fromLatin1(c.button));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-reason-dialog")) != nullptr; }));
+    clock.advance(400ms);
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("admin-reason-title")), c.title);
+    EXPECT_EQ(textOf(QStringLiteral("admin-reason-message")), c.message);
+    auto* confirm = shown<QPushButton>(QStringLiteral("admin-reason-confirm"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), c.confirm);
+    EXPECT_EQ(qorButtonTone(confirm), QorButtonTone::danger);
+    auto* cancel = shown<QPushButton>(QStringLiteral("admin-reason-cancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    type(QStringLiteral("admin-reason-field"), QStringLiteral(" ticket #12 "));
+    click(QStringLiteral("admin-reason-confirm"));
+    ASSERT_TRUE(waitFor([&] { return rpcRequests(procedure).size() == before + 1; }));
+    clock.advance(400ms);
+    settle();
+    const QJsonObject sent = rpcRequests(procedure).last().json().toObject();
+    EXPECT_EQ(sent.value(u"p_team").toString(), kHarbourFlyers);
+    EXPECT_EQ(sent.value(u"p_reason").toString(), QStringLiteral("ticket #12"));
+    ASSERT_TRUE(waitFor([&] { return snackText() == c.done; })) << snackText().toStdString();
+    EXPECT_FALSE(snackIsFailure());
+    clock.advance(400ms);
+    settle();
+    EXPECT_EQ(shown(QStringLiteral("team-dissolve-btn")) == nullptr, c.closesTheSheet);
   }
 }
 
@@ -312,6 +438,30 @@ TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {
     setAppRouterForTesting(nullptr);
     settle();
   }
+}
+
+// The console's resend of an account's sign-in mail goes to the local
+// backend's "admin-auth-mail": a league admin's goes out and is logged with
+// its reason; anyone else's is refused.
+TEST_F(AdminConsoleFlowTest, OnlyALeagueAdminHasAnAccountsMailSentAgain) {
+  const QString newcomer = QStringLiteral("60000000-0000-4000-8000-000000000003");
+  signInAs("manager@demo.qorvane.test");
+  const std::exception_ptr refused =
+      await(qor::settle(AdminConsoleApi::instance().sendAuthMail(newcomer, QStringLiteral("asked twice"), false))).failure;
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(isRefusal(refused));
+  EXPECT_TRUE(backend.auth().sentEmails().isEmpty());
+
+  signInAs("admin@demo.qorvane.test");
+  await(AdminConsoleApi::instance().sendAuthMail(newcomer, QStringLiteral("asked twice"), false));
+  ASSERT_EQ(backend.auth().sentEmails().size(), 1);
+  EXPECT_EQ(backend.auth().sentEmails().first().type, QStringLiteral("recovery"));
+  EXPECT_EQ(backend.auth().sentEmails().first().email, QStringLiteral("newcomer@demo.qorvane.test"));
+  const QJsonObject logged = backend.table(QStringLiteral("admin_audit_log")).last().toObject();
+  EXPECT_EQ(logged.value("action").toString(), QStringLiteral("auth_mail.recovery"));
+  EXPECT_EQ(logged.value("reason").toString(), QStringLiteral("asked twice"));
+  EXPECT_TRUE(await(qor::settle(AdminConsoleApi::instance().sendAuthMail(newcomer, QStringLiteral("  "), true))).failure)
+      << "a reason is required";
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ TEST_F(CareerScreenTest, TheDemoRidersCareerInBothPalettesAndWidths) {
   EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
   EXPECT_EQ(textOf("career-location"), "GB");
   EXPECT_EQ(summaryOf("career-group-contracts"), "2 contracts");
-  EXPECT_EQ(summaryOf("career-group-races"), "5 races");
+  // The league races of his two seasons with the Harbour Flyers (as his CV's stages) and his two open races.
+  EXPECT_EQ(summaryOf("career-group-races"), "8 races");
   EXPECT_EQ(summaryOf("career-group-credits"), "4 transactions");
   // Contracts newest first: the Harbour Flyers, then his first club.
   EXPECT_EQ(textsOf("career-contract-team"), (QStringList{"Harbour Flyers", "Coastline Velo"}));
@@ -47,6 +48,12 @@ TEST_F(CareerScreenTest, TheDemoRidersCareerInBothPalettesAndWidths) {
   EXPECT_NE(shown("rider-team-honours"), nullptr);
   EXPECT_EQ(allShown("career-gallery-picture").size(), 3);
   EXPECT_TRUE(textsOf("career-race-name").contains("Thursday Open · Richmond"));
+  // His league races newest first, in the places his CV and the stages' results give him.
+  EXPECT_EQ(textsOf("career-race-name").mid(0, 3),
+            (QStringList{"Stage 3 · Innsbruckring · Pro", "Stage 2 · UCI Worlds · Pro", "Stage 1 · Volcano Circuit · Pro"}));
+  QStringList places;
+  for (QWidget* badge : allShown("career-race-place")) places << badge->accessibleName();
+  EXPECT_EQ(places.mid(0, 3), (QStringList{"#13", "#14", "#4"}));
   EXPECT_TRUE(textsOf("career-ledger-label").contains("Prize payout · Thursday Open · Richmond"))
       << textsOf("career-ledger-label").join(" | ").toStdString();
 
@@ -60,7 +67,7 @@ TEST_F(CareerScreenTest, TheDemoRidersCareerInBothPalettesAndWidths) {
   }
   // A palette switch rebuilds in place: the sections stay open.
   EXPECT_TRUE(section("career-group-races")->isOpen());
-  EXPECT_EQ(summaryOf("career-group-races"), "5 races");
+  EXPECT_EQ(summaryOf("career-group-races"), "8 races");
 }
 
 struct FailingPart {
@@ -102,7 +109,7 @@ TEST_F(CareerScreenTest, AFailedPartShowsItsOwnErrorWithRetryAndTheOthersStand) 
       EXPECT_EQ(summaryOf("career-group-contracts"), "2 contracts");
     }
     if (p.part != CareerScreen::Part::results) {
-      EXPECT_EQ(summaryOf("career-group-races"), "5 races");
+      EXPECT_EQ(summaryOf("career-group-races"), "8 races");
     }
     if (p.part != CareerScreen::Part::profile) {
       EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
@@ -187,6 +194,9 @@ TEST_F(CareerScreenTest, ExportCopiesTheLoadedCareerAndRefusesHalfOfOne) {
   EXPECT_EQ(clip.writes(), 1);
   EXPECT_EQ(lastSnack(), "Career CSV copied to clipboard");
   EXPECT_TRUE(clip.text().contains("\nCoastline Velo,2500,released,"));
+  // The contract and the places his CV shows.
+  EXPECT_TRUE(clip.text().contains("\nHarbour Flyers,975,active,")) << clip.text().toStdString();
+  EXPECT_TRUE(clip.text().contains("\nStage 3 · Innsbruckring · Pro,13,")) << clip.text().toStdString();
 }
 
 TEST_F(CareerScreenTest, TheExportWaitsForTheFirstLoad) {

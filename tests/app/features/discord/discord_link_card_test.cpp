@@ -6,7 +6,10 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/qor_switch.h"
 #include "app/features/discord/views/discord_link_card.h"
+#include "app/core/backend/supabase_service.h"
+#include "lib/net/http_types.h"
 #include "lib/ui/app_lifecycle.h"
+#include "lib/ui/clipboard.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_discord.h"
 
@@ -23,6 +26,15 @@ const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
 const QString kViggo = QStringLiteral("60000000-0000-4000-8000-000000000009");
 
 using Phase = DiscordLinkCard::Phase;
+
+// A browser opening `url`: a plain GET that carries no session; its status and page.
+QCoro::Task<std::pair<int, QString>> browse(QUrl url) {
+  net::HttpRequest request;
+  request.url = std::move(url);
+  const net::HttpResponse response = co_await SupabaseService::http().send(std::move(request));
+  const QByteArray page = co_await response.readAll();
+  co_return std::pair<int, QString>(response.status, QString::fromUtf8(page));
+}
 
 // A link service that answers at once, for the checks on the app clock.
 class ScriptedDiscord final : public SupabaseDiscordService {
@@ -101,8 +113,12 @@ TEST_F(DiscordLinkCardTest, ConnectOpensTheBrowserPollsAndCelebratesTheLink) {
   ASSERT_TRUE(waitFor([&] { return card->phase() == Phase::waiting; }));
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0].path(), QStringLiteral("/functions/v1/discord-link"));
+  // The start token the backend issued for Tomas, which alone tells the link page whose link it is.
+  const QJsonArray starts = backend.table(QStringLiteral("discord_link_starts"));
+  ASSERT_EQ(starts.size(), 1);
+  EXPECT_EQ(starts[0].toObject().value("rider_id").toString(), kTomas);
   EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue(QStringLiteral("start"), QUrl::FullyDecoded),
-            QStringLiteral("start&") + kTomas);
+            starts[0].toObject().value("token").toString());
   EXPECT_NE(shown(QStringLiteral("discord-cancel-btn")), nullptr);
   EXPECT_TRUE(card->polling());
 
@@ -196,14 +212,44 @@ TEST_F(DiscordLinkCardTest, ALinkMadeElsewhereShowsOnResumeWithoutACelebration) 
   EXPECT_FALSE(card->celebrating());
 }
 
-TEST_F(DiscordLinkCardTest, ABrowserThatCannotOpenAndAFailedStartLeaveTheFace) {
+// No browser on this machine (the demo's): the card still waits, polling,
+// and shows the link page's address to copy; opened elsewhere, the page
+// completes the link and the card sees it.
+TEST_F(DiscordLinkCardTest, WithoutABrowserTheCardWaitsWithTheAddressAndTheLinkPageCompletesIt) {
+  MemoryClipboard clip;
+  setClipboardForTesting(&clip);
   open("rider@demo.qorvane.test", false);
   click(QStringLiteral("discord-connect-btn"));
   ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
   ASSERT_EQ(opened.size(), 1);
-  EXPECT_EQ(textOf("snack-bar-text"), QStringLiteral("Could not open a browser. Copy the address of the Discord link page: ") +
-                                          opened[0].toString(QUrl::FullyEncoded));
-  EXPECT_EQ(card->phase(), Phase::notLinked);
+  const QString address = opened[0].toString(QUrl::FullyEncoded);
+  EXPECT_EQ(textOf("snack-bar-text"),
+            QStringLiteral("Could not open a browser. Copy the address of the Discord link page: ") + address);
+  EXPECT_EQ(card->phase(), Phase::waiting);
+  EXPECT_TRUE(card->polling());
+  EXPECT_EQ(textOf("discord-status"), QStringLiteral("Finish linking in your browser…"));
+  EXPECT_EQ(textOf("discord-link-address"), QStringLiteral("Open this address in a browser: ") + address);
+  click(QStringLiteral("discord-copy-link-btn"));
+  EXPECT_EQ(clip.text(), address);
+
+  // The address opened in a browser elsewhere: a plain request, signed in as nobody.
+  const auto [status, page] = run(browse(QUrl(clip.text())));
+  EXPECT_EQ(status, 200);
+  EXPECT_TRUE(page.contains(QStringLiteral("Discord linked"))) << page.toStdString();
+  EXPECT_TRUE(linkedAt(kTomas));
+  EXPECT_EQ(run(browse(QUrl(clip.text()))).first, 400) << "a start token works once";
+
+  clock.advance(std::chrono::seconds(3));
+  ASSERT_TRUE(waitFor([&] { return card->phase() == Phase::linked; }));
+  settle();
+  EXPECT_EQ(textOf("discord-status"), QStringLiteral("Connected as tomas.reyes"));
+  EXPECT_EQ(linkedCalls, 1);
+  EXPECT_FALSE(card->polling());
+  setClipboardForTesting(nullptr);
+}
+
+TEST_F(DiscordLinkCardTest, AFailedStartLeavesTheFace) {
+  open("rider@demo.qorvane.test");
   backend.rpcError("fn_discord_begin_link", 500, "XX000", "boom");
   click(QStringLiteral("discord-connect-btn"));
   ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
@@ -372,9 +418,16 @@ TEST_F(DiscordLinkCardTest, RendersEachFaceInBothPalettes) {
   const struct {
     const char* email;
     const char* name;
-  } faces[] = {{"manager@demo.qorvane.test", "linked"}, {"rider@demo.qorvane.test", "not_linked"}};
+    bool connect;  // waiting for a link no browser here could open
+  } faces[] = {{"manager@demo.qorvane.test", "linked", false},
+               {"rider@demo.qorvane.test", "not_linked", false},
+               {"rider@demo.qorvane.test", "waiting_without_browser", true}};
   for (const auto& face : faces) {
-    open(face.email);
+    open(face.email, !face.connect);
+    if (face.connect) {
+      click(QStringLiteral("discord-connect-btn"));
+      EXPECT_TRUE(waitFor([&] { return card->phase() == Phase::waiting; }));
+    }
     for (int width : {600, 900, 1400}) {
       window->resize(width, 700);
       for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {

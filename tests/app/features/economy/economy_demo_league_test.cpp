@@ -96,7 +96,8 @@ TEST_F(EconomyDemoLeagueTest, StagesHaveRacesWithResultsAndEntries) {
   ASSERT_TRUE(race);
   EXPECT_EQ(race->divisionId, kProDivision);
   const auto results = await(economy.raceResults(race->id));
-  ASSERT_EQ(results.size(), 25);
+  // The division's 25 riders, then a rider who has since deleted his account.
+  ASSERT_EQ(results.size(), 26);
   EXPECT_EQ(results.first().finishPosition, 1);
   EXPECT_TRUE(results.first().displayName.has_value());
   EXPECT_EQ(results.last().displayName, QStringLiteral("[deleted]"));

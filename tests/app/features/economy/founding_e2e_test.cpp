@@ -6,11 +6,13 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/team_look/team_identity_editor.h"
 #include "app/features/economy/screens/create_team_gate.h"
+#include "app/core/economy/economy_service.h"
 #include "app/features/economy/screens/create_team_wizard_screen.h"
 #include "app/features/home/services/get_started_source.h"
 #include "app/features/roster/views/roster_tab.h"
 #include "app/features/team_look/widgets/identity_editor/team_identity_editor_view.h"
 #include "lib/routing/router.h"
+#include "lib/base/async.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -91,6 +93,32 @@ TEST_F(FoundingE2eTest, TheFounderComesOutWithTheTeam) {
   ASSERT_TRUE(waitFor([&] { return shown("my-team-header") || shown("my-team-no-team"); }));
   EXPECT_TRUE(shown("my-team-header"));
   EXPECT_FALSE(shown("my-team-no-team"));
+}
+
+// The account a league admin suspended was told at sign-in that it can't
+// join a team or finish setting up: nothing offers it a team to found, and
+// the backend refuses a founding it asks for all the same.
+TEST_F(FoundingE2eTest, TheSuspendedAccountIsOfferedNoFoundingAndTheBackendRefusesOne) {
+  const QString reason = QStringLiteral("Your account is suspended, so you can't create a team.");
+  signInAs("suspended@demo.qorvane.test");
+  run(TeamContextService::instance().load());
+  installSignedInRouter(QStringLiteral("/economy/create-team"));
+  place(new routing::RouterView(&appRouter(), window.get()));
+  ASSERT_TRUE(waitFor([&] { return shown("create-team-locked") != nullptr; }));
+  EXPECT_EQ(shown("create-team-wizard"), nullptr);
+  EXPECT_EQ(textOf("create-team-reason"), reason);
+  EXPECT_EQ(shown("create-team-fix"), nullptr) << "no fix to offer";
+
+  // Get started names the reason instead of offering the team to create.
+  const GetStartedStatus status = run(SupabaseGetStartedSource().load());
+  EXPECT_EQ(status.createTeamBlockReason, std::optional<QString>(reason));
+
+  const qsizetype teams = backend.table(QStringLiteral("teams")).size();
+  const Settled<FoundedTeam> founded = run(qor::settle(EconomyService::instance().createTeamWithFounders(
+      QStringLiteral("Fjord Riders"), QStringLiteral("FJR"), QStringLiteral("regular"), std::nullopt, {}, {})));
+  ASSERT_TRUE(founded.failure);
+  EXPECT_EQ(createTeamErrorMessage(founded.failure), reason);
+  EXPECT_EQ(backend.table(QStringLiteral("teams")).size(), teams);
 }
 
 }  // namespace

@@ -83,6 +83,13 @@ TEST(HofData, CountsFromLaunchAndNamesEachSeasonsState) {
   EXPECT_TRUE(d.isCurrent(d.seasons[3]));
   EXPECT_EQ(d.archiveSummary(), QStringLiteral("Season 4 in progress · Season 1 not counted"));
 
+  // A paused series beside them is paused, and never the one in progress.
+  HofData side;
+  side.seasons = {season("w", "Winter 2024", S::completed, QDate(2024, 11, 1)),
+                  season("c", "Crit City Series", S::paused, QDate(2026, 2, 1))};
+  EXPECT_EQ(side.statusText(side.seasons[1]), QStringLiteral("paused"));
+  EXPECT_EQ(side.archiveSummary(), QStringLiteral("2 seasons"));
+
   HofData none;
   EXPECT_EQ(none.archiveSummary(), QStringLiteral("0 seasons"));
   EXPECT_FALSE(none.firstCounted().has_value());
@@ -171,6 +178,8 @@ TEST_F(HallOfFameTest, TheDemoLeaguesHallCountsFromLaunch) {
   EXPECT_EQ(textOf(QStringLiteral("hof-season-status-10000000-0000-4000-8000-0000000000a0")),
             QStringLiteral("pre-launch test · not counted"));
   EXPECT_EQ(textOf(QStringLiteral("hof-season-status-10000000-0000-4000-8000-000000000002")), QStringLiteral("in progress"));
+  // The Crit City Series, paused beside Season 4.
+  EXPECT_EQ(textOf(QStringLiteral("hof-season-status-10000000-0000-4000-8000-000000000007")), QStringLiteral("paused"));
 
   for (const bool light : {false, true}) {
     QorColors::activate(light ? QorPalette::light() : QorPalette::dark());

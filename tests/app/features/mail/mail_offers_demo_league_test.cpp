@@ -184,6 +184,23 @@ TEST_F(MailOffersDemoLeagueTest, TheRiderAnswersANewOfferFromItsMail) {
   EXPECT_EQ(actionKeys(), QStringList());
 }
 
+// The club that bids for the demo rider pitches him as what he is, a climber
+// (his specialty in the riders table), in the offer and in its mail.
+TEST_F(MailOffersDemoLeagueTest, ANewOfferPitchesTheRiderAsHisSpecialty) {
+  test::addFakeDemoOfferArrival(backend);
+  QString specialty;
+  for (const QJsonValue& v : backend.table(QStringLiteral("riders")))
+    if (v.toObject().value("id").toString() == QStringLiteral("60000000-0000-4000-8000-000000000002"))
+      specialty = v.toObject().value("specialty").toString();
+  ASSERT_EQ(specialty, QStringLiteral("climber"));
+  const QString message = offerRow(lastOfferId()).value("message").toString();
+  EXPECT_TRUE(message.contains(u"climb")) << message.toStdString();
+  EXPECT_FALSE(message.contains(u"sprint")) << message.toStdString();
+  signInAs("rider@demo.qorvane.test");
+  openMail(QStringLiteral("transfer_offers:") + lastOfferId());
+  EXPECT_EQ(label("mail-detail-message"), message);
+}
+
 // The offer's terms read whole at every desktop width: the answer-by time
 // wraps in its tile rather than lose its end, and no term line is cut.
 TEST_F(MailOffersDemoLeagueTest, TheOfferTermsReadWholeFromNineHundredPixels) {

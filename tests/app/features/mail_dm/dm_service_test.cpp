@@ -122,11 +122,11 @@ TEST_F(DmServiceTest, AThreadIsReadOldestFirstWithItsSendersAndOnlyByItsMembers)
   const QList<DmMessage> thread = await(service.fetchMessages(kMaraTomas));
   // The message taken back is not shown.
   EXPECT_EQ(bodiesOf(thread), (QStringList{
-                                  "Tomas, the break on stage four was perfectly timed. Keep that for the hills.",
+                                  "Tomas, the break on Stage 2 was perfectly timed. Keep that for the hills.",
                                   "Thanks! My legs were empty on the last climb though.",
                                   "Rest day tomorrow, then we plan the next stage together.",
-                                  "Can I ride for the sprint points next stage?",
-                                  "Yes, the line-up is yours to lead in the final.",
+                                  "Can I ride for the mountains points next stage?",
+                                  "Yes: the climbs are yours, then bring Cleo to the last one.",
                                   "Here is the plan for the final kilometres.",
                               }));
   ASSERT_EQ(thread[5].attachments.size(), 1);

@@ -2,6 +2,7 @@
 // the real HTTP and realtime stack: loading and paging, live changes,
 // sending (lost answers and failures included), files, and the actions on a
 // message, as the two riders of a conversation meet them.
+#include "app/core/discord/discord_availability.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/messaging/views/emoji_tab.h"
 #include "app/core/messaging/views/mention_text_field.h"
@@ -9,6 +10,7 @@
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/features/discord/discord_api.h"
 #include "app/features/mail/screens/mail_screen.h"
 #include "app/features/mail/services/supabase_mail_service.h"
 #include "app/features/mail_dm/controllers/dm_thread_state.h"
@@ -673,7 +675,7 @@ TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
   auto* thread = window->findChild<DmThreadScreen*>();
   EXPECT_EQ(thread->objectName(), QStringLiteral("mail-thread-") + kMaraTomas);
   EXPECT_EQ(thread->state()->messages().first().body,
-            QStringLiteral("Tomas, the break on stage four was perfectly timed. Keep that for the hills."));
+            QStringLiteral("Tomas, the break on Stage 2 was perfectly timed. Keep that for the hills."));
   MailComposeSeams::instance().threadView = {};
 }
 
@@ -965,6 +967,46 @@ TEST_F(DmThreadTest, TheDiscordStripShowsOnlyForAKnownOtherMember) {
     }
   }
   DmThreadSeams::instance().discordStrip = {};
+}
+
+// The thread's Discord strip says a message also goes out on Discord only
+// to someone who has linked it, and what it says went out did: Mara has
+// linked, so what the rider writes her reaches her Discord; Tomas has not,
+// so what the manager writes him stays in the app and reaches no Discord.
+TEST_F(DmThreadTest, TheDiscordStripSaysDeliveredOnDiscordOnlyForWhatReachedDiscord) {
+  DiscordAvailability::instance().setReader([]() -> QCoro::Task<bool> { co_return true; });
+  run(DiscordAvailability::instance().refresh());
+  DmThreadSeams::instance().discordStrip = [](QString conversation, QString otherId, QString otherName) {
+    return makeDiscordConversationStrip(std::move(conversation), std::move(otherId), std::move(otherName));
+  };
+  struct Case {
+    const char* who;
+    QString body;
+    QString reach;
+    QString deliveredTo;  // the Discord user the message reached, or none
+  };
+  for (const Case& c : {Case{kRider, QStringLiteral("Wheel or front for the last climb?"),
+                             QStringLiteral("Also delivered on Discord"), QStringLiteral("412345678901234501")},
+                        Case{kManager, QStringLiteral("Your wheel, then go."),
+                             QStringLiteral("T. Reyes reads this in Qorvane Dizuro"), QString()}}) {
+    SCOPED_TRACE(c.who);
+    signInAs(c.who);
+    open(kMaraTomas);
+    ASSERT_TRUE(waitFor([&] { return shown("discord-conv-reach") != nullptr; }));
+    EXPECT_EQ(shown("discord-conv-reach")->accessibleName(), c.reach);
+    typeAndSend(c.body);
+    ASSERT_TRUE(waitFor([&] { return storedBodies().contains(c.body); }));
+    QString messageId;
+    for (const QJsonValue& v : backend.table("messages"))
+      if (v.toObject().value("body").toString() == c.body) messageId = v.toObject().value("id").toString();
+    QStringList reached;
+    for (const QJsonValue& v : backend.table("discord_deliveries"))
+      if (v.toObject().value("message_id").toString() == messageId)
+        reached << v.toObject().value("discord_user_id").toString();
+    EXPECT_EQ(reached, c.deliveredTo.isEmpty() ? QStringList() : QStringList{c.deliveredTo});
+  }
+  DmThreadSeams::instance().discordStrip = {};
+  DiscordAvailability::instance().resetForTesting();
 }
 
 // "@" and the start of a teammate's name offers that rider, asked among the

@@ -106,8 +106,11 @@ TEST(AccountDeletionRules, ConfirmationErasureDateAndRefusalTexts) {
   const auto message = [](auto error) { return deletionRequestErrorMessage(std::make_exception_ptr(error)); };
   EXPECT_EQ(message(backend::RestError("You own Kestrel Racing. Hand it over first.", "P0001", {}, {}, 400)),
             "You own Kestrel Racing. Hand it over first.");
-  EXPECT_EQ(message(backend::RestError("A deletion request is already open", "P0001", {}, {}, 400)), general);
-  EXPECT_EQ(message(backend::RestError("You own Kestrel Racing.", "42501", {}, {}, 403)), general);
+  // Another refusal is said as what it is, never as connection trouble.
+  EXPECT_EQ(message(backend::RestError("A deletion request is already open", "P0001", {}, {}, 400)),
+            "A deletion request is already open");
+  EXPECT_EQ(message(backend::RestError("You own Kestrel Racing.", "42501", {}, {}, 403)), "You own Kestrel Racing.");
+  EXPECT_EQ(message(backend::RestError("boom", "XX000", {}, {}, 500)), general);
   EXPECT_EQ(message(std::runtime_error("You own nothing")), general);
   EXPECT_EQ(deletionRequestErrorMessage(nullptr), general);
 }

@@ -126,5 +126,74 @@ TEST_F(StepUpCardTest, AnotherTeamStartsFromTheDefaultStatus) {
   ASSERT_TRUE(waitFor([&] { return rpcRequests("fn_division_step_up_status").size() == 3; }));
 }
 
+// The card over the demo league and the local backend's own step-up: only
+// the team's manager may ask, the backend holds the status it showed, and a
+// step-up spends the points and enrols the team a tier up.
+class StepUpDemoLeagueTest : public StepUpCardTest {
+ protected:
+  void SetUp() override {
+    StepUpCardTest::SetUp();
+    loadDemoLeague();
+  }
+  void TearDown() override {
+    closeWindow();
+    leaveDemoLeague();
+    StepUpCardTest::TearDown();
+  }
+  StepUpCard* harbourCard(const char* status) {
+    backend.setRpcResult("fn_division_step_up_status", json(status));
+    auto* card = place(new StepUpCard({.teamId = QString::fromLatin1(kHarbour), .onSteppedUp = [this] { ++steppedUp; }}));
+    EXPECT_TRUE(waitFor([&] { return shown("step-up-card") != nullptr; }));
+    return card;
+  }
+  static constexpr const char* kHarbour = "30000000-0000-4000-8000-000000000001";
+};
+
+TEST_F(StepUpDemoLeagueTest, TheManagerStepsUpAndTheBackendSpendsThePoints) {
+  signInAs("manager@demo.qorvane.test");
+  harbourCard(kAllowed);
+  openConfirmation();
+  click("step-up-confirm");
+  ASSERT_TRUE(waitFor([&] { return steppedUp == 1; })) << textOf("step-up-error").toStdString();
+  EXPECT_EQ(snackText(), QStringLiteral("Stepped up to Division 2"));
+  const QJsonObject spent = backend.table(QStringLiteral("qualification_point_events")).last().toObject();
+  EXPECT_EQ(spent.value("team_id").toString(), QString::fromLatin1(kHarbour));
+  EXPECT_EQ(spent.value("source").toString(), QStringLiteral("step_up_spent"));
+  EXPECT_EQ(spent.value("points").toInt(), -500);
+  const QJsonObject enrolled = backend.table(QStringLiteral("team_division_enrollments")).last().toObject();
+  EXPECT_EQ(enrolled.value("season_id").toString(), QStringLiteral("s9"));
+  EXPECT_EQ(enrolled.value("division_id").toString(), QStringLiteral("d2"));
+}
+
+TEST_F(StepUpDemoLeagueTest, TheBackendRefusesARiderAndAStepUpItsStatusDoesNotAllow) {
+  struct Case {
+    const char* account;
+    const char* status;
+    QString error;
+  };
+  const Case cases[] = {
+      {"rider@demo.qorvane.test", kAllowed, QStringLiteral("Only the team's manager can step the team up.")},
+      // The status changed after the card read it: the backend goes by its own.
+      {"manager@demo.qorvane.test", R"({"visible":true,"allowed":false,"reasons":["Not enough points"]})",
+       QStringLiteral("Not enough points")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    signInAs(c.account);
+    harbourCard(kAllowed);
+    backend.setRpcResult("fn_division_step_up_status", json(c.status));
+    openConfirmation();
+    click("step-up-confirm");
+    ASSERT_TRUE(waitFor([&] { return shown("step-up-error") != nullptr; }));
+    EXPECT_EQ(textOf("step-up-error"), c.error);
+    EXPECT_EQ(steppedUp, 0);
+    for (const QJsonValue& v : backend.table(QStringLiteral("qualification_point_events")))
+      EXPECT_FALSE(v.toObject().value("team_id").toString() == QLatin1StringView(kHarbour) &&
+                   v.toObject().value("source").toString() == u"step_up_spent");
+    closeWindow();
+    openWindow({800, 700});
+  }
+}
+
 }  // namespace
 }  // namespace qor::test

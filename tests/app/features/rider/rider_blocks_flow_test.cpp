@@ -1,7 +1,7 @@
-// The rider's own contract page in the demo league shows their attribute
-// dossier and age; after their ratings changed, the next start of the app
-// shows what changed as badges. A manager's view of the same page never
-// reads or writes the device's memory of them.
+// The rider's contract page in the demo league shows the attribute dossier
+// and age. It shows no change badges, not even on the rider's own page after
+// their ratings changed and the app started again, and neither the rider's
+// view nor a manager's reads or writes the device's memory of them.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feedback/rider_blocks_install.h"
 #include "app/core/moments/device_memory.h"
@@ -62,28 +62,29 @@ class RiderBlocksFlowTest : public test::ViewWindowTest {
   }
 };
 
-TEST_F(RiderBlocksFlowTest, TheRiderSeesTheirDossierAndAfterAChangeItsBadgeOnTheNextStart) {
+TEST_F(RiderBlocksFlowTest, TheContractPageShowsTheDossierWithoutChangeBadgesEvenToTheRiderThemself) {
   const QString memory = QStringLiteral("qor_moments_mem:attrs:") + kTomas;
-  signInAs("manager@demo.qorvane.test");
-  openContract();
-  EXPECT_FALSE(prefs.contains(memory)) << "the manager's view of the rider compares nothing";
+  for (const char* viewer : {"manager@demo.qorvane.test", "rider@demo.qorvane.test"}) {
+    SCOPED_TRACE(viewer);
+    signInAs(viewer);
+    openContract();
+    EXPECT_EQ(textOf("dossier-attributes-label"), "ATTRIBUTES");
+    EXPECT_FALSE(prefs.contains(memory)) << "the contract page compares nothing";
+  }
 
-  signInAs("rider@demo.qorvane.test");
-  openContract();
-  ASSERT_TRUE(waitFor([&] { return prefs.contains(memory); }));
-  EXPECT_FALSE(shown("attribute-changes")) << "the first look on this device has nothing to compare with";
-  EXPECT_EQ(textOf("dossier-attributes-label"), "ATTRIBUTES");
-
+  // Remembered on this device (as the career page leaves it), then changed:
+  // the next start of the app still shows the contract page without a badge.
+  prefs.setString(memory, QStringLiteral(R"({"recovery":1})"));
   raise("recovery", 4);
   DeviceMemory::instance().resetForTesting();  // the app starts again
   openContract();
-  ASSERT_TRUE(waitFor([&] { return shown("attribute-changes") != nullptr; }));
-  auto* badge = shown<QorDelta>("attribute-change-recovery");
-  ASSERT_TRUE(badge);
-  EXPECT_EQ(badge->chipText(), "▲ +4 Recovery");
-  EXPECT_EQ(allShown<QorDelta>("attribute-change-sprint").size(), 0);
-  clock.advance(std::chrono::milliseconds(300));  // past the badges' pop-in
-  grabAsShown(QStringLiteral("rider_contract_dossier_badges"));
+  clock.advance(std::chrono::milliseconds(300));  // past any badge's pop-in
+  settle();
+  EXPECT_EQ(shown("attribute-changes"), nullptr);
+  EXPECT_EQ(allShown<QorDelta>("attribute-change-recovery").size(), 0);
+  EXPECT_EQ(prefs.getString(memory).value_or(QString()), QStringLiteral(R"({"recovery":1})"))
+      << "the memory stays as it was";
+  grabAsShown(QStringLiteral("rider_contract_dossier"));
 }
 
 }  // namespace

@@ -73,6 +73,15 @@ TEST_F(RiderCvPages, TheRidersOwnCvShowsEverySectionWithTheNotesForHim) {
   EXPECT_EQ(textOf("cv-headline-races-value"), "8");
   EXPECT_EQ(textOf("cv-headline-best-value"), "1st");
   EXPECT_EQ(textOf("cv-headline-trophies-value"), "4");
+  // His trophies are the ones his palmarès' cabinet holds and counts; his
+  // teams' honours hang beside them as pins.
+  EXPECT_TRUE(textOf("cabinet-tally").endsWith(textOf("cv-headline-trophies-value") + " trophies"))
+      << textOf("cabinet-tally").toStdString();
+  // His season as the stages, his league races and the contracts table have it.
+  EXPECT_EQ(textsOf("cv-stage-title"),
+            (QStringList{"Stage 1 · Volcano Circuit", "Stage 2 · UCI Worlds", "Stage 3 · Innsbruckring"}));
+  EXPECT_EQ(textsOf("cv-stage-place"), (QStringList{"4th", "14th", "13th"}));
+  EXPECT_EQ(textOf("cv-salary-30000000-0000-4000-8000-000000000001"), "975 LC / season");
   for (const char* key : {"cv-sec-palmares", "cv-sec-timeline", "cv-sec-league", "cv-sec-zrl", "cv-sec-race",
                           "cv-sec-rating", "cv-sec-training", "cv-sec-contracts", "cv-sec-tenure",
                           "cv-sec-achievements", "cv-sec-anniversaries"})
@@ -108,7 +117,9 @@ TEST_F(RiderCvPages, ATeammatesCvSeenByTheCaptainKeepsHisSalariesAndEndedContrac
   EXPECT_EQ(shown("cv-contract-30000000-0000-4000-8000-000000000002"), nullptr);
   EXPECT_EQ(shown("cv-salary-30000000-0000-4000-8000-000000000001"), nullptr);
   EXPECT_NE(shown("cv-contract-30000000-0000-4000-8000-000000000001"), nullptr);
-  EXPECT_NE(shown("cv-jersey-40000000-0000-4000-8000-000000000003-green"), nullptr);
+  // His places in the stages' league races; he led no jersey after any.
+  EXPECT_EQ(textsOf("cv-stage-place"), (QStringList{"12th", "15th", "17th"}));
+  EXPECT_EQ(shown("cv-jersey-40000000-0000-4000-8000-000000000003-green"), nullptr);
   grabBoth(*this, screen, QStringLiteral("teammate"), [this](int) { EXPECT_NE(shown("cv-headline"), nullptr); });
 }
 

@@ -98,5 +98,47 @@ TEST_F(SavedSearchPelotonFlowTest, TheManagerSavesTheViewFindsItAndAppliesIt) {
   EXPECT_EQ(screen->cards().activeSavedViewId(), id);
 }
 
+// A rider with no saved search yet: the row rules show none of the manager's,
+// the table still gives the new row its id, and the search is found again
+// the next time the directory opens.
+TEST_F(SavedSearchPelotonFlowTest, ARiderWithNoneYetSavesASearchAndFindsItAgain) {
+  signInAs("rider@demo.qorvane.test");
+  openWindow({1280, 900});
+  auto* screen = place(new PelotonScreen({}));
+  ASSERT_TRUE(waitFor([&] { return !screen->ridersLoading(); }));
+  step();
+  EXPECT_TRUE(savedNames(screen).isEmpty()) << "the manager's searches are hers alone";
+
+  screen->v2SetSpecialty(QStringLiteral("climber"));
+  step();
+  click(QStringLiteral("peloton-save-view"));
+  step();
+  click(QStringLiteral("saved-searches-save"));
+  step();
+  type(QStringLiteral("saved-search-name"), QStringLiteral("Alpe helpers"));
+  click(QStringLiteral("saved-search-name-save"));
+  step();
+  ASSERT_TRUE(waitFor([&] { return backend.table(kTable).size() == 4; })) << snackText().toStdString();
+  QJsonObject stored;
+  for (const QJsonValue& v : backend.table(kTable))
+    if (v.toObject().value(u"name").toString() == u"Alpe helpers") stored = v.toObject();
+  EXPECT_EQ(stored.value(u"user_id").toString(), QStringLiteral("60000000-0000-4000-8000-000000000002"));
+  EXPECT_FALSE(stored.value(u"id").toString().isEmpty());
+  topLayer()->close();
+  step();
+
+  // The next visit reads it back.
+  closeWindow();
+  openWindow({1280, 900});
+  auto* again = place(new PelotonScreen({}));
+  ASSERT_TRUE(waitFor([&] { return savedNames(again) == QStringList{QStringLiteral("Alpe helpers")}; }));
+  step();
+  again->v2SetSpecialty(std::nullopt);
+  step();
+  click(QStringLiteral("peloton-saved-") + stored.value(u"id").toString());
+  step();
+  EXPECT_EQ(again->specialty(), QStringLiteral("climber"));
+}
+
 }  // namespace
 }  // namespace qor::test

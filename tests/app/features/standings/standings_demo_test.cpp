@@ -4,8 +4,10 @@
 #include "app/core/account/account_install.h"
 #include "app/core/shell/app_shell_tab.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/features/standings/screens/standings_screen.h"
 #include "app/features/standings/services/standings_history_cache.h"
+#include "app/features/standings/views/jersey_standing_value.h"
 #include "app/features/standings/views/standings_table_v2.h"
 #include "app/features/standings/views/past_seasons_list.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
@@ -150,6 +152,42 @@ TEST_F(StandingsDemoTest, TheDivisionChipsSwitchBetweenTheProAndContinentalBoard
     EXPECT_EQ(teamIds() == pro, QByteArray(step.name) == "Pro Division");
     EXPECT_EQ(screen()->v2().isMyDivision, QByteArray(step.name) == "Pro Division");
   }
+}
+
+// The overview's sprint and mountains boards are points contests led by the
+// most points, the leader the league home and the stage pages name (their
+// jersey standings), and the season's leader is that rider.
+TEST_F(StandingsDemoTest, TheOverviewsPointsJerseysReadAsPointsUnderTheirLeader) {
+  const QString pavel = QStringLiteral("50000000-0000-4000-8000-00000000000f");
+  signInAs("rider@demo.qorvane.test");
+  appShellTab().setValue({QStringLiteral("/standings"), 0});
+  useSignedInAppRouter(QStringLiteral("/standings"));
+  window = showAppRouterWindow(QSize(1280, 900));
+  ASSERT_TRUE(waitFor([this] {
+    return screen() && !screen()->boardsLoading() && shown(QStringLiteral("standings-overview-kom-rider-") +
+                                                           QStringLiteral("50000000-0000-4000-8000-00000000000f"));
+  }));
+  struct Board {
+    const char* key;
+    QStringList values;
+  };
+  for (const Board& board : {Board{"standings-overview-sprint", {"40 pts", "36 pts", "36 pts"}},
+                             Board{"standings-overview-kom", {"20 pts", "18 pts", "18 pts"}}}) {
+    SCOPED_TRACE(board.key);
+    QWidget* card = shown(QString::fromLatin1(board.key));
+    ASSERT_NE(card, nullptr);
+    QStringList values;
+    for (auto* value : card->findChildren<JerseyStandingValue*>()) values << value->text();
+    EXPECT_EQ(values, board.values);
+    QStringList riders;
+    for (QWidget* w : card->findChildren<QWidget*>())
+      if (w->objectName().startsWith(QString::fromLatin1(board.key) + QStringLiteral("-rider-"))) riders << w->objectName();
+    ASSERT_FALSE(riders.isEmpty());
+    EXPECT_EQ(riders.first(), QString::fromLatin1(board.key) + QStringLiteral("-rider-") + pavel);
+  }
+  auto* leader = shown<QorTextLine>(QStringLiteral("standings-season-leader-name"));
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->text(), QStringLiteral("Pavel Keller"));
 }
 
 }  // namespace

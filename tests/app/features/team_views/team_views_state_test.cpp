@@ -24,8 +24,10 @@ namespace {
 
 QJsonValue parse(const char* json) { return QJsonDocument::fromJson(json).object(); }
 
+// A backend error of `code`: a refusal (400), or for an internal error ("XX000") the 500 it comes with.
 std::exception_ptr refusal(const char* code) {
-  return std::make_exception_ptr(backend::RestError(QStringLiteral("x"), QString::fromLatin1(code), {}, {}, 400));
+  const int status = QLatin1StringView(code) == u"XX000" ? 500 : 400;
+  return std::make_exception_ptr(backend::RestError(QStringLiteral("x"), QString::fromLatin1(code), {}, {}, status));
 }
 
 // Answers each call when the test says so, in the order the calls came.

@@ -113,7 +113,9 @@ TEST_F(TransfersDemoLeagueTest, AnAcceptedCounterReadsAsSignedAndMovesTheClubsMo
     return QList<qint64>{await(economyServiceProvider().creditBalance(kHarbour, QStringLiteral("club"))),
                          finance ? finance->balance : -1};
   };
-  EXPECT_EQ(balances(), (QList<qint64>{37362, 37362}));
+  // What the club's ledger adds up to in the demo league.
+  const qint64 balance = 29862;
+  EXPECT_EQ(balances(), (QList<qint64>{balance, balance}));
   auto* screen = place(new ContractHubScreen(3));
   ASSERT_TRUE(waitFor([&] { return screen->loadedOnce(); }));
   settle();
@@ -133,13 +135,13 @@ TEST_F(TransfersDemoLeagueTest, AnAcceptedCounterReadsAsSignedAndMovesTheClubsMo
   const QStringList shownOnCard = texts(card);
   EXPECT_TRUE(shownOnCard.contains(QStringLiteral("3,750 LC"))) << shownOnCard.join(u'|').toStdString();
   EXPECT_FALSE(shownOnCard.contains(QStringLiteral("1,250 LC"))) << shownOnCard.join(u'|').toStdString();
-  EXPECT_EQ(balances(), (QList<qint64>{37362 - 3750, 37362 - 3750}));
+  EXPECT_EQ(balances(), (QList<qint64>{balance - 3750, balance - 3750}));
   const QJsonObject quote =
       await(SupabaseService::client().rpc(
                 QStringLiteral("quote_transfer_offer"),
                 QJsonObject{{"p_rider", "50000000-0000-4000-8000-000000000030"}, {"p_seasons", 1}}))
           .toObject();
-  EXPECT_EQ(quote.value("club_balance").toInteger(), 37362 - 3750);
+  EXPECT_EQ(quote.value("club_balance").toInteger(), balance - 3750);
 }
 
 }  // namespace

@@ -120,9 +120,9 @@ TEST_F(WardrobeScreenTest, TheRiderOpensHisWardrobeAndWearsTheMountainsJersey) {
   EXPECT_NE(shown("wardrobe-pill-profile"), nullptr) << "no kit chosen yet: the current home kit is worn";
   EXPECT_NE(shown("wardrobe-wearing"), nullptr);
   EXPECT_FALSE(enabled("wardrobe-wearing"));
-  // What his results record in the kit: his two stages and two ZRL races for the team, one a win; he
-  // joined before the last season, so the kit is named after it.
-  EXPECT_EQ(textOf("wardrobe-races"), "2 League races · 1 win · 2 ZRL races in this kit");
+  // What his results record in the kit: the six stages of the last season and this one and his two ZRL
+  // races for the team, a win in each; he joined before the last season, so the kit is named after it.
+  EXPECT_EQ(textOf("wardrobe-races"), "6 League races · 2 wins · 2 ZRL races in this kit");
   EXPECT_TRUE(textOf("wardrobe-when").startsWith("Season 3 · ")) << textOf("wardrobe-when").toStdString();
   EXPECT_FALSE(enabled("wardrobe-prev"));
   grabAll(QStringLiteral("own"));
@@ -155,7 +155,7 @@ TEST_F(WardrobeScreenTest, TheRiderOpensHisWardrobeAndWearsTheMountainsJersey) {
   // The next jersey can be worn; the one worn before is no longer the profile kit.
   click("wardrobe-next");
   settle();
-  EXPECT_EQ(textOf("wardrobe-title"), "Yellow jersey · Alpe du Zwift");
+  EXPECT_EQ(textOf("wardrobe-title"), "Yellow jersey · Coastal Classic");
   EXPECT_NE(shown("wardrobe-wear"), nullptr);
   EXPECT_EQ(shown("wardrobe-pill-profile"), nullptr);
 }
@@ -227,6 +227,18 @@ TEST_F(WardrobeScreenTest, AnotherRidersWardrobeIsNamedAndOffersNoWearing) {
   EXPECT_TRUE(mine->own());
   EXPECT_EQ(textOf("wardrobe-screen-title"), "Wardrobe");
   EXPECT_NE(shown("wardrobe-wearing"), nullptr);
+}
+
+// The manager races for her team too: its kits hang in her wardrobe, the
+// home kit with her races in it.
+TEST_F(WardrobeScreenTest, TheManagerWhoRacesHangsHerTeamsKits) {
+  signInAs("manager@demo.qorvane.test");
+  WardrobeScreen* screen = openWardrobe(std::nullopt);
+  ASSERT_EQ(screen->state(), QorScreen::State::content);
+  EXPECT_EQ(shown("wardrobe-empty"), nullptr);
+  EXPECT_EQ(textOf("wardrobe-count"), "2 jerseys");
+  EXPECT_EQ(textOf("wardrobe-title"), "Harbour Flyers — home kit");
+  EXPECT_TRUE(textOf("wardrobe-races").startsWith("3 League races")) << textOf("wardrobe-races").toStdString();
 }
 
 TEST_F(WardrobeScreenTest, AFailedReadOffersRetryAndAnEmptyWardrobeSaysSo) {

@@ -112,9 +112,18 @@ TEST_F(BriefingRoomServiceTest, TheManagerBriefsStage4OnTheTeamsBoard) {
 // where the league set one, not the route's laps worked out again, for the
 // manager's board and for a rider's read-only briefing alike.
 TEST_F(BriefingRoomServiceTest, TheRaceSlidesClimbingIsTheStagesOwnElevation) {
+  // The league gives Stage 4 a climbing figure of its own, other than its
+  // route's laps make (the demo's two agree).
+  QJsonArray stages = backend.table("stages");
   std::optional<double> stageElevation;
-  for (const QJsonValue& row : backend.table("stages"))
-    if (row.toObject().value("id") == kStage4) stageElevation = row.toObject().value("elevation_m").toDouble();
+  for (qsizetype i = 0; i < stages.size(); ++i) {
+    QJsonObject row = stages[i].toObject();
+    if (row.value("id") != kStage4) continue;
+    stageElevation = row.value("elevation_m").toDouble() + 37;
+    row.insert("elevation_m", *stageElevation);
+    stages[i] = row;
+  }
+  backend.setTable("stages", stages);
   ASSERT_TRUE(stageElevation.has_value());
   for (const char* who : {"manager@demo.qorvane.test", "rider@demo.qorvane.test"}) {
     SCOPED_TRACE(who);
@@ -290,6 +299,11 @@ TEST_F(BriefingRoomServiceTest, TheNextZrlRoundIsBriefedWithItsMatchedRoute) {
   ASSERT_TRUE(data.route.has_value()) << "Watopia / Road to Sky";
   EXPECT_EQ(data.route->id, 9003);
   EXPECT_EQ(data.laps, 1);
+  // The race slide names the round's own format, category and division.
+  QString format;
+  for (const slide_figures::Fact& f : slide_figures::raceFacts(data, MagnetBoard(data.model(), WhiteboardRoute{})))
+    if (f.label == u"Format") format = f.value;
+  EXPECT_EQ(format, QStringLiteral("Scratch race · Open · Yellow · B2"));
 
   const BriefingExtras extras = drive(api.extras(data));
   ASSERT_EQ(extras.roundLines.size(), 2);

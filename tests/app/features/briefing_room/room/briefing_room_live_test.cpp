@@ -222,22 +222,26 @@ TEST_F(BriefingRoomLiveTest, TheLivePanelsReadOnTheBusInBothPalettes) {
   }
 }
 
-// "Present now" says what really happened on Discord: a team whose Discord
-// row names a server the league's bot has not made it on, or a league whose
-// Discord is not live, is not told anything, and the room does not say it
-// was; a team on the league's live Discord that asked for the post is told.
+// "Present now" says what really happened on Discord: the league's bot posts
+// "Briefing is live" in the team's #general only for a team on the league's
+// live Discord that asked for it, and the room says the team was told
+// exactly when that post was made; a team whose Discord row names a server
+// the bot has not put it on, or a league whose Discord is not live, is told
+// nothing and the room does not say it was.
 TEST_F(BriefingRoomLiveTest, PresentNowClaimsADiscordPostOnlyWhenOneWasMade) {
   struct Case {
     const char* what;
     bool teamOnServer;
     bool leagueLive;
+    bool post;  // the switch as the manager leaves it
     bool told;
   };
   const QJsonArray teams = backend.table("team_discord");
   const QJsonArray servers = backend.table("discord_server");
-  for (const Case c : {Case{"a team the bot has not put on the server", false, true, false},
-                       Case{"a league whose Discord is not live", true, false, false},
-                       Case{"a team on the league's live Discord", true, true, true}}) {
+  for (const Case c : {Case{"a team the bot has not put on the server", false, true, false, false},
+                       Case{"a league whose Discord is not live", true, false, false, false},
+                       Case{"a team on the league's live Discord, the post switched off", true, true, false, false},
+                       Case{"a team on the league's live Discord", true, true, true, true}}) {
     SCOPED_TRACE(c.what);
     QJsonArray rows = teams;
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -253,6 +257,7 @@ TEST_F(BriefingRoomLiveTest, PresentNowClaimsADiscordPostOnlyWhenOneWasMade) {
       league.replace(i, row);
     }
     backend.setTable("discord_server", league);
+    backend.setTable("discord_posts", {});
 
     signInAs("manager@demo.qorvane.test");
     openWindow(QSize(1400, 900));
@@ -263,14 +268,25 @@ TEST_F(BriefingRoomLiveTest, PresentNowClaimsADiscordPostOnlyWhenOneWasMade) {
     passSheet();
     auto* post = shown<QAbstractButton>(QStringLiteral("present-post"));
     ASSERT_NE(post, nullptr);
-    EXPECT_EQ(post->isEnabled(), c.told) << "the switch offers only a post that can be made";
-    EXPECT_EQ(post->isChecked(), c.told);
+    const bool offered = c.teamOnServer && c.leagueLive;
+    EXPECT_EQ(post->isEnabled(), offered) << "the switch offers only a post that can be made";
+    EXPECT_EQ(post->isChecked(), offered);
+    if (post->isChecked() != c.post) click(QStringLiteral("present-post"));
     click(QStringLiteral("present-start"));
     passSheet();
     ASSERT_TRUE(waitFor([&] { return managerLive().presentingMe(); }));
     settle();
     EXPECT_EQ(managerRoom->state().lastSnack(),
               c.told ? QStringLiteral("Presenting \u2014 the team was told on Discord") : QStringLiteral("Presenting"));
+    // What the room says was sent, the bot sent: one post in the team's #general, or none.
+    const QJsonArray posts = backend.table("discord_posts");
+    ASSERT_EQ(posts.size(), c.told ? 1 : 0);
+    if (c.told) {
+      EXPECT_EQ(posts[0].toObject().value("team_id").toString(),
+                QStringLiteral("30000000-0000-4000-8000-000000000001"));
+      EXPECT_EQ(posts[0].toObject().value("channel").toString(), QStringLiteral("general"));
+      EXPECT_EQ(posts[0].toObject().value("content").toString(), QStringLiteral("Briefing is live"));
+    }
     run(managerLive().stop());
     managerRoom = nullptr;
     closeWindow();

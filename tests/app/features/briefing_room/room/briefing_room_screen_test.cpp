@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme.h"
 #include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/motion/qor_cross_fade.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/features/briefing_room/live/briefing_live_controller.h"
 #include "app/features/briefing_room/room/briefing_room_layouts.h"
@@ -163,13 +164,14 @@ TEST_F(BriefingRoomScreenTest, ARidersRoomIsViewOnly) {
 }
 
 // The keyboard reaches every zone of the board: 8 starting and 2 reserve
-// places, 8 roles, 3 route points and the bench.
+// places, 8 roles, 5 route points (the sprint and the climb on each of the
+// two laps, and the finish) and the bench.
 TEST_F(BriefingRoomScreenTest, TheKeyboardMovesTheFocusLiftsAndPlacesRiders) {
   signInAs("manager@demo.qorvane.test");
   open(QSize(1400, 900));
   ASSERT_TRUE(liveReady());
   const int zones = int(state().board()->zones().size());
-  ASSERT_EQ(zones, 22);
+  ASSERT_EQ(zones, 24);
   EXPECT_TRUE(state().onKey(key(Qt::Key_Left)));
   EXPECT_EQ(state().cursor(), zones - 1) << "from no focus Left lands on the bench";
   EXPECT_TRUE(state().onKey(key(Qt::Key_Right)));
@@ -500,6 +502,69 @@ TEST_F(BriefingRoomScreenTest, AtTwelveEightyByEightHundredThePhotoBusAndItsCont
 
 namespace qor::test {
 namespace {
+
+// A change of slide runs 250 ms: midway both slides show in part, the
+// incoming one over the outgoing one and still off its place on the side the
+// deck moved to, and the outgoing one leaves that way; with motion reduced
+// the next slide is there at once.
+TEST_F(BriefingRoomScreenTest, AChangeOfSlideSlidesTheWayTheDeckMovesAndIsInstantWithReducedMotion) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(900, 900));
+  ASSERT_EQ(room->view(), BriefingRoomScreen::View::stacked);
+  auto* surface = shown<BriefingBoardSurface>(QStringLiteral("phone-slide"));
+  ASSERT_NE(surface, nullptr);
+  ASSERT_GE(state().deck().shown().size(), 4);
+  auto* outgoing = surface->findChild<QWidget*>(QStringLiteral("cross-fade-outgoing"));
+  ASSERT_NE(outgoing, nullptr);
+  const QorCrossFade& change = surface->slideChange();
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  for (const int step : {1, 1, -1}) {
+    SCOPED_TRACE(step);
+    const QString before = surface->slideId();
+    state().slide(step);
+    settle();
+    ASSERT_NE(surface->slideId(), before);
+    clock.advance(std::chrono::milliseconds(125));
+    settle();
+    ASSERT_TRUE(change.isRunning()) << "midway";
+    EXPECT_TRUE(outgoing->isVisible());
+    EXPECT_LT(surface->children().indexOf(outgoing),
+              surface->children().indexOf(surface->findChild<QWidget*>(QStringLiteral("briefing-board-page"))))
+        << "the outgoing slide stays underneath";
+    EXPECT_GT(change.outgoingOpacity(), 0.02);
+    EXPECT_LT(change.outgoingOpacity(), 0.98);
+    EXPECT_GT(change.incomingOpacity(), 0.02);
+    EXPECT_LT(change.incomingOpacity(), 0.98);
+    const double width = surface->width();
+    EXPECT_GT(change.incomingOffset() * step, 0.0) << "in from the side the deck moved to";
+    EXPECT_LT(change.incomingOffset() * step, 0.06 * width);
+    EXPECT_GT(change.outgoingOffset() * step, 0.0) << "out the same way";
+    EXPECT_LT(change.outgoingOffset() * step, 0.06 * width);
+    clock.advance(std::chrono::milliseconds(150));  // the frame after 250 ms
+    settle();
+    EXPECT_FALSE(change.isRunning()) << "done after 250 ms";
+    EXPECT_FALSE(outgoing->isVisible());
+    EXPECT_EQ(change.incomingOffset(), 0.0);
+    EXPECT_EQ(change.incomingOpacity(), 1.0);
+  }
+  // Motion reduced while a change runs: the next change is there at once,
+  // and so is every later one.
+  state().slide(1);
+  settle();
+  clock.advance(std::chrono::milliseconds(100));
+  settle();
+  ASSERT_TRUE(change.isRunning());
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  for (const int step : {1, -1}) {
+    SCOPED_TRACE(step);
+    const QString before = surface->slideId();
+    state().slide(step);
+    settle();
+    EXPECT_NE(surface->slideId(), before);
+    EXPECT_FALSE(change.isRunning()) << "at once";
+    EXPECT_FALSE(outgoing->isVisible());
+  }
+}
 
 // A horizontal fling faster than 200 logical px/s steps the deck; a slower one does not.
 TEST_F(BriefingRoomScreenTest, ASwipeFasterThan200StepsTheDeck) {

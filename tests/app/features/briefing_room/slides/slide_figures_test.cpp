@@ -45,6 +45,70 @@ TEST(SlideFigures, RaceFactsFollowTheRouteLapsAndLineUp) {
       QStringLiteral("A · B"));
 }
 
+// A ZRL round's format line leads with the round's own format, category and
+// division, in the words of the round pages, and then the race day's line,
+// each value once; another round of the board lends nothing.
+TEST(SlideFigures, AZrlRoundsFormatNamesTheRoundsFormatCategoryAndDivisionFirst) {
+  const auto formatOf = [](const BriefingData& data) {
+    SlideBriefing b;
+    b.data = data;
+    for (const Fact& f : raceFacts(b.data, b.board()))
+      if (f.label == u"Format") return f.value;
+    return QStringLiteral("(none)");
+  };
+  ZrlRound other;
+  other.eventId = QStringLiteral("zrl-other");
+  other.format = QStringLiteral("race_of_truth");
+  other.category = QStringLiteral("A");
+  ZrlRound round;
+  round.eventId = QStringLiteral("zrl-7");
+  round.format = QStringLiteral("points");
+  round.category = QStringLiteral("B");
+  round.league = ZrlLeague::open;
+  round.region = ZrlRegion::yellow;
+  round.divisionNo = 2;
+  ZrlRound legacy = round;  // saved before the league fields: the division as typed
+  legacy.league.reset();
+  legacy.region.reset();
+  legacy.divisionNo.reset();
+  legacy.division = QStringLiteral("Atlantic B2");
+  ZrlRound bare;
+  bare.eventId = round.eventId;
+
+  struct Case {
+    const char* what;
+    RaceDayKind kind;
+    std::optional<ZrlRound> round;
+    QString detailLine;
+    QString want;
+  };
+  const Case cases[] = {
+      {"the round's own, then the race day's line", RaceDayKind::zrl, round, QStringLiteral("Tuesday league"),
+       QStringLiteral("Points race · Open · Yellow · B2 · Tuesday league")},
+      {"a race day's line that repeats the round's is left out", RaceDayKind::zrl, round,
+       QStringLiteral("Open · Yellow · B2"), QStringLiteral("Points race · Open · Yellow · B2")},
+      {"a legacy division", RaceDayKind::zrl, legacy, QString(), QStringLiteral("Points race · B · Atlantic B2")},
+      {"a round without them", RaceDayKind::zrl, bare, QStringLiteral("Tuesday league"),
+       QStringLiteral("Tuesday league")},
+      {"a round without them and no line", RaceDayKind::zrl, bare, QString(), QStringLiteral("(none)")},
+      {"the board lacks the round", RaceDayKind::zrl, std::nullopt, QString(), QStringLiteral("(none)")},
+      {"a stage: the race day's line alone", RaceDayKind::stage, round, QStringLiteral("Points race"),
+       QStringLiteral("Points race")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BriefingData data = SlideBriefing().data;
+    data.day.kind = c.kind;
+    data.day.id = round.eventId;
+    data.day.detailLine = c.detailLine;
+    ZrlBoard board;
+    board.rounds = {other};
+    if (c.round) board.rounds.append(*c.round);
+    data.day.zrlBoard = board;
+    EXPECT_EQ(formatOf(data), c.want);
+  }
+}
+
 TEST(SlideFigures, GradesOfSegments) {
   struct Case {
     std::optional<double> from, to, gain, incline;

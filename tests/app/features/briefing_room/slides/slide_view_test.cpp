@@ -299,6 +299,46 @@ TEST_F(SlideViewTest, EverySlideFitsItsFrame) {
   setThemeMode(QorThemeMode::system);
 }
 
+// A ZRL round's race slide carries the round's format, category and division
+// before the race day's line: the longer line still fits the slide, on the
+// TV and on the board, at three widths in both app palettes.
+TEST_F(SlideViewTest, AZrlRoundsRaceSlideFitsItsLongerFormatLine) {
+  SlideBriefing b;
+  b.data.day.kind = RaceDayKind::zrl;
+  b.data.day.id = QStringLiteral("zrl-7");
+  b.data.day.detailLine = QStringLiteral("Tuesday evening league");
+  ZrlRound round;
+  round.eventId = b.data.day.id;
+  round.format = QStringLiteral("race_of_truth");
+  round.category = QStringLiteral("B");
+  round.league = ZrlLeague::women;
+  round.region = ZrlRegion::purple;
+  round.divisionNo = 12;
+  b.data.day.zrlBoard = ZrlBoard{.rounds = {round}};
+  openWindow({1400, 900});
+  auto* widget = place(new BriefingSlideWidget(b.view(slideOf(SlideKind::race))));
+  layout->addStretch();
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    for (const bool onBoard : {false, true}) {
+      const BriefingSlideView v = b.view(slideOf(SlideKind::race), onBoard, 2, 11);
+      expectFits(v, onBoard ? "board" : "tv");
+      widget->setView(v);
+      for (const int width : {600, 900, 1400}) {
+        widget->setFixedSize(width, widget->heightForWidth(width));
+        settle();
+        grabAsShownToPng(widget,
+                         QStringLiteral("slide-race-zrl-%1-%2-%3")
+                             .arg(onBoard ? "board" : "tv", mode == QorThemeMode::dark ? "dark" : "light")
+                             .arg(width),
+                         [this] { settle(); });
+      }
+    }
+  }
+  setThemeMode(QorThemeMode::system);
+}
+
 // More than the slides have room for: eight starters with long notes, seven
 // teams without Zwift data, a long outcome and a long note. What does not
 // fit is left out whole; every starter keeps a card.

@@ -14,10 +14,13 @@
 #include "app/features/peloton/v2/rider_detail_sheet.h"
 #include "app/features/peloton/v2/rider_sheet_sections.h"
 #include "app/features/peloton/v2/rider_social_bar.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace qor {
 void installFormFeature(FeatureRegistry& registry);
@@ -182,6 +185,47 @@ TEST_F(RiderDetailSheetTest, AFreeAgentHasNoTeamBlockAndTheTabsShowTheirOwnBlock
   grabAsShown(QStringLiteral("rider_sheet_career"));
   // The bar kept its state across the tabs: no second read of the counts.
   EXPECT_EQ(rpcRequests("fn_rider_follower_count").size(), 1);
+}
+
+// The current tab's fill fades from one tab to the next over 150 ms on the
+// app's clock; with motion reduced it moves at once.
+TEST_F(RiderDetailSheetTest, TheTabFillFadesFromTabToTabAndMovesAtOnceWithReducedMotion) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  const auto restore = qScopeGuard([] { setPlatformReduceMotionForTesting(std::nullopt); });
+  signInAs("rider@demo.qorvane.test");
+  open(kFree, QStringLiteral("Tove Berg"), profileOf(kFree, QStringLiteral("Tove Berg"), false));
+  ASSERT_TRUE(loaded());
+  // How much of the fill a tab paints beside its label, over nothing.
+  const auto fill = [this](const char* tab) {
+    QWidget* cell = shown(QStringLiteral("rider-tab-") + QLatin1String(tab));
+    if (!cell) return -1;
+    QImage image(cell->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    cell->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image.pixelColor(4, cell->height() / 2).alpha();
+  };
+  const int full = fill("overview");
+  ASSERT_GT(full, 0);
+  EXPECT_EQ(fill("form"), 0);
+
+  click("rider-tab-form");
+  clock.advance(std::chrono::milliseconds(40));
+  settle();
+  for (const char* tab : {"overview", "form"}) {
+    SCOPED_TRACE(tab);
+    EXPECT_GT(fill(tab), 0) << "midway both tabs show some fill";
+    EXPECT_LT(fill(tab), full);
+  }
+  clock.advance(std::chrono::milliseconds(120));
+  settle();
+  EXPECT_EQ(fill("overview"), 0);
+  EXPECT_EQ(fill("form"), full);
+
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  click("rider-tab-career");
+  settle();
+  EXPECT_EQ(fill("form"), 0);
+  EXPECT_EQ(fill("career"), full);
 }
 
 // The form and Intervals areas install the rider's form and training

@@ -12,13 +12,16 @@
 #include "app/features/peloton/v2/team_palmares_strip.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/view_window_fixture.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace qor {
@@ -193,6 +196,46 @@ TEST_F(PelotonTeamSheetTest, TheTabsShowTheTeamsRosterFormAndHonoursAtBothWidths
     }
   }
   QorColors::activate(QorPalette::dark());
+}
+
+// The current tab's line fades from one tab to the next over 150 ms on the
+// app's clock; with motion reduced it moves at once.
+TEST_F(PelotonTeamSheetTest, TheTabLineFadesFromTabToTabAndMovesAtOnceWithReducedMotion) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  const auto restore = qScopeGuard([] { setPlatformReduceMotionForTesting(std::nullopt); });
+  signInAs("newcomer@demo.qorvane.test");
+  openSheet(harbour());
+  // How much of the line a tab paints along its bottom edge, over nothing.
+  const auto line = [this](const char* tab) {
+    QWidget* button = shown(QStringLiteral("team-tab-") + QLatin1String(tab));
+    if (!button) return -1;
+    QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image.pixelColor(button->width() / 2, button->height() - 1).alpha();
+  };
+  const int full = line("roster");
+  ASSERT_GT(full, 0);
+  EXPECT_EQ(line("results"), 0);
+
+  click(QStringLiteral("team-tab-results"));
+  clock.advance(std::chrono::milliseconds(40));
+  settle();
+  for (const char* tab : {"roster", "results"}) {
+    SCOPED_TRACE(tab);
+    EXPECT_GT(line(tab), 0) << "midway both tabs show some line";
+    EXPECT_LT(line(tab), full);
+  }
+  clock.advance(std::chrono::milliseconds(120));
+  settle();
+  EXPECT_EQ(line("roster"), 0);
+  EXPECT_EQ(line("results"), full);
+
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  click(QStringLiteral("team-tab-staff"));
+  settle();
+  EXPECT_EQ(line("results"), 0);
+  EXPECT_EQ(line("staff"), full);
 }
 
 TEST_F(PelotonTeamSheetTest, ARosterTileAndAStaffChipOpenTheirRiderThroughTheOpener) {

@@ -1,0 +1,208 @@
+// A local backend started anew (as every tools/run does) meets an app that
+// comes back with the session the last one gave: the whole app (its router,
+// redirect rule, shell, pages and moments) over its HTTP stack against the
+// demo league. The refused token is refreshed once, the refused refresh ends
+// the session and the sign-in page says why; no page on the way tells a
+// story from the refused reads, and signing in again greets no new team.
+#include "app/core/account/onboarding_status_service.h"
+#include "app/core/economy/current_user_id.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/league/season_progress_loader.h"
+#include "app/core/moments/moment_ledger.h"
+#include "app/core/moments/moment_trigger.h"
+#include "app/core/routing/app_router.h"
+#include "app/main/module_install.h"
+#include "app/main/qor_app.h"
+#include "lib/routing/router.h"
+#include "lib/ui/reduce_motion.h"
+#include "tests/app/features/installed_module_guard.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What pages said when their reads were refused and taken for answers.
+const QStringList kStories = {QStringLiteral("Free Agent"), QStringLiteral("Find a team"),
+                              QStringLiteral("No season running"), QStringLiteral("Thank you for riding for")};
+
+class SessionRefusedE2eTest : public ViewWindowTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));
+    loadDemoLeague();
+    FeatureRegistry::instance().clear();
+    installModule(FeatureRegistry::instance());
+    startApp();
+  }
+  void TearDown() override {
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    leaveDemoLeague();
+    installed.restore();
+    FeatureRegistry::instance().clear();
+    setPlatformReduceMotionForTesting(std::nullopt);
+    ViewWindowTest::TearDown();
+  }
+
+  // The app's window as a start builds it: its router with the real redirect rule.
+  void startApp() {
+    AppRouterOptions options;
+    options.noTransition = true;
+    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    run(testTrigger->start());
+    openWindow({1400, 900});
+    place(new QorApp);
+    settle();
+  }
+  // The app quits: what it stored (the session in the credential store, the
+  // preferences) stays on the device, what it held in memory goes.
+  void quitApp() {
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    SupabaseService::resetForTesting();
+    pumpEvents();
+  }
+  // The app starts again on this device, over what it stored.
+  void restartApp() {
+    TeamContextService::instance().clear();
+    LeagueCache::instance().clear();
+    CurrentUserId::instance().resetForTesting();
+    OnboardingStatusService::instance().clear();
+    seasonProgressNotifier().setValue(SeasonProgress::unknown());
+    MomentTrigger::setInstanceForTesting(nullptr);
+    MomentLedger::setInstanceForTesting(nullptr);
+    testTrigger = std::make_unique<MomentTrigger>();
+    testLedger = std::make_unique<MomentLedger>();
+    MomentLedger::setInstanceForTesting(testLedger.get());
+    MomentTrigger::setInstanceForTesting(testTrigger.get());
+    SupabaseService::Options options;
+    options.projectUrl = backend.url();
+    options.publishableKey = QStringLiteral("sb_publishable_test");
+    options.secrets = &secrets;
+    run(SupabaseService::initializeWith(std::move(options)));
+    startApp();
+  }
+
+  QString path() const { return appRouter().currentLocation().section(QLatin1Char('?'), 0, 0); }
+  // Waits, noting every story a page shows on the way.
+  bool waitNoting(const std::function<bool()>& done) {
+    return waitFor([&] {
+      for (const QString& story : storiesShown())
+        if (!stories.contains(story)) stories << story;
+      return done();
+    });
+  }
+  QStringList storiesShown() const {
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (!w->isVisible()) continue;
+      QString text = textOfView(w);
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+      for (const QString& story : kStories)
+        if (text.contains(story, Qt::CaseInsensitive)) out << story + QStringLiteral(" (") + w->objectName() + u')';
+    }
+    return out;
+  }
+
+  // Signs in on the sign-in page as a user does; true once the team context knows the team.
+  bool signInOnPage(const QString& email) {
+    if (!waitNoting([&] { return shown<QLineEdit>(QStringLiteral("login-password-input")) != nullptr; })) return false;
+    auto* address = shown<QLineEdit>(QStringLiteral("login-email-input"));
+    address->setFocus();
+    QTest::keyClicks(address, email);
+    auto* password = shown<QLineEdit>(QStringLiteral("login-password-input"));
+    password->setFocus();
+    QTest::keyClicks(password, QStringLiteral("demo-league"));
+    settle();
+    QTest::keyClick(password, Qt::Key_Return);
+    return waitNoting([&] {
+      const auto& context = TeamContextService::instance().contextNotifier().value();
+      return path() != u"/login" && context && context->capabilitiesLoaded && context->ownTeamId();
+    });
+  }
+  // Lets the pages load and the moments of the sign-in come.
+  void letPagesLoad() {
+    for (int i = 0; i < 10; ++i) {
+      clock.advance(500ms);
+      waitNoting([] { return true; });
+    }
+  }
+  std::optional<QString> team() const {
+    const auto& context = TeamContextService::instance().contextNotifier().value();
+    return context ? context->ownTeamId() : std::nullopt;
+  }
+  // The big moments and digest lines that greet a new team.
+  static QStringList newTeamMoments() {
+    QStringList out;
+    MomentLedger& ledger = MomentLedger::instance();
+    if (ledger.current() && ledger.current()->title.startsWith(u"Welcome to")) out << ledger.current()->title;
+    for (const QorBigMomentRequest& kept : ledger.kept())
+      if (kept.title.startsWith(u"Welcome to")) out << kept.title;
+    for (const AwayItem& line : ledger.away().value())
+      if (line.label.startsWith(u"Welcome to")) out << line.label;
+    return out;
+  }
+  QString loginError() const {
+    auto* label = shown<QLabel>(QStringLiteral("login-error-text"));
+    return label ? label->text() : QString();
+  }
+  int refreshes() const {
+    int n = 0;
+    for (const FakeRequest& r : backend.requestsTo(QStringLiteral("/auth/v1/token")))
+      n += r.queryValue(u"grant_type") == u"refresh_token";
+    return n;
+  }
+
+  InstalledModuleGuard installed;
+  QStringList stories;
+};
+
+TEST_P(SessionRefusedE2eTest, TheRefusedSessionEndsWithItsReasonAndNoStoryOrNewTeamMoment) {
+  const QString email = QString::fromLatin1(GetParam());
+  // The run before: the account signs in and the app learns its team.
+  ASSERT_TRUE(signInOnPage(email));
+  letPagesLoad();
+  const std::optional<QString> before = team();
+  ASSERT_TRUE(before);
+  ASSERT_TRUE(newTeamMoments().isEmpty()) << "the app's first sight of the team is no change";
+  ASSERT_TRUE(stories.isEmpty()) << stories.join(u", ").toStdString();
+
+  // tools/run again: the app quits, a new local backend starts, and the app
+  // comes back with the session the last one gave.
+  quitApp();
+  backend.restartAuth();
+  backend.clearRequests();
+  restartApp();
+  ASSERT_TRUE(waitNoting([&] { return path() == u"/login" && !loginError().isEmpty(); })) << path().toStdString();
+  EXPECT_EQ(loginError(), "Your session has expired. Sign in again, then try once more.");
+  grabAsShown(QStringLiteral("session_expired_sign_in_") + email.section(u'@', 0, 0));
+  EXPECT_EQ(refreshes(), 1) << "the refused token is refreshed once, for every refused read";
+  EXPECT_FALSE(SupabaseService::isAuthenticated());
+  EXPECT_FALSE(secrets.contents().contains(SupabaseService::client().config().sessionKey()))
+      << "the refused session is not kept";
+  letPagesLoad();
+  EXPECT_EQ(path(), "/login");
+
+  // Signed in again on the same team: nothing changed, nothing greets it.
+  ASSERT_TRUE(signInOnPage(email));
+  letPagesLoad();
+  EXPECT_EQ(team(), before);
+  EXPECT_TRUE(seasonProgressNotifier().value().isKnown) << "the pages read again for the new session";
+  EXPECT_EQ(newTeamMoments(), QStringList());
+  EXPECT_EQ(stories, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoAccounts, SessionRefusedE2eTest,
+                         ::testing::Values("manager@demo.qorvane.test", "rider@demo.qorvane.test"),
+                         [](const auto& info) { return info.index == 0 ? "manager" : "rider"; });
+
+}  // namespace
+}  // namespace qor::test
