@@ -242,7 +242,8 @@ LastCallBox::LastCallBox(LiveRaceController& controller, RaceCallEvent call, QWi
   line_ = textLine({}, QorType::captionStyle(std::nullopt, 600).font, &QorColors::textSecondary);
   line_->setObjectName(QStringLiteral("last-call-status"));
   using namespace ui;
-  Row{padding(12, 10, 12, 10), gap(10), Space{20}, grow(Column{gap(2), text_, line_}, 1)}.into(this);
+  // The symbol's 20 and the 10 beside it: a row sets no gap next to a space.
+  Row{padding(12, 10, 12, 10), gap(10), Space{20 + 10}, grow(Column{gap(2), text_, line_}, 1)}.into(this);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   set(std::move(call));
 }
