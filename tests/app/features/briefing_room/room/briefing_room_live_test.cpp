@@ -160,8 +160,9 @@ TEST_F(BriefingRoomLiveTest, TheRiderFollowsThePresentersSlidesInkLightsAndPollA
 
 // The live panels read on the bus in both palettes, each reached by a switch
 // at run time as the settings make it: the poll, the raised hands, the ready
-// count and the slide bar stand out from what they sit on, in the
-// presenter's room (the bus) and in the rider's (the column).
+// count and the slide bar stand out from what they sit on, and no panel lies
+// over the board or its slide bar, in the presenter's room (the bus) and in
+// the rider's (the column and the bus).
 TEST_F(BriefingRoomLiveTest, TheLivePanelsReadOnTheBusInBothPalettes) {
   openRooms();
   ASSERT_FALSE(HasFatalFailure());
@@ -189,17 +190,33 @@ TEST_F(BriefingRoomLiveTest, TheLivePanelsReadOnTheBusInBothPalettes) {
 
   const struct {
     QWidget* window;
+    QSize size;
     QStringList parts;
     const char* name;
   } rooms[] = {
-      {window.get(), {"poll-results", "hand-queue", "ready-board", "slide-controls"}, "presenter"},
-      {rider.window.get(), {"poll-card", "ready-board", "slide-controls"}, "rider"},
+      {window.get(), {1400, 900}, {"poll-results", "hand-queue", "ready-board", "slide-controls"}, "presenter"},
+      // The rider's column tall enough to show the slide bar under the board.
+      {rider.window.get(), {900, 1900}, {"poll-card", "ready-board", "slide-controls"}, "rider"},
+      {rider.window.get(), {1400, 900}, {"poll-card", "ready-board", "slide-controls"}, "rider_bus"},
   };
-  // The rider's column tall enough to show the slide bar under the board.
-  rider.window->resize(900, 1900);
-  settle();
+  // The live panels lie beside the board and its slide bar, never over them.
+  const auto overBoard = [](QWidget* room) {
+    const auto at = [room](const QWidget* w) { return QRect(w->mapTo(room, QPoint(0, 0)), w->size()); };
+    QList<QRect> board;
+    for (const char* key : {"briefing-board-surface", "slide-controls"})
+      for (QWidget* w : room->findChildren<QWidget*>(QLatin1String(key)))
+        if (w->isVisible()) board << at(w);
+    QStringList faults;
+    for (const char* key : {"poll-results", "poll-card", "hand-queue", "ready-board", "rider-live-bar"})
+      for (QWidget* w : room->findChildren<QWidget*>(QLatin1String(key)))
+        for (const QRect& r : board)
+          if (w->isVisible() && at(w).intersects(r)) faults << QLatin1String(key);
+    return faults;
+  };
   // Each room in the app's look over its own window, as its app has it.
   for (const auto& room : rooms) {
+    room.window->resize(room.size);
+    settle();
     AppLook look(room.window);
     int step = 0;
     for (const QorThemeMode mode : {QorThemeMode::light, QorThemeMode::dark, QorThemeMode::light}) {
@@ -216,6 +233,7 @@ TEST_F(BriefingRoomLiveTest, TheLivePanelsReadOnTheBusInBothPalettes) {
         EXPECT_EQ(lowContrastTexts(w, room.window, shot), QStringList())
             << room.name << " " << palette << ": " << part.toStdString();
       }
+      EXPECT_EQ(overBoard(room.window), QStringList()) << room.name << " " << palette;
       grabToPng(room.window,
                 QStringLiteral("briefing_room_live_%1_%2_%3").arg(QLatin1String(room.name)).arg(++step).arg(palette));
     }
