@@ -367,13 +367,25 @@ TEST_F(RaceDayCallsTest, TakingTheCallMovesNothingUnderThePointer) {
     EXPECT_EQ(b->mapToGlobal(QPoint(0, 0)), it.value()) << it.key().toStdString();
   }
 
-  // The page at common window sizes, each palette reached by a switch at run time.
+  // The page at common window sizes, each palette reached by a switch at run
+  // time: every text has its room, no view is cut but by the page's scrolling,
+  // no button lies under another view.
+  const auto byScrolling = [](const QWidget* w) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w;
+  };
   AppLook look(window.get());
-  for (const QSize size : {QSize(1280, 1000), QSize(1400, 1100), QSize(1920, 1180)}) {
+  for (const QSize size : {QSize(900, 1000), QSize(1280, 1000), QSize(1400, 1100), QSize(1920, 1180)}) {
     window->resize(size);
     for (const QorThemeMode mode : {QorThemeMode::light, QorThemeMode::dark}) {
       look.switchTo(mode);
       settle();
+      const std::string in = std::to_string(size.width()) + (mode == QorThemeMode::dark ? " dark" : " light");
+      QWidget* day = shown("race-day-screen");
+      ASSERT_TRUE(day) << in;
+      EXPECT_EQ(cutTexts(day), QStringList()) << in;
+      EXPECT_EQ(clippedViews(day, byScrolling), QStringList()) << in;
+      EXPECT_EQ(coveredButtons(day), QStringList()) << in;
       grabToPng(window.get(), QStringLiteral("race_day_%1x%2_%3")
                                   .arg(size.width())
                                   .arg(size.height())
