@@ -193,9 +193,12 @@ TEST_P(SessionRefusedE2eTest, TheRefusedSessionEndsWithItsReasonAndNoStoryOrNewT
 
   // Signed in again on the same team: nothing changed, nothing greets it.
   ASSERT_TRUE(signInOnPage(email));
+  // The season's read goes over the wire after the team's: waited for, not
+  // counted in turns of the event loop, which a loaded machine makes too few.
+  EXPECT_TRUE(waitNoting([] { return seasonProgressNotifier().value().isKnown; }))
+      << "the pages read again for the new session";
   letPagesLoad();
   EXPECT_EQ(team(), before);
-  EXPECT_TRUE(seasonProgressNotifier().value().isKnown) << "the pages read again for the new session";
   EXPECT_EQ(newTeamMoments(), QStringList());
   EXPECT_EQ(stories, QStringList());
 }
