@@ -14,6 +14,13 @@
 
 namespace qor {
 
+namespace {
+
+// The property of a view whose colours are its own (keepOwnColours).
+constexpr char kOwnColours[] = "qorOwnColours";
+
+}  // namespace
+
 QorPaletteScope::QorPaletteScope(QObject* parent) : QorPaletteScope(Options{}, parent) {}
 
 QorPaletteScope::QorPaletteScope(Options options, QObject* parent)
@@ -83,7 +90,13 @@ void QorPaletteScope::recolourText(QWidget* root, const QorPalette& from, const 
   };
   QList<QWidget*> widgets = root->findChildren<QWidget*>();
   widgets.prepend(root);
+  const auto ownColours = [root](const QWidget* w) {
+    for (; w; w = w == root ? nullptr : w->parentWidget())
+      if (w->property(kOwnColours).toBool()) return true;
+    return false;
+  };
   for (QWidget* w : widgets) {
+    if (ownColours(w)) continue;
     // A painted text of the kit given a fixed colour (QorTextLine, QorStateText, QorElidedText).
     if (const QVariant fixed = w->property("fixedTextColor"); fixed.isValid()) {
       if (const std::optional<QColor> now = swapped(fixed.value<QColor>())) w->setProperty("fixedTextColor", *now);
@@ -100,6 +113,10 @@ void QorPaletteScope::recolourText(QWidget* root, const QorPalette& from, const 
     }
     if (changed) w->setPalette(palette);
   }
+}
+
+void QorPaletteScope::keepOwnColours(QWidget* view) {
+  if (view) view->setProperty(kOwnColours, true);
 }
 
 void QorPaletteScope::refreshSubtree(QWidget* root) {

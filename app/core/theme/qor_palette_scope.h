@@ -50,6 +50,12 @@ class QorPaletteScope : public QObject {
   // no text token of `from` (a crest's, a tint) stay as they are.
   static void recolourText(QWidget* root, const QorPalette& from, const QorPalette& to);
 
+  // Marks `view` as drawn in colours of its own that no palette switch
+  // changes (the team bus's cabin, light text on dark glass in either
+  // palette): recolourText leaves it and everything below it as they are,
+  // though a colour there may equal a text token of the palette left.
+  static void keepOwnColours(QWidget* view);
+
  Q_SIGNALS:
   // The active palette or the accent changed; re-read QorColors and QorType.
   // qorThemeChanges() follows right after, for views that do not know the scope.

@@ -54,6 +54,13 @@ void QorKeptScrollArea::replaceContent(QWidget* content) {
       again->setFocus(Qt::OtherFocusReason);
 }
 
+bool QorKeptScrollArea::focusNextPrevChild(bool next) {
+  // A hidden view hands its focus on while it hides: no key was pressed.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && isAncestorOf(focus) && !focus->isVisible()) return QWidget::focusNextPrevChild(next);
+  return QScrollArea::focusNextPrevChild(next);
+}
+
 void QorKeptScrollArea::holdAt(int y) {
   pending_ = y;
   pendingX_ = horizontalScrollBar()->value();

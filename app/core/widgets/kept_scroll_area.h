@@ -31,6 +31,12 @@ class QorKeptScrollArea : public QScrollArea {
   // the content to grow to it.
   std::optional<int> pendingPosition() const { return pending_; }
 
+ protected:
+  // The focus leaving a view that goes (a card rebuilt after its button was
+  // pressed) moves on without scrolling to where it lands: the page keeps its
+  // place under the pointer. Tab and Backtab still bring the next view into sight.
+  bool focusNextPrevChild(bool next) override;
+
  private:
   void restore();
 

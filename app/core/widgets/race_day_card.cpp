@@ -78,7 +78,9 @@ void replaceCardContent(QVBoxLayout* column, QWidget*& current, QWidget* next) {
     current->deleteLater();
   }
   current = next;
-  column->addWidget(current);
+  // A card held taller than its content (the live calls' steady window)
+  // keeps the content at its top instead of spreading it over the card.
+  column->addWidget(current, 0, Qt::AlignTop);
   if (column->parentWidget() && column->parentWidget()->isVisible()) current->show();
 }
 

@@ -13,6 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -134,7 +135,8 @@ class BusKeyFace : public QWidget {
       p.drawEllipse(QRectF(left + kIconSize + kDotGap, top + (kIconSize - kDotSize) / 2.0, kDotSize, kDotSize));
     }
     p.setFont(font);
-    p.setPen(BusPalette::textDim());
+    // The dim grey is lost on the live red: a key that is on writes its label as its icon.
+    p.setPen(active_ ? BusPalette::text() : BusPalette::textDim());
     const QRectF labelBox(0, top + kIconSize + kLabelGap, width(), metrics.height());
     p.drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                metrics.elidedText(label_, Qt::ElideRight, width() - 2));
@@ -328,6 +330,11 @@ LocalBrightness::LocalBrightness(double value, std::function<void(double)> onCha
   slider_->setToolTip(QStringLiteral("My brightness"));
   slider_->setMinimumWidth(140);
   slider_->setMinimumHeight(44);
+  // In the bus's colours, as the room is drawn in either palette: a metal
+  // groove on the dark glass, filled up to the handle in the bus's light text colour.
+  QPalette colours(BusPalette::metal(), BusPalette::panel());
+  colours.setColor(QPalette::Highlight, BusPalette::text());
+  slider_->setPalette(colours);
   row->addWidget(slider_, 1);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setValue(value);

@@ -109,6 +109,16 @@ void BriefingBoardSurface::rebuild() {
                                                      s.deck().current(), int(shown.size()), true),
                                    page_);
   }
+  if (boardMeasure_) boardMeasure_->deleteLater();
+  boardMeasure_ = nullptr;
+  if (options_.compactBoard && slide.kind != SlideKind::board) {
+    briefingroom::WhiteboardLook look;
+    look.compact = true;
+    look.inScene = options_.inScene;
+    look.immediateDrag = options_.desktop;
+    boardMeasure_ = briefingroom::whiteboard(s, palette, look, this);
+    boardMeasure_->hide();
+  }
   if (next != content_) {
     if (content_) content_->deleteLater();
     content_ = next;
@@ -178,18 +188,24 @@ void BriefingBoardSurface::syncInk() {
 bool BriefingBoardSurface::hasHeightForWidth() const { return true; }
 
 int BriefingBoardSurface::heightForWidth(int width) const {
-  if (auto* board = dynamic_cast<Whiteboard*>(content_.data())) {
-    return options_.compactBoard ? board->heightForWidth(width) : int(std::round(width / kSlideAspect));
-  }
-  return int(std::round(width / kSlideAspect));
+  const int slide = int(std::round(width / kSlideAspect));
+  if (!options_.compactBoard) return slide;
+  if (auto* board = dynamic_cast<Whiteboard*>(content_.data())) return board->heightForWidth(width);
+  // A slide in the column lies on a board as high as the whiteboard's.
+  return boardMeasure_ ? std::max(slide, boardMeasure_->heightForWidth(width)) : slide;
 }
 
 QSize BriefingBoardSurface::sizeHint() const { return {644, heightForWidth(644)}; }
 
 void BriefingBoardSurface::place() {
   page_->setGeometry(rect());
-  if (content_) content_->setGeometry(page_->rect());
-  if (ink_) ink_->setGeometry(page_->rect());
+  QRect box = page_->rect();
+  // In the column a slide keeps its own shape at the top of the board's
+  // height, the rest staying white; its ink lies on the slide, as everyone's does.
+  if (options_.compactBoard && content_ && !dynamic_cast<Whiteboard*>(content_.data()))
+    box.setHeight(std::min(height(), int(std::round(width() / kSlideAspect))));
+  if (content_) content_->setGeometry(box);
+  if (ink_) ink_->setGeometry(box);
 }
 
 void BriefingBoardSurface::resizeEvent(QResizeEvent*) { place(); }

@@ -291,7 +291,15 @@ void BriefingRoomWide::build() {
         box->setObjectName(QStringLiteral("briefing-live-panels"));
         QWidget* word = nullptr;
         if (live && live->live().word()) word = panels.takeFirst();
-        if (!(live && live->canEdit())) std::reverse(panels.begin(), panels.end());
+        QWidget* poll = nullptr;
+        if (!(live && live->canEdit())) {
+          // A rider's poll stands where an editor's panels do: with it the
+          // column at the bottom would rise over the board and its slide bar.
+          for (qsizetype i = 0; i < panels.size() && !poll; ++i)
+            if (panels[i]->objectName() == QLatin1String("poll-card")) poll = panels.takeAt(i);
+          std::reverse(panels.begin(), panels.end());
+        }
+        if (poll) poll->setParent(box);
         std::vector<ui::Item> items;
         for (QWidget* panel : panels) items.emplace_back(panel);
         QWidget* list = column(std::move(items), 8);
@@ -573,6 +581,12 @@ void BriefingRoomWide::place() {
         list->setGeometry(QRect((canvas.width() - w) / 2, canvas.height() - int(16 * scale_) - h, w, h));
       }
       mask += list->geometry();
+    }
+    if (auto* poll = box->findChild<QWidget*>(QStringLiteral("poll-card"), Qt::FindDirectChildrenOnly)) {
+      const int w = int(372 * scale_);
+      const int h = poll->hasHeightForWidth() ? poll->heightForWidth(w) : poll->sizeHint().height();
+      poll->setGeometry(QRect(int(16 * scale_), int(108 * scale_), w, h));
+      mask += poll->geometry();
     }
     panels_->setMask(mask);
     panels_->raise();

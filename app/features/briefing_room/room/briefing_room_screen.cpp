@@ -1,5 +1,6 @@
 #include "app/features/briefing_room/room/briefing_room_screen.h"
 
+#include "app/core/theme/qor_palette_scope.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/briefing_room/room/briefing_room_layouts.h"
 #include "app/features/briefing_room/room/briefing_room_views.h"
@@ -16,6 +17,9 @@ BriefingRoomScreen::BriefingRoomScreen(RaceDayKind kind, QString id, BriefingRoo
                                        QWidget* parent)
     : QWidget(parent), state_(new BriefingRoomScreenState(kind, std::move(id), this, std::move(services), this)) {
   setObjectName(QStringLiteral("briefing-room-screen"));
+  // The room is the team bus in either palette: its light texts on dark glass
+  // are the bus's colours, not the palette's, and stay so on a switch.
+  QorPaletteScope::keepOwnColours(this);
   setFocusPolicy(Qt::StrongFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

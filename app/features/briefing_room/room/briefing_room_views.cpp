@@ -8,6 +8,7 @@
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/briefing_room/live/briefing_debrief.h"
 #include "app/features/briefing_room/live/briefing_ink_painter.h"
@@ -26,6 +27,7 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -221,23 +223,38 @@ QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact,
   const QString counter = current ? QString::number(deck.current() + 1) + QStringLiteral(" / ") +
                                         QString::number(shown.size())
                                   : QStringLiteral("No slides");
-  items.emplace_back(qorPlainLabel(counter, QorType::captionStyle(BusPalette::text(), 600), QStringLiteral("slide-counter")));
+  QLabel* counterLabel =
+      qorPlainLabel(counter, QorType::captionStyle(BusPalette::text(), 600), QStringLiteral("slide-counter"));
+  if (current) {
+    // As wide as this deck's widest count: "Next slide" after it stays put as the slides go by.
+    const QFontMetrics metrics(counterLabel->font());
+    int digit = 0;
+    for (char16_t c = u'0'; c <= u'9'; ++c) digit = std::max(digit, metrics.horizontalAdvance(QChar(c)));
+    const int digits = int(QString::number(shown.size()).size());
+    counterLabel->setMinimumWidth(2 * digits * digit + metrics.horizontalAdvance(QStringLiteral(" / ")) + 1);
+    counterLabel->setAlignment(Qt::AlignCenter);
+  }
+  items.emplace_back(counterLabel);
   QPushButton* next = iconButton(kIconNext, 22, QStringLiteral("Next slide"), QStringLiteral("slide-next"), [self] {
     if (self) self->slide(1);
   });
   next->setEnabled(current && deck.current() < shown.size() - 1);
   items.emplace_back(next);
-  QLabel* title = qorPlainLabel(current ? current->label() : QString(),
-                                compact ? QorType::captionStyle(BusPalette::text(), 600)
-                                        : QorType::bodyStyle(BusPalette::text(), 700),
-                                QStringLiteral("slide-title"));
-  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // One line, cut with an ellipsis (the whole name in its tooltip).
+  auto* title = new QorTextLine(current ? current->label() : QString());
+  title->setObjectName(QStringLiteral("slide-title"));
+  const QorTextStyle titleStyle = compact ? QorType::captionStyle(BusPalette::text(), 600)
+                                          : QorType::bodyStyle(BusPalette::text(), 700);
+  title->setTextFont(titleStyle.font);
+  title->setColor(titleStyle.color);
   if (compact) {
-    title->setMaximumWidth(150);
-    title->setMinimumWidth(std::min(150, title->sizeHint().width()));
-    items.emplace_back(title);
+    // Its 150 whatever the slide's name: the pill keeps its width, centred
+    // under the board, and the buttons in it stay where they are.
+    title->setFixedWidth(150);
+    items.emplace_back(align(title, Qt::AlignVCenter));
   } else {
-    items.emplace_back(grow(title));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    items.emplace_back(align(grow(title), Qt::AlignVCenter));
   }
   if (!close && enlarge) {
     items.emplace_back(iconButton(kIconEnlarge, compact ? 16 : 20, QStringLiteral("Show the board large"),

@@ -121,6 +121,9 @@ class BriefingBoardSurface : public QWidget {
   QString built_;
   QWidget* page_;  // holds the slide's view and its ink layer
   QPointer<QWidget> content_;
+  // The column's whiteboard, never shown, while a slide is on: the slides
+  // take the board's height, so what stands below stays put as they change.
+  QPointer<QWidget> boardMeasure_;
   InkLayer* ink_ = nullptr;
   std::unique_ptr<QorCrossFade> fade_;
   QPointF pressAt_;

@@ -23,6 +23,39 @@ double placeAxis(double view, double plate, double scale, double lo, double hi) 
   return offset;
 }
 
+// The offsets along one axis at which the span lo..hi of a plate scaled to
+// `scaled` lies within `from`..`to` of a view.
+std::pair<double, double> offsetsFor(double scaled, double lo, double hi, double from, double to) {
+  return {from - lo * scaled, to - hi * scaled};
+}
+
+// One axis of keepInView.
+double keepAxis(double offset, double view, double scaled, std::pair<double, double> main,
+                const QList<std::pair<double, double>>& kept) {
+  constexpr double margin = 8;
+  // A plate that does not span the view stays put: moving it would open a gap.
+  if (scaled < view) return offset;
+  double lo = view - scaled, hi = 0;
+  const auto [mainLo, mainHi] = offsetsFor(scaled, main.first, main.second, margin, view - margin);
+  // A view too small for the main screen's margins moves nothing.
+  if (offset < mainLo - 0.5 || offset > mainHi + 0.5) return offset;
+  lo = std::max(lo, std::min(mainLo, offset));
+  hi = std::min(hi, std::max(mainHi, offset));
+  for (const auto& [a, b] : kept) {
+    const double extent = (b - a) * scaled;
+    if (extent <= 0) continue;
+    const double first = a * scaled + offset;
+    const double shown = std::min(first + extent, view) - std::max(first, 0.0);
+    // Mostly out of view: left out. One inside already holds the plate where it keeps it in.
+    if (shown < extent / 2) continue;
+    const auto [kLo, kHi] = offsetsFor(scaled, a, b, 0, view);
+    if (std::max(lo, kLo) > std::min(hi, kHi)) continue;
+    lo = std::max(lo, kLo);
+    hi = std::min(hi, kHi);
+  }
+  return std::clamp(offset, lo, hi);
+}
+
 }  // namespace
 
 QString nameOf(TeamCarLayout layout) {
@@ -116,6 +149,22 @@ CarFit CarFit::compute(QSizeF view, QSizeF plate, const QRectF& main) {
   fit.offset = QPointF(placeAxis(W, w, scale, l, r), placeAxis(H, h, scale, t, b));
   fit.mainFits = mainW > 0 && mainH > 0 && W > 16 && H > 16;
   return fit;
+}
+
+CarFit CarFit::keepInView(const CarFit& fit, QSizeF view, QSizeF plate, const QRectF& main,
+                          const QList<QRectF>& kept) {
+  if (!fit.mainFits || !(plate.width() > 0) || !(plate.height() > 0)) return fit;
+  QList<std::pair<double, double>> across, down;
+  for (const QRectF& k : kept) {
+    across.append({k.left(), k.right()});
+    down.append({k.top(), k.bottom()});
+  }
+  CarFit out = fit;
+  out.offset = QPointF(keepAxis(fit.offset.x(), view.width(), plate.width() * fit.scale, {main.left(), main.right()},
+                                across),
+                       keepAxis(fit.offset.y(), view.height(), plate.height() * fit.scale,
+                                {main.top(), main.bottom()}, down));
+  return out;
 }
 
 QPointF CarFit::map(QPointF fraction, QSizeF plate) const {

@@ -57,6 +57,15 @@ struct CarFit {
   // sides. Always finite, whatever the sizes.
   static CarFit compute(QSizeF view, QSizeF plate, const QRectF& main);
 
+  // `fit` moved, where the plate spans the view, so that each of `kept`
+  // (plate fractions, most important first) that the view cuts but shows at
+  // least half of lies wholly in the view, as long as the main screen keeps
+  // its margins, no gap opens at the sides and the ones kept before stay in.
+  // A wide window cuts the plate's sides: a speed cluster cut by the
+  // window's edge comes in whole where the room allows.
+  static CarFit keepInView(const CarFit& fit, QSizeF view, QSizeF plate, const QRectF& main,
+                           const QList<QRectF>& kept);
+
   // A plate point given as fractions of the plate, in view pixels.
   QPointF map(QPointF fraction, QSizeF plate) const;
   // The plate's rectangle in the view.

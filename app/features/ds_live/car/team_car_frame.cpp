@@ -35,6 +35,14 @@ QList<QPointF> pointsOf(const CarQuad& quad) {
   return {quad.begin(), quad.end()};
 }
 
+// The instruments' quads, the one the window should keep first at the front.
+const QStringList kInstrumentQuads{QStringLiteral("cluster"), QStringLiteral("phone"), QStringLiteral("radio")};
+
+// Whether `r` lies wholly in the frame: an instrument the window cuts is not shown.
+bool inside(const QRectF& r, const QSize& frame) {
+  return QRectF(QPointF(0, 0), QSizeF(frame)).adjusted(-0.5, -0.5, 0.5, 0.5).contains(r);
+}
+
 // A widget shown at `fade`: hidden at 0, through an opacity effect in
 // between, and without one once fully in (an effect renders the widget
 // off screen on every paint, which only the intro should pay for).
@@ -151,7 +159,13 @@ class TeamCarFrame::Glare : public QWidget {
 
 QSize TeamCarFrame::cockpitLayoutSize(TeamCarLayout layout, QSize screen) {
   if (screen.isEmpty()) return screen;
-  if (layout != TeamCarLayout::phone || screen.width() >= kPhoneCockpitWidth) return screen;
+  if (layout == TeamCarLayout::desktop) {
+    const double grow = std::max({1.0, double(kDesktopCockpitWidth) / screen.width(),
+                                  double(kDesktopCockpitHeight) / screen.height()});
+    if (grow == 1.0) return screen;
+    return {int(std::lround(screen.width() * grow)), int(std::lround(screen.height() * grow))};
+  }
+  if (screen.width() >= kPhoneCockpitWidth) return screen;
   const double height = screen.height() * double(kPhoneCockpitWidth) / screen.width();
   return {kPhoneCockpitWidth, int(std::lround(height))};
 }
@@ -283,7 +297,13 @@ void TeamCarFrame::relayout() {
   const std::shared_ptr<const CarPlates>& plates = platesPtr();
   if (!plates) return;
   const CarManifest& m = plates->manifest;
-  fit_ = CarFit::compute(view, m.size, boundsOf(pointsOf(m.main())));
+  const QRectF mainBounds = boundsOf(pointsOf(m.main()));
+  fit_ = CarFit::compute(view, m.size, mainBounds);
+  // The instruments a wide window cuts at its edges come in where there is room.
+  QList<QRectF> instruments;
+  for (const QString& key : kInstrumentQuads)
+    if (const std::optional<CarQuad> quad = m.quad(key)) instruments << boundsOf(pointsOf(*quad));
+  fit_ = CarFit::keepInView(fit_, view, m.size, mainBounds, instruments);
   // On whole pixels the plate's images blend without resampling.
   fit_.offset = QPointF(std::round(fit_.offset.x()), std::round(fit_.offset.y()));
   const auto bounds = [&](const QString& key) {
@@ -333,8 +353,8 @@ void TeamCarFrame::placeCockpit(double screenFade) {
     rounded.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(r.size())), 4, 4);
     lens_->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
   }
-  // A phone's screen is laid out at least 360 wide and painted scaled down
-  // to fit; the intro grows it from 98.5 % as it fades in. Both only change
+  // A phone's screen is laid out at least 360 wide, a desktop's at least
+  // 1280 by 660, and painted scaled down to fit; the intro grows it from 98.5 % as it fades in. Both only change
   // how the lens paints it: the cockpit is laid out again only for a new size.
   const QSize layout = cockpitLayoutSize(layout_, r.size());
   lens_->place(layout, 0.985 + 0.015 * screenFade, screenFade);
@@ -358,7 +378,7 @@ void TeamCarFrame::placeInstruments(double screenFade) {
     }
     const double inset = std::min(phone_->width(), phone_->height()) * 0.04;
     phoneRadio_->setGeometry(phone_->adjusted(inset, inset, -inset, -inset).toAlignedRect());
-    fadeWidget(phoneRadio_, screenFade);
+    fadeWidget(phoneRadio_, inside(*phone_, size()) ? screenFade : 0);
   } else if (phoneRadio_) {
     delete phoneRadio_;
     phoneRadio_ = nullptr;
@@ -377,7 +397,8 @@ void TeamCarFrame::placeInstruments(double screenFade) {
       slot->setQuad(q(key));
     }
     slot->setGeometry(whole);
-    fadeWidget(slot, screenFade);
+    const std::array<QPointF, 4> corners = q(key);
+    fadeWidget(slot, inside(boundsOf({corners.begin(), corners.end()}), size()) ? screenFade : 0);
   };
   mapped(
       cluster_, QStringLiteral("cluster"), "ds-live-car-cluster",

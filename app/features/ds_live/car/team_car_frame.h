@@ -134,9 +134,15 @@ class TeamCarFrame : public QWidget, private FrameClient {
   ScaledLens* cockpitLens() const { return lens_; }
   // The narrowest a phone's cockpit is laid out; a narrower screen shows it scaled down.
   static constexpr int kPhoneCockpitWidth = 360;
-  // The size the cockpit is laid out at for a screen rectangle of `screen`:
-  // on the phone layout at least 360 wide with the screen's aspect ratio,
-  // else the screen's own size.
+  // The smallest a desktop's cockpit is laid out: the car's screen in a
+  // window of common size is narrower and lower than the cockpit's bar and
+  // panels need, so it shows the cockpit laid out at least this wide and this
+  // high and painted scaled down, rather than cut.
+  static constexpr int kDesktopCockpitWidth = 1280;
+  static constexpr int kDesktopCockpitHeight = 660;
+  // The size the cockpit is laid out at for a screen rectangle of `screen`,
+  // with the screen's aspect ratio: on the phone layout at least 360 wide, on
+  // the desktop layout at least 1280 wide and 660 high; else the screen's own size.
   static QSize cockpitLayoutSize(TeamCarLayout layout, QSize screen);
   // The painted car: road and cabin. It repaints only on CarLive's changes.
   QWidget* car() const;

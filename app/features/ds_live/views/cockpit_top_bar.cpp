@@ -280,7 +280,10 @@ LiveTopBar::LiveTopBar(LiveRaceController& controller, LiveTick* tick, bool comp
     subtitle_ = textLine(QorType::captionStyle(QorColors::textSecondary()));
     subtitle_->setObjectName(QStringLiteral("ds-live-subtitle"));
     subtitle_->setColor(std::function<QColor()>(&QorColors::textSecondary));
-    for (QorTextLine* line : {title_, subtitle_}) line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The lines ask for their text's width, which the spacer after the lap
+    // block gives up first; they never hold the bar wider (no minimum) and are
+    // cut only once nothing else yields.
+    for (QorTextLine* line : {title_, subtitle_}) line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     lap_ = textLine(LiveStyle::label(QorColors::textSecondary()));
     lap_->setObjectName(QStringLiteral("ds-live-lap"));
     lap_->setColor(std::function<QColor()>(&QorColors::textSecondary));
@@ -294,7 +297,9 @@ LiveTopBar::LiveTopBar(LiveRaceController& controller, LiveTick* tick, bool comp
     Row{padding(16, 0, 16, 1),
         gap(16),
         align(badge_, Qt::AlignVCenter),
-        grow(Column{gap(2), Stretch{}, title_, subtitle_, Stretch{}}, 3),
+        // Not a share of the free width: a share would cut the lines while
+        // the spacer below still has room to give.
+        Column{gap(2), Stretch{}, title_, subtitle_, Stretch{}},
         align(clock_, Qt::AlignVCenter),
         Column{gap(2), Stretch{}, lap_, toGo_, Stretch{}},
         Stretch{1},

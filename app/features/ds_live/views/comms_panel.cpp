@@ -132,7 +132,8 @@ LiveCommsPanel::LiveCommsPanel(LiveRaceController& controller, LiveCommsOptions 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(panel_);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  // As high as its members need once they wrap at the panel's width.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 }  // namespace qor

@@ -42,6 +42,7 @@ constexpr int kPadding = 16;
 constexpr int kGap = 12;
 constexpr int kTabletSide = 372;
 constexpr int kDesktopSide = 400;
+constexpr int kShortCourseMin = 120;
 
 const QString kPracticeRadioNotice = QStringLiteral("Practice mode: Team Radio opens on Discord in a real race.");
 
@@ -270,7 +271,10 @@ void DsLiveCockpit::arrangeBody() {
     case CockpitLayout::tablet: {
       const bool s = short_;
       LivePanel* course = profilePanel(false, 10, 1.3);
-      if (!s) course->setFixedHeight(196);
+      // Stretched in a short window, but never to less than shows the riders
+      // on the road: the column scrolls first.
+      if (s) course->setMinimumHeight(kShortCourseMin);
+      else course->setFixedHeight(196);
       LivePanel* gaps = ladderPanel(true, false);
       gaps->setFixedHeight(s ? 100 : 112);
       auto* left =

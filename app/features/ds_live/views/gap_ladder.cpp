@@ -320,9 +320,12 @@ void paintGapLadder(QPainter& p, QSizeF size, const GapLadderInputs& in) {
     p.setPen(Qt::NoPen);
     p.setBrush(QorColors::textPrimary());
     p.drawEllipse(dot.centre, dotR, dotR);
+    // The ring lies inside the dot's radius: dots placed 2 × radius + 1 apart
+    // keep a pixel between them rather than running their rings together.
+    const double ringR = std::max(0.0, dotR - dot.ringWidth / 2);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(dot.ring, dot.ringWidth));
-    p.drawEllipse(dot.centre, dotR, dotR);
+    p.drawEllipse(dot.centre, ringR, ringR);
     if (!dot.slot.isEmpty()) {
       p.setFont(sFont);
       p.setPen(QorColors::background());

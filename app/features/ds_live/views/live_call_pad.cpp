@@ -242,7 +242,8 @@ LastCallBox::LastCallBox(LiveRaceController& controller, RaceCallEvent call, QWi
   line_ = textLine({}, QorType::captionStyle(std::nullopt, 600).font, &QorColors::textSecondary);
   line_->setObjectName(QStringLiteral("last-call-status"));
   using namespace ui;
-  Row{padding(12, 10, 12, 10), gap(10), Space{20}, grow(Column{gap(2), text_, line_}, 1)}.into(this);
+  // The symbol's 20 and the 10 beside it: a row sets no gap next to a space.
+  Row{padding(12, 10, 12, 10), gap(10), Space{20 + 10}, grow(Column{gap(2), text_, line_}, 1)}.into(this);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   set(std::move(call));
 }
@@ -369,7 +370,9 @@ LiveCallPad::LiveCallPad(LiveRaceController& controller, WordAction onWord, Live
   Column{gap(10), std::move(rows)}.into(content);
   auto* panel = new LivePanel(QStringLiteral("Calls"), content, holder_, false);
   Column{panel}.into(this);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  // As high as its target chips need once they wrap at the pad's width: its
+  // one-row hint as a maximum would lay the word grid under the last call.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
   refresh();
   connect(&controller, &Notifier::changed, this, [this] { refresh(); });

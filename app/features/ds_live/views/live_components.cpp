@@ -114,7 +114,10 @@ LivePanel::LivePanel(const QString& title, QWidget* content, QWidget* trailing, 
   using namespace ui;
   Row{grow(title_, 1), when(trailing != nullptr, align(trailing, Qt::AlignVCenter))}.into(header);
   Column{padding(12, 8, 12, 12), gap(6), header, expand ? grow(content, 1) : Item(content)}.into(this);
-  setSizePolicy(QSizePolicy::Preferred, expand ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+  // A panel that does not stretch still takes the height its content needs
+  // at its width (chips that wrap): a maximum of its one-line hint would
+  // squeeze what follows under what comes next.
+  setSizePolicy(QSizePolicy::Preferred, expand ? QSizePolicy::Expanding : QSizePolicy::Preferred);
 }
 
 QString LivePanel::shownTitle() const {

@@ -424,7 +424,11 @@ QWidget* CallPadCard::holderRow(const RaceCallContext& context) {
     connect(hand, &QPushButton::clicked, this, [this, captain] { handover(captain); });
     items.push_back(Item(hand));
   }
-  return Wrap{gap(QorSpace::s8), std::move(items)}.widget();
+  QWidget* row = Wrap{gap(QorSpace::s8), std::move(items)}.widget();
+  // As high with its button as without: taking or handing over the call
+  // moves nothing below it.
+  row->setMinimumHeight(QorSize::tapTarget);
+  return row;
 }
 
 QWidget* CallPadCard::targetChips(const RaceCallContext& context) {

@@ -401,10 +401,17 @@ QWidget* teamRadioContent(const RaceDayData& data, const std::optional<RaceDayRa
     QStringList talking;
     if (counts)
       for (const RadioPresenceMember& m : presence->speaking()) talking << (m.me ? QStringLiteral("you") : m.name);
-    if (!talking.isEmpty())
-      items.push_back(
-          Item(raceDayText(QStringLiteral("Talking: ") + talking.join(QStringLiteral(", ")), QorType::font(14, 700),
-                           &QorColors::primary, QStringLiteral("race-day-radio-talking"))));
+    if (counts) {
+      // Its room is kept while nobody speaks: voices come and go every few
+      // seconds, and the card keeps its height under the pointer.
+      QWidget* line = raceDayText(QStringLiteral("Talking: ") + talking.join(QStringLiteral(", ")),
+                                  QorType::font(14, 700), &QorColors::primary, QStringLiteral("race-day-radio-talking"));
+      QSizePolicy kept = line->sizePolicy();
+      kept.setRetainSizeWhenHidden(true);
+      line->setSizePolicy(kept);
+      line->setVisible(!talking.isEmpty());
+      items.push_back(Item(line));
+    }
     if (counts)
       items.push_back(Item(new RadioLiveBadge(*presence)));
     else

@@ -40,6 +40,37 @@ void expectFinite(const CarFit& fit) {
       << fit.offset.x() << "," << fit.offset.y();
 }
 
+// The plates of the shipped desktop car: the window's edges cut its sides.
+// An instrument the window shows mostly comes in whole where the main screen's
+// margins and the other instruments allow; one mostly out of view stays out.
+TEST(CarFitTest, AnInstrumentCutByTheWindowComesInWhereThereIsRoom) {
+  const QSizeF plate(960, 540);
+  const QRectF main(QPointF(0.24, 0.325), QPointF(0.76, 0.845));
+  const QRectF cluster(QPointF(0.035, 0.545), QPointF(0.17, 0.625));
+  const QRectF phone(QPointF(0.855, 0.525), QPointF(0.95, 0.78));
+  const auto inView = [&](const CarFit& fit, QSizeF view, const QRectF& quad) {
+    const QRectF r(fit.map(quad.topLeft(), plate), fit.map(quad.bottomRight(), plate));
+    return r.left() >= -1e-9 && r.right() <= view.width() + 1e-9;
+  };
+  const struct {
+    QSizeF view;
+    bool clusterIn, phoneIn;
+  } cases[] = {
+      {{1920, 1180}, true, true},    // 15 px of the cluster cut: the plate moves right, the phone stays in
+      {{1400, 1100}, false, false},  // most of the cluster and nearly all the phone out of view
+      {{1920, 1080}, true, true},    // the plate as wide as the window: nothing to move or cut
+  };
+  for (const auto& c : cases) {
+    const CarFit fit = CarFit::keepInView(CarFit::compute(c.view, plate, main), c.view, plate, main, {cluster, phone});
+    EXPECT_EQ(inView(fit, c.view, cluster), c.clusterIn) << c.view.width();
+    EXPECT_EQ(inView(fit, c.view, phone), c.phoneIn) << c.view.width();
+    EXPECT_GE(fit.map(main.topLeft(), plate).x(), 8 - 1e-9) << c.view.width();
+    EXPECT_LE(fit.map(main.bottomRight(), plate).x(), c.view.width() - 8 + 1e-9) << c.view.width();
+    EXPECT_LE(fit.offset.x(), 1e-9) << c.view.width() << ": no gap at the left";
+    EXPECT_GE(fit.offset.x() + plate.width() * fit.scale, c.view.width() - 1e-9) << "none at the right";
+  }
+}
+
 TEST(CarFitTest, APhoneViewScalesBelowCoverToKeepTheMainScreenInside) {
   const QSizeF plate(1920, 1080);
   const QRectF main(QPointF(0.3, 0.3), QPointF(0.7, 0.6));

@@ -9,21 +9,30 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/features/ds_live/car/car_fit.h"
+#include "app/features/ds_live/car/car_instruments.h"
 #include "app/features/ds_live/car/team_car_frame.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/screens/ds_live_screens.h"
 #include "app/features/ds_live/services/car_ambience.h"
 #include "app/features/ds_live/services/live_radio_sounds.h"
+#include "app/features/ds_live/views/gap_ladder.h"
+#include "app/features/ds_live/views/live_components.h"
 #include "app/features/race_review/race_review_api.h"
 #include "app/main/module_install.h"
 #include "lib/routing/router_view.h"
 #include "lib/ui/reduce_motion.h"
+#include "lib/ui/scaled_lens.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/installed_module_guard.h"
+#include "tests/app/features/layout_checks.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QTest>
+
+#include <cmath>
 
 namespace qor::test {
 namespace {
@@ -71,6 +80,14 @@ class DsLiveDemoLeagueTest : public ViewWindowTest {
     for (QWidget* w : window->findChildren<QWidget*>())
       if (auto* screen = dynamic_cast<Screen*>(w); screen && screen->isVisible()) return screen;
     return nullptr;
+  }
+  // Lets the virtual clock run `span` in display frames.
+  void runFor(std::chrono::milliseconds span) {
+    for (std::chrono::milliseconds t{0}; t < span; t += std::chrono::milliseconds(50)) {
+      clock.advance(std::chrono::milliseconds(50));
+      pumpEvents();
+    }
+    settle();
   }
   // From before installModule: what the install left behind goes in TearDown.
   InstalledModuleGuard installed;
@@ -131,6 +148,101 @@ TEST_F(DsLiveDemoLeagueTest, TheManagerOpensThePracticeCockpitFromTheRaceTools) 
     }
   }
   QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
+}
+
+// The practice cockpit as the race tools open it at common window sizes (on
+// the team car's screen from 1400 wide), in both palettes, each reached by a
+// switch at run time, with a call waiting for its answers: every text has
+// the room it needs, no view is cut by what holds it, no button lies under
+// another view, the gap ladder's dots and labels keep apart, and the
+// cockpit and the car's instruments lie inside the window.
+TEST_F(DsLiveDemoLeagueTest, TheCockpitFitsCommonWindowSizes) {
+  auto* screen = openPractice<DsLivePracticeScreen>("manager@demo.qorvane.test", "race-tools-cockpit");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->snapshot().isEmpty(); }));
+  // The race a minute on, a rider dropped; the prompts of a first start out of the way.
+  runFor(std::chrono::seconds(60));
+  while (QorModal* layer = topLayer()) {
+    layer->close();
+    runFor(std::chrono::milliseconds(400));
+  }
+  AppLook look(window.get());
+  for (const QSize size : {QSize(1280, 1000), QSize(1400, 1100), QSize(1920, 1180)}) {
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    window->resize(size);
+    runFor(std::chrono::seconds(3));  // past the car's intro
+    ASSERT_NE(shown<QAbstractButton>("ds-live-word-status"), nullptr) << at;
+    shown<QAbstractButton>("ds-live-word-status")->click();
+    runFor(std::chrono::milliseconds(600));  // the last call's box faded in
+    ASSERT_EQ(visible<TeamCarFrame>() != nullptr, size.width() >= 1400) << at << ": the car from 1400 wide";
+    for (const QorThemeMode mode : {QorThemeMode::light, QorThemeMode::dark}) {
+      look.switchTo(mode);
+      settle();
+      const bool dark = mode == QorThemeMode::dark;
+      const std::string in = at + (dark ? " dark" : " light");
+      QWidget* cockpit = shown("ds-live-cockpit");
+      ASSERT_NE(cockpit, nullptr) << in;
+      // The riders still to answer the call: one line, cut at its end.
+      EXPECT_EQ(cutTexts(cockpit, {QStringLiteral("last-call-status")}), QStringList()) << in;
+      EXPECT_EQ(clippedViews(cockpit), QStringList()) << in;
+      EXPECT_EQ(coveredButtons(cockpit), QStringList()) << in;
+      EXPECT_TRUE(shown("ds-live-call-pad")->findChild<QWidget*>("last-call-text")) << in << ": a call waits";
+
+      // The ladder's team dots keep apart, rings included: between two side
+      // by side the ground shows, not a ring; its labels never touch.
+      for (QWidget* w : cockpit->findChildren<QWidget*>()) {
+        auto* ladder = dynamic_cast<LiveGapLadder*>(w);
+        if (!ladder || !ladder->isVisible()) continue;
+        const GapLadderScene scene = GapLadderScene::build(ladder->inputs(), QSizeF(ladder->size()));
+        const QImage shot = ladder->grab().toImage();
+        const auto far = [](const QColor& a, const QColor& b) {
+          return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue()) > 48;
+        };
+        int sideBySide = 0;
+        for (qsizetype i = 0; i < scene.dots.size(); ++i) {
+          for (qsizetype j = i + 1; j < scene.dots.size(); ++j) {
+            const auto& a = scene.dots[i];
+            const auto& b = scene.dots[j];
+            if (std::abs(a.centre.x() - b.centre.x()) > 2 * scene.dotRadius + 2) continue;
+            ++sideBySide;
+            // Just off the lane, clear of the small dots of the group's other riders.
+            const int x = int(std::floor((a.centre.x() + b.centre.x()) / 2));
+            for (const double dy : {-3.0, 3.0}) {
+              const QColor between = shot.pixelColor(x, int(std::floor(scene.laneY + dy)));
+              EXPECT_TRUE(far(between, a.ring) && far(between, b.ring))
+                  << in << ": the rings of " << a.slot.toStdString() << " and " << b.slot.toStdString() << " meet";
+            }
+          }
+        }
+        EXPECT_GE(sideBySide, 1) << in << ": the front riders ride side by side";
+        for (qsizetype i = 0; i < scene.labels.size(); ++i)
+          for (qsizetype j = i + 1; j < scene.labels.size(); ++j)
+            EXPECT_FALSE(scene.labels[i].rect.intersects(scene.labels[j].rect)) << in << ": labels";
+      }
+
+      // What the window shows of the cockpit and the car's instruments.
+      const QRect whole = window->rect();
+      if (TeamCarFrame* frame = visible<TeamCarFrame>()) {
+        ScaledLens* lens = frame->cockpitLens();
+        const QRectF painted = lens->transform().mapRect(QRectF(QPointF(0, 0), QSizeF(cockpit->size())));
+        EXPECT_TRUE(QRectF(lens->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(painted)) << in;
+        EXPECT_TRUE(whole.contains(QRect(lens->mapTo(window.get(), QPoint(0, 0)), lens->size()))) << in;
+        for (const char* key : {"ds-live-car-cluster", "ds-live-car-radio"}) {
+          auto* instrument = dynamic_cast<QuadMapped*>(shown(QString::fromLatin1(key)));
+          if (!instrument) continue;
+          QRectF quad = boundsOf({instrument->quad().begin(), instrument->quad().end()});
+          quad.translate(QPointF(instrument->mapTo(window.get(), QPoint(0, 0))));
+          EXPECT_TRUE(QRectF(whole).adjusted(-0.5, -0.5, 0.5, 0.5).contains(quad)) << in << ": " << key;
+        }
+        if (QWidget* phone = shown("ds-live-car-phone"))
+          EXPECT_TRUE(whole.contains(QRect(phone->mapTo(window.get(), QPoint(0, 0)), phone->size()))) << in;
+      }
+      grabToPng(window.get(), QStringLiteral("ds_live_cockpit_%1x%2_%3")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(dark ? "dark" : "light"));
+    }
+  }
 }
 
 TEST_F(DsLiveDemoLeagueTest, TheRiderOpensHisPracticeViewAndAnswersTheDsWithR) {

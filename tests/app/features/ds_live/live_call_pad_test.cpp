@@ -14,6 +14,7 @@
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QImage>
 #include <QTest>
 
 namespace qor::test {
@@ -285,6 +286,28 @@ TEST_F(LiveCallPadTest, AWordIsCalledAndItsAnswersComeIn) {
   EXPECT_EQ(box->status().text, "waiting: Tove Marsh");
   EXPECT_EQ(box->symbol(), 0xe8b5) << "a clock while the rider has not answered";
   EXPECT_EQ(box->statusColor(), QorColors::textSecondary());
+  {
+    // The symbol stands apart from the call's text beside it.
+    const QImage shot = box->grab().toImage();
+    const QColor ground = shot.pixelColor(shot.width() / 2, 3);
+    QWidget* text = box->findChild<QWidget*>(QStringLiteral("last-call-text"));
+    ASSERT_NE(text, nullptr);
+    const int textLeft = text->mapTo(box, QPoint(0, 0)).x();
+    int symbolRight = -1;
+    int inkLeft = shot.width();
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (QorColors::contrastRatio(c, ground) < 1.5) continue;
+        if (x < textLeft)
+          symbolRight = std::max(symbolRight, x);
+        else
+          inkLeft = std::min(inkLeft, x);
+      }
+    }
+    ASSERT_GE(symbolRight, 0);
+    EXPECT_GE(inkLeft - symbolRight, 8) << "the clock and the text keep apart";
+  }
 
   runFor(milliseconds(1300));
   EXPECT_EQ(pad->lastCall(), box) << "an answer updates the box in place";

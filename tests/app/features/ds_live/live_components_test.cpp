@@ -132,7 +132,8 @@ TEST(LiveRiderAvatarTest, TheSlotBadgeIsAtLeastThirteenPixels) {
 TEST_F(LiveComponentsTest, APanelUpperCasesItsTitleAndStretchesOnlyWhenAsked) {
   LivePanel panel("Gaps · seconds behind the leader", new QWidget, new QWidget);
   EXPECT_EQ(panel.shownTitle(), "GAPS · SECONDS BEHIND THE LEADER");
-  EXPECT_EQ(panel.sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
+  // Not stretching, it still takes the height its content needs at its width.
+  EXPECT_EQ(panel.sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
   LivePanel stretching("Course", new QWidget, nullptr, true);
   EXPECT_EQ(stretching.sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
 }

@@ -76,9 +76,15 @@ TEST_P(LiveRaceRender, TheLadderShowsTheStoryOfTheDemoRace) {
       const QImage img = render(size, [&](QPainter& p) { paintGapLadder(p, size, in); });
       for (const auto& dot : scene.dots) {
         EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(dot.centre));
-        EXPECT_EQ(QColor(img.pixel(QPointF(dot.centre.x(), dot.centre.y() - 0.75 * scene.dotRadius).toPoint())),
-                  QColor(QorColors::textPrimary()))
-            << "the dot's fill";
+        // Inside the ring, which lies within the dot's radius, around the slot number.
+        bool filled = false;
+        const double inner = scene.dotRadius - dot.ringWidth - 0.5;
+        for (int dy = -int(inner); dy <= int(inner) && !filled; ++dy)
+          for (int dx = -int(inner); dx <= int(inner) && !filled; ++dx)
+            if (dx * dx + dy * dy <= inner * inner)
+              filled = QColor(img.pixel(QPointF(dot.centre.x() + dx, dot.centre.y() + dy).toPoint())) ==
+                       QColor(QorColors::textPrimary());
+        EXPECT_TRUE(filled) << "the dot's fill";
       }
       keep(img, QStringLiteral("ladder-%1-%2%3").arg(palette()).arg(int(second)).arg(compact ? "-compact" : ""));
     }

@@ -530,7 +530,10 @@ TEST_F(TeamCarFrameTest, TheIntroFadesInAndThenOnlyTheCarRepaints) {
   EXPECT_TRUE(frame->live().introDone());
   ASSERT_NE(shown("ds-live-car-sound"), nullptr);
   EXPECT_EQ(shown("ds-live-car-sound")->graphicsEffect(), nullptr);
-  EXPECT_EQ(frame->cockpit()->graphicsEffect(), nullptr);
+  // The cockpit is drawn as it is, or through its lens only for a screen smaller than its layout.
+  EXPECT_EQ(frame->cockpitLens()->isTransformed(), frame->cockpit()->size() != frame->cockpitLens()->size());
+  EXPECT_EQ(frame->cockpitLens()->growth(), 1.0);
+  EXPECT_EQ(frame->cockpitLens()->opacity(), 1.0);
   const int layouts = frame->layouts();
   const int paints = frame->carPaints();
   runFor(milliseconds(1000));
@@ -610,8 +613,11 @@ TEST_F(TeamCarFrameTest, APhoneShapeDropsTheLabelsAndATinyWindowSkipsTheCockpit)
   EXPECT_EQ(frame->layoutKind(), TeamCarLayout::phone);
   EXPECT_EQ(shown<CarButton>("ds-live-car-sound")->text(), "");
   EXPECT_EQ(shown<CarButton>("ds-live-fullscreen")->text(), "");
-  EXPECT_NE(shown("ds-live-car-cluster"), nullptr);
-  EXPECT_NE(shown("ds-live-car-phone"), nullptr);
+  // The narrow window shows the middle of the photograph: the instruments
+  // at its sides lie outside and are not shown.
+  EXPECT_EQ(shown("ds-live-car-cluster"), nullptr);
+  EXPECT_EQ(shown("ds-live-car-phone"), nullptr);
+  EXPECT_NE(shown("ds-live-car-radio"), nullptr);
 
   for (const QSize tiny : {QSize(12, 12), QSize(1, 1), QSize(0, 0)}) {
     window->resize(tiny);
@@ -624,11 +630,12 @@ TEST_F(TeamCarFrameTest, APhoneShapeDropsTheLabelsAndATinyWindowSkipsTheCockpit)
   settle();
   EXPECT_TRUE(frame->cockpit()->isVisible());
   EXPECT_EQ(frame->cockpitLens()->geometry(), frame->cockpitRect().toAlignedRect());
-  EXPECT_EQ(frame->cockpit()->geometry(), QRect(QPoint(0, 0), frame->cockpitLens()->size()))
-      << "on the desktop the cockpit is laid out at its screen's own size";
+  EXPECT_EQ(frame->cockpit()->geometry(),
+            QRect(QPoint(0, 0), TeamCarFrame::cockpitLayoutSize(TeamCarLayout::desktop, frame->cockpitLens()->size())))
+      << "on the desktop the cockpit is laid out at its screen's shape, at least 1280 by 660";
 }
 
-TEST(TeamCarCockpitLayout, APhoneScreenIsLaidOutAtLeast360Wide) {
+TEST(TeamCarCockpitLayout, APhoneScreenIsLaidOutAtLeast360WideADesktopOneAtLeast1280By660) {
   const struct {
     TeamCarLayout layout;
     QSize screen;
@@ -636,7 +643,14 @@ TEST(TeamCarCockpitLayout, APhoneScreenIsLaidOutAtLeast360Wide) {
   } cases[] = {
       {TeamCarLayout::phone, {300, 500}, {360, 600}},   {TeamCarLayout::phone, {240, 300}, {360, 450}},
       {TeamCarLayout::phone, {360, 500}, {360, 500}},   {TeamCarLayout::phone, {420, 500}, {420, 500}},
-      {TeamCarLayout::desktop, {300, 500}, {300, 500}}, {TeamCarLayout::phone, {0, 0}, {0, 0}},
+      {TeamCarLayout::phone, {0, 0}, {0, 0}},
+      // A desktop's at least 1280 by 660, whichever asks more.
+      {TeamCarLayout::desktop, {300, 500}, {1280, 2133}},
+      {TeamCarLayout::desktop, {1013, 572}, {1280, 723}},
+      {TeamCarLayout::desktop, {1300, 500}, {1716, 660}},
+      {TeamCarLayout::desktop, {1280, 660}, {1280, 660}},
+      {TeamCarLayout::desktop, {1400, 800}, {1400, 800}},
+      {TeamCarLayout::desktop, {0, 0}, {0, 0}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(TeamCarFrame::cockpitLayoutSize(c.layout, c.screen), c.laidOut)
@@ -711,8 +725,9 @@ TEST_F(TeamCarFrameTest, TheIntroGrowsTheCockpitAsItFadesIn) {
   }
   EXPECT_TRUE(seen) << "the fade passed through the middle";
   runFor(milliseconds(3000));
-  EXPECT_FALSE(lens->isTransformed());
   EXPECT_EQ(lens->growth(), 1.0);
+  EXPECT_EQ(lens->opacity(), 1.0);
+  EXPECT_EQ(lens->isTransformed(), frame->cockpit()->size() != lens->size()) << "only the screen's scale is left";
 }
 
 // The instruments follow the controller on each of its changes.

@@ -23,13 +23,16 @@
 #include "lib/backend/backend_client.h"
 #include "lib/backend/realtime_socket.h"
 #include "lib/base/secret_store.h"
+#include "tests/app/features/layout_checks.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace qor::test {
 namespace {
@@ -330,6 +333,65 @@ TEST_F(RaceDayCallsTest, ASendersRaceDayJoinsTheDeckAndLetsGoWithThePage) {
   closeWindow();
   screen = nullptr;
   ASSERT_TRUE(waitFor([&] { return DeckPressFocus::size() == before - 1; }));
+}
+
+// Taking the call moves nothing under the pointer: the page keeps its
+// scroll position and the pad's buttons their places on the screen, though
+// the pressed button goes and the holder's line changes.
+TEST_F(RaceDayCallsTest, TakingTheCallMovesNothingUnderThePointer) {
+  window->resize(1280, 1000);
+  screen = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
+  ASSERT_TRUE(waitFor([&] { return shown("race-call-pad") && shown("race-call-feed-live"); }));
+  settle();
+  ASSERT_EQ(textOf("race-call-holder"), "Nobody has the call yet");
+
+  auto* take = shown<QPushButton>("race-call-take");
+  ASSERT_TRUE(take);
+  QScrollArea* page = nullptr;
+  for (QWidget* w = take; w && !page; w = w->parentWidget()) page = qobject_cast<QScrollArea*>(w);
+  ASSERT_TRUE(page);
+  const int scrolled = page->verticalScrollBar()->value();
+  QMap<QString, QPoint> where;
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+    if (b->isVisible() && b->objectName().startsWith(QStringLiteral("race-call-")) && b != take)
+      where.insert(b->objectName(), b->mapToGlobal(QPoint(0, 0)));
+  ASSERT_GE(where.size(), 6);
+
+  QTest::mouseClick(take, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return textOf("race-call-holder") == "You have the call"; }));
+  settle();
+  EXPECT_EQ(page->verticalScrollBar()->value(), scrolled);
+  for (auto it = where.cbegin(); it != where.cend(); ++it) {
+    auto* b = shown<QAbstractButton>(it.key());
+    ASSERT_TRUE(b) << it.key().toStdString();
+    EXPECT_EQ(b->mapToGlobal(QPoint(0, 0)), it.value()) << it.key().toStdString();
+  }
+
+  // The page at common window sizes, each palette reached by a switch at run
+  // time: every text has its room, no view is cut but by the page's scrolling,
+  // no button lies under another view.
+  const auto byScrolling = [](const QWidget* w) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w;
+  };
+  AppLook look(window.get());
+  for (const QSize size : {QSize(900, 1000), QSize(1280, 1000), QSize(1400, 1100), QSize(1920, 1180)}) {
+    window->resize(size);
+    for (const QorThemeMode mode : {QorThemeMode::light, QorThemeMode::dark}) {
+      look.switchTo(mode);
+      settle();
+      const std::string in = std::to_string(size.width()) + (mode == QorThemeMode::dark ? " dark" : " light");
+      QWidget* day = shown("race-day-screen");
+      ASSERT_TRUE(day) << in;
+      EXPECT_EQ(cutTexts(day), QStringList()) << in;
+      EXPECT_EQ(clippedViews(day, byScrolling), QStringList()) << in;
+      EXPECT_EQ(coveredButtons(day), QStringList()) << in;
+      grabToPng(window.get(), QStringLiteral("race_day_%1x%2_%3")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(mode == QorThemeMode::dark ? "dark" : "light"));
+    }
+  }
 }
 
 }  // namespace

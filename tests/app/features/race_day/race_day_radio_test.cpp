@@ -170,6 +170,30 @@ TEST_F(RaceDayRadioTest, TheBotPlaysOnlyAccountsNobodyIsSignedInAs) {
   run(manager.realtime().removeAllChannels());
 }
 
+// Someone starting or stopping to speak changes the card's words, not its
+// height: nothing below it moves under the pointer.
+TEST_F(RaceDayRadioTest, TheRadioCardKeepsItsHeightWhoeverSpeaks) {
+  signInAs("manager@demo.qorvane.test");
+  open();
+  QWidget* card = shown(QStringLiteral("race-day-radio"));
+  ASSERT_TRUE(card);
+  ASSERT_FALSE(shown("race-day-radio-talking"));
+  const int height = card->height();
+  const auto planAt = [&] { return shown(QStringLiteral("race-day-plan"))->mapToGlobal(QPoint(0, 0)); };
+  const QPoint plan = planAt();
+  pushFakeRadioEvent(backend, kTeam, QStringLiteral("speaking"),
+                     QJsonObject{{QStringLiteral("k"), QStringLiteral("k-cleo")}, {QStringLiteral("on"), true}});
+  ASSERT_TRUE(waitUntil([&] { return textOf("race-day-radio-talking") == "Talking: Cleo Petit"; }));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("race-day-radio"))->height(), height) << "someone speaks";
+  EXPECT_EQ(planAt(), plan);
+  clock.advance(RadioPresence::kSpeakingHold);
+  settle();
+  ASSERT_FALSE(shown("race-day-radio-talking"));
+  EXPECT_EQ(shown(QStringLiteral("race-day-radio"))->height(), height) << "nobody speaks any more";
+  EXPECT_EQ(planAt(), plan);
+}
+
 TEST_F(RaceDayRadioTest, ThePageHoldsTheTeamsSharedPresence) {
   signInAs("manager@demo.qorvane.test");
   open();

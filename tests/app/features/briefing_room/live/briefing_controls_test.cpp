@@ -1,8 +1,10 @@
 #include "app/features/briefing_room/live/briefing_controls.h"
 
 #include "app/core/team_identity/team_identity.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/tap_target.h"
+#include "tests/app/features/layout_checks.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QHBoxLayout>
@@ -168,6 +170,50 @@ TEST(SeatRemoteTest, KeysCallTheirActions) {
   EXPECT_EQ(test::find<TapTarget>(&window, "ctl-present")->toolTip(), "Stop");
   remote->setLaserActive(true);
   EXPECT_TRUE(keyOf(&window, "ctl-laser")->isActive());
+}
+
+// A key that is on writes its label so that it reads on the live red, as its
+// icon does; a key that is off keeps the dim label on the dark glass.
+TEST(SeatRemoteTest, EachKeysLabelReadsOnItsBackground) {
+  QWidget window;
+  auto* remote = new SeatRemote(true, false, {});
+  (new QHBoxLayout(&window))->addWidget(remote);
+  window.show();
+  test::pumpEvents();
+  for (const char* key : {"ctl-present", "ctl-next"}) {
+    SCOPED_TRACE(key);
+    BusKey* face = keyOf(&window, QString::fromLatin1(key));
+    ASSERT_NE(face, nullptr);
+    // The key on its plate, as the bus shows it.
+    const QRect at(face->mapTo(&window, QPoint(0, 0)), face->size());
+    const QImage shot = window.grab(at).toImage();
+    // The label lies in the key's lower part, under the icon, inside the rounded corners.
+    const QColor ground = shot.pixelColor(shot.width() / 2, shot.height() - 4);
+    double most = 1;
+    for (int y = shot.height() * 3 / 5; y < shot.height() - 4; ++y)
+      for (int x = 10; x < shot.width() - 10; ++x)
+        most = std::max(most, QorColors::contrastRatio(shot.pixelColor(x, y), ground));
+    EXPECT_GE(most, 3.0) << face->label().toStdString() << " on " << ground.name().toStdString();
+  }
+}
+
+// The slider is the bus's, not the palette's: it looks the same in either
+// palette, reached by a switch at run time as the settings make it.
+TEST(LocalBrightnessTest, LooksTheSameInEitherPalette) {
+  QWidget window;
+  window.resize(260, 60);
+  auto* brightness = new LocalBrightness(1.0, {});
+  (new QHBoxLayout(&window))->addWidget(brightness);
+  window.show();
+  test::pumpEvents();
+  test::AppLook look(&window);
+  QList<QImage> shots;
+  for (const QorThemeMode mode : {QorThemeMode::light, QorThemeMode::dark}) {
+    look.switchTo(mode);
+    test::pumpEvents();
+    shots << brightness->slider()->grab().toImage();
+  }
+  EXPECT_EQ(shots[0], shots[1]);
 }
 
 TEST(LocalBrightnessTest, ReportsChangesWithinItsRange) {

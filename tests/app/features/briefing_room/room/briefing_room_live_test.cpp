@@ -13,6 +13,7 @@
 #include "lib/deck/shared_deck_hub.h"
 #include "lib/base/secret_store.h"
 #include "tests/app/features/briefing_room/room/rider_room_support.h"
+#include "tests/app/features/layout_checks.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
@@ -155,6 +156,88 @@ TEST_F(BriefingRoomLiveTest, TheRiderFollowsThePresentersSlidesInkLightsAndPollA
   // She stops; his room is a plain room again.
   click(QStringLiteral("briefing-stop"));
   ASSERT_TRUE(waitFor([&] { return !riderLive().followingSomeone(); }));
+}
+
+// The live panels read on the bus in both palettes, each reached by a switch
+// at run time as the settings make it: the poll, the raised hands, the ready
+// count and the slide bar stand out from what they sit on, and no panel lies
+// over the board or its slide bar, in the presenter's room (the bus) and in
+// the rider's (the column and the bus).
+TEST_F(BriefingRoomLiveTest, TheLivePanelsReadOnTheBusInBothPalettes) {
+  openRooms();
+  ASSERT_FALSE(HasFatalFailure());
+  click(QStringLiteral("briefing-present"));
+  passSheet();
+  click(QStringLiteral("present-start"));
+  passSheet();
+  ASSERT_TRUE(waitFor([&] { return managerLive().presentingMe() && riderLive().followingSomeone(); }));
+  click(QStringLiteral("poll-start"));
+  passSheet();
+  QWidget* preset = shown(QStringLiteral("poll-preset-0"));
+  ASSERT_NE(preset, nullptr);
+  QTest::mouseClick(preset, Qt::LeftButton, {}, preset->rect().center());
+  passSheet();
+  ASSERT_TRUE(waitFor([&] { return inRider(QStringLiteral("live-hand")) && inRider(QStringLiteral("live-ready")); }));
+  for (const char* pill : {"live-hand", "live-ready"}) {
+    QWidget* w = inRider(QLatin1String(pill));
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+  }
+  ASSERT_TRUE(waitFor([&] {
+    return shown(QStringLiteral("hand-") + kTomas) && shown(QStringLiteral("poll-results")) &&
+           inRider(QStringLiteral("poll-card")) && !managerLive().live().board().ready.isEmpty();
+  }));
+  settle();
+
+  const struct {
+    QWidget* window;
+    QSize size;
+    QStringList parts;
+    const char* name;
+  } rooms[] = {
+      {window.get(), {1400, 900}, {"poll-results", "hand-queue", "ready-board", "slide-controls"}, "presenter"},
+      // The rider's column tall enough to show the slide bar under the board.
+      {rider.window.get(), {900, 1900}, {"poll-card", "ready-board", "slide-controls"}, "rider"},
+      {rider.window.get(), {1400, 900}, {"poll-card", "ready-board", "slide-controls"}, "rider_bus"},
+  };
+  // The live panels lie beside the board and its slide bar, never over them.
+  const auto overBoard = [](QWidget* room) {
+    const auto at = [room](const QWidget* w) { return QRect(w->mapTo(room, QPoint(0, 0)), w->size()); };
+    QList<QRect> board;
+    for (const char* key : {"briefing-board-surface", "slide-controls"})
+      for (QWidget* w : room->findChildren<QWidget*>(QLatin1String(key)))
+        if (w->isVisible()) board << at(w);
+    QStringList faults;
+    for (const char* key : {"poll-results", "poll-card", "hand-queue", "ready-board", "rider-live-bar"})
+      for (QWidget* w : room->findChildren<QWidget*>(QLatin1String(key)))
+        for (const QRect& r : board)
+          if (w->isVisible() && at(w).intersects(r)) faults << QLatin1String(key);
+    return faults;
+  };
+  // Each room in the app's look over its own window, as its app has it.
+  for (const auto& room : rooms) {
+    room.window->resize(room.size);
+    settle();
+    AppLook look(room.window);
+    int step = 0;
+    for (const QorThemeMode mode : {QorThemeMode::light, QorThemeMode::dark, QorThemeMode::light}) {
+      look.switchTo(mode);
+      clock.advance(std::chrono::milliseconds(400));
+      settle();
+      const char* palette = mode == QorThemeMode::dark ? "dark" : "light";
+      const QImage shot = room.window->grab().toImage();
+      for (const QString& part : room.parts) {
+        QWidget* w = findShown<QWidget>(room.window, part);
+        ASSERT_NE(w, nullptr) << room.name << ": " << part.toStdString();
+        ASSERT_TRUE(room.window->rect().contains(QRect(w->mapTo(room.window, QPoint(0, 0)), w->size())))
+            << room.name << ": " << part.toStdString() << " in the window";
+        EXPECT_EQ(lowContrastTexts(w, room.window, shot), QStringList())
+            << room.name << " " << palette << ": " << part.toStdString();
+      }
+      EXPECT_EQ(overBoard(room.window), QStringList()) << room.name << " " << palette;
+      grabToPng(room.window,
+                QStringLiteral("briefing_room_live_%1_%2_%3").arg(QLatin1String(room.name)).arg(++step).arg(palette));
+    }
+  }
 }
 
 // "Present now" says what really happened on Discord: the league's bot posts

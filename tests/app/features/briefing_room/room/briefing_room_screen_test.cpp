@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QJsonArray>
+#include <QTest>
 
 namespace qor::test {
 namespace {
@@ -323,6 +324,52 @@ TEST_F(BriefingRoomScreenTest, TheDeckKeysStepThePenSlidesAndHand) {
   settle();
   EXPECT_EQ(rpcRequests("fn_briefing_hand").size(), hands);
   EXPECT_FALSE(s.live()->handUp());
+}
+
+// "Next slide" stays under the pointer as the slides go by, on the drawn
+// bus, in the column and on the photo bus: each slide change redraws the
+// board and the slide bar, never the page around them.
+TEST_F(BriefingRoomScreenTest, NextSlideStaysUnderThePointer) {
+  signInAs("manager@demo.qorvane.test");
+  const struct {
+    QSize size;
+    bool photo;
+    const char* name;
+  } shapes[] = {{{1400, 900}, false, "drawn bus"}, {{900, 900}, false, "column"}, {{1400, 900}, true, "photo bus"}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    if (shape.photo) {
+      registerBusPlatePrograms();
+      registerBusStepInProgram();
+      registerPlateLogosProgram();
+      BusPlates::resetForTesting();
+    }
+    open(shape.size);
+    ASSERT_TRUE(liveReady());
+    if (shape.photo) ASSERT_TRUE(waitFor([&] { return state().desktopPlates() != nullptr; }));
+    // From the first slide (the room opens where the last one left the deck).
+    while (state().deck().current() > 0) state().slide(-1);
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+    const int last = int(state().deck().shown().size()) - 1;
+    ASSERT_GE(last, 3);
+    auto* next = shown<QAbstractButton>(QStringLiteral("slide-next"));
+    ASSERT_NE(next, nullptr);
+    const QRect at(next->mapToGlobal(QPoint(0, 0)), next->size());
+    for (int slide = 1; slide <= last; ++slide) {
+      QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+      clock.advance(std::chrono::milliseconds(400));
+      settle();
+      ASSERT_EQ(state().deck().current(), slide);
+      next = shown<QAbstractButton>(QStringLiteral("slide-next"));
+      ASSERT_NE(next, nullptr);
+      EXPECT_EQ(QRect(next->mapToGlobal(QPoint(0, 0)), next->size()), at)
+          << "slide " << slide << ": " << state().currentSlide().label().toStdString();
+    }
+    room = nullptr;
+    closeWindow();
+    settle();
+  }
 }
 
 // What the bus's tablets, lights and seat plates show.
