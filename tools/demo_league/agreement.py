@@ -6,8 +6,11 @@ stage, the procedures' answers) are what its riders' results add up to, and a
 stage's start and line-up deadline are the stage's own wherever another row
 repeats them, and a rider's name is his alone and the same on every row. A rider's CV, career page and
 wardrobe read the same league races, contracts and honours, every page's jersey boards are the jersey
-standings, and what a season holds lies inside its dates. generate.py runs these checks before it writes or
-compares the seed, so a change that makes two rows disagree fails there, naming both.
+standings, and what a season holds lies inside its dates. A rider's ratings, his stints with their contracts
+and his Zwift ID read alike on every page, a briefing's route history is the earlier stages on its route, a
+ledger row that names a race is dated at that race, and a trophy's title fits its season. generate.py runs
+these checks before it writes or compares the seed, so a change that makes two rows disagree fails there,
+naming both.
 """
 import re
 from collections import defaultdict
@@ -697,6 +700,225 @@ def check_rider_specialty(tables):
     return wrong
 
 
+def check_cv_ratings(tables):
+    """A CV's "How they race" ranks the rider's own ratings: the CV's
+    capacities are his rider_attributes row, rating for rating, as the
+    peloton and the rider pages show them."""
+    rated = {r.get('rider_id'): r for _, r in tables['rider_attributes']}
+    wrong = []
+    for where, rider, cv in cv_documents(tables):
+        shown, own = cv.get('capacities'), rated.get(rider)
+        if not isinstance(shown, dict) or own is None:
+            continue
+        for key in sorted(set(shown) | {k for k in own if k in RATINGS}):
+            if shown.get(key) != own.get(key):
+                wrong.append('%s: %s\'s CV rates his %s %s, his attributes %s' % (
+                    where, rider, key, shown.get(key), own.get(key)))
+    return wrong
+
+
+# The ratings a rider_attributes row holds for every page.
+RATINGS = ('sprint', 'climbing', 'time_trial', 'endurance', 'acceleration', 'recovery', 'technical_descent',
+           'long_tt_ability', 'resistance')
+
+TIME_WORDS = re.compile(r'\b(spring|summer|autumn|winter|20\d\d)\b', re.IGNORECASE)
+
+
+def check_trophy_seasons(tables):
+    """A trophy's title fits its season: a time of year or a year the title
+    names is one its season's name carries (a season dated from today, as
+    "Season 3", names neither), and a league award's key names the season as
+    its slug ("league:season:season-3:...")."""
+    wrong = []
+    for table in ('team_trophies', 'rider_trophy_awards'):
+        for name, t in tables[table]:
+            season = str(t.get('season') or '')
+            own = {w.lower() for w in TIME_WORDS.findall(season)}
+            for word in TIME_WORDS.findall(t.get('title') or ''):
+                if word.lower() not in own:
+                    wrong.append('%s %s: the trophy "%s" names %s, its season is %s' % (
+                        name, table, t.get('title'), word, season))
+            key = str(t.get('award_key') or '').split(':')
+            if season and len(key) > 2 and key[0] == 'league' and key[1] in ('season', 'division', 'jersey') \
+                    and key[2] != league.slug(season):
+                wrong.append('%s %s: the trophy "%s" of %s has the award key %s' % (
+                    name, table, t.get('title'), season, t.get('award_key')))
+    return wrong
+
+
+def check_briefing_history(tables, answers):
+    """A stage briefing's route history is the earlier stages on the route
+    of the stage it briefs: each is a stage of the league, named by its
+    number, start and season as that stage is, on the same route and raced
+    before it."""
+    stages = {r['id']: r for _, r in tables['stages']}
+    seasons = {r.get('id'): r.get('name') for _, r in tables['seasons']}
+    wrong = []
+    for where, answer in answers:
+        for obj, at in objects(answer, where):
+            briefed = stages.get(obj['stage'].get('stage_id')) if isinstance(obj.get('stage'), dict) else None
+            if briefed is None or not isinstance(obj.get('history'), list):
+                continue
+            for i, h in enumerate(obj['history']):
+                past = stages.get(h.get('stage_id')) if isinstance(h, dict) else None
+                if past is None:
+                    wrong.append('%s.history.%d: stage %s\'s history names a stage the league never raced (%s)' % (
+                        at, i, briefed.get('stage_number'), h.get('stage_id') if isinstance(h, dict) else h))
+                    continue
+                told = {'stage_number': past.get('stage_number'), 'race_date': past.get('race_date'),
+                        'season_name': seasons.get(past.get('season_id'))}
+                for key, want in told.items():
+                    if key in h and h[key] != want:
+                        wrong.append('%s.history.%d: %s %s, the stage says %s' % (at, i, key, h[key], want))
+                if past.get('route_id') != briefed.get('route_id'):
+                    wrong.append('%s.history.%d: stage %s rides route %s, not stage %s\'s route %s' % (
+                        at, i, past.get('stage_number'), past.get('route_id'), briefed.get('stage_number'),
+                        briefed.get('route_id')))
+                raced, start = seed_moment(past.get('race_date')), seed_moment(briefed.get('race_date'))
+                if raced is not None and start is not None and raced >= start:
+                    wrong.append('%s.history.%d: stage %s of %s is not raced before stage %s' % (
+                        at, i, past.get('stage_number'), told['season_name'], briefed.get('stage_number')))
+    return wrong
+
+
+def contract_end(c):
+    return c.get('released_at') or c.get('transferred_at') or c.get('broken_at')
+
+
+def check_team_stints(tables):
+    """A rider joins a team as he signs its contract: every stint a page
+    shows (the roster's, the peloton's team history, a CV's timeline) with a
+    team he signed for starts as a contract of his with it was signed and,
+    once over, ends and is called as that contract ended; a stint names its
+    team as the teams table does."""
+    teams = {r['id']: r for _, r in tables['teams']}
+    by_name = {r.get('name'): r['id'] for r in teams.values()}
+    contracts = defaultdict(list)
+    for _, c in tables['contracts']:
+        if not c.get('is_renewal'):
+            contracts[(c.get('rider_id'), c.get('club_id'))].append(c)
+    stints = [('%s team_riders' % name, r.get('rider_id'), r.get('team_id'), r) for name, r in tables['team_riders']]
+    stints += [('%s rider_team_history' % name, r.get('rider_id'), by_name.get(r.get('team_name')), r)
+               for name, r in tables['rider_team_history']]
+    for where, rider, cv in cv_documents(tables):
+        stints += [(where + ' timeline', rider, s.get('team_id'), s) for s in cv.get('timeline') or []]
+    wrong = []
+    for where, rider, team, stint in stints:
+        mine = contracts.get((rider, team))
+        if not mine:
+            continue
+        c = next((c for c in mine if c.get('signed_at') == stint.get('joined_at')), None)
+        if c is None:
+            wrong.append('%s: %s joined %s %s, his contract with it was signed %s' % (
+                where, rider, teams.get(team, {}).get('name'), stint.get('joined_at'),
+                ', '.join(str(c.get('signed_at')) for c in mine)))
+            continue
+        if 'left_at' in stint and stint['left_at'] != contract_end(c):
+            wrong.append('%s: %s left %s %s, his contract with it ended %s' % (
+                where, rider, teams.get(team, {}).get('name'), stint['left_at'], contract_end(c)))
+        if stint.get('reason') is not None and stint['reason'] != c.get('status'):
+            wrong.append('%s: %s\'s stint with %s is %s, his contract with it %s' % (
+                where, rider, teams.get(team, {}).get('name'), stint['reason'], c.get('status')))
+        for key, own in (('team_name', 'name'), ('team_tag', 'tag')):
+            if key in stint and stint[key] != teams.get(team, {}).get(own):
+                wrong.append('%s: %s\'s stint names the team %s, the teams table %s' % (
+                    where, rider, stint[key], teams.get(team, {}).get(own)))
+    return wrong
+
+
+def check_signings(tables):
+    """A contract's signing is one moment: its signing cost is booked in the
+    club's ledger then; a rider signs for a club only once his last contract
+    has ended; and a team history that lists a rider lists every club he
+    signed for."""
+    teams = {r['id']: r for _, r in tables['teams']}
+    signed = {c.get('id'): c for _, c in tables['contracts']}
+    wrong = []
+    for name, r in tables['credit_ledger']:
+        c = signed.get(r.get('related_entity'))
+        if r.get('reason') == 'signing_cost' and c is not None and r.get('ts') != c.get('signed_at'):
+            wrong.append('%s credit_ledger: the signing cost %s of contract %s is booked %s, the contract was '
+                         'signed %s' % (name, r.get('id'), c.get('id'), r.get('ts'), c.get('signed_at')))
+    careers = defaultdict(list)
+    for c in signed.values():
+        if seed_moment(c.get('signed_at')) is not None:
+            careers[c.get('rider_id')].append(c)
+    for rider, mine in careers.items():
+        mine.sort(key=lambda c: seed_moment(c['signed_at']))
+        for before, after in zip(mine, mine[1:]):
+            ended = seed_moment(contract_end(before))
+            if ended is not None and ended > seed_moment(after['signed_at']):
+                wrong.append('contracts: %s signed for %s %s, before his contract with %s ended %s' % (
+                    rider, teams.get(after.get('club_id'), {}).get('name'), after['signed_at'],
+                    teams.get(before.get('club_id'), {}).get('name'), contract_end(before)))
+    listed = defaultdict(set)
+    for _, r in tables['rider_team_history']:
+        listed[r.get('rider_id')].add(r.get('team_name'))
+    for c in signed.values():
+        club = teams.get(c.get('club_id'), {}).get('name')
+        if c.get('rider_id') in listed and club not in listed[c['rider_id']]:
+            wrong.append('rider_team_history: %s\'s team history leaves out %s, whose contract he signed %s' % (
+                c['rider_id'], club, c.get('signed_at')))
+    return wrong
+
+
+def check_ledger_races(tables):
+    """A ledger row that names a race lies at that race: an entry fee (and
+    the pool's share of it) in the week before its start, a refund before
+    the start or once the race was called off, and a prize once it was
+    raced, never for a race called off."""
+    races = {r['id']: r for _, r in tables['races']}
+    wrong = []
+    for name, r in tables['credit_ledger']:
+        race = races.get(r.get('related_entity'))
+        if race is None or r.get('reason') not in ('race_entry', 'prize_payout'):
+            continue
+        at, start = seed_moment(r.get('ts')), seed_moment(race.get('scheduled_at'))
+        if at is None or start is None:
+            continue
+        cancelled = seed_moment(race.get('cancelled_at')) if race.get('cancelled_at') else None
+        if r['reason'] == 'prize_payout':
+            fits, told = at >= start and cancelled is None, 'a prize of a race raced before it'
+        elif (r.get('amount_credits') or 0) < 0 or r.get('account_kind') == 'prize_pool':
+            fits, told = start - 7 * 1440 <= at <= start, 'an entry fee in the week before the race'
+        else:
+            fits = at <= start or (cancelled is not None and at >= cancelled)
+            told = 'a refund before the start or once the race was called off'
+        if not fits:
+            wrong.append('%s credit_ledger: %s (%s of %s) is dated %s, the race %s starts %s%s: not %s' % (
+                name, r.get('id'), r['reason'], r.get('account_id'), r.get('ts'), race.get('name'),
+                race.get('scheduled_at'), ' and was called off' if cancelled is not None else '', told))
+    return wrong
+
+
+def own_answers(files):
+    """The answers the seed gives one account about himself: (where, user,
+    result) of every case that names its caller."""
+    for name, seed in sorted(files.items()):
+        for proc, cases in seed.get('rpc_cases', {}).items():
+            for i, case in enumerate(cases):
+                if case.get('user') and isinstance(case.get('result'), dict):
+                    yield '%s rpc_cases %s[%d]' % (name, proc, i), case['user'], case['result']
+
+
+def check_zwift_ids(tables, files):
+    """One Zwift ID a rider: where his riders row and another row, a
+    verified claim or his own answer (his Zwift ID status) both give him
+    one, it is the same number."""
+    ids = {r['id']: r['zwift_id'] for _, r in tables['riders'] if r.get('zwift_id') is not None}
+    given = [(r, '%s %s' % (name, table), r.get('rider_id')) for table in tables
+             if table not in ('riders', 'zwift_id_claims', 'zwift_id_disputes') for name, r in tables[table]]
+    given += [(r, '%s zwift_id_claims' % name, r.get('rider_id')) for name, r in tables['zwift_id_claims']
+              if r.get('status') == 'verified']
+    given += [(result, where, user) for where, user, result in own_answers(files)]
+    wrong = []
+    for row, where, rider in given:
+        if rider in ids and row.get('zwift_id') is not None and row['zwift_id'] != ids[rider]:
+            wrong.append('%s: %s\'s Zwift ID is %s here, %s on his riders row' % (
+                where, rider, row['zwift_id'], ids[rider]))
+    return wrong
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
@@ -709,4 +931,6 @@ def disagreements(files):
             + check_free_agent_pouch(tables) + check_standings_boards(tables, answers) + check_league_races(tables)
             + check_cv_results(tables) + check_cv_contracts(tables) + check_cv_trophies(tables) + check_season_dates(tables)
             + check_kit_history(tables) + check_account_wardrobes(tables, users) + check_message_stages(tables)
-            + check_rider_specialty(tables))
+            + check_rider_specialty(tables) + check_cv_ratings(tables) + check_trophy_seasons(tables)
+            + check_briefing_history(tables, answers) + check_team_stints(tables) + check_signings(tables)
+            + check_ledger_races(tables) + check_zwift_ids(tables, files))

@@ -24,9 +24,9 @@ def small_seed():
     return {'demo_league.json': {
         'tables': {
             'stages': [{'id': S1, 'season_id': SEASON, 'stage_number': 1, 'race_date': '@today-7dT19:00',
-                        'lineup_deadline': None, 'name': 'Volcano Circuit'},
+                        'lineup_deadline': None, 'name': 'Volcano Circuit', 'route_id': 9001},
                        {'id': S2, 'season_id': SEASON, 'stage_number': 2, 'race_date': '@now+45m',
-                        'lineup_deadline': '@now+15m', 'name': 'UCI Worlds'}],
+                        'lineup_deadline': '@now+15m', 'name': 'UCI Worlds', 'route_id': 9001}],
             'stage_results': [{'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 30,
                                'rider_id': league.BEN, 'position': 1},
                               {'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 12,
@@ -36,7 +36,8 @@ def small_seed():
                               {'stage_id': S2, 'team_id': TEAM, 'season_id': SEASON, 'points': 8,
                                'rider_id': league.TOMAS, 'position': 1}],
             # The stages' league races: their finish is the stage results, then who did not score.
-            'races': [{'id': 'race-1', 'stage_id': S1}, {'id': 'race-2', 'stage_id': S2}, {'id': 'open-1'}],
+            'races': [{'id': 'race-1', 'stage_id': S1}, {'id': 'race-2', 'stage_id': S2},
+                      {'id': 'open-1', 'name': 'Tuesday Open', 'scheduled_at': '@today-9dT18:30', 'cancelled_at': None}],
             'race_results': [{'race_id': 'race-1', 'rider_id': league.BEN, 'team_id': TEAM, 'finish_position': 1},
                              {'race_id': 'race-1', 'rider_id': league.TOMAS, 'team_id': TEAM, 'finish_position': 2},
                              {'race_id': 'race-1', 'rider_id': league.CLEO, 'team_id': TEAM, 'finish_position': 3},
@@ -44,14 +45,21 @@ def small_seed():
                              {'race_id': 'race-1', 'rider_id': league.MARA, 'team_id': TEAM, 'finish_position': 5},
                              {'race_id': 'race-2', 'rider_id': league.TOMAS, 'team_id': TEAM, 'finish_position': 1},
                              {'race_id': 'open-1', 'rider_id': league.TOMAS, 'team_id': None, 'finish_position': 3}],
-            'contracts': [{'rider_id': league.TOMAS, 'club_id': TEAM, 'status': 'active',
+            # His first club released him as he signed for the team, the day he joined it.
+            'contracts': [{'id': 'contract-1', 'rider_id': league.TOMAS, 'club_id': TEAM, 'status': 'active',
                            'signed_at': '@today-30dT10:00', 'released_at': None, 'seasons_total': 2,
-                           'annual_salary_credits': 900}],
+                           'annual_salary_credits': 900},
+                          {'id': 'contract-0', 'rider_id': league.TOMAS, 'club_id': 'club-0', 'status': 'released',
+                           'signed_at': '@today-300dT12:00', 'released_at': '@today-30dT10:00', 'seasons_total': 1,
+                           'annual_salary_credits': 500}],
             'rider_trophy_awards': [{'id': 'trophy-1', 'rider_id': league.TOMAS, 'title': 'Stage 2 win',
                                      'season': 'Season 4', 'achieved_at': '@today-7d'}],
             'rider_trophy_links': [{'rider_id': league.TOMAS, 'trophy_id': 'trophy-2', 'role': 'member'}],
             'team_trophies': [{'id': 'trophy-2', 'team_id': TEAM, 'title': 'Season 3 champions', 'season': 'Season 3',
-                               'achieved_at': '@today-110d'}],
+                               'achieved_at': '@today-110d', 'award_key': 'league:season:season-3:team:1'},
+                              {'id': 'trophy-3', 'team_id': TEAM, 'title': 'Spring sprint prize',
+                               'season': 'Spring 2025', 'achieved_at': '2025-05-04',
+                               'award_key': 'league:jersey:spring-2025:green'}],
             'rider_cv_documents': [{'rider_id': league.TOMAS, 'cv': {
                 'league': [{'name': 'Season 4', 'stages_raced': 2, 'points': 20, 'wins': 1, 'podiums': 2, 'results': [
                     {'stage_id': S1, 'stage_number': 1, 'name': 'Volcano Circuit', 'race_date': '@today-7dT19:00',
@@ -60,8 +68,19 @@ def small_seed():
                      'division_position': 1, 'points': 8}]}],
                 'totals': {'stages': 2, 'zrl_races': 0},
                 'contracts': [{'club_id': TEAM, 'club_name': 'Harbour Flyers', 'status': 'active',
-                               'signed_at': '@today-30dT10:00', 'ended_at': None, 'seasons_total': 2, 'salary': 900}],
+                               'signed_at': '@today-30dT10:00', 'ended_at': None, 'seasons_total': 2, 'salary': 900},
+                              {'club_id': 'club-0', 'club_name': 'Coastline Velo', 'status': 'released',
+                               'signed_at': '@today-300dT12:00', 'ended_at': '@today-30dT10:00', 'seasons_total': 1,
+                               'salary': 500}],
+                'timeline': [{'team_id': TEAM, 'team_name': 'Harbour Flyers', 'team_tag': 'HBF',
+                              'joined_at': '@today-30dT10:00', 'left_at': None, 'reason': 'active'}],
+                'capacities': {'sprint': 48, 'climbing': 86, 'time_trial': 53, 'endurance': 61},
                 'trophies': [{'id': 'trophy-1', 'role': 'winner'}, {'id': 'trophy-2', 'role': 'member'}]}}],
+            'rider_team_history': [{'rider_id': league.TOMAS, 'team_name': 'Harbour Flyers', 'team_tag': 'HBF',
+                                    'joined_at': '@today-30dT10:00', 'left_at': None, 'reason': 'active'},
+                                   {'rider_id': league.TOMAS, 'team_name': 'Coastline Velo', 'team_tag': 'CLV',
+                                    'joined_at': '@today-300dT12:00', 'left_at': '@today-30dT10:00',
+                                    'reason': 'released'}],
             'team_kit_history': [{'team_id': TEAM, 'variant': 'home', 'valid_from': '@today-300dT08:00',
                                   'valid_to': '@today-250dT08:00'},
                                  {'team_id': TEAM, 'variant': 'home', 'valid_from': '@today-250dT08:00',
@@ -73,24 +92,41 @@ def small_seed():
             'transfer_offers': [{'rider_id': league.TOMAS, 'message': 'We want a climber for the mountain stages.'}],
             'notifications': [{'title': 'Line-up published', 'body': 'You start Stage 2 for your team.',
                                'created_at': '@today-1dT18:00'}],
-            'teams': [{'id': TEAM, 'name': 'Harbour Flyers', 'total_points': 50, 'owner_id': league.MARA}],
+            'teams': [{'id': TEAM, 'name': 'Harbour Flyers', 'tag': 'HBF', 'total_points': 50, 'owner_id': league.MARA},
+                      {'id': 'club-0', 'name': 'Coastline Velo', 'tag': 'CLV'}],
+            # The free agent's pouch: his open race's fee the evening before, its prize that night.
             'credit_ledger': [{'id': 'pouch-1', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.INES,
-                               'amount_credits': 400, 'reason': 'sub_inflow', 'ts': '@today-20dT09:00'}],
+                               'amount_credits': 400, 'reason': 'sub_inflow', 'ts': '@today-20dT09:00'},
+                              {'id': 'pouch-2', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.INES,
+                               'amount_credits': -50, 'reason': 'race_entry', 'related_entity': 'open-1',
+                               'ts': '@today-10dT18:00'},
+                              {'id': 'pouch-3', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.INES,
+                               'amount_credits': 120, 'reason': 'prize_payout', 'related_entity': 'open-1',
+                               'ts': '@today-9dT21:00'},
+                              {'id': 'sign-1', 'account_kind': 'club', 'account_id': TEAM, 'amount_credits': -1950,
+                               'reason': 'signing_cost', 'related_entity': 'contract-1', 'ts': '@today-30dT10:00'},
+                              # Another rider's fee for that race, refunded as he withdrew before the start.
+                              {'id': 'pouch-4', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.BEN,
+                               'amount_credits': 50, 'reason': 'race_entry', 'related_entity': 'open-1',
+                               'ts': '@today-9dT12:00'}],
             'journeys': [{'user_id': league.MARA, 'tracks': [{'track': 'team', 'steps': [
                 {'key': 'team_points', 'chapter': 2, 'status': 'done'},
                 {'key': 'qual_points', 'chapter': 2, 'status': 'locked'}],
                 'chapters': [{'index': 2, 'done': 1, 'total': 2}]}]}],
             'riders': [{'id': league.BEN, 'display_name': 'Ben Ivanova'}, {'id': league.CLEO, 'display_name': 'Cleo Petit'},
                        {'id': league.TOMAS, 'display_name': 'Tomas Reyes', 'specialty': 'climber'},
-                       {'id': league.MARA, 'display_name': 'Mara Lind', 'specialty': 'classics'}],
+                       {'id': league.MARA, 'display_name': 'Mara Lind', 'specialty': 'classics',
+                        'zwift_id': 4012345}],
             'rider_attributes': [{'rider_id': league.TOMAS, 'sprint': 48, 'climbing': 86, 'time_trial': 53,
                                   'endurance': 61}],
             'team_riders': [{'rider_id': league.BEN, 'team_id': TEAM, 'display_name': 'Ben Ivanova',
                              'joined_at': '@today-217dT10:00'},
-                            {'rider_id': league.MARA, 'team_id': TEAM, 'joined_at': '@today-217dT10:00'}],
+                            {'rider_id': league.MARA, 'team_id': TEAM, 'joined_at': '@today-217dT10:00'},
+                            {'rider_id': league.TOMAS, 'team_id': TEAM, 'joined_at': '@today-30dT10:00'}],
             'team_standings': [{'team_id': TEAM, 'season_id': SEASON, 'after_stage_id': S1, 'total_points': 42},
                                {'team_id': TEAM, 'season_id': SEASON, 'after_stage_id': S2, 'total_points': 50}],
             'zwift_id_claims': [{'rider_id': league.TOMAS, 'status': 'pending', 'disputed': False},
+                                {'rider_id': league.MARA, 'zwift_id': 4012345, 'status': 'verified'},
                                 {'rider_id': league.DARIO, 'status': 'pending', 'disputed': True},
                                 {'rider_id': league.CLEO, 'status': 'verified', 'method': 'auto'}],
             'zwift_id_disputes': [{'claimant_id': league.DARIO, 'resolved': False},
@@ -113,7 +149,7 @@ def small_seed():
                                     {'rider_id': league.BEN, 'shared': True}],
             'rider_public_listings': [{'rider_id': league.MARA, 'on': False}],
             'seasons': [{'name': 'Season 3', 'start_date': '@today-205d', 'end_date': '@today-101d'},
-                        {'name': 'Season 4', 'start_date': '@today-23d', 'end_date': '@today+95d'}],
+                        {'id': SEASON, 'name': 'Season 4', 'start_date': '@today-23d', 'end_date': '@today+95d'}],
             'zrl_rider_history': [{'rider_id': league.BEN, 'position': 1, 'event_id': 'zrl-1',
                                    'starts_at': '@tue-7dT18:30'}],
             'zrl_boards': [{'team_id': TEAM, 'rounds': [{'event_id': 'zrl-1', 'title': 'ZRL Round 1 · Race 1',
@@ -134,7 +170,12 @@ def small_seed():
                                   'total_value': '2:01:12'}],
         },
         'rpc_cases': {'fn_my_home_board': [{'result': {
-            'lineup': {'stage_id': S2, 'race_date': '@now+45m', 'lineup_deadline': '@now+15m'}}}]},
+            'lineup': {'stage_id': S2, 'race_date': '@now+45m', 'lineup_deadline': '@now+15m'}}}],
+            # The next stage rides the first one's route again.
+            'fn_stage_briefing_facts': [{'args': {'p_stage': S2}, 'result': {'stage': {'stage_id': S2}, 'history': [
+                {'stage_id': S1, 'stage_number': 1, 'season_name': 'Season 4', 'race_date': '@today-7dT19:00',
+                 'winners': []}]}}],
+            'fn_my_zwift_status': [{'user': league.MARA, 'result': {'status': 'verified', 'zwift_id': 4012345}}]},
         'rpc': {'fn_my_home_summary': {'team': {'id': TEAM, 'name': 'Harbour Flyers', 'total_points': 50}},
                 'fn_standings_latest': {'season': {'season_id': SEASON}, 'division_id': DIVISION, 'green': [
                     {'rider_id': league.CLEO, 'position': 1, 'total_value': 40.0},
@@ -166,8 +207,9 @@ class AgreementTest(unittest.TestCase):
                 s['tables']['journeys'][0]['tracks'][0]['chapters'][0].update(done=0))),
             ('a chapter counting a step done that is not', lambda s: s['tables']['journeys'][0]['tracks'][0][
                 'chapters'][0].update(done=2)),
-            ('the demo climber rated a sprinter', lambda s: s['tables']['rider_attributes'][0].update(
-                sprint=82, climbing=45)),
+            ('the demo climber rated a sprinter', lambda s: (
+                s['tables']['rider_attributes'][0].update(sprint=82, climbing=45),
+                s['tables']['rider_cv_documents'][0]['cv']['capacities'].update(sprint=82, climbing=45))),
             ('the console counting Zwift ID checks its page does not list',
              lambda s: s['tables']['admin_console_health'][0].update(zwift_checks=1)),
             ('a ZRL line on the peloton that is not the WTRL squad\'s', lambda s: s['tables']['team_zrl_lines'][0].update(
@@ -237,6 +279,45 @@ class AgreementTest(unittest.TestCase):
                 body='Can I ride for the sprint points next stage?')),
             ('an offer pitching a climber\'s sprint', lambda s: s['tables']['transfer_offers'][0].update(
                 message='We want your sprint on the cobbles.')),
+            ('a CV rating its rider otherwise than his attributes', lambda s: s['tables']['rider_cv_documents'][0][
+                'cv']['capacities'].update(sprint=58)),
+            ('a trophy named after a time of year its season is not', lambda s: s['tables']['team_trophies'][0].update(
+                title='Autumn Series champions')),
+            ('a league award keyed to another season', lambda s: s['tables']['team_trophies'][0].update(
+                award_key='league:season:autumn-2025:team:1')),
+            ('a briefing history naming a stage the league never raced', lambda s: s['rpc_cases'][
+                'fn_stage_briefing_facts'][0]['result']['history'][0].update(stage_id='stage-5-of-season-3')),
+            ('a briefing history naming its stage\'s season otherwise', lambda s: s['rpc_cases'][
+                'fn_stage_briefing_facts'][0]['result']['history'][0].update(season_name='Season 1')),
+            ('a briefing history of a stage on another route', lambda s: s['tables']['stages'][0].update(
+                route_id=9005)),
+            ('a roster joining before the contract was signed', lambda s: s['tables']['team_riders'][2].update(
+                joined_at='@today-36dT10:00')),
+            ('a CV stint called otherwise than its contract ended', lambda s: s['tables']['rider_cv_documents'][0][
+                'cv']['timeline'][0].update(reason='transferred')),
+            ('a team history naming the team otherwise', lambda s: s['tables']['rider_team_history'][0].update(
+                team_tag='HFL')),
+            ('a team history leaving a club before its contract ended', lambda s: s['tables']['rider_team_history'][
+                1].update(left_at='@today-40dT10:00')),
+            ('a signing cost booked on another day than the signing', lambda s: s['tables']['credit_ledger'][3].update(
+                ts='@today-29dT10:00')),
+            ('a contract signed before the last one ended', lambda s: (
+                s['tables']['contracts'][1].update(released_at='@today-29dT10:00'),
+                s['tables']['rider_team_history'][1].update(left_at='@today-29dT10:00'),
+                s['tables']['rider_cv_documents'][0]['cv']['contracts'][1].update(ended_at='@today-29dT10:00'))),
+            ('a team history leaving out a club he signed for', lambda s: s['tables']['rider_team_history'].pop(1)),
+            ('a pouch paying the fee of a race already raced', lambda s: s['tables']['credit_ledger'][1].update(
+                ts='@today-8dT18:00')),
+            ('a pouch paid a prize before its race', lambda s: s['tables']['credit_ledger'][2].update(
+                ts='@today-10dT21:00')),
+            ('a prize paid for a race called off', lambda s: s['tables']['races'][2].update(
+                cancelled_at='@today-9dT09:00')),
+            ('a fee refunded after the race was run', lambda s: s['tables']['credit_ledger'][4].update(
+                ts='@today-8dT12:00')),
+            ('a Zwift ID status of another number than the rider\'s', lambda s: s['rpc_cases']['fn_my_zwift_status'][
+                0]['result'].update(zwift_id=4412087)),
+            ('a verified claim of another number than the rider\'s', lambda s: s['tables']['zwift_id_claims'][
+                1].update(zwift_id=4412087)),
         ]
         for name, change in cases:
             with self.subTest(name):

@@ -234,13 +234,28 @@ def season_points(team):
     return int(sum(r.get('points') or 0 for r in results() if r['team_id'] == team))
 
 
+# When this season's riders joined their teams: each signed the contract he
+# rides on as he joined, so the roster's "joined", the contract's signing, its
+# signing cost in the club's ledger and a CV's stint all read this one day.
+# The templates name it "{{squads.joined}}"; rows league.py reads from them
+# have it written in (as_told).
+SQUADS_JOINED = '@today-217dT10:00'
+TOLD = {'{{squads.joined}}': SQUADS_JOINED}
+
+
+def as_told(row):
+    """A template row with the facts above written in."""
+    return {k: TOLD.get(v, v) if isinstance(v, str) else v for k, v in row.items()}
+
+
 def ledger():
     """The credit ledger's rows, kept with the economy's other rows."""
     path = os.path.join(HERE, 'templates', 'demo_league.d', 'economy.json')
     with open(path, encoding='utf-8') as f:
         rows = json.load(f)['tables']['credit_ledger']
     # The prizes are paid as the league races finished (prize_rows).
-    return [r for r in rows if isinstance(r, dict)] + (prize_rows() if PRIZE_ROWS in rows else [])
+    return ([as_told(r) for r in rows if isinstance(r, dict)] + (prize_rows() if PRIZE_ROWS in rows else [])
+            + (pouch_rows() if POUCH_ROWS in rows else []) + (open_race_ledger() if OPEN_RACE_ROWS in rows else []))
 
 
 PRIZE_ROWS = '{{...harbour.prize_rows}}'
@@ -318,7 +333,7 @@ def injuries():
 def contract_rows():
     path = os.path.join(HERE, 'templates', 'demo_league.d', 'economy.json')
     with open(path, encoding='utf-8') as f:
-        return json.load(f)['tables']['contracts']
+        return [as_told(c) for c in json.load(f)['tables']['contracts']]
 
 
 def seasons_left(rider):
@@ -775,7 +790,7 @@ def cv_totals(rider):
 
 def career_contracts():
     """Every contract row: the economy's, and the demo riders' earlier clubs."""
-    return contract_rows() + template_rows('demo_league.d/career.json', 'contracts')
+    return contract_rows() + [as_told(c) for c in template_rows('demo_league.d/career.json', 'contracts')]
 
 
 def cv_contracts(rider):
@@ -801,7 +816,7 @@ def cv_contracts(rider):
 # came in, whichever is later.
 HARBOUR_KITS = {'old_home': ('@today-640dT08:00', '@today-250dT08:00'), 'home': ('@today-250dT08:00', None),
                 'away': ('@today-48dT10:30', None)}
-JOINED_HARBOUR = '@today-217dT10:00'
+JOINED_HARBOUR = SQUADS_JOINED
 
 
 def worn_from(kit):
@@ -809,8 +824,9 @@ def worn_from(kit):
 
 
 # When each CV rider joined his first team (his CV's first stint, and "rider
-# since").
-FIRST_TEAM_JOINED = {TOMAS: '@today-717dT18:00', BEN: '@today-332dT18:00'}
+# since"): as he signed his first contract, with it.
+FIRST_TEAM_JOINED = {rider: min((c['signed_at'] for c in career_contracts() if c['rider_id'] == rider), key=day_order)
+                     for rider in (TOMAS, BEN)}
 
 
 def cv_milestones(rider):
@@ -838,6 +854,144 @@ def kit_races(rider, team):
     zrl = [r for r in zrl_history(rider) if r.get('team_name') == teams_by_id()[team]['name']]
     return {'races': len(stages), 'zrl_races': len(zrl),
             'wins': sum(1 for r in stages if r[5] == 1) + sum(1 for r in zrl if r.get('position') == 1)}
+
+
+# ---------------------------------------------------------------------------
+# Facts a rider's pages must tell alike: his ratings, his stints with their
+# contracts, his free-agent pouch, his Zwift ID, and the finished season's
+# name wherever its honours carry it.
+
+# The ratings of the riders whose CVs the demo holds: the attributes the
+# peloton, the rider pages and the stage favourites rate them by are what the
+# CV's "How they race" ranks.
+CV_RATINGS = {
+    TOMAS: {'sprint': 48, 'climbing': 86, 'time_trial': 53, 'endurance': 61, 'acceleration': 69, 'recovery': 77,
+            'technical_descent': 85, 'long_tt_ability': 48, 'resistance': 56},
+    BEN: {'sprint': 74, 'climbing': 82, 'time_trial': 45, 'endurance': 53, 'acceleration': 61, 'recovery': 69,
+          'technical_descent': 77, 'long_tt_ability': 85, 'resistance': 48},
+}
+
+# The manager's Zwift ID, on her riders row and in her Zwift ID status.
+MARA_ZWIFT_ID = 4012345
+
+
+def slug(name):
+    """A season's name as award keys write it ("Season 3" is "season-3")."""
+    return '-'.join(name.lower().split())
+
+
+def team_history(rider):
+    """A rider's stints as the peloton's team history lists them, newest
+    first: one a contract, from its signing to its end."""
+    teams = teams_by_id()
+    rows = []
+    for c in sorted((c for c in career_contracts() if c['rider_id'] == rider), key=lambda c: day_order(c['signed_at']),
+                    reverse=True):
+        ended = c.get('released_at') or c.get('transferred_at') or c.get('broken_at')
+        team = teams[c['club_id']]
+        rows.append({'rider_id': rider, 'team_name': team['name'], 'team_tag': team['tag'],
+                     'joined_at': c['signed_at'], 'left_at': ended, 'reason': c['status']})
+    return rows
+
+
+# The free-agent pouches of the demo's accounts before they signed for a
+# club: what came in, and the open races each entered (career.json's), the
+# fee paid the evening before the race, a withdrawal refunded on race day
+# before the start, and a prize as the race's pool was settled (the prize his
+# result in it records).
+POUCH_INFLOWS = {MARA: (600, '@today-574dT09:00'), TOMAS: (900, '@today-574dT09:00')}
+POUCH_WITHDRAWN = {MARA: ['71000000-0000-4000-8000-000000000c91']}
+POUCH_ROWS = '{{...pouch.rows}}'
+POUCH_ROWS_FROM = 114  # the ledger id the pouches' rows start at
+
+
+def on_day(when, days, hour):
+    """A seed time ("@today-570dT18:30") moved by whole days, at an hour."""
+    return '@today%+dd' % (day_order(when)[0] + days) + 'T' + hour
+
+
+def pouch_rows():
+    races = {r['id']: r for r in template_rows('demo_league.d/career.json', 'races')}
+    results = template_rows('demo_league.d/career.json', 'race_results')
+    rows = []
+
+    def row(ts, amount, rider, reason, race):
+        rows.append({'id': '74000000-0000-4000-8000-%012d' % (POUCH_ROWS_FROM + len(rows)), 'ts': ts,
+                     'amount_credits': amount, 'account_kind': 'rider_free_agent_pouch', 'account_id': rider,
+                     'reason': reason, 'related_entity': race, 'pair_id': None})
+
+    for rider, (amount, when) in POUCH_INFLOWS.items():
+        row(when, amount, rider, 'sub_inflow', None)
+        entered = [(r['race_id'], r) for r in results if r['rider_id'] == rider and r['race_id'] in races]
+        entered += [(race, None) for race in POUCH_WITHDRAWN.get(rider, [])]
+        for race, result in sorted(entered, key=lambda e: day_order(races[e[0]]['scheduled_at'])):
+            start = races[race]['scheduled_at']
+            row(on_day(start, -1, '18:00'), -races[race]['entry_fee_credits'], rider, 'race_entry', race)
+            if result is None:
+                row(on_day(start, 0, '12:00'), races[race]['entry_fee_credits'], rider, 'race_entry', race)
+            elif result.get('prize_payout_credits'):
+                row(races[race]['prize_pool_settled_at'], result['prize_payout_credits'], rider, 'prize_payout', race)
+    return rows
+
+
+# Harbour Flyers' weekday opens before the ones on this month's calendar
+# (economy.json's, from three weeks ago): each week one of the three open
+# races, its entry fee booked the evening before, and the prize the club's
+# riders won in some, paid as the race's pool was settled. Each is a race of
+# its own, in the event it repeats; all lie more than a month back, so no
+# list of coming or recent opens shows them. By the day of the fee, which
+# open, the ledger row of the fee, and that of the prize or None.
+OPEN_RACE_WEEKS = [
+    (203, '901', 14, 18), (196, '902', 15, None), (189, '903', 16, None),
+    (173, '901', 23, None), (166, '902', 24, 27), (159, '903', 25, None),
+    (142, '901', 32, None), (135, '902', 33, None), (128, '903', 34, 38),
+    (112, '901', 43, 47), (105, '902', 44, None), (98, '903', 45, None),
+    (81, '901', 52, None), (74, '902', 53, 56), (67, '903', 54, None),
+    (50, '901', 61, None), (43, '902', 62, None), (36, '903', 63, 67),
+]
+OPEN_RACE_FEE, OPEN_RACE_PRIZE = 150, 250
+OPEN_RACE_ROWS = '{{...harbour.open_race_rows}}'
+
+
+def open_races():
+    """The weekday opens Harbour Flyers entered before this month's."""
+    events = {r['id'][-3:]: r for r in template_rows('demo_league.d/economy.json', 'races')
+              if isinstance(r, dict) and r['id'][-3:] in ('901', '902', '903')}
+    rows = []
+    for i, (day, event, fee, prize) in enumerate(OPEN_RACE_WEEKS):
+        start = '@today-%ddT18:30' % (day - 1)
+        rows.append(dict(events[event], id='71000000-0000-4000-8000-000000000b%02d' % (i + 1), scheduled_at=start,
+                         zp_event_id=None, prize_pool_funded=True, cancelled_at=None,
+                         results_recorded_at=on_day(start, 0, '20:30'),
+                         prize_pool_settled_at=on_day(start, 0, '21:00')))
+    return rows
+
+
+def open_race_ledger():
+    """The club's ledger rows of those opens: each fee, and the prizes."""
+    rows = []
+    for race, (day, event, fee, prize) in zip(open_races(), OPEN_RACE_WEEKS):
+        row = {'account_kind': 'club', 'account_id': HARBOUR_FLYERS, 'related_entity': race['id'], 'pair_id': None}
+        rows.append(dict(row, id='74000000-0000-4000-8000-%012d' % fee, ts='@today-%ddT19:00' % day,
+                         amount_credits=-OPEN_RACE_FEE, reason='race_entry'))
+        if prize:
+            rows.append(dict(row, id='74000000-0000-4000-8000-%012d' % prize, ts=race['prize_pool_settled_at'],
+                             amount_credits=OPEN_RACE_PRIZE, reason='prize_payout'))
+    return rows
+
+
+def one_story_facts():
+    f = {'squads.joined': SQUADS_JOINED, 'previous_season.slug': slug(PREVIOUS_SEASON['name']),
+         'mara.zwift_id': MARA_ZWIFT_ID, 'pouch.rows': pouch_rows(), 'harbour.open_races': open_races(),
+         'harbour.open_race_rows': open_race_ledger(),
+         'harbour.open_race_refs': [{'ref': r['id'], 'race_name': r['name']} for r in open_races()],
+         'pouch.mara.balance': balance('rider_free_agent_pouch', MARA),
+         'pouch.tomas.balance': balance('rider_free_agent_pouch', TOMAS)}
+    for rider, ratings in CV_RATINGS.items():
+        p = 'cv.%s.' % HARBOUR_RIDERS[rider].split()[0].lower()
+        f.update({p + 'ratings': dict(ratings), p + 'attributes': dict(rider_id=rider, **ratings),
+                  p + 'team_history': team_history(rider)})
+    return f
 
 
 def teams_by_id():
@@ -884,6 +1038,7 @@ def facts():
         **{'mara.home_kit.' + k: v for k, v in kit_races(MARA, HARBOUR_FLYERS).items()},
     }
     f.update({'zrs.' + rider: score for rider, score in ZRS.items()})
+    f.update(one_story_facts())
     f.update(gc_facts())
     for team in {c['club_id'] for c in contract_rows()}:
         f['team%s.committed_salary' % team[-1]] = committed_salary(team)

@@ -609,5 +609,138 @@ TEST_F(DemoLeagueFactsTest, RidersAndTeamsReadTheSameOnEveryPage) {
   }
 }
 
+// A rider reads the same on every page that shows him: his ratings on his CV
+// and on the peloton's sheet, the day he joined his team on the roster, on
+// his contract, in the club's ledger, on his CV and in his team history, the
+// day his first club let him go, and his Zwift ID.
+TEST_F(DemoLeagueFactsTest, ARidersPagesTellHimAlike) {
+  const QString ben = QStringLiteral("50000000-0000-4000-8000-000000000001");
+  const QString coastline = QStringLiteral("30000000-0000-4000-8000-000000000003");
+  const auto ratingsOf = [](const QJsonObject& o) {
+    QStringList out;
+    for (const char* key : {"sprint", "climbing", "time_trial", "endurance", "acceleration", "recovery",
+                            "technical_descent", "long_tt_ability", "resistance"})
+      out << qor::test::shown(o.value(QLatin1String(key)));
+    return QJsonValue(out.join(u','));
+  };
+  const auto attributes = [this, ratingsOf](const QString& rider) {
+    return ratingsOf(
+        row("rider_attributes", [&](const QJsonObject& r) { return r.value("rider_id").toString() == rider; }));
+  };
+  const auto cv = [this](const QString& rider) { return call(kRider, "fn_rider_cv", {{"p_rider", rider}}); };
+  // A stint or contract of a list, by the team it names.
+  const auto of = [](const QJsonValue& list, const char* by, const QString& team, const char* key) {
+    for (const QJsonValue& r : list.toArray())
+      if (r.toObject().value(QLatin1String(by)).toString() == team) return r.toObject().value(QLatin1String(key));
+    return QJsonValue(QJsonValue::Undefined);
+  };
+  const auto history = [this] { return call(kRider, "fn_rider_team_history", {{"p_rider_id", kTomas}}); };
+  const auto contract = [this](const QString& club) {
+    return row("contracts", [&](const QJsonObject& c) {
+      return c.value("rider_id").toString() == kTomas && c.value("club_id").toString() == club;
+    });
+  };
+  const auto signingCost = [this, contract] {
+    const QJsonValue id = contract(kHarbour).value("id");
+    return row("credit_ledger",
+               [&](const QJsonObject& r) {
+                 return r.value("reason").toString() == u"signing_cost" && r.value("related_entity") == id;
+               })
+        .value("ts");
+  };
+  const auto riderRow = [this](const QString& id) {
+    return row("riders", [&](const QJsonObject& r) { return r.value("id").toString() == id; });
+  };
+
+  expectAgreement({
+      {"Tomas Reyes's ratings",
+       {{"his attributes (the peloton, the rider pages, the favourites)", [&] { return attributes(kTomas); }},
+        {"his CV's \"How they race\"", [&] { return ratingsOf(at(cv(kTomas), "capacities").toObject()); }}}},
+      {"Ben Ivanova's ratings",
+       {{"his attributes", [&] { return attributes(ben); }},
+        {"his CV's \"How they race\"", [&] { return ratingsOf(at(cv(ben), "capacities").toObject()); }}}},
+      {"The day Tomas Reyes joined Harbour Flyers",
+       {{"the roster",
+         [&] {
+           return row("team_riders",
+                      [](const QJsonObject& r) {
+                        return r.value("rider_id").toString() == kTomas && r.value("team_id").toString() == kHarbour;
+                      })
+               .value("joined_at");
+         }},
+        {"his contract's signing", [&] { return contract(kHarbour).value("signed_at"); }},
+        {"its signing cost in the club's ledger", signingCost},
+        {"his CV's career", [&] { return of(at(cv(kTomas), "timeline"), "team_id", kHarbour, "joined_at"); }},
+        {"his CV's contracts", [&] { return of(at(cv(kTomas), "contracts"), "club_id", kHarbour, "signed_at"); }},
+        {"his team history",
+         [&] { return of(history(), "team_name", QStringLiteral("Harbour Flyers"), "joined_at"); }}}},
+      {"The day Coastline Velo let Tomas Reyes go",
+       {{"his contract's end", [&] { return contract(coastline).value("released_at"); }},
+        {"his CV's career", [&] { return of(at(cv(kTomas), "timeline"), "team_id", coastline, "left_at"); }},
+        {"his CV's contracts", [&] { return of(at(cv(kTomas), "contracts"), "club_id", coastline, "ended_at"); }},
+        {"his team history", [&] { return of(history(), "team_name", QStringLiteral("Coastline Velo"), "left_at"); }},
+        {"the day he joined Harbour Flyers", [&] { return contract(kHarbour).value("signed_at"); }}}},
+      {"Mara Lind's Zwift ID",
+       {{"the riders", [&] { return riderRow(kMara).value("zwift_id"); }},
+        {"her Zwift ID status", [&] { return at(call(kManager, "fn_my_zwift_status"), "zwift_id"); }}}},
+  });
+}
+
+// Money that names a race is paid at that race: an entry fee (and the pool's
+// share of it) in the week before the start, a refund before the start or
+// once the race is called off, a prize once the race has been raced.
+TEST_F(DemoLeagueFactsTest, EveryLedgerRowThatNamesARaceIsPaidAtThatRace) {
+  QHash<QString, QJsonObject> races;
+  for (const QJsonValue& r : rows("races")) races.insert(r.toObject().value("id").toString(), r.toObject());
+  const auto when = [](const QJsonValue& v) { return QDateTime::fromString(v.toString(), Qt::ISODate); };
+  int named = 0;
+  for (const QJsonValue& v : rows("credit_ledger")) {
+    const QJsonObject r = v.toObject();
+    const QString reason = r.value("reason").toString();
+    const QJsonObject race = races.value(r.value("related_entity").toString());
+    if (race.isEmpty() || (reason != u"race_entry" && reason != u"prize_payout")) continue;
+    ++named;
+    SCOPED_TRACE(QString(r.value("id").toString() + u' ' + reason + u" of " + r.value("account_id").toString() +
+                         u" for " + race.value("name").toString())
+                     .toStdString());
+    const QDateTime paid = when(r.value("ts"));
+    const QDateTime start = when(race.value("scheduled_at"));
+    const QDateTime cancelled = when(race.value("cancelled_at"));
+    ASSERT_TRUE(paid.isValid() && start.isValid());
+    if (reason == u"prize_payout") {
+      EXPECT_GE(paid, start) << "a prize before the race";
+      EXPECT_FALSE(cancelled.isValid()) << "a prize of a race called off";
+    } else if (r.value("amount_credits").toDouble() < 0 || r.value("account_kind").toString() == u"prize_pool") {
+      EXPECT_LE(paid, start) << "a fee after the start";
+      EXPECT_GE(paid, start.addDays(-7)) << "a fee long before the race";
+    } else {
+      EXPECT_TRUE(paid <= start || (cancelled.isValid() && paid >= cancelled)) << "a refund of a race run";
+    }
+  }
+  EXPECT_GT(named, 0);
+}
+
+// A trophy's title fits its season: a time of year or a year in the title is
+// one its season's name carries, so a season dated from today ("Season 3")
+// hands out no "Autumn Series" cup.
+TEST_F(DemoLeagueFactsTest, ATrophysTitleFitsItsSeason) {
+  static const QRegularExpression timeOfYear(QStringLiteral("\\b(spring|summer|autumn|winter|20\\d\\d)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  int titles = 0;
+  for (const char* table : {"team_trophies", "rider_trophy_awards"}) {
+    for (const QJsonValue& v : rows(table)) {
+      const QString title = v.toObject().value("title").toString();
+      const QString season = v.toObject().value("season").toString();
+      ++titles;
+      for (auto m = timeOfYear.globalMatch(title); m.hasNext();) {
+        const QString word = m.next().captured(1);
+        EXPECT_TRUE(season.contains(word, Qt::CaseInsensitive))
+            << table << ": \"" << title.toStdString() << "\" of " << season.toStdString();
+      }
+    }
+  }
+  EXPECT_GT(titles, 0);
+}
+
 }  // namespace
 }  // namespace qor::test

@@ -84,7 +84,7 @@ TEST_F(TeamSiteTest, TheOwnerSeesTheCabinetAndTheGalleryAtEveryWidth) {
     // shield; the retracted spring jersey stays off the shelves.
     ASSERT_NE(cabinetView(), nullptr);
     EXPECT_EQ(titlesOf(cabinetView()->shown()),
-              (QStringList{QStringLiteral("Autumn Series champions"), QStringLiteral("Coastal Classic podium"),
+              (QStringList{QStringLiteral("Season 3 champions"), QStringLiteral("Coastal Classic podium"),
                            QStringLiteral("Club founded")}));
     EXPECT_EQ(cabinetView()->shown().first().names,
               (QStringList{QStringLiteral("Mara Lind"), QStringLiteral("Tomas Reyes"), QStringLiteral("Ben Ivanova")}));
