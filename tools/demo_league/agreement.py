@@ -8,7 +8,8 @@ repeats them, and a rider's name is his alone and the same on every row. A rider
 wardrobe read the same league races, contracts and honours, every page's jersey boards are the jersey
 standings, and what a season holds lies inside its dates. A rider's ratings, his stints with their contracts
 and his Zwift ID read alike on every page, a briefing's route history is the earlier stages on its route, a
-ledger row that names a race is dated at that race, and a trophy's title fits its season. generate.py runs
+ledger row that names a race is dated at that race, a trophy's title fits its season, a stage is as long as
+its route's laps and its race plan lies on that course, and a line-up fits its board. generate.py runs
 these checks before it writes or compares the seed, so a change that makes two rows disagree fails there,
 naming both.
 """
@@ -891,32 +892,221 @@ def check_ledger_races(tables):
     return wrong
 
 
-def own_answers(files):
-    """The answers the seed gives one account about himself: (where, user,
-    result) of every case that names its caller."""
-    for name, seed in sorted(files.items()):
-        for proc, cases in seed.get('rpc_cases', {}).items():
-            for i, case in enumerate(cases):
-                if case.get('user') and isinstance(case.get('result'), dict):
-                    yield '%s rpc_cases %s[%d]' % (name, proc, i), case['user'], case['result']
+def stage_rows_and_mentions(tables, answers):
+    """The running season's stages by id, and every other row or answer
+    object that names one of them: a stage card by its "id", anything else
+    by its "stage_id"."""
+    stages = {r['id']: r for _, r in tables['stages'] if r.get('season_id') == league.SEASON['id']}
+    rows = [(r, '%s %s' % (name, table)) for table in tables for name, r in tables[table] if table != 'stages']
+    rows += [(obj, at) for where, answer in answers for obj, at in objects(answer, where)]
+    mentions = []
+    for obj, at in rows:
+        stage = stages.get(obj.get('id') if obj.get('kind') == 'stage' else obj.get('stage_id'))
+        if stage is not None:
+            mentions.append((obj, at, stage))
+    return stages, mentions
 
 
-def check_zwift_ids(tables, files):
-    """One Zwift ID a rider: where his riders row and another row, a
-    verified claim or his own answer (his Zwift ID status) both give him
-    one, it is the same number."""
-    ids = {r['id']: r['zwift_id'] for _, r in tables['riders'] if r.get('zwift_id') is not None}
+def course_of(stage, routes):
+    """The course a stage page draws for a stage: its route's lead-in and
+    laps, as (lap km, laps, lead-in km, total km, climbing m); none without
+    a route."""
+    route = routes.get(stage.get('route_id'))
+    if route is None:
+        return None
+    laps = max(1, int(stage.get('laps') or 1))
+    lap = route.get('distance_km') or 0
+    lead = max(0, route.get('lead_in_km') or 0)
+    climb = (route.get('lead_in_m') or 0) + laps * (route.get('elevation_m') or 0)
+    return lap, laps, lead, round(lead + laps * lap, 3), round(climb)
+
+
+def check_stage_courses(tables, answers):
+    """A stage is as long and climbs as much as its route's lead-in and laps
+    (what its page draws and the season opener sums), and every row that
+    repeats its distance, climbing or laps (the cards, the briefing, the
+    races of its divisions) says what the stage says; a route is one row,
+    under its Zwift number."""
+    wrong = []
+    routes, seen = {}, {}
+    for name, route in tables['zwift_routes']:
+        key = (route.get('world'), route.get('name'))
+        if not isinstance(route.get('id'), int):
+            wrong.append('%s zwift_routes: %s is listed under %s, not a Zwift route number' % (
+                name, route.get('name'), route.get('id')))
+        elif key in seen:
+            wrong.append('%s zwift_routes: %s in %s is both route %s and %s' % (
+                name, key[1], key[0], seen[key], route['id']))
+        else:
+            seen[key] = route['id']
+            routes[route['id']] = route
+    stages, mentions = stage_rows_and_mentions(tables, answers)
+    for stage in stages.values():
+        course = course_of(stage, routes)
+        if course is None:
+            continue
+        _, laps, _, km, climb = course
+        for key, want in (('distance_km', round(km, 1)), ('elevation_m', climb)):
+            if stage.get(key) is not None and stage[key] != want:
+                wrong.append('stages: stage %s %s %s, its %d lap%s of route %s and the lead-in make %s' % (
+                    stage['stage_number'], key, stage[key], laps, '' if laps == 1 else 's', stage['route_id'], want))
+    for obj, at, stage in mentions:
+        for key in ('distance_km', 'elevation_m', 'laps'):
+            own = stage.get(key) if key != 'laps' else (stage.get('laps') or 1)
+            if obj.get(key) is not None and obj[key] != own:
+                wrong.append('%s: stage %s %s %s, the stage says %s' % (at, stage['stage_number'], key, obj[key], own))
+    return wrong
+
+
+def check_plan_moments(tables):
+    """A team's race plan for a stage lies on the stage's course: a moment at
+    a segment is where that segment comes on its lap, its mark says that km,
+    the finish is the course's end and nothing lies beyond it."""
+    routes = {r.get('id'): r for _, r in tables['zwift_routes']}
+    segments = {(s.get('route_id'), s.get('ord')): s for _, s in tables['zwift_route_segments']}
+    stages = {r['id']: r for _, r in tables['stages']}
+    wrong = []
+    for name, plan in tables['team_stage_plans']:
+        stage = stages.get(plan.get('stage_id'))
+        course = course_of(stage, routes) if stage else None
+        if course is None:
+            continue
+        lap_km, laps, lead, total, _ = course
+        for version in ('draft', 'published'):
+            body = plan.get(version) or {}
+            at = '%s team_stage_plans: stage %s\'s %s plan' % (name, stage['stage_number'], version)
+            for moment in body.get('key_moments', []):
+                km = moment.get('km')
+                if not isinstance(km, (int, float)):
+                    continue
+                if moment.get('kind') == 'finish':
+                    if abs(km - total) > 0.05:
+                        wrong.append('%s finishes at km %s, the course ends at km %s' % (at, km, round(total, 1)))
+                    continue
+                if km > total:
+                    wrong.append('%s puts "%s" at km %s of a %s km course' % (
+                        at, moment.get('km_mark'), km, round(total, 1)))
+                if moment.get('segment_ord') is not None:
+                    segment = segments.get((stage['route_id'], moment['segment_ord']))
+                    if segment is None:
+                        wrong.append('%s names segment %s, which route %s does not have' % (
+                            at, moment['segment_ord'], stage['route_id']))
+                        continue
+                    in_lead = lead > 0 and segment['to_km'] <= lead + 1e-9
+                    lap = 1 if in_lead else min(max(int(moment.get('lap') or 1), 1), laps)
+                    want = round(segment['from_km'] + (lap - 1) * lap_km, 3)
+                    if abs(km - want) > 1e-6:
+                        wrong.append('%s puts its %s on lap %d at km %s, the segment starts at km %s' % (
+                            at, moment.get('kind'), lap, km, want))
+                mark = moment.get('km_mark')
+                if isinstance(mark, str) and mark.startswith('km ') and mark != 'km %.1f' % km:
+                    wrong.append('%s marks km %s as "%s"' % (at, km, mark))
+            for phase in body.get('phases', []):
+                if phase.get('trigger_type') in ('km', 'km_to_go'):
+                    value = float(phase.get('trigger_value') or 0)
+                    if value > total:
+                        wrong.append('%s starts "%s" at %s km%s of a %s km course' % (
+                            at, phase.get('name'), value, ' to go' if phase['trigger_type'] == 'km_to_go' else '',
+                            round(total, 1)))
+    return wrong
+
+
+def rpc_cases(files, procedure=None):
+    """A procedure's seeded cases (every procedure's without one) as
+    (where, user, result), in the order the backend tries them."""
+    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+        seeded = files[name].get('rpc_cases', {})
+        for proc in [procedure] if procedure else sorted(seeded):
+            for i, case in enumerate(seeded.get(proc, [])):
+                yield '%s rpc_cases %s[%d]' % (name, proc, i), case.get('user'), case.get('result')
+
+
+def check_zwift_ids(files, tables):
+    """A rider's Zwift ID is the one the riders table holds, wherever it
+    shows: his account's status (none without one), any other row or answer
+    to him that gives him one, the line-up boards, the race desk's count of
+    riders without one, his journey's step, and the checks the admins run on
+    an ID he holds or claims."""
+    riders = {r['id']: r.get('zwift_id') for _, r in tables['riders']}
+    wrong = []
     given = [(r, '%s %s' % (name, table), r.get('rider_id')) for table in tables
              if table not in ('riders', 'zwift_id_claims', 'zwift_id_disputes') for name, r in tables[table]]
-    given += [(r, '%s zwift_id_claims' % name, r.get('rider_id')) for name, r in tables['zwift_id_claims']
-              if r.get('status') == 'verified']
-    given += [(result, where, user) for where, user, result in own_answers(files)]
-    wrong = []
-    for row, where, rider in given:
-        if rider in ids and row.get('zwift_id') is not None and row['zwift_id'] != ids[rider]:
+    given += [(result, at, user) for at, user, result in rpc_cases(files)
+              if user and isinstance(result, dict) and ' fn_my_zwift_status[' not in at]
+    for row, at, rider in given:
+        if riders.get(rider) is not None and row.get('zwift_id') is not None and row['zwift_id'] != riders[rider]:
             wrong.append('%s: %s\'s Zwift ID is %s here, %s on his riders row' % (
-                where, rider, row['zwift_id'], ids[rider]))
+                at, rider, row['zwift_id'], riders[rider]))
+    for at, user, status in rpc_cases(files, 'fn_my_zwift_status'):
+        if user not in riders or not isinstance(status, dict):
+            continue
+        held = riders[user]
+        if status.get('zwift_id') != held or (held is None and status.get('status') in ('verified', 'pending')):
+            wrong.append('%s: %s\'s account is %s with Zwift ID %s, the riders table holds %s' % (
+                at, user, status.get('status'), status.get('zwift_id'), held))
+    for name, board in tables['lineup_boards']:
+        for r in board.get('riders', []):
+            if r.get('rider_id') in riders and 'has_zwift_id' in r and r['has_zwift_id'] != (
+                    riders[r['rider_id']] is not None):
+                wrong.append('%s lineup_boards: stage %s lists %s %s a Zwift ID, the riders table %s' % (
+                    name, board.get('stage_id'), r.get('name'), 'with' if r['has_zwift_id'] else 'without',
+                    riders[r['rider_id']]))
+    roster = defaultdict(set)
+    for _, r in tables['team_riders']:
+        if r.get('status', 'active') == 'active':
+            roster[r.get('team_id')].add(r.get('rider_id'))
+    for name, row in tables['team_week_readiness']:
+        members = roster.get(row.get('team_id'))
+        if not members or 'no_zwift_id' not in row:
+            continue
+        want = sum(1 for r in members if riders.get(r) is None)
+        if row['no_zwift_id'] != want:
+            wrong.append('%s team_week_readiness: %s riders without a Zwift ID, the riders table %d' % (
+                name, row['no_zwift_id'], want))
+    for name, row in tables['journeys']:
+        user = row.get('user_id') or row.get('rider_id')
+        if user not in riders:
+            continue
+        for track in row.get('tracks', []):
+            for step in track.get('steps', []):
+                if step.get('key') == 'zwift_id' and (step.get('status') == 'done') != (riders[user] is not None):
+                    wrong.append('%s journeys: %s\'s step "zwift_id" is %s, the riders table holds %s' % (
+                        name, user, step.get('status'), riders[user]))
+    for name, claim in tables['zwift_id_claims']:
+        rider = claim.get('rider_id')
+        if rider not in riders or claim.get('disputed') or claim.get('status') not in ('pending', 'verified'):
+            continue
+        if riders[rider] != claim.get('zwift_id'):
+            wrong.append('%s zwift_id_claims: %s holds Zwift ID %s (%s), the riders table %s' % (
+                name, rider, claim.get('zwift_id'), claim.get('status'), riders[rider]))
     return wrong
+
+
+def check_lineup_limits(tables):
+    """A saved line-up holds no more starters or reserves than its board
+    has places for: the backend refuses to save more, and every page counts
+    the places."""
+    limits = {(b.get('stage_id'), b.get('team_id')): b.get('limits') or {} for _, b in tables['lineup_boards']}
+    wrong = []
+    for name, lineup in tables['stage_lineups']:
+        places = limits.get((lineup.get('stage_id'), lineup.get('team_id')))
+        if places is None:
+            continue
+        picks = lineup.get('picks', [])
+        for key, count in (('starters', sum(1 for p in picks if not p.get('reserve'))),
+                           ('reserves', sum(1 for p in picks if p.get('reserve')))):
+            if key in places and count > places[key]:
+                wrong.append('%s stage_lineups: stage %s holds %d %s, its board has places for %d' % (
+                    name, lineup.get('stage_id'), count, key, places[key]))
+    return wrong
+
+
+def check_export_sizes(tables):
+    """An export's size is its file's: the backend measures the file it
+    makes for a finished export, so the seed states none of its own."""
+    return ['%s data_export_jobs: export %s states %s bytes; the backend measures the file it serves' % (
+        name, job.get('id'), job['byte_size'])
+        for name, job in tables['data_export_jobs'] if job.get('byte_size') is not None]
 
 
 def disagreements(files):
@@ -933,4 +1123,5 @@ def disagreements(files):
             + check_kit_history(tables) + check_account_wardrobes(tables, users) + check_message_stages(tables)
             + check_rider_specialty(tables) + check_cv_ratings(tables) + check_trophy_seasons(tables)
             + check_briefing_history(tables, answers) + check_team_stints(tables) + check_signings(tables)
-            + check_ledger_races(tables) + check_zwift_ids(tables, files))
+            + check_ledger_races(tables) + check_stage_courses(tables, answers) + check_plan_moments(tables)
+            + check_zwift_ids(files, tables) + check_lineup_limits(tables) + check_export_sizes(tables))

@@ -185,6 +185,43 @@ def small_seed():
     }}
 
 
+def with_courses_and_accounts(seed):
+    """The small seed's second stage ridden as two laps of a route (the
+    first stage, its briefing's history, on the same route), with the team's
+    plan, card, line-up and the riders' Zwift IDs and an export, all
+    agreeing."""
+    tables = seed['demo_league.json']['tables']
+    tables['stages'][0].update(route_id=9007)
+    tables['stages'][1].update(route_id=9007, laps=2, distance_km=21.2, elevation_m=256)
+    tables['zwift_routes'] = [{'id': 9007, 'world': 'Yorkshire', 'name': 'Royal Pump Room 8', 'distance_km': 10.3,
+                               'elevation_m': 125, 'lead_in_km': 0.6, 'lead_in_m': 6}]
+    tables['zwift_route_segments'] = [{'route_id': 9007, 'ord': 1, 'from_km': 3.1, 'to_km': 3.4}]
+    tables['team_stage_plans'] = [{'stage_id': S2, 'team_id': TEAM, 'published': {
+        'key_moments': [{'kind': 'sprint', 'segment_ord': 1, 'lap': 2, 'km': 13.4, 'km_mark': 'km 13.4'},
+                        {'kind': 'custom', 'km': 20.5, 'km_mark': 'Tight bend'},
+                        {'kind': 'finish', 'km': 21.2, 'km_mark': 'Finish'}],
+        'phases': [{'name': 'Control', 'trigger_type': 'km', 'trigger_value': '12'}]}}]
+    tables['riders'].append({'id': league.MARA, 'display_name': 'Mara Lind', 'zwift_id': 4012345})
+    on_team = {r['rider_id'] for r in tables['team_riders'] if r.get('team_id') == TEAM}
+    tables['team_riders'] += [{'rider_id': rider, 'team_id': TEAM, 'status': 'active'}
+                              for rider in (league.MARA, league.TOMAS) if rider not in on_team]
+    tables['journeys'][0]['tracks'][0]['steps'].append({'key': 'zwift_id', 'chapter': 1, 'status': 'done'})
+    tables['lineup_boards'] = [{'stage_id': S2, 'team_id': TEAM, 'limits': {'starters': 2, 'reserves': 1},
+                                'riders': [{'rider_id': league.MARA, 'has_zwift_id': True},
+                                           {'rider_id': league.TOMAS, 'has_zwift_id': False}]}]
+    tables['stage_lineups'] = [{'stage_id': S2, 'team_id': TEAM, 'picks': [
+        {'rider_id': league.MARA, 'reserve': False}, {'rider_id': league.TOMAS, 'reserve': False},
+        {'rider_id': league.BEN, 'reserve': True}]}]
+    tables['team_week_readiness'] = [{'team_id': TEAM, 'no_zwift_id': 2}]
+    tables['data_export_jobs'] = [{'id': 'export-1', 'rider_id': league.TOMAS, 'status': 'ready', 'byte_size': None}]
+    cases = seed['demo_league.json']['rpc_cases']
+    cases['fn_stage_cards'] = [{'result': {'cards': [{'kind': 'stage', 'id': S2, 'starts_at': '@now+45m',
+                                                      'distance_km': 21.2}]}}]
+    cases['fn_my_zwift_status'] = [{'user': league.MARA, 'result': {'status': 'verified', 'zwift_id': 4012345}},
+                                   {'user': league.TOMAS, 'result': {'status': 'none', 'zwift_id': None}}]
+    return seed
+
+
 class AgreementTest(unittest.TestCase):
     def test_rows_that_agree_pass(self):
         self.assertEqual(agreement.disagreements(small_seed()), [])
@@ -324,6 +361,45 @@ class AgreementTest(unittest.TestCase):
                 seed = copy.deepcopy(small_seed())
                 change(seed['demo_league.json'])
                 found = agreement.disagreements(seed)
+                self.assertEqual(len(found), 1, found)
+
+    def test_each_course_and_account_disagreement_is_named(self):
+        seed = with_courses_and_accounts(small_seed())
+        self.assertEqual(agreement.disagreements(seed), [])
+        plan = lambda s: s['tables']['team_stage_plans'][0]['published']  # noqa: E731
+        cases = [
+            ('a stage climbing other than its laps of its route', lambda s: s['tables']['stages'][1].update(
+                elevation_m=250)),
+            ('a card repeating another distance', lambda s: s['rpc_cases']['fn_stage_cards'][0]['result']['cards'][
+                0].update(distance_km=22)),
+            ('a route listed again under another id', lambda s: s['tables']['zwift_routes'].append(
+                {'id': '46000000-0000-4000-8000-000000000004', 'world': 'Yorkshire', 'name': 'Royal Pump Room 8',
+                 'distance_km': 21.5, 'elevation_m': 250})),
+            ('a sprint away from its segment', lambda s: plan(s)['key_moments'][0].update(km=8.2, km_mark='km 8.2')),
+            ('a moment beyond the finish', lambda s: plan(s)['key_moments'][1].update(km=22.5)),
+            ('a km mark that is not its km', lambda s: plan(s)['key_moments'][0].update(km_mark='km 13.0')),
+            ('a finish short of the course', lambda s: plan(s)['key_moments'][2].update(km=10.9)),
+            ('a phase starting beyond the finish', lambda s: plan(s)['phases'][0].update(trigger_value='22')),
+            ('an account verified with an ID its rider lacks', lambda s: s['rpc_cases']['fn_my_zwift_status'][
+                1].update(result={'status': 'verified', 'zwift_id': 5530291})),
+            ('a board listing a rider with a Zwift ID he lacks', lambda s: s['tables']['lineup_boards'][0]['riders'][
+                1].update(has_zwift_id=True)),
+            ('the race desk counting riders without a Zwift ID wrong', lambda s: s['tables']['team_week_readiness'][
+                0].update(no_zwift_id=3)),
+            ('a journey asking a linked rider to link', lambda s: s['tables']['journeys'][0]['tracks'][0]['steps'][
+                -1].update(status='next')),
+            ('a claim of an ID its rider does not hold', lambda s: s['tables']['zwift_id_claims'][3].update(
+                zwift_id=5345678)),
+            ('a line-up over its places', lambda s: s['tables']['stage_lineups'][0]['picks'][2].update(
+                reserve=False)),
+            ('an export stating a size of its own', lambda s: s['tables']['data_export_jobs'][0].update(
+                byte_size=2411724)),
+        ]
+        for name, change in cases:
+            with self.subTest(name):
+                changed = copy.deepcopy(seed)
+                change(changed['demo_league.json'])
+                found = agreement.disagreements(changed)
                 self.assertEqual(len(found), 1, found)
 
     def test_the_generated_seed_agrees(self):

@@ -7,6 +7,7 @@ now, "@today-21dT19:00" a day from today at a UTC time, "@today-23d" that day
 at midnight. The story is told as of the evening Stage 4 is raced: three
 stages are raced, the fourth starts in 45 minutes.
 """
+import functools
 import json
 import os
 
@@ -28,17 +29,74 @@ SEASON = {
     'end': '@today+95d',
 }
 
+@functools.lru_cache(maxsize=None)
+def template_tables():
+    """The templates' tables as (file, tables), the main file first, then the
+    overlays in name order; read once."""
+    folder = os.path.join(HERE, 'templates', 'demo_league.d')
+    paths = [os.path.join(HERE, 'templates', 'demo_league.json')]
+    paths += [os.path.join(folder, n) for n in sorted(os.listdir(folder)) if n.endswith('.json')]
+    out = []
+    for path in paths:
+        with open(path, encoding='utf-8') as f:
+            out.append((path, json.load(f).get('tables', {})))
+    return out
+
+
+def template_rows(table):
+    """Every row of a table in the templates, in the order the backend merges them."""
+    return [row for _, tables in template_tables() for row in tables.get(table, [])]
+
+
+# The stages' courses. A stage rides a Zwift route's lead-in once and its lap
+# `laps` times; the routes' own facts (a lap's length and climbing, the
+# lead-in's, the recorded profile) are their rows of "zwift_routes" in the
+# templates. The stage page draws that course, so a stage's distance and
+# climbing are worked out from it here, and every page that shows them (the
+# stage row, the cards, the briefing, the races of its divisions, the race
+# plan's moments) reads them here.
+LAPS = {1: 6, 2: 1, 3: 3, 4: 2, 5: 1, 6: 2, 7: 1, 8: 1}
+
+
+def route(route_id):
+    return next(r for r in template_rows('zwift_routes') if r['id'] == route_id)
+
+
+def course(route_id, laps):
+    """A course's length in km (one decimal, as the stage row keeps it) and
+    its climbing in metres."""
+    r = route(route_id)
+    km = (r.get('lead_in_km') or 0) + laps * r['distance_km']
+    return round(km, 1), round((r.get('lead_in_m') or 0) + laps * r['elevation_m'])
+
+
+def segment_km(stage, ord_, lap):
+    """Where a segment of a stage's route starts on a lap, from the race
+    start: a segment inside the lead-in comes once, on the first lap."""
+    route_id = next(s[2] for s in STAGES if s[0] == stage)
+    r = route(route_id)
+    segment = next(s for s in template_rows('zwift_route_segments') if s['route_id'] == route_id and s['ord'] == ord_)
+    lead = r.get('lead_in_km') or 0
+    if lead > 0 and segment['to_km'] <= lead + 1e-9:
+        lap = 1
+    lap = min(max(lap, 1), LAPS[stage])
+    return round(segment['from_km'] + (lap - 1) * r['distance_km'], 3)
+
+
 # In racing order. `when` is the start; the next stage starts 45 minutes from now.
 STAGES = [
     # number, name, Zwift route id, world, km, climbing m, terrain, kind, when, raced
-    (1, 'Volcano Circuit', 9001, 'Watopia', 24.1, 180, 'flat', 'flat', '@today-21dT19:00', True),
-    (2, 'UCI Worlds', 9005, 'Richmond', 16.2, 160, 'hilly', 'hilly', '@today-14dT19:00', True),
-    (3, 'Innsbruckring', 9006, 'Innsbruck', 23.6, 390, 'hilly', 'hilly', '@today-7dT19:00', True),
-    (4, 'Royal Pump Room 8', 9007, 'Yorkshire', 21.5, 250, 'hilly', 'team_time_trial', '@now+45m', False),
-    (5, 'Alpe du Zwift', 9008, 'Watopia', 12.2, 1036, 'mountain', 'mountainous', '@today+7dT19:00', False),
-    (6, 'Greater London Flat', 9009, 'London', 14.7, 95, 'flat', 'flat', '@today+14dT19:00', False),
-    (7, 'Casse-Pattes', 9010, 'France', 28.3, 410, 'hilly', 'hilly', '@today+21dT19:00', False),
-    (8, 'Neokyo All-Nighter', 9011, 'Makuri Islands', 25.9, 140, 'flat', 'flat', '@today+28dT19:00', False),
+    (n, name, route_id, world, *course(route_id, LAPS[n]), terrain, kind, when, raced)
+    for n, name, route_id, world, terrain, kind, when, raced in [
+        (1, 'Volcano Circuit', 9001, 'Watopia', 'flat', 'flat', '@today-21dT19:00', True),
+        (2, 'UCI Worlds', 9005, 'Richmond', 'hilly', 'hilly', '@today-14dT19:00', True),
+        (3, 'Innsbruckring', 9006, 'Innsbruck', 'hilly', 'hilly', '@today-7dT19:00', True),
+        (4, 'Royal Pump Room 8', 9007, 'Yorkshire', 'hilly', 'team_time_trial', '@now+45m', False),
+        (5, 'Alpe du Zwift', 9008, 'Watopia', 'mountain', 'mountainous', '@today+7dT19:00', False),
+        (6, 'Greater London Flat', 9009, 'London', 'flat', 'flat', '@today+14dT19:00', False),
+        (7, 'Casse-Pattes', 9010, 'France', 'hilly', 'hilly', '@today+21dT19:00', False),
+        (8, 'Neokyo All-Nighter', 9011, 'Makuri Islands', 'flat', 'flat', '@today+28dT19:00', False),
+    ]
 ]
 
 HARBOUR_FLYERS = '30000000-0000-4000-8000-000000000001'
@@ -114,8 +172,8 @@ ANSWERED_AT = '@today-5dT18:00'
 
 # The line-ups Harbour Flyers keep for the coming stages: the most starters
 # and reserves the league allows, the state, and the picks in order (rider,
-# reserve?, race role, instructions). Stage 6's draft was saved before the
-# league lowered its starters to 4.
+# reserve?, race role, instructions). A line-up holds no more picks than its
+# places: Stage 6 races with 4 starters and 1 reserve.
 LINEUPS = {
     4: {'starters': 8, 'reserves': 2, 'state': 'submitted', 'deadline': '@now+15m',
         'picks': [(CLEO, False, 'leader', 'Save it for the last climb'),
@@ -128,8 +186,7 @@ LINEUPS = {
                   (MARA, False, None, None)]},
     6: {'starters': 4, 'reserves': 1, 'state': 'draft', 'deadline': None,
         'picks': [(BEN, False, 'sprinter', None), (CLEO, False, 'leader', None), (ELIN, False, None, None),
-                  (MARA, False, 'road_captain', None), (TOMAS, False, None, None), (DARIO, False, None, None),
-                  (FELIX, True, None, None)]},
+                  (MARA, False, 'road_captain', None), (TOMAS, True, None, None)]},
 }
 
 
@@ -171,7 +228,7 @@ DRAFTS = {8}
 
 # The columns only the race builder's editor fills in, written out on the
 # draft it is still editing.
-DRAFT_COLUMNS = {'zwiftpower_event_id': None, 'no_results': False, 'laps': 1, 'route_url': None,
+DRAFT_COLUMNS = {'zwiftpower_event_id': None, 'no_results': False, 'route_url': None,
                  'description': 'The last stage: a fast night loop in Neokyo, mapped once the divisions are set.'}
 
 
@@ -209,7 +266,7 @@ def stage_rows():
         'route_name': name, 'stage_type': kind, 'race_date': when,
         'lineup_deadline': LINEUPS.get(n, {}).get('deadline'),
         'status': stage_status(n), 'world': world, 'distance_km': km,
-        'elevation_m': climb, 'terrain': terrain,
+        'elevation_m': climb, 'laps': LAPS[n], 'terrain': terrain,
         'published_at': None if n in DRAFTS else CALENDAR_PUBLISHED,
         'cancelled_at': CANCELLED.get(n, (None, None))[0], 'cancel_reason': CANCELLED.get(n, (None, None))[1],
         'scored_at': when.replace('T19:00', 'T22:00') if raced else None,
@@ -220,14 +277,7 @@ def stage_rows():
 def results():
     """The running season's stage results as the templates hold them (the main
     seed's and the overlays'): every team's season points are their sum."""
-    rows = []
-    folder = os.path.join(HERE, 'templates', 'demo_league.d')
-    paths = [os.path.join(HERE, 'templates', 'demo_league.json')]
-    paths += [os.path.join(folder, n) for n in sorted(os.listdir(folder)) if n.endswith('.json')]
-    for path in paths:
-        with open(path, encoding='utf-8') as f:
-            rows += json.load(f).get('tables', {}).get('stage_results', [])
-    return [r for r in rows if r.get('season_id', SEASON['id']) == SEASON['id']]
+    return [r for r in template_rows('stage_results') if r.get('season_id', SEASON['id']) == SEASON['id']]
 
 
 def season_points(team):
@@ -349,8 +399,9 @@ def today_items():
     stage = 4
     lineup = LINEUPS[stage]
     done = lineup['state'] == 'submitted'
+    # The line-up's item names its stage: the backend lists it only until that stage's line-up locks.
     items = [{'rider_id': MARA, 'item_key': 'lineup-stage-%d' % stage, 'tier': 'urgent',  # the stage starts within the hour
-              'icon_key': 'lineup',
+              'lineup_stage_id': stage_id(stage), 'icon_key': 'lineup',
               'title': 'Line-up for Stage %d is %s' % (stage, 'submitted' if done else 'due'),
               'subtitle': 'It locks 30 minutes before the start' if done else 'Submit before it locks',
               'cta_label': 'Open line-up', 'cta_route': '/my-team', 'sort_at': '@today+8dT18:00'}]
@@ -374,13 +425,18 @@ def stage_cards(mine):
     with the weekday race of the week between them."""
     cards = []
     for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES:
-        if raced:
+        # A draft is not on the league's calendar yet; a stage called off
+        # stays on it, marked so, with the reason.
+        if raced or n in DRAFTS:
             continue
         lineup = LINEUPS.get(n, {})
-        cards.append({'kind': 'stage', 'id': stage_id(n), 'name': name, 'stage_number': n, 'starts_at': when,
-                      'lineup_deadline': lineup.get('deadline'), 'world': world, 'route_name': name,
-                      'distance_km': km, 'state': stage_status(n),
-                      'mine': mine, 'season_id': SEASON['id'], 'season_name': SEASON['name'], 'stage_type': kind})
+        card = {'kind': 'stage', 'id': stage_id(n), 'name': name, 'stage_number': n, 'starts_at': when,
+                'lineup_deadline': lineup.get('deadline'), 'world': world, 'route_name': name,
+                'distance_km': km, 'state': 'cancelled' if n in CANCELLED else stage_status(n),
+                'mine': mine, 'season_id': SEASON['id'], 'season_name': SEASON['name'], 'stage_type': kind}
+        if n in CANCELLED:
+            card['cancel_reason'] = CANCELLED[n][1]
+        cards.append(card)
         if n == 5:
             cards.append({'kind': 'weekday', 'id': '41000000-0000-4000-8000-000000000001', 'name': 'Tempo Tuesday',
                           'starts_at': '@today+12dT18:30', 'world': 'Richmond', 'route_name': 'UCI Worlds',
@@ -388,9 +444,33 @@ def stage_cards(mine):
     return cards
 
 
-# The riders whose accounts carry a Zwift ID, and those linked on Discord
-# (the riders table and team_discord.json say the same).
-HAS_ZWIFT_ID = {MARA}
+# The riders' Zwift IDs; a rider missing has none. The riders table, each
+# account's own status, the line-up boards, the race desk's count, the
+# journeys, the invitations by Zwift ID and the admins' checks read them
+# here. The manager's and the rider's IDs are checked (Tomas Reyes' results
+# count through his); the newcomer has not linked his yet. Leon Okafor's,
+# Greta Larsen's and Hugo Costa's came in with the checks the admins run, and
+# Cleo Petit holds the ID Dario Gallo says is his.
+GRETA = '50000000-0000-4000-8000-000000000006'
+HUGO = '50000000-0000-4000-8000-000000000007'
+LEON = '50000000-0000-4000-8000-00000000000b'
+UMA = '50000000-0000-4000-8000-000000000031'
+ZWIFT_IDS = {MARA: 4012345, TOMAS: 5530291, BEN: 5234567, UMA: 5345678, CLEO: 5612044, GRETA: 5623107,
+             HUGO: 5634219, LEON: 5645330}
+# How each demo account's Zwift ID stands: checked, waiting for a check, or none.
+ZWIFT_STATES = {MARA: 'verified', TOMAS: 'verified', INES: 'none'}
+
+
+def zwift_status(rider):
+    """What the account's Zwift ID card reads for a rider (fn_my_zwift_status)."""
+    zwift_id = ZWIFT_IDS.get(rider)
+    return {'status': ZWIFT_STATES[rider] if zwift_id else 'none', 'zwift_id': zwift_id, 'disputed': False,
+            'held_results': 0, 'checks': []}
+
+
+# The team's riders whose profile carries a Zwift ID (the race desk counts the
+# others), and those linked on Discord (team_discord.json says the same).
+HAS_ZWIFT_ID = {r for r in HARBOUR_RIDERS if r in ZWIFT_IDS}
 ON_DISCORD = {MARA}
 
 
@@ -525,14 +605,14 @@ def standings_boards(division):
     """The jersey boards the standings answer gives a division: the jersey
     standings after its latest raced stage, in their places, as the league
     home and the stage pages read those rows."""
-    names = {r['id']: r['display_name'] for r in template_rows('demo_league.json', 'riders')}
-    teams = {t['id']: t['name'] for t in template_rows('demo_league.json', 'teams')}
-    team_of = {r['rider_id']: r['team_id'] for r in template_rows('demo_league.json', 'team_riders')}
+    names = {r['id']: r['display_name'] for r in template_file_rows('demo_league.json', 'riders')}
+    teams = {t['id']: t['name'] for t in template_file_rows('demo_league.json', 'teams')}
+    team_of = {r['rider_id']: r['team_id'] for r in template_file_rows('demo_league.json', 'team_riders')}
     gc = gc_facts()
     after = stage_id(max(s[0] for s in STAGES if s[9]))
     boards = {}
     for jersey in ('yellow', 'green', 'red'):
-        rows = [r for r in template_rows('demo_league.json', 'jersey_standings')
+        rows = [r for r in template_file_rows('demo_league.json', 'jersey_standings')
                 if r.get('season_id') == SEASON['id'] and r.get('division_id') == division
                 and r.get('after_stage_id') == after and r.get('jersey') == jersey]
         board = []
@@ -588,7 +668,8 @@ def league_race_id(stage, previous=False):
     return '71000000-0000-4000-8000-0000000000%s%d1' % ('a' if previous else '', stage)
 
 
-def template_rows(name, table):
+def template_file_rows(name, table):
+    """The rows of a table in one template file."""
     path = os.path.join(HERE, 'templates', name)
     with open(path, encoding='utf-8') as f:
         return json.load(f).get('tables', {}).get(table, [])
@@ -596,8 +677,8 @@ def template_rows(name, table):
 
 def division_field(division):
     """The riders of a division's teams this season, in roster order."""
-    teams = {t['id'] for t in template_rows('demo_league.json', 'teams') if t.get('division_id') == division}
-    return [(r['rider_id'], r['team_id']) for r in template_rows('demo_league.json', 'team_riders')
+    teams = {t['id'] for t in template_file_rows('demo_league.json', 'teams') if t.get('division_id') == division}
+    return [(r['rider_id'], r['team_id']) for r in template_file_rows('demo_league.json', 'team_riders')
             if r['team_id'] in teams and r.get('season_id') == SEASON['id']]
 
 
@@ -639,8 +720,8 @@ PREVIOUS_WINNERS = {1: ('50000000-0000-4000-8000-00000000000c', 2467),
 def route_history(route):
     """What a stage's briefing tells of its route's races in the finished
     season: the stage and its Pro winner."""
-    names = {r['id']: r['display_name'] for r in template_rows('demo_league.json', 'riders')}
-    team_of = {r['rider_id']: r['team_id'] for r in template_rows('demo_league.json', 'team_riders')}
+    names = {r['id']: r['display_name'] for r in template_file_rows('demo_league.json', 'riders')}
+    team_of = {r['rider_id']: r['team_id'] for r in template_file_rows('demo_league.json', 'team_riders')}
     winners = dict(PREVIOUS_WINNERS)
     winners.update({s: (rider, seconds) for rider, stages in PREVIOUS_RESULTS.items()
                     for s, place, points, held, seconds in stages if place == 1})
@@ -749,7 +830,7 @@ def jersey_leaders():
     rows = []
     for name in ['demo_league.json'] + ['demo_league.d/' + n for n in sorted(os.listdir(
             os.path.join(HERE, 'templates', 'demo_league.d'))) if n.endswith('.json')]:
-        rows += template_rows(name, 'jersey_standings')
+        rows += template_file_rows(name, 'jersey_standings')
     out = {}
     for r in rows:
         if r.get('position') == 1:
@@ -778,7 +859,7 @@ def cv_league(rider):
 
 
 def zrl_history(rider):
-    return [r for r in template_rows('demo_league.d/zwift_data.json', 'zrl_rider_history') if r['rider_id'] == rider]
+    return [r for r in template_file_rows('demo_league.d/zwift_data.json', 'zrl_rider_history') if r['rider_id'] == rider]
 
 
 def cv_totals(rider):
@@ -790,7 +871,7 @@ def cv_totals(rider):
 
 def career_contracts():
     """Every contract row: the economy's, and the demo riders' earlier clubs."""
-    return contract_rows() + [as_told(c) for c in template_rows('demo_league.d/career.json', 'contracts')]
+    return contract_rows() + [as_told(c) for c in template_file_rows('demo_league.d/career.json', 'contracts')]
 
 
 def cv_contracts(rider):
@@ -835,7 +916,7 @@ def cv_milestones(rider):
     contracts = [c['signed_at'] for c in career_contracts() if c['rider_id'] == rider]
     races = [(evening(r[4], '20:30'), r[5], bool(r[7]), True) for r in rider_races(rider)]
     races += [(r['recorded_at'], r['finish_position'], False, False)
-              for r in template_rows('demo_league.d/career.json', 'race_results') if r['rider_id'] == rider]
+              for r in template_file_rows('demo_league.d/career.json', 'race_results') if r['rider_id'] == rider]
     races.sort(key=lambda r: day_order(r[0]))
     firsts = [('first_team_join', [FIRST_TEAM_JOINED[rider]]),
               ('first_contract_signed', sorted(contracts, key=day_order)[:1]),
@@ -858,8 +939,8 @@ def kit_races(rider, team):
 
 # ---------------------------------------------------------------------------
 # Facts a rider's pages must tell alike: his ratings, his stints with their
-# contracts, his free-agent pouch, his Zwift ID, and the finished season's
-# name wherever its honours carry it.
+# contracts, his free-agent pouch, and the finished season's name wherever
+# its honours carry it.
 
 # The ratings of the riders whose CVs the demo holds: the attributes the
 # peloton, the rider pages and the stage favourites rate them by are what the
@@ -870,9 +951,6 @@ CV_RATINGS = {
     BEN: {'sprint': 74, 'climbing': 82, 'time_trial': 45, 'endurance': 53, 'acceleration': 61, 'recovery': 69,
           'technical_descent': 77, 'long_tt_ability': 85, 'resistance': 48},
 }
-
-# The manager's Zwift ID, on her riders row and in her Zwift ID status.
-MARA_ZWIFT_ID = 4012345
 
 
 def slug(name):
@@ -911,8 +989,8 @@ def on_day(when, days, hour):
 
 
 def pouch_rows():
-    races = {r['id']: r for r in template_rows('demo_league.d/career.json', 'races')}
-    results = template_rows('demo_league.d/career.json', 'race_results')
+    races = {r['id']: r for r in template_file_rows('demo_league.d/career.json', 'races')}
+    results = template_file_rows('demo_league.d/career.json', 'race_results')
     rows = []
 
     def row(ts, amount, rider, reason, race):
@@ -955,7 +1033,7 @@ OPEN_RACE_ROWS = '{{...harbour.open_race_rows}}'
 
 def open_races():
     """The weekday opens Harbour Flyers entered before this month's."""
-    events = {r['id'][-3:]: r for r in template_rows('demo_league.d/economy.json', 'races')
+    events = {r['id'][-3:]: r for r in template_file_rows('demo_league.d/economy.json', 'races')
               if isinstance(r, dict) and r['id'][-3:] in ('901', '902', '903')}
     rows = []
     for i, (day, event, fee, prize) in enumerate(OPEN_RACE_WEEKS):
@@ -982,8 +1060,7 @@ def open_race_ledger():
 
 def one_story_facts():
     f = {'squads.joined': SQUADS_JOINED, 'previous_season.slug': slug(PREVIOUS_SEASON['name']),
-         'mara.zwift_id': MARA_ZWIFT_ID, 'pouch.rows': pouch_rows(), 'harbour.open_races': open_races(),
-         'harbour.open_race_rows': open_race_ledger(),
+         'pouch.rows': pouch_rows(), 'harbour.open_races': open_races(), 'harbour.open_race_rows': open_race_ledger(),
          'harbour.open_race_refs': [{'ref': r['id'], 'race_name': r['name']} for r in open_races()],
          'pouch.mara.balance': balance('rider_free_agent_pouch', MARA),
          'pouch.tomas.balance': balance('rider_free_agent_pouch', TOMAS)}
@@ -995,7 +1072,7 @@ def one_story_facts():
 
 
 def teams_by_id():
-    return {t['id']: t for t in template_rows('demo_league.json', 'teams')}
+    return {t['id']: t for t in template_file_rows('demo_league.json', 'teams')}
 
 
 def facts():
@@ -1034,10 +1111,13 @@ def facts():
         'week.deadlines': week_deadlines(),
         'week.readiness': week_readiness(),
         'admin.zwift_checks': zwift_checks_waiting(),
+        'zwift.status_cases': [{'user': r, 'result': zwift_status(r)} for r in ZWIFT_STATES],
         **{'tomas.home_kit.' + k: v for k, v in kit_races(TOMAS, HARBOUR_FLYERS).items()},
         **{'mara.home_kit.' + k: v for k, v in kit_races(MARA, HARBOUR_FLYERS).items()},
     }
     f.update({'zrs.' + rider: score for rider, score in ZRS.items()})
+    f.update({'zwift.' + rider: zwift_id for rider, zwift_id in ZWIFT_IDS.items()})
+    f.update({'zwift.has.' + rider: rider in ZWIFT_IDS for rider in HARBOUR_RIDERS})
     f.update(one_story_facts())
     f.update(gc_facts())
     for team in {c['club_id'] for c in contract_rows()}:
@@ -1085,4 +1165,14 @@ def facts():
         p = 'stage%d.' % n
         f.update({p + 'number': n, p + 'name': name, p + 'world': world, p + 'km': km, p + 'when': when})
         f[p + 'status'] = stage_status(n)
+        # The stage's course: its laps and climbing, and where each segment of
+        # its route comes on each lap (a race plan's moments name them).
+        f.update({p + 'laps': LAPS[n], p + 'climb': climb})
+        for segment in template_rows('zwift_route_segments'):
+            if segment['route_id'] != route:
+                continue
+            for lap in range(1, LAPS[n] + 1):
+                at = segment_km(n, segment['ord'], lap)
+                q = p + 'segment%d.lap%d.' % (segment['ord'], lap)
+                f.update({q + 'km': at, q + 'km_mark': 'km %.1f' % at})
     return f

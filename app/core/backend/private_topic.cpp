@@ -5,6 +5,9 @@
 #include "lib/backend/realtime_channel.h"
 #include "lib/base/log.h"
 
+#include <map>
+#include <utility>
+
 namespace qor {
 
 PrivateTopic::PrivateTopic(backend::BackendClient* client, QString logArea, QString logWhat)
@@ -29,23 +32,43 @@ void PrivateTopic::join(const QString& topic, const QStringList& events, EventHa
       std::move(onStatus), replay);
 }
 
+namespace {
+
+// The holders of each topic on each client, the one holding the channel last.
+using TopicKey = std::pair<const backend::BackendClient*, QString>;
+std::map<TopicKey, QList<PrivateTopic*>>& topicHolders() {
+  static std::map<TopicKey, QList<PrivateTopic*>> holders;
+  return holders;
+}
+
+}  // namespace
+
 void PrivateTopic::joinSized(const QString& topic, const QStringList& events, SizedEventHandler onEvent,
                              StatusHandler onStatus, std::optional<Replay> replay) {
   drop();
-  listeners_ = std::make_unique<QObject>();
+  request_ = Request{&client(), topic, events, std::move(onEvent), std::move(onStatus), replay};
+  QList<PrivateTopic*>& holders = topicHolders()[{request_->client, topic}];
+  if (!holders.isEmpty()) holders.last()->park();
+  holders.append(this);
+  open();
+}
 
+void PrivateTopic::open() {
+  if (!request_) return;
+  listeners_ = std::make_unique<QObject>();
   backend::ChannelOptions options;
   options.isPrivate = true;
   options.broadcastAck = false;
   options.broadcastSelf = false;
   options.presenceKey = QString();
   options.presenceEnabled = false;
-  if (replay) {
-    options.replaySinceMs = replay->sinceMs;
-    options.replayLimit = replay->limit;
+  if (request_->replay) {
+    options.replaySinceMs = request_->replay->sinceMs;
+    options.replayLimit = request_->replay->limit;
   }
-  backend::RealtimeChannel* channel = client().realtime().channel(topic, options);
-  for (const QString& event : events) {
+  backend::RealtimeChannel* channel = client().realtime().channel(request_->topic, options);
+  const SizedEventHandler onEvent = request_->onEvent;
+  for (const QString& event : request_->events) {
     channel->onSizedBroadcast(event, listeners_.get(), [onEvent, event](const QJsonObject& message, qsizetype bytes) {
       if (!onEvent) return;
       const QJsonValue payload = message.value(QStringLiteral("payload"));
@@ -54,20 +77,20 @@ void PrivateTopic::joinSized(const QString& topic, const QStringList& events, Si
     });
   }
   const QString prefix = logWhat_.isEmpty() ? QString() : logWhat_ + QStringLiteral(": ");
-  channel->subscribe(listeners_.get(),
-                     [onStatus, area = logArea_, prefix](backend::RealtimeStatus status, const QString& error) {
-                       if (status == backend::RealtimeStatus::Closed) return;
-                       if (status == backend::RealtimeStatus::Subscribed) {
-                         if (onStatus) onStatus(true);
-                         return;
-                       }
-                       log(area, prefix + backend::realtimeStatusName(status) + QLatin1Char(' ') + error);
-                       if (onStatus) onStatus(false);
-                     });
+  channel->subscribe(listeners_.get(), [onStatus = request_->onStatus, area = logArea_, prefix](
+                                           backend::RealtimeStatus status, const QString& error) {
+    if (status == backend::RealtimeStatus::Closed) return;
+    if (status == backend::RealtimeStatus::Subscribed) {
+      if (onStatus) onStatus(true);
+      return;
+    }
+    log(area, prefix + backend::realtimeStatusName(status) + QLatin1Char(' ') + error);
+    if (onStatus) onStatus(false);
+  });
   channel_ = channel;
 }
 
-void PrivateTopic::drop() {
+void PrivateTopic::park() {
   listeners_.reset();
   if (!channel_) return;
   QPointer<backend::RealtimeChannel> channel = channel_;
@@ -76,11 +99,40 @@ void PrivateTopic::drop() {
   (void)removed;
 }
 
+void PrivateTopic::release() {
+  if (!request_) return;
+  const TopicKey key{request_->client, request_->topic};
+  request_.reset();
+  const auto it = topicHolders().find(key);
+  if (it == topicHolders().end()) return;
+  QList<PrivateTopic*>& holders = it->second;
+  const bool held = !holders.isEmpty() && holders.last() == this;
+  holders.removeAll(this);
+  if (holders.isEmpty()) {
+    topicHolders().erase(it);
+    return;
+  }
+  // The one before takes the topic again, after this one's leave is on its way.
+  if (held) holders.last()->open();
+}
+
+void PrivateTopic::drop() {
+  park();
+  release();
+}
+
 QCoro::Task<> PrivateTopic::leave() {
   QPointer<backend::RealtimeChannel> channel = channel_;
   channel_ = nullptr;
   listeners_.reset();
-  if (channel) co_await client().realtime().removeChannel(channel);
+  if (!channel) {
+    release();
+    co_return;
+  }
+  // The leave goes out at once; the holder before this one joins after it.
+  QCoro::Task<> removed = client().realtime().removeChannel(channel);
+  release();
+  co_await std::move(removed);
 }
 
 }  // namespace qor

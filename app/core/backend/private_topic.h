@@ -22,6 +22,14 @@ namespace qor {
 // broadcasts not echoed, no presence; the backend's row rules decide who may
 // join. The race call feed, the deck channel, the live race and the team radio
 // all follow their topics through one of these.
+//
+// A connection holds a topic once: a second join of the same topic on it
+// closes the first on the server, and the first one's leave would end the
+// second's. So the holders of one topic on one client take turns: the newest
+// join holds the channel while the ones before it wait, and when it lets go
+// the one before it joins again (with its own replay, so it catches up on
+// what came meanwhile). A page left under another page of the same race
+// follows the race again as soon as the page above it goes.
 class PrivateTopic {
  public:
   // One broadcast: its event name, its "payload" object (the whole message
@@ -59,11 +67,27 @@ class PrivateTopic {
   void drop();
 
  private:
+  struct Request {
+    const backend::BackendClient* client = nullptr;  // whose connection, as the key of the topic's holders
+    QString topic;
+    QStringList events;
+    SizedEventHandler onEvent;
+    StatusHandler onStatus;
+    std::optional<Replay> replay;
+  };
+
   backend::BackendClient& client() const;
+  // Opens the channel of the kept request.
+  void open();
+  // Closes the held channel without forgetting the request (a newer holder takes the topic).
+  void park();
+  // Leaves the topic's turn; the holder before this one takes the channel again.
+  void release();
 
   backend::BackendClient* client_;
   QString logArea_;
   QString logWhat_;
+  std::optional<Request> request_;
   QPointer<backend::RealtimeChannel> channel_;
   // The handlers' context, replaced at every join.
   std::unique_ptr<QObject> listeners_;

@@ -97,6 +97,20 @@ void FeatureRegistry::addRecoveryStep(QString owner, Work step) {
   recovery_.append({std::move(owner), std::move(step)});
 }
 
+void FeatureRegistry::addBeforeSignOut(QString owner, Work step) {
+  beforeSignOut_.append({std::move(owner), std::move(step)});
+}
+
+QStringList FeatureRegistry::beforeSignOutOwners() const {
+  QStringList owners;
+  for (const Named& s : beforeSignOut_) owners << s.owner;
+  return owners;
+}
+
+QCoro::Task<> FeatureRegistry::runBeforeSignOut() const {
+  return runAll(beforeSignOut_, QStringLiteral("before sign-out"));
+}
+
 void FeatureRegistry::addProbeStep(QString owner, Work step) {
   probe_.append({std::move(owner), std::move(step)});
 }
@@ -162,6 +176,7 @@ FeatureRegistry::WarmUp FeatureRegistry::warmUpFor(const QString& path) const {
 void FeatureRegistry::clear() {
   resets_.clear();
   reloads_.clear();
+  beforeSignOut_.clear();
   recovery_.clear();
   probe_.clear();
   startup_.clear();

@@ -100,6 +100,13 @@ class FeatureRegistry {
   // Runs the hooks for `event`; a hook that throws is logged and the rest run.
   void runUserHooks(backend::AuthEvent event) const;
 
+  // Work that needs the session a user is about to end: a sign-out the user
+  // asks for (`signOutUser`) awaits these, in the order added, before the
+  // session goes. A failing step is logged and the next one runs.
+  void addBeforeSignOut(QString owner, Work step);
+  QStringList beforeSignOutOwners() const;
+  QCoro::Task<> runBeforeSignOut() const;
+
   // The steps of the connection-recovery pass, after the session refresh,
   // when the backend answers again. A failing step is logged and the next
   // one runs.
@@ -158,6 +165,7 @@ class FeatureRegistry {
 
   QList<Reset> resets_;
   QList<Reload> reloads_;
+  QList<Named> beforeSignOut_;
   QList<Named> recovery_;
   QList<Named> probe_;
   QList<Contribution> startup_;

@@ -1,5 +1,6 @@
 #include "app/core/routing/placeholder_page.h"
 
+#include "app/core/account/sign_out.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/shell/shell_nav_tables.h"
 #include "app/core/backend/supabase_service.h"
@@ -107,7 +108,7 @@ void PlaceholderPage::signOut() {
 QCoro::Task<> PlaceholderPage::runSignOut(QPointer<PlaceholderPage> self) {
   std::exception_ptr failure;
   if (SupabaseService::isInitialized() && SupabaseService::isAuthenticated())
-    failure = (co_await settle(SupabaseService::client().auth().signOut())).failure;
+    failure = (co_await settle(signOutUser())).failure;
   if (!self) co_return;
   self->signingOut_ = false;
   self->signOut_->setEnabled(true);

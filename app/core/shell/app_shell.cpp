@@ -357,7 +357,10 @@ void AppShell::goNow(const QString& route) {
     shell_->router().go(route);
     return;
   }
-  shell_->goBranch(index, index == shell_->currentIndex() || staleDetail(index));
+  // Home always opens the home page: a race day or briefing opened from it
+  // stays behind, and the home offers its way back there again.
+  const bool firstPage = isHomeRoute(route) || index == shell_->currentIndex() || staleDetail(index);
+  shell_->goBranch(index, firstPage);
 }
 
 void AppShell::switchMode(AppMode mode) {

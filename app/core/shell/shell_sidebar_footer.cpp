@@ -1,5 +1,6 @@
 #include "app/core/shell/shell_sidebar_footer.h"
 
+#include "app/core/account/sign_out.h"
 #include "app/core/shell/admin_tabs.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
@@ -128,7 +129,7 @@ QWidget* menuDivider() {
 // failed sign-out keeps the user where they are (the error is only logged).
 QCoro::Task<> signOutThenLogin(QPointer<ShellSidebarFooter> footer, ShellActions actions) {
   try {
-    co_await SupabaseService::client().auth().signOut();
+    co_await signOutUser();
   } catch (const std::exception& e) {
     log("Shell", QStringLiteral("sign-out failed: %1").arg(QString::fromUtf8(e.what())));
     co_return;

@@ -67,7 +67,7 @@ const QList<ReleaseNote>& releaseNotes() {
          {"Fixed sign-in on the desktop app \u2014 the verification step no longer blocks logging in.",
           "Password reset now uses a 6-digit code emailed to you (enter it right in the app), instead of a link "
           "that didn't open.",
-          "New: change your password from Settings \u2192 Security while signed in."},
+          "New: change your password from Settings \u2192 Change Password while signed in."},
          std::nullopt},
         {"0.2.1",
          "Live team chat, richer messages & a real Data Hub",

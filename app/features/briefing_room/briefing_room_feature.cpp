@@ -1,5 +1,7 @@
 #include "app/core/audio/loop_player.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/feature/feature_registry.h"
+#include "app/features/briefing_room/live/briefing_live_controller.h"
 #include "app/features/briefing_room/room/briefing_room_screen.h"
 #include "app/features/briefing_room/scene/bus_plates.h"
 #include "app/features/briefing_room/scene/fn_ambience_player.h"
@@ -36,6 +38,12 @@ QCoro::Task<> wireBusPlayer() {
   co_return;
 }
 
+// The signed-in user's live briefings in this app, left while the session holds.
+QCoro::Task<> leaveLiveBriefings() {
+  const std::optional<QString> user = SupabaseService::currentUserId();
+  if (user) co_await BriefingLiveController::leaveAll(*user);
+}
+
 }  // namespace
 
 void installBriefingRoomFeature(FeatureRegistry& registry) {
@@ -48,6 +56,9 @@ void installBriefingRoomFeature(FeatureRegistry& registry) {
                                   request.text(QStringLiteral("id")).value_or(QString()));
   });
   registry.addStartup(StartupStep::soundPlayers, QStringLiteral("briefing"), [] { return wireBusPlayer(); });
+  // A user who signs out from a live briefing leaves it first, while the
+  // session can still lower the hand, free the seat and leave the channel.
+  registry.addBeforeSignOut(QStringLiteral("live briefing"), [] { return leaveLiveBriefings(); });
 }
 
 }  // namespace qor

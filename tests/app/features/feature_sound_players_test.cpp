@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "app/core/audio/audio_player.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/features/briefing_room/scene/bus_ambience.h"
@@ -96,7 +98,10 @@ class HeldEndPlayer : public SilentAudioPlayer {
   explicit HeldEndPlayer(QStringList* asked) : asked_(asked) {}
   QCoro::Task<> play(QString asset, double volume) override {
     asked_->append(asset);
-    end_ = Completer<>();
+    // As the real player does: starting a clip ends the one before, so
+    // nobody is left waiting for an end that will never come.
+    Completer<> before = std::exchange(end_, Completer<>());
+    before.complete();
     return SilentAudioPlayer::play(std::move(asset), volume);
   }
   QCoro::Task<> stop() override {

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QSet>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -184,6 +185,28 @@ constexpr char kDissolve[] = "team.dissolve";
 constexpr char kResetLook[] = "team.reset_identity";
 constexpr char kSettle[] = "sponsor.settle";
 constexpr char kSeed[] = "economy.seed_credits";
+
+// The league's "support" role given or taken away, as the admin sheet then reads it.
+FakeReply setSupportRole(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  FakeReply reply = loggedChange<kSupportRole>(b, args, request);
+  if (reply.status != 200) return reply;
+  const QString rider = text(args, "p_rider");
+  QJsonArray rows;
+  for (const QJsonValue& v : b.table(s("rider_roles"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "rider_id") == rider && text(r, "role") == u"support" && text(r, "scope_type") == u"league") continue;
+    rows.append(r);
+  }
+  if (args.value(u"p_on").toBool())
+    rows.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                            {"rider_id", rider},
+                            {"role", "support"},
+                            {"scope_type", "league"},
+                            {"scope_id", QJsonValue::Null},
+                            {"granted_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}});
+  b.setTable(s("rider_roles"), rows);
+  return reply;
+}
 
 FakeReply setMaintenance(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
   FakeReply reply = loggedChange<kMaintenance>(b, args, request);
@@ -526,7 +549,7 @@ void installFakeAdminConsole(FakeBackend& backend) {
   backend.installProcedure("fn_admin_call_keys", &adminCallKeys);
   backend.installProcedure("fn_admin_revoke_call_key", &revokeCallKey);
   backend.installProcedure("fn_admin_nudge_zwift_ids", &nudgeZwiftIds);
-  backend.installProcedure("fn_admin_set_support_role", &loggedChange<kSupportRole>);
+  backend.installProcedure("fn_admin_set_support_role", &setSupportRole);
   backend.installProcedure("fn_admin_dissolve_team", &loggedChange<kDissolve>);
   backend.installProcedure("fn_admin_reset_team_identity", &loggedChange<kResetLook>);
   backend.installProcedure("fn_admin_settle_sponsors", &loggedChange<kSettle>);

@@ -23,7 +23,9 @@ class FakeBackend;
 //   "fn_admin_set_support_role", "fn_admin_dissolve_team",
 //   "fn_admin_reset_team_identity", "fn_admin_settle_sponsors" and
 //   "fn_admin_seed_credits". Every change needs a non-blank p_reason (22023)
-//   and is written to the admin log with it.
+//   and is written to the admin log with it. "fn_admin_set_support_role"
+//   also gives or takes away the rider's league-scope "support" row of
+//   "rider_roles".
 // - "fn_admin_app_flags" (league admins) over "app_flags" (key, enabled,
 //   note, updated_at, changed_by); "fn_admin_set_app_flag" writes a row.
 // - "fn_admin_jobs_health" (league staff) over "admin_jobs"; run now (a

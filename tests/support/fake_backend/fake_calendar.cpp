@@ -221,6 +221,23 @@ std::optional<QJsonObject> fakeTeamOf(const FakeBackend& backend, const QString&
   return std::nullopt;
 }
 
+FakeCalendarWindow fakeCalendarWindow(FakeBackend& backend, const QString& userId, const QDateTime& from,
+                                      const QDateTime& to) {
+  const QJsonObject args{{QStringLiteral("p_from"), from.toUTC().toString(Qt::ISODateWithMs)},
+                         {QStringLiteral("p_to"), to.toUTC().toString(Qt::ISODateWithMs)}};
+  const auto answer = [&](const QString& procedure) {
+    const FakeRpcHandler handler = backend.rpc().handler(procedure);
+    if (!handler) return QJsonObject();
+    FakeRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/rest/v1/rpc/") + procedure;
+    request.userId = userId;
+    const FakeReply reply = handler(args, request);
+    return reply.status == 200 ? fakeParseJson(reply.body).toObject() : QJsonObject();
+  };
+  return FakeCalendarWindow{answer(QStringLiteral("fn_stage_cards")), answer(QStringLiteral("fn_team_calendar"))};
+}
+
 void installFakeCalendar(FakeBackend& backend) {
   backend.rest().setPrimaryKey(kRsvps, {QStringLiteral("event_id"), QStringLiteral("rider_id")});
   backend.installProcedure("fn_team_calendar", &teamCalendar);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
@@ -33,5 +34,18 @@ std::optional<QJsonObject> fakeTeamOf(const FakeBackend& backend, const QString&
 //   42501 "only staff can add events"; an unknown event P0002; an empty title
 //   or an end not after the start 22023.
 void installFakeCalendar(FakeBackend& backend);
+
+// The calendar of `userId` for [from, to) as the backend answers him: the
+// league's stage cards ("fn_stage_cards") and his team's calendar
+// ("fn_team_calendar", ZRL rounds included), each the answer his own call
+// with that window gets (an empty object for a procedure the backend lacks
+// or refuses). The calendar feed is written from these, the same answers the
+// app's calendar and its export read.
+struct FakeCalendarWindow {
+  QJsonObject stageCards;
+  QJsonObject teamCalendar;
+};
+FakeCalendarWindow fakeCalendarWindow(FakeBackend& backend, const QString& userId, const QDateTime& from,
+                                      const QDateTime& to);
 
 }  // namespace qor::test

@@ -10,6 +10,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace qor::test {
@@ -41,42 +43,90 @@ struct FeedEvent {
   QDateTime end;
   QString uid;
   QString summary;
-  QString location;
-  QString description;
+  std::optional<QString> location;
+  std::optional<QString> description;
 };
 
-// The feed of the token's owner: the league's published stages that are not
-// cancelled and the events of the owner's team, as a calendar program reads
-// it (CRLF lines).
-QByteArray feedFor(const FakeBackend& backend, const QString& riderId) {
+std::optional<QString> optText(const QJsonObject& row, const char* key) {
+  const QJsonValue value = row.value(QLatin1StringView(key));
+  return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+// A race's length on the calendar: 45 minutes, or its distance at 40 km/h
+// rounded up to a quarter hour when that is longer.
+qint64 raceSeconds(const QJsonValue& distanceKm) {
+  constexpr qint64 least = 45 * 60;
+  const double km = distanceKm.toDouble();
+  if (!distanceKm.isDouble() || !std::isfinite(km) || km <= 0) return least;
+  return std::max(least, qint64(std::ceil(km / 40.0 * 60.0 / 15.0)) * 15 * 60);
+}
+
+QString cardTitle(const QJsonObject& card) {
+  const QString name = textOf(card, "name").trimmed().isEmpty() ? QStringLiteral("Stage") : textOf(card, "name").trimmed();
+  if (textOf(card, "kind") != u"stage") return QStringLiteral("Weekday race \u00b7 ") + name;
+  if (!card.value(QStringLiteral("stage_number")).isDouble()) return name;
+  return QStringLiteral("Stage ") + QString::number(card.value(QStringLiteral("stage_number")).toInteger()) +
+         QStringLiteral(" \u00b7 ") + name;
+}
+
+// The feed of the token's owner, for the window a calendar program keeps
+// (the last 30 days and the next six months), as a calendar program reads it
+// (CRLF lines). Its events are the ones the app's calendar shows and its
+// export writes, from the same answers: every stage card (a stage called off
+// marked so), the line-up deadline of each of his own stages still taking
+// line-ups, and his team's events and ZRL rounds.
+QByteArray feedFor(FakeBackend& backend, const QString& riderId) {
+  const QDateTime now = instantOf(fakeDatabaseTimeNow());
+  const QDateTime from = QDateTime(now.date().addDays(-30), QTime(0, 0), Qt::UTC);
+  const QDateTime to = now.addDays(183);
+  const FakeCalendarWindow window = fakeCalendarWindow(backend, riderId, from, to);
   std::vector<FeedEvent> events;
-  for (const QJsonValue& v : backend.table(QStringLiteral("stages"))) {
-    const QJsonObject stage = v.toObject();
-    const QDateTime start = instantOf(stage.value(QStringLiteral("race_date")));
-    if (!start.isValid() || !stage.value(QStringLiteral("cancelled_at")).isNull() ||
-        stage.value(QStringLiteral("published_at")).isNull())
-      continue;
-    const QString number = QString::number(stage.value(QStringLiteral("stage_number")).toInt());
-    events.push_back(FeedEvent{start, start.addSecs(3600), textOf(stage, "id"),
-                               QStringLiteral("Stage ") + number + QStringLiteral(": ") + textOf(stage, "name"),
-                               textOf(stage, "world"), {}});
+  const QJsonArray cards = window.stageCards.value(QStringLiteral("cards")).toArray();
+  for (const QJsonValue& v : cards) {
+    const QJsonObject card = v.toObject();
+    const QDateTime start = instantOf(card.value(QStringLiteral("starts_at")));
+    if (!card.value(QStringLiteral("id")).isString() || !start.isValid()) continue;
+    const bool stage = textOf(card, "kind") == u"stage";
+    const bool cancelled = textOf(card, "state") == u"cancelled";
+    QStringList where;
+    for (const char* key : {"world", "route_name"})
+      if (!textOf(card, key).trimmed().isEmpty()) where << textOf(card, key);
+    FeedEvent e{start, start.addSecs(raceSeconds(card.value(QStringLiteral("distance_km")))),
+                (stage ? QStringLiteral("stage_") : QStringLiteral("race_")) + textOf(card, "id"),
+                (cancelled ? QStringLiteral("Cancelled: ") : QString()) + cardTitle(card),
+                where.join(QStringLiteral(" \u00b7 ")), std::nullopt};
+    if (cancelled && !textOf(card, "cancel_reason").trimmed().isEmpty())
+      e.description = textOf(card, "cancel_reason").trimmed();
+    events.push_back(e);
   }
-  if (const std::optional<QJsonObject> team = fakeTeamOf(backend, riderId)) {
-    const QString teamId = textOf(*team, "id");
-    for (const QJsonValue& v : backend.table(QStringLiteral("team_events"))) {
-      const QJsonObject event = v.toObject();
-      if (textOf(event, "team_id") != teamId) continue;
-      const QDateTime start = instantOf(event.value(QStringLiteral("starts_at")));
-      if (!start.isValid()) continue;
-      events.push_back(FeedEvent{start, instantOf(event.value(QStringLiteral("ends_at"))), textOf(event, "id"),
-                                 textOf(event, "title"), textOf(event, "location"), textOf(event, "description")});
-    }
+  for (const QJsonValue& v : cards) {
+    const QJsonObject card = v.toObject();
+    const QDateTime deadline = instantOf(card.value(QStringLiteral("lineup_deadline")));
+    const QString state = textOf(card, "state");
+    const bool open = state.isEmpty() || state == u"upcoming" || state == u"lineup_open";
+    if (textOf(card, "kind") != u"stage" || card.value(QStringLiteral("mine")) != QJsonValue(true) || !open ||
+        !deadline.isValid() || deadline < from || deadline >= to || !card.value(QStringLiteral("id")).isString())
+      continue;
+    const QJsonValue number = card.value(QStringLiteral("stage_number"));
+    events.push_back(FeedEvent{deadline, deadline.addSecs(900), QStringLiteral("deadline_") + textOf(card, "id"),
+                               QStringLiteral("Line-ups close \u00b7 ") +
+                                   (number.isDouble() ? QStringLiteral("Stage ") + QString::number(number.toInteger())
+                                                      : textOf(card, "name")),
+                               std::nullopt, std::nullopt});
+  }
+  for (const QJsonValue& v : window.teamCalendar.value(QStringLiteral("events")).toArray()) {
+    const QJsonObject event = v.toObject();
+    const QDateTime start = instantOf(event.value(QStringLiteral("starts_at")));
+    if (!event.value(QStringLiteral("id")).isString() || !start.isValid()) continue;
+    const QString title = textOf(event, "title").trimmed();
+    events.push_back(FeedEvent{start, instantOf(event.value(QStringLiteral("ends_at"))), textOf(event, "id"),
+                               title.isEmpty() ? QStringLiteral("Team event") : title, optText(event, "location"),
+                               optText(event, "description")});
   }
   std::stable_sort(events.begin(), events.end(), [](const FeedEvent& a, const FeedEvent& b) { return a.start < b.start; });
   const auto stamp = [](const QDateTime& at) -> QString {
     return at.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss")) + QLatin1Char('Z');
   };
-  const QDateTime now = instantOf(fakeDatabaseTimeNow());
   QStringList lines = {QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0"),
                        QStringLiteral("PRODID:-//QOR//Calendar feed//EN"), QStringLiteral("CALSCALE:GREGORIAN"),
                        QStringLiteral("METHOD:PUBLISH"), QStringLiteral("X-WR-CALNAME:Qorvane Dizuro")};
@@ -86,8 +136,8 @@ QByteArray feedFor(const FakeBackend& backend, const QString& riderId) {
           << QStringLiteral("DTSTART:") + stamp(e.start);
     if (e.end.isValid()) lines << QStringLiteral("DTEND:") + stamp(e.end);
     lines << QStringLiteral("SUMMARY:") + escaped(e.summary);
-    if (!e.location.isEmpty()) lines << QStringLiteral("LOCATION:") + escaped(e.location);
-    if (!e.description.isEmpty()) lines << QStringLiteral("DESCRIPTION:") + escaped(e.description);
+    if (e.location) lines << QStringLiteral("LOCATION:") + escaped(*e.location);
+    if (e.description) lines << QStringLiteral("DESCRIPTION:") + escaped(*e.description);
     lines << QStringLiteral("END:VEVENT");
   }
   lines << QStringLiteral("END:VCALENDAR");

@@ -358,7 +358,9 @@ QList<QJsonObject> fakeConversationMailRows(const FakeBackend& backend, const QS
     row.insert(s("category"), s("chat"));
     row.insert(s("kind_tag"), s("chat"));
     row.insert(s("sender"), QJsonObject{{s("kind"), s("rider")}, {s("id"), other}, {s("name"), name}});
-    row.insert(s("subject"), name);
+    // The row's second line is its subject: the newest message, as a chat
+    // list shows it (the sender's name stands on the first line already).
+    row.insert(s("subject"), preview.isEmpty() ? s("No messages yet") : preview);
     row.insert(s("preview"), preview);
     row.insert(s("event_at"), last ? last->value(s("created_at")) : c->value(s("created_at")));
     row.insert(s("unread"), unread);

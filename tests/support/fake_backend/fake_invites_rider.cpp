@@ -131,8 +131,12 @@ QJsonObject preview(const Found& f) {
 }
 
 // Why the rider cannot join the team now; none when nothing stands in the way.
+// The rider's own pending application elsewhere comes last: the invite page
+// offers to withdraw it, which only helps when nothing else refuses.
 std::optional<QString> refusal(FakeBackend& backend, const QJsonObject& team, const QString& riderId) {
   const QString teamId = text(team, "id");
+  const auto rider = rowWhere(backend, QStringLiteral("riders"), "id", riderId);
+  if (rider && isSet(*rider, "banned_at")) return QStringLiteral("banned");
   if (blocked(backend, teamId, riderId)) return QStringLiteral("blocked");
   const std::optional<QJsonObject> row = currentRow(backend, riderId);
   if (row && text(*row, "team_id") == teamId) return QStringLiteral("already_member");
@@ -142,11 +146,10 @@ std::optional<QString> refusal(FakeBackend& backend, const QJsonObject& team, co
     if (current && leagueStatus(*current)) return QStringLiteral("on_a_team");
   }
   if (leagueStatus(team)) {
+    if (!rider || !isSet(*rider, "zwift_id")) return QStringLiteral("no_zwift_id");
     for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
       if (text(v.toObject(), "rider_id") == riderId && text(v.toObject(), "status") == u"pending")
         return QStringLiteral("pending_application");
-    const auto rider = rowWhere(backend, QStringLiteral("riders"), "id", riderId);
-    if (!rider || !isSet(*rider, "zwift_id")) return QStringLiteral("no_zwift_id");
   }
   return std::nullopt;
 }
@@ -245,12 +248,17 @@ bool asksRider(FakeBackend& backend, const QJsonObject& row, const QString& ride
          qint64(rider->value("zwift_id").toDouble()) == qint64(row.value("zwift_id").toDouble());
 }
 
+// Whether the rider owns a team that is not dissolved.
+bool ownsATeam(FakeBackend& backend, const QString& riderId) {
+  for (const QJsonValue& v : backend.table(QStringLiteral("teams")))
+    if (text(v.toObject(), "owner_id") == riderId && !isSet(v.toObject(), "dissolved_at")) return true;
+  return false;
+}
+
 FakeReply myAsks(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (auto no = refused("fn_my_invite_asks", args, request, {})) return *no;
   // A team's owner rides for the team he founded: no other club asks him over.
-  for (const QJsonValue& v : backend.table(QStringLiteral("teams")))
-    if (text(v.toObject(), "owner_id") == request.userId && !isSet(v.toObject(), "dissolved_at"))
-      return FakeReply::json(QJsonArray());
+  if (ownsATeam(backend, request.userId)) return FakeReply::json(QJsonArray());
   QList<QJsonObject> rows;
   for (const QJsonValue& v : backend.table(QStringLiteral("team_expected"))) {
     const QJsonObject row = v.toObject();
@@ -291,6 +299,8 @@ FakeReply myAsks(FakeBackend& backend, const QJsonObject& args, const FakeReques
 
 FakeReply answerAsk(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (auto no = refused("fn_answer_invite_ask", args, request, {"p_expected", "p_accept"})) return *no;
+  // A founder's asks ended with the founding (he is listed none): an answer to one finds nothing.
+  if (ownsATeam(backend, request.userId)) return FakeReply::json(QJsonObject{{"outcome", "invalid"}});
   const QJsonValue id = args.value("p_expected");
   const auto row = rowWhere(backend, QStringLiteral("team_expected"), "id", id);
   if (!row || !asksRider(backend, *row, request.userId) || text(*row, "status") != u"invited")

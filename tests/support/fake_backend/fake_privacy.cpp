@@ -6,6 +6,7 @@
 #include "tests/support/fake_backend/fake_rest.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -161,6 +162,37 @@ struct ExportRunner {
   FakeBackend* backend = nullptr;
   std::vector<TimerHandle> timers;
   QSet<QString> running;
+  // Each finished export's file, made once when it finished (the hosted
+  // backend writes it to storage then), so a later change to the rider's
+  // rows does not change a file already listed with its size.
+  QHash<QString, QByteArray> files;
+
+  // Makes a finished job's file and writes its size into the job's row. The
+  // file lists the rider's jobs, this one with its size, so the size is
+  // written until the file it makes is as long as it says.
+  QJsonObject measure(const QString& id) {
+    QJsonArray rows = backend->table(kJobs);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      QJsonObject row = rows[i].toObject();
+      if (text(row, "id") != id) continue;
+      QByteArray file;
+      for (int round = 0; round < 8; ++round) {
+        file = exportFile(*backend, row);
+        if (row.value(u"byte_size") == QJsonValue(double(file.size()))) break;
+        row.insert(s("byte_size"), double(file.size()));
+        rows[i] = row;
+        backend->setTable(kJobs, rows);
+      }
+      files.insert(id, file);
+      return row;
+    }
+    return {};
+  }
+  // The file of a finished job, made now when it was never made.
+  QByteArray fileOf(const QString& id) {
+    if (!files.contains(id)) measure(id);
+    return files.value(id);
+  }
 
   void change(const QString& id, const std::function<void(QJsonObject&)>& edit) {
     QJsonArray rows = backend->table(kJobs);
@@ -176,6 +208,28 @@ struct ExportRunner {
     }
   }
 
+  // The last step: the job is ready, with its link and the size of its file,
+  // in one row change.
+  void finish(const QString& id) {
+    QJsonArray rows = backend->table(kJobs);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      QJsonObject row = rows[i].toObject();
+      if (text(row, "id") != id) continue;
+      const QString status = text(row, "status");
+      if (status != u"pending" && status != u"processing") return;
+      const QJsonObject old = row;
+      const QDateTime at = nowUtc();
+      row.insert(s("status"), s("ready"));
+      row.insert(s("completed_at"), stamp(at));
+      row.insert(s("download_url"), exportAddress(*backend, id));
+      row.insert(s("expires_at"), stamp(at.addDays(7)));
+      rows[i] = row;
+      backend->setTable(kJobs, rows);
+      backend->realtime().emitRowChange(s("public"), kJobs, s("UPDATE"), measure(id), old);
+      return;
+    }
+  }
+
   void run(const QString& id) {
     if (running.contains(id)) return;
     running.insert(id);
@@ -185,17 +239,7 @@ struct ExportRunner {
       });
     }));
     timers.push_back(clock().singleShot(std::chrono::seconds(5), [this, id] {
-      const QString address = exportAddress(*backend, id);
-      change(id, [address](QJsonObject& row) {
-        const QString status = text(row, "status");
-        if (status != u"pending" && status != u"processing") return;
-        const QDateTime at = nowUtc();
-        row.insert(s("status"), s("ready"));
-        row.insert(s("completed_at"), stamp(at));
-        row.insert(s("download_url"), address);
-        row.insert(s("expires_at"), stamp(at.addDays(7)));
-        row.insert(s("byte_size"), 2621440);
-      });
+      finish(id);
       running.remove(id);
     }));
   }
@@ -236,6 +280,13 @@ void installFakePrivacy(FakeBackend& backend) {
                       moved = true;
                     }
                     if (moved) b->setTable(kJobs, rows);
+                    // A finished job of the seed states no size: its file is made, and measured, here.
+                    for (const QJsonValue& v : b->table(kJobs)) {
+                      const QJsonObject row = v.toObject();
+                      const QString status = text(row, "status");
+                      if ((status == u"ready" || status == u"expired") && !runner->files.contains(text(row, "id")))
+                        runner->measure(text(row, "id"));
+                    }
                     const QList<QJsonObject> own = rowsOf(*b, kJobs, "rider_id", request.userId);
                     // A seeded job still running finishes once its rider looks.
                     for (const QJsonObject& row : own)
@@ -245,7 +296,7 @@ void installFakePrivacy(FakeBackend& backend) {
                   });
   // The export file at its signed address: the token is the credential (a
   // browser sends no session), and only a ready, unexpired job has a file.
-  backend.onRoute("GET", kExportFiles, [b](const FakeRequest& request) -> std::optional<FakeReply> {
+  backend.onRoute("GET", kExportFiles, [b, runner](const FakeRequest& request) -> std::optional<FakeReply> {
     QString name = request.path.mid(kExportFiles.size());
     if (!name.endsWith(u".zip")) return FakeReply::storageError(s("404"), s("not_found"), s("not_found"), s("Object not found"), 404);
     name.chop(4);
@@ -255,7 +306,7 @@ void installFakePrivacy(FakeBackend& backend) {
     const QDateTime expires = QDateTime::fromString(text(job, "expires_at"), Qt::ISODateWithMs);
     if (text(job, "status") != u"ready" || (expires.isValid() && expires <= nowUtc()))
       return FakeReply::storageError(s("400"), s("InvalidJWT"), s("Unauthorized"), s("\"exp\" claim timestamp check failed"));
-    FakeReply reply = FakeReply::text(exportFile(*b, job), 200, "application/zip");
+    FakeReply reply = FakeReply::text(runner->fileOf(name), 200, "application/zip");
     reply.setHeader("Content-Disposition",
                     QByteArray(QByteArray("attachment; filename=\"qorvane-data-export-") + name.toUtf8() + ".zip\""));
     return reply;

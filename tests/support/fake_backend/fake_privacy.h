@@ -20,6 +20,9 @@ class FakeBackend;
 //   with a link on "exports.demo.qorvane.test" is moved there when read), where a GET without a session answers the
 //   zip of the rider's privacy rows as an attachment; a wrong token, or a
 //   job that is not ready or has expired, is refused as storage refuses.
+//   The file is made once, when the job finishes (a finished job of the seed,
+//   which states no size, when the jobs are first read), and the job's
+//   "byte_size" is that file's length.
 // - "consent_log" (user_id, consent_type, version, granted, granted_at,
 //   revoked_at): own rows only. "fn_consent_required" (p_terms_version,
 //   p_privacy_version) is true while the rider lacks an active "terms" row of

@@ -1,5 +1,6 @@
 #include "tests/support/fake_backend/fake_roster.h"
 
+#include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 
 #include <cmath>
@@ -383,13 +384,22 @@ FakeReply decideReleaseRequest(FakeBackend& b, const QJsonObject& args, const Fa
   return closeRequest(b, text(row, "id"), QStringLiteral("released"));
 }
 
+// Whether the line-up of the stage `stageId` has locked: its stored line-up
+// deadline has come.
+bool lineupLocked(FakeBackend& b, const QString& stageId) {
+  const QJsonObject stage = rowWhere(b.table(QStringLiteral("stages")), "id", stageId);
+  const QDateTime deadline = QDateTime::fromString(text(stage, "lineup_deadline"), Qt::ISODateWithMs);
+  return deadline.isValid() && deadline <= qor::clock().nowDateTime();
+}
+
 FakeReply todayItems(FakeBackend& b, const QJsonObject&, const FakeRequest& request) {
   QJsonArray items;
   for (const QJsonValue& v : b.table(QStringLiteral("today_items"))) {
     QJsonObject r = v.toObject();
     if (text(r, "rider_id") != request.userId || r.value(u"snoozed").toBool()) continue;
-    r.remove(QStringLiteral("rider_id"));
-    r.remove(QStringLiteral("snoozed"));
+    // A line-up's item stands only while that line-up can still change.
+    if (r.contains(u"lineup_stage_id") && lineupLocked(b, text(r, "lineup_stage_id"))) continue;
+    for (const char* hidden : {"rider_id", "snoozed", "lineup_stage_id"}) r.remove(QLatin1StringView(hidden));
     items.append(r);
   }
   return FakeReply::json(items);

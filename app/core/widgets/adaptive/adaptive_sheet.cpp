@@ -4,12 +4,12 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_fit_scroll_area.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QPainter>
-#include <QScrollArea>
 
 #include <algorithm>
 
@@ -23,23 +23,6 @@ QorModal::Options sheetOptions(bool bottom) {
   options.outlined = true;
   return options;
 }
-
-// The sheet's own scrolling body: its size hint is its content's, so a
-// content that grows (loaded after the sheet opened) asks the sheet's layout
-// again rather than staying at the height it opened with.
-class SheetScroll : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-  // The whole content's, not a scroll area's usual cap of a few dozen lines:
-  // the sheet takes what the content needs and the window allows.
-  QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-    return QScrollArea::eventFilter(watched, event);
-  }
-};
 
 class DragHandle : public QWidget {
  public:
@@ -113,13 +96,10 @@ QWidget* AdaptiveSheet::frame(QWidget* content) {
   }
   if (content) {
     if (options_.scrollable) {
-      auto* scroll = new SheetScroll;
-      scroll->setFrameShape(QFrame::NoFrame);
-      scroll->setWidgetResizable(true);
-      scroll->setWidget(content);
-      scroll->viewport()->setAutoFillBackground(false);
-      content->setAutoFillBackground(false);
-      items.push_back(grow(scroll, 1));
+      // Its size hint is its content's, so a content that grows (loaded
+      // after the sheet opened) asks the sheet's layout again rather than
+      // staying at the height it opened with.
+      items.push_back(grow(new QorFitScrollArea(content), 1));
     } else {
       items.push_back(grow(content, 1));
     }

@@ -113,11 +113,13 @@ void OverlayStack::followRouter() {
 }
 
 bool OverlayStack::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_) {
-    if (event->type() == QEvent::Resize)
-      for (QorModal* layer : layers()) layer->setGeometry(window_->rect());
+  if (watched == window_ && event->type() == QEvent::Resize) {
+    for (QorModal* layer : layers()) layer->setGeometry(window_->rect());
     return false;
   }
+  // A key that reaches the window itself found no focus at all (the control
+  // that had it went with a rebuild, or a dialog closed without handing it
+  // back): the topmost layer takes it as it would from inside.
   if (event->type() != QEvent::KeyPress) return false;
   auto* target = qobject_cast<QWidget*>(watched);
   if (!target || target->window() != window_) return false;

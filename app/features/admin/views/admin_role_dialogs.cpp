@@ -8,6 +8,7 @@
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"
 #include "app/core/widgets/qor_drop_down.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/admin/services/league_role_edit.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -141,8 +143,10 @@ QWidget* buildBanDialog(QorModal& modal) {
   reason->setAccessibleName(QStringLiteral("Reason for ban"));
   auto* release = new QCheckBox(QStringLiteral("Also release from the roster"));
   release->setObjectName(QStringLiteral("ban-release-roster"));
-  auto* releaseNote = adminLine(QStringLiteral("Ends the contract. A team the rider owns needs a transfer or a dissolve."),
-                                QorType::font(12), &QorColors::textMuted, QStringLiteral("ban-release-note"));
+  // The note wraps under its box: the dialog is as narrow as its title asks.
+  QLabel* releaseNote =
+      qorFlowLabel(QStringLiteral("Ends the contract. A team the rider owns needs a transfer or a dissolve."),
+                   QorTextStyle{QorType::font(12), QorColors::textMuted(), {}}, QStringLiteral("ban-release-note"));
   QPointer<QorModal> layer(&modal);
   auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("ban-cancel"), QorButtonKind::text);
   QObject::connect(cancel, &QPushButton::clicked, body, [layer] {

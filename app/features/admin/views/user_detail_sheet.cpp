@@ -84,6 +84,12 @@ bool UserDetailSheet::adminFlag() const {
   return c && c->isLeagueAdmin;
 }
 
+bool UserDetailSheet::holdsSupportRole() const {
+  for (const QJsonObject& r : roles_)
+    if (r.value(u"role").toString() == u"support" && r.value(u"scope_type").toString() == u"league") return true;
+  return false;
+}
+
 std::optional<qint64> UserDetailSheet::zwiftId() const {
   if (!profile_) return std::nullopt;
   const QJsonValue v = profile_->value(u"zwift_id");
@@ -326,12 +332,14 @@ QWidget* UserDetailSheet::accountSection() {
     flowButton(QStringLiteral("Assist: do something for them"), QStringLiteral("user-assist-btn"),
                QorButtonKind::outlined, QorButtonTone::accent, assist);
   if (adminFlag()) {
-    if (flows.supportRole) {
+    // The one that applies: a rider without the league's support role is
+    // offered it, one who holds it can have it taken away.
+    if (flows.supportRole && !holdsSupportRole())
       flowButton(QStringLiteral("Give support role"), QStringLiteral("user-support-role-on"), QorButtonKind::outlined,
                  QorButtonTone::accent, supportOn);
+    if (flows.supportRole && holdsSupportRole())
       flowButton(QStringLiteral("Take support role away"), QStringLiteral("user-support-role-off"),
                  QorButtonKind::text, QorButtonTone::accent, supportOff);
-    }
     if (flows.mergeRider && !own)
       flowButton(QStringLiteral("Merge into another account"), QStringLiteral("user-merge-btn"),
                  QorButtonKind::outlined, QorButtonTone::accent, merge);
@@ -535,7 +543,11 @@ QCoro::Task<> UserDetailSheet::consoleFlow(QPointer<UserDetailSheet> self, int w
         break;
       case supportOn:
       case supportOff:
-        if (flows.supportRole) co_await flows.supportRole(context, id, name, which == supportOn);
+        if (flows.supportRole) {
+          const bool done = co_await flows.supportRole(context, id, name, which == supportOn);
+          // Read again, the sheet shows the role and the one action that now applies.
+          if (done && self) co_await self->reload();
+        }
         break;
       case merge:
         if (flows.mergeRider) co_await flows.mergeRider(context, id, name);

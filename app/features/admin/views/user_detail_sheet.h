@@ -62,6 +62,8 @@ class UserDetailSheet : public AdminDetailSheet {
   // Whether the profile read last holds a ban ("banned_at" set).
   bool bannedNow() const;
   std::optional<qint64> zwiftId() const;
+  // Whether the rider holds the league's "support" role.
+  bool holdsSupportRole() const;
 
   AdminUserRow row_;
   std::optional<QJsonObject> profile_;

@@ -3,6 +3,7 @@
 #include "app/core/shell/prefetch_on_hover.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_fit_scroll_area.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/tap_target.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -152,12 +152,11 @@ AdminSearchSheet::AdminSearchSheet(QList<AdminSearchRider> riders, QList<AdminTe
   results_ = new QVBoxLayout(resultsHost);
   results_->setContentsMargins(0, 0, 0, 0);
   results_->setSpacing(0);
-  auto* scroll = new QScrollArea;
+  // As tall as the results, up to 60 % of the screen: a plain scroll area
+  // keeps the height of the empty list it opened with, one row high.
+  auto* scroll = new QorFitScrollArea(resultsHost);
   scroll->setObjectName(QStringLiteral("admin-search-results"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(resultsHost);
   const QScreen* screen = QGuiApplication::primaryScreen();
   scroll->setMaximumHeight(screen ? int(screen->availableGeometry().height() * 0.6) : 480);
   Column{padding(24), gap(8), Row{gap(8), align(icon, Qt::AlignVCenter), grow(field_)}, grow(scroll)}.into(this);

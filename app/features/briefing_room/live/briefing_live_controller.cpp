@@ -20,6 +20,12 @@ QHash<QString, int>& openRooms() {
   return rooms;
 }
 
+// Every live briefing controller that exists, to leave them all before a sign-out.
+QList<BriefingLiveController*>& liveControllers() {
+  static QList<BriefingLiveController*> controllers;
+  return controllers;
+}
+
 QString roomKeyOf(const QString& userId, RaceDayKind kind, const QString& raceId, const QString& mode) {
   return userId + QLatin1Char('|') + raceDayKindName(kind) + QLatin1Char('|') + raceId + QLatin1Char('|') + mode;
 }
@@ -66,9 +72,12 @@ BriefingLiveController::BriefingLiveController(BriefingLiveApi& api, RaceDayKind
       mode_(std::move(mode)),
       now_(std::move(now)),
       raceId_(std::move(raceId)),
-      userId_(std::move(userId)) {}
+      userId_(std::move(userId)) {
+  liveControllers().append(this);
+}
 
 BriefingLiveController::~BriefingLiveController() {
+  liveControllers().removeAll(this);
   disconnectAll();
   // Never closed: it is no open room of the user's any more either.
   if (counted_ && --openRooms()[roomKey_] <= 0) openRooms().remove(roomKey_);
@@ -295,6 +304,18 @@ QCoro::Task<> BriefingLiveController::refresh() {
 }
 
 QCoro::Task<> BriefingLiveController::close() {
+  return closeNow(false);
+}
+
+QCoro::Task<> BriefingLiveController::leaveAll(QString userId) {
+  QList<QPointer<BriefingLiveController>> open;
+  for (BriefingLiveController* c : std::as_const(liveControllers()))
+    if (!c->closed_ && c->userId_ == userId) open.append(c);
+  for (const QPointer<BriefingLiveController>& c : open)
+    if (c) co_await c->closeNow(true);
+}
+
+QCoro::Task<> BriefingLiveController::closeNow(bool waitForBackend) {
   if (closed_) co_return;
   closed_ = true;
   publishTimer_.cancel();
@@ -312,15 +333,27 @@ QCoro::Task<> BriefingLiveController::close() {
     if (left <= 0) openRooms().remove(roomKey_);
     lastRoom = left <= 0;
   }
-  // Another room of the user's is open on this briefing (the presenter came
-  // back before this one went): the session and the seat are that room's.
-  if (context_ && lastRoom) {
-    if (presentingMe() || iPresent_) startDetached(api_.stop(kind_, raceId_, mode_));
-    startDetached(api_.leave(kind_, raceId_, mode_));
-  }
   // Held by this frame, so that the channels close even when the controller goes meanwhile.
   std::unique_ptr<BriefingChannel> channel = std::move(channel_);
   std::unique_ptr<BriefingServerFeed> feed = std::move(serverFeed_);
+  // Another room of the user's is open on this briefing (the presenter came
+  // back before this one went): the session and the seat are that room's.
+  if (context_ && lastRoom) {
+    // Whoever leaves the bus takes the raised hand along (the presenter would
+    // answer nobody), and a presentation of the user's ends.
+    const bool lowerHand = std::exchange(handUp_, false);
+    const bool stopPresenting = presentingMe() || iPresent_;
+    if (!waitForBackend) {
+      if (lowerHand) startDetached(api_.hand(kind_, raceId_, mode_, false));
+      if (stopPresenting) startDetached(api_.stop(kind_, raceId_, mode_));
+      startDetached(api_.leave(kind_, raceId_, mode_));
+    } else {
+      QPointer<BriefingLiveController> self(this);
+      if (lowerHand) co_await api_.hand(kind_, raceId_, mode_, false);
+      if (self && stopPresenting) co_await api_.stop(kind_, raceId_, mode_);
+      if (self) co_await api_.leave(kind_, raceId_, mode_);
+    }
+  }
   if (channel) co_await channel->close();
   if (feed) co_await feed->close();
 }
@@ -475,8 +508,13 @@ void BriefingLiveController::sendState() {
 
 void BriefingLiveController::deckChanged(const SlideDeck& deck) {
   if (closed_) return;
+  // The deck as it stood before (or, before any report, as the saved draft
+  // holds it): the same deck again, as starting to present sends it, is no
+  // change and leaves nothing unsaved.
+  const std::optional<SlideDeck>& before = lastDeck_ ? lastDeck_ : draftDeck_;
+  const bool changed = !before || !(*before == deck);
   lastDeck_ = deck;
-  if (!canEdit()) return;
+  if (!canEdit() || !changed) return;
   ++deckChanges_;
   schedule();
   notify();

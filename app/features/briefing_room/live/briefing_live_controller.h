@@ -109,7 +109,14 @@ class BriefingLiveController : public Notifier {
   // --- session ---
   QCoro::Task<> open();
   QCoro::Task<> refresh();
+  // Leaves the briefing: a raised hand goes down, a presentation of the user's
+  // stops, the user leaves the bus and the channels close. The backend calls
+  // run on by themselves.
   QCoro::Task<> close();
+  // Every live briefing `userId` holds open in this app leaves it as `close`
+  // does, each awaited to the end, while the session still holds (before a
+  // sign-out).
+  static QCoro::Task<> leaveAll(QString userId);
 
   // --- presenting ---
   QCoro::Task<bool> start(bool post, std::optional<QDateTime> remindAt = std::nullopt);
@@ -199,6 +206,9 @@ class BriefingLiveController : public Notifier {
   quint64 refreshGeneration_ = 0;
   // The user's own session, hand and ready changes that went through: a refresh whose read they crossed reads again.
   quint64 ownChanges_ = 0;
+  // Closes; `waitForBackend` awaits the hand, stop and leave calls too.
+  QCoro::Task<> closeNow(bool waitForBackend);
+
   bool closed_ = false;
   bool opening_ = false;
   // Set by a start that succeeded (or a context that says so), cleared by

@@ -48,7 +48,10 @@ QCoro::Task<QList<OpenerStage>> openerStagesOf(QList<Stage> stages, RouteFactsLo
       continue;
     }
     if (!facts) continue;
-    if (std::optional<OpenerStage> s = openerStageOf(stage, *facts)) out.append(std::move(*s));
+    if (std::optional<OpenerStage> s = openerStageOf(stage, *facts)) {
+      s->seasonStages = static_cast<int>(stages.size());
+      out.append(std::move(*s));
+    }
   }
   co_return out;
 }

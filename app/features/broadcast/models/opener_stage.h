@@ -26,14 +26,18 @@ struct OpenerStage {
   StageProfile profile;
   double km = 0;
   qint64 climbM = 0;
+  // How many stages its season has, a called-off one included (the count
+  // the shell's "Stage 4 of 8" and the stage pages use); 0 when not known.
+  int seasonStages = 0;
 };
 
 // A route's facts by route id: none when there is no such route.
 using RouteFactsLookup = std::function<QCoro::Task<std::optional<RouteFacts>>(qint64)>;
 
 // The opener's stages: those with a route and not called off, by stage
-// number, each with its route's facts looked up one after the other. A
-// failed lookup, no facts or a route without length leaves the stage out.
+// number, each with its route's facts looked up one after the other and
+// the number of stages given (the season's). A failed lookup, no facts or a
+// route without length leaves the stage out.
 QCoro::Task<QList<OpenerStage>> openerStagesOf(QList<Stage> stages, RouteFactsLookup lookup);
 
 // The opener's stage from a stage and its route's facts; none when the

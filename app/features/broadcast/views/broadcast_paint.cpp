@@ -18,6 +18,19 @@ void drawElidedLine(QPainter& p, const QRectF& rect, const QFont& font, const QC
   p.restore();
 }
 
+QFont fittingFont(QFont font, const QString& text, double width, int smallestPixels) {
+  const auto fits = [&] { return QFontMetricsF(font).horizontalAdvance(text) <= width; };
+  const int pixels = font.pixelSize();
+  const qreal spacing = font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0;
+  while (font.pixelSize() > smallestPixels && !fits()) {
+    font.setPixelSize(font.pixelSize() - 1);
+    // The spacing shrinks with the letters.
+    if (spacing > 0) font.setLetterSpacing(QFont::AbsoluteSpacing, spacing * font.pixelSize() / pixels);
+  }
+  if (spacing > 0 && !fits()) font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  return font;
+}
+
 double drawElidedLines(QPainter& p, const QRectF& rect, const QFont& font, const QColor& color, const QString& text,
                        int maxLines) {
   if (rect.width() <= 0 || maxLines < 1) return 0;

@@ -31,6 +31,55 @@ double placeStart(int place) {
   return place == 3 ? 320 : place == 2 ? 720 : 1120;
 }
 
+// The name plate's full width: 228 on wide layouts, 112 when compact.
+constexpr double kWidePlate = 228;
+constexpr double kCompactPlate = 112;
+// Below this a name no longer shrinks to fit its plate; it is cut instead.
+constexpr int kSmallestNamePixels = 10;
+
+// What one name plate says and in which type. The wide plate names the rider
+// in capitals, letter-spaced, over the team's name; the compact plate, and a
+// wide one its hall has narrowed, names the rider as given over the team's
+// tag: capitals spaced out do not fit a narrowed plate.
+struct PlateText {
+  double numberW;
+  double padLeft;
+  double padRight;
+  QFont name;
+  QFont team;
+  QString nameText;
+  QString teamText;
+
+  PlateText(const BroadcastPodiumPlace& place, bool compact, bool full)
+      : numberW(compact ? 24 : 36), padLeft(compact ? 6 : 10), padRight(compact ? 4 : 8) {
+    name = QorType::bodyStyle().font;
+    name.setWeight(QFont::ExtraBold);
+    team = QorType::captionStyle().font;
+    if (compact) {
+      name.setPixelSize(12);
+      team.setPixelSize(10);
+    } else if (full) {
+      name.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    }
+    const bool capitals = !compact && full;
+    nameText = capitals ? place.name.toUpper() : place.name;
+    teamText = compact || !full ? place.team.tag : place.team.name;
+  }
+  // The room around the text: the number box, the team's bar and the padding.
+  double frame() const { return numberW + 4 + padLeft + padRight; }
+  // Where the two lines stand on a plate.
+  QRectF textRect(const QRectF& plate) const {
+    return QRectF(plate.left() + numberW + 4 + padLeft, plate.top(), plate.width() - frame(), plate.height());
+  }
+  // A name wider than its plate takes a smaller size before it is cut.
+  QFont nameFont(double width) const { return fittingFont(name, nameText, width, kSmallestNamePixels); }
+  // The width the plate needs to hold both lines whole.
+  double needed() const {
+    return frame() +
+           std::max(QFontMetricsF(name).horizontalAdvance(nameText), QFontMetricsF(team).horizontalAdvance(teamText));
+  }
+};
+
 }  // namespace
 
 // ---- Geometry ----
@@ -248,13 +297,27 @@ QRectF BroadcastPodium::plateRect(int place) const {
   const bool compact = g.compact;
   const double ph = compact ? 36 : 52;
   // Neighbouring steps stand 1.2 units apart: on a hall too narrow for the
-  // full plate, plates narrow (their names elide) rather than run under the
-  // next place's plate.
+  // full plate, plates narrow rather than run under the next place's plate.
   const double numberW = compact ? 24 : 36;
-  const double pw = std::max(numberW + 28, std::min(compact ? 112.0 : 228.0, 1.2 * g.unit - 6));
+  const double room = 1.2 * g.unit - 6;
+  double pw = std::min(kWidePlate, room);
+  if (compact && place <= places_.size()) {
+    // The compact plate grows to hold its name whole where the hall leaves room.
+    const double needed = PlateText(places_[place - 1], true, false).needed();
+    pw = std::min(std::max(kCompactPlate, needed), room);
+  }
+  pw = std::max(numberW + 28, pw);
   const QRectF jersey = g.jersey(place);
   const double left = std::clamp(jersey.center().x() - pw / 2, 4.0, std::max(4.0, g.size.width() - pw - 4));
   return QRectF(left, jersey.top() - 4 - ph, pw, ph);
+}
+
+QString BroadcastPodium::plateName(int place) const {
+  if (place < 1 || place > places_.size()) return {};
+  const QRectF plate = plateRect(place);
+  const PlateText look(places_[place - 1], layoutGeometry().compact, plate.width() >= kWidePlate);
+  const double width = look.textRect(plate).width();
+  return QFontMetricsF(look.nameFont(width)).elidedText(look.nameText, Qt::ElideRight, width);
 }
 
 void BroadcastPodium::paintPlate(QPainter& p, int place, const Geometry& g, const QRectF&) const {
@@ -263,12 +326,12 @@ void BroadcastPodium::paintPlate(QPainter& p, int place, const Geometry& g, cons
   const BroadcastPodiumPlace& pl = places_[place - 1];
   const bool compact = g.compact;
   const QRectF plate = plateRect(place);
+  const PlateText look(pl, compact, plate.width() >= kWidePlate);
   p.save();
   p.setOpacity(s);
   p.translate((1 - s) * -16, 0);
   p.setClipRect(QRectF(plate.left(), plate.top(), s * plate.width(), plate.height()));
-  const double numberW = compact ? 24 : 36;
-  const QRectF number(plate.left(), plate.top(), numberW, plate.height());
+  const QRectF number(plate.left(), plate.top(), look.numberW, plate.height());
   p.fillRect(number, place == 1 ? gold() : mainText());
   QFont numberFont = (compact ? QorType::bodyStyle() : QorType::headingStyle()).font;
   numberFont.setWeight(QFont::ExtraBold);
@@ -278,20 +341,13 @@ void BroadcastPodium::paintPlate(QPainter& p, int place, const Geometry& g, cons
   p.fillRect(QRectF(number.right(), plate.top(), 4, plate.height()), pl.team.color);
   const QRectF rest(number.right() + 4, plate.top(), plate.right() - number.right() - 4, plate.height());
   p.fillRect(rest, panel());
-  const QRectF text = rest.adjusted(compact ? 6 : 10, 0, compact ? -4 : -8, 0);
-  QFont nameFont = QorType::bodyStyle().font;
-  nameFont.setWeight(QFont::ExtraBold);
-  if (compact) nameFont.setPixelSize(12);
-  else nameFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-  QFont teamFont = QorType::captionStyle().font;
-  if (compact) teamFont.setPixelSize(10);
-  const double nameH = QFontMetricsF(nameFont).height();
-  const double teamH = QFontMetricsF(teamFont).height();
+  const QRectF text = look.textRect(plate);
+  const QFont nameFont = look.nameFont(text.width());
+  const double nameH = QFontMetricsF(look.name).height();
+  const double teamH = QFontMetricsF(look.team).height();
   const double top = text.top() + (text.height() - nameH - teamH) / 2;
-  drawElidedLine(p, QRectF(text.left(), top, text.width(), nameH), nameFont, mainText(),
-                 compact ? pl.name : pl.name.toUpper());
-  drawElidedLine(p, QRectF(text.left(), top + nameH, text.width(), teamH), teamFont, secondaryText(),
-                 compact ? pl.team.tag : pl.team.name);
+  drawElidedLine(p, QRectF(text.left(), top, text.width(), nameH), nameFont, mainText(), look.nameText);
+  drawElidedLine(p, QRectF(text.left(), top + nameH, text.width(), teamH), look.team, secondaryText(), look.teamText);
   p.restore();
 }
 
@@ -316,22 +372,57 @@ void BroadcastPodium::paintTitle(QPainter& p, const QRectF& scene) const {
   p.restore();
 }
 
-void BroadcastPodium::paintCards(QPainter& p, const QRectF& scene) const {
-  if (jerseys_.isEmpty()) return;
-  const bool compact = width() < kCompactWidth;
-  const double cardH = 48;
+namespace {
+
+QFont cardLabelFont() {
+  QFont f = QorType::captionStyle().font;
+  f.setWeight(QFont::ExtraBold);
+  f.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
+  return f;
+}
+
+QString cardLabelText(const PodiumJersey& j) {
+  return j.label.toUpper() + QStringLiteral(" JERSEY");
+}
+
+// The swatch, its gaps and the card's end take 58 of a card's width.
+double cardTextWidth(const QRectF& card) {
+  return card.width() - 58;
+}
+
+}  // namespace
+
+QRectF BroadcastPodium::cardRect(int index) const {
   const int n = static_cast<int>(jerseys_.size());
-  for (int i = 0; i < n; ++i) {
+  if (index < 0 || index >= n) return {};
+  const double cardH = 48;
+  if (width() < kCompactWidth)
+    return QRectF(16, sceneRect(size()).height() + 72 + index * (cardH + 4), width() - 32, cardH);
+  const auto at = [&](int i, double inset) {
+    const double w = (width() - 2 * inset - 8.0 * (n - 1)) / n;
+    return QRectF(inset + i * (w + 8), height() - 24 - cardH, w, cardH);
+  };
+  // Side by side the cards stand 48 in from the sides; 16 where a label
+  // would not fit its card so (a podium in a narrow column of the home).
+  const QFontMetricsF label(cardLabelFont());
+  for (int i = 0; i < n; ++i)
+    if (label.horizontalAdvance(cardLabelText(jerseys_[i])) > cardTextWidth(at(i, 48))) return at(index, 16);
+  return at(index, 48);
+}
+
+QString BroadcastPodium::cardLabel(int index) const {
+  if (index < 0 || index >= jerseys_.size()) return {};
+  const double width = cardTextWidth(cardRect(index));
+  const QString text = cardLabelText(jerseys_[index]);
+  return QFontMetricsF(fittingFont(cardLabelFont(), text, width, kSmallestNamePixels))
+      .elidedText(text, Qt::ElideRight, width);
+}
+
+void BroadcastPodium::paintCards(QPainter& p, const QRectF&) const {
+  for (int i = 0; i < jerseys_.size(); ++i) {
     const double s = cardProgress(i);
     if (s <= 0) continue;
-    QRectF card;
-    if (compact) {
-      card = QRectF(16, scene.height() + 72 + i * (cardH + 4), width() - 32, cardH);
-    } else {
-      const double inner = width() - 96 - 8.0 * (n - 1);
-      const double w = inner / n;
-      card = QRectF(48 + i * (w + 8), height() - 24 - cardH, w, cardH);
-    }
+    const QRectF card = cardRect(i);
     const PodiumJersey& j = jerseys_[i];
     p.save();
     p.setOpacity(s);
@@ -344,16 +435,16 @@ void BroadcastPodium::paintCards(QPainter& p, const QRectF& scene) const {
     sq.addRoundedRect(swatch, 6, 6);
     p.fillPath(sq, j.color);
     paintGarment(p, swatch.adjusted(5, 6, -5, -5), onPodium());
-    const QRectF text(swatch.right() + 10, card.top(), card.right() - swatch.right() - 20, card.height());
-    QFont labelFont = QorType::captionStyle().font;
-    labelFont.setWeight(QFont::ExtraBold);
-    labelFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
-    QFont nameFont = QorType::bodyStyle().font;
+    const QRectF text(swatch.right() + 10, card.top(), cardTextWidth(card), card.height());
+    const QFont labelFont = cardLabelFont();
+    const QFont nameFont = QorType::bodyStyle().font;
     const double lh = QFontMetricsF(labelFont).height();
     const double nh = QFontMetricsF(nameFont).height();
     const double top = text.top() + (text.height() - lh - nh) / 2;
-    drawElidedLine(p, QRectF(text.left(), top, text.width(), lh), labelFont, j.color,
-                   j.label.toUpper() + QStringLiteral(" JERSEY"));
+    // A label too wide for its card takes a smaller size before it is cut.
+    drawElidedLine(p, QRectF(text.left(), top, text.width(), lh),
+                   fittingFont(labelFont, cardLabelText(j), text.width(), kSmallestNamePixels), j.color,
+                   cardLabelText(j));
     drawElidedLine(p, QRectF(text.left(), top + lh, text.width(), nh), nameFont, mainText(), j.name);
     p.restore();
   }

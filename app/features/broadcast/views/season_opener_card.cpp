@@ -154,8 +154,14 @@ SeasonOpenerCard::SeasonOpenerCard(QString name, QString dates, QList<OpenerStag
   setAccessibleDescription(headText());
 }
 
+int SeasonOpenerCard::seasonStages() const {
+  int n = static_cast<int>(stages_.size());
+  for (const OpenerStage& s : stages_) n = std::max(n, s.seasonStages);
+  return n;
+}
+
 QString SeasonOpenerCard::headText() const {
-  const int n = static_cast<int>(stages_.size());
+  const int n = seasonStages();
   return QStringLiteral("Grand Départ: ") + name_ + QStringLiteral(", ") + QString::number(n) +
          (n == 1 ? QStringLiteral(" stage, ") : QStringLiteral(" stages, ")) + dates_;
 }
@@ -163,7 +169,7 @@ QString SeasonOpenerCard::headText() const {
 QString SeasonOpenerCard::stageText(int index) const {
   const OpenerStage& s = stages_[index];
   return QStringLiteral("Stage ") + QString::number(s.number) + QStringLiteral(" of ") +
-         QString::number(stages_.size()) + QStringLiteral(", ") + s.date + QStringLiteral(": ") + s.name +
+         QString::number(seasonStages()) + QStringLiteral(", ") + s.date + QStringLiteral(": ") + s.name +
          QStringLiteral(", ") + s.world + QStringLiteral(", ") + km1(s.km) + QStringLiteral(", ") + climb(s.climbM) +
          QStringLiteral(" of climbing, ") +
          (s.laps == 1 ? QStringLiteral("1 lap") : QString::number(s.laps) + QStringLiteral(" laps"));
@@ -251,7 +257,7 @@ double SeasonOpenerCard::head(QPainter* p, double width) const {
   const QFont nameFont = (compact_ ? QorType::titleStyle() : QorType::displayStyle()).font;
   if (p) y += drawElidedLines(*p, QRectF(0, y, width, 0), nameFont, ink(kLightInk), name_, 2);
   else y += QFontMetricsF(nameFont).lineSpacing() * (QFontMetricsF(nameFont).horizontalAdvance(name_) > width ? 2 : 1);
-  const int n = static_cast<int>(stages_.size());
+  const int n = seasonStages();
   const QFont bodyFont = QorType::bodyStyle().font;
   text(p, QRectF(0, y, width, lineH(bodyFont)), bodyFont, ink(kGrey),
        QString::number(n) + (n == 1 ? QStringLiteral(" stage · ") : QStringLiteral(" stages · ")) + dates_);
@@ -280,7 +286,7 @@ double SeasonOpenerCard::stageCard(QPainter* p, double width, const OpenerStage&
   const double cx = 16 + 36 + 16;
   double y = 16 + (rowH - columnH) / 2;
   const QString line1 = QStringLiteral("STAGE ") + QString::number(s.number) + QStringLiteral(" OF ") +
-                        QString::number(stages_.size()) + QStringLiteral(" · ") + s.date.toUpper();
+                        QString::number(seasonStages()) + QStringLiteral(" · ") + s.date.toUpper();
   text(p, QRectF(cx, y, columnW, lineH(kickerFont)), kickerFont, team_.color, line1);
   y += lineH(kickerFont);
   text(p, QRectF(cx, y, columnW, lineH(nameFont)), nameFont, ink(kLightInk), s.name);

@@ -52,6 +52,9 @@ class SeasonOpenerCard : public QWidget {
   QString shownText() const;
   QorMomentController* controller() const { return c_; }
   const QList<OpenerStage>& stages() const { return stages_; }
+  // How many stages the season has: its head and each stage's "STAGE 4 OF 8"
+  // count them all, a stage called off (which has no card) included.
+  int seasonStages() const;
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;

@@ -19,6 +19,7 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -41,13 +42,19 @@ LiveScreenBase::LiveScreenBase(bool rider, LiveStaffViewFactory staffView, QWidg
 }
 
 void LiveScreenBase::setContent(QWidget* content) {
+  // The view's keys (R and N answer the DS) work however the page got the
+  // focus: the router gives it to the page, and the view comes after its load.
+  QWidget* focus = QApplication::focusWidget();
+  const bool focused = focus && (focus == this || isAncestorOf(focus));
   if (content_) {
     content_->hide();
     content_->deleteLater();
   }
   content_ = content;
   layout()->addWidget(content);
+  setFocusProxy(content);
   content->show();
+  if (focused) content->setFocus(Qt::OtherFocusReason);
 }
 
 void LiveScreenBase::showView(LiveRaceController& controller) {

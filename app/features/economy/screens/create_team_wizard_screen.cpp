@@ -41,6 +41,7 @@
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/layout/see_through_scroll.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -113,16 +114,6 @@ class StepIndicator : public QWidget {
  private:
   const int* step_;
 };
-
-QWidget* scrolled(QWidget* content) {
-  auto* area = new QScrollArea;
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidget(content);
-  area->viewport()->setAutoFillBackground(false);
-  content->setAutoFillBackground(false);
-  return area;
-}
 
 QLineEdit* field(const QString& placeholder, const QString& key) {
   auto* edit = new QLineEdit;
@@ -201,11 +192,15 @@ CreateTeamWizardScreen::CreateTeamWizardScreen(QWidget* parent) : QWidget(parent
   lookPage_ = new QWidget;
   new QVBoxLayout(lookPage_);
   lookPage_->layout()->setContentsMargins(0, 0, 0, 0);
-  pages_->addWidget(lookPage_);
+  // The look editor is far longer than any window: it scrolls, each of its
+  // parts at its own height, as on the team look page.
+  QScrollArea* lookScroll = ui::seeThroughScroll(lookPage_);
+  lookScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  pages_->addWidget(lookScroll);
   confirmPage_ = new QWidget;
   new QVBoxLayout(confirmPage_);
   confirmPage_->layout()->setContentsMargins(0, 0, 0, 0);
-  pages_->addWidget(scrolled(confirmPage_));
+  pages_->addWidget(ui::seeThroughScroll(confirmPage_));
 
   backButton_ = economyButton(QStringLiteral("Back"), QStringLiteral("wizard-back"), QorButtonKind::text);
   nextButton_ = economyButton(QStringLiteral("Next"), QStringLiteral("wizard-next"), QorButtonKind::filled);
@@ -315,7 +310,7 @@ QWidget* CreateTeamWizardScreen::stepIdentity() {
       economyLine(QStringLiteral("What do members need?"), QorType::font(12), &QorColors::textMuted),
       Wrap{gap(QorSpace::s6, QorSpace::s6), std::move(chips)},
       Stretch{}}.widget();
-  return scrolled(column);
+  return ui::seeThroughScroll(column);
 }
 
 QWidget* CreateTeamWizardScreen::stepRoster() {
@@ -340,7 +335,7 @@ QWidget* CreateTeamWizardScreen::stepRoster() {
   results_->setContentsMargins(0, 0, 0, 0);
   results_->setSpacing(QorSpace::s4);
   return Column{
-      padding(0, QorSpace::s8, 0, QorSpace::s8), gap(QorSpace::s12), note, query_, summary_, grow(scrolled(list), 1)}
+      padding(0, QorSpace::s8, 0, QorSpace::s8), gap(QorSpace::s12), note, query_, summary_, grow(ui::seeThroughScroll(list), 1)}
       .widget();
 }
 

@@ -32,10 +32,19 @@ QDateTime zrlDueTime(const ZrlRound& round) {
 }
 
 // The line-up stage is due at its line-up deadline, else on its race date.
-std::optional<QDateTime> stageDueTime(const HomeBoardModel& board) {
+std::optional<QDateTime> stageDueTime(const BoardStage& stage) {
+  if (stage.lineupDeadline) return stage.lineupDeadline;
+  return stage.raceDate;
+}
+
+// The line-up stage while its line-up still takes picks: once its due time
+// has come (the board can be a minute old, or the page open across the lock)
+// nothing is due for it any more.
+std::optional<BoardStage> openLineup(const HomeBoardModel& board, const QDateTime& now) {
   if (!board.lineup) return std::nullopt;
-  if (board.lineup->lineupDeadline) return board.lineup->lineupDeadline;
-  return board.lineup->raceDate;
+  const std::optional<QDateTime> due = stageDueTime(*board.lineup);
+  if (due && *due <= now) return std::nullopt;
+  return board.lineup;
 }
 
 }  // namespace
@@ -51,7 +60,8 @@ QList<TodoItem> staffTodoItems(const HomeBoardModel& board, const std::optional<
                                 (round->squad ? QStringLiteral(" · squad ") + *round->squad : QString()),
                             QStringLiteral("/zrl/") + routeId(round->eventId)});
   // The ZRL round's answers and the stage line-up: whichever is due first (a tie goes to the stage).
-  const std::optional<QDateTime> stageDue = stageDueTime(board);
+  const std::optional<BoardStage> lineup = openLineup(board, now);
+  const std::optional<QDateTime> stageDue = lineup ? stageDueTime(*lineup) : std::nullopt;
   const QDateTime zrlDue = round ? zrlDueTime(*round) : QDateTime();
   if (round && (!stageDue || zrlDue < *stageDue)) {
     std::optional<QString> missing;
@@ -61,8 +71,8 @@ QList<TodoItem> staffTodoItems(const HomeBoardModel& board, const std::optional<
                               (round->answerBy ? QStringLiteral(" answers") : QStringLiteral(" line-up")) +
                               QStringLiteral(" due ") + boardWhen(zrlDue, now),
                           missing, QStringLiteral("/zrl/") + routeId(round->eventId)});
-  } else if (board.lineup) {
-    const BoardStage& stage = *board.lineup;
+  } else if (lineup) {
+    const BoardStage& stage = *lineup;
     items.append(TodoItem{QStringLiteral("todo-lineup"), icon::assignment, lineupLine(stage, now),
                           unansweredLine(stage.unanswered),
                           QStringLiteral("/stage/") + routeId(stage.stageId) + QStringLiteral("?tab=lineup")});
@@ -91,7 +101,8 @@ QList<TodoItem> myTurnItems(const MyTurn& mine) {
 
 std::optional<QDateTime> deskNextDeadline(const HomeBoardModel& board, const std::optional<ZrlBoard>& zrl,
                                           const QDateTime& now) {
-  const std::optional<QDateTime> stageDue = stageDueTime(board);
+  const std::optional<BoardStage> lineup = openLineup(board, now);
+  const std::optional<QDateTime> stageDue = lineup ? stageDueTime(*lineup) : std::nullopt;
   const std::optional<ZrlRound> round = deskZrlRound(zrl, now);
   if (!round) return stageDue;
   const QDateTime zrlDue = zrlDueTime(*round);

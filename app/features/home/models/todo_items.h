@@ -25,16 +25,17 @@ struct TodoItem {
 
 // The desk of team staff, most urgent first: the next ZRL round's WTRL
 // registration, that round's answers or the stage line-up (whichever is due
-// first), offers, expiring contracts, treasury, sponsors, the user's own
-// items, official mail. The ZRL rows read the team's ZRL board, for ZRL
-// line-up staff only.
+// first; a line-up whose due time has come is locked and left out), offers,
+// expiring contracts, treasury, sponsors, the user's own items, official
+// mail. The ZRL rows read the team's ZRL board, for ZRL line-up staff only.
 QList<TodoItem> staffTodoItems(const HomeBoardModel& board, const std::optional<ZrlBoard>& zrl, int unreadOfficialMail,
                                const QDateTime& now);
 // The rider's own open items: availability, offers, renewals.
 QList<TodoItem> myTurnItems(const MyTurn& mine);
 // The desk's next deadline: the earlier of the line-up stage's due time (its
-// line-up deadline, else its race date) and that of the ZRL round the desk's
-// rows are about (its answer-by time, else its start); none when neither is.
+// line-up deadline, else its race date) while it is still ahead and that of
+// the ZRL round the desk's rows are about (its answer-by time, else its
+// start); none when neither is.
 std::optional<QDateTime> deskNextDeadline(const HomeBoardModel& board, const std::optional<ZrlBoard>& zrl,
                                           const QDateTime& now);
 // "/ds" for a line-up editor, "/coach" for who sees the team's availability.

@@ -54,6 +54,7 @@ void HomeBoardCard::setFailed() {
 }
 
 void HomeBoardCard::rebuild() {
+  deadlinePassing_.cancel();
   if (content_) {
     layout_->removeWidget(content_);
     content_->deleteLater();
@@ -85,9 +86,12 @@ void HomeBoardCard::rebuild() {
     reminder_ = nullptr;
   }
   if (board.staff) {
+    const std::optional<ZrlBoard> zrl = options_.zrlBoard ? options_.zrlBoard->value() : std::optional<ZrlBoard>();
+    const QDateTime now = clock().nowDateTime();
+    if (const std::optional<QDateTime> due = deskNextDeadline(board, zrl, now); due && *due > now)
+      deadlinePassing_ = clock().singleShot(std::chrono::milliseconds(now.msecsTo(*due)), [this] { rebuild(); });
     const std::optional<TeamContext> context = TeamContextService::instance().contextNotifier().value();
-    auto* desk = new HomeTodoCard(board, options_.zrlBoard ? options_.zrlBoard->value() : std::optional<ZrlBoard>(),
-                                  OfficialMailBadge::instance().unreadOfficial().value(),
+    auto* desk = new HomeTodoCard(board, zrl, OfficialMailBadge::instance().unreadOfficial().value(),
                                   weekRouteFor(context, board.teamId), [this](QString route) { open(route); });
     const double textKey = reservedTextKey(this);
     OnSize onSize = options_.onSize;

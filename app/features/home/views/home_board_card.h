@@ -3,6 +3,7 @@
 #include "app/features/home/models/home_board_model.h"
 #include "app/features/home/views/race_start_reminder_card.h"
 #include "app/core/zrl/zrl_board.h"
+#include "lib/base/clock.h"
 #include "lib/base/notifier.h"
 
 #include <QPointer>
@@ -19,7 +20,8 @@ namespace qor {
 // stage and, for team staff, "Your desk". The home hands it each board its
 // load keeps; before the first one it shows the reserved placeholder when
 // the desk was shown at this user's last visit, and nothing after a failed
-// first load. A later failure keeps the last board.
+// first load. A later failure keeps the last board. The desk is built anew
+// when its next deadline comes, so a passed one is never shown as next.
 class HomeBoardCard : public QWidget {
   Q_OBJECT
  public:
@@ -57,6 +59,7 @@ class HomeBoardCard : public QWidget {
   QVBoxLayout* layout_ = nullptr;
   QPointer<RaceStartReminderCard> reminder_;  // kept across boards: its state is keyed by its stage
   QPointer<QWidget> content_;
+  TimerHandle deadlinePassing_;  // rebuilds the desk when its next deadline comes
 };
 
 }  // namespace qor

@@ -329,6 +329,21 @@ QCoro::Task<> InviteScreen::withdrawAndJoin() {
   QPointer<InviteScreen> self(this);
   if (busy_ || outcome_ || declined_) co_return;
   setBusy(true);
+  // What stands in the way is read afresh before anything is withdrawn: the
+  // withdrawal is sent only while the pending application is all that stops
+  // the join. Anything else (a Zwift ID still to link, a ban) shows instead,
+  // and the application elsewhere stays as it was.
+  co_await load(LoadOptions{.force = true, .silent = true});
+  if (!self) co_return;
+  if (const std::exception_ptr failed = self->lastError()) {
+    showSnackBar(self, friendlyErrorText(failed));
+    self->setBusy(false);
+    co_return;
+  }
+  if (!self->data() || !self->data()->details || self->data()->details->reason != u"pending_application") {
+    self->setBusy(false);
+    co_return;
+  }
   const Settled<std::optional<QString>> withdrawn = co_await settle(withdrawPendingTeamApplication());
   if (!self) co_return;
   if (withdrawn.failure) {

@@ -57,8 +57,9 @@ class InviteScreen : public QorDataScreen<InviteLoad> {
   void setPickZwiftId(PickZwiftId pick) { pickZwiftId_ = std::move(pick); }
 
   QCoro::Task<> join();
-  // Withdraws the rider's pending application to another team, reads the
-  // invite again, and joins when nothing else stands in the way.
+  // Reads the invite again and, while the rider's pending application to
+  // another team is the one thing in the way, withdraws it and joins; any
+  // other refusal shows instead and nothing is withdrawn.
   QCoro::Task<> withdrawAndJoin();
   QCoro::Task<> notNow();
   QCoro::Task<> linkZwift();

@@ -52,11 +52,29 @@ InviteAskSection::InviteAskSection(std::shared_ptr<SupabaseInviteService> servic
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   // On the home, which asks show follows whether the rider has a team.
-  if (home_) connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { rebuild(); });
+  if (home_) {
+    if (const std::optional<TeamContext>& context = TeamContextService::instance().contextNotifier().value())
+      teamAtRead_ = context->ownTeamId();
+    connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { onContext(); });
+  }
   // A team that invited the rider by Zwift ID reaches them once the ID is theirs.
   connect(&zwiftStatusRevision(), &Notifier::changed, this, [this] { reload(); });
   rebuild();
   reload();
+}
+
+void InviteAskSection::onContext() {
+  const std::optional<TeamContext>& context = TeamContextService::instance().contextNotifier().value();
+  // A rider who has founded or joined a team since the asks were read: the
+  // backend may have ended the other clubs' asks with it (a founder is
+  // asked over by nobody), so they are read again.
+  if (context && teamAtRead_ && context->ownTeamId() != *teamAtRead_) {
+    teamAtRead_ = context->ownTeamId();
+    reload();
+  } else if (context && !teamAtRead_) {
+    teamAtRead_ = context->ownTeamId();
+  }
+  rebuild();
 }
 
 // The pending "applied" timers go with the section (their handles cancel them).

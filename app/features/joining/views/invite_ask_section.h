@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qor {
@@ -64,6 +65,8 @@ class InviteAskSection : public QWidget {
     QString line;
   };
   QCoro::Task<> load();
+  // The team context changed (home only): shown asks follow it, and a new team reads them again.
+  void onContext();
   void rebuild();
   QWidget* answeredCard(const InviteAsk& ask, Answered state, QWidget* parent);
   void remove(const QString& askId);
@@ -78,6 +81,8 @@ class InviteAskSection : public QWidget {
   std::vector<TimerHandle> timers_;
   QPointer<QWidget> body_;
   LoadTickets loads_;
+  // The rider's team when the asks were last read (home only; none while the context was unknown).
+  std::optional<std::optional<QString>> teamAtRead_;
 };
 
 }  // namespace qor

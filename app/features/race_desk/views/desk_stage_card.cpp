@@ -103,9 +103,10 @@ QString planValue(const DeskPlan& p) {
 QString planDetail(const DeskPlan& p) {
   QStringList parts;
   if (p.hasBriefing) parts << QStringLiteral("briefing");
-  if (p.dialCount > 0) parts << n(p.dialCount) + QStringLiteral(" dials");
-  if (p.phaseCount > 0) parts << n(p.phaseCount) + QStringLiteral(" phases");
-  if (p.momentCount > 0) parts << n(p.momentCount) + QStringLiteral(" key moments");
+  if (p.dialCount > 0) parts << formatCount(p.dialCount, QStringLiteral("dial"), QStringLiteral("dials"));
+  if (p.phaseCount > 0) parts << formatCount(p.phaseCount, QStringLiteral("phase"), QStringLiteral("phases"));
+  if (p.momentCount > 0)
+    parts << formatCount(p.momentCount, QStringLiteral("key moment"), QStringLiteral("key moments"));
   return joined(parts);
 }
 

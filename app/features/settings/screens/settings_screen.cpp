@@ -1,5 +1,6 @@
 #include "app/features/settings/screens/settings_screen.h"
 
+#include "app/core/account/sign_out.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/constants/legal_links.h"
 #include "app/core/errors/error_texts.h"
@@ -668,7 +669,7 @@ QCoro::Task<> SettingsScreen::checkForUpdates(QPointer<SettingsScreen> self) {
 
 QCoro::Task<> SettingsScreen::signOut(QPointer<SettingsScreen> self) {
   try {
-    co_await SupabaseService::client().auth().signOut();
+    co_await signOutUser();
   } catch (...) {
     log(u"SettingsScreen", u"sign-out failed: " + errorText(std::current_exception()));
   }

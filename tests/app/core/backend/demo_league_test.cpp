@@ -254,8 +254,8 @@ TEST_F(DemoLeagueTest, TheZwiftIdProceduresLinkCheckAndRefuseAsTheHostedOnes) {
   // A backend from before "fn_claim_my_zwift_id": the older procedure links.
   signInAs(kRider);
   backend.rpc().remove(QStringLiteral("fn_claim_my_zwift_id"));
-  await(claimMyZwiftIdOrThrow(qint64(5530291)));
-  EXPECT_EQ(zwiftIdOf(QStringLiteral("60000000-0000-4000-8000-000000000002")).toInteger(), 5530291);
+  await(claimMyZwiftIdOrThrow(qint64(5530777)));
+  EXPECT_EQ(zwiftIdOf(QStringLiteral("60000000-0000-4000-8000-000000000002")).toInteger(), 5530777);
   EXPECT_EQ(rpcRequests(QStringLiteral("fn_set_my_zwift_id")).size(), 1);
 }
 

@@ -17,6 +17,7 @@
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 
 using namespace std::chrono_literals;
@@ -186,6 +187,38 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   EXPECT_TRUE(ledgerTexts.contains("Founder grant")) << ledgerTexts.join(" | ").toStdString();
   EXPECT_FALSE(ledgerTexts.contains("founder_grant"));
   EXPECT_TRUE(enabled("grant-credits-btn"));
+}
+
+// The ban dialog shows every line whole at each width: the note under the
+// release box wraps rather than ending in "…".
+TEST_F(AdminFlowTest, TheBanDialogShowsItsNoteWhole) {
+  signInWithContext("admin@demo.qorvane.test");
+  openPage();
+  AdminUserRow ines;
+  ines.riderId = QStringLiteral("60000000-0000-4000-8000-000000000003");
+  ines.displayName = QStringLiteral("Ines Aalto");
+  startDetached(UserDetailSheet::show(screen, ines));
+  ASSERT_TRUE(waitFor([&] { return userSheet() && !userSheet()->isLoading(); }));
+  waitQuiet([&] { return userSheet()->isLoading(); });
+  click("toggle-ban-btn");
+  ASSERT_TRUE(waitFor([&] { return shown("ban-dialog") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  const auto whole = [](QWidget* w) {
+    if (auto* line = qobject_cast<QorTextLine*>(w)) return !line->isElided();
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label) return false;
+    return label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                             : label->width() >= label->sizeHint().width();
+  };
+  renderAcross("admin_ban_dialog", 900, [&](int width) {
+    QWidget* note = shown("ban-release-note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(textOf("ban-release-note"), "Ends the contract. A team the rider owns needs a transfer or a dissolve.");
+    EXPECT_TRUE(whole(note)) << width;
+    EXPECT_TRUE(window->rect().contains(topLayer()->panel()->geometry())) << width;
+  });
+  click("ban-cancel");
 }
 
 TEST_F(AdminFlowTest, AnAdminOpensATeamAndMovesItsDivision) {

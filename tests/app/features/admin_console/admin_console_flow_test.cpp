@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 
 using namespace std::chrono_literals;
@@ -216,9 +217,48 @@ TEST_F(AdminConsoleFlowTest, SearchFindsToolsAndOpensARidersSheet) {
   EXPECT_EQ(textOf(QStringLiteral("user-name")), QStringLiteral("Wren Rossi"));
 }
 
-// The rider sheet's support role: giving it asks in its own words; taking it
-// away is destructive (its confirm in the error colour); each sends the
-// typed reason and says what was done.
+// The search's results stand as tall as they are, up to what the sheet has
+// room for: many rows show at once, and two rows take no more than theirs.
+TEST_F(AdminConsoleFlowTest, TheSearchsResultsStandAsTallAsTheyAre) {
+  signInWithContext("admin@demo.qorvane.test");
+  AdminScreen* screen = openAt(QStringLiteral("/admin"));
+  ASSERT_NE(screen, nullptr);
+  click(QStringLiteral("admin-home-search"));
+  clock.advance(400ms);
+  settle();
+  const auto rowsInView = [&] {
+    auto* results = shown<QScrollArea>(QStringLiteral("admin-search-results"));
+    int n = 0;
+    if (!results) return n;
+    for (QPushButton* row : results->widget()->findChildren<QPushButton*>()) {
+      if (!row->isVisible() || !row->objectName().startsWith(u"admin-search-")) continue;
+      const QRect at(row->mapTo(results->viewport(), QPoint(0, 0)), row->size());
+      n += results->viewport()->rect().contains(at);
+    }
+    return n;
+  };
+  type(QStringLiteral("admin-search-field"), QStringLiteral("e"));  // most tools have an "e"
+  clock.advance(400ms);
+  settle();
+  EXPECT_GE(rowsInView(), 6) << "the results are not a strip one row high";
+  type(QStringLiteral("admin-search-field"), QStringLiteral("zwift"));
+  clock.advance(400ms);
+  settle();
+  EXPECT_EQ(rowsInView(), 2);
+  auto* results = shown<QScrollArea>(QStringLiteral("admin-search-results"));
+  ASSERT_NE(results, nullptr);
+  EXPECT_LE(results->height(), results->widget()->sizeHint().height() + 1) << "no room below two rows";
+  type(QStringLiteral("admin-search-field"), QStringLiteral("e"));
+  renderAcross(QStringLiteral("admin_console_search"), 900, [&](int width) {
+    EXPECT_GE(rowsInView(), 4) << width;
+  });
+}
+
+// The rider sheet offers the support role action that applies: "Give" to a
+// rider without the role, "Take away" to one who holds it. Giving asks in its
+// own words; taking it away is destructive (its confirm in the error colour);
+// each sends the typed reason, says what was done, and the sheet reads the
+// roles again.
 TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
   signInWithContext("admin@demo.qorvane.test");
   AdminScreen* screen = openAt(QStringLiteral("/admin"));
@@ -233,6 +273,8 @@ TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
   }));
   clock.advance(400ms);
   settle();
+  EXPECT_EQ(textOf(QStringLiteral("user-no-roles")), QStringLiteral("No roles assigned"));
+  EXPECT_FALSE(shown(QStringLiteral("user-support-role-off"))) << "nothing to take away";
   struct Case {
     const char* button;
     bool on;
@@ -241,15 +283,17 @@ TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
     QString confirm;
     QorButtonTone tone;
     QString done;
+    const char* offeredAfter;
   };
   const Case cases[] = {
       {"user-support-role-on", true, QStringLiteral("Make Wren Rossi a support admin?"),
        QStringLiteral("They can use Assist in the admin console (help riders and team owners) and see bans, call keys "
                       "and the Assist log. Not seasons, results, roles or bans."),
-       QStringLiteral("Make support admin"), QorButtonTone::accent, QStringLiteral("Support role given")},
+       QStringLiteral("Make support admin"), QorButtonTone::accent, QStringLiteral("Support role given"),
+       "user-support-role-off"},
       {"user-support-role-off", false, QStringLiteral("Take the support role away?"),
        QStringLiteral("Wren Rossi can no longer use Assist."), QStringLiteral("Take away"), QorButtonTone::danger,
-       QStringLiteral("Support role taken away")},
+       QStringLiteral("Support role taken away"), "user-support-role-on"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -275,6 +319,14 @@ TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
     EXPECT_EQ(sent.value(u"p_reason").toString(), QStringLiteral("ticket #9"));
     ASSERT_TRUE(waitFor([&] { return snackText() == c.done; })) << snackText().toStdString();
     EXPECT_FALSE(snackIsFailure());
+    // Read again: the role line follows, and only the other action is offered.
+    ASSERT_TRUE(waitFor([&] {
+      auto* sheet = window->findChild<UserDetailSheet*>();
+      return sheet && !sheet->isBusy() && shown(QString::fromLatin1(c.offeredAfter));
+    }));
+    EXPECT_FALSE(shown(QString::fromLatin1(c.button)));
+    EXPECT_EQ(shown(QStringLiteral("user-role-support-league")) != nullptr, c.on);
+    if (c.on) renderAcross(QStringLiteral("admin_user_sheet_support"));
   }
 }
 

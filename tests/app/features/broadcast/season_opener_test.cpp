@@ -144,6 +144,34 @@ TEST(OpenerStagesTest, KeepsRoutedStagesByNumberAndLeavesOutFailedLookups) {
   EXPECT_DOUBLE_EQ(out[1].km, 20.0);
 }
 
+// A season of four stages whose third was called off: the opener shows three
+// cards, and its head and every card count the season's four stages, as the
+// shell's "Stage 4 of 4" does, never "Stage 4 of 3".
+TEST(OpenerStagesTest, TheCardCountsTheSeasonsStagesACalledOffOneIncluded) {
+  QList<Stage> season;
+  for (qint64 n = 1; n <= 4; ++n) {
+    Stage s;
+    s.id = QString::number(n);
+    s.stageNumber = n;
+    s.name = QStringLiteral("Stage ") + QString::number(n);
+    s.routeId = n;
+    if (n == 3) s.cancelledAt = QDateTime(QDate(2026, 3, 1), QTime(12, 0));
+    season << s;
+  }
+  RouteFactsLookup lookup = [](qint64 id) -> QCoro::Task<std::optional<RouteFacts>> { co_return route(id, 20, 150); };
+  const QList<OpenerStage> strip = test::run(openerStagesOf(season, lookup));
+  ASSERT_EQ(strip.size(), 3);
+  SeasonOpenerCard card(QStringLiteral("Season 4"), QStringLiteral("2 Mar – 30 Mar"), strip, team());
+  EXPECT_EQ(card.seasonStages(), 4);
+  card.controller()->seek(0);
+  EXPECT_EQ(card.shownText(), QStringLiteral("Grand Départ: Season 4, 4 stages, 2 Mar – 30 Mar"));
+  card.controller()->seek((600 + 1600 * 2 + 500) / double(card.total()));  // the last card
+  EXPECT_TRUE(card.shownText().startsWith(QStringLiteral("Stage 4 of 4, "))) << card.shownText().toStdString();
+  // Cards made without their season count only themselves.
+  SeasonOpenerCard alone(QStringLiteral("Season 3"), QString(), threeStages(), team());
+  EXPECT_EQ(alone.seasonStages(), 3);
+}
+
 class SeasonOpenerTest : public test::MomentsTest {
  protected:
   void SetUp() override {

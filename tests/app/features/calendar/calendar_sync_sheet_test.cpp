@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QMap>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QTemporaryDir>
@@ -34,6 +36,36 @@ TEST(CalendarExport, EndsSixMonthsOnAtLocalMidnightRollingOverShortMonths) {
     const QDateTime now(today, QTime(15, 45), Qt::LocalTime);
     EXPECT_EQ(calendarExportEnd(now), QDateTime(end, QTime(0, 0), Qt::LocalTime)) << today.toString().toStdString();
   }
+}
+
+// The events of an iCalendar text by the own part of their UID (before the
+// "@"), each as its lines but UID and DTSTAMP, folded lines joined again.
+QMap<QString, QStringList> icsEvents(QByteArray ics) {
+  ics.replace("\r\n ", "");
+  QMap<QString, QStringList> out;
+  QString uid;
+  QStringList lines;
+  for (const QByteArray& raw : ics.split('\n')) {
+    const QString line = QString::fromUtf8(raw).remove(u'\r');
+    if (line == u"BEGIN:VEVENT") {
+      uid.clear();
+      lines.clear();
+    } else if (line == u"END:VEVENT") {
+      out.insert(uid, lines);
+    } else if (line.startsWith(u"UID:")) {
+      uid = line.mid(4).section(u'@', 0, 0);
+    } else if (!line.startsWith(u"DTSTAMP:") && !line.startsWith(u"BEGIN:") && !line.startsWith(u"END:")) {
+      lines << line;
+    }
+  }
+  return out;
+}
+
+QDateTime icsStart(const QStringList& lines) {
+  for (const QString& line : lines)
+    if (line.startsWith(u"DTSTART:"))
+      return QDateTime::fromString(line.mid(8), QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toUTC();
+  return {};
 }
 
 // The sheet over the demo manager's feed tokens and calendar, through the
@@ -122,7 +154,7 @@ TEST_F(CalendarSyncSheetTest, TheFeedAddressServesTheCalendarUntilItIsRenewed) {
       << feed.headers.valueOr("content-type").toStdString();
   EXPECT_TRUE(ics.startsWith("BEGIN:VCALENDAR\r\n"));
   EXPECT_TRUE(ics.contains("SUMMARY:Team sweet-spot ride\r\n")) << "the team's own events";
-  EXPECT_TRUE(ics.contains("SUMMARY:Stage 4: ")) << "the league's stages";
+  EXPECT_TRUE(ics.contains("SUMMARY:Stage 4 \u00b7 ")) << "the league's stages";
   EXPECT_TRUE(ics.trimmed().endsWith("END:VCALENDAR"));
 
   click("calendar-sync-regenerate");
@@ -130,6 +162,55 @@ TEST_F(CalendarSyncSheetTest, TheFeedAddressServesTheCalendarUntilItIsRenewed) {
   EXPECT_EQ(get(url).first.status, 404) << "the old address is refused";
   EXPECT_EQ(get(*view()->state().feedUrl).first.status, 200);
   http.close(true);
+}
+
+// The feed a calendar program subscribes to and the file the sheet exports
+// come from one reader of the same answers: made at one minute, they hold the
+// same events (the ZRL rounds and the line-up deadline among them, no stage of
+// another season), the feed reaching back a month before the export's start.
+TEST_F(CalendarSyncSheetTest, TheFeedHoldsWhatTheExportOfTheSameMinuteHolds) {
+  open();
+  click("calendar-sync-get-url");
+  ASSERT_TRUE(waitFor([&] { return view()->state().feedUrl.has_value(); }));
+  const QDateTime minute = clock.nowDateTime().toUTC();
+  net::CurlHttpClient http;
+  net::HttpResponse response = run(http.send(net::HttpRequest::plain("GET", QUrl(*view()->state().feedUrl))));
+  const QByteArray feed = run(response.readAll());
+  http.close(true);
+  ASSERT_EQ(response.status, 200);
+  const QString path = dir.filePath("qor_calendar.ics");
+  dialogs.enqueue(path);
+  click("calendar-sync-download");
+  ASSERT_TRUE(waitFor([&] { return !view()->state().exporting; }));
+  ASSERT_LT(minute.secsTo(clock.nowDateTime()), 60) << "both made within one minute";
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QMap<QString, QStringList> exported = icsEvents(file.readAll());
+  const QMap<QString, QStringList> fed = icsEvents(feed);
+
+  QMap<QString, QStringList> fedFromNow;
+  for (auto it = fed.cbegin(); it != fed.cend(); ++it)
+    if (icsStart(*it) >= minute.addSecs(-1) && icsStart(*it) < calendarExportEnd(minute.toLocalTime()))
+      fedFromNow.insert(it.key(), *it);
+  EXPECT_EQ(fedFromNow.keys(), exported.keys());
+  for (auto it = exported.cbegin(); it != exported.cend(); ++it)
+    EXPECT_EQ(fed.value(it.key()), *it) << it.key().toStdString();
+
+  QSet<QString> season4;
+  for (const QJsonValue& v : backend.table(QStringLiteral("stages")))
+    if (v.toObject().value("season_id") == QStringLiteral("10000000-0000-4000-8000-000000000002"))
+      season4 << v.toObject().value("id").toString();
+  bool zrl = false;
+  bool deadline = false;
+  for (auto it = fed.cbegin(); it != fed.cend(); ++it) {
+    zrl |= it->contains(QStringLiteral("SUMMARY:ZRL Round 2 \u00b7 Race 1"));
+    deadline |= it->contains(QStringLiteral("SUMMARY:Line-ups close \u00b7 Stage 4"));
+    if (it.key().startsWith(u"stage_")) {
+      EXPECT_TRUE(season4.contains(it.key().mid(6))) << "a stage of another season: " << it.key().toStdString();
+    }
+  }
+  EXPECT_TRUE(zrl) << "the team's ZRL rounds";
+  EXPECT_TRUE(deadline) << "the line-up deadline of the manager's next stage";
 }
 
 TEST_F(CalendarSyncSheetTest, GetsCopiesAndRenewsTheFeedAddress) {

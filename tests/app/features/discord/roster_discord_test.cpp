@@ -1,6 +1,7 @@
 // Which riders of a roster have linked Discord, the rows' badges and nudges:
 // the controller over a team context of the test's own, the badges in a
 // window, and the roster tab of the demo league with both in place.
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/features/discord/controllers/nudge_memory.h"
 #include "app/features/discord/controllers/roster_discord_controller.h"
@@ -11,6 +12,7 @@
 #include "tests/app/features/discord/fake_discord_service.h"
 #include "tests/app/features/view_window_fixture.h"
 
+#include <QTest>
 #include <QPushButton>
 
 #include <chrono>
@@ -287,6 +289,10 @@ TEST_F(RosterDiscordTest, TheRosterTabShowsThePanelAndTheBadges) {
   QString other;
   for (const TeamRosterEntry& e : tab->roster())
     if (e.riderId != me->riderId && other.isEmpty()) other = e.riderId;
+  // The panel folds under "Team on Discord", closed at first.
+  ASSERT_TRUE(waitFor([&] { return shown<QorCollapsibleSection>("my-team-group-discord") != nullptr; }));
+  auto* section = shown<QorCollapsibleSection>("my-team-group-discord");
+  if (!section->isOpen()) QTest::mouseClick(section->header(), Qt::LeftButton, {}, section->header()->rect().center());
   ASSERT_TRUE(waitFor([&] { return shown("team-discord-panel") && shown("roster-discord-" + other); }));
   EXPECT_EQ(textOf("team-discord-linked"), "1 of 6 linked");
   EXPECT_TRUE(shown("roster-discord-" + me->riderId)->findChild<QWidget*>(QStringLiteral("roster-discord-linked")));

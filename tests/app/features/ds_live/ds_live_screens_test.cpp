@@ -5,6 +5,8 @@
 #include "app/features/ds_live/screens/ds_live_screens.h"
 
 #include "app/core/config/app_flags.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/routing/race_day_routes.h"
 #include "app/core/routing/app_router.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/services/ds_live_api.h"
@@ -12,15 +14,22 @@
 #include "app/features/ds_live/views/cockpit_top_bar.h"
 #include "app/features/ds_live/views/live_ticker.h"
 #include "app/features/ds_live/views/rider_live_hud.h"
+#include "app/features/race_calls/race_calls_api.h"
 #include "app/features/radio_presence/radio_presence_api.h"
+#include "app/main/module_install.h"
+#include "lib/backend/backend_client.h"
 #include "lib/backend/realtime_socket.h"
+#include "lib/base/secret_store.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router_view.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_ds_live.h"
 
 #include <QJsonArray>
+#include <QTest>
 
 namespace qor::test {
 namespace {
@@ -314,5 +323,95 @@ TEST_F(DsLiveRaceScreenTest, AScreenThatGoesWhileLoadingKeepsNothingAndResumingB
   EXPECT_TRUE(backend.requestsTo("/rest/v1/rpc/fn_ds_live_context").isEmpty()) << "nothing is loaded";
 }
 
+// The live views through the app's router, shell and features.
+class RiderLiveAppTest : public DsLiveRaceScreenTest {
+ protected:
+  void SetUp() override {
+    DsLiveRaceScreenTest::SetUp();
+    FeatureRegistry::instance().clear();
+    installModule(FeatureRegistry::instance());
+  }
+  void TearDown() override {
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    if (ds) run(ds->realtime().removeAllChannels());
+    ds.reset();
+    setPlatformReduceMotionForTesting(std::nullopt);
+    installed.restore();
+    DsLiveRaceScreenTest::TearDown();
+  }
+  // Another app's client, signed in as `email` (the DS beside the rider).
+  std::unique_ptr<backend::BackendClient> signedInClient(const char* email) {
+    backend::BackendConfig config;
+    config.projectUrl = backend.url();
+    config.publishableKey = QStringLiteral("sb_publishable_test");
+    config.http = &SupabaseService::http();
+    auto client = std::make_unique<backend::BackendClient>(config, &secrets);
+    run(client->initialize());
+    run(client->auth().signInWithPassword(QString::fromLatin1(email), QStringLiteral("demo-league")));
+    return client;
+  }
+
+  // From before installModule: what the install left behind goes in TearDown.
+  InstalledModuleGuard installed;
+  MemorySecretStore secrets;
+  std::unique_ptr<backend::BackendClient> ds;
+};
+
+// The rider's own live view as he opens it from his race day: a call of the
+// DS to him takes the view, and R (or N) answers it as a click does, with the
+// focus where opening the view left it, in portrait and in landscape.
+TEST_F(RiderLiveAppTest, TheKeysAnswerTheDsWhereverOpeningTheViewLeftTheFocus) {
+  struct Case {
+    QSize window;
+    Qt::Key key;
+    RaceCallAnswer answer;
+    const char* call;
+  };
+  const Case cases[] = {
+      {{600, 900}, Qt::Key_R, RaceCallAnswer::roger, "go"},
+      {{1280, 800}, Qt::Key_N, RaceCallAnswer::negative, "easy"},
+  };
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  signInAs("rider@demo.qorvane.test");
+  ds = signedInClient("manager@demo.qorvane.test");
+  SupabaseRaceCallApi dsCalls(ds.get());
+  const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    window->resize(c.window);
+    useSignedInAppRouter(raceDayRoute(RaceDayKind::stage, kStage4));
+    auto* view = new routing::RouterView(&appRouter(), window.get());
+    layout->addWidget(view);
+    ASSERT_TRUE(waitFor([&] { return shown("race-day-open-hud") != nullptr; }));
+    click("race-day-open-hud");
+    LiveRaceController* live = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      for (QWidget* w : window->findChildren<QWidget*>())
+        if (auto* s = dynamic_cast<DsLiveRaceScreen*>(w); s && s->isVisible() && s->controller())
+          live = s->controller();
+      return live && live->calls().status() == RaceCallFeedStatus::live;
+    }));
+    ASSERT_TRUE(run(dsCalls.send(RaceDayKind::stage, kStage4, QString::fromLatin1(c.call), {{"rk", tomas}})).ok);
+    ASSERT_TRUE(waitFor([&] { return shown("hud-takeover") != nullptr; }));
+    ASSERT_TRUE(live->openCallForMe());
+    const QString call = live->openCallForMe()->id;
+
+    QTest::keyClick(window->windowHandle(), c.key);
+    ASSERT_TRUE(waitFor([&] { return !live->openCallForMe(); })) << "the key sent no answer";
+    settle();
+    ASSERT_TRUE(live->lastCallFor(tomas));
+    EXPECT_EQ(live->lastCallFor(tomas)->call.id, call);
+    EXPECT_EQ(live->lastCallFor(tomas)->answer, c.answer);
+    EXPECT_EQ(shown("hud-takeover"), nullptr) << "the card no longer asks";
+
+    layout->removeWidget(view);
+    delete view;
+    setAppRouterForTesting(nullptr);
+    settle();
+  }
+}
+
 }  // namespace
 }  // namespace qor::test
+

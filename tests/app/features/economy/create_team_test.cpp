@@ -14,8 +14,11 @@
 #include "tests/app/features/signed_in_router.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +292,84 @@ TEST_F(CreateTeamTest, ARefusedCreateStaysOnConfirmWithTheReason) {
   EXPECT_EQ(wizard()->step(), 3);
   EXPECT_TRUE(enabled("wizard-submit"));
   EXPECT_TRUE(enabled("wizard-back"));
+}
+
+// The look step is as long as the team look editor and scrolls in the
+// wizard's page: at any window every part keeps its natural height, so no
+// text is cut or drawn over another and the figure switch can be scrolled
+// to whole. Each size is grabbed in both palettes to look at.
+TEST_F(CreateTeamTest, TheLookStepScrollsWithEveryPartAtItsNaturalHeight) {
+  open();
+  type("team-name", "Harbour Wheelers");
+  type("team-tag", "hbw");
+  click("wizard-next");
+  click("wizard-next");
+  ASSERT_EQ(wizard()->step(), 2);
+  const auto neededHeight = [](const QWidget* w) {
+    return w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+  };
+  const auto isText = [](const QWidget* w) { return qobject_cast<const QLabel*>(w) || qobject_cast<const QorStateText*>(w); };
+  const auto box = [](const QWidget* w, const QWidget* in) { return QRect(w->mapTo(in, QPoint(0, 0)), w->size()); };
+  for (const QSize size : {QSize(1280, 800), QSize(1900, 1000), QSize(600, 800), QSize(900, 800)}) {
+    SCOPED_TRACE(size.width());
+    window->resize(size);
+    settle();
+    auto* editor = shown(QStringLiteral("team-identity-editor"));
+    ASSERT_NE(editor, nullptr);
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = editor->parentWidget(); up && !scroll; up = up->parentWidget())
+      scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(scroll, nullptr) << "the step scrolls";
+    EXPECT_GE(editor->height(), neededHeight(editor)) << "the editor is not squeezed into the window";
+    // The editor's parts stand one under the other, each as high as it needs.
+    QList<QWidget*> parts;
+    for (QWidget* w : editor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isVisible() && !w->isWindow()) parts << w;
+    std::sort(parts.begin(), parts.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+      EXPECT_LE(parts[i]->geometry().bottom(), parts[i + 1]->y())
+          << parts[i]->objectName().toStdString() << " runs into " << parts[i + 1]->objectName().toStdString();
+    for (QWidget* w : editor->findChildren<QWidget*>()) {
+      if (!w->isVisible() || !isText(w)) continue;
+      EXPECT_GE(w->height(), neededHeight(w)) << "cut text under " << w->parentWidget()->objectName().toStdString();
+    }
+    // The preview card shows whole, its title with it.
+    auto* card = shown(QStringLiteral("look-preview-card"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->size(), QSize(320, 200));
+    // The kit section's texts do not lie on top of each other.
+    auto* kit = shown(QStringLiteral("look-kit-section"));
+    ASSERT_NE(kit, nullptr);
+    QList<QWidget*> kitTexts;
+    for (QWidget* w : kit->findChildren<QWidget*>())
+      if (w->isVisible() && isText(w) && !QRect(QPoint(0, 0), w->size()).isEmpty()) kitTexts << w;
+    for (qsizetype i = 0; i < kitTexts.size(); ++i)
+      for (qsizetype j = i + 1; j < kitTexts.size(); ++j) {
+        if (kitTexts[i]->isAncestorOf(kitTexts[j]) || kitTexts[j]->isAncestorOf(kitTexts[i])) continue;
+        EXPECT_FALSE(box(kitTexts[i], kit).intersects(box(kitTexts[j], kit)))
+            << kitTexts[i]->objectName().toStdString() << " over " << kitTexts[j]->objectName().toStdString();
+      }
+    // The figure switch, scrolled to, lies whole in the visible page.
+    auto* figure = shown(QStringLiteral("look-kit-figure"));
+    ASSERT_NE(figure, nullptr);
+    EXPECT_GE(figure->height(), figure->sizeHint().height());
+    scroll->ensureWidgetVisible(figure, 0, 0);
+    settle();
+    EXPECT_TRUE(scroll->viewport()->rect().contains(box(figure, scroll->viewport())));
+    scroll->verticalScrollBar()->setValue(0);
+    settle();
+    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+      QorColors::activate(*palette);
+      qorThemeChanges().notify();
+      settle();
+      const QString name = QStringLiteral("create_team_look_%1_%2").arg(size.width()).arg(palette->isDark() ? "dark" : "light");
+      grabAsShown(name);
+      grabAsShownToPng(editor, name + QStringLiteral("_whole"), [this] { settle(); });
+    }
+    QorColors::activate(QorPalette::light());
+    qorThemeChanges().notify();
+    settle();
+  }
 }
 
 TEST(TeamFoundedMomentTest, TheSubtitleCountsTheInvitations) {

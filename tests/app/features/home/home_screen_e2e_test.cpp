@@ -1,5 +1,6 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
+#include "app/core/league/season_progress_loader.h"
 #include "app/core/mail/official_mail_badge.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/routing/app_router.h"
@@ -10,6 +11,7 @@
 #include "app/features/home/services/home_layout_hints.h"
 #include "app/features/home/services/race_start_reminders.h"
 #include "app/features/home/views/home_todo_row.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
@@ -51,6 +53,9 @@ class HomeE2eTest : public FakeBackendServiceTest {
     RaceStartReminders::instance().reset();
     // Moments another suite filed while "away" would add the digest's entry.
     MomentLedger::instance().clearAway();
+    // As a read that found no season running leaves it: the season's bar
+    // shows only what a read told (this backend serves no season).
+    seasonProgressNotifier().setValue(SeasonProgress::empty());
     seed();
   }
   virtual void seed() {
@@ -335,6 +340,45 @@ TEST_F(HomeDemoLeagueTest, TheDeadlineAndStartStayPutAcrossVisitsAndAreTheStages
   EXPECT_EQ(titles.value(0), QStringLiteral("Stage 4 line-up due ") + boardWhen(deadline, clock.nowDateTime()));
   EXPECT_EQ(titles.value(1), titles.value(0));
   EXPECT_EQ(titles.value(2), titles.value(0));
+}
+
+// Stage 4's line-up locks at its deadline: from that moment the desk names
+// neither it nor its deadline as next, on the open page and after a revisit
+// (the board still carries the stage).
+TEST_F(HomeDemoLeagueTest, ALockedLineupIsNoLongerNext) {
+  signInAs("manager@demo.qorvane.test");
+  openApp(1280);
+  ASSERT_TRUE(screen()->board()->lineup && screen()->board()->lineup->lineupDeadline);
+  const QDateTime deadline = *screen()->board()->lineup->lineupDeadline;
+  const auto nextText = [&] {
+    auto* next = shown<QPushButton>(QStringLiteral("home-desk-next"));
+    return next ? next->text() : QString();
+  };
+  const auto chipText = [&] {
+    auto* chip = shown<QorTextLine>(QStringLiteral("home-desk-deadline-text"));
+    return chip ? chip->text() : QString();
+  };
+  clock.advance(std::chrono::milliseconds(clock.nowDateTime().msecsTo(deadline)) - std::chrono::minutes(1));
+  settle();
+  EXPECT_EQ(nextText(), QStringLiteral("Next: Stage 4 line-up due ") + boardWhen(deadline, clock.nowDateTime()));
+  EXPECT_EQ(chipText(), QStringLiteral("next ") + boardWhen(deadline, clock.nowDateTime()));
+
+  for (const char* moment : {"at the lock", "after a revisit"}) {
+    SCOPED_TRACE(moment);
+    if (moment == std::string_view("at the lock")) {
+      clock.advance(std::chrono::minutes(1));
+    } else {
+      clock.advance(std::chrono::minutes(5));
+      reloadBoard();
+      ASSERT_TRUE(waitFor([&] { return !screen()->isLoading(); }));
+      ASSERT_TRUE(screen()->board()->lineup.has_value()) << "the board still names the stage";
+    }
+    settle();
+    ASSERT_NE(shown(QStringLiteral("home-todo-card")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("todo-lineup")), nullptr);
+    EXPECT_FALSE(nextText().contains(QStringLiteral("line-up"))) << nextText().toStdString();
+    EXPECT_NE(chipText(), QStringLiteral("next ") + boardWhen(deadline, clock.nowDateTime()));
+  }
 }
 
 // The newcomer founds a team: his home is the founder's, with no way into a

@@ -506,5 +506,37 @@ TEST_F(LeagueHomeDemoTest, TheManagerSeesTheLeagueHome) {
   EXPECT_NE(shown(QStringLiteral("league-stories")), nullptr);
 }
 
+// The last stage's podium names its riders and its jersey leaders' cards
+// whole at every width the home is seen at: a plate grows, or a name or a
+// label takes a smaller size, before a text is cut.
+TEST_F(LeagueHomeDemoTest, ThePodiumPlatesNameTheirRidersWhole) {
+  const QString key = QStringLiteral("league-podium-40000000-0000-4000-8000-000000000003");
+  for (int width : {600, 900, 1400}) {
+    SCOPED_TRACE(width);
+    openApp(width);
+    ASSERT_TRUE(waitFor([&] { return idle() && screen()->lastResults().has_value(); }));
+    settle();
+    auto* podium = window->findChild<broadcast::BroadcastPodium*>(key);
+    ASSERT_NE(podium, nullptr);
+    ASSERT_EQ(podium->places().size(), 3);
+    for (int place = 1; place <= 3; ++place) {
+      const QString name = podium->places()[place - 1].name;
+      EXPECT_EQ(podium->plateName(place).compare(name, Qt::CaseInsensitive), 0)
+          << podium->plateName(place).toStdString() << " for " << name.toStdString();
+    }
+    for (const auto& [a, b] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}})
+      EXPECT_FALSE(podium->plateRect(a).intersects(podium->plateRect(b))) << a << " and " << b;
+    // The jersey leaders' cards under it: "MOUNTAINS JERSEY" whole too.
+    ASSERT_EQ(podium->jerseys().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+      const QString label = podium->jerseys()[i].label.toUpper() + QStringLiteral(" JERSEY");
+      EXPECT_EQ(podium->cardLabel(i), label);
+      EXPECT_TRUE(podium->rect().contains(podium->cardRect(i).toAlignedRect())) << label.toStdString();
+    }
+    grabToPng(podium, QStringLiteral("league_home_podium_%1").arg(width));
+    window.reset();
+  }
+}
+
 }  // namespace
 }  // namespace qor::test

@@ -104,10 +104,11 @@ TEST_F(JourneyScreenTest, TheNewcomerWalksTheJourneyAndSkipsAStepTheBackendStore
   open("newcomer@demo.qorvane.test");
   EXPECT_EQ(textOf(QStringLiteral("journey-summary-caption")), QStringLiteral("RIDER TRACK"));
   EXPECT_EQ(textOf(QStringLiteral("journey-headline")), QStringLiteral("Chapter 1 · Getting in"));
-  EXPECT_EQ(textOf(QStringLiteral("journey-counts")), QStringLiteral("2 of 19 steps done · 0 chapters complete"));
+  EXPECT_EQ(textOf(QStringLiteral("journey-counts")), QStringLiteral("1 of 19 steps done · 0 chapters complete"));
   EXPECT_EQ(textOf(QStringLiteral("journey-attention")), QStringLiteral("You're not on a team this season"));
   EXPECT_TRUE(enabled(QStringLiteral("journey-find-team")));
   EXPECT_EQ(chipOf(QStringLiteral("join_team")), QStringLiteral("Next"));
+  EXPECT_EQ(chipOf(QStringLiteral("zwift_id")), QStringLiteral("Open")) << "he has not linked his Zwift ID yet";
   EXPECT_EQ(chipOf(QStringLiteral("discord")), QStringLiteral("Open · optional"));
   ASSERT_NE(shown(QStringLiteral("journey-later")), nullptr) << "chapters 2 to 4 are not tracked yet";
   EXPECT_NE(shown(QStringLiteral("journey-later-stage_win")), nullptr);
@@ -240,8 +241,8 @@ TEST_F(JourneyScreenTest, TheIntroShowsOnceForARiderWhoHasNotSeenItAndIsRecorded
   EXPECT_EQ(journeySets().last().value(QStringLiteral("p_action")).toString(), QStringLiteral("intro_seen"));
   EXPECT_TRUE(journeySets().last().value(QStringLiteral("p_value")).isNull());
   ASSERT_TRUE(waitFor([] { return JourneyStore::instance().journey() && JourneyStore::instance().journey()->introSeen; }));
-  // His next step links his Zwift ID through the app's dialog.
-  EXPECT_EQ(chipOf(QStringLiteral("zwift_id")), QStringLiteral("Next"));
+  // His first chapter is complete (his Zwift ID linked); his next step is a top-20 finish.
+  EXPECT_EQ(chipOf(QStringLiteral("first_top20")), QStringLiteral("Next"));
 }
 
 TEST_F(JourneyScreenTest, AStepLinkOpensItsSheetOnItsTrackWithoutTheIntro) {

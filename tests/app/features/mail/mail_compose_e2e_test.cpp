@@ -569,7 +569,7 @@ TEST_F(MailComposeE2eTest, TheBackendRefusesWhatTheSenderMayNotSend) {
 }
 
 // A message written from New mail is a conversation in both riders' Messages:
-// each sees the other's name (never their own), unread until opened, and
+// each sees the other's name (never their own) over the message, unread until opened, and
 // opens its thread with the other named; the backend has every column the
 // thread and its Discord strip read.
 TEST_F(MailComposeE2eTest, AMessageFromNewMailIsListedInBothMessagesFoldersAndOpensItsThread) {
@@ -612,7 +612,8 @@ TEST_F(MailComposeE2eTest, AMessageFromNewMailIsListedInBothMessagesFoldersAndOp
     std::optional<MailListItem> row = rowOfThread(screen, conversation);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->sender.name, QString::fromUtf8(side.otherName));
-    EXPECT_EQ(row->subject, QString::fromUtf8(side.otherName));
+    // Under the name, the newest message: the letter, "You: " first where it is one's own.
+    EXPECT_EQ(row->subject, side.me == kMara ? QStringLiteral("You: ") + letter : letter);
     EXPECT_EQ(row->unread, side.unread);
     // Every conversation of the user is listed, each under the other rider's name.
     QSet<QString> listed;

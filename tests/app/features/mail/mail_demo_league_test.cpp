@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/screens/mail_screen.h"
+#include "app/features/mail/views/mail_list_rows.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "tests/app/features/mail/mail_fixture.h"
@@ -145,6 +146,49 @@ TEST_F(MailDemoLeagueTest, EveryMailTellsTheLeaguesStory) {
     if (const QRegularExpressionMatch f = money.match(m.value("body").toString()); f.hasMatch()) {
       EXPECT_EQ(f.captured(1).remove(u',').toInt(),
                 cases.value(facts.value("offer_id").toString()).value("offered_fee").toInt());
+    }
+  }
+}
+
+// The Messages folder lists each conversation under the other rider's name
+// over its newest message (the own one marked "You: "), not the name again.
+TEST_F(MailDemoLeagueTest, TheMessagesFolderShowsEachConversationsNewestMessage) {
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  const QString me = SupabaseService::currentUser()->id;
+  QHash<QString, QJsonObject> newest;
+  for (const QJsonValue& v : backend.table(QStringLiteral("messages"))) {
+    const QJsonObject m = v.toObject();
+    if (!m.value("deleted_at").isNull() || !m.value("thread_parent_id").isNull()) continue;
+    const QString id = m.value("conversation_id").toString();
+    if (!newest.contains(id) || m.value("created_at").toString() >= newest[id].value("created_at").toString())
+      newest.insert(id, m);
+  }
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    for (int width : {600, 900, 1400}) {
+      SCOPED_TRACE(width);
+      MailScreen* screen = nullptr;
+      std::unique_ptr<QWidget> window = show(QStringLiteral("/mail?folder=messages"), width, &screen);
+      ui::PaintedList* list = screen->list();
+      ASSERT_NE(list, nullptr);
+      int conversations = 0;
+      for (int i = 0; i < list->model()->count(); ++i) {
+        const auto* row = dynamic_cast<const MailRowItem*>(list->model()->row(i));
+        if (!row || !row->item().isConversation()) continue;
+        ++conversations;
+        const MailListItem& item = row->item();
+        SCOPED_TRACE(item.sender.name.toStdString());
+        const QJsonObject last = newest.value(item.conversationId().value_or(QString()));
+        ASSERT_FALSE(last.isEmpty());
+        const QString body = last.value("body").toString().simplified();
+        EXPECT_EQ(item.subject, last.value("sender_id").toString() == me ? QStringLiteral("You: ") + body : body);
+        EXPECT_NE(item.subject, item.sender.name);
+      }
+      EXPECT_GE(conversations, 2);
+      test::grabToPng(window.get(), QStringLiteral("mail-messages-%1-%2")
+                                        .arg(mode == QorThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                        .arg(width));
     }
   }
 }

@@ -118,6 +118,11 @@ TEST_F(MyTeamRadioTest, TheTeamOnDiscordCardShowsOnlyWhatTheTeamHasOnTheLeaguesD
     ASSERT_NE(screen, nullptr);
     screen->setCurrentTab(1);
     settle();
+    // The panel folds under "Team on Discord" and is read once the section opens.
+    ASSERT_TRUE(waitFor([&] { return host->shown<QorCollapsibleSection>(QStringLiteral("my-team-group-discord")); }));
+    auto* section = host->shown<QorCollapsibleSection>(QStringLiteral("my-team-group-discord"));
+    if (!section->isOpen()) QTest::mouseClick(section->header(), Qt::LeftButton, {}, section->header()->rect().center());
+    settle();
     ASSERT_TRUE(waitFor([&] {
       return backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_team_discord_panel")).size() > reads;
     })) << "the roster tab reads the team's panel";

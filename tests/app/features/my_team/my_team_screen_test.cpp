@@ -638,6 +638,41 @@ TEST_F(TodayTabTest, ComingBackToTheForegroundReloadsOnlyAfterThirtySeconds) {
   AppLifecycle::instance().setStateForTesting(std::nullopt);
 }
 
+// The demo's Stage 4 line-up is urgent until it locks at its deadline; the
+// list read after that (coming back to the app) no longer has it, and the
+// rest of the list stays.
+TEST_F(TodayTabTest, TheLineupItemLeavesWhenTheLineupLocks) {
+  QDateTime deadline;
+  for (const QJsonValue& v : backend.table(QStringLiteral("stages")))
+    if (v.toObject().value("id").toString() == u"40000000-0000-4000-8000-000000000004")
+      deadline = QDateTime::fromString(v.toObject().value("lineup_deadline").toString(), Qt::ISODateWithMs);
+  ASSERT_TRUE(deadline.isValid());
+  signInAsManager();
+  TodayTab* tab = open();
+  auto* title = host->shown<QorTextLine>("today-title-lineup-stage-4");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), "Line-up for Stage 4 is submitted");
+  EXPECT_NE(host->shown("today-section-URGENT"), nullptr);
+  const qsizetype items = tab->items().size();
+  const auto fetches = [&] { return rpcRequests("fn_today_items_for_rider").size(); };
+  auto comeBackAt = [&](const QDateTime& at) {
+    clock.advance(std::chrono::milliseconds(clock.nowDateTime().msecsTo(at)));
+    const qsizetype before = fetches();
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+    ASSERT_TRUE(waitFor([&] { return fetches() == before + 1 && !tab->isLoading(); }));
+    settle();
+  };
+  comeBackAt(deadline.addSecs(-60));
+  EXPECT_NE(host->shown("today-item-lineup-stage-4"), nullptr) << "a minute before the lock it still waits";
+  comeBackAt(deadline);
+  EXPECT_EQ(host->shown("today-item-lineup-stage-4"), nullptr);
+  EXPECT_EQ(host->shown("today-section-URGENT"), nullptr);
+  EXPECT_EQ(tab->items().size(), items - 1);
+  EXPECT_NE(host->shown("today-item-release-request-elin"), nullptr);
+  AppLifecycle::instance().setStateForTesting(std::nullopt);
+}
+
 TEST_F(TodayTabTest, AFailedFirstLoadShowsTheErrorAndRetryRecovers) {
   signInAsManager();
   backend.failWith("/rest/v1/rpc/fn_today_items_for_rider", 500, R"({"code":"XX000","message":"down"})", 1);

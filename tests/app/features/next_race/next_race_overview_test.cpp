@@ -15,6 +15,8 @@
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/broadcast/broadcast_api.h"
+#include "app/features/broadcast/views/season_opener_card.h"
+#include "app/core/feedback/qor_moment_controller.h"
 #include "app/features/next_race/screens/races_screen.h"
 #include "app/features/next_race/views/action_grid.h"
 #include "app/features/next_race/views/stage_list.h"
@@ -148,8 +150,8 @@ TEST_P(NextRaceOverviewTest, ShowsTheNextStageTheSeasonsStagesAndTheWeekdayOpens
     EXPECT_EQ(type->label(), "TEAM TIME TRIAL");
     EXPECT_TRUE(shown<UpcomingBadge>("races-upcoming-badge"));
     EXPECT_EQ(shown<QorTextBox>("races-panel-date")->label(), "Sun 27 Dec");
-    EXPECT_EQ(textOf("races-stat-distance"), "22 km") << "21.5 km rounds to whole kilometres in the panel";
-    EXPECT_EQ(textOf("races-stat-elevation"), "250 m");
+    EXPECT_EQ(textOf("races-stat-distance"), "21 km") << "21.2 km rounds to whole kilometres in the panel";
+    EXPECT_EQ(textOf("races-stat-elevation"), "256 m");
     EXPECT_EQ(textOf("races-stat-start"), "Sun 27 Dec \u00b7 12:45 \u00b7 league time")
         << "London reads as the rider's own clock in December";
     EXPECT_EQ(textOf("races-season-caption"), leagueSeasonTitle(*overview->state().season));
@@ -163,7 +165,7 @@ TEST_P(NextRaceOverviewTest, ShowsTheNextStageTheSeasonsStagesAndTheWeekdayOpens
     }
     EXPECT_EQ(marked, 1);
     EXPECT_TRUE(shown("races-stage-next-" + stageId(4)));
-    EXPECT_EQ(textOf("races-stage-detail-" + stageId(1)), "Watopia  \u00b7  24.1 km  \u00b7  180 m  \u00b7  Sun 6 Dec");
+    EXPECT_EQ(textOf("races-stage-detail-" + stageId(1)), "Watopia  \u00b7  24.9 km  \u00b7  236 m  \u00b7  Sun 6 Dec");
     EXPECT_EQ(shown<QorTextBox>("races-stage-type-" + stageId(4))->label(), "TEAM TIME TRIAL");
     EXPECT_EQ(shown<QorTextBox>("races-stage-type-" + stageId(1))->label(), "FLAT");
 
@@ -177,7 +179,7 @@ TEST_P(NextRaceOverviewTest, ShowsTheNextStageTheSeasonsStagesAndTheWeekdayOpens
     // Compact windows (below 600 px of the shell's content) get the short lines.
     const bool compact = isCompact(overview);
     EXPECT_EQ(compact, GetParam() < 1000) << "the 600 px window's content is narrower than 600";
-    EXPECT_EQ(tile("races-tile-profile")->line(), compact ? "21.5 km \u00b7 250 m" : "21.5 km \u00b7 250 m gain");
+    EXPECT_EQ(tile("races-tile-profile")->line(), compact ? "21.2 km \u00b7 256 m" : "21.2 km \u00b7 256 m gain");
     EXPECT_EQ(tile("races-tile-briefing")->line(), compact ? "Pre-race notes" : "Pre-race notes & route analysis");
     auto* briefing = tile("races-tile-briefing");
     auto* lastResult = tile("races-tile-last-result");
@@ -262,7 +264,7 @@ TEST_P(NextRaceOverviewTest, RowsShowRacingPendingAndCancelledStages) {
     EXPECT_EQ(shown<StageRow>("races-stage-" + stageId(c.stage))->isDimmed(), c.dimmed) << c.stage;
     EXPECT_FALSE(shown("races-stage-type-" + stageId(c.stage))) << c.stage;
   }
-  EXPECT_EQ(textOf("races-stage-detail-" + stageId(8)), "Makuri Islands  \u00b7  25.9 km  \u00b7  140 m");
+  EXPECT_EQ(textOf("races-stage-detail-" + stageId(8)), "Makuri Islands  \u00b7  25.4 km  \u00b7  105 m");
   snapshot("chips");
 }
 
@@ -346,6 +348,31 @@ TEST_P(NextRaceOverviewTest, ARoutedStageShowsItsProfileAndOffersTheSeasonOpener
   EXPECT_EQ(shown("races-profile-approximate") != nullptr, overview->state().profile->approximate);
   EXPECT_TRUE(shown<QPushButton>("races-season-opener")) << "a season in play with a raced route";
   snapshot("profile");
+}
+
+// The demo season has eight stages, the seventh called off: the opener shows
+// a card for each of the other seven and counts all eight, as the shell's
+// "Stage 4 of 8" does, so its last card reads "Stage 8 of 8".
+TEST_P(NextRaceOverviewTest, TheSeasonOpenerCountsEveryStageOfTheSeason) {
+  NextRaceOverview* overview = open(kManager);
+  ASSERT_TRUE(overview);
+  ASSERT_TRUE(shown<QPushButton>("races-season-opener"));
+  click("races-season-opener");
+  broadcast::SeasonOpenerCard* card = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    clock.advance(std::chrono::milliseconds(100));
+    card = window->findChild<broadcast::SeasonOpenerCard*>(QStringLiteral("season-opener-card"));
+    return card != nullptr;
+  }));
+  ASSERT_EQ(card->stages().size(), 7) << "no card for the stage called off";
+  EXPECT_EQ(card->stages().last().number, 8);
+  EXPECT_EQ(card->seasonStages(), 8);
+  card->controller()->seek(0);
+  EXPECT_TRUE(card->shownText().contains(QStringLiteral(", 8 stages, "))) << card->shownText().toStdString();
+  card->controller()->seek((600 + 1600 * 6 + 500) / double(card->total()));
+  EXPECT_TRUE(card->shownText().startsWith(QStringLiteral("Stage 8 of 8, "))) << card->shownText().toStdString();
+  if (auto* close = window->findChild<QAbstractButton*>(QStringLiteral("season-opener-close"))) close->click();
+  settle();
 }
 
 TEST_P(NextRaceOverviewTest, ASeasonOnHoldShowsThePausedNoticeAndNoNextStage) {

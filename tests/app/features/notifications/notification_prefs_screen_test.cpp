@@ -92,8 +92,7 @@ TEST_F(NotificationPrefsScreenTest, ShowsTheStoredRowAndTheRidersDevicesNewestFi
   EXPECT_FALSE(checked(QStringLiteral("prefs-mute-dm")));
   EXPECT_TRUE(checked(QStringLiteral("prefs-mute-race")));  // Tomas mutes race updates
   EXPECT_FALSE(checked(QStringLiteral("prefs-mute-team")));
-  // A device without a label shows its platform word.
-  EXPECT_EQ(deviceTitles(), (QStringList{"Tomas's desktop", "android"}));
+  EXPECT_EQ(deviceTitles(), (QStringList{"Tomas's desktop", "Tomas's phone"}));
   EXPECT_EQ(textsOf(QStringLiteral("notification-device-seen")),
             (QStringList{"Last seen 2 hours ago", "Last seen 3 days ago"}));
   auto* remove = shown<QPushButton>(QStringLiteral("notification-device-remove"));
@@ -101,6 +100,19 @@ TEST_F(NotificationPrefsScreenTest, ShowsTheStoredRowAndTheRidersDevicesNewestFi
   EXPECT_EQ(remove->toolTip().isEmpty(), false);
   EXPECT_EQ(remove->accessibleName(), "Remove this device");
   EXPECT_FALSE(shown(QStringLiteral("notification-prefs-saving")));
+}
+
+// A device without a label shows its platform word.
+TEST_F(NotificationPrefsScreenTest, ADeviceWithoutALabelShowsItsPlatform) {
+  QJsonArray devices = backend.table(QStringLiteral("notification_devices"));
+  for (qsizetype i = 0; i < devices.size(); ++i) {
+    QJsonObject d = devices[i].toObject();
+    if (d.value("platform").toString() == u"android") d.insert("device_label", QJsonValue::Null);
+    devices[i] = d;
+  }
+  backend.setTable(QStringLiteral("notification_devices"), devices);
+  open("rider@demo.qorvane.test");
+  EXPECT_EQ(deviceTitles(), (QStringList{"Tomas's desktop", "android"}));
 }
 
 TEST_F(NotificationPrefsScreenTest, QuickSwitchingEndsWithTheStoredRowAsTheScreenShowsIt) {
@@ -192,7 +204,7 @@ TEST_F(NotificationPrefsScreenTest, RemovingADeviceDeletesOnlyThatRowAndReadsThe
   open("rider@demo.qorvane.test");
   const int generation = screen->devicesGeneration();
   click(QStringLiteral("notification-device-remove"));  // the desktop, first in the list
-  ASSERT_TRUE(waitFor([&] { return deviceTitles() == QStringList{"android"}; }));
+  ASSERT_TRUE(waitFor([&] { return deviceTitles() == QStringList{"Tomas's phone"}; }));
   EXPECT_GT(screen->devicesGeneration(), generation);
   QStringList left;
   for (const QJsonValue& v : backend.table(QStringLiteral("notification_devices"))) left << v.toObject().value("id").toString();
@@ -205,7 +217,7 @@ TEST_F(NotificationPrefsScreenTest, AFailedRemovalKeepsTheListAndSaysSo) {
   backend.failWith(QStringLiteral("/rest/v1/notification_devices"), 500, R"({"code":"XX000","message":"boom"})", 1);
   click(QStringLiteral("notification-device-remove"));
   ASSERT_TRUE(waitFor([&] { return snackText().startsWith("Could not remove it. "); }));
-  EXPECT_EQ(deviceTitles(), (QStringList{"Tomas's desktop", "android"}));
+  EXPECT_EQ(deviceTitles(), (QStringList{"Tomas's desktop", "Tomas's phone"}));
   EXPECT_TRUE(enabled(QStringLiteral("notification-device-remove")));
   EXPECT_EQ(backend.table(QStringLiteral("notification_devices")).size(), 2);
 }

@@ -6,6 +6,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/utils/time_labels.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/features/notifications/screens/notification_prefs_screen.h"
 #include "app/features/notifications/screens/notifications_screen.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
@@ -47,9 +48,10 @@ class NotificationsScreenTest : public ViewWindowTest {
     leaveDemoLeague();
     ViewWindowTest::TearDown();
   }
-  void open() {
-    installSignedInRouter(QStringLiteral("/notifications"));
+  void open(const QString& at = QStringLiteral("/notifications")) {
+    installSignedInRouter(at);
     place(new routing::RouterView(&appRouter(), window.get()));
+    if (at != QStringLiteral("/notifications")) return;
     ASSERT_TRUE(waitFor([&] { return screen() != nullptr; })) << appRouter().currentLocation().toStdString();
     ASSERT_TRUE(waitSettled());
   }
@@ -107,6 +109,23 @@ TEST_F(NotificationsScreenTest, ListsTheRidersOwnNewestFirstAndANoticeOpensItsPa
   tap(QStringLiteral("notice-2"));
   ASSERT_TRUE(waitFor([] { return appRouter().currentLocation() == QStringLiteral("/mail"); }))
       << appRouter().currentLocation().toStdString();
+}
+
+// The notices page is reached from the notification settings, not only from
+// a toast: their "Your notices" opens it above them, and Back returns.
+TEST_F(NotificationsScreenTest, TheNotificationSettingsLeadToTheNoticesPage) {
+  signInAs("rider@demo.qorvane.test");
+  open(QStringLiteral("/settings/notifications"));
+  ASSERT_TRUE(waitFor([&] { return shown<NotificationPrefsScreen>("notification-prefs-screen") != nullptr; }));
+  tap(QStringLiteral("prefs-open-notices"));
+  ASSERT_TRUE(waitFor([&] { return screen() != nullptr; })) << appRouter().currentLocation().toStdString();
+  ASSERT_TRUE(waitSettled());
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/notifications"));
+  EXPECT_EQ(titles(), (QStringList{"New message", "Line-up published"}));
+  run(appRouter().pop());
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/settings/notifications"));
+  EXPECT_NE(shown<NotificationPrefsScreen>("notification-prefs-screen"), nullptr);
 }
 
 // A sign-in as another rider reads that rider's notices: the page never

@@ -108,6 +108,20 @@ class PrivacyScreenTest : public DemoPageTest {
     if (expiresIn) row.insert("expires_at", now.addSecs(*expiresIn).toString(Qt::ISODateWithMs));
     return row;
   }
+  // The size of the file a ready job's link downloads, as the page writes sizes.
+  QString servedSize(const QString& jobId) {
+    const QUrl link(backend.rowById(QStringLiteral("data_export_jobs"), jobId).value("download_url").toString());
+    net::CurlHttpClient http;
+    net::HttpResponse response = run(http.send(net::HttpRequest::plain("GET", link)));
+    const QByteArray file = run(response.readAll());
+    http.close(true);
+    return response.status == 200 ? privacyFormatBytes(file.size()) : QStringLiteral("no file");
+  }
+  // The size the backend lists for a job whose file is no longer served.
+  QString storedSize(const QString& jobId) const {
+    const QJsonValue size = backend.rowById(QStringLiteral("data_export_jobs"), jobId).value("byte_size");
+    return size.isDouble() ? privacyFormatBytes(size.toInteger()) : QStringLiteral("no size");
+  }
   int calls(const char* procedure) const {
     return backend.requestsTo(QStringLiteral("/rest/v1/rpc/") + QString::fromLatin1(procedure)).size();
   }
@@ -142,10 +156,12 @@ TEST_F(PrivacyScreenTest, ARequestedExportTurnsReadyOverRealtimeAndItsLinkOpens)
   signIn("rider@demo.qorvane.test");
   ASSERT_TRUE(waitFor([&] { return subscribed(kTomas); }));
   openPage();
-  // The ready job of three days ago and the expired one, newest first.
-  EXPECT_EQ(textsOf("privacy-history-title"), (QStringList{"Ready · 2.3 MB", "Expired · 2.2 MB"}));
+  // The ready job of three days ago and the expired one, newest first, each
+  // with the size of the file the backend made for it.
   const QList<DataExportJob> seeded = DataExportService::instance().jobs();
   ASSERT_EQ(seeded.size(), 2);
+  EXPECT_EQ(textsOf("privacy-history-title"),
+            (QStringList{"Ready · " + servedSize(seeded[0].id), "Expired · " + storedSize(seeded[1].id)}));
   EXPECT_EQ(textsOf("privacy-history-when"),
             (QStringList{"Requested " + timeAgoText(seeded[0].requestedAt, clock.nowDateTime()),
                          "Requested about a month ago"}));
@@ -166,7 +182,9 @@ TEST_F(PrivacyScreenTest, ARequestedExportTurnsReadyOverRealtimeAndItsLinkOpens)
 
   // The backend prepares it; each step arrives as a row change.
   clock.advance(5s);
-  ASSERT_TRUE(waitFor([&] { return textsOf("privacy-history-title").value(0) == "Ready · 2.5 MB"; }));
+  ASSERT_TRUE(waitFor([&] { return textsOf("privacy-history-title").value(0).startsWith("Ready · "); }));
+  EXPECT_EQ(textsOf("privacy-history-title").value(0),
+            "Ready · " + servedSize(DataExportService::instance().jobs().first().id));
   settle();
   EXPECT_EQ(exportButton()->text(), "Request data export");
   EXPECT_FALSE(exportButton()->isEnabled());  // one export a day
@@ -212,6 +230,10 @@ TEST_F(PrivacyScreenTest, TheExportLinkDownloadsTheFileFromTheLocalBackend) {
       << file.headers.valueOr("content-disposition").toStdString();
   EXPECT_TRUE(zip.startsWith("PK\x03\x04")) << "a zip archive";
   EXPECT_TRUE(zip.contains(kTomas.toUtf8())) << "of the rider's own rows";
+  // The page lists the export with the size of the file it downloads, and a
+  // second download is the same file.
+  EXPECT_EQ(textsOf("privacy-history-title").value(0), "Ready · " + privacyFormatBytes(zip.size()));
+  EXPECT_EQ(get(link).second, zip);
 
   QUrl forged = link;
   forged.setQuery(QStringLiteral("token=0"));

@@ -43,7 +43,7 @@ using namespace std::chrono_literals;
 
 const QString kSeason = QStringLiteral("10000000-0000-4000-8000-000000000002");     // Season 4, in play
 const QString kPreSeason = QStringLiteral("10000000-0000-4000-8000-000000000005");  // Season 5, being built
-const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+const QString kElin = QStringLiteral("50000000-0000-4000-8000-000000000004");
 
 QString stageId(int n) { return QStringLiteral("40000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); }
 
@@ -321,27 +321,27 @@ TEST_F(RaceBuilderE2eTest, TheAdminUploadsStageThreesResultsAndLinksAnUnlinkedRo
   EXPECT_EQ(ingestions.first().value("division_id").toString(), "20000000-0000-4000-8000-000000000002");
   ASSERT_EQ(panel->unlinked().size(), 5);
 
-  // J. Okafor's row goes to Tomas Reyes, who has no Zwift id yet.
+  // J. Okafor's row goes to Elin Novak, who has no Zwift id yet.
   QString okafor;
   for (qsizetype i = 0; i < panel->unlinked().size(); ++i)
     if (panel->unlinked()[i].riderName == u"J. Okafor") okafor = panel->unlinked()[i].rowKey(i);
   ASSERT_FALSE(okafor.isEmpty());
   click("link-" + okafor);
   ASSERT_TRUE(layerShown("link-rider-dialog"));
-  type("link-search", "Tomas");
+  type("link-search", "Elin");
   click("link-search-go");
-  ASSERT_TRUE(waitFor([&] { return shown("link-pick-" + kTomas) != nullptr; }));
-  click("link-pick-" + kTomas);
-  ASSERT_TRUE(waitFor([&] { return textOf("results-message").startsWith("Tomas Reyes now has Zwift id 5550101: "); }))
+  ASSERT_TRUE(waitFor([&] { return shown("link-pick-" + kElin) != nullptr; }));
+  click("link-pick-" + kElin);
+  ASSERT_TRUE(waitFor([&] { return textOf("results-message").startsWith("Elin Novak now has Zwift id 5550101: "); }))
       << textOf("results-message").toStdString();
   EXPECT_FALSE(panel->messageIsError());
   ASSERT_TRUE(waitFor([&] { return !panel->isBusy() && panel->unlinked().size() == 4; }));
-  EXPECT_EQ(row("riders", kTomas).value("zwift_id").toDouble(), 5550101.0);
+  EXPECT_EQ(row("riders", kElin).value("zwift_id").toDouble(), 5550101.0);
   QList<QJsonObject> okaforRows;
   for (const QJsonObject& r : rows("stage_results", "stage_id", stage3))
     if (r.value("zwift_id").toDouble() == 5550101.0) okaforRows << r;
   ASSERT_EQ(okaforRows.size(), 1);
-  EXPECT_EQ(okaforRows.first().value("rider_id").toString(), kTomas);
+  EXPECT_EQ(okaforRows.first().value("rider_id").toString(), kElin);
   for (const UnlinkedResult& r : panel->unlinked()) EXPECT_NE(r.zwiftId, std::optional<qint64>(5550101));
 
   // Closing the panel reads the season again: the tile counts the new rows.

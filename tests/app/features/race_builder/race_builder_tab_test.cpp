@@ -289,12 +289,12 @@ TEST_F(RaceBuilderTabTest, ResultsAreUploadedAndAnUnlinkedRowIsLinked) {
 
   click("link-" + okafor);
   ASSERT_TRUE(layerShown("link-rider-dialog"));
-  type("link-search", "Tomas");
+  type("link-search", "Elin");
   click("link-search-go");
-  const QString tomas = QStringLiteral("link-pick-60000000-0000-4000-8000-000000000002");
-  ASSERT_TRUE(waitFor([&] { return shown(tomas) != nullptr; }));
-  click(tomas);
-  ASSERT_TRUE(waitFor([&] { return textOf("results-message").startsWith("Tomas Reyes now has Zwift id 5550101: "); }));
+  const QString elin = QStringLiteral("link-pick-50000000-0000-4000-8000-000000000004");  // no Zwift id yet
+  ASSERT_TRUE(waitFor([&] { return shown(elin) != nullptr; }));
+  click(elin);
+  ASSERT_TRUE(waitFor([&] { return textOf("results-message").startsWith("Elin Novak now has Zwift id 5550101: "); }));
   EXPECT_EQ(rpcRequests("fn_admin_link_past_results").size(), 1);
   ASSERT_TRUE(waitFor([&] { return !panel->isBusy() && panel->unlinked().size() == 4; }));
   settle();

@@ -9,6 +9,17 @@
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/features/race_calls/race_calls_api.h"
 #include "app/features/race_day/screens/race_day_screen.h"
+#include "app/core/config/app_flags.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/routing/race_day_routes.h"
+#include "app/features/ds_live/controllers/live_race_controller.h"
+#include "app/features/ds_live/screens/ds_live_screens.h"
+#include "app/main/module_install.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/installed_module_guard.h"
 #include "lib/backend/backend_client.h"
 #include "lib/backend/realtime_socket.h"
 #include "lib/base/secret_store.h"
@@ -319,6 +330,97 @@ TEST_F(RaceDayCallsTest, ASendersRaceDayJoinsTheDeckAndLetsGoWithThePage) {
   closeWindow();
   screen = nullptr;
   ASSERT_TRUE(waitFor([&] { return DeckPressFocus::size() == before - 1; }));
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The race day as the app shows it: through the app's router, shell and
+// features, the live cockpit opened over it from its live card.
+class RaceDayBackStackTest : public RaceDayCallsTest {
+ protected:
+  void SetUp() override {
+    RaceDayCallsTest::SetUp();
+    FeatureRegistry::instance().clear();
+    installModule(FeatureRegistry::instance());
+    keptFlags = AppFlags::instance().flags().value();
+    run(AppFlags::instance().refresh());
+  }
+  void TearDown() override {
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    AppFlags::instance().flags().setValue(keptFlags);
+    installed.restore();
+    RaceDayCallsTest::TearDown();
+  }
+  QString location() const { return appRouter().currentLocation(); }
+  void answerNewest(const char* word) {
+    ASSERT_TRUE(waitFor([&] { return !riderCalls->state().events().isEmpty(); }));
+    settle();
+    const qint64 seq = riderCalls->state().events().first().seq;
+    auto* button = riderShown<QAbstractButton>(QStringLiteral("race-call-%1-%2").arg(QLatin1String(word)).arg(seq));
+    ASSERT_TRUE(button) << seq;
+    button->click();
+    ASSERT_TRUE(waitFor([&] { return riderShown("race-call-mine-" + QString::number(seq)) != nullptr; }));
+  }
+  // The live cockpit over the race day, then back down to it.
+  void openTheCockpit() {
+    click("race-day-open-cockpit");
+    ASSERT_TRUE(waitFor([&] { return location().startsWith("/race-live/stage/"); })) << location().toStdString();
+    // The live screens have no meta-object of their own: found by their C++ type.
+    ASSERT_TRUE(waitFor([&] {
+      for (QWidget* w : window->findChildren<QWidget*>())
+        if (auto* cockpit = dynamic_cast<DsLiveRaceScreen*>(w); cockpit && cockpit->isVisible())
+          return !cockpit->loading() && cockpit->controller() &&
+                 cockpit->controller()->calls().status() == RaceCallFeedStatus::live;
+      return false;
+    }));
+    settle();
+  }
+  void backToTheRaceDay() {
+    run(appRouter().pop());
+    ASSERT_TRUE(waitFor([&] { return location() == raceDayRoute(RaceDayKind::stage, kStage4); }))
+        << location().toStdString();
+    settle();
+  }
+
+  InstalledModuleGuard installed;
+  FlagMap keptFlags;
+};
+
+// The race day left under the live cockpit follows its calls again once the
+// cockpit goes: the answer given while the cockpit was on top shows, and so
+// does one given after.
+TEST_F(RaceDayBackStackTest, TheRaceDayUnderTheCockpitShowsTheAnswersThatCame) {
+  useSignedInAppRouter(raceDayRoute(RaceDayKind::stage, kStage4));
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  ASSERT_TRUE(waitFor([&] { return shown("race-call-pad") && shown("race-call-feed-live"); }));
+  ASSERT_TRUE(waitFor([&] { return shown("race-day-open-cockpit") != nullptr; }));
+  openRiderApp();
+
+  click("race-call-target-" + kTomas);
+  settle();
+  click("race-call-word-go");
+  ASSERT_TRUE(waitFor([&] { return backend.table("race_calls").size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return textOf("race-call-last-answers") == "waiting: Tomas Reyes"; }))
+      << textOf("race-call-last-answers").toStdString();
+
+  openTheCockpit();
+  answerNewest("roger");
+  backToTheRaceDay();
+  EXPECT_TRUE(waitFor([&] { return textOf("race-call-last-answers").startsWith("ROGER Tomas Reyes"); }))
+      << "answered while the cockpit was on top: " << textOf("race-call-last-answers").toStdString();
+
+  click("race-call-word-easy");
+  ASSERT_TRUE(waitFor([&] { return backend.table("race_calls").size() == 2; }));
+  openTheCockpit();
+  backToTheRaceDay();
+  answerNewest("negative");
+  EXPECT_TRUE(waitFor([&] { return textOf("race-call-last-answers").startsWith("NEGATIVE Tomas Reyes"); }))
+      << "answered after the cockpit went: " << textOf("race-call-last-answers").toStdString();
 }
 
 }  // namespace

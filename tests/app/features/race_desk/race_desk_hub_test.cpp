@@ -10,6 +10,7 @@
 #include "app/features/race_plan/race_plan_api.h"
 #include "app/features/race_review/race_review_api.h"
 #include "app/features/team_week/team_week_api.h"
+#include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/main/module_install.h"
 #include "lib/base/async.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -399,6 +401,32 @@ TEST_F(RaceDeskDemoLeagueTest, TheManagerOpensTheDeskAndTheCoachSide) {
   ASSERT_TRUE(waitFor([&] { return shown("hub-coach") && shown("coach-view"); }));
 }
 
+// The desk counts what the demo league stores: Stage 6's draft fills the
+// places its board has (never "6 of 4"), and the week counts the riders whose
+// profile holds no Zwift ID (the demo rider's is linked).
+TEST_F(RaceDeskDemoLeagueTest, TheDeskCountsTheStoredLineUpsAndTheZwiftIds) {
+  const QString stage6 = QStringLiteral("desk-stage-40000000-0000-4000-8000-000000000006");
+  signInAs("manager@demo.qorvane.test");
+  useSignedInAppRouter(QStringLiteral("/ds"));
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  ASSERT_TRUE(waitFor([&] { return shown(stage6) && shown("this-week-readiness"); }));
+  QWidget* tile = shown(stage6)->findChild<QWidget*>(QStringLiteral("desk-lineup"));
+  const auto* value = tile ? tile->findChild<QLabel*>(QStringLiteral("desk-tile-value")) : nullptr;
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->text(), QStringLiteral("4 of 4 \u00b7 1 of 1 reserves"));
+  int withoutId = 0;
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_riders"))) {
+    const QJsonObject member = v.toObject();
+    if (member.value("team_id").toString() != kHarbourId || member.value("status").toString() != u"active") continue;
+    for (const QJsonValue& r : backend.table(QStringLiteral("riders")))
+      if (r.toObject().value("id") == member.value("rider_id") && r.toObject().value("zwift_id").isNull()) ++withoutId;
+  }
+  EXPECT_EQ(withoutId, 3) << "Dario, Elin and Felix";
+  QStringList chips;
+  for (QorChip* chip : shown("this-week-readiness")->findChildren<QorChip*>()) chips << chip->label();
+  EXPECT_TRUE(chips.contains(QString::number(withoutId) + QStringLiteral(" without Zwift ID"))) << chips.join(", ").toStdString();
+}
+
 // The desk tells what the board, the plan and the stage hold: the line-up as
 // submitted, a plan just published as shared, one deadline on the card and
 // in the week, and a line-up read as locked once its deadline passed.
@@ -446,6 +474,21 @@ TEST_F(RaceDeskDemoLeagueTest, TheDeskAgreesWithTheBoardThePlanAndTheStage) {
   }));
   EXPECT_EQ(tileText("desk-lineup", "desk-tile-value"), QStringLiteral("5 of 8 \u00b7 1 of 2 reserves"));
   ASSERT_TRUE(waitFor([&] { return shown("this-week") && !shown("week-stageLineup-lineup-4"); }));
+}
+
+// The plan tiles count in words that agree with their numbers: one phase is
+// "1 phase", never "1 phases".
+TEST_F(RaceDeskDemoLeagueTest, ThePlanTilesCountInTheRightNumber) {
+  signInAs("manager@demo.qorvane.test");
+  useSignedInAppRouter(QStringLiteral("/ds"));
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  ASSERT_TRUE(waitFor([&] { return shown("race-desk") && shown("this-week"); }));
+  ASSERT_TRUE(waitFor([&] { return textsOf("desk-tile-detail").join(u'|').contains(u"phase"); }));
+  const QStringList details = textsOf("desk-tile-detail");
+  EXPECT_TRUE(details.contains(QStringLiteral("briefing \u00b7 2 dials \u00b7 1 phase \u00b7 2 key moments")))
+      << details.join(QStringLiteral(" | ")).toStdString();
+  static const QRegularExpression oneMany(QStringLiteral("(^|\\D)1 (dials|phases|key moments)"));
+  for (const QString& d : details) EXPECT_FALSE(oneMany.match(d).hasMatch()) << d.toStdString();
 }
 
 }  // namespace

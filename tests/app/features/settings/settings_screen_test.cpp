@@ -11,16 +11,23 @@
 #include "app/core/update/update_session.h"
 #include "app/core/update/version.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/core/zwift/zwift_id_api.h"
 #include "app/features/settings/screens/settings_screen.h"
+#include "app/features/settings/screens/whats_new_screen.h"
+#include "app/features/settings/views/zwift_id_card.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace qor {
@@ -212,6 +219,24 @@ TEST_F(SettingsScreenTest, TheZwiftSummaryFollowsTheProfile) {
   EXPECT_EQ(subtitleOf(screen, "settings-group-zwift"), QStringLiteral("Linked · Zwift ID 4242"));
 }
 
+// The demo rider's Zwift ID is linked and checked: the section's summary
+// (his profile), the card's status line and its button (his account's
+// status) all say so, with the same ID.
+TEST_F(SettingsScreenTest, TheDemoRidersZwiftAccountReadsLinkedOnBothLines) {
+  loadDemoLeague();                     // the demo's rows, not the fixture's edited profile
+  ZwiftIdApi::instance().invalidate();  // nothing of another test's status
+  SettingsScreen* screen = openSignedIn();
+  openSection(screen, "settings-group-zwift");
+  auto* card = screen->findChild<ZwiftIdCard*>();
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(waitFor([&] { return card->status().has_value(); }));
+  settle();
+  EXPECT_EQ(card->status()->state, ZwiftIdState::verified);
+  EXPECT_EQ(subtitleOf(screen, "settings-group-zwift"), QStringLiteral("Linked · Zwift ID 5530291"));
+  EXPECT_EQ(textOf(QStringLiteral("zwift-status")), QStringLiteral("5530291 · Verified"));
+  EXPECT_EQ(shown<QPushButton>(QStringLiteral("edit-zwift-btn"))->text(), QStringLiteral("Edit"));
+}
+
 // Accent and brightness change at once and the summary follows; the About
 // group names the running patch.
 TEST_F(SettingsScreenTest, AppearanceAndAboutFollowTheirNotifiers) {
@@ -311,6 +336,35 @@ TEST_F(SettingsScreenTest, TheCardsOpenTheirPages) {
   }
   click(QStringLiteral("settings-change-password"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("change-password-btn")) != nullptr; }));
+}
+
+// Every place in the settings that a release note on the What's new page
+// points to ("Settings → Change Password") is one the settings page offers.
+TEST_F(SettingsScreenTest, TheReleaseNotesPointOnlyToPlacesTheSettingsOffer) {
+  auto* notes = place(new WhatsNewScreen);
+  settle();
+  QStringList pointed;
+  // "Settings → " and the place's words, each with a capital: "About", "Notification Preferences".
+  static const QRegularExpression pointer(QStringLiteral("Settings \u2192 ([A-Z][\\w&]*(?: [A-Z][\\w&]*)*)"));
+  for (QLabel* label : notes->findChildren<QLabel*>())
+    for (auto it = pointer.globalMatch(label->text()); it.hasNext();) pointed << it.next().captured(1);
+  ASSERT_FALSE(pointed.isEmpty());
+  delete notes;
+
+  SettingsScreen* screen = openSignedIn();
+  QStringList offered;
+  for (QWidget* w : screen->findChildren<QWidget*>()) {
+    if (auto* label = qobject_cast<QLabel*>(w)) offered << label->text();
+    if (auto* line = qobject_cast<QorTextLine*>(w)) offered << line->text();
+    if (auto* section = qobject_cast<QorCollapsibleSection*>(w)) offered << section->options().title;
+    offered << w->accessibleName();
+  }
+  for (const QString& place : pointed) {
+    const bool found = std::any_of(offered.cbegin(), offered.cend(), [&](const QString& text) {
+      return text.startsWith(place, Qt::CaseInsensitive);
+    });
+    EXPECT_TRUE(found) << "Settings \u2192 " << place.toStdString() << " is no place of the settings page";
+  }
 }
 
 }  // namespace

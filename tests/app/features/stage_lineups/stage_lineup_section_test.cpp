@@ -88,14 +88,26 @@ TEST_F(StageLineupsTest, TheBoardTakesNoEditsWhileASaveRuns) {
 }
 
 TEST_F(StageLineupsTest, APickPastALoweredLimitShowsAndTheChipWarns) {
+  // The league lowers Stage 6's starters from 4 to 3 after the draft was saved.
+  QJsonArray boards = backend.table(QStringLiteral("lineup_boards"));
+  for (qsizetype i = 0; i < boards.size(); ++i) {
+    QJsonObject board = boards[i].toObject();
+    if (board.value("stage_id").toString() != QString::fromLatin1(kStage6)) continue;
+    QJsonObject limits = board.value("limits").toObject();
+    ASSERT_EQ(limits.value("starters").toInt(), 4);
+    limits.insert("starters", 3);
+    board.insert("limits", limits);
+    boards[i] = board;
+  }
+  backend.setTable(QStringLiteral("lineup_boards"), boards);
   signInAs("manager@demo.qorvane.test");
   StageLineupSection* s = section(kStage6, 1280);
   LineupPicker* picker = s->picker();
   ASSERT_TRUE(picker);
   auto* chip = picker->findChild<CountChip*>("picker-starters-count");
-  EXPECT_EQ(chip->text(), QStringLiteral("Starters 6/4"));
+  EXPECT_EQ(chip->text(), QStringLiteral("Starters 4/3"));
   EXPECT_EQ(chip->color(), QorColors::warning());
-  EXPECT_TRUE(picker->boardView()->elementKeys().contains("board-slot-s6"));
+  EXPECT_TRUE(picker->boardView()->elementKeys().contains("board-slot-s4"));
   EXPECT_EQ(picker->findChild<CountChip*>("picker-reserves-count")->color(), QorColors::success());  // 1/1
 }
 

@@ -23,7 +23,7 @@ class StageLineupsTest : public FakeBackendServiceTest {
   static constexpr const char* kTeam = "30000000-0000-4000-8000-000000000001";
   static constexpr const char* kStage4 = "40000000-0000-4000-8000-000000000004";  // submitted
   static constexpr const char* kStage5 = "40000000-0000-4000-8000-000000000005";  // a draft
-  static constexpr const char* kStage6 = "40000000-0000-4000-8000-000000000006";  // over a lowered limit
+  static constexpr const char* kStage6 = "40000000-0000-4000-8000-000000000006";  // a draft filling its places
   static constexpr const char* kElin = "50000000-0000-4000-8000-000000000004";
   static constexpr const char* kFelix = "50000000-0000-4000-8000-000000000005";
 

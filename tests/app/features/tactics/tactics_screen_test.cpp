@@ -68,7 +68,7 @@ TEST_F(TacticsScreenTest, TheManagerPreparesTheNextStageAndOpensItsPage) {
     EXPECT_EQ(textOf("next-stage-title"), "Stage 4 — Royal Pump Room 8");
     EXPECT_EQ(textOf("next-stage-facts"),
               QLocale(QLocale::English).toString(clock.nowDateTime().addSecs(45 * 60), "ddd d MMM") +
-                  "  ·  Yorkshire  ·  21.5 km");
+                  "  ·  Yorkshire  ·  21.2 km");
     ASSERT_TRUE(sectionsReady(screen));
     StageTacticsView* tactics = screen->tacticsView();
     EXPECT_EQ(tactics->team(), QString::fromLatin1(kTeam));

@@ -270,7 +270,7 @@ TEST_F(ThisWeekSectionTest, TheCoachViewShowsTheTeamsWeekFromTheBackend) {
     for (auto* chip : shown(QStringLiteral("this-week-readiness"))->findChildren<QorChip*>()) out << chip->label();
     return out;
   };
-  EXPECT_EQ(chips(), QStringList({"0 not answered", "1 out", "6 without Zwift ID", "6 not on Discord"}));
+  EXPECT_EQ(chips(), QStringList({"0 not answered", "1 out", "3 without Zwift ID", "6 not on Discord"}));
   EXPECT_EQ(textOf(QStringLiteral("this-week-out")), QStringLiteral("Injured or unavailable: Felix Eriksen"));
   EXPECT_FALSE(shown(QStringLiteral("this-week-not-answered")));
 

@@ -409,14 +409,14 @@ TEST_F(AdminTicketsTest, TheAdminAnswersATicketAndTheRiderReadsIt) {
   click("ticket-detail-close");
   settle();
 
-  // The Zwift ID checks: Tomas' ID confirmed, Greta's not hers.
+  // The Zwift ID checks: Leon's new ID confirmed, Greta's not hers.
   appRouter().go("/admin/zwift-checks");
-  ASSERT_TRUE(waitFor([&] { return shown("zwift-claim-60000000-0000-4000-8000-000000000002") != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return shown("zwift-claim-50000000-0000-4000-8000-00000000000b") != nullptr; }));
   settle();
-  click("zwift-verify-60000000-0000-4000-8000-000000000002");
+  click("zwift-verify-50000000-0000-4000-8000-00000000000b");
   layerWith("zwift-decision-note");
   answerDialog("zwift-decision-confirm");
-  ASSERT_TRUE(waitFor([&] { return !shown("zwift-claim-60000000-0000-4000-8000-000000000002"); }));
+  ASSERT_TRUE(waitFor([&] { return !shown("zwift-claim-50000000-0000-4000-8000-00000000000b"); }));
   click("zwift-reject-50000000-0000-4000-8000-000000000006");
   layerWith("zwift-decision-note");
   answerDialog("zwift-decision-confirm");
@@ -469,6 +469,63 @@ TEST_F(AdminTicketsTest, RendersAtThreeWidthsInBothPalettes) {
     }
   }
   QorColors::activate(QorPalette::dark());
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// Escape, pressed as a user does (to whatever the window's focus is), closes
+// the sheet once no dialog is open: with a chip focused from the keyboard,
+// after a tapped chip was rebuilt by its write, after a dialog closed.
+TEST_F(AdminTicketsTest, EscapeClosesTheSheetWhateverHadTheFocus) {
+  signInAdmin();
+  seed();
+  openTab();
+  struct Case {
+    const char* what;
+    std::function<void(TicketDetailSheet*)> before;
+  };
+  const Case cases[] = {
+      {"a chip focused by Tab",
+       [&](TicketDetailSheet*) { shown("ticket-status-open")->setFocus(Qt::TabFocusReason); }},
+      {"a chip tapped",
+       [&](TicketDetailSheet* sheet) {
+         tap("ticket-priority-urgent");
+         waitIdle(sheet);
+       }},
+      {"the note dialog saved",
+       [&](TicketDetailSheet* sheet) {
+         click("add-note-btn");
+         layerWith("ticket-note-field")->findChild<QPlainTextEdit*>("ticket-note-field")->setPlainText("seen");
+         // Escape while the dialog is open closes the dialog alone.
+         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+         clock.advance(400ms);
+         settle();
+         ASSERT_TRUE(shown<TicketDetailSheet>("ticket-detail-sheet"));
+         EXPECT_FALSE(shown("ticket-note-field"));
+         click("add-note-btn");
+         layerWith("ticket-note-field")->findChild<QPlainTextEdit*>("ticket-note-field")->setPlainText("seen");
+         answerDialog("ticket-note-save");
+         waitIdle(sheet);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TicketDetailSheet* sheet = openSheet("t1");
+    ASSERT_TRUE(sheet);
+    c.before(sheet);
+    ASSERT_TRUE(shown<TicketDetailSheet>("ticket-detail-sheet"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    clock.advance(400ms);
+    settle();
+    EXPECT_FALSE(shown<TicketDetailSheet>("ticket-detail-sheet"));
+    EXPECT_EQ(topLayer(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return !tab->isLoading(); }));
+    settle();
+  }
 }
 
 }  // namespace

@@ -132,9 +132,18 @@ TEST_F(BriefingRoomServiceTest, TheLastRaceIsTheRoutesLatestEarlierStage) {
 // where the league set one, not the route's laps worked out again, for the
 // manager's board and for a rider's read-only briefing alike.
 TEST_F(BriefingRoomServiceTest, TheRaceSlidesClimbingIsTheStagesOwnElevation) {
+  // The league gives Stage 4 a climbing figure of its own, other than its
+  // route's laps make (the demo's two agree).
+  QJsonArray stages = backend.table("stages");
   std::optional<double> stageElevation;
-  for (const QJsonValue& row : backend.table("stages"))
-    if (row.toObject().value("id") == kStage4) stageElevation = row.toObject().value("elevation_m").toDouble();
+  for (qsizetype i = 0; i < stages.size(); ++i) {
+    QJsonObject row = stages[i].toObject();
+    if (row.value("id") != kStage4) continue;
+    stageElevation = row.value("elevation_m").toDouble() + 37;
+    row.insert("elevation_m", *stageElevation);
+    stages[i] = row;
+  }
+  backend.setTable("stages", stages);
   ASSERT_TRUE(stageElevation.has_value());
   for (const char* who : {"manager@demo.qorvane.test", "rider@demo.qorvane.test"}) {
     SCOPED_TRACE(who);

@@ -8,6 +8,9 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
+#include "app/core/theme/qor_accent_theme.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme.h"
 #include "app/features/briefing_room/live/briefing_live_controller.h"
 #include "app/features/briefing_room/live/briefing_live_service.h"
 #include "app/features/briefing_room/room/briefing_room_screen.h"
@@ -28,6 +31,12 @@
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTest>
 
 namespace qor::test {
 namespace {
@@ -125,6 +134,134 @@ TEST_F(BriefingRoomDemoLeagueTest, TheManagerPresentsFromTheStagePageAndTheRider
   settle();
   grabAsShown(QStringLiteral("briefing_walk_presenting"));
   grabAsShownToPng(rider.window.get(), QStringLiteral("briefing_walk_rider_follows"));
+}
+
+// The rider signs out from the sidebar while the manager presents and his
+// hand is up: he leaves the briefing first, so the presenter sees his hand
+// go down and his seat in the bus empty.
+TEST_F(BriefingRoomDemoLeagueTest, SigningOutFromALiveBriefingLowersTheHandAndLeavesTheBus) {
+  const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  // The manager presents from a client of her own.
+  MemorySecretStore secrets;
+  backend::BackendConfig config;
+  config.projectUrl = backend.url();
+  config.publishableKey = QStringLiteral("sb_publishable_test");
+  config.http = &SupabaseService::http();
+  auto manager = std::make_unique<backend::BackendClient>(config, &secrets);
+  run(manager->initialize());
+  run(manager->auth().signInWithPassword(QStringLiteral("manager@demo.qorvane.test"), QStringLiteral("demo-league")));
+  SupabaseBriefingLiveApi managerApi(manager.get());
+  auto presenter = std::make_unique<BriefingLiveController>(
+      managerApi, RaceDayKind::stage, QStringLiteral("briefing"), [this] { return clock.nowDateTime(); }, kStage4,
+      manager->auth().currentUser()->id);
+  run(presenter->open(), &clock);
+  ASSERT_TRUE(run(presenter->start(false), &clock));
+
+  // The rider in the app, in the room, with his hand up.
+  signInAs("rider@demo.qorvane.test");
+  run(AppFlags::instance().refresh());
+  useSignedInAppRouter(QStringLiteral("/briefing/stage/") + kStage4);
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  ASSERT_TRUE(waitFor([&] {
+    auto* room = window->findChild<BriefingRoomScreen*>();
+    return room && room->isVisible() && room->state().live() && room->state().live()->followingSomeone();
+  }));
+  ASSERT_TRUE(waitFor([&] { return presenter->present() >= 2; })) << "the rider is in the bus";
+  ASSERT_TRUE(waitFor([&] { return shown("live-hand") && shown("live-hand")->isEnabled(); }));
+  QTest::mouseClick(shown("live-hand"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] {
+    clock.advance(100ms);
+    const QList<HandEntry>& hands = presenter->live().board().hands;
+    return std::any_of(hands.begin(), hands.end(), [&](const HandEntry& h) { return h.rk == tomas; });
+  })) << "the presenter sees his hand";
+
+  // The sidebar's account menu, then "Sign out".
+  ASSERT_TRUE(waitFor([&] { return shown("shell-sidebar-avatar") != nullptr; }));
+  QTest::mouseClick(shown("shell-sidebar-avatar"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return shown("account-sign-out") != nullptr; }));
+  QTest::mouseClick(shown("account-sign-out"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([] { return !SupabaseService::currentUser(); })) << "signed out";
+  EXPECT_TRUE(waitFor([&] {
+    clock.advance(100ms);
+    return presenter->live().board().hands.isEmpty();
+  })) << "his hand is down";
+  EXPECT_TRUE(waitFor([&] {
+    clock.advance(100ms);
+    const QList<BusSeat>& seats = presenter->live().board().inBus;
+    return presenter->present() == 1 &&
+           std::none_of(seats.begin(), seats.end(), [&](const BusSeat& s) { return s.rk == tomas; });
+  })) << "his seat is empty: " << presenter->present();
+
+  run(presenter->close(), &clock);
+  presenter.reset();
+  run(manager->realtime().removeAllChannels());
+}
+
+// Presenting the briefing as it was saved changes nothing of its draft: the
+// row keeps saying "Draft saved" and no save is sent; a slide moved on
+// afterwards is a change again. The quick poll's answer fields show their
+// hints whole.
+TEST_F(BriefingRoomDemoLeagueTest, PresentingTheSavedDraftLeavesNothingUnsaved) {
+  signInAs("manager@demo.qorvane.test");
+  run(AppFlags::instance().refresh());
+  useSignedInAppRouter(QStringLiteral("/briefing/stage/") + kStage4);
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  ASSERT_TRUE(waitFor([&] {
+    auto* room = window->findChild<BriefingRoomScreen*>();
+    return room && room->isVisible() && room->state().live() && room->state().live()->context() &&
+           room->state().live()->draftSavedAt();
+  }));
+  auto* room = window->findChild<BriefingRoomScreen*>();
+  clock.advance(1s);
+  settle();
+  const QString saved = textOf(QStringLiteral("draft-status"));
+  ASSERT_TRUE(saved.startsWith(QStringLiteral("Draft saved "))) << saved.toStdString();
+  const qsizetype saves = rpcRequests(QStringLiteral("fn_briefing_draft_save")).size();
+
+  tap(QStringLiteral("briefing-present"));
+  tap(QStringLiteral("present-start"));
+  ASSERT_TRUE(waitFor([&] { return room->state().live()->presentingMe(); }));
+  settle();
+  EXPECT_FALSE(room->state().live()->draftDirty());
+  EXPECT_EQ(textOf(QStringLiteral("draft-status")), saved);
+  clock.advance(BriefingLiveController::kDraftDelay + 1s);
+  settle();
+  EXPECT_EQ(rpcRequests(QStringLiteral("fn_briefing_draft_save")).size(), saves) << "nothing to save";
+  EXPECT_EQ(textOf(QStringLiteral("draft-status")), saved);
+
+  tap(QStringLiteral("slide-next"));
+  EXPECT_EQ(textOf(QStringLiteral("draft-status")), QStringLiteral("Unsaved draft changes"));
+
+  // The quick poll: each answer field is wide enough for the hint it shows while empty.
+  tap(QStringLiteral("poll-start"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("poll-option-3")) != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  const auto hintsWhole = [&](int width) {
+    // Measured in the app's own style, which lays out the fields' text.
+    const QString style = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    const QFont font = QApplication::font();
+    QorTheme::apply(QorTheme::forPalette(QorColors::active(), qorAccentThemes().front()));
+    settle();
+    for (int i = 0; i < 4; ++i) {
+      auto* field = shown<QLineEdit>(QStringLiteral("poll-option-") + QString::number(i));
+      ASSERT_NE(field, nullptr);
+      QStyleOptionFrame option;
+      option.initFrom(field);
+      option.rect = field->rect();
+      option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+      const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+      // A line edit keeps 2 pixels free on either side of its text.
+      EXPECT_LE(QFontMetricsF(field->font()).horizontalAdvance(field->placeholderText()), text.width() - 4)
+          << field->placeholderText().toStdString() << " at " << width;
+    }
+    QApplication::setStyle(style);
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
+    settle();
+  };
+  renderAcross(QStringLiteral("briefing_quick_poll"), 900, hintsWhole);
 }
 
 }  // namespace

@@ -163,13 +163,14 @@ TEST_F(BriefingRoomScreenTest, ARidersRoomIsViewOnly) {
 }
 
 // The keyboard reaches every zone of the board: 8 starting and 2 reserve
-// places, 8 roles, 3 route points and the bench.
+// places, 8 roles, 5 route points (the sprint and the climb on each of the
+// two laps, and the finish) and the bench.
 TEST_F(BriefingRoomScreenTest, TheKeyboardMovesTheFocusLiftsAndPlacesRiders) {
   signInAs("manager@demo.qorvane.test");
   open(QSize(1400, 900));
   ASSERT_TRUE(liveReady());
   const int zones = int(state().board()->zones().size());
-  ASSERT_EQ(zones, 22);
+  ASSERT_EQ(zones, 24);
   EXPECT_TRUE(state().onKey(key(Qt::Key_Left)));
   EXPECT_EQ(state().cursor(), zones - 1) << "from no focus Left lands on the bench";
   EXPECT_TRUE(state().onKey(key(Qt::Key_Right)));

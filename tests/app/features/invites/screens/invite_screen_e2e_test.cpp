@@ -262,66 +262,95 @@ namespace {
 
 // A League team's invite refuses while the rider's application to another
 // team waits: the page offers the withdrawal itself, and the join follows
-// it; when something else still stands in the way (no Zwift ID yet), that
-// refusal shows instead of a failed join.
-TEST_F(InviteScreenE2eTest, APendingApplicationElsewhereIsWithdrawnOnThePageAndTheJoinFollows) {
+// it. What else would stop the new application is asked first: while
+// anything does (no Zwift ID, a ban, a Zwift ID unlinked since the page
+// showed the offer), that refusal shows and the application elsewhere stays.
+TEST_F(InviteScreenE2eTest, APendingApplicationElsewhereIsWithdrawnOnlyWhenNothingElseStandsInTheWay) {
   const QString harbourFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
+  const char* const zwiftLine =
+      "This team races the League, so it needs your Zwift ID before you can apply. Link it here.";
   struct Case {
     const char* name;
     std::optional<double> zwiftId;
-    bool applies;
+    bool banned;
+    bool unlinkedAfterShown;
+    const char* refusal;  // none when the withdrawal and the application go through
   };
-  const Case cases[] = {{"with a Zwift ID", 5550133.0, true}, {"without a Zwift ID", std::nullopt, false}};
+  const Case cases[] = {
+      {"with a Zwift ID", 5550133.0, false, false, nullptr},
+      {"without a Zwift ID", std::nullopt, false, false, zwiftLine},
+      {"banned", 5550133.0, true, false, "Your account is banned from the league."},
+      {"Zwift ID unlinked after the offer showed", 5550133.0, false, true, zwiftLine},
+  };
+  auto setRider = [&](std::optional<double> zwiftId, bool banned) {
+    QJsonArray riders = backend.table(QStringLiteral("riders"));
+    for (auto it = riders.begin(); it != riders.end(); ++it) {
+      QJsonObject r = it->toObject();
+      if (r.value("id") != test::kNewcomer) continue;
+      r.insert("zwift_id", zwiftId ? QJsonValue(*zwiftId) : QJsonValue());
+      r.insert("banned_at", banned ? QJsonValue(QStringLiteral("2026-12-01T10:00:00Z")) : QJsonValue());
+      *it = r;
+    }
+    backend.setTable(QStringLiteral("riders"), riders);
+  };
+  auto statusOf = [&](const QString& team) {
+    QString status;
+    for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
+      if (v.toObject().value("rider_id") == test::kNewcomer && v.toObject().value("team_id") == team)
+        status = v.toObject().value("status").toString();
+    return status;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // The newcomer's pending application goes to Harbour Flyers, not to Coastline Velo.
     QJsonArray applications = backend.table(QStringLiteral("team_applications"));
-    QString pendingId;
-    for (auto it = applications.begin(); it != applications.end(); ++it) {
-      QJsonObject a = it->toObject();
-      if (a.value("rider_id") != test::kNewcomer || a.value("status").toString() != u"pending") continue;
-      a.insert("team_id", harbourFlyers);
-      pendingId = a.value("id").toString();
-      *it = a;
+    QJsonArray kept;
+    bool moved = false;
+    for (const QJsonValue& v : applications) {
+      QJsonObject a = v.toObject();
+      if (a.value("rider_id") == test::kNewcomer) {
+        if (moved) continue;  // one application a rider: the previous case's new one goes
+        a.insert("team_id", harbourFlyers);
+        a.insert("status", "pending");
+        moved = true;
+      }
+      kept.append(a);
     }
-    ASSERT_FALSE(pendingId.isEmpty());
-    backend.setTable(QStringLiteral("team_applications"), applications);
-    QJsonArray riders = backend.table(QStringLiteral("riders"));
-    for (auto it = riders.begin(); it != riders.end(); ++it) {
-      QJsonObject r = it->toObject();
-      if (r.value("id") == test::kNewcomer) r.insert("zwift_id", c.zwiftId ? QJsonValue(*c.zwiftId) : QJsonValue());
-      *it = r;
-    }
-    backend.setTable(QStringLiteral("riders"), riders);
+    ASSERT_TRUE(moved);
+    backend.setTable(QStringLiteral("team_applications"), kept);
+    setRider(c.zwiftId, c.banned);
 
     signInNewcomer();
     openInvite(kCoastlineCode);
-    EXPECT_EQ(labelText(QStringLiteral("invite-refusal")),
-              "You have a pending application to another team — withdraw it first.");
-    EXPECT_EQ(shown(QStringLiteral("invite-join")), nullptr) << "no dead end: the way out is offered";
-    auto* withdraw = shown<QPushButton>(QStringLiteral("invite-withdraw-and-join"));
-    ASSERT_NE(withdraw, nullptr);
-    EXPECT_EQ(withdraw->text(), "Withdraw it and apply to Coastline Velo");
-    click(QStringLiteral("invite-withdraw-and-join"));
-    auto statusOf = [&](const QString& team) {
-      QString status;
-      for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
-        if (v.toObject().value("rider_id") == test::kNewcomer && v.toObject().value("team_id") == team)
-          status = v.toObject().value("status").toString();
-      return status;
-    };
-    ASSERT_TRUE(waitFor([&] { return statusOf(harbourFlyers) == u"withdrawn" && loaded(); }));
-    if (c.applies) {
-      ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-after-join")) != nullptr; }));
-      EXPECT_EQ(title(), "Application sent");
-      EXPECT_EQ(statusOf(test::kCoastlineVelo), "pending");
-      EXPECT_EQ(calls(QStringLiteral("fn_accept_invite")), 1);
+    if (c.refusal && !c.unlinkedAfterShown) {
+      EXPECT_EQ(labelText(QStringLiteral("invite-refusal")), c.refusal) << "the blocker shows first";
+      EXPECT_EQ(shown(QStringLiteral("invite-withdraw-and-join")), nullptr) << "no withdrawal that cannot help";
     } else {
-      ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-link-zwift")) != nullptr; }));
       EXPECT_EQ(labelText(QStringLiteral("invite-refusal")),
-                "This team races the League, so it needs your Zwift ID before you can apply. Link it here.");
+                "You have a pending application to another team — withdraw it first.");
+      EXPECT_EQ(shown(QStringLiteral("invite-join")), nullptr) << "no dead end: the way out is offered";
+      auto* withdraw = shown<QPushButton>(QStringLiteral("invite-withdraw-and-join"));
+      ASSERT_NE(withdraw, nullptr);
+      EXPECT_EQ(withdraw->text(), "Withdraw it and apply to Coastline Velo");
+      if (c.unlinkedAfterShown) setRider(std::nullopt, false);
+      click(QStringLiteral("invite-withdraw-and-join"));
+    }
+    if (c.refusal) {
+      ASSERT_TRUE(waitFor([&] { return loaded() && !screen()->busy() && labelText(QStringLiteral("invite-refusal")) == c.refusal; }));
+      EXPECT_EQ(statusOf(harbourFlyers), "pending") << "nothing is withdrawn";
+      EXPECT_EQ(shown(QStringLiteral("invite-withdraw-and-join")), nullptr);
+      if (c.zwiftId && !c.unlinkedAfterShown)
+        EXPECT_EQ(shown(QStringLiteral("invite-link-zwift")), nullptr);
+      else
+        EXPECT_NE(shown(QStringLiteral("invite-link-zwift")), nullptr) << "the Zwift ID is asked for";
       EXPECT_EQ(calls(QStringLiteral("fn_accept_invite")), 0) << "no join the server would refuse";
       EXPECT_EQ(statusOf(test::kCoastlineVelo), QString());
+    } else {
+      ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-after-join")) != nullptr; }));
+      EXPECT_EQ(title(), "Application sent");
+      EXPECT_EQ(statusOf(harbourFlyers), "withdrawn");
+      EXPECT_EQ(statusOf(test::kCoastlineVelo), "pending");
+      EXPECT_EQ(calls(QStringLiteral("fn_accept_invite")), 1);
     }
     closeDialogs();
     window.reset();

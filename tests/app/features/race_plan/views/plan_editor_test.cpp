@@ -189,12 +189,12 @@ TEST_F(PlanEditorTest, AMomentAddedAtAnEarlierKmComesFirst) {
   ASSERT_EQ(editor->plan().keyMoments.size(), 2);
   click("plan-add-moment");
   ASSERT_TRUE(waitFor([this] { return shown("moment-sheet"); }));
-  shown<QLineEdit>("moment-km")->setText("5");
-  shown<QPlainTextEdit>("moment-description")->setPlainText("Move up before the bridge");
+  shown<QLineEdit>("moment-km")->setText("0.5");  // before the climb's KOM moment at its foot
+  shown<QPlainTextEdit>("moment-description")->setPlainText("Move up before the climb");
   click("moment-done");
   ASSERT_TRUE(waitFor([&] { return !QorModal::topmost(window.get()) && editor->plan().keyMoments.size() == 3; }));
-  EXPECT_EQ(editor->plan().keyMoments[0].km, 5);
-  EXPECT_EQ(editor->plan().keyMoments[0].kmMark, "km 5.0");
+  EXPECT_EQ(editor->plan().keyMoments[0].km, 0.5);
+  EXPECT_EQ(editor->plan().keyMoments[0].kmMark, "km 0.5");
   EXPECT_EQ(editor->plan().keyMoments[1].kind, KeyMomentKind::kom);
 }
 

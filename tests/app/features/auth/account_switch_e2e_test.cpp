@@ -1,0 +1,139 @@
+// One window, two accounts one after the other, as the demo league's users
+// share a computer: signed in on the sign-in page, signed out from the
+// sidebar's account menu, through the app's own router, shell and features
+// against the local backend.
+#include "app/core/backend/auth_revision.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/navigation/app_mode.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/shell/app_shell.h"
+#include "app/main/module_install.h"
+#include "lib/base/prefs.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "lib/ui/reduce_motion.h"
+#include "tests/app/features/installed_module_guard.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AccountSwitchE2eTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    setPrefsForTesting(&prefs);
+    AppModeService::instance().mode().setValue(AppMode::manager);
+    AppModeService::instance().resetUserForTesting();
+    loadDemoLeague();
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));
+    FeatureRegistry::instance().clear();
+    installModule(FeatureRegistry::instance());
+    listener = std::make_unique<AuthRevisionListener>();
+    AppRouterOptions options;
+    options.noTransition = true;
+    options.initialLocation = QStringLiteral("/login");
+    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    openWindow({1400, 900});
+    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+    settle();
+  }
+  void TearDown() override {
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    listener.reset();
+    setPlatformReduceMotionForTesting(std::nullopt);
+    leaveDemoLeague();
+    installed.restore();
+    AppModeService::instance().mode().setValue(AppMode::manager);
+    AppModeService::instance().resetUserForTesting();
+    setPrefsForTesting(nullptr);
+    ViewWindowTest::TearDown();
+  }
+  QString location() const { return appRouter().currentLocation(); }
+  void tap(const QString& key) {
+    ASSERT_TRUE(waitFor([&] { return shown(key) != nullptr; })) << key.toStdString();
+    QWidget* w = shown(key);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+      b->click();
+    else
+      QTest::mouseClick(w, Qt::LeftButton);
+    settle();
+    clock.advance(400ms);
+    settle();
+  }
+  void signInOnThePage(const char* email) {
+    ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>("login-email-input") != nullptr; })) << location().toStdString();
+    auto* field = shown<QLineEdit>("login-email-input");
+    field->setFocus();
+    QTest::keyClicks(field, QString::fromLatin1(email));
+    auto* password = shown<QLineEdit>("login-password-input");
+    password->setFocus();
+    QTest::keyClicks(password, QStringLiteral("demo-league"));
+    clock.advance(50ms);
+    settle();
+    QTest::keyClick(password, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return findShown<AppShell>(window.get(), QString()) || shown("auth-suspended-ok"); }))
+        << location().toStdString();
+  }
+  AppShell* shell() const {
+    for (AppShell* s : window->findChildren<AppShell*>())
+      if (s->isVisible()) return s;
+    return nullptr;
+  }
+
+  MemoryPrefs prefs;
+  std::unique_ptr<AuthRevisionListener> listener;
+  InstalledModuleGuard installed;
+};
+
+// The suspended account, in League mode when it signs out from the account
+// menu, hands nothing to the rider who signs in next: he lands on his own
+// home in his own mode, and the suspended account finds League again.
+TEST_F(AccountSwitchE2eTest, TheNextAccountStartsInItsOwnMode) {
+  struct Step {
+    const char* email;
+    const char* lands;
+    AppMode mode;
+    const char* switchTo;  // a mode segment of the sidebar, or none
+  };
+  const Step steps[] = {
+      {"suspended@demo.qorvane.test", "/", AppMode::manager, "mode-switch-league"},
+      {"rider@demo.qorvane.test", "/", AppMode::manager, nullptr},
+      {"suspended@demo.qorvane.test", "/league", AppMode::league, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.email);
+    signInOnThePage(step.email);
+    if (HasFatalFailure()) return;
+    if (waitFor([&] { return shown("auth-suspended-ok") != nullptr || shell() != nullptr; }) &&
+        shown("auth-suspended-ok"))
+      tap("auth-suspended-ok");
+    ASSERT_TRUE(waitFor([&] { return shell() != nullptr; })) << location().toStdString();
+    clock.advance(1s);
+    settle();
+    EXPECT_EQ(location(), step.lands);
+    EXPECT_EQ(AppModeService::instance().current(), step.mode);
+    EXPECT_EQ(shell()->effectiveMode(), step.mode);
+    if (step.switchTo) {
+      tap(QString::fromLatin1(step.switchTo));
+      ASSERT_TRUE(waitFor([&] { return location() == "/league"; })) << location().toStdString();
+      EXPECT_EQ(AppModeService::instance().current(), AppMode::league);
+    }
+    tap("shell-sidebar-avatar");
+    tap("account-sign-out");
+    ASSERT_TRUE(waitFor([&] { return location() == "/login"; })) << location().toStdString();
+    clock.advance(1s);
+    settle();
+    EXPECT_EQ(AppModeService::instance().current(), AppMode::manager) << "signed out, nobody's mode";
+  }
+}
+
+}  // namespace
+}  // namespace qor::test
