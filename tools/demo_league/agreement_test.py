@@ -222,6 +222,60 @@ def with_courses_and_accounts(seed):
     return seed
 
 
+def with_histories(seed):
+    """The small seed with the state of its open races (the Tuesday Open
+    settled, a Thursday Open called off and its fee refunded), the
+    applications and invitation that brought the riders to their teams, the
+    team's photos, its radio and its League entry card, a step-up for the
+    next season and a calendar-dated season before the two dated from today,
+    all agreeing."""
+    file = seed['demo_league.json']
+    tables = file['tables']
+    tables['races'][2].update(prize_pool_credits=400, results_recorded_at='@today-9dT20:30',
+                              prize_pool_settled_at='@today-9dT21:00')
+    tables['races'].append({'id': 'open-2', 'name': 'Thursday Open', 'scheduled_at': '@today-5dT18:30',
+                            'cancelled_at': '@today-5dT09:00', 'prize_pool_credits': 400,
+                            'prize_pool_settled_at': None, 'results_recorded_at': None})
+    tables['credit_ledger'] += [
+        {'id': 'club-fee', 'account_kind': 'club', 'account_id': TEAM, 'amount_credits': -100, 'reason': 'race_entry',
+         'related_entity': 'open-2', 'ts': '@today-6dT19:00'},
+        {'id': 'club-refund', 'account_kind': 'club', 'account_id': TEAM, 'amount_credits': 100,
+         'reason': 'race_entry', 'related_entity': 'open-2', 'ts': '@today-5dT09:00'}]
+    tables['race_entries'] = [{'race_id': 'open-2', 'rider_id': league.BEN, 'team_id': TEAM, 'paid_credits': 50,
+                               'refunded_credits': 50, 'cancelled_at': '@today-5dT09:00'}]
+    # Tomas was refused by another club while his first contract ran out, then
+    # accepted by the team the day he signed for it; the team invited Ben
+    # just before the squads formed.
+    tables['team_applications'] = [
+        {'rider_id': league.TOMAS, 'team_id': 'club-2', 'status': 'rejected', 'created_at': '@today-40dT21:00',
+         'reviewed_at': '@today-38dT08:00'},
+        {'rider_id': league.TOMAS, 'team_id': TEAM, 'status': 'accepted', 'created_at': '@today-31dT18:00',
+         'reviewed_at': '@today-30dT09:00'}]
+    tables['team_expected'] = [{'team_id': TEAM, 'rider_id': league.BEN, 'status': 'joined', 'kind': 'zwift',
+                                'created_at': '@today-220dT10:00', 'expires_at': '@today-190dT10:00'}]
+    tables['team_gallery_items'] = [{'team_id': TEAM, 'caption': 'Season 3 champions on the podium',
+                                     'media_type': 'image', 'media_url': 'team/podium.jpg'},
+                                    {'team_id': TEAM, 'caption': 'Where it started', 'media_type': 'video',
+                                     'media_url': 'team/start.mp4'}]
+    tables['team_gallery_demo_files'] = [{'bucket': 'team-gallery', 'path': 'team/podium.jpg'}]
+    tables['rider_gallery'] = [{'rider_id': league.TOMAS, 'caption': 'Third on the Tuesday Open podium'}]
+    tables['team_radio'] = [{'team_id': TEAM, 'linked': True, 'bot': {'members': [
+        {'name': 'Mara Lind', 'slot': 'radio', 'user_id': league.MARA}, {'name': 'Cleo Petit', 'slot': 'radio'}]}}]
+    file['_about'] = ('The team radio. The bot reports Mara Lind only while nobody is signed in as her, and Cleo '
+                      'Petit always.')
+    tables['discord_links'] = [{'rider_id': league.MARA}]
+    file['rpc_cases']['fn_league_readiness_lines'] = [{'result': {
+        'team_id': TEAM, 'riders': 3, 'verified': 1, 'discord': 1,
+        'lines': ['1 of 3 riders have a verified Zwift ID',
+                  '1 of 3 riders linked Discord, where League race calls go out']}}]
+    file['rpc']['fn_division_step_up_status'] = {'season_id': SEASON, 'season_name': 'Season 4'}
+    tables['seasons'].insert(0, {'name': 'Spring 2025', 'start_date': '2025-03-03T00:00:00+00:00',
+                                 'end_date': '2025-05-25T00:00:00+00:00'})
+    tables['rider_cv_documents'][0]['cv']['timeline'][0]['seasons'] = ['Season 4']
+    tables['rider_trophy_awards'][0]['team_id'] = TEAM
+    return seed
+
+
 class AgreementTest(unittest.TestCase):
     def test_rows_that_agree_pass(self):
         self.assertEqual(agreement.disagreements(small_seed()), [])
@@ -347,8 +401,13 @@ class AgreementTest(unittest.TestCase):
                 ts='@today-8dT18:00')),
             ('a pouch paid a prize before its race', lambda s: s['tables']['credit_ledger'][2].update(
                 ts='@today-10dT21:00')),
-            ('a prize paid for a race called off', lambda s: s['tables']['races'][2].update(
-                cancelled_at='@today-9dT09:00')),
+            ('a prize paid for a race called off', lambda s: (
+                s['tables']['races'][2].update(cancelled_at='@today-9dT09:00'),
+                # its fee refunded, as a race called off refunds it, so the prize is all that is wrong
+                s['tables']['credit_ledger'].append({
+                    'id': 'pouch-5', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.INES,
+                    'amount_credits': 50, 'reason': 'race_entry', 'related_entity': 'open-1',
+                    'ts': '@today-9dT09:00'}))),
             ('a fee refunded after the race was run', lambda s: s['tables']['credit_ledger'][4].update(
                 ts='@today-8dT12:00')),
             ('a Zwift ID status of another number than the rider\'s', lambda s: s['rpc_cases']['fn_my_zwift_status'][
@@ -401,6 +460,79 @@ class AgreementTest(unittest.TestCase):
                 change(changed['demo_league.json'])
                 found = agreement.disagreements(changed)
                 self.assertEqual(len(found), 1, found)
+
+    def test_each_money_history_and_description_disagreement_is_named(self):
+        seed = with_histories(small_seed())
+        self.assertEqual(agreement.disagreements(seed), [])
+        t = lambda s: s['tables']  # noqa: E731
+        cases = [
+            ('a prize of a pool not settled', lambda s: t(s)['races'][2].update(prize_pool_settled_at=None)),
+            ('a prize paid before its pool was settled', lambda s: t(s)['credit_ledger'][2].update(
+                ts='@today-9dT20:45')),
+            ('a pool settled with no results', lambda s: t(s)['races'][2].update(results_recorded_at=None)),
+            ('prizes beyond the pool', lambda s: t(s)['credit_ledger'][2].update(amount_credits=450)),
+            ('a race called off keeping its fee', lambda s: t(s)['credit_ledger'].pop()),
+            ('an entry of a race called off not refunded', lambda s: t(s)['race_entries'][0].update(
+                refunded_credits=None)),
+            ('an application made after he joined his team', lambda s: t(s)['team_applications'][0].update(
+                created_at='@today-20dT21:00', reviewed_at='@today-18dT08:00')),
+            ('an application left open past the contract he made it under', lambda s: t(s)['team_applications'][
+                0].update(reviewed_at='@today-25dT08:00')),
+            ('an application answered before it was made', lambda s: t(s)['team_applications'][1].update(
+                reviewed_at='@today-32dT09:00')),
+            ('an application accepted by a team he never signed for', lambda s: t(s)['team_applications'][0].update(
+                status='accepted')),
+            ('an invitation taken up after he joined', lambda s: t(s)['team_expected'][0].update(
+                created_at='@today-5dT10:00', expires_at='@today+25dT10:00')),
+            ('an invitation still open to the team\'s own rider', lambda s: t(s)['team_expected'][0].update(
+                status='invited')),
+            ('a caption naming a series the league does not hold', lambda s: t(s)['team_gallery_items'][0].update(
+                caption='Autumn Series podium')),
+            ('a team picture whose file the bucket does not hold', lambda s: t(s)['team_gallery_items'][0].update(
+                media_url='team/autumn-podium.jpg')),
+            ('a rider\'s caption naming another race', lambda s: t(s)['rider_gallery'][0].update(
+                caption='Third on the Harbour Classic podium')),
+            ('a description putting a signed-in account on the radio', lambda s: s.update(
+                _about='The team radio. The bot sees Mara Lind and Cleo Petit in Team Radio.')),
+            ('an entry card counting riders with a Zwift ID they lack', lambda s: s['rpc_cases'][
+                'fn_league_readiness_lines'][0]['result'].update(verified=3)),
+            ('an entry card line saying all have a Zwift ID', lambda s: s['rpc_cases'][
+                'fn_league_readiness_lines'][0]['result']['lines'].__setitem__(
+                    0, 'All 3 riders have a verified Zwift ID')),
+            ('an entry card counting riders on Discord wrong', lambda s: s['rpc_cases'][
+                'fn_league_readiness_lines'][0]['result']['lines'].__setitem__(
+                    1, '2 of 3 riders linked Discord, where League race calls go out')),
+            ('a verified claim of a rider whose row holds no Zwift ID', lambda s: t(s)['zwift_id_claims'][
+                3].update(zwift_id=5612044)),
+            ('an answer naming a season the league does not hold', lambda s: s['rpc'][
+                'fn_division_step_up_status'].update(season_id=None, season_name='Autumn 2026')),
+            ('an answer naming a season by another\'s id', lambda s: s['rpc'][
+                'fn_division_step_up_status'].update(season_name='Season 3')),
+            ('a stint naming a season before it', lambda s: t(s)['rider_cv_documents'][0]['cv']['timeline'][
+                0].update(seasons=['Season 3', 'Season 4'])),
+            ('a kit naming a season other than the one it came in', lambda s: t(s)['rider_wardrobe_items'][
+                0]['item'].update(season='Season 4')),
+            ('an award won with a club he had left', lambda s: t(s)['rider_trophy_awards'][0].update(
+                team_id='club-0')),
+            ('a calendar season that a stint dated from today passes as the days go by', lambda s: t(s)[
+                'seasons'][0].update(end_date='2025-12-20T00:00:00+00:00'), 3),
+        ]
+        for name, change, *count in cases:
+            with self.subTest(name):
+                changed = copy.deepcopy(seed)
+                change(changed['demo_league.json'])
+                found = agreement.disagreements(changed)
+                # One fault a line; a season every stint passes is named at each of them.
+                self.assertEqual(len(found), count[0] if count else 1, found)
+
+    def test_a_stint_and_a_season_on_two_clocks_keep_their_order(self):
+        self.assertTrue(league.told_before('2025-05-25T00:00:00+00:00', '@today-217dT10:00'))
+        self.assertFalse(league.told_before('@today-217dT10:00', '2025-05-25T00:00:00+00:00'))
+        self.assertTrue(league.told_before('@today-217dT10:00', '@today-205d'))
+        for a, b in (('2025-06-29T00:00:00+00:00', '@today-217dT10:00'),
+                     ('@today-217dT10:00', '2025-06-29T00:00:00+00:00')):
+            with self.subTest(a=a, b=b), self.assertRaises(ValueError):
+                league.told_before(a, b)
 
     def test_the_generated_seed_agrees(self):
         facts = league.facts()

@@ -7,9 +7,11 @@ now, "@today-21dT19:00" a day from today at a UTC time, "@today-23d" that day
 at midnight. The story is told as of the evening Stage 4 is raced: three
 stages are raced, the fourth starts in 45 minutes.
 """
+import datetime
 import functools
 import json
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -311,11 +313,46 @@ def ledger():
 PRIZE_ROWS = '{{...harbour.prize_rows}}'
 
 
+# The first day the demo is told on: the tests' clock starts on it and every
+# run of the demo comes later. A time dated by the calendar
+# ("2024-09-03T18:30:00+00:00", the seasons named after a year and what lies
+# in them) stays where it is while a time dated from today moves on with
+# today, so a calendar time that lies before one dated from today on this day
+# lies before it on every later day too, and told_before can order the two.
+FIRST_TOLD = datetime.date(2026, 1, 1)
+# The demo's story is told on the evening Stage 4 is raced: minutes into today.
+NOW_MINUTE = 18 * 60 + 15
+CALENDAR_TIME = re.compile(r'^(\d{4}-\d\d-\d\d)(?:T(\d\d):(\d\d))?')
+
+
 def day_order(ts):
-    """A ledger time ("@today-3dT09:00") as something that sorts by time."""
-    import re
+    """A seed time ("@today-3dT09:00", "@now", or a calendar time) as
+    (day, hour, minute) that sorts by time, days counted from today on the
+    first day the demo is told."""
     m = re.match(r'^@today([+-]\d+)d(?:T(\d\d):(\d\d))?$', ts)
-    return (int(m.group(1)), m.group(2) or '00', m.group(3) or '00')
+    if m:
+        return (int(m.group(1)), m.group(2) or '00', m.group(3) or '00')
+    if ts == '@now':
+        return (0, '%02d' % (NOW_MINUTE // 60), '%02d' % (NOW_MINUTE % 60))
+    m = CALENDAR_TIME.match(ts)
+    return ((datetime.date.fromisoformat(m.group(1)) - FIRST_TOLD).days, m.group(2) or '00', m.group(3) or '00')
+
+
+def from_today(ts):
+    """Whether a seed time moves on with today (else it is a calendar time)."""
+    return ts.startswith('@')
+
+
+def told_before(a, b):
+    """Whether seed time a comes before b on every day the demo is told. Two
+    times on one clock keep their order; a calendar time lies before a time
+    dated from today on every day once it does on the first one. A pair
+    whose order would change as the days go by cannot be told at all."""
+    before = day_order(a) < day_order(b)
+    if from_today(a) == from_today(b) or before == from_today(b):
+        return before
+    raise ValueError('%s and %s change places as the days go by: date both from today or both by the calendar'
+                     % (a, b))
 
 
 def club_ledger(club):
@@ -549,6 +586,19 @@ def week_readiness():
                              or effective(stage, r) in ('no', 'injured', 'unavailable')],
              'no_zwift_id': sum(1 for r in HARBOUR_RIDERS if r not in HAS_ZWIFT_ID),
              'no_discord': sum(1 for r in HARBOUR_RIDERS if r not in ON_DISCORD)}]
+
+
+def league_readiness():
+    """What the League's entry card counts of Harbour Flyers' roster: its
+    riders, those with a Zwift ID (the race desk counts the others) and those
+    linked on Discord, with the lines it shows them in."""
+    riders, verified, discord = len(HARBOUR_RIDERS), len(HAS_ZWIFT_ID), len(ON_DISCORD)
+    ids = ('All %d riders have a verified Zwift ID' % riders if verified == riders
+           else '%d of %d riders have a verified Zwift ID' % (verified, riders))
+    return {'team_id': HARBOUR_FLYERS, 'league_status': 'league', 'riders': riders, 'verified': verified,
+            'discord': discord, 'zrl_rounds': 3, 'events': 1,
+            'lines': [ids, '%d of %d riders linked Discord, where League race calls go out' % (discord, riders),
+                      '3 ZRL rounds and 1 event raced together']}
 
 
 def zwift_checks_waiting():
@@ -972,20 +1022,75 @@ def team_history(rider):
     return rows
 
 
+# The Crit City Series runs beside Season 4 for whoever enters its races: a
+# side series, not a season a rider's stint with a team is counted in.
+SIDE_SERIES = {'10000000-0000-4000-8000-000000000007'}
+
+
+def season_spans(rows):
+    """Seasons as (name, start, end) in the order they began; a season
+    without an end date lasts until the next one begins."""
+    spans = sorted(([name, start, end] for name, start, end in rows), key=lambda s: day_order(s[1]))
+    for season, after in zip(spans, spans[1:] + [None]):
+        if season[2] is None and after is not None:
+            season[2] = after[1]
+    return [tuple(s) for s in spans]
+
+
+def league_seasons():
+    """The league's seasons as its seasons tables date them: the two dated
+    from today here, the others in the templates, the side series left out."""
+    own = [PREVIOUS_SEASON, SEASON]
+    rows = [(s['name'], s['start'], s['end']) for s in own]
+    rows += [(r['name'], r['start_date'], r['end_date']) for r in template_rows('seasons')
+             if r['id'] not in {s['id'] for s in own} | SIDE_SERIES]
+    return season_spans(rows)
+
+
+def seasons_lying_in(spans, joined, left):
+    """The seasons of spans (season_spans) a stint from joined to left (None:
+    still riding) overlaps, oldest first, as they stand on every day the demo
+    is told: the one rule for the seasons a stint names."""
+    return [name for name, start, end in spans
+            if (end is None or told_before(joined, end)) and told_before(start, left or '@now')]
+
+
+def stint_facts():
+    """Each CV rider's seasons with each club he signed for, by the club's
+    tag: the seasons his CV's stint names, and the first, which his kit of
+    the club is named after."""
+    teams = teams_by_id()
+    f = {}
+    for rider in (TOMAS, BEN):
+        p = 'cv.%s.' % HARBOUR_RIDERS[rider].split()[0].lower()
+        for c in career_contracts():
+            if c['rider_id'] == rider:
+                seasons = seasons_lying_in(league_seasons(), c['signed_at'], c.get('released_at')
+                                           or c.get('transferred_at') or c.get('broken_at'))
+                tag = teams[c['club_id']]['tag'].lower()
+                f.update({p + 'seasons.' + tag: seasons, p + 'first_season.' + tag: seasons[0] if seasons else None})
+    return f
+
+
 # The free-agent pouches of the demo's accounts before they signed for a
-# club: what came in, and the open races each entered (career.json's), the
+# club, dated by the calendar as the open races and the first club they came
+# before are: what came in, and the open races each entered (career.json's), the
 # fee paid the evening before the race, a withdrawal refunded on race day
 # before the start, and a prize as the race's pool was settled (the prize his
 # result in it records).
-POUCH_INFLOWS = {MARA: (600, '@today-574dT09:00'), TOMAS: (900, '@today-574dT09:00')}
+POUCH_INFLOWS = {MARA: (600, '2024-08-30T09:00:00+00:00'), TOMAS: (900, '2024-08-30T09:00:00+00:00')}
 POUCH_WITHDRAWN = {MARA: ['71000000-0000-4000-8000-000000000c91']}
 POUCH_ROWS = '{{...pouch.rows}}'
 POUCH_ROWS_FROM = 114  # the ledger id the pouches' rows start at
 
 
 def on_day(when, days, hour):
-    """A seed time ("@today-570dT18:30") moved by whole days, at an hour."""
-    return '@today%+dd' % (day_order(when)[0] + days) + 'T' + hour
+    """A seed time ("@today-570dT18:30", or a calendar time) moved by whole
+    days, at an hour, on its own clock."""
+    if from_today(when):
+        return '@today%+dd' % (day_order(when)[0] + days) + 'T' + hour
+    day = datetime.date.fromisoformat(when[:10]) + datetime.timedelta(days=days)
+    return '%sT%s:00+00:00' % (day.isoformat(), hour)
 
 
 def pouch_rows():
@@ -1088,6 +1193,7 @@ def facts():
         'stages.rows': stage_rows(),
         'race_builder.notices': stage_notices(),
         'harbour.balance': balance('club', HARBOUR_FLYERS),
+        'harbour.league_readiness': league_readiness(),
         'harbour.points': season_points(HARBOUR_FLYERS),
         'harbour.division': DIVISIONS[HARBOUR_DIVISION][0],
         'harbour.total_in': sum(r['amount_credits'] for r in club_ledger(HARBOUR_FLYERS) if r['amount_credits'] > 0),
@@ -1119,6 +1225,7 @@ def facts():
     f.update({'zwift.' + rider: zwift_id for rider, zwift_id in ZWIFT_IDS.items()})
     f.update({'zwift.has.' + rider: rider in ZWIFT_IDS for rider in HARBOUR_RIDERS})
     f.update(one_story_facts())
+    f.update(stint_facts())
     f.update(gc_facts())
     for team in {c['club_id'] for c in contract_rows()}:
         f['team%s.committed_salary' % team[-1]] = committed_salary(team)
