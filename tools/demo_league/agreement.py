@@ -6,8 +6,15 @@ stage, the procedures' answers) are what its riders' results add up to, and a
 stage's start and line-up deadline are the stage's own wherever another row
 repeats them, and a rider's name is his alone and the same on every row. A rider's CV, career page and
 wardrobe read the same league races, contracts and honours, every page's jersey boards are the jersey
-standings, and what a season holds lies inside its dates. generate.py runs these checks before it writes or
-compares the seed, so a change that makes two rows disagree fails there, naming both.
+standings, and what a season holds lies inside its dates. A rider's ratings, his stints with their contracts
+and his Zwift ID read alike on every page, a briefing's route history is the earlier stages on its route, a
+ledger row that names a race is dated at that race, a trophy's title fits its season, a stage is as long as
+its route's laps and its race plan lies on that course, a line-up fits its board, money follows its race's
+state, applications and invitations lie where the rider's contracts put them, a stint names the seasons its
+dates lie in and an award lies inside the stint it was won in, a season or race named anywhere is one the
+league holds, and a seed file's description says what the local backend does with its rows. generate.py
+runs these checks before it writes or compares the seed, so a change that makes two rows disagree fails
+there, naming both.
 """
 import re
 from collections import defaultdict
@@ -317,10 +324,8 @@ def league_results(tables):
 
 def check_wardrobe(tables):
     """A kit a rider wears now counts what his results record in it (his
-    league races for its team, his ZRL races, the wins among them) and is
-    named after the season he first wore it in: the first to end after."""
-    seasons = sorted(((day(r.get('end_date')), r.get('name')) for _, r in tables['seasons']
-                      if day(r.get('end_date')) is not None), key=lambda s: s[0])
+    league races for its team, his ZRL races, the wins among them); the
+    season it is named after is check_stint_seasons'."""
     wrong = []
     for name, row in tables['rider_wardrobe_items']:
         item = row.get('item') or {}
@@ -336,11 +341,6 @@ def check_wardrobe(tables):
             if item.get(key) is not None and item[key] != want:
                 wrong.append('%s rider_wardrobe_items: %s\'s %s kit counts %s %s, his results %d' % (
                     name, rider, item.get('key'), item[key], key, want))
-        start = day(item.get('from'))
-        first = next((n for end, n in seasons if start is not None and end > start), None)
-        if first and item.get('season') != first:
-            wrong.append('%s rider_wardrobe_items: %s\'s %s kit is named %s, first worn in %s' % (
-                name, rider, item.get('key'), item.get('season'), first))
     return wrong
 
 
@@ -630,18 +630,23 @@ STAGE_NAMED = re.compile(r'\bstage (\d+|%s)\b' % '|'.join(STAGE_WORDS), re.IGNOR
 
 
 def seed_moment(text):
-    """A seed time as something that sorts ("@today-12dT09:02:11.2", "@now+45m")."""
+    """A seed time as minutes that sort ("@today-12dT09:02:11.2", "@now+45m");
+    a calendar time ("2024-09-03T18:30:00+00:00") as it falls on the first day
+    the demo is told (league.FIRST_TOLD), where it lies before every time
+    dated from today it will ever lie before."""
     m = re.match(r'^@today([+-]\d+)d(?:T(\d\d):(\d\d))?', text or '')
     if m:
         return int(m.group(1)) * 1440 + int(m.group(2) or 0) * 60 + int(m.group(3) or 0)
     m = re.match(r'^@now(?:([+-]\d+)([mhd]))?$', text or '')
     if m:
         return NOW_MINUTE + int(m.group(1) or 0) * {'m': 1, 'h': 60, 'd': 1440}[m.group(2) or 'm']
+    if league.CALENDAR_TIME.match(text or ''):
+        days, hour, minute = league.day_order(text)
+        return days * 1440 + int(hour) * 60 + int(minute)
     return None
 
 
-# The demo's story is told on the evening Stage 4 is raced: minutes into today.
-NOW_MINUTE = 18 * 60 + 15
+NOW_MINUTE = league.NOW_MINUTE
 
 
 def check_message_stages(tables):
@@ -695,6 +700,362 @@ def check_rider_specialty(tables):
             if other != own and words.search(text):
                 wrong.append('%s: "%s" pitches %s, a %s, as a %s' % (where, text, rider, own, other))
     return wrong
+
+
+def check_cv_ratings(tables):
+    """A CV's "How they race" ranks the rider's own ratings: the CV's
+    capacities are his rider_attributes row, rating for rating, as the
+    peloton and the rider pages show them."""
+    rated = {r.get('rider_id'): r for _, r in tables['rider_attributes']}
+    wrong = []
+    for where, rider, cv in cv_documents(tables):
+        shown, own = cv.get('capacities'), rated.get(rider)
+        if not isinstance(shown, dict) or own is None:
+            continue
+        for key in sorted(set(shown) | {k for k in own if k in RATINGS}):
+            if shown.get(key) != own.get(key):
+                wrong.append('%s: %s\'s CV rates his %s %s, his attributes %s' % (
+                    where, rider, key, shown.get(key), own.get(key)))
+    return wrong
+
+
+# The ratings a rider_attributes row holds for every page.
+RATINGS = ('sprint', 'climbing', 'time_trial', 'endurance', 'acceleration', 'recovery', 'technical_descent',
+           'long_tt_ability', 'resistance')
+
+TIME_WORDS = re.compile(r'\b(spring|summer|autumn|winter|20\d\d)\b', re.IGNORECASE)
+
+
+def check_trophy_seasons(tables):
+    """A trophy's title fits its season: a time of year or a year the title
+    names is one its season's name carries (a season dated from today, as
+    "Season 3", names neither), and a league award's key names the season as
+    its slug ("league:season:season-3:...")."""
+    wrong = []
+    for table in ('team_trophies', 'rider_trophy_awards'):
+        for name, t in tables[table]:
+            season = str(t.get('season') or '')
+            own = {w.lower() for w in TIME_WORDS.findall(season)}
+            for word in TIME_WORDS.findall(t.get('title') or ''):
+                if word.lower() not in own:
+                    wrong.append('%s %s: the trophy "%s" names %s, its season is %s' % (
+                        name, table, t.get('title'), word, season))
+            key = str(t.get('award_key') or '').split(':')
+            if season and len(key) > 2 and key[0] == 'league' and key[1] in ('season', 'division', 'jersey') \
+                    and key[2] != league.slug(season):
+                wrong.append('%s %s: the trophy "%s" of %s has the award key %s' % (
+                    name, table, t.get('title'), season, t.get('award_key')))
+    return wrong
+
+
+def check_briefing_history(tables, answers):
+    """A stage briefing's route history is the earlier stages on the route
+    of the stage it briefs: each is a stage of the league, named by its
+    number, start and season as that stage is, on the same route and raced
+    before it."""
+    stages = {r['id']: r for _, r in tables['stages']}
+    seasons = {r.get('id'): r.get('name') for _, r in tables['seasons']}
+    wrong = []
+    for where, answer in answers:
+        for obj, at in objects(answer, where):
+            briefed = stages.get(obj['stage'].get('stage_id')) if isinstance(obj.get('stage'), dict) else None
+            if briefed is None or not isinstance(obj.get('history'), list):
+                continue
+            for i, h in enumerate(obj['history']):
+                past = stages.get(h.get('stage_id')) if isinstance(h, dict) else None
+                if past is None:
+                    wrong.append('%s.history.%d: stage %s\'s history names a stage the league never raced (%s)' % (
+                        at, i, briefed.get('stage_number'), h.get('stage_id') if isinstance(h, dict) else h))
+                    continue
+                told = {'stage_number': past.get('stage_number'), 'race_date': past.get('race_date'),
+                        'season_name': seasons.get(past.get('season_id'))}
+                for key, want in told.items():
+                    if key in h and h[key] != want:
+                        wrong.append('%s.history.%d: %s %s, the stage says %s' % (at, i, key, h[key], want))
+                if past.get('route_id') != briefed.get('route_id'):
+                    wrong.append('%s.history.%d: stage %s rides route %s, not stage %s\'s route %s' % (
+                        at, i, past.get('stage_number'), past.get('route_id'), briefed.get('stage_number'),
+                        briefed.get('route_id')))
+                raced, start = seed_moment(past.get('race_date')), seed_moment(briefed.get('race_date'))
+                if raced is not None and start is not None and raced >= start:
+                    wrong.append('%s.history.%d: stage %s of %s is not raced before stage %s' % (
+                        at, i, past.get('stage_number'), told['season_name'], briefed.get('stage_number')))
+    return wrong
+
+
+def contract_end(c):
+    return c.get('released_at') or c.get('transferred_at') or c.get('broken_at')
+
+
+def check_team_stints(tables):
+    """A rider joins a team as he signs its contract: every stint a page
+    shows (the roster's, the peloton's team history, a CV's timeline) with a
+    team he signed for starts as a contract of his with it was signed and,
+    once over, ends and is called as that contract ended; a stint names its
+    team as the teams table does."""
+    teams = {r['id']: r for _, r in tables['teams']}
+    by_name = {r.get('name'): r['id'] for r in teams.values()}
+    contracts = defaultdict(list)
+    for _, c in tables['contracts']:
+        if not c.get('is_renewal'):
+            contracts[(c.get('rider_id'), c.get('club_id'))].append(c)
+    stints = [('%s team_riders' % name, r.get('rider_id'), r.get('team_id'), r) for name, r in tables['team_riders']]
+    stints += [('%s rider_team_history' % name, r.get('rider_id'), by_name.get(r.get('team_name')), r)
+               for name, r in tables['rider_team_history']]
+    for where, rider, cv in cv_documents(tables):
+        stints += [(where + ' timeline', rider, s.get('team_id'), s) for s in cv.get('timeline') or []]
+    wrong = []
+    for where, rider, team, stint in stints:
+        mine = contracts.get((rider, team))
+        if not mine:
+            continue
+        c = next((c for c in mine if c.get('signed_at') == stint.get('joined_at')), None)
+        if c is None:
+            wrong.append('%s: %s joined %s %s, his contract with it was signed %s' % (
+                where, rider, teams.get(team, {}).get('name'), stint.get('joined_at'),
+                ', '.join(str(c.get('signed_at')) for c in mine)))
+            continue
+        if 'left_at' in stint and stint['left_at'] != contract_end(c):
+            wrong.append('%s: %s left %s %s, his contract with it ended %s' % (
+                where, rider, teams.get(team, {}).get('name'), stint['left_at'], contract_end(c)))
+        if stint.get('reason') is not None and stint['reason'] != c.get('status'):
+            wrong.append('%s: %s\'s stint with %s is %s, his contract with it %s' % (
+                where, rider, teams.get(team, {}).get('name'), stint['reason'], c.get('status')))
+        for key, own in (('team_name', 'name'), ('team_tag', 'tag')):
+            if key in stint and stint[key] != teams.get(team, {}).get(own):
+                wrong.append('%s: %s\'s stint names the team %s, the teams table %s' % (
+                    where, rider, stint[key], teams.get(team, {}).get(own)))
+    return wrong
+
+
+def check_signings(tables):
+    """A contract's signing is one moment: its signing cost is booked in the
+    club's ledger then; a rider signs for a club only once his last contract
+    has ended; and a team history that lists a rider lists every club he
+    signed for."""
+    teams = {r['id']: r for _, r in tables['teams']}
+    signed = {c.get('id'): c for _, c in tables['contracts']}
+    wrong = []
+    for name, r in tables['credit_ledger']:
+        c = signed.get(r.get('related_entity'))
+        if r.get('reason') == 'signing_cost' and c is not None and r.get('ts') != c.get('signed_at'):
+            wrong.append('%s credit_ledger: the signing cost %s of contract %s is booked %s, the contract was '
+                         'signed %s' % (name, r.get('id'), c.get('id'), r.get('ts'), c.get('signed_at')))
+    careers = defaultdict(list)
+    for c in signed.values():
+        if seed_moment(c.get('signed_at')) is not None:
+            careers[c.get('rider_id')].append(c)
+    for rider, mine in careers.items():
+        mine.sort(key=lambda c: seed_moment(c['signed_at']))
+        for before, after in zip(mine, mine[1:]):
+            ended = seed_moment(contract_end(before))
+            if ended is not None and ended > seed_moment(after['signed_at']):
+                wrong.append('contracts: %s signed for %s %s, before his contract with %s ended %s' % (
+                    rider, teams.get(after.get('club_id'), {}).get('name'), after['signed_at'],
+                    teams.get(before.get('club_id'), {}).get('name'), contract_end(before)))
+    listed = defaultdict(set)
+    for _, r in tables['rider_team_history']:
+        listed[r.get('rider_id')].add(r.get('team_name'))
+    for c in signed.values():
+        club = teams.get(c.get('club_id'), {}).get('name')
+        if c.get('rider_id') in listed and club not in listed[c['rider_id']]:
+            wrong.append('rider_team_history: %s\'s team history leaves out %s, whose contract he signed %s' % (
+                c['rider_id'], club, c.get('signed_at')))
+    return wrong
+
+
+def check_ledger_races(tables):
+    """A ledger row that names a race lies at that race: an entry fee (and
+    the pool's share of it) in the week before its start, a refund before
+    the start or once the race was called off, and a prize once it was
+    raced, never for a race called off."""
+    races = {r['id']: r for _, r in tables['races']}
+    wrong = []
+    for name, r in tables['credit_ledger']:
+        race = races.get(r.get('related_entity'))
+        if race is None or r.get('reason') not in ('race_entry', 'prize_payout'):
+            continue
+        at, start = seed_moment(r.get('ts')), seed_moment(race.get('scheduled_at'))
+        if at is None or start is None:
+            continue
+        cancelled = seed_moment(race.get('cancelled_at')) if race.get('cancelled_at') else None
+        if r['reason'] == 'prize_payout':
+            fits, told = at >= start and cancelled is None, 'a prize of a race raced before it'
+        elif (r.get('amount_credits') or 0) < 0 or r.get('account_kind') == 'prize_pool':
+            fits, told = start - 7 * 1440 <= at <= start, 'an entry fee in the week before the race'
+        else:
+            fits = at <= start or (cancelled is not None and at >= cancelled)
+            told = 'a refund before the start or once the race was called off'
+        if not fits:
+            wrong.append('%s credit_ledger: %s (%s of %s) is dated %s, the race %s starts %s%s: not %s' % (
+                name, r.get('id'), r['reason'], r.get('account_id'), r.get('ts'), race.get('name'),
+                race.get('scheduled_at'), ' and was called off' if cancelled is not None else '', told))
+    return wrong
+
+
+def check_race_money(tables):
+    """Money follows its race's state: a prize is paid from a pool that was
+    settled (its results recorded first, never for a race called off), as
+    or after the pool was settled, and one race's prizes never come to more
+    than its pool; a race called off refunds every fee paid for it, so no
+    account is short of one."""
+    races = {r['id']: r for _, r in tables['races']}
+    wrong = []
+    for name, race in tables['races']:
+        settled = race.get('prize_pool_settled_at')
+        if settled and (race.get('cancelled_at') or not race.get('results_recorded_at')):
+            wrong.append('%s races: %s has its pool settled %s, %s' % (
+                name, race.get('name'), settled,
+                'yet was called off' if race.get('cancelled_at') else 'but no results recorded'))
+    paid, fees = defaultdict(int), defaultdict(int)
+    for name, r in tables['credit_ledger']:
+        race = races.get(r.get('related_entity'))
+        if race is None:
+            continue
+        if r.get('reason') == 'prize_payout':
+            paid[race['id']] += r.get('amount_credits') or 0
+            settled = race.get('prize_pool_settled_at')
+            at, then = seed_moment(r.get('ts')), seed_moment(settled)
+            if not settled and 'prize_pool_settled_at' in race:
+                wrong.append('%s credit_ledger: %s pays %s a prize of %s, whose pool is not settled' % (
+                    name, r.get('id'), r.get('account_id'), race.get('name')))
+            elif at is not None and then is not None and at < then:
+                wrong.append('%s credit_ledger: %s pays a prize of %s %s, before its pool was settled %s' % (
+                    name, r.get('id'), race.get('name'), r.get('ts'), settled))
+        elif r.get('reason') == 'race_entry' and r.get('account_kind') != 'prize_pool':
+            fees[(race['id'], r.get('account_kind'), r.get('account_id'))] += r.get('amount_credits') or 0
+    for (race_id, kind, account), net in sorted(fees.items()):
+        race = races[race_id]
+        if race.get('cancelled_at') and net < 0:
+            wrong.append('credit_ledger: %s %s keeps %s of its fees for %s, called off %s: a race called off '
+                         'refunds them' % (kind, account, -net, race.get('name'), race['cancelled_at']))
+    for race_id, total in sorted(paid.items()):
+        pool = races[race_id].get('prize_pool_credits')
+        if pool is not None and total > pool:
+            wrong.append('credit_ledger: the prizes of %s come to %s, its pool holds %s' % (
+                races[race_id].get('name'), total, pool))
+    for name, e in tables['race_entries']:
+        race = races.get(e.get('race_id'))
+        if race is not None and race.get('cancelled_at') and (e.get('paid_credits') or 0) > 0 \
+                and e.get('refunded_credits') != e.get('paid_credits'):
+            wrong.append('%s race_entries: %s paid %s for %s, called off, and got %s back' % (
+                name, e.get('rider_id'), e['paid_credits'], race.get('name'), e.get('refunded_credits')))
+    return wrong
+
+
+def check_applications(tables):
+    """Applications and invitations lie in a rider's history as they would
+    have happened: an answer comes after its application; an accepted one is
+    followed within days by his signing for that team; one he makes while he
+    rides for another club is answered before that contract ends (a rider
+    who has just joined a team does not apply elsewhere); an invitation he
+    took up was made before he joined the team, and a team does not invite
+    its own rider."""
+    teams = {r['id']: r.get('name') for _, r in tables['teams']}
+    careers = defaultdict(list)
+    for _, c in tables['contracts']:
+        if not c.get('is_renewal') and seed_moment(c.get('signed_at')) is not None:
+            careers[c.get('rider_id')].append(c)
+    wrong = []
+    for name, a in tables['team_applications']:
+        rider, team = a.get('rider_id'), a.get('team_id')
+        made, answered = seed_moment(a.get('created_at')), seed_moment(a.get('reviewed_at'))
+        if made is None:
+            continue
+        at = '%s team_applications: %s\'s application to %s (%s, made %s)' % (
+            name, rider, teams.get(team, team), a.get('status'), a.get('created_at'))
+        if answered is not None and answered < made:
+            wrong.append('%s is answered %s, before it was made' % (at, a.get('reviewed_at')))
+        for c in careers.get(rider, []):
+            signed, ended = seed_moment(c['signed_at']), seed_moment(contract_end(c))
+            if c.get('club_id') == team or not signed <= made or (ended is not None and made >= ended):
+                continue
+            if ended is None or answered is None or answered > ended:
+                wrong.append('%s was made while he rode for %s, whose contract he signed %s%s' % (
+                    at, teams.get(c.get('club_id')), c['signed_at'],
+                    ' and still rides on' if ended is None else ', and outlived it'))
+        if a.get('status') == 'accepted':
+            joined = [seed_moment(c['signed_at']) for c in careers.get(rider, []) if c.get('club_id') == team]
+            if answered is None or not any(answered <= j <= answered + 7 * 1440 for j in joined):
+                wrong.append('%s was accepted %s, and he signed for it %s' % (
+                    at, a.get('reviewed_at'), ', '.join(c['signed_at'] for c in careers.get(rider, [])
+                                                        if c.get('club_id') == team) or 'never'))
+    stints = defaultdict(list)
+    for _, r in tables['team_riders']:
+        stints[(r.get('rider_id'), r.get('team_id'))].append(r.get('joined_at'))
+    for name, ask in tables['team_expected']:
+        rider, team = ask.get('rider_id'), ask.get('team_id')
+        made = seed_moment(ask.get('created_at'))
+        if rider is None or made is None:
+            continue
+        joined = [seed_moment(j) for j in stints.get((rider, team), []) if seed_moment(j) is not None]
+        at = '%s team_expected: the invitation of %s by %s (%s, made %s)' % (
+            name, rider, teams.get(team, team), ask.get('status'), ask.get('created_at'))
+        if ask.get('status') == 'joined':
+            until = seed_moment(ask.get('expires_at'))
+            if not any(made <= j and (until is None or j <= until) for j in joined):
+                wrong.append('%s was taken up, and he joined %s' % (
+                    at, ', '.join(stints.get((rider, team), [])) or 'never'))
+        elif ask.get('status') == 'invited' and joined:
+            wrong.append('%s is open, though he rides for the team since %s' % (
+                at, ', '.join(stints[(rider, team)])))
+    return wrong
+
+
+EVENT = re.compile(r"\b((?:[A-Z][\w']*\s+)+(?:Series|Classic|Cup|Open|Grand Prix|Tour|Trophy|Championships?)"
+                   r"|Season\s+\d+)\b")
+
+
+def check_captions(tables):
+    """A photo's caption names what the league holds: a season, series,
+    race or cup it names ("Autumn Series", "Season 3", "Thursday Open") is
+    in a name of the league's seasons, races, stages, routes or trophies."""
+    held = [r.get('name') for table in ('seasons', 'races', 'stages', 'zwift_routes') for _, r in tables[table]]
+    held += [r.get('title') for table in ('team_trophies', 'rider_trophy_awards') for _, r in tables[table]]
+    held = [h for h in held if isinstance(h, str)]
+    wrong = []
+    for table in ('team_gallery_items', 'rider_gallery'):
+        for name, item in tables[table]:
+            for named in EVENT.findall(item.get('caption') or ''):
+                if not any(named in h for h in held):
+                    wrong.append('%s %s: the caption "%s" names %s, which the league does not hold' % (
+                        name, table, item['caption'], named))
+    return wrong
+
+
+def check_gallery_files(tables):
+    """A team's picture shows its file: every picture of a team gallery is a
+    file the demo puts into the gallery's bucket, so no tile asks the local
+    backend for a file it does not have."""
+    held = {r.get('path') for _, r in tables['team_gallery_demo_files'] if r.get('bucket') == 'team-gallery'}
+    return ['%s team_gallery_items: the picture "%s" is %s, a file the demo bucket does not hold' % (
+        name, item.get('caption'), item.get('media_url'))
+        for name, item in tables['team_gallery_items']
+        if item.get('media_type') == 'image' and item.get('media_url') not in held]
+
+
+def check_radio_about(files):
+    """A seed file's description tells what the local backend does with its
+    rows: the bot reports a radio member who has an account only while no
+    client is signed in as that account, so a sentence of the description
+    that puts such a member on the radio says so."""
+    wrong = []
+    for name, seed in sorted(files.items()):
+        about = seed.get('_about') or ''
+        sentences = re.split(r'(?<=\.)\s+(?=[A-Z])', about)
+        for row in seed.get('tables', {}).get('team_radio', []):
+            for view in ('bot', 'poll'):
+                for m in (row.get(view) or {}).get('members', []):
+                    if not m.get('user_id') or m.get('joined'):
+                        continue
+                    first = re.compile(r'\b%s\b' % re.escape(str(m.get('name')).split()[0]))
+                    for sentence in sentences:
+                        if first.search(sentence) and 'signed in' not in sentence:
+                            wrong.append('%s _about: "%s" puts %s on the radio, who is there only while no '
+                                         'client is signed in as that account' % (
+                                             name, sentence if len(sentence) < 90 else sentence[:88] + '...',
+                                             m.get('name')))
+    return sorted(set(wrong))
 
 
 def stage_rows_and_mentions(tables, answers):
@@ -816,21 +1177,32 @@ def check_plan_moments(tables):
     return wrong
 
 
-def rpc_cases(files, procedure):
-    """A procedure's seeded cases as (where, user, result), in the order
-    the backend tries them."""
+def rpc_cases(files, procedure=None):
+    """A procedure's seeded cases (every procedure's without one) as
+    (where, user, result), in the order the backend tries them."""
     for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
-        for i, case in enumerate(files[name].get('rpc_cases', {}).get(procedure, [])):
-            yield '%s rpc_cases %s[%d]' % (name, procedure, i), case.get('user'), case.get('result')
+        seeded = files[name].get('rpc_cases', {})
+        for proc in [procedure] if procedure else sorted(seeded):
+            for i, case in enumerate(seeded.get(proc, [])):
+                yield '%s rpc_cases %s[%d]' % (name, proc, i), case.get('user'), case.get('result')
 
 
 def check_zwift_ids(files, tables):
     """A rider's Zwift ID is the one the riders table holds, wherever it
-    shows: his account's status (none without one), the line-up boards,
-    the race desk's count of riders without one, his journey's step, and
-    the checks the admins run on an ID he holds or claims."""
+    shows: his account's status (none without one), any other row or answer
+    to him that gives him one, the line-up boards, the race desk's count of
+    riders without one, his journey's step, and the checks the admins run on
+    an ID he holds or claims."""
     riders = {r['id']: r.get('zwift_id') for _, r in tables['riders']}
     wrong = []
+    given = [(r, '%s %s' % (name, table), r.get('rider_id')) for table in tables
+             if table not in ('riders', 'zwift_id_claims', 'zwift_id_disputes') for name, r in tables[table]]
+    given += [(result, at, user) for at, user, result in rpc_cases(files)
+              if user and isinstance(result, dict) and ' fn_my_zwift_status[' not in at]
+    for row, at, rider in given:
+        if riders.get(rider) is not None and row.get('zwift_id') is not None and row['zwift_id'] != riders[rider]:
+            wrong.append('%s: %s\'s Zwift ID is %s here, %s on his riders row' % (
+                at, rider, row['zwift_id'], riders[rider]))
     for at, user, status in rpc_cases(files, 'fn_my_zwift_status'):
         if user not in riders or not isinstance(status, dict):
             continue
@@ -873,6 +1245,118 @@ def check_zwift_ids(files, tables):
         if riders[rider] != claim.get('zwift_id'):
             wrong.append('%s zwift_id_claims: %s holds Zwift ID %s (%s), the riders table %s' % (
                 name, rider, claim.get('zwift_id'), claim.get('status'), riders[rider]))
+    return wrong
+
+
+def check_league_readiness(files, tables):
+    """The League's entry card counts a team's roster as the other pages
+    do: its riders, those whose riders row holds a Zwift ID and those linked
+    on Discord, and its lines say those numbers."""
+    riders = {r['id']: r.get('zwift_id') for _, r in tables['riders']}
+    linked = {r.get('rider_id') for _, r in tables['discord_links']}
+    roster = defaultdict(set)
+    for _, r in tables['team_riders']:
+        if r.get('status', 'active') == 'active':
+            roster[r.get('team_id')].add(r.get('rider_id'))
+    wrong = []
+    for at, _, card in rpc_cases(files, 'fn_league_readiness_lines'):
+        members = roster.get(card.get('team_id')) if isinstance(card, dict) else None
+        if not members:
+            continue
+        want = {'riders': len(members), 'verified': sum(1 for r in members if riders.get(r) is not None),
+                'discord': len(members & linked)}
+        for key, n in want.items():
+            if key in card and card[key] != n:
+                wrong.append('%s: the team has %s %s, its roster %d' % (at, card[key], key, n))
+        for line in card.get('lines', []):
+            told = [int(n) for n in re.findall(r'\b\d+\b', line)]
+            for word, key in (('Zwift ID', 'verified'), ('Discord', 'discord')):
+                every = line.startswith('All ') and told == [want['riders']] and want[key] == want['riders']
+                if word in line and told != [want[key], want['riders']] and not every:
+                    wrong.append('%s: "%s", the roster has %d of %d' % (at, line, want[key], want['riders']))
+    return wrong
+
+
+def check_season_names(tables, answers):
+    """A season a row or an answer names by "season_name" is one of the
+    league's seasons, and the one its "season_id" is; only a team's history
+    of seasons from before the league kept them names one without an id."""
+    seasons = {r.get('id'): r.get('name') for _, r in tables['seasons']}
+    named = [(r, '%s %s' % (name, table)) for table in tables for name, r in tables[table]]
+    named += [(obj, at) for where, answer in answers for obj, at in objects(answer, where)]
+    wrong = []
+    for obj, at in named:
+        name, season = obj.get('season_name'), obj.get('season_id')
+        # A stage's season is told with the stage (check_briefing_history, check_season_dates).
+        if not isinstance(name, str) or 'stage_id' in obj or (season is None and ' team_season_history' in at):
+            continue
+        if name not in seasons.values() or (season is not None and seasons.get(season, name) != name):
+            wrong.append('%s: names the season "%s"%s, the league holds %s' % (
+                at, name, '' if season is None else ' (%s)' % season,
+                '"%s" under that id' % seasons[season] if season in seasons else 'no season of that name'))
+    return wrong
+
+
+def check_stint_seasons(tables):
+    """A stint names the seasons its dates lie in, as the seasons table
+    dates them: a CV timeline's stint every season it overlaps, a worn kit
+    the first season it was worn in. A season without an end date lasts
+    until the next begins; the side series is no team's season. A stint and
+    a season dated on different clocks (one from today, one by the calendar)
+    must keep their order on every day the demo is told."""
+    spans = league.season_spans((r.get('name'), r['start_date'], r.get('end_date')) for _, r in tables['seasons']
+                                if r.get('id') not in league.SIDE_SERIES and r.get('start_date'))
+    stints = []
+    for where, rider, cv in cv_documents(tables):
+        stints += [(where + ' timeline', '%s\'s stint with %s' % (rider, s.get('team_name')), s.get('joined_at'),
+                    s.get('left_at'), s.get('seasons'), False) for s in cv.get('timeline') or [] if 'seasons' in s]
+    for name, r in tables['rider_wardrobe_items']:
+        item = r.get('item') or {}
+        if item.get('kind') in ('home', 'away') and item.get('season') and item.get('from'):
+            stints.append(('%s rider_wardrobe_items' % name, '%s\'s %s kit of %s' % (
+                r.get('rider_id'), item['kind'], item.get('team_name')), item['from'], item.get('to'),
+                item['season'], True))
+    wrong = []
+    for where, what, joined, left, named, first in stints:
+        if not isinstance(joined, str):
+            continue
+        try:
+            want = league.seasons_lying_in(spans, joined, left)
+        except ValueError as e:
+            wrong.append('%s: %s cannot be placed in the seasons: %s' % (where, what, e))
+            continue
+        if (named != (want[0] if want else None)) if first else (named != want):
+            wrong.append('%s: %s (%s to %s) names %s, its dates lie in %s' % (
+                where, what, joined, left or 'now', named, want[:1] if first else want))
+    return wrong
+
+
+def check_award_stints(tables):
+    """A rider's award won with a team lies inside his stint with it: on or
+    after he signed for it and, once he left, before he did, on every day
+    the demo is told."""
+    teams = {r['id']: r.get('name') for _, r in tables['teams']}
+    signed = defaultdict(list)
+    for _, c in tables['contracts']:
+        if not c.get('is_renewal') and c.get('signed_at'):
+            signed[(c.get('rider_id'), c.get('club_id'))].append(c)
+    wrong = []
+    for name, award in tables['rider_trophy_awards']:
+        mine = signed.get((award.get('rider_id'), award.get('team_id')))
+        won = award.get('achieved_at')
+        if not mine or not isinstance(won, str):
+            continue
+        try:
+            inside = any(not league.told_before(won, c['signed_at'])
+                         and (contract_end(c) is None or league.told_before(won, contract_end(c))) for c in mine)
+        except ValueError as e:
+            inside, why = False, str(e)
+        else:
+            why = 'his contracts with it run %s' % ', '.join(
+                '%s to %s' % (c['signed_at'], contract_end(c) or 'now') for c in mine)
+        if not inside:
+            wrong.append('%s rider_trophy_awards: %s won "%s" with %s %s, outside his stint there: %s' % (
+                name, award.get('rider_id'), award.get('title'), teams.get(award.get('team_id')), won, why))
     return wrong
 
 
@@ -956,7 +1440,11 @@ def disagreements(files):
             + check_free_agent_pouch(tables) + check_standings_boards(tables, answers) + check_league_races(tables)
             + check_cv_results(tables) + check_cv_contracts(tables) + check_cv_trophies(tables) + check_season_dates(tables)
             + check_kit_history(tables) + check_account_wardrobes(tables, users) + check_message_stages(tables)
-            + check_rider_specialty(tables)
+            + check_rider_specialty(tables) + check_cv_ratings(tables) + check_trophy_seasons(tables)
+            + check_briefing_history(tables, answers) + check_team_stints(tables) + check_signings(tables)
+            + check_ledger_races(tables) + check_race_money(tables) + check_applications(tables)
+            + check_captions(tables) + check_gallery_files(tables) + check_radio_about(files)
             + check_stage_courses(tables, answers) + check_plan_moments(tables)
-            + check_zwift_ids(files, tables) + check_lineup_limits(tables) + check_export_sizes(tables)
-            + check_rider_emails(files, tables))
+            + check_zwift_ids(files, tables) + check_league_readiness(files, tables)
+            + check_season_names(tables, answers) + check_stint_seasons(tables) + check_award_stints(tables)
+            + check_lineup_limits(tables) + check_export_sizes(tables) + check_rider_emails(files, tables))

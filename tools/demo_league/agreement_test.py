@@ -24,9 +24,9 @@ def small_seed():
     return {'demo_league.json': {
         'tables': {
             'stages': [{'id': S1, 'season_id': SEASON, 'stage_number': 1, 'race_date': '@today-7dT19:00',
-                        'lineup_deadline': None, 'name': 'Volcano Circuit'},
+                        'lineup_deadline': None, 'name': 'Volcano Circuit', 'route_id': 9001},
                        {'id': S2, 'season_id': SEASON, 'stage_number': 2, 'race_date': '@now+45m',
-                        'lineup_deadline': '@now+15m', 'name': 'UCI Worlds'}],
+                        'lineup_deadline': '@now+15m', 'name': 'UCI Worlds', 'route_id': 9001}],
             'stage_results': [{'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 30,
                                'rider_id': league.BEN, 'position': 1},
                               {'stage_id': S1, 'team_id': TEAM, 'season_id': SEASON, 'points': 12,
@@ -36,7 +36,8 @@ def small_seed():
                               {'stage_id': S2, 'team_id': TEAM, 'season_id': SEASON, 'points': 8,
                                'rider_id': league.TOMAS, 'position': 1}],
             # The stages' league races: their finish is the stage results, then who did not score.
-            'races': [{'id': 'race-1', 'stage_id': S1}, {'id': 'race-2', 'stage_id': S2}, {'id': 'open-1'}],
+            'races': [{'id': 'race-1', 'stage_id': S1}, {'id': 'race-2', 'stage_id': S2},
+                      {'id': 'open-1', 'name': 'Tuesday Open', 'scheduled_at': '@today-9dT18:30', 'cancelled_at': None}],
             'race_results': [{'race_id': 'race-1', 'rider_id': league.BEN, 'team_id': TEAM, 'finish_position': 1},
                              {'race_id': 'race-1', 'rider_id': league.TOMAS, 'team_id': TEAM, 'finish_position': 2},
                              {'race_id': 'race-1', 'rider_id': league.CLEO, 'team_id': TEAM, 'finish_position': 3},
@@ -44,14 +45,21 @@ def small_seed():
                              {'race_id': 'race-1', 'rider_id': league.MARA, 'team_id': TEAM, 'finish_position': 5},
                              {'race_id': 'race-2', 'rider_id': league.TOMAS, 'team_id': TEAM, 'finish_position': 1},
                              {'race_id': 'open-1', 'rider_id': league.TOMAS, 'team_id': None, 'finish_position': 3}],
-            'contracts': [{'rider_id': league.TOMAS, 'club_id': TEAM, 'status': 'active',
+            # His first club released him as he signed for the team, the day he joined it.
+            'contracts': [{'id': 'contract-1', 'rider_id': league.TOMAS, 'club_id': TEAM, 'status': 'active',
                            'signed_at': '@today-30dT10:00', 'released_at': None, 'seasons_total': 2,
-                           'annual_salary_credits': 900}],
+                           'annual_salary_credits': 900},
+                          {'id': 'contract-0', 'rider_id': league.TOMAS, 'club_id': 'club-0', 'status': 'released',
+                           'signed_at': '@today-300dT12:00', 'released_at': '@today-30dT10:00', 'seasons_total': 1,
+                           'annual_salary_credits': 500}],
             'rider_trophy_awards': [{'id': 'trophy-1', 'rider_id': league.TOMAS, 'title': 'Stage 2 win',
                                      'season': 'Season 4', 'achieved_at': '@today-7d'}],
             'rider_trophy_links': [{'rider_id': league.TOMAS, 'trophy_id': 'trophy-2', 'role': 'member'}],
             'team_trophies': [{'id': 'trophy-2', 'team_id': TEAM, 'title': 'Season 3 champions', 'season': 'Season 3',
-                               'achieved_at': '@today-110d'}],
+                               'achieved_at': '@today-110d', 'award_key': 'league:season:season-3:team:1'},
+                              {'id': 'trophy-3', 'team_id': TEAM, 'title': 'Spring sprint prize',
+                               'season': 'Spring 2025', 'achieved_at': '2025-05-04',
+                               'award_key': 'league:jersey:spring-2025:green'}],
             'rider_cv_documents': [{'rider_id': league.TOMAS, 'cv': {
                 'league': [{'name': 'Season 4', 'stages_raced': 2, 'points': 20, 'wins': 1, 'podiums': 2, 'results': [
                     {'stage_id': S1, 'stage_number': 1, 'name': 'Volcano Circuit', 'race_date': '@today-7dT19:00',
@@ -60,8 +68,19 @@ def small_seed():
                      'division_position': 1, 'points': 8}]}],
                 'totals': {'stages': 2, 'zrl_races': 0},
                 'contracts': [{'club_id': TEAM, 'club_name': 'Harbour Flyers', 'status': 'active',
-                               'signed_at': '@today-30dT10:00', 'ended_at': None, 'seasons_total': 2, 'salary': 900}],
+                               'signed_at': '@today-30dT10:00', 'ended_at': None, 'seasons_total': 2, 'salary': 900},
+                              {'club_id': 'club-0', 'club_name': 'Coastline Velo', 'status': 'released',
+                               'signed_at': '@today-300dT12:00', 'ended_at': '@today-30dT10:00', 'seasons_total': 1,
+                               'salary': 500}],
+                'timeline': [{'team_id': TEAM, 'team_name': 'Harbour Flyers', 'team_tag': 'HBF',
+                              'joined_at': '@today-30dT10:00', 'left_at': None, 'reason': 'active'}],
+                'capacities': {'sprint': 48, 'climbing': 86, 'time_trial': 53, 'endurance': 61},
                 'trophies': [{'id': 'trophy-1', 'role': 'winner'}, {'id': 'trophy-2', 'role': 'member'}]}}],
+            'rider_team_history': [{'rider_id': league.TOMAS, 'team_name': 'Harbour Flyers', 'team_tag': 'HBF',
+                                    'joined_at': '@today-30dT10:00', 'left_at': None, 'reason': 'active'},
+                                   {'rider_id': league.TOMAS, 'team_name': 'Coastline Velo', 'team_tag': 'CLV',
+                                    'joined_at': '@today-300dT12:00', 'left_at': '@today-30dT10:00',
+                                    'reason': 'released'}],
             'team_kit_history': [{'team_id': TEAM, 'variant': 'home', 'valid_from': '@today-300dT08:00',
                                   'valid_to': '@today-250dT08:00'},
                                  {'team_id': TEAM, 'variant': 'home', 'valid_from': '@today-250dT08:00',
@@ -73,24 +92,41 @@ def small_seed():
             'transfer_offers': [{'rider_id': league.TOMAS, 'message': 'We want a climber for the mountain stages.'}],
             'notifications': [{'title': 'Line-up published', 'body': 'You start Stage 2 for your team.',
                                'created_at': '@today-1dT18:00'}],
-            'teams': [{'id': TEAM, 'name': 'Harbour Flyers', 'total_points': 50, 'owner_id': league.MARA}],
+            'teams': [{'id': TEAM, 'name': 'Harbour Flyers', 'tag': 'HBF', 'total_points': 50, 'owner_id': league.MARA},
+                      {'id': 'club-0', 'name': 'Coastline Velo', 'tag': 'CLV'}],
+            # The free agent's pouch: his open race's fee the evening before, its prize that night.
             'credit_ledger': [{'id': 'pouch-1', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.INES,
-                               'amount_credits': 400, 'reason': 'sub_inflow', 'ts': '@today-20dT09:00'}],
+                               'amount_credits': 400, 'reason': 'sub_inflow', 'ts': '@today-20dT09:00'},
+                              {'id': 'pouch-2', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.INES,
+                               'amount_credits': -50, 'reason': 'race_entry', 'related_entity': 'open-1',
+                               'ts': '@today-10dT18:00'},
+                              {'id': 'pouch-3', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.INES,
+                               'amount_credits': 120, 'reason': 'prize_payout', 'related_entity': 'open-1',
+                               'ts': '@today-9dT21:00'},
+                              {'id': 'sign-1', 'account_kind': 'club', 'account_id': TEAM, 'amount_credits': -1950,
+                               'reason': 'signing_cost', 'related_entity': 'contract-1', 'ts': '@today-30dT10:00'},
+                              # Another rider's fee for that race, refunded as he withdrew before the start.
+                              {'id': 'pouch-4', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.BEN,
+                               'amount_credits': 50, 'reason': 'race_entry', 'related_entity': 'open-1',
+                               'ts': '@today-9dT12:00'}],
             'journeys': [{'user_id': league.MARA, 'tracks': [{'track': 'team', 'steps': [
                 {'key': 'team_points', 'chapter': 2, 'status': 'done'},
                 {'key': 'qual_points', 'chapter': 2, 'status': 'locked'}],
                 'chapters': [{'index': 2, 'done': 1, 'total': 2}]}]}],
             'riders': [{'id': league.BEN, 'display_name': 'Ben Ivanova'}, {'id': league.CLEO, 'display_name': 'Cleo Petit'},
                        {'id': league.TOMAS, 'display_name': 'Tomas Reyes', 'specialty': 'climber'},
-                       {'id': league.MARA, 'display_name': 'Mara Lind', 'specialty': 'classics'}],
+                       {'id': league.MARA, 'display_name': 'Mara Lind', 'specialty': 'classics',
+                        'zwift_id': 4012345}],
             'rider_attributes': [{'rider_id': league.TOMAS, 'sprint': 48, 'climbing': 86, 'time_trial': 53,
                                   'endurance': 61}],
             'team_riders': [{'rider_id': league.BEN, 'team_id': TEAM, 'display_name': 'Ben Ivanova',
                              'joined_at': '@today-217dT10:00'},
-                            {'rider_id': league.MARA, 'team_id': TEAM, 'joined_at': '@today-217dT10:00'}],
+                            {'rider_id': league.MARA, 'team_id': TEAM, 'joined_at': '@today-217dT10:00'},
+                            {'rider_id': league.TOMAS, 'team_id': TEAM, 'joined_at': '@today-30dT10:00'}],
             'team_standings': [{'team_id': TEAM, 'season_id': SEASON, 'after_stage_id': S1, 'total_points': 42},
                                {'team_id': TEAM, 'season_id': SEASON, 'after_stage_id': S2, 'total_points': 50}],
             'zwift_id_claims': [{'rider_id': league.TOMAS, 'status': 'pending', 'disputed': False},
+                                {'rider_id': league.MARA, 'zwift_id': 4012345, 'status': 'verified'},
                                 {'rider_id': league.DARIO, 'status': 'pending', 'disputed': True},
                                 {'rider_id': league.CLEO, 'status': 'verified', 'method': 'auto'}],
             'zwift_id_disputes': [{'claimant_id': league.DARIO, 'resolved': False},
@@ -113,7 +149,7 @@ def small_seed():
                                     {'rider_id': league.BEN, 'shared': True}],
             'rider_public_listings': [{'rider_id': league.MARA, 'on': False}],
             'seasons': [{'name': 'Season 3', 'start_date': '@today-205d', 'end_date': '@today-101d'},
-                        {'name': 'Season 4', 'start_date': '@today-23d', 'end_date': '@today+95d'}],
+                        {'id': SEASON, 'name': 'Season 4', 'start_date': '@today-23d', 'end_date': '@today+95d'}],
             'zrl_rider_history': [{'rider_id': league.BEN, 'position': 1, 'event_id': 'zrl-1',
                                    'starts_at': '@tue-7dT18:30'}],
             'zrl_boards': [{'team_id': TEAM, 'rounds': [{'event_id': 'zrl-1', 'title': 'ZRL Round 1 · Race 1',
@@ -134,7 +170,12 @@ def small_seed():
                                   'total_value': '2:01:12'}],
         },
         'rpc_cases': {'fn_my_home_board': [{'result': {
-            'lineup': {'stage_id': S2, 'race_date': '@now+45m', 'lineup_deadline': '@now+15m'}}}]},
+            'lineup': {'stage_id': S2, 'race_date': '@now+45m', 'lineup_deadline': '@now+15m'}}}],
+            # The next stage rides the first one's route again.
+            'fn_stage_briefing_facts': [{'args': {'p_stage': S2}, 'result': {'stage': {'stage_id': S2}, 'history': [
+                {'stage_id': S1, 'stage_number': 1, 'season_name': 'Season 4', 'race_date': '@today-7dT19:00',
+                 'winners': []}]}}],
+            'fn_my_zwift_status': [{'user': league.MARA, 'result': {'status': 'verified', 'zwift_id': 4012345}}]},
         'rpc': {'fn_my_home_summary': {'team': {'id': TEAM, 'name': 'Harbour Flyers', 'total_points': 50}},
                 'fn_standings_latest': {'season': {'season_id': SEASON}, 'division_id': DIVISION, 'green': [
                     {'rider_id': league.CLEO, 'position': 1, 'total_value': 40.0},
@@ -145,10 +186,12 @@ def small_seed():
 
 
 def with_courses_and_accounts(seed):
-    """The small seed's second stage ridden as two laps of a route, with the
-    team's plan, card, line-up and the riders' Zwift IDs and an export, all
+    """The small seed's second stage ridden as two laps of a route (the
+    first stage, its briefing's history, on the same route), with the team's
+    plan, card, line-up and the riders' Zwift IDs and an export, all
     agreeing."""
     tables = seed['demo_league.json']['tables']
+    tables['stages'][0].update(route_id=9007)
     tables['stages'][1].update(route_id=9007, laps=2, distance_km=21.2, elevation_m=256)
     tables['zwift_routes'] = [{'id': 9007, 'world': 'Yorkshire', 'name': 'Royal Pump Room 8', 'distance_km': 10.3,
                                'elevation_m': 125, 'lead_in_km': 0.6, 'lead_in_m': 6}]
@@ -179,6 +222,60 @@ def with_courses_and_accounts(seed):
     return seed
 
 
+def with_histories(seed):
+    """The small seed with the state of its open races (the Tuesday Open
+    settled, a Thursday Open called off and its fee refunded), the
+    applications and invitation that brought the riders to their teams, the
+    team's photos, its radio and its League entry card, a step-up for the
+    next season and a calendar-dated season before the two dated from today,
+    all agreeing."""
+    file = seed['demo_league.json']
+    tables = file['tables']
+    tables['races'][2].update(prize_pool_credits=400, results_recorded_at='@today-9dT20:30',
+                              prize_pool_settled_at='@today-9dT21:00')
+    tables['races'].append({'id': 'open-2', 'name': 'Thursday Open', 'scheduled_at': '@today-5dT18:30',
+                            'cancelled_at': '@today-5dT09:00', 'prize_pool_credits': 400,
+                            'prize_pool_settled_at': None, 'results_recorded_at': None})
+    tables['credit_ledger'] += [
+        {'id': 'club-fee', 'account_kind': 'club', 'account_id': TEAM, 'amount_credits': -100, 'reason': 'race_entry',
+         'related_entity': 'open-2', 'ts': '@today-6dT19:00'},
+        {'id': 'club-refund', 'account_kind': 'club', 'account_id': TEAM, 'amount_credits': 100,
+         'reason': 'race_entry', 'related_entity': 'open-2', 'ts': '@today-5dT09:00'}]
+    tables['race_entries'] = [{'race_id': 'open-2', 'rider_id': league.BEN, 'team_id': TEAM, 'paid_credits': 50,
+                               'refunded_credits': 50, 'cancelled_at': '@today-5dT09:00'}]
+    # Tomas was refused by another club while his first contract ran out, then
+    # accepted by the team the day he signed for it; the team invited Ben
+    # just before the squads formed.
+    tables['team_applications'] = [
+        {'rider_id': league.TOMAS, 'team_id': 'club-2', 'status': 'rejected', 'created_at': '@today-40dT21:00',
+         'reviewed_at': '@today-38dT08:00'},
+        {'rider_id': league.TOMAS, 'team_id': TEAM, 'status': 'accepted', 'created_at': '@today-31dT18:00',
+         'reviewed_at': '@today-30dT09:00'}]
+    tables['team_expected'] = [{'team_id': TEAM, 'rider_id': league.BEN, 'status': 'joined', 'kind': 'zwift',
+                                'created_at': '@today-220dT10:00', 'expires_at': '@today-190dT10:00'}]
+    tables['team_gallery_items'] = [{'team_id': TEAM, 'caption': 'Season 3 champions on the podium',
+                                     'media_type': 'image', 'media_url': 'team/podium.jpg'},
+                                    {'team_id': TEAM, 'caption': 'Where it started', 'media_type': 'video',
+                                     'media_url': 'team/start.mp4'}]
+    tables['team_gallery_demo_files'] = [{'bucket': 'team-gallery', 'path': 'team/podium.jpg'}]
+    tables['rider_gallery'] = [{'rider_id': league.TOMAS, 'caption': 'Third on the Tuesday Open podium'}]
+    tables['team_radio'] = [{'team_id': TEAM, 'linked': True, 'bot': {'members': [
+        {'name': 'Mara Lind', 'slot': 'radio', 'user_id': league.MARA}, {'name': 'Cleo Petit', 'slot': 'radio'}]}}]
+    file['_about'] = ('The team radio. The bot reports Mara Lind only while nobody is signed in as her, and Cleo '
+                      'Petit always.')
+    tables['discord_links'] = [{'rider_id': league.MARA}]
+    file['rpc_cases']['fn_league_readiness_lines'] = [{'result': {
+        'team_id': TEAM, 'riders': 3, 'verified': 1, 'discord': 1,
+        'lines': ['1 of 3 riders have a verified Zwift ID',
+                  '1 of 3 riders linked Discord, where League race calls go out']}}]
+    file['rpc']['fn_division_step_up_status'] = {'season_id': SEASON, 'season_name': 'Season 4'}
+    tables['seasons'].insert(0, {'name': 'Spring 2025', 'start_date': '2025-03-03T00:00:00+00:00',
+                                 'end_date': '2025-05-25T00:00:00+00:00'})
+    tables['rider_cv_documents'][0]['cv']['timeline'][0]['seasons'] = ['Season 4']
+    tables['rider_trophy_awards'][0]['team_id'] = TEAM
+    return seed
+
+
 class AgreementTest(unittest.TestCase):
     def test_rows_that_agree_pass(self):
         self.assertEqual(agreement.disagreements(small_seed()), [])
@@ -201,8 +298,9 @@ class AgreementTest(unittest.TestCase):
                 s['tables']['journeys'][0]['tracks'][0]['chapters'][0].update(done=0))),
             ('a chapter counting a step done that is not', lambda s: s['tables']['journeys'][0]['tracks'][0][
                 'chapters'][0].update(done=2)),
-            ('the demo climber rated a sprinter', lambda s: s['tables']['rider_attributes'][0].update(
-                sprint=82, climbing=45)),
+            ('the demo climber rated a sprinter', lambda s: (
+                s['tables']['rider_attributes'][0].update(sprint=82, climbing=45),
+                s['tables']['rider_cv_documents'][0]['cv']['capacities'].update(sprint=82, climbing=45))),
             ('the console counting Zwift ID checks its page does not list',
              lambda s: s['tables']['admin_console_health'][0].update(zwift_checks=1)),
             ('a ZRL line on the peloton that is not the WTRL squad\'s', lambda s: s['tables']['team_zrl_lines'][0].update(
@@ -272,6 +370,50 @@ class AgreementTest(unittest.TestCase):
                 body='Can I ride for the sprint points next stage?')),
             ('an offer pitching a climber\'s sprint', lambda s: s['tables']['transfer_offers'][0].update(
                 message='We want your sprint on the cobbles.')),
+            ('a CV rating its rider otherwise than his attributes', lambda s: s['tables']['rider_cv_documents'][0][
+                'cv']['capacities'].update(sprint=58)),
+            ('a trophy named after a time of year its season is not', lambda s: s['tables']['team_trophies'][0].update(
+                title='Autumn Series champions')),
+            ('a league award keyed to another season', lambda s: s['tables']['team_trophies'][0].update(
+                award_key='league:season:autumn-2025:team:1')),
+            ('a briefing history naming a stage the league never raced', lambda s: s['rpc_cases'][
+                'fn_stage_briefing_facts'][0]['result']['history'][0].update(stage_id='stage-5-of-season-3')),
+            ('a briefing history naming its stage\'s season otherwise', lambda s: s['rpc_cases'][
+                'fn_stage_briefing_facts'][0]['result']['history'][0].update(season_name='Season 1')),
+            ('a briefing history of a stage on another route', lambda s: s['tables']['stages'][0].update(
+                route_id=9005)),
+            ('a roster joining before the contract was signed', lambda s: s['tables']['team_riders'][2].update(
+                joined_at='@today-36dT10:00')),
+            ('a CV stint called otherwise than its contract ended', lambda s: s['tables']['rider_cv_documents'][0][
+                'cv']['timeline'][0].update(reason='transferred')),
+            ('a team history naming the team otherwise', lambda s: s['tables']['rider_team_history'][0].update(
+                team_tag='HFL')),
+            ('a team history leaving a club before its contract ended', lambda s: s['tables']['rider_team_history'][
+                1].update(left_at='@today-40dT10:00')),
+            ('a signing cost booked on another day than the signing', lambda s: s['tables']['credit_ledger'][3].update(
+                ts='@today-29dT10:00')),
+            ('a contract signed before the last one ended', lambda s: (
+                s['tables']['contracts'][1].update(released_at='@today-29dT10:00'),
+                s['tables']['rider_team_history'][1].update(left_at='@today-29dT10:00'),
+                s['tables']['rider_cv_documents'][0]['cv']['contracts'][1].update(ended_at='@today-29dT10:00'))),
+            ('a team history leaving out a club he signed for', lambda s: s['tables']['rider_team_history'].pop(1)),
+            ('a pouch paying the fee of a race already raced', lambda s: s['tables']['credit_ledger'][1].update(
+                ts='@today-8dT18:00')),
+            ('a pouch paid a prize before its race', lambda s: s['tables']['credit_ledger'][2].update(
+                ts='@today-10dT21:00')),
+            ('a prize paid for a race called off', lambda s: (
+                s['tables']['races'][2].update(cancelled_at='@today-9dT09:00'),
+                # its fee refunded, as a race called off refunds it, so the prize is all that is wrong
+                s['tables']['credit_ledger'].append({
+                    'id': 'pouch-5', 'account_kind': 'rider_free_agent_pouch', 'account_id': league.INES,
+                    'amount_credits': 50, 'reason': 'race_entry', 'related_entity': 'open-1',
+                    'ts': '@today-9dT09:00'}))),
+            ('a fee refunded after the race was run', lambda s: s['tables']['credit_ledger'][4].update(
+                ts='@today-8dT12:00')),
+            ('a Zwift ID status of another number than the rider\'s', lambda s: s['rpc_cases']['fn_my_zwift_status'][
+                0]['result'].update(zwift_id=4412087)),
+            ('a verified claim of another number than the rider\'s', lambda s: s['tables']['zwift_id_claims'][
+                1].update(zwift_id=4412087)),
         ]
         for name, change in cases:
             with self.subTest(name):
@@ -305,7 +447,7 @@ class AgreementTest(unittest.TestCase):
                 0].update(no_zwift_id=3)),
             ('a journey asking a linked rider to link', lambda s: s['tables']['journeys'][0]['tracks'][0]['steps'][
                 -1].update(status='next')),
-            ('a claim of an ID its rider does not hold', lambda s: s['tables']['zwift_id_claims'][2].update(
+            ('a claim of an ID its rider does not hold', lambda s: s['tables']['zwift_id_claims'][3].update(
                 zwift_id=5345678)),
             ('a line-up over its places', lambda s: s['tables']['stage_lineups'][0]['picks'][2].update(
                 reserve=False)),
@@ -344,6 +486,79 @@ class AgreementTest(unittest.TestCase):
                 change(changed['demo_league.json'])
                 found = agreement.disagreements(changed)
                 self.assertEqual(len(found), lines, found)
+
+    def test_each_money_history_and_description_disagreement_is_named(self):
+        seed = with_histories(small_seed())
+        self.assertEqual(agreement.disagreements(seed), [])
+        t = lambda s: s['tables']  # noqa: E731
+        cases = [
+            ('a prize of a pool not settled', lambda s: t(s)['races'][2].update(prize_pool_settled_at=None)),
+            ('a prize paid before its pool was settled', lambda s: t(s)['credit_ledger'][2].update(
+                ts='@today-9dT20:45')),
+            ('a pool settled with no results', lambda s: t(s)['races'][2].update(results_recorded_at=None)),
+            ('prizes beyond the pool', lambda s: t(s)['credit_ledger'][2].update(amount_credits=450)),
+            ('a race called off keeping its fee', lambda s: t(s)['credit_ledger'].pop()),
+            ('an entry of a race called off not refunded', lambda s: t(s)['race_entries'][0].update(
+                refunded_credits=None)),
+            ('an application made after he joined his team', lambda s: t(s)['team_applications'][0].update(
+                created_at='@today-20dT21:00', reviewed_at='@today-18dT08:00')),
+            ('an application left open past the contract he made it under', lambda s: t(s)['team_applications'][
+                0].update(reviewed_at='@today-25dT08:00')),
+            ('an application answered before it was made', lambda s: t(s)['team_applications'][1].update(
+                reviewed_at='@today-32dT09:00')),
+            ('an application accepted by a team he never signed for', lambda s: t(s)['team_applications'][0].update(
+                status='accepted')),
+            ('an invitation taken up after he joined', lambda s: t(s)['team_expected'][0].update(
+                created_at='@today-5dT10:00', expires_at='@today+25dT10:00')),
+            ('an invitation still open to the team\'s own rider', lambda s: t(s)['team_expected'][0].update(
+                status='invited')),
+            ('a caption naming a series the league does not hold', lambda s: t(s)['team_gallery_items'][0].update(
+                caption='Autumn Series podium')),
+            ('a team picture whose file the bucket does not hold', lambda s: t(s)['team_gallery_items'][0].update(
+                media_url='team/autumn-podium.jpg')),
+            ('a rider\'s caption naming another race', lambda s: t(s)['rider_gallery'][0].update(
+                caption='Third on the Harbour Classic podium')),
+            ('a description putting a signed-in account on the radio', lambda s: s.update(
+                _about='The team radio. The bot sees Mara Lind and Cleo Petit in Team Radio.')),
+            ('an entry card counting riders with a Zwift ID they lack', lambda s: s['rpc_cases'][
+                'fn_league_readiness_lines'][0]['result'].update(verified=3)),
+            ('an entry card line saying all have a Zwift ID', lambda s: s['rpc_cases'][
+                'fn_league_readiness_lines'][0]['result']['lines'].__setitem__(
+                    0, 'All 3 riders have a verified Zwift ID')),
+            ('an entry card counting riders on Discord wrong', lambda s: s['rpc_cases'][
+                'fn_league_readiness_lines'][0]['result']['lines'].__setitem__(
+                    1, '2 of 3 riders linked Discord, where League race calls go out')),
+            ('a verified claim of a rider whose row holds no Zwift ID', lambda s: t(s)['zwift_id_claims'][
+                3].update(zwift_id=5612044)),
+            ('an answer naming a season the league does not hold', lambda s: s['rpc'][
+                'fn_division_step_up_status'].update(season_id=None, season_name='Autumn 2026')),
+            ('an answer naming a season by another\'s id', lambda s: s['rpc'][
+                'fn_division_step_up_status'].update(season_name='Season 3')),
+            ('a stint naming a season before it', lambda s: t(s)['rider_cv_documents'][0]['cv']['timeline'][
+                0].update(seasons=['Season 3', 'Season 4'])),
+            ('a kit naming a season other than the one it came in', lambda s: t(s)['rider_wardrobe_items'][
+                0]['item'].update(season='Season 4')),
+            ('an award won with a club he had left', lambda s: t(s)['rider_trophy_awards'][0].update(
+                team_id='club-0')),
+            ('a calendar season that a stint dated from today passes as the days go by', lambda s: t(s)[
+                'seasons'][0].update(end_date='2025-12-20T00:00:00+00:00'), 3),
+        ]
+        for name, change, *count in cases:
+            with self.subTest(name):
+                changed = copy.deepcopy(seed)
+                change(changed['demo_league.json'])
+                found = agreement.disagreements(changed)
+                # One fault a line; a season every stint passes is named at each of them.
+                self.assertEqual(len(found), count[0] if count else 1, found)
+
+    def test_a_stint_and_a_season_on_two_clocks_keep_their_order(self):
+        self.assertTrue(league.told_before('2025-05-25T00:00:00+00:00', '@today-217dT10:00'))
+        self.assertFalse(league.told_before('@today-217dT10:00', '2025-05-25T00:00:00+00:00'))
+        self.assertTrue(league.told_before('@today-217dT10:00', '@today-205d'))
+        for a, b in (('2025-06-29T00:00:00+00:00', '@today-217dT10:00'),
+                     ('@today-217dT10:00', '2025-06-29T00:00:00+00:00')):
+            with self.subTest(a=a, b=b), self.assertRaises(ValueError):
+                league.told_before(a, b)
 
     def test_the_generated_seed_agrees(self):
         facts = league.facts()

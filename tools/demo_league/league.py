@@ -7,9 +7,11 @@ now, "@today-21dT19:00" a day from today at a UTC time, "@today-23d" that day
 at midnight. The story is told as of the evening Stage 4 is raced: three
 stages are raced, the fourth starts in 45 minutes.
 """
+import datetime
 import functools
 import json
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -284,23 +286,73 @@ def season_points(team):
     return int(sum(r.get('points') or 0 for r in results() if r['team_id'] == team))
 
 
+# When this season's riders joined their teams: each signed the contract he
+# rides on as he joined, so the roster's "joined", the contract's signing, its
+# signing cost in the club's ledger and a CV's stint all read this one day.
+# The templates name it "{{squads.joined}}"; rows league.py reads from them
+# have it written in (as_told).
+SQUADS_JOINED = '@today-217dT10:00'
+TOLD = {'{{squads.joined}}': SQUADS_JOINED}
+
+
+def as_told(row):
+    """A template row with the facts above written in."""
+    return {k: TOLD.get(v, v) if isinstance(v, str) else v for k, v in row.items()}
+
+
 def ledger():
     """The credit ledger's rows, kept with the economy's other rows."""
     path = os.path.join(HERE, 'templates', 'demo_league.d', 'economy.json')
     with open(path, encoding='utf-8') as f:
         rows = json.load(f)['tables']['credit_ledger']
     # The prizes are paid as the league races finished (prize_rows).
-    return [r for r in rows if isinstance(r, dict)] + (prize_rows() if PRIZE_ROWS in rows else [])
+    return ([as_told(r) for r in rows if isinstance(r, dict)] + (prize_rows() if PRIZE_ROWS in rows else [])
+            + (pouch_rows() if POUCH_ROWS in rows else []) + (open_race_ledger() if OPEN_RACE_ROWS in rows else []))
 
 
 PRIZE_ROWS = '{{...harbour.prize_rows}}'
 
 
+# The first day the demo is told on: the tests' clock starts on it and every
+# run of the demo comes later. A time dated by the calendar
+# ("2024-09-03T18:30:00+00:00", the seasons named after a year and what lies
+# in them) stays where it is while a time dated from today moves on with
+# today, so a calendar time that lies before one dated from today on this day
+# lies before it on every later day too, and told_before can order the two.
+FIRST_TOLD = datetime.date(2026, 1, 1)
+# The demo's story is told on the evening Stage 4 is raced: minutes into today.
+NOW_MINUTE = 18 * 60 + 15
+CALENDAR_TIME = re.compile(r'^(\d{4}-\d\d-\d\d)(?:T(\d\d):(\d\d))?')
+
+
 def day_order(ts):
-    """A ledger time ("@today-3dT09:00") as something that sorts by time."""
-    import re
+    """A seed time ("@today-3dT09:00", "@now", or a calendar time) as
+    (day, hour, minute) that sorts by time, days counted from today on the
+    first day the demo is told."""
     m = re.match(r'^@today([+-]\d+)d(?:T(\d\d):(\d\d))?$', ts)
-    return (int(m.group(1)), m.group(2) or '00', m.group(3) or '00')
+    if m:
+        return (int(m.group(1)), m.group(2) or '00', m.group(3) or '00')
+    if ts == '@now':
+        return (0, '%02d' % (NOW_MINUTE // 60), '%02d' % (NOW_MINUTE % 60))
+    m = CALENDAR_TIME.match(ts)
+    return ((datetime.date.fromisoformat(m.group(1)) - FIRST_TOLD).days, m.group(2) or '00', m.group(3) or '00')
+
+
+def from_today(ts):
+    """Whether a seed time moves on with today (else it is a calendar time)."""
+    return ts.startswith('@')
+
+
+def told_before(a, b):
+    """Whether seed time a comes before b on every day the demo is told. Two
+    times on one clock keep their order; a calendar time lies before a time
+    dated from today on every day once it does on the first one. A pair
+    whose order would change as the days go by cannot be told at all."""
+    before = day_order(a) < day_order(b)
+    if from_today(a) == from_today(b) or before == from_today(b):
+        return before
+    raise ValueError('%s and %s change places as the days go by: date both from today or both by the calendar'
+                     % (a, b))
 
 
 def club_ledger(club):
@@ -368,7 +420,7 @@ def injuries():
 def contract_rows():
     path = os.path.join(HERE, 'templates', 'demo_league.d', 'economy.json')
     with open(path, encoding='utf-8') as f:
-        return json.load(f)['tables']['contracts']
+        return [as_told(c) for c in json.load(f)['tables']['contracts']]
 
 
 def seasons_left(rider):
@@ -534,6 +586,19 @@ def week_readiness():
                              or effective(stage, r) in ('no', 'injured', 'unavailable')],
              'no_zwift_id': sum(1 for r in HARBOUR_RIDERS if r not in HAS_ZWIFT_ID),
              'no_discord': sum(1 for r in HARBOUR_RIDERS if r not in ON_DISCORD)}]
+
+
+def league_readiness():
+    """What the League's entry card counts of Harbour Flyers' roster: its
+    riders, those with a Zwift ID (the race desk counts the others) and those
+    linked on Discord, with the lines it shows them in."""
+    riders, verified, discord = len(HARBOUR_RIDERS), len(HAS_ZWIFT_ID), len(ON_DISCORD)
+    ids = ('All %d riders have a verified Zwift ID' % riders if verified == riders
+           else '%d of %d riders have a verified Zwift ID' % (verified, riders))
+    return {'team_id': HARBOUR_FLYERS, 'league_status': 'league', 'riders': riders, 'verified': verified,
+            'discord': discord, 'zrl_rounds': 3, 'events': 1,
+            'lines': [ids, '%d of %d riders linked Discord, where League race calls go out' % (discord, riders),
+                      '3 ZRL rounds and 1 event raced together']}
 
 
 def zwift_checks_waiting():
@@ -856,7 +921,7 @@ def cv_totals(rider):
 
 def career_contracts():
     """Every contract row: the economy's, and the demo riders' earlier clubs."""
-    return contract_rows() + template_file_rows('demo_league.d/career.json', 'contracts')
+    return contract_rows() + [as_told(c) for c in template_file_rows('demo_league.d/career.json', 'contracts')]
 
 
 def cv_contracts(rider):
@@ -882,7 +947,7 @@ def cv_contracts(rider):
 # came in, whichever is later.
 HARBOUR_KITS = {'old_home': ('@today-640dT08:00', '@today-250dT08:00'), 'home': ('@today-250dT08:00', None),
                 'away': ('@today-48dT10:30', None)}
-JOINED_HARBOUR = '@today-217dT10:00'
+JOINED_HARBOUR = SQUADS_JOINED
 
 
 def worn_from(kit):
@@ -890,8 +955,9 @@ def worn_from(kit):
 
 
 # When each CV rider joined his first team (his CV's first stint, and "rider
-# since").
-FIRST_TEAM_JOINED = {TOMAS: '@today-717dT18:00', BEN: '@today-332dT18:00'}
+# since"): as he signed his first contract, with it.
+FIRST_TEAM_JOINED = {rider: min((c['signed_at'] for c in career_contracts() if c['rider_id'] == rider), key=day_order)
+                     for rider in (TOMAS, BEN)}
 
 
 def cv_milestones(rider):
@@ -921,6 +987,195 @@ def kit_races(rider, team):
             'wins': sum(1 for r in stages if r[5] == 1) + sum(1 for r in zrl if r.get('position') == 1)}
 
 
+# ---------------------------------------------------------------------------
+# Facts a rider's pages must tell alike: his ratings, his stints with their
+# contracts, his free-agent pouch, and the finished season's name wherever
+# its honours carry it.
+
+# The ratings of the riders whose CVs the demo holds: the attributes the
+# peloton, the rider pages and the stage favourites rate them by are what the
+# CV's "How they race" ranks.
+CV_RATINGS = {
+    TOMAS: {'sprint': 48, 'climbing': 86, 'time_trial': 53, 'endurance': 61, 'acceleration': 69, 'recovery': 77,
+            'technical_descent': 85, 'long_tt_ability': 48, 'resistance': 56},
+    BEN: {'sprint': 74, 'climbing': 82, 'time_trial': 45, 'endurance': 53, 'acceleration': 61, 'recovery': 69,
+          'technical_descent': 77, 'long_tt_ability': 85, 'resistance': 48},
+}
+
+
+def slug(name):
+    """A season's name as award keys write it ("Season 3" is "season-3")."""
+    return '-'.join(name.lower().split())
+
+
+def team_history(rider):
+    """A rider's stints as the peloton's team history lists them, newest
+    first: one a contract, from its signing to its end."""
+    teams = teams_by_id()
+    rows = []
+    for c in sorted((c for c in career_contracts() if c['rider_id'] == rider), key=lambda c: day_order(c['signed_at']),
+                    reverse=True):
+        ended = c.get('released_at') or c.get('transferred_at') or c.get('broken_at')
+        team = teams[c['club_id']]
+        rows.append({'rider_id': rider, 'team_name': team['name'], 'team_tag': team['tag'],
+                     'joined_at': c['signed_at'], 'left_at': ended, 'reason': c['status']})
+    return rows
+
+
+# The Crit City Series runs beside Season 4 for whoever enters its races: a
+# side series, not a season a rider's stint with a team is counted in.
+SIDE_SERIES = {'10000000-0000-4000-8000-000000000007'}
+
+
+def season_spans(rows):
+    """Seasons as (name, start, end) in the order they began; a season
+    without an end date lasts until the next one begins."""
+    spans = sorted(([name, start, end] for name, start, end in rows), key=lambda s: day_order(s[1]))
+    for season, after in zip(spans, spans[1:] + [None]):
+        if season[2] is None and after is not None:
+            season[2] = after[1]
+    return [tuple(s) for s in spans]
+
+
+def league_seasons():
+    """The league's seasons as its seasons tables date them: the two dated
+    from today here, the others in the templates, the side series left out."""
+    own = [PREVIOUS_SEASON, SEASON]
+    rows = [(s['name'], s['start'], s['end']) for s in own]
+    rows += [(r['name'], r['start_date'], r['end_date']) for r in template_rows('seasons')
+             if r['id'] not in {s['id'] for s in own} | SIDE_SERIES]
+    return season_spans(rows)
+
+
+def seasons_lying_in(spans, joined, left):
+    """The seasons of spans (season_spans) a stint from joined to left (None:
+    still riding) overlaps, oldest first, as they stand on every day the demo
+    is told: the one rule for the seasons a stint names."""
+    return [name for name, start, end in spans
+            if (end is None or told_before(joined, end)) and told_before(start, left or '@now')]
+
+
+def stint_facts():
+    """Each CV rider's seasons with each club he signed for, by the club's
+    tag: the seasons his CV's stint names, and the first, which his kit of
+    the club is named after."""
+    teams = teams_by_id()
+    f = {}
+    for rider in (TOMAS, BEN):
+        p = 'cv.%s.' % HARBOUR_RIDERS[rider].split()[0].lower()
+        for c in career_contracts():
+            if c['rider_id'] == rider:
+                seasons = seasons_lying_in(league_seasons(), c['signed_at'], c.get('released_at')
+                                           or c.get('transferred_at') or c.get('broken_at'))
+                tag = teams[c['club_id']]['tag'].lower()
+                f.update({p + 'seasons.' + tag: seasons, p + 'first_season.' + tag: seasons[0] if seasons else None})
+    return f
+
+
+# The free-agent pouches of the demo's accounts before they signed for a
+# club, dated by the calendar as the open races and the first club they came
+# before are: what came in, and the open races each entered (career.json's), the
+# fee paid the evening before the race, a withdrawal refunded on race day
+# before the start, and a prize as the race's pool was settled (the prize his
+# result in it records).
+POUCH_INFLOWS = {MARA: (600, '2024-08-30T09:00:00+00:00'), TOMAS: (900, '2024-08-30T09:00:00+00:00')}
+POUCH_WITHDRAWN = {MARA: ['71000000-0000-4000-8000-000000000c91']}
+POUCH_ROWS = '{{...pouch.rows}}'
+POUCH_ROWS_FROM = 114  # the ledger id the pouches' rows start at
+
+
+def on_day(when, days, hour):
+    """A seed time ("@today-570dT18:30", or a calendar time) moved by whole
+    days, at an hour, on its own clock."""
+    if from_today(when):
+        return '@today%+dd' % (day_order(when)[0] + days) + 'T' + hour
+    day = datetime.date.fromisoformat(when[:10]) + datetime.timedelta(days=days)
+    return '%sT%s:00+00:00' % (day.isoformat(), hour)
+
+
+def pouch_rows():
+    races = {r['id']: r for r in template_file_rows('demo_league.d/career.json', 'races')}
+    results = template_file_rows('demo_league.d/career.json', 'race_results')
+    rows = []
+
+    def row(ts, amount, rider, reason, race):
+        rows.append({'id': '74000000-0000-4000-8000-%012d' % (POUCH_ROWS_FROM + len(rows)), 'ts': ts,
+                     'amount_credits': amount, 'account_kind': 'rider_free_agent_pouch', 'account_id': rider,
+                     'reason': reason, 'related_entity': race, 'pair_id': None})
+
+    for rider, (amount, when) in POUCH_INFLOWS.items():
+        row(when, amount, rider, 'sub_inflow', None)
+        entered = [(r['race_id'], r) for r in results if r['rider_id'] == rider and r['race_id'] in races]
+        entered += [(race, None) for race in POUCH_WITHDRAWN.get(rider, [])]
+        for race, result in sorted(entered, key=lambda e: day_order(races[e[0]]['scheduled_at'])):
+            start = races[race]['scheduled_at']
+            row(on_day(start, -1, '18:00'), -races[race]['entry_fee_credits'], rider, 'race_entry', race)
+            if result is None:
+                row(on_day(start, 0, '12:00'), races[race]['entry_fee_credits'], rider, 'race_entry', race)
+            elif result.get('prize_payout_credits'):
+                row(races[race]['prize_pool_settled_at'], result['prize_payout_credits'], rider, 'prize_payout', race)
+    return rows
+
+
+# Harbour Flyers' weekday opens before the ones on this month's calendar
+# (economy.json's, from three weeks ago): each week one of the three open
+# races, its entry fee booked the evening before, and the prize the club's
+# riders won in some, paid as the race's pool was settled. Each is a race of
+# its own, in the event it repeats; all lie more than a month back, so no
+# list of coming or recent opens shows them. By the day of the fee, which
+# open, the ledger row of the fee, and that of the prize or None.
+OPEN_RACE_WEEKS = [
+    (203, '901', 14, 18), (196, '902', 15, None), (189, '903', 16, None),
+    (173, '901', 23, None), (166, '902', 24, 27), (159, '903', 25, None),
+    (142, '901', 32, None), (135, '902', 33, None), (128, '903', 34, 38),
+    (112, '901', 43, 47), (105, '902', 44, None), (98, '903', 45, None),
+    (81, '901', 52, None), (74, '902', 53, 56), (67, '903', 54, None),
+    (50, '901', 61, None), (43, '902', 62, None), (36, '903', 63, 67),
+]
+OPEN_RACE_FEE, OPEN_RACE_PRIZE = 150, 250
+OPEN_RACE_ROWS = '{{...harbour.open_race_rows}}'
+
+
+def open_races():
+    """The weekday opens Harbour Flyers entered before this month's."""
+    events = {r['id'][-3:]: r for r in template_file_rows('demo_league.d/economy.json', 'races')
+              if isinstance(r, dict) and r['id'][-3:] in ('901', '902', '903')}
+    rows = []
+    for i, (day, event, fee, prize) in enumerate(OPEN_RACE_WEEKS):
+        start = '@today-%ddT18:30' % (day - 1)
+        rows.append(dict(events[event], id='71000000-0000-4000-8000-000000000b%02d' % (i + 1), scheduled_at=start,
+                         zp_event_id=None, prize_pool_funded=True, cancelled_at=None,
+                         results_recorded_at=on_day(start, 0, '20:30'),
+                         prize_pool_settled_at=on_day(start, 0, '21:00')))
+    return rows
+
+
+def open_race_ledger():
+    """The club's ledger rows of those opens: each fee, and the prizes."""
+    rows = []
+    for race, (day, event, fee, prize) in zip(open_races(), OPEN_RACE_WEEKS):
+        row = {'account_kind': 'club', 'account_id': HARBOUR_FLYERS, 'related_entity': race['id'], 'pair_id': None}
+        rows.append(dict(row, id='74000000-0000-4000-8000-%012d' % fee, ts='@today-%ddT19:00' % day,
+                         amount_credits=-OPEN_RACE_FEE, reason='race_entry'))
+        if prize:
+            rows.append(dict(row, id='74000000-0000-4000-8000-%012d' % prize, ts=race['prize_pool_settled_at'],
+                             amount_credits=OPEN_RACE_PRIZE, reason='prize_payout'))
+    return rows
+
+
+def one_story_facts():
+    f = {'squads.joined': SQUADS_JOINED, 'previous_season.slug': slug(PREVIOUS_SEASON['name']),
+         'pouch.rows': pouch_rows(), 'harbour.open_races': open_races(), 'harbour.open_race_rows': open_race_ledger(),
+         'harbour.open_race_refs': [{'ref': r['id'], 'race_name': r['name']} for r in open_races()],
+         'pouch.mara.balance': balance('rider_free_agent_pouch', MARA),
+         'pouch.tomas.balance': balance('rider_free_agent_pouch', TOMAS)}
+    for rider, ratings in CV_RATINGS.items():
+        p = 'cv.%s.' % HARBOUR_RIDERS[rider].split()[0].lower()
+        f.update({p + 'ratings': dict(ratings), p + 'attributes': dict(rider_id=rider, **ratings),
+                  p + 'team_history': team_history(rider)})
+    return f
+
+
 def teams_by_id():
     return {t['id']: t for t in template_file_rows('demo_league.json', 'teams')}
 
@@ -938,6 +1193,7 @@ def facts():
         'stages.rows': stage_rows(),
         'race_builder.notices': stage_notices(),
         'harbour.balance': balance('club', HARBOUR_FLYERS),
+        'harbour.league_readiness': league_readiness(),
         'harbour.points': season_points(HARBOUR_FLYERS),
         'harbour.division': DIVISIONS[HARBOUR_DIVISION][0],
         'harbour.total_in': sum(r['amount_credits'] for r in club_ledger(HARBOUR_FLYERS) if r['amount_credits'] > 0),
@@ -968,6 +1224,8 @@ def facts():
     f.update({'zrs.' + rider: score for rider, score in ZRS.items()})
     f.update({'zwift.' + rider: zwift_id for rider, zwift_id in ZWIFT_IDS.items()})
     f.update({'zwift.has.' + rider: rider in ZWIFT_IDS for rider in HARBOUR_RIDERS})
+    f.update(one_story_facts())
+    f.update(stint_facts())
     f.update(gc_facts())
     for team in {c['club_id'] for c in contract_rows()}:
         f['team%s.committed_salary' % team[-1]] = committed_salary(team)

@@ -2,6 +2,7 @@
 // error and Retry, the newest read winning, the signed-out page.
 #include "tests/app/features/career/career_screen_fixture.h"
 
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/qor_stat_tile.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/career/views/career_milestones_card.h"
@@ -28,6 +29,12 @@ TEST_F(CareerScreenTest, TheDemoRidersCareerInBothPalettesAndWidths) {
   EXPECT_EQ(textsOf("career-contract-status"), (QStringList{"ACTIVE", "RELEASED"}));
   EXPECT_EQ(textsOf("career-application-team"),
             (QStringList{"Ridge Runners (RDG)", "Coastline Velo (CLV)"}));
+  // Ridge Runners' refusal came in the weeks before the Harbour Flyers signed
+  // him (217 days ago), never after; his first club's yes the evening of his
+  // first podium.
+  const QDate today = clock.nowDateTime().date();
+  EXPECT_EQ(textsOf("career-application-date"),
+            (QStringList{"Applied " + formatDate(today.addDays(-226)), "Applied " + formatDate(QDate(2024, 9, 5))}));
   ASSERT_NE(screen->milestonesCard(), nullptr);
   QStringList keys;
   for (const CareerMilestone& m : screen->milestonesCard()->milestones()) keys << m.key;

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <set>
 
@@ -607,6 +609,398 @@ TEST_F(DemoLeagueFactsTest, RidersAndTeamsReadTheSameOnEveryPage) {
       }
     }
   }
+}
+
+// A rider reads the same on every page that shows him: his ratings on his CV
+// and on the peloton's sheet, the day he joined his team on the roster, on
+// his contract, in the club's ledger, on his CV and in his team history, the
+// day his first club let him go, and his Zwift ID.
+TEST_F(DemoLeagueFactsTest, ARidersPagesTellHimAlike) {
+  const QString ben = QStringLiteral("50000000-0000-4000-8000-000000000001");
+  const QString coastline = QStringLiteral("30000000-0000-4000-8000-000000000003");
+  const auto ratingsOf = [](const QJsonObject& o) {
+    QStringList out;
+    for (const char* key : {"sprint", "climbing", "time_trial", "endurance", "acceleration", "recovery",
+                            "technical_descent", "long_tt_ability", "resistance"})
+      out << qor::test::shown(o.value(QLatin1String(key)));
+    return QJsonValue(out.join(u','));
+  };
+  const auto attributes = [this, ratingsOf](const QString& rider) {
+    return ratingsOf(
+        row("rider_attributes", [&](const QJsonObject& r) { return r.value("rider_id").toString() == rider; }));
+  };
+  const auto cv = [this](const QString& rider) { return call(kRider, "fn_rider_cv", {{"p_rider", rider}}); };
+  // A stint or contract of a list, by the team it names.
+  const auto of = [](const QJsonValue& list, const char* by, const QString& team, const char* key) {
+    for (const QJsonValue& r : list.toArray())
+      if (r.toObject().value(QLatin1String(by)).toString() == team) return r.toObject().value(QLatin1String(key));
+    return QJsonValue(QJsonValue::Undefined);
+  };
+  const auto history = [this] { return call(kRider, "fn_rider_team_history", {{"p_rider_id", kTomas}}); };
+  const auto contract = [this](const QString& club) {
+    return row("contracts", [&](const QJsonObject& c) {
+      return c.value("rider_id").toString() == kTomas && c.value("club_id").toString() == club;
+    });
+  };
+  const auto signingCost = [this, contract] {
+    const QJsonValue id = contract(kHarbour).value("id");
+    return row("credit_ledger",
+               [&](const QJsonObject& r) {
+                 return r.value("reason").toString() == u"signing_cost" && r.value("related_entity") == id;
+               })
+        .value("ts");
+  };
+  const auto riderRow = [this](const QString& id) {
+    return row("riders", [&](const QJsonObject& r) { return r.value("id").toString() == id; });
+  };
+
+  expectAgreement({
+      {"Tomas Reyes's ratings",
+       {{"his attributes (the peloton, the rider pages, the favourites)", [&] { return attributes(kTomas); }},
+        {"his CV's \"How they race\"", [&] { return ratingsOf(at(cv(kTomas), "capacities").toObject()); }}}},
+      {"Ben Ivanova's ratings",
+       {{"his attributes", [&] { return attributes(ben); }},
+        {"his CV's \"How they race\"", [&] { return ratingsOf(at(cv(ben), "capacities").toObject()); }}}},
+      {"The day Tomas Reyes joined Harbour Flyers",
+       {{"the roster",
+         [&] {
+           return row("team_riders",
+                      [](const QJsonObject& r) {
+                        return r.value("rider_id").toString() == kTomas && r.value("team_id").toString() == kHarbour;
+                      })
+               .value("joined_at");
+         }},
+        {"his contract's signing", [&] { return contract(kHarbour).value("signed_at"); }},
+        {"its signing cost in the club's ledger", signingCost},
+        {"his CV's career", [&] { return of(at(cv(kTomas), "timeline"), "team_id", kHarbour, "joined_at"); }},
+        {"his CV's contracts", [&] { return of(at(cv(kTomas), "contracts"), "club_id", kHarbour, "signed_at"); }},
+        {"his team history",
+         [&] { return of(history(), "team_name", QStringLiteral("Harbour Flyers"), "joined_at"); }}}},
+      {"The day Coastline Velo let Tomas Reyes go",
+       {{"his contract's end", [&] { return contract(coastline).value("released_at"); }},
+        {"his CV's career", [&] { return of(at(cv(kTomas), "timeline"), "team_id", coastline, "left_at"); }},
+        {"his CV's contracts", [&] { return of(at(cv(kTomas), "contracts"), "club_id", coastline, "ended_at"); }},
+        {"his team history", [&] { return of(history(), "team_name", QStringLiteral("Coastline Velo"), "left_at"); }},
+        {"the day he joined Harbour Flyers", [&] { return contract(kHarbour).value("signed_at"); }}}},
+      {"Mara Lind's Zwift ID",
+       {{"the riders", [&] { return riderRow(kMara).value("zwift_id"); }},
+        {"her Zwift ID status", [&] { return at(call(kManager, "fn_my_zwift_status"), "zwift_id"); }}}},
+  });
+}
+
+// Money that names a race is paid at that race: an entry fee (and the pool's
+// share of it) in the week before the start, a refund before the start or
+// once the race is called off, a prize once the race has been raced.
+TEST_F(DemoLeagueFactsTest, EveryLedgerRowThatNamesARaceIsPaidAtThatRace) {
+  QHash<QString, QJsonObject> races;
+  for (const QJsonValue& r : rows("races")) races.insert(r.toObject().value("id").toString(), r.toObject());
+  const auto when = [](const QJsonValue& v) { return QDateTime::fromString(v.toString(), Qt::ISODate); };
+  int named = 0;
+  for (const QJsonValue& v : rows("credit_ledger")) {
+    const QJsonObject r = v.toObject();
+    const QString reason = r.value("reason").toString();
+    const QJsonObject race = races.value(r.value("related_entity").toString());
+    if (race.isEmpty() || (reason != u"race_entry" && reason != u"prize_payout")) continue;
+    ++named;
+    SCOPED_TRACE(QString(r.value("id").toString() + u' ' + reason + u" of " + r.value("account_id").toString() +
+                         u" for " + race.value("name").toString())
+                     .toStdString());
+    const QDateTime paid = when(r.value("ts"));
+    const QDateTime start = when(race.value("scheduled_at"));
+    const QDateTime cancelled = when(race.value("cancelled_at"));
+    ASSERT_TRUE(paid.isValid() && start.isValid());
+    if (reason == u"prize_payout") {
+      EXPECT_GE(paid, start) << "a prize before the race";
+      EXPECT_FALSE(cancelled.isValid()) << "a prize of a race called off";
+    } else if (r.value("amount_credits").toDouble() < 0 || r.value("account_kind").toString() == u"prize_pool") {
+      EXPECT_LE(paid, start) << "a fee after the start";
+      EXPECT_GE(paid, start.addDays(-7)) << "a fee long before the race";
+    } else {
+      EXPECT_TRUE(paid <= start || (cancelled.isValid() && paid >= cancelled)) << "a refund of a race run";
+    }
+  }
+  EXPECT_GT(named, 0);
+}
+
+// A trophy's title fits its season: a time of year or a year in the title is
+// one its season's name carries, so a season dated from today ("Season 3")
+// hands out no "Autumn Series" cup.
+TEST_F(DemoLeagueFactsTest, ATrophysTitleFitsItsSeason) {
+  static const QRegularExpression timeOfYear(QStringLiteral("\\b(spring|summer|autumn|winter|20\\d\\d)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  int titles = 0;
+  for (const char* table : {"team_trophies", "rider_trophy_awards"}) {
+    for (const QJsonValue& v : rows(table)) {
+      const QString title = v.toObject().value("title").toString();
+      const QString season = v.toObject().value("season").toString();
+      ++titles;
+      for (auto m = timeOfYear.globalMatch(title); m.hasNext();) {
+        const QString word = m.next().captured(1);
+        EXPECT_TRUE(season.contains(word, Qt::CaseInsensitive))
+            << table << ": \"" << title.toStdString() << "\" of " << season.toStdString();
+      }
+    }
+  }
+  EXPECT_GT(titles, 0);
+}
+
+// Money follows its race's state: a prize is paid from a settled pool, once
+// it was settled, and a race's prizes never come to more than its pool; a
+// race called off refunds every fee paid for it, in the ledger and on its
+// entries.
+TEST_F(DemoLeagueFactsTest, MoneyFollowsItsRacesState) {
+  QHash<QString, QJsonObject> races;
+  for (const QJsonValue& r : rows("races")) races.insert(r.toObject().value("id").toString(), r.toObject());
+  const auto when = [](const QJsonValue& v) { return QDateTime::fromString(v.toString(), Qt::ISODate); };
+  QHash<QString, double> prizes;
+  QHash<QString, double> fees;  // race and account: what its entry rows come to
+  int paid = 0;
+  for (const QJsonValue& v : rows("credit_ledger")) {
+    const QJsonObject r = v.toObject();
+    const QJsonObject race = races.value(r.value("related_entity").toString());
+    if (race.isEmpty()) continue;
+    const QString reason = r.value("reason").toString();
+    SCOPED_TRACE(QString(r.value("id").toString() + u' ' + reason + u" for " + race.value("name").toString()).toStdString());
+    if (reason == u"prize_payout") {
+      ++paid;
+      const QDateTime settled = when(race.value("prize_pool_settled_at"));
+      ASSERT_TRUE(settled.isValid()) << "a prize of a pool not settled";
+      EXPECT_GE(when(r.value("ts")), settled) << "a prize before its pool was settled";
+      prizes[race.value("id").toString()] += r.value("amount_credits").toDouble();
+    } else if (reason == u"race_entry" && r.value("account_kind").toString() != u"prize_pool") {
+      fees[race.value("id").toString() + u'/' + r.value("account_id").toString()] += r.value("amount_credits").toDouble();
+    }
+  }
+  EXPECT_GT(paid, 0);
+  for (auto it = prizes.constBegin(); it != prizes.constEnd(); ++it)
+    EXPECT_LE(it.value(), races.value(it.key()).value("prize_pool_credits").toDouble()) << it.key().toStdString();
+  int calledOff = 0;
+  for (auto it = fees.constBegin(); it != fees.constEnd(); ++it) {
+    const QJsonObject race = races.value(it.key().section(u'/', 0, 0));
+    if (!when(race.value("cancelled_at")).isValid()) continue;
+    ++calledOff;
+    EXPECT_GE(it.value(), 0) << it.key().toStdString() << ": a race called off kept a fee";
+  }
+  EXPECT_GT(calledOff, 0);
+  for (const QJsonValue& v : rows("race_entries")) {
+    const QJsonObject e = v.toObject();
+    if (!when(races.value(e.value("race_id").toString()).value("cancelled_at")).isValid()) continue;
+    if (e.value("paid_credits").toDouble() > 0)
+      EXPECT_EQ(e.value("refunded_credits"), e.value("paid_credits")) << e.value("race_id").toString().toStdString();
+  }
+}
+
+// Applications and invitations lie in a rider's history as they happened:
+// answered after they were made, one made under another club's contract
+// answered before that contract ended (nobody applies elsewhere just after
+// joining his team), an accepted one followed by his signing, and an
+// invitation he took up made before he joined the team.
+TEST_F(DemoLeagueFactsTest, ApplicationsAndInvitationsLieWhereTheContractsPutThem) {
+  const auto when = [](const QJsonValue& v) { return QDateTime::fromString(v.toString(), Qt::ISODate); };
+  const QJsonArray contracts = rows("contracts");
+  int applications = 0;
+  for (const QJsonValue& v : rows("team_applications")) {
+    const QJsonObject a = v.toObject();
+    const QDateTime made = when(a.value("created_at"));
+    const QDateTime answered = when(a.value("reviewed_at"));
+    SCOPED_TRACE(QString(a.value("rider_id").toString() + u" to " + a.value("team_id").toString()).toStdString());
+    ++applications;
+    if (answered.isValid()) EXPECT_GE(answered, made);
+    bool signedAfter = false;
+    for (const QJsonValue& c : contracts) {
+      const QJsonObject k = c.toObject();
+      if (k.value("rider_id") != a.value("rider_id") || k.value("is_renewal").toBool()) continue;
+      const QDateTime signedAt = when(k.value("signed_at"));
+      QDateTime ended = when(k.value("released_at"));
+      if (!ended.isValid()) ended = when(k.value("transferred_at"));
+      if (!ended.isValid()) ended = when(k.value("broken_at"));
+      if (k.value("club_id") == a.value("team_id")) {
+        signedAfter = signedAfter || (answered.isValid() && signedAt >= answered && signedAt <= answered.addDays(7));
+        continue;
+      }
+      if (signedAt > made || (ended.isValid() && made >= ended)) continue;
+      EXPECT_TRUE(ended.isValid()) << "made while he rides for " << k.value("club_id").toString().toStdString();
+      if (ended.isValid()) {
+        EXPECT_TRUE(answered.isValid() && answered <= ended) << "left open past the contract it was made under";
+      }
+    }
+    if (a.value("status").toString() == u"accepted") {
+      EXPECT_TRUE(signedAfter) << "accepted, and he never signed";
+    }
+  }
+  EXPECT_GT(applications, 0);
+  int takenUp = 0;
+  for (const QJsonValue& v : rows("team_expected")) {
+    const QJsonObject ask = v.toObject();
+    if (ask.value("rider_id").toString().isEmpty()) continue;
+    const QJsonObject stint = row("team_riders", [&](const QJsonObject& r) {
+      return r.value("rider_id") == ask.value("rider_id") && r.value("team_id") == ask.value("team_id");
+    });
+    SCOPED_TRACE(ask.value("id").toString().toStdString());
+    if (ask.value("status").toString() == u"joined") {
+      ++takenUp;
+      ASSERT_FALSE(stint.isEmpty());
+      EXPECT_LE(when(ask.value("created_at")), when(stint.value("joined_at"))) << "taken up before it was made";
+      EXPECT_GE(when(ask.value("expires_at")), when(stint.value("joined_at"))) << "taken up once it had run out";
+    } else if (ask.value("status").toString() == u"invited") {
+      EXPECT_TRUE(stint.isEmpty()) << "an open invitation of the team's own rider";
+    }
+  }
+  EXPECT_GT(takenUp, 0);
+}
+
+// A stint names the seasons its dates lie in, as the seasons table dates
+// them (a season without an end date lasting until the next begins, the
+// side series no team's season), a kit the first season it was worn in, and
+// an award won with a club lies inside the stint with it; on the first day
+// the demo is told and on a day long after it alike.
+TEST_F(DemoLeagueFactsTest, EveryStintNamesTheSeasonsItsDatesLieIn) {
+  const QString sideSeries = QStringLiteral("10000000-0000-4000-8000-000000000007");
+  const auto when = [](const QJsonValue& v) { return QDateTime::fromString(v.toString(), Qt::ISODate); };
+  const UtcTime firstDay = clock.now();
+  for (const int later : {0, 430}) {
+    SCOPED_TRACE(later);
+    clock.setNow(firstDay + std::chrono::hours(24 * later));
+    loadDemoLeague();
+    signedIn = nullptr;
+    struct Season {
+      QString name;
+      QDateTime start, end;
+    };
+    QList<Season> seasons;
+    for (const QJsonValue& v : rows("seasons")) {
+      const QJsonObject s = v.toObject();
+      if (s.value("id").toString() != sideSeries && when(s.value("start_date")).isValid())
+        seasons.push_back({s.value("name").toString(), when(s.value("start_date")), when(s.value("end_date"))});
+    }
+    std::sort(seasons.begin(), seasons.end(), [](const Season& a, const Season& b) { return a.start < b.start; });
+    for (qsizetype i = 0; i + 1 < seasons.size(); ++i)
+      if (!seasons[i].end.isValid()) seasons[i].end = seasons[i + 1].start;
+    const auto lyingIn = [&](const QDateTime& from, QDateTime to) {
+      if (!to.isValid()) to = clock.nowDateTime();
+      QStringList out;
+      for (const Season& s : seasons)
+        if ((!s.end.isValid() || from < s.end) && s.start < to) out << s.name;
+      return out;
+    };
+    int stints = 0;
+    for (const char* rider : {"60000000-0000-4000-8000-000000000002", "50000000-0000-4000-8000-000000000001"}) {
+      const QJsonValue cv = call(kRider, "fn_rider_cv", {{"p_rider", QString::fromLatin1(rider)}});
+      for (const QJsonValue& v : at(cv, "timeline").toArray()) {
+        const QJsonObject stint = v.toObject();
+        ++stints;
+        QStringList named;
+        for (const QJsonValue& n : stint.value("seasons").toArray()) named << n.toString();
+        EXPECT_EQ(named, lyingIn(when(stint.value("joined_at")), when(stint.value("left_at"))))
+            << rider << " with " << stint.value("team_name").toString().toStdString();
+      }
+    }
+    EXPECT_EQ(stints, 4);
+    int kits = 0;
+    for (const QJsonValue& v : rows("rider_wardrobe_items")) {
+      const QJsonObject item = v.toObject().value("item").toObject();
+      const QString kind = item.value("kind").toString();
+      if ((kind != u"home" && kind != u"away") || !item.contains("season")) continue;
+      ++kits;
+      const QStringList in = lyingIn(when(item.value("from")), when(item.value("to")));
+      EXPECT_EQ(item.value("season").toString(), in.value(0)) << item.value("team_name").toString().toStdString();
+    }
+    EXPECT_GT(kits, 0);
+    // And what he won with a club lies inside his stint with it.
+    int awards = 0;
+    for (const QJsonValue& v : rows("rider_trophy_awards")) {
+      const QJsonObject award = v.toObject();
+      const QJsonObject contract = row("contracts", [&](const QJsonObject& c) {
+        return c.value("rider_id") == award.value("rider_id") && c.value("club_id") == award.value("team_id");
+      });
+      if (contract.isEmpty()) continue;
+      ++awards;
+      const QDateTime won = when(award.value("achieved_at"));
+      QDateTime left = when(contract.value("released_at"));
+      if (!left.isValid()) left = when(contract.value("broken_at"));
+      EXPECT_GE(won, when(contract.value("signed_at"))) << award.value("title").toString().toStdString();
+      if (left.isValid()) EXPECT_LT(won, left) << award.value("title").toString().toStdString();
+    }
+    EXPECT_GT(awards, 0);
+  }
+}
+
+// One Zwift ID a rider, and every page counts them alike: a check the
+// admins verified or still run holds the ID his riders row holds, and the
+// race desk and the League's entry card count Harbour Flyers' riders with
+// one, and on Discord, as the roster holds them.
+TEST_F(DemoLeagueFactsTest, EveryPageCountsTheTeamsZwiftIdsAlike) {
+  QHash<QString, QJsonValue> ids;
+  for (const QJsonValue& r : rows("riders")) ids.insert(r.toObject().value("id").toString(), r.toObject().value("zwift_id"));
+  for (const QJsonValue& v : rows("zwift_id_claims")) {
+    const QJsonObject claim = v.toObject();
+    const QString status = claim.value("status").toString();
+    if (claim.value("disputed").toBool() || (status != u"verified" && status != u"pending")) continue;
+    EXPECT_EQ(qor::test::shown(claim.value("zwift_id")), qor::test::shown(ids.value(claim.value("rider_id").toString())))
+        << claim.value("rider_id").toString().toStdString() << "'s " << status.toStdString() << " claim";
+  }
+  QStringList roster;
+  for (const QJsonValue& r : rows("team_riders"))
+    if (r.toObject().value("team_id").toString() == kHarbour) roster << r.toObject().value("rider_id").toString();
+  QSet<QString> linked;
+  for (const QJsonValue& r : rows("discord_links")) linked.insert(r.toObject().value("rider_id").toString());
+  const auto withId = [&] {
+    int n = 0;
+    for (const QString& r : roster) n += !ids.value(r).isNull() && !ids.value(r).isUndefined();
+    return QJsonValue(n);
+  };
+  const auto readiness = [this] { return call(kManager, "fn_league_readiness_lines", {{"p_team", kHarbour}}); };
+  const auto desk = [this] {
+    return row("team_week_readiness", [](const QJsonObject& r) { return r.value("team_id").toString() == kHarbour; });
+  };
+  expectAgreement({
+      {"Harbour Flyers' riders",
+       {{"the roster", [&] { return QJsonValue(int(roster.size())); }},
+        {"the race desk", [&] { return desk().value("riders"); }},
+        {"the League's entry card", [&] { return at(readiness(), "riders"); }}}},
+      {"Harbour Flyers' riders with a Zwift ID",
+       {{"the riders rows", withId},
+        {"the race desk", [&] { return QJsonValue(desk().value("riders").toInt() - desk().value("no_zwift_id").toInt()); }},
+        {"the League's entry card", [&] { return at(readiness(), "verified"); }},
+        {"the entry card's line", [&] { return QJsonValue(at(readiness(), "lines.0").toString().section(u' ', 0, 0).toInt()); }}}},
+      {"Harbour Flyers' riders on Discord",
+       {{"the Discord links",
+         [&] {
+           int n = 0;
+           for (const QString& r : roster) n += linked.contains(r);
+           return QJsonValue(n);
+         }},
+        {"the race desk", [&] { return QJsonValue(desk().value("riders").toInt() - desk().value("no_discord").toInt()); }},
+        {"the League's entry card", [&] { return at(readiness(), "discord"); }},
+        {"the entry card's line", [&] { return QJsonValue(at(readiness(), "lines.1").toString().section(u' ', 0, 0).toInt()); }}}},
+  });
+}
+
+// A season or a photo's event a page names is one the league holds: the
+// step-up card's season is a season of the seasons table, under its id,
+// and the team site's captions name the league's own seasons and races.
+TEST_F(DemoLeagueFactsTest, ThePagesNameOnlySeasonsAndRacesTheLeagueHolds) {
+  const QJsonObject stepUp = call(kManager, "fn_division_step_up_status", {{"p_team", kHarbour}}).toObject();
+  const QJsonObject season = row("seasons", [&](const QJsonObject& s) { return s.value("id") == stepUp.value("season_id"); });
+  EXPECT_EQ(season.value("name"), stepUp.value("season_name"));
+  QStringList held;
+  for (const char* table : {"seasons", "races", "stages"})
+    for (const QJsonValue& r : rows(table)) held << r.toObject().value("name").toString();
+  static const QRegularExpression event(
+      QStringLiteral("\\b((?:[A-Z][\\w']*\\s+)+(?:Series|Classic|Cup|Open|Tour|Trophy)|Season\\s+\\d+)\\b"));
+  int captions = 0;
+  for (const char* table : {"team_gallery_items", "rider_gallery"}) {
+    for (const QJsonValue& v : rows(table)) {
+      const QString caption = v.toObject().value("caption").toString();
+      for (auto m = event.globalMatch(caption); m.hasNext();) {
+        const QString named = m.next().captured(1);
+        ++captions;
+        EXPECT_TRUE(std::any_of(held.begin(), held.end(), [&](const QString& h) { return h.contains(named); }))
+            << table << ": \"" << caption.toStdString() << "\" names " << named.toStdString();
+      }
+    }
+  }
+  EXPECT_GE(captions, 3);
 }
 
 }  // namespace

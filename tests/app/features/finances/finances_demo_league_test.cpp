@@ -53,7 +53,8 @@ TEST_F(FinancesDemoLeagueTest, TheManagerSeesTheTreasuryItsLedgerAndATightCap) {
   EXPECT_EQ(textOf("salary-cap-line"), "7,875 / 9,000 committed");
 }
 
-// The pouch holds four entries, the treasury a hundred: opened on the pouch,
+// The pouch holds three entries (what came in, and an open race's fee and its
+// refund), the treasury a hundred: opened on the pouch,
 // its balance and ledger show at the top of the page, not spread over the
 // treasury's height.
 TEST_F(FinancesDemoLeagueTest, EachAccountTabIsAsTallAsItsOwnLedger) {
@@ -63,9 +64,9 @@ TEST_F(FinancesDemoLeagueTest, EachAccountTabIsAsTallAsItsOwnLedger) {
   settle();
   auto* pouch = shown<LedgerList>("ledger-list-rider_free_agent_pouch");
   ASSERT_TRUE(pouch);
-  EXPECT_EQ(pouch->entries().size(), 4);
+  EXPECT_EQ(pouch->entries().size(), 3);
   const QString balance = balanceText(QStringLiteral("rider_free_agent_pouch"));
-  EXPECT_EQ(balance, QStringLiteral("720 LC"));
+  EXPECT_EQ(balance, QStringLiteral("600 LC"));
   // The whole pouch account fits in the window.
   EXPECT_LT(pouch->mapTo(window.get(), QPoint(0, pouch->height())).y(), window->height());
   auto* tabs = shown<QTabBar>("finances-tabs");

@@ -3,6 +3,7 @@
 // unavailable states, and the body's two-column switch.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/moderation/report_block_menu.h"
+#include "app/core/rider/rider_attributes.h"
 #include "app/core/rider/views/rider_training_seams.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace qor {
@@ -245,6 +247,31 @@ TEST_F(RiderCvPages, TheBodyTakesTwoColumnsFrom840AndPalmaresTopsTheRightColumn)
   EXPECT_EQ(palmares->mapTo(columns, QPoint()).y(), 0);
   EXPECT_GT(race->mapTo(columns, QPoint()).y(), 0);
   delete body;
+}
+
+// "How they race" ranks the rider's own ratings: the five best capacities of
+// the attributes the peloton's rider sheet and the stage favourites read.
+TEST_F(RiderCvPages, HowTheyRaceRanksTheRatingsTheOtherPagesShow) {
+  signInAs("rider@demo.qorvane.test");
+  for (const QString& rider : {kCvTomas, kCvBen}) {
+    SCOPED_TRACE(rider.toStdString());
+    QJsonObject ratings;
+    for (const QJsonValue& v : backend.table(QStringLiteral("rider_attributes")))
+      if (v.toObject().value("rider_id").toString() == rider) ratings = v.toObject();
+    ASSERT_FALSE(ratings.isEmpty());
+    QStringList best;
+    for (const RiderCapacity& c : riderCapacities(RiderAttributes::fromMap(ratings)).mid(0, 5))
+      best << specialtyLabel(c.specialty) + u' ' + QString::number(std::llround(c.score));
+    const std::optional<RiderCv> cv = run(SupabaseRiderCvApi::load(rider));
+    ASSERT_TRUE(cv);
+    const std::unique_ptr<CvBody> body(new CvBody(*cv, clock.nowDateTime()));
+    QWidget* race = body->findChild<QWidget*>(QStringLiteral("cv-sec-race"));
+    ASSERT_NE(race, nullptr);
+    QStringList shownRows;
+    for (QWidget* row : race->findChildren<QWidget*>())
+      if (row->objectName().startsWith(u"capacity-row-")) shownRows << row->accessibleName();
+    EXPECT_EQ(shownRows, best);
+  }
 }
 
 TEST_F(RiderCvPages, CrossingTheWidthMovesTheSameSectionsAndReadsNothingAgain) {

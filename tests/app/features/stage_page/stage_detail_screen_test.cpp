@@ -290,7 +290,7 @@ TEST_F(StageDetailScreenTest, OverviewShowsTheRouteProfileAndThePastWinners) {
   auto* winners = screen->findChild<StagePastWinnersSection*>();
   ASSERT_TRUE(winners);
   ASSERT_TRUE(waitFor([&] { return winners->history().has_value(); }));
-  EXPECT_FALSE(winners->history()->isEmpty()) << "the autumn stages rode the same route";
+  EXPECT_FALSE(winners->history()->isEmpty()) << "Season 3's first stage rode the same route";
   EXPECT_EQ(shown("route-profile-admin"), nullptr) << "the manager is no league admin";
   // The route's type comes from its facts: 39 m over a 4.1 km lap with a flat finish rolls.
   auto* facts = screen->findChild<QorCollapsibleSection*>(QStringLiteral("stage-overview-facts"));
@@ -301,6 +301,49 @@ TEST_F(StageDetailScreenTest, OverviewShowsTheRouteProfileAndThePastWinners) {
   EXPECT_TRUE(textOf("stage-fact-line-parcours-value").endsWith(" · Rouleur"))
       << textOf("stage-fact-line-parcours-value").toStdString();
 }
+
+// A stage's past winners are the earlier stages on its own route, each as the
+// stages table holds it: Stage 1 rides Season 3's first stage again, Stage 5
+// climbs the Alpe as Season 3's last did, and no stage before rode the routes
+// of Stages 7 and 8.
+TEST_F(StageDetailScreenTest, ThePastWinnersAreTheEarlierStagesOnItsRoute) {
+  signInAs("admin@demo.qorvane.test");
+  const auto stageRow = [this](const QString& id) {
+    for (const QJsonValue& v : backend.table(QStringLiteral("stages")))
+      if (v.toObject().value("id").toString() == id) return v.toObject();
+    return QJsonObject();
+  };
+  const struct {
+    const char* stage;
+    QStringList told;
+  } cases[] = {
+      {kStage1, {"Season 3 · Stage 1"}},
+      {"40000000-0000-4000-8000-000000000005", {"Season 3 · Stage 3"}},
+      {"40000000-0000-4000-8000-000000000007", {}},
+      {"40000000-0000-4000-8000-000000000008", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    auto* screen = open(c.stage);
+    auto* winners = screen->findChild<StagePastWinnersSection*>();
+    ASSERT_TRUE(winners);
+    ASSERT_TRUE(waitFor([&] { return winners->history().has_value(); }));
+    const QJsonObject own = stageRow(QString::fromLatin1(c.stage));
+    QStringList told;
+    for (const RouteHistoryStage& past : *winners->history()) {
+      const QJsonObject row = stageRow(past.stageId);
+      EXPECT_FALSE(row.isEmpty()) << past.stageId.toStdString() << " is no stage of the league";
+      EXPECT_EQ(row.value("route_id"), own.value("route_id")) << past.stageId.toStdString();
+      EXPECT_EQ(row.value("stage_number").toInteger(), past.stageNumber);
+      EXPECT_EQ(QDateTime::fromString(row.value("race_date").toString(), Qt::ISODate),
+                past.raceDate.value_or(QDateTime()));
+      told << past.seasonName + QStringLiteral(" · Stage ") + QString::number(past.stageNumber);
+    }
+    EXPECT_EQ(told, c.told);
+    delete screen;
+  }
+}
+
 // The Overview's favourites fold into "Favourites · <division>" with the
 // first three names under the title, closed the first time; the next run
 // opens the page as the user left it.

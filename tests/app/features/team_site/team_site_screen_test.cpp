@@ -84,7 +84,7 @@ TEST_F(TeamSiteTest, TheOwnerSeesTheCabinetAndTheGalleryAtEveryWidth) {
     // shield; the retracted spring jersey stays off the shelves.
     ASSERT_NE(cabinetView(), nullptr);
     EXPECT_EQ(titlesOf(cabinetView()->shown()),
-              (QStringList{QStringLiteral("Autumn Series champions"), QStringLiteral("Coastal Classic podium"),
+              (QStringList{QStringLiteral("Season 3 champions"), QStringLiteral("Coastal Classic podium"),
                            QStringLiteral("Club founded")}));
     EXPECT_EQ(cabinetView()->shown().first().names,
               (QStringList{QStringLiteral("Mara Lind"), QStringLiteral("Tomas Reyes"), QStringLiteral("Ben Ivanova")}));
@@ -98,6 +98,12 @@ TEST_F(TeamSiteTest, TheOwnerSeesTheCabinetAndTheGalleryAtEveryWidth) {
     EXPECT_EQ(addButtons(), 1);
     auto* tiles = shown<GalleryGrid>(QStringLiteral("gallery-grid"));
     ASSERT_NE(tiles, nullptr);
+    // The team's photos name the league's own title and stage, and no series it never held.
+    QStringList captions;
+    for (const GalleryTile* tile : tiles->tiles()) captions << tile->item().value("caption").toString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Season 3 champions on the podium"))) << captions.join(u'|').toStdString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Coastal Classic sprint"))) << captions.join(u'|').toStdString();
+    EXPECT_FALSE(captions.join(u'|').contains(QStringLiteral("Series"))) << captions.join(u'|').toStdString();
     EXPECT_LE(tiles->mapTo(window.get(), QPoint(tiles->width(), 0)).x(), width);
     EXPECT_GE(GalleryGrid::columnsFor(tiles->width(), 120), 2);
     EXPECT_EQ(reportMenu(), nullptr);

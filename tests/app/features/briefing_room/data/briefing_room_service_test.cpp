@@ -98,14 +98,34 @@ TEST_F(BriefingRoomServiceTest, TheManagerBriefsStage4OnTheTeamsBoard) {
   ASSERT_TRUE(extras.plan.has_value());
   EXPECT_EQ(extras.plan->strategy, "Control the race for Elin in the sprint");
   EXPECT_TRUE(extras.facts.has_value());
-  ASSERT_TRUE(extras.lastRace.has_value()) << "stage 4 of season 3 ran this route";
-  EXPECT_EQ(extras.lastRace->title, "Stage 4 · Season 3");
-  EXPECT_EQ(extras.lastRace->extraLines, QStringList({"Pro Division: Elin N. (Harbour Flyers)"}));
-  EXPECT_EQ(extras.lastRace->place(), "—");
+  EXPECT_FALSE(extras.lastRace.has_value()) << "no stage before rode Royal Pump Room 8";
   EXPECT_EQ(extras.outcome, std::nullopt) << "the race has not started";
   EXPECT_TRUE(extras.roundLines.isEmpty());
   EXPECT_TRUE(extras.startlist.isEmpty()) << "line-ups are published once the league locks them";
   EXPECT_EQ(saves("fn_rider_zwift_many"), 0) << "no Zwift read for an empty start list";
+}
+
+// The last race is the first of the facts' route history, with its winner:
+// a briefing whose route an earlier stage rode (as Season 3's last stage rode
+// the Alpe) names it.
+TEST_F(BriefingRoomServiceTest, TheLastRaceIsTheRoutesLatestEarlierStage) {
+  signInAs("manager@demo.qorvane.test");
+  const BriefingData data = load(RaceDayKind::stage, kStage4);
+  backend.setRpcResult(
+      QStringLiteral("fn_stage_briefing_facts"),
+      QJsonObject{
+          {"stage", QJsonObject{{"stage_id", kStage4}}},
+          {"history", QJsonArray{QJsonObject{{"stage_id", "40000000-0000-4000-8000-0000000000a3"},
+                                             {"stage_number", 3},
+                                             {"season_name", "Season 3"},
+                                             {"winners", QJsonArray{QJsonObject{{"division_name", "Pro Division"},
+                                                                                {"rider_name", "Tomas Reyes"},
+                                                                                {"team_name", "Harbour Flyers"}}}}}}}});
+  const BriefingExtras extras = drive(api.extras(data));
+  ASSERT_TRUE(extras.lastRace.has_value());
+  EXPECT_EQ(extras.lastRace->title, "Stage 3 · Season 3");
+  EXPECT_EQ(extras.lastRace->extraLines, QStringList({"Pro Division: Tomas R. (Harbour Flyers)"}));
+  EXPECT_EQ(extras.lastRace->place(), "—");
 }
 
 // The race slide's climbing is the stage page's: the stage's own elevation
