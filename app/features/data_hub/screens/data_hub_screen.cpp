@@ -6,7 +6,7 @@
 #include "app/core/feature/built_places.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/roles/team_roles.h"
-#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/standings/views/jersey_standing_value.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/team/team_tab_views.h"
 #include "app/core/theme/qor_button_style.h"

@@ -7,7 +7,7 @@
 #include "app/core/team_identity/crest/crest_spec.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/routing/stage_navigation.h"
-#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/standings/views/jersey_standing_value.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"

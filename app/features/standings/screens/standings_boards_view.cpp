@@ -6,7 +6,7 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/league_time.h"
 #include "app/core/rider/rider_rules.h"
-#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/standings/views/jersey_standing_value.h"
 #include "app/core/standings/season_mvp.h"
 #include "app/core/utils/time_labels.h"
 #include "app/core/widgets/adaptive/window_class.h"

@@ -13,7 +13,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "app/features/standings/views/jersey_parts.h"
 #include "app/features/standings/views/jersey_podium.h"
-#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/standings/views/jersey_standing_value.h"
 #include "app/features/standings/views/standings_card_body.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/motion/animation.h"

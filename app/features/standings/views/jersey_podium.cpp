@@ -8,7 +8,7 @@
 #include "app/core/widgets/people/person_tap.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/standings/views/jersey_parts.h"
-#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/standings/views/jersey_standing_value.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/motion/animation.h"
 #include "lib/ui/motion/motion.h"

@@ -6,7 +6,7 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/standings/views/jersey_parts.h"
-#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/standings/views/jersey_standing_value.h"
 #include "app/features/standings/views/standings_card_body.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/list/list_row.h"

@@ -9,7 +9,7 @@
 #include "app/core/league/system_announcement.h"
 #include "app/core/team_look/team_identity_service.h"
 #include "app/features/auth/services/account_suspension.h"
-#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/standings/views/jersey_standing_value.h"
 #include "app/features/team_look/screens/team_look_screen.h"
 #include "app/features/team_week/models/team_week.h"
 

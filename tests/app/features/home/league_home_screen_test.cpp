@@ -5,7 +5,7 @@
 #include "app/core/league/league_settings_service.h"
 #include "app/core/account/account_install.h"
 #include "app/core/shell/app_shell_tab.h"
-#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/standings/views/jersey_standing_value.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_colors.h"

@@ -6,7 +6,7 @@
 #include "app/features/standings/services/standings_memory.h"
 #include "app/features/standings/views/standings_table_v2.h"
 #include "app/features/standings/views/jersey_leaderboard.h"
-#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/standings/views/jersey_standing_value.h"
 #include "app/features/standings/views/jersey_standings_table.h"
 #include "app/features/standings/views/standings_jerseys_tab.h"
 #include "lib/base/prefs.h"

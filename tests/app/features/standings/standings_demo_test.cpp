@@ -7,7 +7,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/standings/screens/standings_screen.h"
 #include "app/features/standings/services/standings_history_cache.h"
-#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/standings/views/jersey_standing_value.h"
 #include "app/features/standings/views/standings_table_v2.h"
 #include "app/features/standings/views/past_seasons_list.h"
 #include "tests/app/core/routing/app_routing_test_support.h"

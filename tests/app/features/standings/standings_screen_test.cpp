@@ -16,7 +16,7 @@
 #include "app/features/standings/views/standings_table_v2.h"
 #include "app/features/standings/services/standings_v2_source.h"
 #include "app/features/standings/views/jersey_leaderboard.h"
-#include "app/core/standings/jersey_standing_value.h"
+#include "app/core/standings/views/jersey_standing_value.h"
 #include "app/features/standings/views/past_seasons_list.h"
 #include "app/core/season_blocks/views/season_mvp_badge.h"
 #include "lib/routing/router.h"
