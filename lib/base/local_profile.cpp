@@ -1,6 +1,8 @@
 #include "lib/base/local_profile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 namespace qor {
 
@@ -11,6 +13,12 @@ const QString kOption = QStringLiteral("--profile");
 QString& currentProfile() {
   static QString profile;
   return profile;
+}
+
+// The application name before the profile scoped it.
+QString& baseApplicationName() {
+  static QString name;
+  return name;
 }
 
 QString nameRule() {
@@ -68,12 +76,24 @@ QString profileScopedName(const QString& base, const QString& profile) {
 }
 
 void useLocalProfile(const QString& applicationName, const QString& profile) {
+  baseApplicationName() = applicationName;
   currentProfile() = isValidLocalProfileName(profile) ? profile : QString();
   QCoreApplication::setApplicationName(profileScopedName(applicationName, currentProfile()));
 }
 
 const QString& localProfile() {
   return currentProfile();
+}
+
+QString deviceFolder() {
+  const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (root.isEmpty()) return {};
+  const QString app = baseApplicationName().isEmpty() ? QCoreApplication::applicationName() : baseApplicationName();
+  const QString organization = QCoreApplication::organizationName();
+  QDir dir(root);
+  if (!organization.isEmpty()) dir.setPath(dir.filePath(organization));
+  // A name no profile's folder can have: profile names hold no spaces.
+  return QDir::cleanPath(dir.filePath(app + QStringLiteral(" (device)")));
 }
 
 }  // namespace qor

@@ -39,4 +39,11 @@ void useLocalProfile(const QString& applicationName, const QString& profile);
 // The profile in use: empty for the default one.
 const QString& localProfile();
 
+// The folder that every local profile of this device shares, for what holds
+// for the device as a whole rather than for one profile: "<application>
+// (device)" beside the profiles' own folders under the platform's per-device
+// (not roaming) data location, whatever profile this run uses, and inside
+// none of them. Empty when the platform has no such location.
+QString deviceFolder();
+
 }  // namespace qor

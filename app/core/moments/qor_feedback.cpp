@@ -96,7 +96,7 @@ void QorFeedback::testSound(QorSoundId id) {
 
 void QorFeedback::offerSoundInvite() {
   QorFeelSettings& settings = QorFeelSettings::instance();
-  if (settings.sounds().value() || settings.soundInviteShown().value() || inviteVisible_.value()) return;
+  if (settings.sounds().value() || inviteVisible_.value() || settings.soundInviteOffered()) return;
   startDetached(settings.markSoundInviteShown());
   startDetached(waitForInviteSlot());
 }

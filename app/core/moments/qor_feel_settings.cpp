@@ -1,5 +1,6 @@
 #include "app/core/moments/qor_feel_settings.h"
 
+#include "lib/base/device_marks.h"
 #include "lib/base/prefs.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@ const QString kHaptics = QStringLiteral("qor_feel_haptics");
 const QString kSounds = QStringLiteral("qor_feel_sounds");
 const QString kVolume = QStringLiteral("qor_feel_volume");
 const QString kInviteShown = QStringLiteral("qor_feel_sound_invite_shown");
+// The invite is the device's, not one profile's: a second window (another
+// local profile beside this one) is not asked again.
+const QString kInviteMark = QStringLiteral("sound-invite-offered");
 
 }  // namespace
 
@@ -25,8 +29,19 @@ QCoro::Task<> QorFeelSettings::load() {
   haptics_.setValue(store.getBool(kHaptics).value_or(true));
   sounds_.setValue(store.getBool(kSounds).value_or(false));
   volume_.setValue(std::clamp(store.getDouble(kVolume).value_or(kDefaultVolume), 0.0, 1.0));
-  soundInviteShown_.setValue(store.getBool(kInviteShown).value_or(false));
+  const bool shown = store.getBool(kInviteShown).value_or(false);
+  // Offered here before the device kept it: the device knows it from now on.
+  if (shown) setDeviceMark(kInviteMark);
+  soundInviteShown_.setValue(shown || deviceMarkIsSet(kInviteMark));
   co_return;
+}
+
+bool QorFeelSettings::soundInviteOffered() {
+  if (soundInviteShown_.value()) return true;
+  if (!deviceMarkIsSet(kInviteMark)) return false;
+  soundInviteShown_.setValue(true);
+  prefs().setBool(kInviteShown, true);
+  return true;
 }
 
 QCoro::Task<> QorFeelSettings::setHaptics(bool on) {
@@ -51,6 +66,7 @@ QCoro::Task<> QorFeelSettings::setVolume(double volume) {
 QCoro::Task<> QorFeelSettings::markSoundInviteShown() {
   soundInviteShown_.setValue(true);
   prefs().setBool(kInviteShown, true);
+  setDeviceMark(kInviteMark);
   co_return;
 }
 
@@ -59,6 +75,7 @@ void QorFeelSettings::resetForTesting() {
   sounds_.setValue(false);
   volume_.setValue(kDefaultVolume);
   soundInviteShown_.setValue(false);
+  clearDeviceMark(kInviteMark);
 }
 
 }  // namespace qor

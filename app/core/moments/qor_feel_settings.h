@@ -8,7 +8,9 @@ namespace qor {
 
 // How the app feels on this device: haptics, game sounds, their volume, and
 // whether the one-time invite to turn sounds on was offered. Each setter
-// tells listeners first, then stores the value.
+// tells listeners first, then stores the value. The invite is offered once a
+// device: its mark is also kept where every local profile of the device
+// sees it (deviceMarkIsSet), so a second window is not asked again.
 class QorFeelSettings {
  public:
   static constexpr double kDefaultVolume = 0.4;
@@ -23,13 +25,17 @@ class QorFeelSettings {
   QCoro::Task<> setSounds(bool on);
   QCoro::Task<> setVolume(double volume);
   QCoro::Task<> markSoundInviteShown();
+  // Whether the invite was offered on this device: by this profile, or by
+  // another window since this one read its settings (then soundInviteShown
+  // follows). Read afresh at every call.
+  bool soundInviteOffered();
 
   ValueNotifier<bool>& haptics() { return haptics_; }
   ValueNotifier<bool>& sounds() { return sounds_; }
   ValueNotifier<double>& volume() { return volume_; }
   ValueNotifier<bool>& soundInviteShown() { return soundInviteShown_; }
 
-  // Tests: back to the defaults.
+  // Tests: back to the defaults, the device never asked.
   void resetForTesting();
 
  private:

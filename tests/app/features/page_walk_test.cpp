@@ -50,6 +50,8 @@ struct Allowed {
 };
 const Allowed kAllowed[] = {
     {"POST /auth/v1/", "sign-in and token calls answer for themselves"},
+    {"POST /rest/v1/team_applications 400 P0001",
+     "the newcomer has no Zwift ID yet: a League team refuses her application and the join page says so"},
 };
 
 bool allowed(const QString& what) {

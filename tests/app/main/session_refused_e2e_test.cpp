@@ -11,8 +11,10 @@
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/moment_trigger.h"
 #include "app/core/routing/app_router.h"
+#include "app/core/widgets/step_row.h"
 #include "app/main/module_install.h"
 #include "app/main/qor_app.h"
+#include "lib/net/curl_http_client.h"
 #include "lib/routing/router.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/installed_module_guard.h"
@@ -100,10 +102,17 @@ class SessionRefusedE2eTest : public ViewWindowTest, public ::testing::WithParam
       return done();
     });
   }
+  // A step of the get-started list that is done ("Find a team", ticked) tells
+  // what the account did, not a story.
+  static bool inDoneStep(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+      if (auto* step = qobject_cast<StepRow*>(p)) return step->isDone();
+    return false;
+  }
   QStringList storiesShown() const {
     QStringList out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-      if (!w->isVisible()) continue;
+      if (!w->isVisible() || inDoneStep(w)) continue;
       QString text = textOfView(w);
       if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
       for (const QString& story : kStories)
@@ -128,11 +137,14 @@ class SessionRefusedE2eTest : public ViewWindowTest, public ::testing::WithParam
       return path() != u"/login" && context && context->capabilitiesLoaded && context->ownTeamId();
     });
   }
-  // Lets the pages load and the moments of the sign-in come.
+  // Lets the pages load and the moments of the sign-in come: half a second
+  // of virtual time at a step, and after each step the app runs until no
+  // read is on its way (what a step starts, it also finishes).
   void letPagesLoad() {
     for (int i = 0; i < 10; ++i) {
       clock.advance(500ms);
-      waitNoting([] { return true; });
+      pumpEvents();
+      waitNoting([] { return net::transfersInProgress() == 0; });
     }
   }
   std::optional<QString> team() const {
@@ -193,8 +205,7 @@ TEST_P(SessionRefusedE2eTest, TheRefusedSessionEndsWithItsReasonAndNoStoryOrNewT
 
   // Signed in again on the same team: nothing changed, nothing greets it.
   ASSERT_TRUE(signInOnPage(email));
-  // The season's read goes over the wire after the team's: waited for, not
-  // counted in turns of the event loop, which a loaded machine makes too few.
+  // The season's read and the team's go out together; either may come first.
   EXPECT_TRUE(waitNoting([] { return seasonProgressNotifier().value().isKnown; }))
       << "the pages read again for the new session";
   letPagesLoad();

@@ -329,6 +329,42 @@ TEST_F(RealtimeChannelTest, CloseAndErrorOfAnOlderJoinAreIgnored) {
   EXPECT_EQ(frameCount(QStringLiteral("phx_join")), 2);
 }
 
+// The hosted server holds one channel a topic on a connection: a second
+// join of the topic ends the first (its phx_close, under its own join ref,
+// follows the second's answer), so the first hears nothing more. A rejoin of
+// one channel is such a join too, and the close of its old join passes it by.
+TEST_F(RealtimeChannelTest, ASecondJoinOfATopicOnOneConnectionClosesTheFirst) {
+  int first = 0, second = 0;
+  RealtimeChannel* a = join(QStringLiteral("room"), {}, [&](RealtimeChannel* c) {
+    c->onBroadcast(QStringLiteral("*"), &context, [&](const QJsonObject&) { ++first; });
+  });
+  RealtimeChannel* b = join(QStringLiteral("room"), {}, [&](RealtimeChannel* c) {
+    c->onBroadcast(QStringLiteral("*"), &context, [&](const QJsonObject&) { ++second; });
+  });
+  ASSERT_TRUE(waitFor([&] { return log(a).has(RealtimeStatus::Closed); }));
+  EXPECT_EQ(a->state(), ChState::Closed);
+  EXPECT_EQ(b->state(), ChState::Joined);
+  EXPECT_EQ(log(b).statuses, QList<RealtimeStatus>{RealtimeStatus::Subscribed});
+  EXPECT_EQ(fake.subscriberCount(b->topic()), 1);
+  EXPECT_EQ(fake.duplicateJoins(), 1);
+
+  fake.broadcast(b->topic(), QStringLiteral("ping"), {});
+  ASSERT_TRUE(waitFor([&] { return second == 1; }));
+  qor::test::pumpEvents();
+  EXPECT_EQ(first, 0);
+
+  // The same channel joins again after an error: its old join is closed, it is not.
+  fake.sendToSubscribers(b->topic(), QStringLiteral("phx_error"), {});
+  ASSERT_TRUE(waitFor([&] { return log(b).has(RealtimeStatus::ChannelError); }));
+  clock.advance(1s);
+  ASSERT_TRUE(waitFor([&] { return log(b).count(RealtimeStatus::Subscribed) == 2; }));
+  EXPECT_EQ(fake.duplicateJoins(), 2);
+  fake.broadcast(b->topic(), QStringLiteral("ping"), {});
+  ASSERT_TRUE(waitFor([&] { return second == 2; }));
+  EXPECT_EQ(b->state(), ChState::Joined);
+  EXPECT_FALSE(log(b).has(RealtimeStatus::Closed));
+}
+
 TEST_F(RealtimeChannelTest, SystemErrorIsAChannelErrorAndTheCloseAfterItClosesTheChannel) {
   RealtimeChannel* ch = join(QStringLiteral("room"));
   fake.sendToSubscribers(ch->topic(), QStringLiteral("system"),

@@ -105,5 +105,19 @@ TEST_F(LocalProfilePlacesTest, TwoProfilesShareNothingAndNoProfileKeepsTodaysPla
   EXPECT_EQ(placesOf(QStringLiteral("../manager")), today);
 }
 
+// What holds for the device is kept where every profile finds it, and in
+// none of the profiles' own folders.
+TEST_F(LocalProfilePlacesTest, EveryProfileSharesOneDeviceFolderOutsideTheirOwn) {
+  QStringList devices, own;
+  for (const QString& profile : {QString(), QStringLiteral("manager"), QStringLiteral("rider")}) {
+    own << placesOf(profile).data;
+    devices << deviceFolder();
+  }
+  ASSERT_FALSE(devices.first().isEmpty());
+  EXPECT_EQ(devices, QStringList(3, devices.first()));
+  for (const QString& folder : own)
+    EXPECT_FALSE(devices.first() == folder || devices.first().startsWith(folder + u'/')) << folder.toStdString();
+}
+
 }  // namespace
 }  // namespace qor

@@ -62,11 +62,6 @@ void update(FakeBackend& backend, const QString& table, const char* key, const Q
   backend.setTable(table, rows);
 }
 
-bool leagueStatus(const QJsonObject& team) {
-  const QString status = text(team, "league_status");
-  return status == u"league" || status == u"leaving";
-}
-
 std::optional<QString> activeSeason(FakeBackend& backend) {
   for (const QJsonValue& v : backend.table(QStringLiteral("seasons")))
     if (text(v.toObject(), "status") == u"active") return text(v.toObject(), "id");
@@ -143,9 +138,9 @@ std::optional<QString> refusal(FakeBackend& backend, const QJsonObject& team, co
   if (team.value("is_recruiting") == QJsonValue(false)) return QStringLiteral("not_recruiting");
   if (row) {
     const auto current = rowWhere(backend, QStringLiteral("teams"), "id", row->value("team_id"));
-    if (current && leagueStatus(*current)) return QStringLiteral("on_a_team");
+    if (current && racesTheLeague(*current)) return QStringLiteral("on_a_team");
   }
-  if (leagueStatus(team)) {
+  if (racesTheLeague(team)) {
     if (!rider || !isSet(*rider, "zwift_id")) return QStringLiteral("no_zwift_id");
     for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
       if (text(v.toObject(), "rider_id") == riderId && text(v.toObject(), "status") == u"pending")
@@ -163,7 +158,7 @@ QString nameOf(FakeBackend& backend, const QString& riderId) {
 QJsonObject joinOrApply(FakeBackend& backend, const QJsonObject& team, const QString& riderId) {
   const QString teamId = text(team, "id");
   QJsonObject out{{"team_id", teamId}, {"team_name", team.value("name")}, {"team_tag", team.value("tag")}};
-  if (leagueStatus(team)) {
+  if (racesTheLeague(team)) {
     append(backend, QStringLiteral("team_applications"),
            QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
                        {"team_id", teamId},

@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_peloton_teams.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_row_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +17,14 @@ std::optional<QJsonObject> teamRow(FakeBackend& backend, const QString& teamId) 
   for (const QJsonValue& v : backend.table(QStringLiteral("teams")))
     if (v.toObject().value(QStringLiteral("id")).toString() == teamId) return v.toObject();
   return std::nullopt;
+}
+
+// Results are matched to riders by their Zwift ID, so a team that races the
+// League takes no application from a rider without one.
+bool hasZwiftId(FakeBackend& backend, const QString& riderId) {
+  for (const QJsonValue& v : backend.table(QStringLiteral("riders")))
+    if (text(v.toObject(), "id") == riderId) return isSet(v.toObject(), "zwift_id");
+  return false;
 }
 
 bool hasPending(FakeBackend& backend, const QString& teamId, const QString& riderId) {
@@ -46,6 +55,9 @@ std::optional<FakeReply> insertPolicy(FakeBackend& backend, const FakeRequest& r
       return FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("This team has been dissolved"));
     if (!team->value(QStringLiteral("is_recruiting")).toBool())
       return FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("This team is not recruiting"));
+    if (racesTheLeague(*team) && !hasZwiftId(backend, rider))
+      return FakeReply::restError(400, QStringLiteral("P0001"),
+                                  QStringLiteral("Link your Zwift ID before applying to a team that races the League"));
     if (hasPending(backend, teamId, rider))
       return FakeReply::restError(409, QStringLiteral("23505"),
                                   QStringLiteral("You already have a pending application to this team"));

@@ -11,6 +11,10 @@ class FakeBackend;
 //   "rider_id" is not the caller, is refused with "42501";
 // - an application to a team that is not recruiting or is dissolved is
 //   refused with "P0001" "This team is not recruiting" / "This team has been dissolved";
+// - an application to a team that races the League ("league_status"
+//   "league" or "leaving") from a rider whose "riders" row has no
+//   "zwift_id" is refused with "P0001" "Link your Zwift ID before applying
+//   to a team that races the League";
 // - a second pending application of the rider to the same team is refused
 //   with "23505" "You already have a pending application to this team";
 // - a row without "status" is stored as "pending", without "answers" with {}.

@@ -222,8 +222,23 @@ void FakeRealtime::handleJoin(Connection* c, const Frame& f) {
   const JoinReply answer = takeJoinReply(f.topic);
   if (answer.kind == JoinReply::Kind::NoReply) return;
   const QString joinRef = f.joinRef.isEmpty() ? f.ref : f.joinRef;
+  // A connection holds a topic once: a join of a topic it already holds ends
+  // the channel it held, whether or not the new join succeeds. The server's
+  // answer to the join goes first, then the old channel's phx_close (under
+  // its own join ref), then what the new channel sends.
+  std::optional<QString> replaced;
+  if (auto held = c->subs.find(f.topic); held != c->subs.end()) {
+    replaced = held->joinRef;
+    c->subs.erase(held);
+    ++duplicateJoins_;
+    removePresenceOf(c->id, f.topic);
+  }
+  const auto closeReplaced = [&] {
+    if (replaced) sendFrame(c, f.topic, QStringLiteral("phx_close"), {}, *replaced, *replaced);
+  };
   if (answer.kind == JoinReply::Kind::Error) {
     reply(c, f.topic, f.ref, joinRef, QStringLiteral("error"), {{QStringLiteral("reason"), answer.reason}});
+    closeReplaced();
     return;
   }
 
@@ -238,6 +253,7 @@ void FakeRealtime::handleJoin(Connection* c, const Frame& f) {
       if (const std::optional<QString> refused =
               it.value()(name, f.payload.value(QStringLiteral("access_token")).toString())) {
         reply(c, f.topic, f.ref, joinRef, QStringLiteral("error"), {{QStringLiteral("reason"), *refused}});
+        closeReplaced();
         return;
       }
     }
@@ -271,13 +287,9 @@ void FakeRealtime::handleJoin(Connection* c, const Frame& f) {
   }
   lastIds_.insert(f.topic, ids);
 
-  // A join of a topic the connection already holds replaces it.
-  if (c->subs.contains(f.topic)) {
-    c->subs.remove(f.topic);
-    removePresenceOf(c->id, f.topic);
-  }
   c->subs.insert(f.topic, sub);
   reply(c, f.topic, f.ref, joinRef, QStringLiteral("ok"), {{QStringLiteral("postgres_changes"), sent}});
+  closeReplaced();
   if (!sub.bindings.isEmpty()) {
     sendFrame(c, f.topic, QStringLiteral("system"),
               {{QStringLiteral("extension"), QStringLiteral("postgres_changes")},

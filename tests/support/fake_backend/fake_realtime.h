@@ -22,9 +22,11 @@ namespace qor::test {
 // The realtime side of the fake backend: a Phoenix (serializer 1.0.0) server
 // that tests program per topic and that records every frame it receives.
 // Joins answer ok with the postgres_changes ids echoing the request unless a
-// test says otherwise; client broadcasts reach the topic's other subscribers
-// (and the sender when its join asked for "self"); presence tracks become
-// presence_state / presence_diff; row changes are injected per table.
+// test says otherwise; a second join of a topic on one connection ends the
+// channel joined before, as Phoenix does (its phx_close follows the answer);
+// client broadcasts reach the topic's other subscribers (and the sender when
+// its join asked for "self"); presence tracks become presence_state /
+// presence_diff; row changes are injected per table.
 class FakeRealtime : public QObject {
   Q_OBJECT
  public:
@@ -110,6 +112,8 @@ class FakeRealtime : public QObject {
   const QList<QUrl>& requestUrls() const { return requestUrls_; }
   // Connections currently joined to the topic.
   int subscriberCount(const QString& topic) const;
+  // Joins of a topic their connection already held (each closed the channel held before).
+  int duplicateJoins() const { return duplicateJoins_; }
   // The postgres_changes ids the latest join of `topic` was given.
   QList<int> postgresChangeIds(const QString& topic) const;
   // The access token a subscriber of `topic` joined with or sent last (the latest connection's).
@@ -210,6 +214,7 @@ class FakeRealtime : public QObject {
   bool refuse_ = false;
   int connectionCount_ = 0;
   int refusedCount_ = 0;
+  int duplicateJoins_ = 0;
   int nextBindingId_ = 1001;
   int nextPhxRef_ = 1;
 };

@@ -18,4 +18,11 @@ inline bool isSet(const QJsonObject& row, const char* key) {
   return !v.isUndefined() && !v.isNull();
 }
 
+// Whether a "teams" row races the League: in it, or leaving it at the
+// season's end ("league_status" "league" or "leaving").
+inline bool racesTheLeague(const QJsonObject& team) {
+  const QString status = text(team, "league_status");
+  return status == u"league" || status == u"leaving";
+}
+
 }  // namespace qor::test

@@ -105,13 +105,20 @@ with tempfile.TemporaryDirectory() as state:
               status == 200 and {"role": "admin", "scope_type": "league"} in roles)
 
         # A new row gets its id and the seed's column defaults, as the database gives them;
-        # a rider files an application only for themselves.
+        # a rider files an application only for themselves, and to a League team only
+        # once a Zwift ID is linked.
         status, session = call(base, "POST", "/auth/v1/token?grant_type=password",
                                {"email": "newcomer@demo.qorvane.test", "password": "demo-league"})
         newcomer = session.get("access_token") if isinstance(session, dict) else None
-        status, rows = call(base, "POST", "/rest/v1/team_applications",
-                            {"team_id": "30000000-0000-4000-8000-000000000005",
-                             "rider_id": "60000000-0000-4000-8000-000000000003"}, newcomer)
+        application = {"team_id": "30000000-0000-4000-8000-000000000005",
+                       "rider_id": "60000000-0000-4000-8000-000000000003"}
+        status, error = call(base, "POST", "/rest/v1/team_applications", application, newcomer)
+        check("a League team refuses an application without a Zwift ID",
+              status == 400 and isinstance(error, dict) and error.get("code") == "P0001"
+              and "Link your Zwift ID" in error.get("message", ""))
+        status, _ = call(base, "POST", "/rest/v1/rpc/fn_claim_my_zwift_id", {"p_zwift_id": 5550200}, newcomer)
+        check("the newcomer links a Zwift ID", status == 200)
+        status, rows = call(base, "POST", "/rest/v1/team_applications", application, newcomer)
         status, rows = call(base, "GET", "/rest/v1/team_applications?select=id,status,created_at"
                             "&team_id=eq.30000000-0000-4000-8000-000000000005", None, token)
         check("an inserted application has an id and its defaults",

@@ -33,6 +33,11 @@ int main(int argc, char** argv) {
   // reaches a real app of the user, nor another test running beside it.
   QTemporaryDir runtime;
   if (runtime.isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  // A data folder of this process alone too: what the app keeps for the whole
+  // device there (deviceFolder) never reaches the user's own app or another
+  // test program, and each program starts on a device that was never asked.
+  QTemporaryDir data;
+  if (data.isValid()) qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
   int status = 0;
   {
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
+#include "lib/base/device_marks.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/a11y/live_region.h"
 #include "lib/ui/app_lifecycle.h"
@@ -149,6 +150,28 @@ TEST_F(QorFeedbackTest, TheSoundInviteIsOfferedOncePerDeviceThroughThePromptQueu
   test::run(QorFeelSettings::instance().setSounds(false));
   feedback->offerSoundInvite();  // offered before: never again
   EXPECT_FALSE(feedback->inviteVisible().value());
+}
+
+// The invite is the device's: another window on it (a second local profile,
+// its own preferences) offered it after this one had read its settings, so
+// this one does not ask again, and its settings say so from then on.
+TEST_F(QorFeedbackTest, AnInviteAnotherWindowOfTheDeviceOfferedIsNotOfferedAgain) {
+  test::run(QorFeelSettings::instance().load());
+  ASSERT_FALSE(QorFeelSettings::instance().soundInviteShown().value());
+  setDeviceMark(QStringLiteral("sound-invite-offered"));  // what the other window's offer leaves on the device
+  feedback->offerSoundInvite();
+  EXPECT_FALSE(feedback->inviteVisible().value());
+  EXPECT_FALSE(queue->isBusy());
+  EXPECT_TRUE(QorFeelSettings::instance().soundInviteShown().value());
+  EXPECT_EQ(store.getBool("qor_feel_sound_invite_shown"), true);
+
+  // And this window's own offer marks the device for the others.
+  QorFeelSettings::instance().resetForTesting();
+  EXPECT_FALSE(deviceMarkIsSet(QStringLiteral("sound-invite-offered")));
+  feedback->offerSoundInvite();
+  EXPECT_TRUE(feedback->inviteVisible().value());
+  EXPECT_TRUE(deviceMarkIsSet(QStringLiteral("sound-invite-offered")));
+  test::run(feedback->answerSoundInvite(false));
 }
 
 TEST_F(QorFeedbackTest, AnInviteWaitingInTheQueueShowsWhenTheSlotFrees) {

@@ -4,6 +4,8 @@
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
+#include <QLineEdit>
+
 namespace qor {
 namespace {
 
@@ -32,23 +34,45 @@ TEST_F(JoinDemoLeagueTest, TheNewcomerSeesTheRecruitingTeamsAndTheirPendingAppli
   EXPECT_EQ(shown<QWidget>(QStringLiteral("application-declined")), nullptr) << "hidden while an application waits";
 }
 
-// The demo backend gives a new application its id, as the database does:
-// after a withdrawal the rider applies again and the page reads it back.
-TEST_F(JoinDemoLeagueTest, AfterAWithdrawalTheNewcomerAppliesAgainAndSeesIt) {
+// Copper Valley races the League, and the newcomer has no Zwift ID yet: the
+// demo backend refuses her application as the league's does, the page says
+// what stands in the way and offers the link, and once she has linked one
+// through the app's dialog she applies again. The new application gets its
+// id, as the database gives it, and the page reads it back.
+TEST_F(JoinDemoLeagueTest, AfterAWithdrawalTheNewcomerLinksHerZwiftIdAppliesAgainAndSeesIt) {
   openApp();
   ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("my-application")); }));
   click(QStringLiteral("withdraw-application"));
   ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("application-withdrawn")); }));
   const QString copperValley = QStringLiteral("30000000-0000-4000-8000-000000000005");
-  ASSERT_TRUE(waitFor([&] {
-    auto* button = shown<QPushButton>(QStringLiteral("apply-") + copperValley + QStringLiteral("-button"));
+  const QString apply = QStringLiteral("apply-") + copperValley + QStringLiteral("-button");
+  const auto applyEnabled = [&] {
+    auto* button = shown<QPushButton>(apply);
     return button && button->isEnabled();
-  }));
-  click(QStringLiteral("apply-") + copperValley + QStringLiteral("-button"));
+  };
+  ASSERT_TRUE(waitFor(applyEnabled));
+  const qsizetype before = backend.table(QStringLiteral("team_applications")).size();
+  click(apply);
+  ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  EXPECT_EQ(snackText(), "Link your Zwift ID before applying.");
+  EXPECT_EQ(shown<QWidget>(QStringLiteral("join-load-error")), nullptr) << "a refusal, not a failed connection";
+  EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), before);
+  ASSERT_TRUE(waitFor(applyEnabled)) << "Apply comes back after the refusal";
+
+  click(QStringLiteral("snack-bar-action"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zwift-id-field")) != nullptr; }));
+  auto* field = shown<QLineEdit>(QStringLiteral("zwift-id-field"));
+  field->setFocus();
+  QTest::keyClicks(field, QStringLiteral("5550200"));
+  click(QStringLiteral("zwift-save-btn"));
+  ASSERT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("moment-line-zwift_linked")) != nullptr; }));
+
+  click(apply);
   ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("my-application")); }));
   EXPECT_EQ(shown<QWidget>(QStringLiteral("join-load-error")), nullptr);
   EXPECT_NE(shown<QWidget>(QStringLiteral("apply-") + copperValley + QStringLiteral("-applied")), nullptr);
   const QJsonObject row = backend.table(QStringLiteral("team_applications")).last().toObject();
+  EXPECT_EQ(row.value("team_id").toString(), copperValley);
   EXPECT_FALSE(row.value("id").toString().isEmpty());
   EXPECT_EQ(row.value("status").toString(), "pending");
   EXPECT_FALSE(row.value("created_at").toString().isEmpty()) << "the seed's column default";

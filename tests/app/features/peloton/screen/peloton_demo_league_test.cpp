@@ -156,7 +156,10 @@ TEST_F(PelotonDemoLeagueTest, TheCardsFilterFromTheRailAndCompareThreeAtBothWidt
   grabAsShown(QStringLiteral("peloton_screen_compare_three"));
 }
 
-TEST_F(PelotonDemoLeagueTest, TheNewcomerAppliesToATeamFromItsSheet) {
+// Harbour Flyers race the League and the newcomer has no Zwift ID yet: the
+// demo backend refuses her first try as the league's does, the sheet says so
+// and offers the link, and once linked through the app's dialog she sends it.
+TEST_F(PelotonDemoLeagueTest, TheNewcomerLinksHerZwiftIdAndAppliesToATeamFromItsSheet) {
   signInAs("newcomer@demo.qorvane.test");
   appShellTab().setValue({QStringLiteral("/peloton"), 0});
   PelotonScreen* screen = open(1280);
@@ -174,6 +177,19 @@ TEST_F(PelotonDemoLeagueTest, TheNewcomerAppliesToATeamFromItsSheet) {
   click(QStringLiteral("team-apply-btn"));
   ASSERT_TRUE(waitFor([this] { return enabled(QStringLiteral("apply-sheet-send")); }));
   const qsizetype before = backend.table(QStringLiteral("team_applications")).size();
+  click(QStringLiteral("apply-sheet-send"));
+  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("apply-sheet-link-zwift")) != nullptr; }));
+  EXPECT_EQ(textOf(QStringLiteral("apply-sheet-error")), QStringLiteral("Link your Zwift ID before applying."));
+  EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), before);
+
+  click(QStringLiteral("apply-sheet-link-zwift"));
+  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("zwift-id-field")) != nullptr; }));
+  type(QStringLiteral("zwift-id-field"), QStringLiteral("5550200"));
+  click(QStringLiteral("zwift-save-btn"));
+  ASSERT_TRUE(waitFor([this] {
+    return shown(QStringLiteral("apply-sheet-link-zwift")) == nullptr && shown(QStringLiteral("zwift-id-field")) == nullptr;
+  }));
+  EXPECT_EQ(shown(QStringLiteral("apply-sheet-error")), nullptr);
   click(QStringLiteral("apply-sheet-send"));
   ASSERT_TRUE(waitFor([this, before] { return backend.table(QStringLiteral("team_applications")).size() == before + 1; }));
   const QJsonObject application = backend.table(QStringLiteral("team_applications")).last().toObject();

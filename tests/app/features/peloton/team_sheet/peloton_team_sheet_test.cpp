@@ -5,6 +5,7 @@
 #include "app/core/roles/team_roles.h"
 #include "app/core/team/team_context.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/zwift/zwift_id_api.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/features/peloton/v2/apply_to_join_sheet.h"
 #include "app/features/peloton/v2/peloton_team_sheet.h"
@@ -104,6 +105,12 @@ class PelotonTeamSheetTest : public ViewWindowTest {
     for (const FakeRequest& r : tableRequests(QStringLiteral("team_applications")))
       if (r.method == "POST") ++n;
     return n;
+  }
+  // The newcomer signed in with a Zwift ID linked, as the app links one: a
+  // League team takes no application from a rider without one.
+  void signInNewcomerWithZwiftId() {
+    signInAs("newcomer@demo.qorvane.test");
+    await(claimMyZwiftIdOrThrow(5550200));
   }
   void openApplySheet() {
     click(QStringLiteral("team-apply-btn"));
@@ -321,7 +328,7 @@ TEST_F(PelotonTeamSheetTest, TheOwnTeamsStartersOfItsNextPublishedZrlRaceCarryTh
 }
 
 TEST_F(PelotonTeamSheetTest, TheNewcomerAppliesFromTheSheetAndASecondApplicationIsRefusedWithoutAWrite) {
-  signInAs("newcomer@demo.qorvane.test");
+  signInNewcomerWithZwiftId();
   openSheet(harbour());
   openApplySheet();
   EXPECT_EQ(textOf(QStringLiteral("apply-sheet-title")), QStringLiteral("Apply to join Harbour Flyers"));
@@ -351,7 +358,7 @@ TEST_F(PelotonTeamSheetTest, TheNewcomerAppliesFromTheSheetAndASecondApplication
 }
 
 TEST_F(PelotonTeamSheetTest, WhileSendingTheApplySheetIsLockedAndCannotBeDismissed) {
-  signInAs("newcomer@demo.qorvane.test");
+  signInNewcomerWithZwiftId();
   openSheet(harbour());
   openApplySheet();
   backend.stallReplies(QStringLiteral("/rest/v1/team_applications"));

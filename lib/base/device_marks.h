@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace qor {
+
+// Marks that hold for this device as a whole, for a fact that must come
+// once a device however many windows run on it: every local profile and
+// every instance running beside this one see the same marks, each an empty
+// file in deviceFolder(). A mark is looked up afresh on every read, so what
+// one window marked, another one whose settings were read before knows at
+// once. Names are 1 to 32 letters, digits, '-' or '_' (others are refused
+// and read as not set). A failure to read or write is logged and reads as
+// not set; nothing is ever thrown.
+bool deviceMarkIsSet(const QString& name);
+void setDeviceMark(const QString& name);
+// Removes a mark (tests putting a device back as new).
+void clearDeviceMark(const QString& name);
+
+}  // namespace qor

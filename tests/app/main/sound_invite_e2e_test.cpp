@@ -1,0 +1,121 @@
+// The manager's and the rider's apps side by side on one computer, as
+// tools/run --second-profile starts them: each local profile keeps its own
+// preferences file in its own folder, and the offer to turn game sounds on
+// is still the device's, made once. The whole app (its router, shell and
+// moment host) over the demo league, the apps of the two profiles in turn.
+#include "app/core/feature/feature_registry.h"
+#include "app/core/moments/qor_feedback.h"
+#include "app/core/moments/qor_feel_settings.h"
+#include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/moments/qor_moments.h"
+#include "app/core/routing/app_router.h"
+#include "app/main/module_install.h"
+#include "app/main/qor_app.h"
+#include "lib/base/local_profile.h"
+#include "lib/base/prefs.h"
+#include "lib/routing/router.h"
+#include "lib/ui/reduce_motion.h"
+#include "tests/app/features/installed_module_guard.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SoundInviteE2eTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));
+    loadDemoLeague();
+    FeatureRegistry::instance().clear();
+    installModule(FeatureRegistry::instance());
+    QorFeelSettings::instance().resetForTesting();
+    QorFeedback::setInstance(std::make_unique<QorFeedback>());
+  }
+  void TearDown() override {
+    if (QorFeedback::instance().inviteVisible().value()) run(QorFeedback::instance().answerSoundInvite(false));
+    quitApp();
+    QorFeedback::setInstance(nullptr);
+    // The device as new again, while its folder is still the app's.
+    QorFeelSettings::instance().resetForTesting();
+    setPrefsForTesting(&prefs);
+    useLocalProfile(testProgram, QString());
+    leaveDemoLeague();
+    installed.restore();
+    FeatureRegistry::instance().clear();
+    setPlatformReduceMotionForTesting(std::nullopt);
+    ViewWindowTest::TearDown();
+  }
+
+  // The app of `profile` ("" the default one) starts for the first time on
+  // this device with the preferences file that profile keeps in its own
+  // folder, read by start-up's feel settings step, and `email` signed in.
+  void startAppOf(const QString& profile, const char* email) {
+    useLocalProfile(QStringLiteral("Qorvane Dizuro"), profile);
+    prefsFiles << QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/prefs.json");
+    QFile::remove(prefsFiles.last());
+    profilePrefs.push_back(std::make_unique<JsonFilePrefs>(prefsFiles.last()));
+    setPrefsForTesting(profilePrefs.back().get());
+    run(QorFeelSettings::instance().load());
+    signInAs(email);
+    AppRouterOptions options;
+    options.noTransition = true;
+    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    openWindow({1400, 900});
+    place(new QorApp);
+    ASSERT_TRUE(waitFor([] { return !appRouter().currentLocation().startsWith(u"/login"); }));
+    settle();
+  }
+  void quitApp() {
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    pumpEvents();
+  }
+  // What a page does when something worth celebrating happens.
+  void celebrate() {
+    QorMoments::fire(window.get(), moment::applicationAccepted);
+    clock.advance(500ms);
+    settle();
+  }
+  bool inviteShown() const { return shown(QStringLiteral("sound-invite")) != nullptr; }
+
+  const QString testProgram = QCoreApplication::applicationName();
+  InstalledModuleGuard installed;
+  QStringList prefsFiles;
+  std::vector<std::unique_ptr<JsonFilePrefs>> profilePrefs;
+};
+
+TEST_F(SoundInviteE2eTest, TheSecondProfilesWindowIsNotAskedAgainAfterTurnOn) {
+  // The manager's app, the default profile: asked once, "Turn on".
+  startAppOf(QString(), "manager@demo.qorvane.test");
+  celebrate();
+  ASSERT_TRUE(waitFor([&] { return inviteShown(); }));
+  click(QStringLiteral("sound-invite-yes"));
+  ASSERT_TRUE(waitFor([&] { return !inviteShown(); }));
+  EXPECT_TRUE(QorFeelSettings::instance().sounds().value());
+  celebrate();
+  EXPECT_FALSE(inviteShown()) << "asked once in the window that answered";
+  quitApp();
+
+  // The rider's app, the second profile: its own folder and preferences,
+  // game sounds still off there, and the device was asked already.
+  startAppOf(QStringLiteral("rider"), "rider@demo.qorvane.test");
+  ASSERT_EQ(prefsFiles.size(), 2);
+  EXPECT_NE(prefsFiles[0], prefsFiles[1]) << "each profile keeps its own preferences";
+  EXPECT_FALSE(QorFeelSettings::instance().sounds().value()) << "a profile's sounds are its own";
+  celebrate();
+  clock.advance(5s);
+  settle();
+  EXPECT_FALSE(QorFeedback::instance().inviteVisible().value());
+  EXPECT_FALSE(inviteShown()) << "\"Turn on game sounds?\" again in the second window";
+}
+
+}  // namespace
+}  // namespace qor::test
