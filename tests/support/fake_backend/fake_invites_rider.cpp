@@ -310,6 +310,9 @@ FakeReply answerAsk(FakeBackend& backend, const QJsonObject& args, const FakeReq
   if (past(row->value("expires_at")))
     return FakeReply::json(QJsonObject{{"outcome", "expired"}, {"team_name", team->value("name")}});
   // An ask is the team's own word: a yes joins or applies whatever else the rider has pending.
+  // It is still no way round the League's need of a Zwift ID.
+  if (racesTheLeague(*team) && !riderHasZwiftId(backend.table(QStringLiteral("riders")), request.userId))
+    return FakeReply::restError(400, QStringLiteral("P0001"), noZwiftIdRefusal());
   const QJsonObject out = joinOrApply(backend, *team, request.userId);
   update(backend, QStringLiteral("team_expected"), "id", id, [&](QJsonObject& r) {
     r.insert("status", out.value("outcome").toString() == u"joined" ? QStringLiteral("joined") : QStringLiteral("invited"));

@@ -26,7 +26,8 @@ class FakeBackend;
 //   rider's Zwift ID), oldest first, with the team and the sender;
 // - "fn_answer_invite_ask" (p_expected, p_accept): a yes joins or applies
 //   as an invite does, the team having asked ("expired" once the ask is past
-//   its date); a no marks
+//   its date; a League team's refuses a rider without a Zwift ID as an
+//   application does, 400 "P0001"); a no marks
 //   the row declined and blocks the team;
 // Sending a sign-on request ("fn_team_invite_rider") is the mail composer's
 // fake (fake_compose.cpp). Each refuses a caller who is not signed in (but the preview) with "42501".

@@ -19,14 +19,6 @@ std::optional<QJsonObject> teamRow(FakeBackend& backend, const QString& teamId) 
   return std::nullopt;
 }
 
-// Results are matched to riders by their Zwift ID, so a team that races the
-// League takes no application from a rider without one.
-bool hasZwiftId(FakeBackend& backend, const QString& riderId) {
-  for (const QJsonValue& v : backend.table(QStringLiteral("riders")))
-    if (text(v.toObject(), "id") == riderId) return isSet(v.toObject(), "zwift_id");
-  return false;
-}
-
 bool hasPending(FakeBackend& backend, const QString& teamId, const QString& riderId) {
   for (const QJsonValue& v : backend.table(kApplications)) {
     const QJsonObject r = v.toObject();
@@ -55,9 +47,8 @@ std::optional<FakeReply> insertPolicy(FakeBackend& backend, const FakeRequest& r
       return FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("This team has been dissolved"));
     if (!team->value(QStringLiteral("is_recruiting")).toBool())
       return FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("This team is not recruiting"));
-    if (racesTheLeague(*team) && !hasZwiftId(backend, rider))
-      return FakeReply::restError(400, QStringLiteral("P0001"),
-                                  QStringLiteral("Link your Zwift ID before applying to a team that races the League"));
+    if (racesTheLeague(*team) && !riderHasZwiftId(backend.table(QStringLiteral("riders")), rider))
+      return FakeReply::restError(400, QStringLiteral("P0001"), noZwiftIdRefusal());
     if (hasPending(backend, teamId, rider))
       return FakeReply::restError(409, QStringLiteral("23505"),
                                   QStringLiteral("You already have a pending application to this team"));

@@ -116,6 +116,15 @@ with tempfile.TemporaryDirectory() as state:
         check("a League team refuses an application without a Zwift ID",
               status == 400 and isinstance(error, dict) and error.get("code") == "P0001"
               and "Link your Zwift ID" in error.get("message", ""))
+        # A League team's invitation is no way round it: a yes is refused the same way.
+        status, error = call(base, "POST", "/rest/v1/rpc/fn_answer_invite_ask",
+                             {"p_expected": "34000000-0000-4000-8000-000000000002", "p_accept": True}, newcomer)
+        check("a yes to a League team's ask is refused without a Zwift ID",
+              status == 400 and isinstance(error, dict) and error.get("code") == "P0001"
+              and "Link your Zwift ID" in error.get("message", ""))
+        status, asks = call(base, "POST", "/rest/v1/rpc/fn_my_invite_asks", {}, newcomer)
+        check("the refused ask is still open",
+              status == 200 and "34000000-0000-4000-8000-000000000002" in [a.get("id") for a in asks])
         status, _ = call(base, "POST", "/rest/v1/rpc/fn_claim_my_zwift_id", {"p_zwift_id": 5550200}, newcomer)
         check("the newcomer links a Zwift ID", status == 200)
         status, rows = call(base, "POST", "/rest/v1/team_applications", application, newcomer)

@@ -34,7 +34,9 @@ class SupabaseInviteService;
 // after 1.2 s; a no becomes "You said no to <team>"
 // ["invite-ask-declined-<id>"]; a yes the backend could not take (the
 // invite expired or was used up) says so ["invite-ask-ended-<id>"] in the
-// invite page's words, never as a no.
+// invite page's words, never as a no. A yes to a League team from a rider
+// without a Zwift ID is refused with the application's words and a snack
+// action that links the ID.
 // View key "invite-ask-section".
 class InviteAskSection : public QWidget {
   Q_OBJECT
@@ -70,6 +72,8 @@ class InviteAskSection : public QWidget {
   void rebuild();
   QWidget* answeredCard(const InviteAsk& ask, Answered state, QWidget* parent);
   void remove(const QString& askId);
+  // Asks for the rider's Zwift ID and links it (the asks are read again once it is theirs).
+  QCoro::Task<> linkZwift();
 
   std::shared_ptr<SupabaseInviteService> service_;
   int spaceBelow_;

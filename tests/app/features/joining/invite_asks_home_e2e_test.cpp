@@ -56,6 +56,15 @@ class InviteAsksHomeE2eTest : public test::InviteE2eTest {
       if (v.toObject().value("id") == id) return v.toObject();
     return {};
   }
+  void giveNewcomerZwiftId() {
+    QJsonArray riders = backend.table(QStringLiteral("riders"));
+    for (qsizetype i = 0; i < riders.size(); ++i) {
+      QJsonObject r = riders[i].toObject();
+      if (r.value("id").toString() == test::kNewcomer) r.insert("zwift_id", 5550133.0);
+      riders[i] = r;
+    }
+    backend.setTable(QStringLiteral("riders"), riders);
+  }
   QString noteText(const QString& key) const {
     auto* note = shown(key);
     return note ? note->accessibleName() : QString();
@@ -148,6 +157,7 @@ TEST_F(InviteAsksHomeE2eTest, EachNoAsksFirstAndACancelSendsNothing) {
 
 TEST_F(InviteAsksHomeE2eTest, ALeagueTeamsYesBecomesAnApplicationThatLeaves) {
   withdrawNewcomersApplication();
+  giveNewcomerZwiftId();
   openHome();
   click(QStringLiteral("invite-ask-yes-") + kZwiftAsk);
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-applied-") + kZwiftAsk) != nullptr; }));
@@ -160,6 +170,26 @@ TEST_F(InviteAsksHomeE2eTest, ALeagueTeamsYesBecomesAnApplicationThatLeaves) {
   settle();
   EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-applied-") + kZwiftAsk) == nullptr; }));
   EXPECT_EQ(section()->asks().size(), 1) << "the answered ask is gone; the other stays";
+}
+
+// A League team takes no rider without a Zwift ID, invited or not: the yes is
+// refused in the application's words, with the way to link one, and the ask stays open.
+TEST_F(InviteAsksHomeE2eTest, ALeagueTeamsYesWithoutAZwiftIdOffersTheLinkAndAppliesNowhere) {
+  withdrawNewcomersApplication();
+  openHome();
+  click(QStringLiteral("invite-ask-yes-") + kZwiftAsk);
+  ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  EXPECT_EQ(snackText(), "Link your Zwift ID before applying.");
+  auto* action = shown<QPushButton>(QStringLiteral("snack-bar-action"));
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), "Link Zwift ID");
+  EXPECT_EQ(shown(QStringLiteral("invite-ask-applied-") + kZwiftAsk), nullptr);
+  EXPECT_EQ(expectedRow(kZwiftAsk).value("status").toString(), "invited");
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
+    EXPECT_NE(v.toObject().value("rider_id").toString(), test::kNewcomer) << "no application was filed";
+  EXPECT_TRUE(shown<QPushButton>(QStringLiteral("invite-ask-yes-") + kZwiftAsk)->isEnabled()) << "she can try again";
+  click(QStringLiteral("snack-bar-action"));
+  EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("zwift-id-field")) != nullptr; })) << "the link dialog opens";
 }
 
 // A yes the server cannot take is not a no: it says why in the invite page's
@@ -228,13 +258,7 @@ class InviteByZwiftIdE2eTest : public InviteAsksHomeE2eTest {
 void InviteByZwiftIdE2eTest::inviteAndAnswer(bool league) {
   const QString harbourFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
   withdrawNewcomersApplication();
-  QJsonArray riders = backend.table(QStringLiteral("riders"));
-  for (qsizetype i = 0; i < riders.size(); ++i) {
-    QJsonObject r = riders[i].toObject();
-    if (r.value("id").toString() == test::kNewcomer) r.insert("zwift_id", 5550133.0);
-    riders[i] = r;
-  }
-  backend.setTable(QStringLiteral("riders"), riders);
+  giveNewcomerZwiftId();
   if (!league) {
     QJsonArray teams = backend.table(QStringLiteral("teams"));
     for (qsizetype i = 0; i < teams.size(); ++i) {
