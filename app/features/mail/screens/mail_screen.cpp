@@ -934,6 +934,13 @@ QWidget* MailScreen::buildDetail() {
   const bool compact = layout_ == Layout::compact;
   if (place_.threadId) {
     const QString id = *place_.threadId;
+    // The open thread's view is kept across rebuilds of the frame, as the
+    // case pane is: a list refresh neither re-reads the thread nor joins its
+    // realtime topic again, and the reader's scroll place and unsent reply stay.
+    if (thread_ && threadId_ == id) {
+      thread_->setParent(nullptr);
+      return thread_;
+    }
     QWidget* view = nullptr;
     if (MailComposeSeams::instance().threadView) view = MailComposeSeams::instance().threadView(id, nullptr);
     if (!view) {
@@ -943,6 +950,8 @@ QWidget* MailScreen::buildDetail() {
       view = new QorEmptyState(o);
     }
     view->setObjectName(QStringLiteral("mail-thread-") + id);
+    thread_ = view;
+    threadId_ = id;
     return view;
   }
   const QString key = *place_.caseKey;

@@ -202,6 +202,9 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   QPointer<QWidget> moreBar_;  // under the list: "Load more" or its spinner
   QString lastGroup_;          // the day caption of the list's last rows
   QPointer<MailDetailPane> detail_;
+  // The open thread's view and its conversation, kept while that thread stays open.
+  QPointer<QWidget> thread_;
+  QString threadId_;
   std::vector<std::optional<MailListItem>> entries_;  // per list row: the mail, or none for a caption
 };
 

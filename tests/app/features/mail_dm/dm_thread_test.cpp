@@ -679,6 +679,63 @@ TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
   MailComposeSeams::instance().threadView = {};
 }
 
+// A refresh of the mail list (new mail elsewhere) keeps the open thread as
+// the reader left it: scrolled up, a reply half written, its topic joined once.
+TEST_F(DmThreadTest, ARefreshOfTheMailListKeepsTheOpenThreadAsTheReaderLeftIt) {
+  struct KeepHooks {
+    DebriefMailSheet debrief = debriefMailSheet();
+    ~KeepHooks() {
+      debriefMailSheet() = std::move(debrief);
+      MailComposeSeams::instance().threadView = {};
+    }
+  } keepHooks;
+  FeatureRegistry registry;
+  installMailFeature(registry);
+  seedLongThread();
+  signInAs(kManager);
+  openWindow({1280, 860});
+  SupabaseMailService mail;
+  place(MailScreen::fromUri(QStringLiteral("/mail?folder=messages&thread=") + kMaraTomas, &mail));
+  const QString topic = QStringLiteral("realtime:dm:") + kMaraTomas;
+  ASSERT_TRUE(waitFor([&] {
+    screen = window->findChild<DmThreadScreen*>();
+    return screen && screen->isVisible() && !screen->state()->loading() &&
+           backend.realtime().subscriberCount(topic) == 1;
+  }));
+  settlePictures();
+  easeDown();
+  const int duplicatesBefore = backend.realtime().duplicateJoins();
+  const QPointer<DmThreadScreen> opened(screen);
+  QScrollBar* bar = screen->list()->verticalScrollBar();
+  bar->setValue(bar->maximum() - 300);
+  settle();
+  const int scrolledTo = bar->value();
+  ASSERT_LT(scrolledTo, bar->maximum());
+  shown<QPlainTextEdit>("dm-composer")->setPlainText(QStringLiteral("Half a reply"));
+
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    SCOPED_TRACE(refresh);
+    const QPointer<QWidget> frame = window->findChild<QWidget*>(QStringLiteral("mail-frame"));
+    ASSERT_NE(frame, nullptr);
+    Q_EMIT mail.changed();
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+    ASSERT_TRUE(waitFor([&] { return !frame; })) << "the list was made again";
+    screen = window->findChild<DmThreadScreen*>();
+    ASSERT_NE(screen, nullptr);
+    clock.advance(std::chrono::seconds(1));
+    settlePictures();
+    const QList<DmThreadScreen*> views = window->findChildren<DmThreadScreen*>();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views.first(), opened.data()) << "the same view, not a new one";
+    EXPECT_TRUE(views.first()->isVisible());
+    EXPECT_EQ(composerText(), QStringLiteral("Half a reply"));
+    EXPECT_EQ(views.first()->list()->verticalScrollBar()->value(), scrolledTo);
+    EXPECT_EQ(backend.realtime().duplicateJoins(), duplicatesBefore);
+    EXPECT_EQ(backend.realtime().subscriberCount(topic), 1);
+  }
+}
+
 TEST_F(DmThreadTest, ClosingTheConversationPromisesNoHiding) {
   signInAs(kManager);
   open(kMaraTomas);
