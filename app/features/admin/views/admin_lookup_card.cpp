@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_row_button.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/admin/views/admin_sheet_parts.h"
 #include "app/features/admin/views/team_detail_sheet.h"
@@ -110,9 +111,8 @@ void AdminLookupCard::showResults() {
     if (u.email) text += QStringLiteral(" · ") + *u.email;
     if (u.teamName) text += QStringLiteral(" · ") + *u.teamName;
     if (u.banned) text += QStringLiteral(" · banned");
-    auto* b = qorButton(qorButtonLabel(text), QStringLiteral("admin-lookup-user-") + u.riderId, QorButtonKind::text,
-                        QorButtonTone::accent, u'\ue7fd', 18);
-    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* b =
+        new QorRowButton(text, QStringLiteral("admin-lookup-user-") + u.riderId, QorButtonTone::accent, u'\ue7fd');
     const AdminUserRow row = u;
     connect(b, &QPushButton::clicked, this, [self, row] {
       if (self) startDetached(UserDetailSheet::show(self, row));
@@ -123,9 +123,7 @@ void AdminLookupCard::showResults() {
     QString text = t.name;
     if (t.tag) text += QStringLiteral(" [") + *t.tag + QLatin1Char(']');
     if (t.divisionName) text += QStringLiteral(" · ") + *t.divisionName;
-    auto* b = qorButton(qorButtonLabel(text), QStringLiteral("admin-lookup-team-") + t.id, QorButtonKind::text,
-                        QorButtonTone::accent, u'\ue7ef', 18);
-    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* b = new QorRowButton(text, QStringLiteral("admin-lookup-team-") + t.id, QorButtonTone::accent, u'\ue7ef');
     const AdminTeamRow row = t;
     connect(b, &QPushButton::clicked, this, [self, row] {
       if (self) startDetached(TeamDetailSheet::show(self, row));

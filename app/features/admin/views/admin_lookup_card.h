@@ -17,8 +17,9 @@ namespace qor {
 
 // The admin's finder of users and teams: a query ("admin-lookup-query"),
 // "Find" ("admin-lookup-go"), and the users and teams that match, each a
-// button that opens its admin sheet ("admin-lookup-user-<id>",
-// "admin-lookup-team-<id>"). Only the newest search shows its answer.
+// row that opens its admin sheet ("admin-lookup-user-<id>",
+// "admin-lookup-team-<id>") and reads from its start, cut with "…" where the
+// card is narrow. Only the newest search shows its answer.
 class AdminLookupCard : public QWidget {
   Q_OBJECT
  public:

@@ -10,7 +10,9 @@
 #include "app/features/admin/views/change_division_sheet.h"
 #include "app/features/admin/views/team_detail_sheet.h"
 #include "app/features/admin/views/user_detail_sheet.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_pill.h"
+#include "app/core/widgets/qor_row_button.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "tests/app/features/admin/admin_test_kit.h"
@@ -18,7 +20,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 
 using namespace std::chrono_literals;
 
@@ -386,6 +390,49 @@ TEST_F(AdminFlowTest, TheFinderShowsEachRiderHisOwnAddress) {
     byAddress.insert(parts[1], parts[0]);
   }
   renderAll("admin_league_requests_finder");
+}
+
+// The finder's rows read from their start at every width: a row too long for
+// the card shows its start and "…", and tells the rest in its tooltip and to
+// assistive technology, so no name is cut at both ends.
+TEST_F(AdminFlowTest, TheFinderRowsReadFromTheirStartAtEveryWidth) {
+  signInWithContext("admin@demo.qorvane.test");
+  openPage();
+  find(QString());
+  auto* card = window->findChild<AdminLookupCard*>();
+  ASSERT_NE(card, nullptr);
+  for (int width : {600, 900, 1400}) {
+    SCOPED_TRACE(width);
+    window->resize(width, 900);
+    settle();
+    int rows = 0;
+    int cut = 0;
+    for (QAbstractButton* b : card->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible() || !(b->objectName().startsWith(u"admin-lookup-user-") ||
+                               b->objectName().startsWith(u"admin-lookup-team-")))
+        continue;
+      ++rows;
+      auto* row = qobject_cast<QorRowButton*>(b);
+      ASSERT_NE(row, nullptr) << b->objectName().toStdString() << " is not a row that reads from its start";
+      const QString full = row->fullText();
+      const QString shown = row->shownText();
+      EXPECT_EQ(row->accessibleName(), full);
+      EXPECT_LE(row->mapTo(card, QPoint(row->width(), 0)).x(), card->width()) << full.toStdString();
+      if (shown == full) continue;
+      ++cut;
+      ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+      EXPECT_GE(shown.size(), 8) << shown.toStdString();
+      EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString() << " of " << full.toStdString();
+      QToolTip::hideText();
+      QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), row->mapToGlobal(QPoint(4, 4)));
+      QApplication::sendEvent(row, &hover);
+      EXPECT_EQ(QToolTip::isVisible() ? toolTipShownText(QToolTip::text()) : QString(), full) << "on hover";
+    }
+    QToolTip::hideText();
+    EXPECT_GE(rows, 20);
+    if (width == 600) EXPECT_GT(cut, 0) << "the longest rows are cut at 600 px";
+  }
+  renderAll("admin_finder_rows");
 }
 
 TEST_F(AdminFlowTest, AManagersPageSendsNoAdminRequest) {
