@@ -1180,8 +1180,8 @@ ENTRY_REQUESTS = [
 ]
 # The points a finish earns, and Harbour Flyers' finishes that earned them:
 # by race id's last digits, the place and when the points came in.
-QUALIFICATION_POINTS = {1: 24, 2: 18, 3: 12}
-HARBOUR_FINISHES = [('9a7', 1), ('9a8', 3), ('b18', 1), ('b14', 1), ('b10', 2), ('b09', 1), ('b05', 3), ('b01', 1)]
+QUALIFICATION_POINTS = {1: 120, 2: 90, 3: 60}
+HARBOUR_FINISHES = [('9a7', 1), ('9a8', 3)]
 TEAM_BALANCES = {COASTLINE_VELO: 120, STONEBRIDGE_CC: 35}
 
 
