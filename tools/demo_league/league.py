@@ -1178,8 +1178,9 @@ ENTRY_REQUESTS = [
     ('03', '9a1', COASTLINE_VELO, CLEO, '@today-1dT08:15', None, None),
     ('04', '9a5', STONEBRIDGE_CC, ELIN, '@today-1dT10:02', None, None),
 ]
-# The points a finish earns, and Harbour Flyers' finishes that earned them:
-# by race id's last digits, the place and when the points came in.
+# The points a finish earns, and Harbour Flyers' finishes that earned them
+# (by race id's last digits and place; the points come in as the race's
+# results are recorded). The other teams' balances, as the queue shows them.
 QUALIFICATION_POINTS = {1: 120, 2: 90, 3: 60}
 HARBOUR_FINISHES = [('9a7', 1), ('9a8', 3)]
 TEAM_BALANCES = {COASTLINE_VELO: 120, STONEBRIDGE_CC: 35}
@@ -1187,13 +1188,12 @@ TEAM_BALANCES = {COASTLINE_VELO: 120, STONEBRIDGE_CC: 35}
 
 @functools.lru_cache(maxsize=None)
 def all_races():
-    """Every race the seed's templates hold, with Harbour Flyers' earlier opens, by id."""
+    """Every race the seed's templates hold, by id."""
     rows = {}
     for name in ['demo_league.json'] + ['demo_league.d/' + n for n in
                                         sorted(os.listdir(os.path.join(HERE, 'templates', 'demo_league.d')))]:
         if name.endswith('.json'):
             rows.update({r['id']: r for r in template_file_rows(name, 'races') if isinstance(r, dict)})
-    rows.update({r['id']: r for r in open_races()})
     return rows
 
 
