@@ -12,7 +12,10 @@ ledger row that names a race is dated at that race, a trophy's title fits its se
 its route's laps and its race plan lies on that course, a line-up fits its board, money follows its race's
 state, applications and invitations lie where the rider's contracts put them, a stint names the seasons its
 dates lie in and an award lies inside the stint it was won in, a season or race named anywhere is one the
-league holds, and a seed file's description says what the local backend does with its rows. generate.py
+league holds, and a seed file's description says what the local backend does with its rows. A
+qualification event or entry request names a race the league holds under its own name, a request waits
+only for a race to come, a balance is what its events add up to, and a club's fee for a weekday open is
+what its riders' entries paid. generate.py
 runs these checks before it writes or compares the seed, so a change that makes two rows disagree fails
 there, naming both.
 """
@@ -1428,6 +1431,96 @@ def check_rider_emails(files, tables):
     return wrong
 
 
+def qualification_objects(answers):
+    """The qualification area's rows in the procedures' answers: point events
+    (a delta from a source) and race entry requests (a request on a race)."""
+    for where, answer in answers:
+        for o, at in objects(answer, where):
+            if 'delta' in o and 'source' in o:
+                yield 'event', o, at
+            elif 'request_id' in o and 'requested_at' in o:
+                yield 'request', o, at
+
+
+def check_qualification_races(tables, answers):
+    """A qualification event or entry request that names a race names one
+    the league holds, by its id and under its own name."""
+    races = {r['id']: r for _, r in tables['races']}
+    wrong = []
+    for kind, o, at in qualification_objects(answers):
+        if 'race_name' not in o and 'race_id' not in o:
+            continue
+        race = races.get(o.get('race_id'))
+        if race is None:
+            wrong.append('%s: the %s on "%s" names race %s, which the league does not hold' % (
+                at, kind, o.get('race_name'), o.get('race_id')))
+        elif race.get('name') != o.get('race_name'):
+            wrong.append('%s: the %s names race %s "%s", which the league calls "%s"' % (
+                at, kind, o.get('race_id'), o.get('race_name'), race.get('name')))
+    return wrong
+
+
+def check_entry_requests(tables, answers):
+    """An entry request waits only for a race to come, and was asked before
+    it; the points a request spent were spent before its race started."""
+    races = {r['id']: r for _, r in tables['races']}
+    wrong = []
+    for kind, o, at in qualification_objects(answers):
+        race = races.get(o.get('race_id'))
+        if race is None or (kind == 'event' and o.get('source') != 'request_spent'):
+            continue
+        start = seed_moment(race.get('scheduled_at'))
+        when = seed_moment(o.get('requested_at' if kind == 'request' else 'created_at'))
+        if start is None or when is None:
+            continue
+        if kind == 'request' and start <= NOW_MINUTE:
+            wrong.append('%s: the request %s still waits for %s, which started %s' % (
+                at, o.get('request_id'), race.get('name'), race.get('scheduled_at')))
+        elif when > start:
+            wrong.append('%s: the %s on %s is dated %s, after the race started %s' % (
+                at, kind, race.get('name'), o.get('requested_at') or o.get('created_at'), race.get('scheduled_at')))
+    return wrong
+
+
+def check_qualification_points(answers):
+    """A qualification balance is what its events add up to: every event's
+    delta together, and the points earned those of the gains."""
+    wrong = []
+    for where, answer in answers:
+        for o, at in objects(answer, where):
+            events = o.get('events')
+            if 'balance' not in o or not isinstance(events, list) or not all(
+                    isinstance(e, dict) and 'delta' in e for e in events):
+                continue
+            total = sum(e['delta'] for e in events)
+            earned = sum(e['delta'] for e in events if e['delta'] > 0)
+            if total != o['balance']:
+                wrong.append('%s: the balance shows %s, its events add up to %s' % (at, o['balance'], total))
+            if 'lifetime_earned' in o and o['lifetime_earned'] != earned:
+                wrong.append('%s: the points earned show %s, its events earned %s' % (at, o['lifetime_earned'], earned))
+    return wrong
+
+
+def check_club_entry_fees(tables):
+    """The entry fees a club's ledger books for a weekday open are what its
+    riders' entries paid, less what came back: a fee names the entries it
+    paid for."""
+    races = {r['id']: r for _, r in tables['races']}
+    booked, paid, entered = defaultdict(int), defaultdict(int), defaultdict(int)
+    for _, r in tables['credit_ledger']:
+        race = races.get(r.get('related_entity'))
+        if r.get('reason') == 'race_entry' and r.get('account_kind') == 'club' and race is not None \
+                and race.get('tier') == 'weekday_open':
+            booked[(race['id'], r.get('account_id'))] -= r.get('amount_credits') or 0
+    for _, e in tables['race_entries']:
+        if e.get('team_id') and (e.get('race_id'), e['team_id']) in booked:
+            paid[(e['race_id'], e['team_id'])] += (e.get('paid_credits') or 0) - (e.get('refunded_credits') or 0)
+            entered[(e['race_id'], e['team_id'])] += 1
+    return ['credit_ledger: club %s is charged %s for %s, its riders\' %d entries paid %s' % (
+        club, fee, races[race].get('name'), entered[(race, club)], paid[(race, club)])
+        for (race, club), fee in sorted(booked.items()) if fee != paid[(race, club)] or not entered[(race, club)]]
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
@@ -1447,4 +1540,6 @@ def disagreements(files):
             + check_stage_courses(tables, answers) + check_plan_moments(tables)
             + check_zwift_ids(files, tables) + check_league_readiness(files, tables)
             + check_season_names(tables, answers) + check_stint_seasons(tables) + check_award_stints(tables)
-            + check_lineup_limits(tables) + check_export_sizes(tables) + check_rider_emails(files, tables))
+            + check_lineup_limits(tables) + check_export_sizes(tables) + check_rider_emails(files, tables)
+            + check_qualification_races(tables, answers) + check_entry_requests(tables, answers)
+            + check_qualification_points(answers) + check_club_entry_fees(tables))

@@ -551,6 +551,53 @@ class AgreementTest(unittest.TestCase):
                 # One fault a line; a season every stint passes is named at each of them.
                 self.assertEqual(len(found), count[0] if count else 1, found)
 
+    def test_each_qualification_disagreement_is_named(self):
+        seed = small_seed()
+        main = seed['demo_league.json']
+        main['tables']['races'].append({'id': 'cup-1', 'name': 'Division Cup', 'scheduled_at': '@today+24dT19:00',
+                                        'cancelled_at': None})
+        # The club's fee for the open is its two riders' entries.
+        main['tables']['races'][2]['tier'] = 'weekday_open'
+        main['tables']['credit_ledger'].append(
+            {'id': 'club-fee', 'account_kind': 'club', 'account_id': TEAM, 'amount_credits': -100,
+             'reason': 'race_entry', 'related_entity': 'open-1', 'ts': '@today-10dT18:00'})
+        main['tables']['race_entries'] = [
+            {'race_id': 'open-1', 'rider_id': rider, 'team_id': TEAM, 'paid_credits': 50, 'cancelled_at': None}
+            for rider in (league.TOMAS, league.CLEO)]
+        main.setdefault('rpc', {}).update({
+            'fn_team_qualification': {'balance': 20, 'lifetime_earned': 100, 'events': [
+                {'delta': 100, 'source': 'race_finish', 'rank': 1, 'race_id': 'open-1', 'race_name': 'Tuesday Open',
+                 'created_at': '@today-9dT20:30'},
+                {'delta': -80, 'source': 'request_spent', 'race_id': 'open-1', 'race_name': 'Tuesday Open',
+                 'created_at': '@today-10dT09:00'}]},
+            'fn_admin_pending_requests': [
+                {'request_id': 'request-1', 'race_id': 'cup-1', 'race_name': 'Division Cup', 'team_id': TEAM,
+                 'rider_id': league.BEN, 'points_required': 80, 'requested_at': '@today-1dT08:15'}]})
+        self.assertEqual(agreement.disagreements(seed), [])
+        q = lambda s: s['rpc']['fn_team_qualification']  # noqa: E731
+        queue = lambda s: s['rpc']['fn_admin_pending_requests'][0]  # noqa: E731
+        cases = [
+            ('an event on a race the league does not hold', lambda s: q(s)['events'][0].update(
+                race_id=None, race_name='Ridge Classic')),
+            ('an event under a name of its own', lambda s: q(s)['events'][0].update(race_name='Tuesday Open: Loop')),
+            ('a request on a stage, not a race', lambda s: queue(s).update(race_id=S1)),
+            ('a request still waiting for a race already run', lambda s: queue(s).update(
+                race_id='open-1', race_name='Tuesday Open', requested_at='@today-10dT08:15')),
+            ('a request asked after its race started', lambda s: queue(s).update(requested_at='@today+25dT08:00')),
+            ('points spent after the race they entered', lambda s: q(s)['events'][1].update(
+                created_at='@today-8dT09:00')),
+            ('a balance its events do not add up to', lambda s: q(s).update(balance=340)),
+            ('points earned its events did not earn', lambda s: q(s).update(lifetime_earned=860)),
+            ('a club fee for an open none of its riders entered', lambda s: s['tables'].update(race_entries=[])),
+            ('a club fee that is not what its riders\' entries paid', lambda s: s['tables']['race_entries'].pop()),
+        ]
+        for name, change in cases:
+            with self.subTest(name):
+                changed = copy.deepcopy(seed)
+                change(changed['demo_league.json'])
+                found = agreement.disagreements(changed)
+                self.assertEqual(len(found), 1, found)
+
     def test_a_stint_and_a_season_on_two_clocks_keep_their_order(self):
         self.assertTrue(league.told_before('2025-05-25T00:00:00+00:00', '@today-217dT10:00'))
         self.assertFalse(league.told_before('@today-217dT10:00', '2025-05-25T00:00:00+00:00'))

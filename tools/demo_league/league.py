@@ -1163,9 +1163,122 @@ def open_race_ledger():
     return rows
 
 
+# Qualification points and the above-tier entry requests they pay for. A
+# request names a race the league holds (a category race a team's riders are
+# above); one for a race already run was answered before it started, so the
+# admin queue holds only requests for races to come. By request: its id's
+# last digits, the race, the team, the rider, when it was asked, and the
+# answer with its time (None while it waits).
+COASTLINE_VELO, STONEBRIDGE_CC = '30000000-0000-4000-8000-000000000003', '30000000-0000-4000-8000-000000000007'
+ENTRY_POINT_COST = 80
+ENTRY_REQUESTS = [
+    ('01', '9a7', COASTLINE_VELO, CLEO, '@today-7dT08:15', 'approved', '@today-6dT09:00'),
+    ('02', '9a7', STONEBRIDGE_CC, ELIN, '@today-7dT10:02', 'declined', '@today-6dT09:05'),
+    ('05', '9a8', HARBOUR_FLYERS, BEN, '@today-13dT08:30', 'approved', '@today-13dT09:00'),
+    ('03', '9a1', COASTLINE_VELO, CLEO, '@today-1dT08:15', None, None),
+    ('04', '9a5', STONEBRIDGE_CC, ELIN, '@today-1dT10:02', None, None),
+]
+# The points a finish earns, and Harbour Flyers' finishes that earned them
+# (by race id's last digits and place; the points come in as the race's
+# results are recorded). The other teams' balances, as the queue shows them.
+QUALIFICATION_POINTS = {1: 120, 2: 90, 3: 60}
+HARBOUR_FINISHES = [('9a7', 1), ('9a8', 3)]
+TEAM_BALANCES = {COASTLINE_VELO: 120, STONEBRIDGE_CC: 35}
+
+
+@functools.lru_cache(maxsize=None)
+def all_races():
+    """Every race the seed's templates hold, by id."""
+    rows = {}
+    for name in ['demo_league.json'] + ['demo_league.d/' + n for n in
+                                        sorted(os.listdir(os.path.join(HERE, 'templates', 'demo_league.d')))]:
+        if name.endswith('.json'):
+            rows.update({r['id']: r for r in template_file_rows(name, 'races') if isinstance(r, dict)})
+    return rows
+
+
+def race_by_suffix(suffix):
+    return next(r for i, r in all_races().items() if i.endswith('-' + '0' * (12 - len(suffix)) + suffix))
+
+
+def entry_request(request):
+    number, race, team, rider, asked, answer, answered = request
+    r = race_by_suffix(race)
+    return {'request_id': '70000000-0000-4000-8000-0000000000%s' % number, 'race_id': r['id'], 'race_name': r['name'],
+            'team_id': team, 'team_name': teams_by_id()[team]['name'], 'rider_id': rider,
+            'rider_name': HARBOUR_RIDERS.get(rider), 'points_required': ENTRY_POINT_COST,
+            'team_balance': TEAM_BALANCES.get(team), 'requested_at': asked, 'status': answer or 'pending',
+            'answered_at': answered}
+
+
+def pending_requests():
+    """The admin queue: the requests still waiting, oldest first."""
+    rows = [entry_request(r) for r in ENTRY_REQUESTS if r[5] is None]
+    keep = ('request_id', 'race_id', 'race_name', 'team_id', 'team_name', 'rider_id', 'rider_name',
+            'points_required', 'team_balance', 'requested_at')
+    return [{k: r[k] for k in keep} for r in rows]
+
+
+def qualification_events():
+    """Harbour Flyers' qualification events, newest first: each finish's
+    points as its race's results came in, each approved request's cost as
+    it was answered."""
+    events = []
+    for race, rank in HARBOUR_FINISHES:
+        r = race_by_suffix(race)
+        events.append({'delta': QUALIFICATION_POINTS[rank], 'source': 'race_finish', 'rank': rank,
+                       'race_id': r['id'], 'race_name': r['name'], 'created_at': r['results_recorded_at']})
+    for request in ENTRY_REQUESTS:
+        if request[2] == HARBOUR_FLYERS and request[5] == 'approved':
+            q = entry_request(request)
+            events.append({'delta': -q['points_required'], 'source': 'request_spent', 'race_id': q['race_id'],
+                           'race_name': q['race_name'], 'created_at': q['answered_at']})
+    return sorted(events, key=lambda e: day_order(e['created_at']), reverse=True)
+
+
+def qualification_facts():
+    events = qualification_events()
+    earned = [e for e in events if e['delta'] > 0]
+    return {'qualification.events': events, 'qualification.balance': sum(e['delta'] for e in events),
+            'qualification.lifetime_earned': sum(e['delta'] for e in earned),
+            'qualification.earned_this_season': sum(e['delta'] for e in earned
+                                                    if not told_before(e['created_at'], SEASON['start'])),
+            'qualification.point_cost': ENTRY_POINT_COST, 'qualification.pending_requests': pending_requests()}
+
+
+# Who rode Harbour Flyers' weekday opens: the club's fee is one entry
+# fee for each of them, so every fee it booked has its riders' entries.
+OPEN_RACE_RIDERS = [MARA, TOMAS, BEN]
+
+
+def open_race_entries():
+    """The entries behind each open fee in the club's ledger (this month's
+    opens in economy.json and the earlier ones above), paid as the fee was
+    booked and refunded with it when the race was called off."""
+    ledger = [r for r in template_file_rows('demo_league.d/economy.json', 'credit_ledger') if isinstance(r, dict)]
+    races = {r['id']: r for r in template_file_rows('demo_league.d/economy.json', 'races') if isinstance(r, dict)}
+    races.update({r['id']: r for r in open_races()})
+    fees = [r for r in ledger + open_race_ledger() if r.get('reason') == 'race_entry' and r.get('account_kind') == 'club'
+            and r.get('account_id') == HARBOUR_FLYERS and r['amount_credits'] < 0
+            and races.get(r.get('related_entity'), {}).get('tier') == 'weekday_open']
+    rows = []
+    for i, fee in enumerate(fees):
+        race = races[fee['related_entity']]
+        each = race['entry_fee_credits']
+        for k, rider in enumerate(OPEN_RACE_RIDERS[:-fee['amount_credits'] // each]):
+            row = {'id': '73000000-0000-4000-8000-00000000c%02d%d' % (i + 1, k + 1), 'race_id': race['id'],
+                   'rider_id': rider, 'team_id': HARBOUR_FLYERS, 'entered_at': fee['ts'],
+                   'cancelled_at': race.get('cancelled_at'), 'paid_credits': each}
+            if race.get('cancelled_at'):
+                row['refunded_credits'] = each
+            rows.append(row)
+    return rows
+
+
 def one_story_facts():
     f = {'squads.joined': SQUADS_JOINED, 'previous_season.slug': slug(PREVIOUS_SEASON['name']),
          'pouch.rows': pouch_rows(), 'harbour.open_races': open_races(), 'harbour.open_race_rows': open_race_ledger(),
+         'harbour.open_race_entries': open_race_entries(),
          'harbour.open_race_refs': [{'ref': r['id'], 'race_name': r['name']} for r in open_races()],
          'pouch.mara.balance': balance('rider_free_agent_pouch', MARA),
          'pouch.tomas.balance': balance('rider_free_agent_pouch', TOMAS)}
@@ -1225,6 +1338,7 @@ def facts():
     f.update({'zwift.' + rider: zwift_id for rider, zwift_id in ZWIFT_IDS.items()})
     f.update({'zwift.has.' + rider: rider in ZWIFT_IDS for rider in HARBOUR_RIDERS})
     f.update(one_story_facts())
+    f.update(qualification_facts())
     f.update(stint_facts())
     f.update(gc_facts())
     for team in {c['club_id'] for c in contract_rows()}:
