@@ -67,6 +67,8 @@ TEST_F(RiderCvFlowTest, TheDemoRiderOpensATeammatesCvFromTheRiderSheet) {
   RiderDetailSheetInputs in = bensSheet();
   RiderDetailSheet::show(view, std::move(in));
   clock.advance(std::chrono::milliseconds(400));
+  // The sheet fills in from the local backend's answers, which come in real time.
+  ASSERT_TRUE(waitFor([this] { return shown("rider-sheet-name") != nullptr; }));
   settle();
   EXPECT_EQ(textOf("rider-sheet-name"), "Ben Ivanova");
   auto* link = shown<QAbstractButton>(QStringLiteral("rider-full-cv"));
@@ -98,8 +100,8 @@ TEST_F(RiderCvFlowTest, TheSheetOffersNoCvLinkWhileThePageIsNotBuilt) {
   RiderDetailSheetInputs in = bensSheet();
   RiderDetailSheet::show(view, std::move(in));
   clock.advance(std::chrono::milliseconds(400));
+  ASSERT_TRUE(waitFor([this] { return shown("rider-sheet-name") != nullptr; }));
   settle();
-  EXPECT_NE(shown("rider-sheet-name"), nullptr);
   EXPECT_EQ(shown("rider-full-cv"), nullptr);
 }
 
