@@ -52,6 +52,8 @@ const Allowed kAllowed[] = {
     {"POST /auth/v1/", "sign-in and token calls answer for themselves"},
     {"POST /rest/v1/team_applications 400 P0001",
      "the newcomer has no Zwift ID yet: a League team refuses her application and the join page says so"},
+    {"POST /rest/v1/rpc/fn_answer_invite_ask 400 P0001",
+     "the same refusal of her yes to a League team's invitation, which the invite section words as the join page does"},
 };
 
 bool allowed(const QString& what) {
