@@ -35,11 +35,14 @@ class UserHooksTest : public test::FakeBackendServiceTest {
     FakeBackendServiceTest::TearDown();
   }
 
-  // Lets the started calls send and finish.
+  // Lets the started calls send and finish. Their answers come in real time:
+  // each round waits for those on their way rather than count on turns of the
+  // event loop to bring them.
   void drain() {
     for (int i = 0; i < 20; ++i) {
       test::pumpEvents();
       clock.advance(std::chrono::milliseconds(50));
+      EXPECT_TRUE(test::waitUntil([] { return !test::replyOnItsWay(); })) << "an answer that never came";
     }
   }
 

@@ -14,17 +14,11 @@
 
 namespace qor::test {
 
-namespace detail {
-
-namespace {
-
-// Whether an HTTP request of the process waits for its reply, other than
-// those a fake backend stalls on purpose.
 bool replyOnItsWay() {
   return net::transfersInProgress() > heldReplies().load();
 }
 
-}  // namespace
+namespace detail {
 
 void pumpUntil(const std::function<bool()>& done, VirtualClock* clock, int realTimeoutMs) {
   // The cap is a guard against a test that hangs, not a deadline: it is

@@ -77,6 +77,11 @@ T run(QCoro::Task<T> task, VirtualClock* clock = nullptr, int realTimeoutMs = 10
   if constexpr (!std::is_void_v<T>) return std::move(*out->value);
 }
 
+// Whether an HTTP request of the process waits for its reply, other than
+// those a fake backend stalls on purpose: its answer comes in real time, so a
+// test that needs it waits for it rather than count turns of the event loop.
+bool replyOnItsWay();
+
 // Pumps the event loop (real time, no clock) until `done` or `realTimeoutMs`
 // of running time; true when done.
 bool waitUntil(const std::function<bool()>& done, int realTimeoutMs = 5000);

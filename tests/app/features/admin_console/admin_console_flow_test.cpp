@@ -116,6 +116,9 @@ TEST_F(AdminConsoleFlowTest, TheAdminWorksTheConsoleFromHomeToSectionsAndLinks) 
   settle();
 
   // Queue cards lead to their part; the tickets chip carries the open count.
+  // The home built again under each palette reads its summary again: the
+  // cards come with that answer, waited for.
+  ASSERT_TRUE(waitFor([&] { return shown<AdminCard>(QStringLiteral("admin-home-queue-tickets")) != nullptr; }));
   shown<AdminCard>(QStringLiteral("admin-home-queue-tickets"))->press();
   settle();
   EXPECT_EQ(sectionShown(screen), QStringLiteral("moderation"));
@@ -124,8 +127,9 @@ TEST_F(AdminConsoleFlowTest, TheAdminWorksTheConsoleFromHomeToSectionsAndLinks) 
   EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("admin-view-tickets"))->text(),
             QStringLiteral("Support tickets \u00b7 3"));
   click(QStringLiteral("admin-view-bans"));
-  settle();
-  EXPECT_TRUE(shown(QStringLiteral("admin-bans")));
+  // The bans card is built from the moderation read: waited for, not counted
+  // in turns of the event loop.
+  EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-bans")) != nullptr; }));
   EXPECT_EQ(screen->chosenPart(QStringLiteral("moderation")), QStringLiteral("bans"));
 
   // A section with one part has no chips; the bar switches sections.
@@ -419,6 +423,10 @@ TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {
     // The home's latest actions ask for the log only for an admin.
     screen->open(QStringLiteral("home"), std::nullopt);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-home-season")) != nullptr; }));
+    // An admin's home shows the actions it read: the read has left by then.
+    if (admin) {
+      EXPECT_TRUE(waitFor([&] { return !allShown<QWidget>(QStringLiteral("admin-audit-line")).isEmpty(); })) << role;
+    }
     clock.advance(400ms);
     settle();
     EXPECT_EQ(calls("fn_admin_audit_feed"), admin ? 2 : 0) << role;  // the log part, then the home

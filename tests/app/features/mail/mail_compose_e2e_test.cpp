@@ -804,10 +804,14 @@ TEST_F(MailComposeE2eTest, TheEmptyMessagesFolderOffersANewMessageAndDiscordWhen
     run(DiscordAvailability::instance().refresh(), &clock);
     SupabaseMailService mail;
     MailScreen* screen = openFolder(QStringLiteral("messages"), mail);
-    ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("mail-empty")) == QString::fromUtf8(c.message); }))
-        << textOf(QStringLiteral("mail-empty")).toStdString();
+    // Whether the rider's Discord is linked is read over the wire after the
+    // folder shows: the offer to connect follows that answer, waited for.
+    const auto connectShown = [&] { return shown(QStringLiteral("mail-empty-connect-discord")) != nullptr; };
+    ASSERT_TRUE(waitFor([&] {
+      return textOf(QStringLiteral("mail-empty")) == QString::fromUtf8(c.message) && connectShown() == c.connect;
+    })) << textOf(QStringLiteral("mail-empty")).toStdString();
     EXPECT_TRUE(shown(QStringLiteral("mail-empty-new-message")));
-    EXPECT_EQ(shown(QStringLiteral("mail-empty-connect-discord")) != nullptr, c.connect);
+    EXPECT_EQ(connectShown(), c.connect);
     delete screen;
     settle();
   }

@@ -54,8 +54,11 @@ class AdminTabsFlowTest : public AdminConsoleViewTest {
     quiet(screen);
     return screen;
   }
+  // The console's loads and the reads the part shown started have their
+  // answers (which come in real time, so they are waited for, not counted in
+  // turns of the event loop); then the views settle.
   void quiet(AdminScreen* screen) {
-    EXPECT_TRUE(waitFor([&] { return screen->loadsRunning() == 0; }));
+    EXPECT_TRUE(waitFor([&] { return screen->loadsRunning() == 0 && !replyOnItsWay(); }));
     clock.advance(400ms);
     settle();
     clock.advance(400ms);
@@ -140,8 +143,12 @@ TEST_F(AdminTabsFlowTest, SavingTheConfigurationWritesOnlyAWholePrizePoolAfterAF
   type(QStringLiteral("admin-settings-prize-pool"), QStringLiteral("9"));
   AdminScreen* screen = window->findChild<AdminScreen*>();
   screen->refreshSignal().setValue(screen->refreshSignal().value() + 1);
-  pause();
-  EXPECT_EQ(shown<QLineEdit>(QStringLiteral("admin-settings-prize-pool"))->text(), QStringLiteral("7500"));
+  // The stored amount comes with the settings read again: waited for.
+  const auto prizePool = [&] {
+    auto* field = shown<QLineEdit>(QStringLiteral("admin-settings-prize-pool"));
+    return field ? field->text() : QString();
+  };
+  EXPECT_TRUE(waitFor([&] { return prizePool() == u"7500"; })) << prizePool().toStdString();
 }
 
 TEST_F(AdminTabsFlowTest, TheMaintenanceSwitchIsALoggedActionThatShowsTheStoredValue) {
@@ -268,6 +275,8 @@ TEST_F(AdminTabsFlowTest, TestCreditsAreGrantedOnceATapAndALostAnswerIsReadOffTh
   pause();
   EXPECT_FALSE(enabled(QStringLiteral("seed-credits")));  // no second grant while one runs
   EXPECT_TRUE(shown(QStringLiteral("seed-credits-ring")));
+  // The grant leaves once the pouch's balance is in: released once it is held.
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
   backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("seed-credits")); }));
   pause();

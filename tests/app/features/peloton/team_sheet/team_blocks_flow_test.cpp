@@ -71,7 +71,12 @@ TEST_F(TeamBlocksFlowTest, TheResultsTabShowsTheTeamProfileAndAPastSeasonOpensIt
   startDetached(openAndWait(this, harbour));
   ASSERT_TRUE(waitFor([&] { return window->findChild<PelotonTeamSheet*>() != nullptr; }));
   click(QStringLiteral("team-tab-results"));
-  ASSERT_TRUE(waitFor([&] { return shown("team-history-row-0") && shown("team-profile-count"); }));
+  // The sheet's own reads build the tab again as they come in: the blocks
+  // are read once those are all in, waited for rather than counted in turns.
+  ASSERT_TRUE(waitFor([&] {
+    auto* sheet = window->findChild<PelotonTeamSheet*>();
+    return sheet && !sheet->isBusy() && shown("team-history-row-0") && shown("team-profile-count");
+  }));
   settle();
   EXPECT_EQ(textOf("team-profile-count"), "avg of 7 riders");
   EXPECT_EQ(shown("team-profile-radar")->size(), QSize(180, 180));
