@@ -15,7 +15,8 @@ dates lie in and an award lies inside the stint it was won in, a season or race 
 league holds, and a seed file's description says what the local backend does with its rows. A
 qualification event or entry request names a race the league holds under its own name, a request waits
 only for a race to come, a balance is what its events add up to, and a club's fee for a weekday open is
-what its riders' entries paid. generate.py
+what its riders' entries paid. An entry request is a club's for a rider its contract holds as it asks,
+and a team's step-up is from its own division into the one above. generate.py
 runs these checks before it writes or compares the seed, so a change that makes two rows disagree fails
 there, naming both.
 """
@@ -1521,6 +1522,74 @@ def check_club_entry_fees(tables):
         for (race, club), fee in sorted(booked.items()) if fee != paid[(race, club)] or not entered[(race, club)]]
 
 
+def check_entry_request_clubs(tables, answers):
+    """An entry request is a club's, for one of its riders: the team it names
+    is the one the rider's contract put him in when it was asked."""
+    teams = {r['id']: r.get('name') for _, r in tables['teams']}
+    careers = defaultdict(list)
+    for _, c in tables['contracts']:
+        careers[c.get('rider_id')].append(c)
+    wrong = []
+    for kind, o, at in qualification_objects(answers):
+        asked = seed_moment(o.get('requested_at'))
+        mine = careers.get(o.get('rider_id'), [])
+        if kind != 'request' or asked is None or any(seed_moment(c.get('signed_at')) is None for c in mine):
+            continue
+        clubs = [c.get('club_id') for c in mine if seed_moment(c['signed_at']) <= asked
+                 and (seed_moment(contract_end(c)) is None or asked < seed_moment(contract_end(c)))]
+        if o.get('team_id') not in clubs:
+            wrong.append('%s: the request %s is %s\'s for %s (%s), who rode for %s when it was asked %s' % (
+                at, o.get('request_id'), o.get('team_name') or teams.get(o.get('team_id')), o.get('rider_name')
+                or o.get('rider_id'), o.get('rider_id'), ' and '.join(sorted(
+                    str(teams.get(c, c)) for c in set(clubs))) or 'no club', o.get('requested_at')))
+    return wrong
+
+
+def check_step_up_divisions(files, tables):
+    """A team's step-up status is its own: it steps up from the division the
+    team rides in, as the divisions table names it, into the division one
+    tier above in the season it names, and a team with none above has no
+    step-up to show or take. A fixed answer, the same for every team, holds
+    only while every team rides in the division it names."""
+    teams = {r['id']: r for _, r in tables['teams']}
+    divisions = {r['id']: r for _, r in tables['divisions']}
+    wrong = []
+    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+        fixed = files[name].get('rpc', {}).get('fn_division_step_up_status')
+        if isinstance(fixed, dict):
+            named = (fixed.get('from_division') or {}).get('id')
+            others = sorted(t.get('name') for t in teams.values() if t.get('division_id') != named)
+            if others:
+                wrong.append('%s rpc fn_division_step_up_status: every team steps up from %s, but %s ride elsewhere' % (
+                    name, (fixed.get('from_division') or {}).get('name'), ', '.join(map(str, others))))
+        for i, case in enumerate(files[name].get('rpc_cases', {}).get('fn_division_step_up_status', [])):
+            status, team = case.get('result'), teams.get((case.get('args') or {}).get('p_team'))
+            if not isinstance(status, dict) or team is None:
+                continue
+            at = '%s rpc_cases fn_division_step_up_status[%d]: %s' % (name, i, team.get('name'))
+            own, given = divisions.get(team.get('division_id')), status.get('from_division') or {}
+            # Where it steps up to is judged from its own division, once that agrees.
+            if own is None and given:
+                wrong.append('%s rides in no division, its step-up is from %s' % (at, given.get('name')))
+                continue
+            if own is not None and (given.get('id'), given.get('name'), given.get('tier')) != (
+                    own['id'], own.get('name'), own.get('tier')):
+                wrong.append('%s rides in %s (tier %s), its step-up is from %s (tier %s)' % (
+                    at, own.get('name'), own.get('tier'), given.get('name'), given.get('tier')))
+                continue
+            to = status.get('to_division')
+            if to:
+                row = divisions.get(to.get('id'), {})
+                if row.get('season_id') != status.get('season_id') or own is None \
+                        or row.get('tier') != own.get('tier', 0) - 1 or to.get('name') != row.get('name'):
+                    wrong.append('%s steps up into %s (tier %s), not the division above %s in %s' % (
+                        at, to.get('name'), to.get('tier'), own.get('name') if own else 'none',
+                        status.get('season_name')))
+            elif status.get('visible') is True or status.get('allowed') is True:
+                wrong.append('%s has no division above, yet its step-up is offered' % at)
+    return wrong
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
@@ -1542,4 +1611,5 @@ def disagreements(files):
             + check_season_names(tables, answers) + check_stint_seasons(tables) + check_award_stints(tables)
             + check_lineup_limits(tables) + check_export_sizes(tables) + check_rider_emails(files, tables)
             + check_qualification_races(tables, answers) + check_entry_requests(tables, answers)
-            + check_qualification_points(answers) + check_club_entry_fees(tables))
+            + check_qualification_points(answers) + check_club_entry_fees(tables)
+            + check_entry_request_clubs(tables, answers) + check_step_up_divisions(files, tables))

@@ -564,6 +564,10 @@ class AgreementTest(unittest.TestCase):
         main['tables']['race_entries'] = [
             {'race_id': 'open-1', 'rider_id': rider, 'team_id': TEAM, 'paid_credits': 50, 'cancelled_at': None}
             for rider in (league.TOMAS, league.CLEO)]
+        # The club asks for its own rider: his contract holds him as it asks.
+        main['tables']['contracts'].append(
+            {'id': 'contract-ben', 'rider_id': league.BEN, 'club_id': TEAM, 'status': 'active',
+             'signed_at': '@today-217dT10:00', 'released_at': None, 'seasons_total': 2, 'annual_salary_credits': 700})
         main.setdefault('rpc', {}).update({
             'fn_team_qualification': {'balance': 20, 'lifetime_earned': 100, 'events': [
                 {'delta': 100, 'source': 'race_finish', 'rank': 1, 'race_id': 'open-1', 'race_name': 'Tuesday Open',
@@ -584,12 +588,60 @@ class AgreementTest(unittest.TestCase):
             ('a request still waiting for a race already run', lambda s: queue(s).update(
                 race_id='open-1', race_name='Tuesday Open', requested_at='@today-10dT08:15')),
             ('a request asked after its race started', lambda s: queue(s).update(requested_at='@today+25dT08:00')),
+            ('a request under a club its rider does not ride for', lambda s: queue(s).update(team_id='club-0')),
+            ('a request asked before its rider signed for the club', lambda s: queue(s).update(
+                requested_at='@today-230dT08:15')),
+            ('a request asked after its rider\'s contract ended', lambda s: s['tables']['contracts'][-1].update(
+                status='released', released_at='@today-2dT10:00')),
             ('points spent after the race they entered', lambda s: q(s)['events'][1].update(
                 created_at='@today-8dT09:00')),
             ('a balance its events do not add up to', lambda s: q(s).update(balance=340)),
             ('points earned its events did not earn', lambda s: q(s).update(lifetime_earned=860)),
             ('a club fee for an open none of its riders entered', lambda s: s['tables'].update(race_entries=[])),
             ('a club fee that is not what its riders\' entries paid', lambda s: s['tables']['race_entries'].pop()),
+        ]
+        for name, change in cases:
+            with self.subTest(name):
+                changed = copy.deepcopy(seed)
+                change(changed['demo_league.json'])
+                found = agreement.disagreements(changed)
+                self.assertEqual(len(found), 1, found)
+
+    def test_each_step_up_disagreement_is_named(self):
+        seed = small_seed()
+        main = seed['demo_league.json']
+        main['tables']['divisions'] = [
+            {'id': 'pro-4', 'season_id': SEASON, 'name': 'Pro Division', 'tier': 1},
+            {'id': 'conti-4', 'season_id': SEASON, 'name': 'Continental', 'tier': 2},
+            {'id': 'pro-5', 'season_id': 'season-5', 'name': 'Pro Division', 'tier': 1},
+            {'id': 'conti-5', 'season_id': 'season-5', 'name': 'Continental', 'tier': 2}]
+        main['tables']['seasons'].append(
+            {'id': 'season-5', 'name': 'Season 5', 'start_date': '@today+100d', 'end_date': '@today+200d'})
+        main['tables']['teams'][0]['division_id'] = 'pro-4'
+        main['tables']['teams'][1]['division_id'] = 'conti-4'
+
+        def status(team, own, above):
+            ref = lambda d: d and {'id': d, 'name': {'pro': 'Pro Division', 'conti': 'Continental'}[  # noqa: E731
+                d.split('-')[0]], 'tier': 1 if d.startswith('pro') else 2}
+            return {'args': {'p_team': team}, 'result': {
+                'visible': above is not None, 'allowed': False, 'season_id': 'season-5', 'season_name': 'Season 5',
+                'from_division': ref(own), 'to_division': ref(above), 'cost': 500, 'balance': 0}}
+        main['rpc_cases'] = {'fn_division_step_up_status': [status(TEAM, 'pro-4', None),
+                                                             status('club-0', 'conti-4', 'pro-5')]}
+        self.assertEqual(agreement.disagreements(seed), [])
+        pro = lambda s: s['rpc_cases']['fn_division_step_up_status'][0]['result']  # noqa: E731
+        conti = lambda s: s['rpc_cases']['fn_division_step_up_status'][1]['result']  # noqa: E731
+        cases = [
+            ('a Pro team offered the step up to Pro', lambda s: pro(s).update(
+                visible=True, from_division=dict(conti(s)['from_division']), to_division=dict(conti(s)['to_division']))),
+            ('a Pro team shown a step-up to no division', lambda s: pro(s).update(visible=True)),
+            ('a step-up from a division named otherwise', lambda s: conti(s)['from_division'].update(name='Conti')),
+            ('a step-up into this season\'s division', lambda s: conti(s)['to_division'].update(id='pro-4')),
+            ('a step-up over two tiers', lambda s: s['tables']['divisions'].append(
+                {'id': 'dev-4', 'season_id': SEASON, 'name': 'Development', 'tier': 3}) or s['tables']['teams'][1].update(
+                division_id='dev-4') or conti(s).update(from_division={'id': 'dev-4', 'name': 'Development', 'tier': 3})),
+            ('one answer for every team, whatever its division', lambda s: s.update(
+                rpc={'fn_division_step_up_status': conti(s)}, rpc_cases={})),
         ]
         for name, change in cases:
             with self.subTest(name):

@@ -1166,17 +1166,20 @@ def open_race_ledger():
 # Qualification points and the above-tier entry requests they pay for. A
 # request names a race the league holds (a category race a team's riders are
 # above); one for a race already run was answered before it started, so the
-# admin queue holds only requests for races to come. By request: its id's
-# last digits, the race, the team, the rider, when it was asked, and the
-# answer with its time (None while it waits).
+# admin queue holds only requests for races to come. A club asks for one of
+# the riders its contracts hold as it asks: Olga Duval rides for Coastline
+# Velo, Ivo Petrov for Stonebridge CC. By request: its id's last digits, the
+# race, the team, the rider, when it was asked, and the answer with its time
+# (None while it waits).
 COASTLINE_VELO, STONEBRIDGE_CC = '30000000-0000-4000-8000-000000000003', '30000000-0000-4000-8000-000000000007'
+OLGA, IVO = '50000000-0000-4000-8000-00000000000e', '50000000-0000-4000-8000-000000000029'
 ENTRY_POINT_COST = 80
 ENTRY_REQUESTS = [
-    ('01', '9a7', COASTLINE_VELO, CLEO, '@today-7dT08:15', 'approved', '@today-6dT09:00'),
-    ('02', '9a7', STONEBRIDGE_CC, ELIN, '@today-7dT10:02', 'declined', '@today-6dT09:05'),
+    ('01', '9a7', COASTLINE_VELO, OLGA, '@today-7dT08:15', 'approved', '@today-6dT09:00'),
+    ('02', '9a7', STONEBRIDGE_CC, IVO, '@today-7dT10:02', 'declined', '@today-6dT09:05'),
     ('05', '9a8', HARBOUR_FLYERS, BEN, '@today-13dT08:30', 'approved', '@today-13dT09:00'),
-    ('03', '9a1', COASTLINE_VELO, CLEO, '@today-1dT08:15', None, None),
-    ('04', '9a5', STONEBRIDGE_CC, ELIN, '@today-1dT10:02', None, None),
+    ('03', '9a1', COASTLINE_VELO, OLGA, '@today-1dT08:15', None, None),
+    ('04', '9a5', STONEBRIDGE_CC, IVO, '@today-1dT10:02', None, None),
 ]
 # The points a finish earns, and Harbour Flyers' finishes that earned them
 # (by race id's last digits and place; the points come in as the race's
@@ -1204,9 +1207,10 @@ def race_by_suffix(suffix):
 def entry_request(request):
     number, race, team, rider, asked, answer, answered = request
     r = race_by_suffix(race)
+    names = {row['id']: row['display_name'] for row in template_file_rows('demo_league.json', 'riders')}
     return {'request_id': '70000000-0000-4000-8000-0000000000%s' % number, 'race_id': r['id'], 'race_name': r['name'],
             'team_id': team, 'team_name': teams_by_id()[team]['name'], 'rider_id': rider,
-            'rider_name': HARBOUR_RIDERS.get(rider), 'points_required': ENTRY_POINT_COST,
+            'rider_name': names[rider], 'points_required': ENTRY_POINT_COST,
             'team_balance': TEAM_BALANCES.get(team), 'requested_at': asked, 'status': answer or 'pending',
             'answered_at': answered}
 
@@ -1243,7 +1247,59 @@ def qualification_facts():
             'qualification.lifetime_earned': sum(e['delta'] for e in earned),
             'qualification.earned_this_season': sum(e['delta'] for e in earned
                                                     if not told_before(e['created_at'], SEASON['start'])),
-            'qualification.point_cost': ENTRY_POINT_COST, 'qualification.pending_requests': pending_requests()}
+            'qualification.point_cost': ENTRY_POINT_COST, 'qualification.pending_requests': pending_requests(),
+            'qualification.step_up_cases': step_up_cases()}
+
+
+
+# The division step-up into the season being set up. A team steps up one
+# tier, from its own division into the division above it in that season, so
+# each team's status is its own: a team of the top division has none to
+# take (the card does not show), one without a division neither. While the
+# season before it has its promotion and relegation undecided, no team may
+# step up yet.
+STEP_UP_SEASON = {'id': '10000000-0000-4000-8000-000000000005', 'name': 'Season 5'}
+STEP_UP_COST = 500
+STEPPED_UP = {'30000000-0000-4000-8000-000000000008'}  # Lakeside Watts, into Season 5 (season_admin.json)
+
+
+def division_ref(division):
+    """A division as a status names it; a later season's division row names
+    itself by the fact of this season's division of its tier."""
+    if division is None:
+        return None
+    names = {'{{division%s.name}}' % d[-1]: name for d, (name, *_) in DIVISIONS.items()}
+    return {'id': division['id'], 'name': names.get(division['name'], division['name']), 'tier': division['tier']}
+
+
+def step_up_status(team):
+    """A team's step-up status, as fn_division_step_up_status answers it."""
+    divisions = {d['id']: d for d in template_rows('divisions') if isinstance(d, dict)}
+    own = divisions.get(team.get('division_id'))
+    above = next((d for d in divisions.values() if own and d.get('season_id') == STEP_UP_SEASON['id']
+                  and d.get('tier') == own['tier'] - 1), None)
+    balance = sum(e['delta'] for e in qualification_events()) if team['id'] == HARBOUR_FLYERS else TEAM_BALANCES.get(team['id'], 0)
+    status = {'visible': above is not None, 'allowed': False, 'season_id': STEP_UP_SEASON['id'],
+              'season_name': STEP_UP_SEASON['name'], 'from_division': division_ref(own),
+              'to_division': division_ref(above), 'cost': STEP_UP_COST, 'balance': balance}
+    if own is None:
+        reasons, gates = ['This team is not placed in a division.'], ['no_division']
+    elif above is None:
+        reasons, gates = ['%s is the top division: there is no division to step up to.' % division_ref(own)['name']], \
+            ['top_division']
+    elif team['id'] in STEPPED_UP:
+        reasons, gates = ['%s has already stepped up for %s.' % (team['name'], STEP_UP_SEASON['name'])], \
+            ['already_stepped_up']
+    else:
+        reasons = ["Step-ups open once %s's promotion and relegation are settled." % PREVIOUS_SEASON['name']]
+        gates = ['movement_pending']
+    return dict(status, reasons=reasons, gate_reasons=gates)
+
+
+def step_up_cases():
+    """fn_division_step_up_status's answers, one a team."""
+    teams = {t['id']: t for t in template_rows('teams') if isinstance(t, dict)}
+    return [{'args': {'p_team': team}, 'result': step_up_status(t)} for team, t in teams.items()]
 
 
 # Who rode Harbour Flyers' weekday opens: the club's fee is one entry
