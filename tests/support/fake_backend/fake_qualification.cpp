@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include <optional>
+
 namespace qor::test {
 
 namespace {
@@ -35,6 +37,27 @@ bool managesTeam(const FakeBackend& b, const QString& user, const QString& team)
       return true;
   }
   return false;
+}
+
+std::optional<QJsonObject> rowWithId(const FakeBackend& b, const char* table, const QString& id) {
+  for (const QJsonValue& v : b.table(QString::fromLatin1(table)))
+    if (text(v.toObject(), "id") == id) return v.toObject();
+  return std::nullopt;
+}
+
+// Whether `to` is the division one tier above the team's own in `season`.
+// A division this backend does not hold (a test's own status) is taken as
+// the status names it.
+bool isTheDivisionAbove(const FakeBackend& b, const QString& team, const QString& season, const QString& to) {
+  const std::optional<QJsonObject> row = rowWithId(b, "teams", team);
+  const std::optional<QJsonObject> own = row ? rowWithId(b, "divisions", text(*row, "division_id")) : std::nullopt;
+  const std::optional<QJsonObject> above = rowWithId(b, "divisions", to);
+  if (!above) return true;
+  if (!own) return false;
+  const auto tier = [](const QJsonObject& d) {
+    return jsonInteger<qint64>(d.value(u"tier"), OutOfRange::refuse).value_or(0);
+  };
+  return text(*above, "season_id") == season && tier(*above) == tier(*own) - 1;
 }
 
 // The team's step-up status as this backend answers it to the caller.
@@ -69,7 +92,9 @@ FakeReply requestStepUp(FakeBackend& b, const QJsonObject& args, const FakeReque
   const qint64 balance = jsonInteger<qint64>(status.value(u"balance"), OutOfRange::refuse).value_or(0);
   if (balance < cost) return refuse(QStringLiteral("Not enough qualification points for the step-up."));
   const QJsonObject to = status.value(u"to_division").toObject();
-  if (text(to, "id").isEmpty()) return refuse(QStringLiteral("There is no division above this one."));
+  // A team steps up from its own division, one tier, whatever a status says.
+  if (text(to, "id").isEmpty() || !isTheDivisionAbove(b, team, season, text(to, "id")))
+    return refuse(QStringLiteral("There is no division above this one."));
 
   QJsonArray events = b.table(QStringLiteral("qualification_point_events"));
   events.append(QJsonObject{{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},

@@ -11,7 +11,8 @@ class FakeBackend;
 //   with p_team, as programmed or seeded) allows it, for the season that
 //   status names and with the points it costs on the balance; otherwise it
 //   is refused ("P0001") with the status's first reason or what stands in the
-//   way. A step-up spends the points (a "qualification_point_events" row of
+//   way; a status whose to-division is not the one a tier above the team's
+//   own division in that season is refused too. A step-up spends the points (a "qualification_point_events" row of
 //   source "step_up_spent"), enrols the team in the division above for that
 //   season ("team_division_enrollments") and answers {"status": "approved",
 //   "to_division", "points_spent", "points_balance_after"}.

@@ -1,5 +1,6 @@
 // The qualification area as tools/run serves it: the manager's card and the
-// admin's request queue name races the league holds, and the points add up.
+// admin's request queue name races the league holds, and the points add up;
+// a request is a club's for its own rider, a step-up the team's own.
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/qualification/screens/admin_request_queue_screen.h"
 #include "app/core/backend/supabase_service.h"
@@ -10,11 +11,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace qor::test {
 namespace {
 
 const QString kHarbourFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
+const QString kStonebridgeCc = QStringLiteral("30000000-0000-4000-8000-000000000007");
 
 class QualificationDemoLeagueTest : public QualificationViewTest {
  protected:
@@ -25,6 +28,13 @@ class QualificationDemoLeagueTest : public QualificationViewTest {
   void TearDown() override {
     leaveDemoLeague();
     QualificationViewTest::TearDown();
+  }
+  QJsonArray rows(const char* table, const char* columns) {
+    return await(SupabaseService::client()
+                     .from(QString::fromLatin1(table))
+                     .select(QString::fromLatin1(columns))
+                     .execute())
+        .rows();
   }
   // The league's races by name, with their start.
   QHash<QString, QDateTime> racesByName() {
@@ -74,6 +84,57 @@ TEST_F(QualificationDemoLeagueTest, TheAdminQueueWaitsOnlyOnRacesToCome) {
     ASSERT_TRUE(races.contains(race)) << "not a race the league holds: " << race.toStdString();
     EXPECT_GT(races.value(race), clock.nowDateTime()) << race.toStdString() << " was already run";
   }
+}
+
+// A club asks for its own riders: every request in the queue names a team
+// whose roster holds the rider.
+TEST_F(QualificationDemoLeagueTest, EveryQueuedRequestIsAClubsForItsOwnRider) {
+  signInAs("admin@demo.qorvane.test");
+  QHash<QString, QString> teamNames, riderNames;
+  for (const QJsonValue& t : rows("teams", "id, name")) teamNames.insert(t["id"].toString(), t["name"].toString());
+  for (const QJsonValue& r : rows("riders", "id, display_name"))
+    riderNames.insert(r["id"].toString(), r["display_name"].toString());
+  QSet<QString> rides;  // "team  ·  rider", as a request card names them
+  for (const QJsonValue& r : rows("team_riders", "team_id, rider_id"))
+    rides.insert(teamNames.value(r["team_id"].toString()) + QStringLiteral("  ·  ") +
+                 riderNames.value(r["rider_id"].toString()));
+  auto* screen = place(new AdminRequestQueueScreen);
+  ASSERT_TRUE(waitFor(
+      [&] { return screen->state() != QorScreen::State::loading && screen->state() != QorScreen::State::idle; }));
+  pumpEvents();
+
+  const QList<QWidget*> who = screen->findChildren<QWidget*>(QStringLiteral("request-who"));
+  ASSERT_EQ(who.size(), 2);
+  for (const QWidget* line : who) {
+    const QString shownWho = textOfView(line);
+    EXPECT_TRUE(rides.contains(shownWho))
+        << "the rider does not ride for the club the request names: " << shownWho.toStdString();
+  }
+}
+
+// The step-up card follows the team's own division: a Pro team has no
+// division to step up to and shows no card; a Continental team is placed in
+// Continental and could step up to the Pro Division, once the previous
+// season's movement is settled.
+TEST_F(QualificationDemoLeagueTest, TheStepUpCardFollowsTheTeamsOwnDivision) {
+  signInAs("manager@demo.qorvane.test");
+  auto* harbour = place(new StepUpCard({.teamId = kHarbourFlyers}));
+  ASSERT_TRUE(waitFor([&] { return rpcRequests("fn_division_step_up_status").size() == 1; }));
+  pumpEvents();
+  EXPECT_FALSE(find(harbour, "step-up-card")) << "Harbour Flyers ride in the top division";
+  EXPECT_EQ(harbour->sizeHint().height(), 0);
+  delete harbour;
+
+  // The league admin, looking at a Continental team's season.
+  signInAs("admin@demo.qorvane.test");
+  place(new StepUpCard({.teamId = kStonebridgeCc}));
+  ASSERT_TRUE(waitFor([&] { return shown("step-up-card"); }));
+  pumpEvents();
+  EXPECT_EQ(textOf("step-up-placed"), QStringLiteral("Placed in Continental (tier 2) · 35 qualification points"));
+  EXPECT_EQ(textOf("step-up-blocked"), QStringLiteral("Step up to Pro Division · 500 pts"));
+  EXPECT_EQ(textOf("step-up-reason-0"),
+            QStringLiteral("• Step-ups open once Season 3's promotion and relegation are settled."));
+  EXPECT_FALSE(shown("step-up-btn"));
 }
 
 }  // namespace

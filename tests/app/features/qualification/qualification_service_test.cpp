@@ -166,7 +166,12 @@ TEST_F(QualificationServiceTest, TheDemoLeagueAnswersRead) {
   ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
   const QString team = QStringLiteral("30000000-0000-4000-8000-000000000001");
   EXPECT_EQ(await(qualification.teamSummary(team)).events.size(), 3);
-  const StepUpStatus status = await(qualification.stepUpStatus(team));
+  // Harbour Flyers ride in the top division; Stonebridge CC could step up into it.
+  const StepUpStatus top = await(qualification.stepUpStatus(team));
+  EXPECT_FALSE(top.visible);
+  ASSERT_TRUE(top.fromDivision);
+  EXPECT_EQ(top.fromDivision->name, QStringLiteral("Pro Division"));
+  const StepUpStatus status = await(qualification.stepUpStatus(QStringLiteral("30000000-0000-4000-8000-000000000007")));
   EXPECT_TRUE(status.visible);
   EXPECT_EQ(status.buttonLabel(), QStringLiteral("Step up to Pro Division · 500 pts"));
   EXPECT_EQ(await(qualification.eligibility("race", "rider", team)).status, EntryStatus::categoryBlocked);

@@ -166,6 +166,9 @@ TEST_F(StepUpDemoLeagueTest, TheManagerStepsUpAndTheBackendSpendsThePoints) {
 }
 
 TEST_F(StepUpDemoLeagueTest, TheBackendRefusesARiderAndAStepUpItsStatusDoesNotAllow) {
+  static constexpr const char* kIntoTheTop = R"({"visible":true,"allowed":true,
+      "season_id":"10000000-0000-4000-8000-000000000005","season_name":"Season 5",
+      "to_division":{"id":"20000000-0000-4000-8000-000000000005","name":"Pro Division","tier":1},"cost":500,"balance":620})";
   struct Case {
     const char* account;
     const char* status;
@@ -176,11 +179,13 @@ TEST_F(StepUpDemoLeagueTest, TheBackendRefusesARiderAndAStepUpItsStatusDoesNotAl
       // The status changed after the card read it: the backend goes by its own.
       {"manager@demo.qorvane.test", R"({"visible":true,"allowed":false,"reasons":["Not enough points"]})",
        QStringLiteral("Not enough points")},
+      // Harbour Flyers ride in the top division: no status steps them into it again.
+      {"manager@demo.qorvane.test", kIntoTheTop, QStringLiteral("There is no division above this one.")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.account);
     signInAs(c.account);
-    harbourCard(kAllowed);
+    harbourCard(c.status == kIntoTheTop ? kIntoTheTop : kAllowed);
     backend.setRpcResult("fn_division_step_up_status", json(c.status));
     openConfirmation();
     click("step-up-confirm");
