@@ -631,15 +631,20 @@ class AgreementTest(unittest.TestCase):
         self.assertEqual(agreement.disagreements(seed), [])
         pro = lambda s: s['rpc_cases']['fn_division_step_up_status'][0]['result']  # noqa: E731
         conti = lambda s: s['rpc_cases']['fn_division_step_up_status'][1]['result']  # noqa: E731
+
+        def two_tiers_up(s):
+            development = {'id': 'dev-4', 'season_id': SEASON, 'name': 'Development', 'tier': 3}
+            s['tables']['divisions'].append(development)
+            s['tables']['teams'][1]['division_id'] = 'dev-4'
+            conti(s)['from_division'] = {k: development[k] for k in ('id', 'name', 'tier')}
         cases = [
             ('a Pro team offered the step up to Pro', lambda s: pro(s).update(
-                visible=True, from_division=dict(conti(s)['from_division']), to_division=dict(conti(s)['to_division']))),
+                visible=True, from_division=dict(conti(s)['from_division']),
+                to_division=dict(conti(s)['to_division']))),
             ('a Pro team shown a step-up to no division', lambda s: pro(s).update(visible=True)),
             ('a step-up from a division named otherwise', lambda s: conti(s)['from_division'].update(name='Conti')),
             ('a step-up into this season\'s division', lambda s: conti(s)['to_division'].update(id='pro-4')),
-            ('a step-up over two tiers', lambda s: s['tables']['divisions'].append(
-                {'id': 'dev-4', 'season_id': SEASON, 'name': 'Development', 'tier': 3}) or s['tables']['teams'][1].update(
-                division_id='dev-4') or conti(s).update(from_division={'id': 'dev-4', 'name': 'Development', 'tier': 3})),
+            ('a step-up over two tiers', two_tiers_up),
             ('one answer for every team, whatever its division', lambda s: s.update(
                 rpc={'fn_division_step_up_status': conti(s)}, rpc_cases={})),
         ]

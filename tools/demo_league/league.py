@@ -1251,7 +1251,6 @@ def qualification_facts():
             'qualification.step_up_cases': step_up_cases()}
 
 
-
 # The division step-up into the season being set up. A team steps up one
 # tier, from its own division into the division above it in that season, so
 # each team's status is its own: a team of the top division has none to
@@ -1260,7 +1259,13 @@ def qualification_facts():
 # step up yet.
 STEP_UP_SEASON = {'id': '10000000-0000-4000-8000-000000000005', 'name': 'Season 5'}
 STEP_UP_COST = 500
-STEPPED_UP = {'30000000-0000-4000-8000-000000000008'}  # Lakeside Watts, into Season 5 (season_admin.json)
+
+
+def stepped_up():
+    """The teams that already spent points on the step-up into that season
+    (once a season: Lakeside Watts, season_admin.json)."""
+    return {e['team_id'] for e in template_rows('qualification_point_events') if isinstance(e, dict)
+            and e.get('source') == 'step_up_spent' and e.get('season_id') == STEP_UP_SEASON['id']}
 
 
 def division_ref(division):
@@ -1278,7 +1283,10 @@ def step_up_status(team):
     own = divisions.get(team.get('division_id'))
     above = next((d for d in divisions.values() if own and d.get('season_id') == STEP_UP_SEASON['id']
                   and d.get('tier') == own['tier'] - 1), None)
-    balance = sum(e['delta'] for e in qualification_events()) if team['id'] == HARBOUR_FLYERS else TEAM_BALANCES.get(team['id'], 0)
+    if team['id'] == HARBOUR_FLYERS:
+        balance = sum(e['delta'] for e in qualification_events())
+    else:
+        balance = TEAM_BALANCES.get(team['id'], 0)
     status = {'visible': above is not None, 'allowed': False, 'season_id': STEP_UP_SEASON['id'],
               'season_name': STEP_UP_SEASON['name'], 'from_division': division_ref(own),
               'to_division': division_ref(above), 'cost': STEP_UP_COST, 'balance': balance}
@@ -1287,7 +1295,7 @@ def step_up_status(team):
     elif above is None:
         reasons, gates = ['%s is the top division: there is no division to step up to.' % division_ref(own)['name']], \
             ['top_division']
-    elif team['id'] in STEPPED_UP:
+    elif team['id'] in stepped_up():
         reasons, gates = ['%s has already stepped up for %s.' % (team['name'], STEP_UP_SEASON['name'])], \
             ['already_stepped_up']
     else:
