@@ -277,6 +277,16 @@ def with_histories(seed):
 
 
 class AgreementTest(unittest.TestCase):
+    def assert_each_named(self, seed, cases):
+        """Each case changes a copy of `seed`'s main file one way, and the check names it: in one line,
+        or in as many as the case gives after its change."""
+        for name, change, *lines in cases:
+            with self.subTest(name):
+                changed = copy.deepcopy(seed)
+                change(changed['demo_league.json'])
+                found = agreement.disagreements(changed)
+                self.assertEqual(len(found), lines[0] if lines else 1, found)
+
     def test_rows_that_agree_pass(self):
         self.assertEqual(agreement.disagreements(small_seed()), [])
 
@@ -415,12 +425,7 @@ class AgreementTest(unittest.TestCase):
             ('a verified claim of another number than the rider\'s', lambda s: s['tables']['zwift_id_claims'][
                 1].update(zwift_id=4412087)),
         ]
-        for name, change in cases:
-            with self.subTest(name):
-                seed = copy.deepcopy(small_seed())
-                change(seed['demo_league.json'])
-                found = agreement.disagreements(seed)
-                self.assertEqual(len(found), 1, found)
+        self.assert_each_named(small_seed(), cases)
 
     def test_each_course_and_account_disagreement_is_named(self):
         seed = with_courses_and_accounts(small_seed())
@@ -454,12 +459,7 @@ class AgreementTest(unittest.TestCase):
             ('an export stating a size of its own', lambda s: s['tables']['data_export_jobs'][0].update(
                 byte_size=2411724)),
         ]
-        for name, change in cases:
-            with self.subTest(name):
-                changed = copy.deepcopy(seed)
-                change(changed['demo_league.json'])
-                found = agreement.disagreements(changed)
-                self.assertEqual(len(found), 1, found)
+        self.assert_each_named(seed, cases)
 
     def test_each_address_disagreement_is_named(self):
         seed = copy.deepcopy(small_seed())
@@ -473,19 +473,14 @@ class AgreementTest(unittest.TestCase):
         cases = [
             # Named on each row it breaks: an address that is not his name's, one address of two
             # riders, and his team card's address that is not his any more.
-            ('a rider holding the address of the rider listed before him', 3, lambda s: s['tables'][
-                'riders_private'][2].update(email='ben.ivanova@riders.demo.qorvane.test')),
-            ('a private row other than the address the account signs in with', 1, lambda s: s['tables'][
+            ('a rider holding the address of the rider listed before him', lambda s: s['tables'][
+                'riders_private'][2].update(email='ben.ivanova@riders.demo.qorvane.test'), 3),
+            ('a private row other than the address the account signs in with', lambda s: s['tables'][
                 'riders_private'][0].update(email='mara.lind@demo.qorvane.test')),
-            ('a team card listing another address than the rider\'s own', 1, lambda s: s['tables']['staff_emails'][
+            ('a team card listing another address than the rider\'s own', lambda s: s['tables']['staff_emails'][
                 0].update(email='cleo.petit@riders.demo.qorvane.test')),
         ]
-        for name, lines, change in cases:
-            with self.subTest(name):
-                changed = copy.deepcopy(seed)
-                change(changed['demo_league.json'])
-                found = agreement.disagreements(changed)
-                self.assertEqual(len(found), lines, found)
+        self.assert_each_named(seed, cases)
 
     def test_each_money_history_and_description_disagreement_is_named(self):
         seed = with_histories(small_seed())
@@ -543,13 +538,8 @@ class AgreementTest(unittest.TestCase):
             ('a calendar season that a stint dated from today passes as the days go by', lambda s: t(s)[
                 'seasons'][0].update(end_date='2025-12-20T00:00:00+00:00'), 3),
         ]
-        for name, change, *count in cases:
-            with self.subTest(name):
-                changed = copy.deepcopy(seed)
-                change(changed['demo_league.json'])
-                found = agreement.disagreements(changed)
-                # One fault a line; a season every stint passes is named at each of them.
-                self.assertEqual(len(found), count[0] if count else 1, found)
+        # One fault a line; a season every stint passes is named at each of them.
+        self.assert_each_named(seed, cases)
 
     def test_each_qualification_disagreement_is_named(self):
         seed = small_seed()
@@ -600,12 +590,7 @@ class AgreementTest(unittest.TestCase):
             ('a club fee for an open none of its riders entered', lambda s: s['tables'].update(race_entries=[])),
             ('a club fee that is not what its riders\' entries paid', lambda s: s['tables']['race_entries'].pop()),
         ]
-        for name, change in cases:
-            with self.subTest(name):
-                changed = copy.deepcopy(seed)
-                change(changed['demo_league.json'])
-                found = agreement.disagreements(changed)
-                self.assertEqual(len(found), 1, found)
+        self.assert_each_named(seed, cases)
 
     def test_each_step_up_disagreement_is_named(self):
         seed = small_seed()

@@ -6,19 +6,13 @@
 // story from the refused reads, and signing in again greets no new team.
 #include "app/core/account/onboarding_status_service.h"
 #include "app/core/economy/current_user_id.h"
-#include "app/core/feature/feature_registry.h"
 #include "app/core/league/season_progress_loader.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/moment_trigger.h"
-#include "app/core/routing/app_router.h"
 #include "app/core/widgets/step_row.h"
-#include "app/main/module_install.h"
 #include "app/main/qor_app.h"
 #include "lib/net/curl_http_client.h"
-#include "lib/routing/router.h"
-#include "lib/ui/reduce_motion.h"
-#include "tests/app/features/installed_module_guard.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/module_app_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,31 +28,16 @@ using namespace std::chrono_literals;
 const QStringList kStories = {QStringLiteral("Free Agent"), QStringLiteral("Find a team"),
                               QStringLiteral("No season running"), QStringLiteral("Thank you for riding for")};
 
-class SessionRefusedE2eTest : public ViewWindowTest, public ::testing::WithParamInterface<const char*> {
+class SessionRefusedE2eTest : public ModuleAppTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    ViewWindowTest::SetUp();
-    setPlatformReduceMotionForTesting(std::optional<bool>(true));
-    loadDemoLeague();
-    FeatureRegistry::instance().clear();
-    installModule(FeatureRegistry::instance());
+    ModuleAppTest::SetUp();
     startApp();
-  }
-  void TearDown() override {
-    closeWindow();
-    setAppRouterForTesting(nullptr);
-    leaveDemoLeague();
-    installed.restore();
-    FeatureRegistry::instance().clear();
-    setPlatformReduceMotionForTesting(std::nullopt);
-    ViewWindowTest::TearDown();
   }
 
   // The app's window as a start builds it: its router with the real redirect rule.
   void startApp() {
-    AppRouterOptions options;
-    options.noTransition = true;
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    useAppRouter();
     run(testTrigger->start());
     openWindow({1400, 900});
     place(new QorApp);
@@ -67,8 +46,7 @@ class SessionRefusedE2eTest : public ViewWindowTest, public ::testing::WithParam
   // The app quits: what it stored (the session in the credential store, the
   // preferences) stays on the device, what it held in memory goes.
   void quitApp() {
-    closeWindow();
-    setAppRouterForTesting(nullptr);
+    closeApp();
     SupabaseService::resetForTesting();
     pumpEvents();
   }
@@ -173,7 +151,6 @@ class SessionRefusedE2eTest : public ViewWindowTest, public ::testing::WithParam
     return n;
   }
 
-  InstalledModuleGuard installed;
   QStringList stories;
 };
 

@@ -3,22 +3,15 @@
 // preferences file in its own folder, and the offer to turn game sounds on
 // is still the device's, made once. The whole app (its router, shell and
 // moment host) over the demo league, the apps of the two profiles in turn.
-#include "app/core/feature/feature_registry.h"
 #include "app/core/moments/qor_feedback.h"
 #include "app/core/moments/qor_feel_settings.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
-#include "app/core/routing/app_router.h"
-#include "app/main/module_install.h"
 #include "app/main/qor_app.h"
 #include "lib/base/local_profile.h"
 #include "lib/base/prefs.h"
-#include "lib/routing/router.h"
-#include "lib/ui/reduce_motion.h"
-#include "tests/app/features/installed_module_guard.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/module_app_fixture.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
@@ -28,30 +21,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class SoundInviteE2eTest : public ViewWindowTest {
+class SoundInviteE2eTest : public ModuleAppTest {
  protected:
   void SetUp() override {
-    ViewWindowTest::SetUp();
-    setPlatformReduceMotionForTesting(std::optional<bool>(true));
-    loadDemoLeague();
-    FeatureRegistry::instance().clear();
-    installModule(FeatureRegistry::instance());
+    ModuleAppTest::SetUp();
     QorFeelSettings::instance().resetForTesting();
     QorFeedback::setInstance(std::make_unique<QorFeedback>());
   }
   void TearDown() override {
     if (QorFeedback::instance().inviteVisible().value()) run(QorFeedback::instance().answerSoundInvite(false));
-    quitApp();
+    closeApp();
     QorFeedback::setInstance(nullptr);
     // The device as new again, while its folder is still the app's.
     QorFeelSettings::instance().resetForTesting();
     setPrefsForTesting(&prefs);
     useLocalProfile(testProgram, QString());
-    leaveDemoLeague();
-    installed.restore();
-    FeatureRegistry::instance().clear();
-    setPlatformReduceMotionForTesting(std::nullopt);
-    ViewWindowTest::TearDown();
+    ModuleAppTest::TearDown();
   }
 
   // The app of `profile` ("" the default one) starts for the first time on
@@ -65,18 +50,11 @@ class SoundInviteE2eTest : public ViewWindowTest {
     setPrefsForTesting(profilePrefs.back().get());
     run(QorFeelSettings::instance().load());
     signInAs(email);
-    AppRouterOptions options;
-    options.noTransition = true;
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    useAppRouter();
     openWindow({1400, 900});
     place(new QorApp);
     ASSERT_TRUE(waitFor([] { return !appRouter().currentLocation().startsWith(u"/login"); }));
     settle();
-  }
-  void quitApp() {
-    closeWindow();
-    setAppRouterForTesting(nullptr);
-    pumpEvents();
   }
   // What a page does when something worth celebrating happens.
   void celebrate() {
@@ -87,7 +65,6 @@ class SoundInviteE2eTest : public ViewWindowTest {
   bool inviteShown() const { return shown(QStringLiteral("sound-invite")) != nullptr; }
 
   const QString testProgram = QCoreApplication::applicationName();
-  InstalledModuleGuard installed;
   QStringList prefsFiles;
   std::vector<std::unique_ptr<JsonFilePrefs>> profilePrefs;
 };
@@ -102,7 +79,7 @@ TEST_F(SoundInviteE2eTest, TheSecondProfilesWindowIsNotAskedAgainAfterTurnOn) {
   EXPECT_TRUE(QorFeelSettings::instance().sounds().value());
   celebrate();
   EXPECT_FALSE(inviteShown()) << "asked once in the window that answered";
-  quitApp();
+  closeApp();
 
   // The rider's app, the second profile: its own folder and preferences,
   // game sounds still off there, and the device was asked already.

@@ -3,19 +3,10 @@
 // sidebar's account menu, through the app's own router, shell and features
 // against the local backend.
 #include "app/core/backend/auth_revision.h"
-#include "app/core/feature/feature_registry.h"
 #include "app/core/navigation/app_mode.h"
-#include "app/core/routing/app_router.h"
 #include "app/core/shell/app_shell.h"
-#include "app/main/module_install.h"
-#include "lib/base/prefs.h"
-#include "lib/routing/router.h"
-#include "lib/routing/router_view.h"
-#include "lib/ui/reduce_motion.h"
-#include "tests/app/features/installed_module_guard.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/module_app_fixture.h"
 
-#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -24,49 +15,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class AccountSwitchE2eTest : public ViewWindowTest {
+class AccountSwitchE2eTest : public ModuleAppTest {
  protected:
   void SetUp() override {
-    ViewWindowTest::SetUp();
-    setPrefsForTesting(&prefs);
+    ModuleAppTest::SetUp();
     AppModeService::instance().mode().setValue(AppMode::manager);
     AppModeService::instance().resetUserForTesting();
-    loadDemoLeague();
-    setPlatformReduceMotionForTesting(std::optional<bool>(true));
-    FeatureRegistry::instance().clear();
-    installModule(FeatureRegistry::instance());
     listener = std::make_unique<AuthRevisionListener>();
-    AppRouterOptions options;
-    options.noTransition = true;
-    options.initialLocation = QStringLiteral("/login");
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    useAppRouter(QStringLiteral("/login"));
     openWindow({1400, 900});
-    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+    showAppRouter();
     settle();
   }
   void TearDown() override {
-    closeWindow();
-    setAppRouterForTesting(nullptr);
+    closeApp();
     listener.reset();
-    setPlatformReduceMotionForTesting(std::nullopt);
-    leaveDemoLeague();
-    installed.restore();
     AppModeService::instance().mode().setValue(AppMode::manager);
     AppModeService::instance().resetUserForTesting();
-    setPrefsForTesting(nullptr);
-    ViewWindowTest::TearDown();
-  }
-  QString location() const { return appRouter().currentLocation(); }
-  void tap(const QString& key) {
-    ASSERT_TRUE(waitFor([&] { return shown(key) != nullptr; })) << key.toStdString();
-    QWidget* w = shown(key);
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-      b->click();
-    else
-      QTest::mouseClick(w, Qt::LeftButton);
-    settle();
-    clock.advance(400ms);
-    settle();
+    ModuleAppTest::TearDown();
   }
   void signInOnThePage(const char* email) {
     ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>("login-email-input") != nullptr; })) << location().toStdString();
@@ -88,9 +54,7 @@ class AccountSwitchE2eTest : public ViewWindowTest {
     return nullptr;
   }
 
-  MemoryPrefs prefs;
   std::unique_ptr<AuthRevisionListener> listener;
-  InstalledModuleGuard installed;
 };
 
 // The suspended account, in League mode when it signs out from the account

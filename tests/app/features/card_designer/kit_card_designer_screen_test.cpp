@@ -3,9 +3,7 @@
 // designs, saves and exports; a rider sees no Save; a failed load offers
 // Retry; leaving with unsaved changes, or while a save runs, asks first.
 #include "app/core/feature/built_places.h"
-#include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
-#include "app/core/routing/app_router.h"
 #include "app/core/team_card/kit_card/views/live_kit_card.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
@@ -13,15 +11,10 @@
 #include "app/features/card_designer/card_designer_api.h"
 #include "app/features/card_designer/screens/kit_card_designer_screen.h"
 #include "app/features/race_review/race_review_api.h"
-#include "app/main/module_install.h"
-#include "lib/routing/router.h"
 #include "lib/base/unhandled.h"
-#include "lib/routing/router_view.h"
 #include "lib/ui/file_dialogs.h"
-#include "lib/ui/reduce_motion.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/features/installed_module_guard.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/module_app_fixture.h"
 
 #include <QDir>
 #include <QImage>
@@ -37,29 +30,21 @@ using namespace std::chrono_literals;
 
 const QString kFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
 
-class KitCardDesignerScreenTest : public ViewWindowTest {
+class KitCardDesignerScreenTest : public ModuleAppTest {
  protected:
   void SetUp() override {
-    ViewWindowTest::SetUp();
-    setPlatformReduceMotionForTesting(std::optional<bool>(true));
-    loadDemoLeague();
-    FeatureRegistry::instance().clear();
-    installModule(FeatureRegistry::instance());
+    ModuleAppTest::SetUp();
     setFileDialogsForTesting(&dialogs);
   }
   void TearDown() override {
     backend.clearFaults();
     backend.releaseStalled();
     settle();
-    closeWindow();
+    closeApp();
     setFileDialogsForTesting(nullptr);
-    setAppRouterForTesting(nullptr);
-    leaveDemoLeague();
-    installed.restore();
     QorColors::activate(QorPalette::dark());
     qorThemeChanges().notify();
-    setPlatformReduceMotionForTesting(std::nullopt);
-    ViewWindowTest::TearDown();
+    ModuleAppTest::TearDown();
   }
 
   // Signs in and opens the team's cards page; waits for it to settle.
@@ -68,7 +53,7 @@ class KitCardDesignerScreenTest : public ViewWindowTest {
     openWindow(size);
     // Opened from the team page, as its link does, so Back leads there.
     useSignedInAppRouter(QStringLiteral("/my-team"));
-    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+    showAppRouter();
     settle();
     startDetached(appRouter().push(QStringLiteral("/my-team/cards/") + kFlyers));
     waitFor([&] { return screen() && !screen()->loading(); });
@@ -124,8 +109,6 @@ class KitCardDesignerScreenTest : public ViewWindowTest {
   bool asksBeforeLeaving() const { return !allShown<QPushButton>(QStringLiteral("unsaved-keep")).isEmpty(); }
 
   ScriptedFileDialogs dialogs;
-  // From before installModule: what the install left behind goes in TearDown.
-  InstalledModuleGuard installed;
 };
 
 TEST_F(KitCardDesignerScreenTest, TheManagerDesignsAndSavesTheTeamsCards) {
@@ -290,7 +273,7 @@ TEST_F(KitCardDesignerScreenTest, PicturesAtTwoWidthsInBothPalettes) {
       qorThemeChanges().notify();
       openWindow({width, 1000});
       useSignedInAppRouter(QStringLiteral("/my-team/cards/") + kFlyers);
-      layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+      showAppRouter();
       ASSERT_TRUE(waitFor([&] { return screen() && !screen()->loading() && !screen()->people().riders.isEmpty(); }));
       settle();
       clock.advance(1s);

@@ -1,76 +1,45 @@
 // The shell's Home as the demo league's accounts use it, through the app's own
 // router, shell and features against the local backend.
 #include "app/core/config/app_flags.h"
-#include "app/core/feature/feature_registry.h"
-#include "app/core/routing/app_router.h"
 #include "app/core/shell/shell_nav_parts.h"
 #include "app/core/shell/shell_nav_tables.h"
 #include "app/features/home/screens/home_screen.h"
-#include "app/main/module_install.h"
-#include "lib/routing/router.h"
-#include "lib/routing/router_view.h"
-#include "lib/ui/reduce_motion.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/features/installed_module_guard.h"
-#include "tests/app/features/view_window_fixture.h"
-
-#include <QAbstractButton>
-#include <QTest>
+#include "tests/app/features/module_app_fixture.h"
 
 namespace qor::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-class HomeNavFlowTest : public ViewWindowTest {
+class HomeNavFlowTest : public ModuleAppTest {
  protected:
   void SetUp() override {
-    ViewWindowTest::SetUp();
-    loadDemoLeague();
-    setPlatformReduceMotionForTesting(std::optional<bool>(true));
-    FeatureRegistry::instance().clear();
-    installModule(FeatureRegistry::instance());
+    ModuleAppTest::SetUp();
     keptFlags = AppFlags::instance().flags().value();
   }
   void TearDown() override {
-    closeWindow();
-    setAppRouterForTesting(nullptr);
+    closeApp();
     AppFlags::instance().flags().setValue(keptFlags);
-    setPlatformReduceMotionForTesting(std::nullopt);
-    leaveDemoLeague();
-    installed.restore();
-    ViewWindowTest::TearDown();
+    ModuleAppTest::TearDown();
   }
   void showAppAs(const char* email, QSize size) {
     signInAs(email);
     run(AppFlags::instance().refresh());
     useSignedInAppRouter(QStringLiteral("/"));
     openWindow(size);
-    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+    showAppRouter();
     ASSERT_TRUE(waitFor([] {
       const ShellNavInputs in = shellNavInputsNow();
       return in.context && in.context->capabilitiesLoaded;
     }));
   }
-  void tap(const QString& key) {
-    ASSERT_TRUE(waitFor([&] { return shown(key) != nullptr; })) << key.toStdString();
-    QWidget* w = shown(key);
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-      b->click();
-    else
-      QTest::mouseClick(w, Qt::LeftButton);
-    settle();
-    clock.advance(400ms);
-    settle();
-  }
-  QString location() const { return appRouter().currentLocation(); }
   bool homeShown() const {
     for (HomeScreen* h : window->findChildren<HomeScreen*>())
       if (h->isVisible() && appRouter().isTopmost(h)) return true;
     return false;
   }
 
-  InstalledModuleGuard installed;
   FlagMap keptFlags;
 };
 

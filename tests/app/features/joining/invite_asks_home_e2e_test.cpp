@@ -2,20 +2,10 @@
 // sign-on request from a team outside the League and an invitation by
 // Zwift ID from a League team, answered yes and no as a rider answers them.
 #include "app/core/invites/supabase_invite_service.h"
-#include "app/core/league/league_cache.h"
-#include "app/core/league/league_settings_service.h"
-#include "app/core/mail/official_mail_badge.h"
 #include "app/core/moments/qor_moment_kinds.h"
-#include "app/core/team/team_context_service.h"
-#include "app/features/home/services/race_start_reminders.h"
-#include "app/features/joining/views/invite_ask_section.h"
-#include "tests/app/features/invites/invite_e2e_fixture.h"
+#include "tests/app/features/joining/newcomer_home_fixture.h"
 
 using namespace std::chrono_literals;
-
-namespace qor {
-void installHomeFeature(FeatureRegistry& registry);
-}
 
 namespace qor {
 namespace {
@@ -23,39 +13,9 @@ namespace {
 const QString kSignOnAsk = QStringLiteral("34000000-0000-4000-8000-000000000001");  // Tuesday Night Club, by name
 const QString kZwiftAsk = QStringLiteral("34000000-0000-4000-8000-000000000002");   // Ridge Runners, by Zwift ID
 
-class InviteAsksHomeE2eTest : public test::InviteE2eTest {
+class InviteAsksHomeE2eTest : public test::NewcomerHomeE2eTest {
  protected:
-  void SetUp() override {
-    test::InviteE2eTest::SetUp();
-    installHomeFeature(FeatureRegistry::instance());
-    LeagueCache::instance().clear();
-    RaceStartReminders::instance().reset();
-    LeagueSettingsService::instance().resetForTesting();
-  }
-  void TearDown() override {
-    closeDialogs();
-    window.reset();
-    TeamContextService::instance().clear();
-    LeagueCache::instance().clear();
-    RaceStartReminders::instance().reset();
-    OfficialMailBadge::instance().reset();
-    LeagueSettingsService::instance().resetForTesting();
-    test::InviteE2eTest::TearDown();
-  }
-  // The newcomer on the home, her team context read (she has no team).
-  void openHome() {
-    signInNewcomer();
-    test::run(TeamContextService::instance().load());
-    openApp(QStringLiteral("/"), QSize(1024, 900));
-    ASSERT_TRUE(waitFor([&] { return section() && !section()->asks().isEmpty(); }));
-    settle();
-  }
-  InviteAskSection* section() const { return shown<InviteAskSection>(QStringLiteral("invite-ask-section")); }
-  QJsonObject expectedRow(const QString& id) const {
-    for (const QJsonValue& v : backend.table(QStringLiteral("team_expected")))
-      if (v.toObject().value("id") == id) return v.toObject();
-    return {};
-  }
+  QJsonObject expectedRow(const QString& id) const { return row(QStringLiteral("team_expected"), "id", id); }
   void giveNewcomerZwiftId() {
     QJsonArray riders = backend.table(QStringLiteral("riders"));
     for (qsizetype i = 0; i < riders.size(); ++i) {

@@ -2,22 +2,12 @@
 // card, through the app's Zwift ID dialog and the local backend's claim: a
 // League team that had invited that ID reaches her, and she applies to a
 // League team, through the real screens.
-#include "app/core/league/league_cache.h"
-#include "app/core/league/league_settings_service.h"
-#include "app/core/mail/official_mail_badge.h"
-#include "app/core/team/team_context_service.h"
 #include "app/core/widgets/step_row.h"
-#include "app/features/home/services/race_start_reminders.h"
-#include "app/features/joining/views/invite_ask_section.h"
-#include "tests/app/features/invites/invite_e2e_fixture.h"
+#include "tests/app/features/joining/newcomer_home_fixture.h"
 
 #include <QLineEdit>
 
 using namespace std::chrono_literals;
-
-namespace qor {
-void installHomeFeature(FeatureRegistry& registry);
-}
 
 namespace qor {
 namespace {
@@ -26,37 +16,15 @@ const QString kZwiftAsk = QStringLiteral("34000000-0000-4000-8000-000000000002")
 const QString kRidgeRunners = QStringLiteral("30000000-0000-4000-8000-000000000002");
 constexpr qint64 kInvitedZwiftId = 5550133;
 
-class NewcomerZwiftFlowTest : public test::InviteE2eTest {
+class NewcomerZwiftFlowTest : public test::NewcomerHomeE2eTest {
  protected:
-  void SetUp() override {
-    test::InviteE2eTest::SetUp();
-    installHomeFeature(FeatureRegistry::instance());
-    LeagueCache::instance().clear();
-    RaceStartReminders::instance().reset();
-    LeagueSettingsService::instance().resetForTesting();
-  }
-  void TearDown() override {
-    closeDialogs();
-    window.reset();
-    TeamContextService::instance().clear();
-    LeagueCache::instance().clear();
-    RaceStartReminders::instance().reset();
-    OfficialMailBadge::instance().reset();
-    LeagueSettingsService::instance().resetForTesting();
-    test::InviteE2eTest::TearDown();
-  }
-  // The newcomer on the home, her team context read (she has no team).
+  // The newcomer on the home, its get-started card offering to link a Zwift ID.
   void openHome() {
-    signInNewcomer();
-    test::run(TeamContextService::instance().load());
-    openApp(QStringLiteral("/"), QSize(1024, 900));
-    ASSERT_TRUE(waitFor([&] {
+    NewcomerHomeE2eTest::openHome([&] {
       StepRow* row = shown<StepRow>(QStringLiteral("gs-zwift"));
-      return row && row->isTappable() && askSection() && !askSection()->asks().isEmpty();
-    }));
-    settle();
+      return row && row->isTappable();
+    });
   }
-  InviteAskSection* askSection() const { return shown<InviteAskSection>(QStringLiteral("invite-ask-section")); }
   // Links `zwiftId` from the get-started card, as she would: the row, the dialog, Save.
   void linkZwiftId(qint64 zwiftId) {
     StepRow* row = shown<StepRow>(QStringLiteral("gs-zwift"));
@@ -70,11 +38,6 @@ class NewcomerZwiftFlowTest : public test::InviteE2eTest {
     ASSERT_TRUE(waitFor([&] { return !rpcArgs(QStringLiteral("fn_claim_my_zwift_id")).isEmpty(); }));
     clock.advance(1s);
     settle();
-  }
-  QJsonObject row(const QString& table, const char* key, const QString& value) const {
-    for (const QJsonValue& v : backend.table(table))
-      if (v.toObject().value(QLatin1StringView(key)).toString() == value) return v.toObject();
-    return {};
   }
   bool appliedTo(const QString& team) const {
     for (const QJsonValue& v : backend.table(QStringLiteral("team_applications"))) {

@@ -21,16 +21,13 @@
 #include "app/features/race_review/race_review_api.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/async.h"
+#include "tests/app/features/mail/mail_feature_for_test.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
-
-namespace qor {
-void installMailFeature(FeatureRegistry& registry);
-}
 
 namespace qor::test {
 namespace {
@@ -573,16 +570,7 @@ TEST_F(MailComposeE2eTest, TheBackendRefusesWhatTheSenderMayNotSend) {
 // opens its thread with the other named; the backend has every column the
 // thread and its Discord strip read.
 TEST_F(MailComposeE2eTest, AMessageFromNewMailIsListedInBothMessagesFoldersAndOpensItsThread) {
-  // The mail feature puts the thread into the mail page; later tests expect its app-wide hooks as they were.
-  struct KeepHooks {
-    DebriefMailSheet debrief = debriefMailSheet();
-    ~KeepHooks() {
-      debriefMailSheet() = std::move(debrief);
-      MailComposeSeams::instance().threadView = {};
-    }
-  } keepHooks;
-  FeatureRegistry registry;
-  installMailFeature(registry);
+  MailFeatureForTest mailFeature;
   signIn(kManagerEmail);
   const QString letter = QStringLiteral("Welcome to the league, Ines. Ride with us on Sunday?");
   MailComposeScreen* compose = open(mailComposeRoute({ComposeTemplate::message, {kInes}, {}}));

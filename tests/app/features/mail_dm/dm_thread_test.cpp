@@ -28,6 +28,7 @@
 #include "lib/ui/list/painted_list.h"
 #include "lib/ui/reduce_motion.h"
 #include "lib/ui/url_launcher.h"
+#include "tests/app/features/mail/mail_feature_for_test.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/harness/test_helpers.h"
@@ -45,10 +46,6 @@
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace qor {
-void installMailFeature(FeatureRegistry& registry);
-}
 
 namespace qor::test {
 namespace {
@@ -657,13 +654,7 @@ TEST_F(DmThreadTest, TheContextSheetOffersWhatAppliesToTheMessage) {
 }
 
 TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
-  // The mail feature installs app-wide hooks; later tests expect them as they were.
-  struct KeepHooks {
-    DebriefMailSheet debrief = debriefMailSheet();
-    ~KeepHooks() { debriefMailSheet() = std::move(debrief); }
-  } keepHooks;
-  FeatureRegistry registry;
-  installMailFeature(registry);
+  MailFeatureForTest mailFeature;
   signInAs(kManager);
   openWindow({1280, 860});
   SupabaseMailService mail;
@@ -676,21 +667,12 @@ TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
   EXPECT_EQ(thread->objectName(), QStringLiteral("mail-thread-") + kMaraTomas);
   EXPECT_EQ(thread->state()->messages().first().body,
             QStringLiteral("Tomas, the break on Stage 2 was perfectly timed. Keep that for the hills."));
-  MailComposeSeams::instance().threadView = {};
 }
 
 // A refresh of the mail list (new mail elsewhere) keeps the open thread as
 // the reader left it: scrolled up, a reply half written, its topic joined once.
 TEST_F(DmThreadTest, ARefreshOfTheMailListKeepsTheOpenThreadAsTheReaderLeftIt) {
-  struct KeepHooks {
-    DebriefMailSheet debrief = debriefMailSheet();
-    ~KeepHooks() {
-      debriefMailSheet() = std::move(debrief);
-      MailComposeSeams::instance().threadView = {};
-    }
-  } keepHooks;
-  FeatureRegistry registry;
-  installMailFeature(registry);
+  MailFeatureForTest mailFeature;
   seedLongThread();
   signInAs(kManager);
   openWindow({1280, 860});

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/core/feature/feature_registry.h"
+#include "app/core/routing/app_router.h"
+#include "app/main/module_install.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "lib/ui/reduce_motion.h"
+#include "tests/app/features/installed_module_guard.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <optional>
+
+namespace qor::test {
+
+// The whole module over the demo league, as tools/run serves it: every
+// feature installed into the app's registry as the app installs them, motion
+// reduced. Afterwards the window and the app's router go and what the
+// install left behind is put back, so the next test finds what it would alone.
+class ModuleAppTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));
+    loadDemoLeague();
+    FeatureRegistry::instance().clear();
+    installModule(FeatureRegistry::instance());
+  }
+  void TearDown() override {
+    closeApp();
+    leaveDemoLeague();
+    installed.restore();
+    setPlatformReduceMotionForTesting(std::nullopt);
+    ViewWindowTest::TearDown();
+  }
+
+  // The app's router with its real redirect rule over the session as it is,
+  // without page transitions, at `initialLocation` (else the mode's home).
+  static void useAppRouter(std::optional<QString> initialLocation = std::nullopt) {
+    AppRouterOptions options;
+    options.noTransition = true;
+    options.initialLocation = std::move(initialLocation);
+    setAppRouterForTesting(makeAppRouter(std::move(options)));
+  }
+  // The app's router shown in the open window.
+  void showAppRouter() { layout->addWidget(new routing::RouterView(&appRouter(), window.get())); }
+  // The window closes and the app's router goes.
+  void closeApp() {
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    pumpEvents();
+  }
+  QString location() const { return appRouter().currentLocation(); }
+
+  // Taps what shows under `key` once it shows, as a user does (a button is
+  // clicked, anything else takes a mouse click), then lets motion end.
+  void tap(const QString& key) {
+    ASSERT_TRUE(waitFor([&] { return shown(key) != nullptr; })) << key.toStdString();
+    QWidget* w = shown(key);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+      b->click();
+    else
+      QTest::mouseClick(w, Qt::LeftButton);
+    settle();
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+  }
+
+  // From before installModule: what the install left behind goes in TearDown.
+  InstalledModuleGuard installed;
+};
+
+}  // namespace qor::test
