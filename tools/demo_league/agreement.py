@@ -16,7 +16,9 @@ league holds, and a seed file's description says what the local backend does wit
 qualification event or entry request names a race the league holds under its own name, a request waits
 only for a race to come, a balance is what its events add up to, and a club's fee for a weekday open is
 what its riders' entries paid. An entry request is a club's for a rider its contract holds as it asks,
-and a team's step-up is from its own division into the one above. generate.py
+and a team's step-up is from its own division into the one above. Each team's qualification summary is its
+own: its riders' finishes and entries, the points events the table holds of it, and the balance its step-up
+and the admins' queue show. generate.py
 runs these checks before it writes or compares the seed, so a change that makes two rows disagree fails
 there, naming both.
 """
@@ -1522,27 +1524,50 @@ def check_club_entry_fees(tables):
         for (race, club), fee in sorted(booked.items()) if fee != paid[(race, club)] or not entered[(race, club)]]
 
 
+def careers_of(tables):
+    """Each rider's contracts."""
+    careers = defaultdict(list)
+    for _, c in tables['contracts']:
+        careers[c.get('rider_id')].append(c)
+    return careers
+
+
+def clubs_at(careers, rider, moment):
+    """The clubs a rider's contracts held him in at a moment (minutes as
+    seed_moment tells them); None when that moment or a contract's signing
+    cannot be told."""
+    mine = careers.get(rider, [])
+    if moment is None or any(seed_moment(c.get('signed_at')) is None for c in mine):
+        return None
+    return [c.get('club_id') for c in mine if seed_moment(c['signed_at']) <= moment
+            and (seed_moment(contract_end(c)) is None or moment < seed_moment(contract_end(c)))]
+
+
 def check_entry_request_clubs(tables, answers):
     """An entry request is a club's, for one of its riders: the team it names
     is the one the rider's contract put him in when it was asked."""
     teams = {r['id']: r.get('name') for _, r in tables['teams']}
-    careers = defaultdict(list)
-    for _, c in tables['contracts']:
-        careers[c.get('rider_id')].append(c)
+    careers = careers_of(tables)
     wrong = []
     for kind, o, at in qualification_objects(answers):
-        asked = seed_moment(o.get('requested_at'))
-        mine = careers.get(o.get('rider_id'), [])
-        if kind != 'request' or asked is None or any(seed_moment(c.get('signed_at')) is None for c in mine):
+        clubs = clubs_at(careers, o.get('rider_id'), seed_moment(o.get('requested_at')))
+        if kind != 'request' or clubs is None:
             continue
-        clubs = [c.get('club_id') for c in mine if seed_moment(c['signed_at']) <= asked
-                 and (seed_moment(contract_end(c)) is None or asked < seed_moment(contract_end(c)))]
         if o.get('team_id') not in clubs:
             wrong.append('%s: the request %s is %s\'s for %s (%s), who rode for %s when it was asked %s' % (
                 at, o.get('request_id'), o.get('team_name') or teams.get(o.get('team_id')), o.get('rider_name')
                 or o.get('rider_id'), o.get('rider_id'), ' and '.join(sorted(
                     str(teams.get(c, c)) for c in set(clubs))) or 'no club', o.get('requested_at')))
     return wrong
+
+
+def team_cases(files, procedure):
+    """A procedure's seeded cases keyed on a team, as (where, team id,
+    result), in the order the backend tries them."""
+    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+        for i, case in enumerate(files[name].get('rpc_cases', {}).get(procedure, [])):
+            yield '%s rpc_cases %s[%d]' % (name, procedure, i), (case.get('args') or {}).get('p_team'), \
+                case.get('result')
 
 
 def check_step_up_divisions(files, tables):
@@ -1562,31 +1587,102 @@ def check_step_up_divisions(files, tables):
             if others:
                 wrong.append('%s rpc fn_division_step_up_status: every team steps up from %s, but %s ride elsewhere' % (
                     name, (fixed.get('from_division') or {}).get('name'), ', '.join(map(str, others))))
-        for i, case in enumerate(files[name].get('rpc_cases', {}).get('fn_division_step_up_status', [])):
-            status, team = case.get('result'), teams.get((case.get('args') or {}).get('p_team'))
-            if not isinstance(status, dict) or team is None:
+    for at, team_id, status in team_cases(files, 'fn_division_step_up_status'):
+        team = teams.get(team_id)
+        if not isinstance(status, dict) or team is None:
+            continue
+        at = '%s: %s' % (at, team.get('name'))
+        own, given = divisions.get(team.get('division_id')), status.get('from_division') or {}
+        # Where it steps up to is judged from its own division, once that agrees.
+        if own is None and given:
+            wrong.append('%s rides in no division, its step-up is from %s' % (at, given.get('name')))
+            continue
+        if own is not None and (given.get('id'), given.get('name'), given.get('tier')) != (
+                own['id'], own.get('name'), own.get('tier')):
+            wrong.append('%s rides in %s (tier %s), its step-up is from %s (tier %s)' % (
+                at, own.get('name'), own.get('tier'), given.get('name'), given.get('tier')))
+            continue
+        to = status.get('to_division')
+        if to:
+            row = divisions.get(to.get('id'), {})
+            if row.get('season_id') != status.get('season_id') or own is None \
+                    or row.get('tier') != own.get('tier', 0) - 1 or to.get('name') != row.get('name'):
+                wrong.append('%s steps up into %s (tier %s), not the division above %s in %s' % (
+                    at, to.get('name'), to.get('tier'), own.get('name') if own else 'none',
+                    status.get('season_name')))
+        elif status.get('visible') is True or status.get('allowed') is True:
+            wrong.append('%s has no division above, yet its step-up is offered' % at)
+    return wrong
+
+
+def check_team_qualifications(files, tables, answers):
+    """A team's qualification summary is its own: one answer a team the
+    league holds, whose balance is the one its step-up status and the
+    admins' queue show for it; the points it earned for a finish are for
+    one of its riders' places in that race, the points it spent on an entry
+    are for a race one of its riders entered, and every points event the
+    table holds of it is among its events. A fixed answer, the same for
+    every team, holds only while the league has one team."""
+    teams = {r['id']: r for _, r in tables['teams']}
+    races = {r['id']: r for _, r in tables['races']}
+    careers = careers_of(tables)
+    wrong = []
+    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+        fixed = files[name].get('rpc', {}).get('fn_team_qualification')
+        if isinstance(fixed, dict) and len(teams) > 1 and (fixed.get('events') or fixed.get('balance')):
+            wrong.append('%s rpc fn_team_qualification: every one of the %d teams is shown the same points' % (
+                name, len(teams)))
+
+    def rode_for(team, rider, row_team, moment):
+        return row_team == team or team in (clubs_at(careers, rider, seed_moment(moment)) or [])
+
+    shown = defaultdict(list)  # team id -> (where, balance) of every other page's figure
+    for at, team, status in team_cases(files, 'fn_division_step_up_status'):
+        if isinstance(status, dict) and 'balance' in status:
+            shown[team].append((at, status['balance']))
+    for kind, o, at in qualification_objects(answers):
+        if kind == 'request' and 'team_balance' in o:
+            shown[o.get('team_id')].append((at, o['team_balance']))
+    answered = set()
+    for at, team, summary in team_cases(files, 'fn_team_qualification'):
+        if team not in teams:
+            wrong.append('%s answers team %s, which the league does not hold' % (at, team))
+            continue
+        at = '%s: %s' % (at, teams[team].get('name'))
+        if team in answered:
+            wrong.append('%s is answered twice; the backend never gives the later answer' % at)
+            continue
+        answered.add(team)
+        summary = summary if isinstance(summary, dict) else {}
+        events = [e for e in summary.get('events') or [] if isinstance(e, dict)]
+        for where, balance in shown[team]:
+            if balance != summary.get('balance'):
+                wrong.append('%s shows a balance of %s, %s shows %s' % (at, summary.get('balance'), where, balance))
+        for e in events:
+            race = races.get(e.get('race_id'))
+            if race is None:
                 continue
-            at = '%s rpc_cases fn_division_step_up_status[%d]: %s' % (name, i, team.get('name'))
-            own, given = divisions.get(team.get('division_id')), status.get('from_division') or {}
-            # Where it steps up to is judged from its own division, once that agrees.
-            if own is None and given:
-                wrong.append('%s rides in no division, its step-up is from %s' % (at, given.get('name')))
-                continue
-            if own is not None and (given.get('id'), given.get('name'), given.get('tier')) != (
-                    own['id'], own.get('name'), own.get('tier')):
-                wrong.append('%s rides in %s (tier %s), its step-up is from %s (tier %s)' % (
-                    at, own.get('name'), own.get('tier'), given.get('name'), given.get('tier')))
-                continue
-            to = status.get('to_division')
-            if to:
-                row = divisions.get(to.get('id'), {})
-                if row.get('season_id') != status.get('season_id') or own is None \
-                        or row.get('tier') != own.get('tier', 0) - 1 or to.get('name') != row.get('name'):
-                    wrong.append('%s steps up into %s (tier %s), not the division above %s in %s' % (
-                        at, to.get('name'), to.get('tier'), own.get('name') if own else 'none',
-                        status.get('season_name')))
-            elif status.get('visible') is True or status.get('allowed') is True:
-                wrong.append('%s has no division above, yet its step-up is offered' % at)
+            if e.get('source') == 'race_finish' and not any(
+                    r.get('race_id') == race['id'] and (e.get('rank') is None or r.get('finish_position') == e['rank'])
+                    and rode_for(team, r.get('rider_id'), r.get('team_id'), race.get('scheduled_at'))
+                    for _, r in tables['race_results']):
+                wrong.append('%s earns points for P%s in %s, where none of its riders finished so' % (
+                    at, e.get('rank'), race.get('name')))
+            if e.get('source') == 'request_spent' and not any(
+                    r.get('race_id') == race['id'] and rode_for(team, r.get('rider_id'), r.get('team_id'),
+                                                                r.get('entered_at') or race.get('scheduled_at'))
+                    for _, r in tables['race_entries']):
+                wrong.append('%s spends points on an entry to %s, which none of its riders entered' % (
+                    at, race.get('name')))
+        for _, row in tables['qualification_point_events']:
+            if row.get('team_id') == team and not any(
+                    (e.get('source'), e.get('delta'), e.get('created_at')) ==
+                    (row.get('source'), row.get('points'), row.get('created_at')) for e in events):
+                wrong.append('%s lacks its %s of %s on %s' % (
+                    at, row.get('source'), row.get('points'), row.get('created_at')))
+    if answered:
+        wrong += ['rpc_cases fn_team_qualification: %s has no answer' % t.get('name')
+                  for i, t in sorted(teams.items()) if i not in answered]
     return wrong
 
 
@@ -1612,4 +1708,5 @@ def disagreements(files):
             + check_lineup_limits(tables) + check_export_sizes(tables) + check_rider_emails(files, tables)
             + check_qualification_races(tables, answers) + check_entry_requests(tables, answers)
             + check_qualification_points(answers) + check_club_entry_fees(tables)
-            + check_entry_request_clubs(tables, answers) + check_step_up_divisions(files, tables))
+            + check_entry_request_clubs(tables, answers) + check_step_up_divisions(files, tables)
+            + check_team_qualifications(files, tables, answers))

@@ -558,18 +558,29 @@ class AgreementTest(unittest.TestCase):
         main['tables']['contracts'].append(
             {'id': 'contract-ben', 'rider_id': league.BEN, 'club_id': TEAM, 'status': 'active',
              'signed_at': '@today-217dT10:00', 'released_at': None, 'seasons_total': 2, 'annual_salary_credits': 700})
-        main.setdefault('rpc', {}).update({
-            'fn_team_qualification': {'balance': 20, 'lifetime_earned': 100, 'events': [
-                {'delta': 100, 'source': 'race_finish', 'rank': 1, 'race_id': 'open-1', 'race_name': 'Tuesday Open',
+        # Each team's points are its own: the club's rider placed third in the open it entered.
+        main.setdefault('rpc_cases', {})['fn_team_qualification'] = [
+            {'args': {'p_team': TEAM}, 'result': {'balance': 20, 'lifetime_earned': 100, 'events': [
+                {'delta': 100, 'source': 'race_finish', 'rank': 3, 'race_id': 'open-1', 'race_name': 'Tuesday Open',
                  'created_at': '@today-9dT20:30'},
                 {'delta': -80, 'source': 'request_spent', 'race_id': 'open-1', 'race_name': 'Tuesday Open',
-                 'created_at': '@today-10dT09:00'}]},
+                 'created_at': '@today-10dT09:00'}]}},
+            {'args': {'p_team': 'club-0'}, 'result': {'balance': 0, 'lifetime_earned': 0, 'events': []}}]
+        main.setdefault('rpc', {}).update({
             'fn_admin_pending_requests': [
                 {'request_id': 'request-1', 'race_id': 'cup-1', 'race_name': 'Division Cup', 'team_id': TEAM,
                  'rider_id': league.BEN, 'points_required': 80, 'requested_at': '@today-1dT08:15'}]})
         self.assertEqual(agreement.disagreements(seed), [])
-        q = lambda s: s['rpc']['fn_team_qualification']  # noqa: E731
+        answers = lambda s: s['rpc_cases']['fn_team_qualification']  # noqa: E731
+        q = lambda s: answers(s)[0]['result']  # noqa: E731
         queue = lambda s: s['rpc']['fn_admin_pending_requests'][0]  # noqa: E731
+
+        def shown_for_club_0(s):
+            answers(s)[1]['result'] = copy.deepcopy(q(s))
+
+        def fixed_for_every_team(s):
+            s['rpc']['fn_team_qualification'] = q(s)
+            del s['rpc_cases']['fn_team_qualification']
         cases = [
             ('an event on a race the league does not hold', lambda s: q(s)['events'][0].update(
                 race_id=None, race_name='Ridge Classic')),
@@ -587,8 +598,23 @@ class AgreementTest(unittest.TestCase):
                 created_at='@today-8dT09:00')),
             ('a balance its events do not add up to', lambda s: q(s).update(balance=340)),
             ('points earned its events did not earn', lambda s: q(s).update(lifetime_earned=860)),
-            ('a club fee for an open none of its riders entered', lambda s: s['tables'].update(race_entries=[])),
+            # The points the club spent on that open went to an entry no more.
+            ('a club fee for an open none of its riders entered', lambda s: s['tables'].update(race_entries=[]), 2),
             ('a club fee that is not what its riders\' entries paid', lambda s: s['tables']['race_entries'].pop()),
+            ('one answer for every team', fixed_for_every_team),
+            ('one team\'s points shown for another, its finish and its entry', shown_for_club_0, 2),
+            ('an answer for a team the league does not hold, and none for the one it does', lambda s: answers(s)[
+                1]['args'].update(p_team='club-9'), 2),
+            ('a second answer for a team', lambda s: answers(s).append(copy.deepcopy(answers(s)[0]))),
+            ('a balance the queue shows otherwise', lambda s: queue(s).update(team_balance=70)),
+            ('a balance its step-up status shows otherwise', lambda s: s['rpc_cases'].update(
+                fn_division_step_up_status=[{'args': {'p_team': TEAM}, 'result': {'visible': False, 'balance': 0}}])),
+            ('points for a place none of its riders finished', lambda s: q(s)['events'][0].update(rank=1)),
+            ('points spent on a race none of its riders entered', lambda s: q(s)['events'][1].update(
+                race_id='cup-1', race_name='Division Cup')),
+            ('a points event of its own left out of its answer', lambda s: s['tables'].update(
+                qualification_point_events=[{'team_id': TEAM, 'source': 'admin_debit', 'points': -5,
+                                             'created_at': '@today-3dT10:00'}])),
         ]
         self.assert_each_named(seed, cases)
 

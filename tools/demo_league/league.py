@@ -1181,12 +1181,18 @@ ENTRY_REQUESTS = [
     ('03', '9a1', COASTLINE_VELO, OLGA, '@today-1dT08:15', None, None),
     ('04', '9a5', STONEBRIDGE_CC, IVO, '@today-1dT10:02', None, None),
 ]
-# The points a finish earns, and Harbour Flyers' finishes that earned them
-# (by race id's last digits and place; the points come in as the race's
-# results are recorded). The other teams' balances, as the queue shows them.
+# The points a finish earns, and each team's finishes that earned them: its
+# best finisher's place in a weekday open's results, by race id's last
+# digits (the points come in as the race's results are recorded). The
+# league's grants (team, points, when) stand beside them; Lakeside Watts'
+# grant is what it carried from Season 3 into the step-up the points events
+# table holds. A team's balance, wherever the queue, its card or its step-up
+# shows it, is what its events add up to.
 QUALIFICATION_POINTS = {1: 120, 2: 90, 3: 60}
-HARBOUR_FINISHES = [('9a7', 1), ('9a8', 3)]
-TEAM_BALANCES = {COASTLINE_VELO: 120, STONEBRIDGE_CC: 35}
+TEAM_FINISHES = {HARBOUR_FLYERS: [('9a7', 1), ('9a8', 2)], COASTLINE_VELO: [('9a7', 3), ('9a8', 3)]}
+LAKESIDE_WATTS = '30000000-0000-4000-8000-000000000008'
+LEAGUE_GRANTS = [(COASTLINE_VELO, 80, '@today-20dT12:00'), (STONEBRIDGE_CC, 35, '@today-9dT12:00'),
+                 (LAKESIDE_WATTS, 600, '@today-60dT12:00')]
 
 
 @functools.lru_cache(maxsize=None)
@@ -1211,7 +1217,7 @@ def entry_request(request):
     return {'request_id': '70000000-0000-4000-8000-0000000000%s' % number, 'race_id': r['id'], 'race_name': r['name'],
             'team_id': team, 'team_name': teams_by_id()[team]['name'], 'rider_id': rider,
             'rider_name': names[rider], 'points_required': ENTRY_POINT_COST,
-            'team_balance': TEAM_BALANCES.get(team), 'requested_at': asked, 'status': answer or 'pending',
+            'team_balance': team_balance(team), 'requested_at': asked, 'status': answer or 'pending',
             'answered_at': answered}
 
 
@@ -1223,31 +1229,55 @@ def pending_requests():
     return [{k: r[k] for k in keep} for r in rows]
 
 
-def qualification_events():
-    """Harbour Flyers' qualification events, newest first: each finish's
-    points as its race's results came in, each approved request's cost as
-    it was answered."""
+def qualification_events(team):
+    """A team's qualification events, newest first: each finish's points as
+    its race's results came in, each approved request's cost as it was
+    answered, each league grant as it was given, and what the points events
+    table holds of it (a step-up's cost)."""
     events = []
-    for race, rank in HARBOUR_FINISHES:
+    for race, rank in TEAM_FINISHES.get(team, []):
         r = race_by_suffix(race)
         events.append({'delta': QUALIFICATION_POINTS[rank], 'source': 'race_finish', 'rank': rank,
                        'race_id': r['id'], 'race_name': r['name'], 'created_at': r['results_recorded_at']})
-    for request in ENTRY_REQUESTS:
-        if request[2] == HARBOUR_FLYERS and request[5] == 'approved':
-            q = entry_request(request)
-            events.append({'delta': -q['points_required'], 'source': 'request_spent', 'race_id': q['race_id'],
-                           'race_name': q['race_name'], 'created_at': q['answered_at']})
+    for _, race, asker, _, _, answer, answered in ENTRY_REQUESTS:
+        if asker == team and answer == 'approved':
+            r = race_by_suffix(race)
+            events.append({'delta': -ENTRY_POINT_COST, 'source': 'request_spent', 'race_id': r['id'],
+                           'race_name': r['name'], 'created_at': answered})
+    events += [{'delta': points, 'source': 'admin_grant', 'created_at': given}
+               for to, points, given in LEAGUE_GRANTS if to == team]
+    divisions = {d['id']: d for d in template_rows('divisions') if isinstance(d, dict)}
+    for row in template_rows('qualification_point_events'):
+        if isinstance(row, dict) and row.get('team_id') == team:
+            event = {'delta': row['points'], 'source': row['source'], 'created_at': row['created_at']}
+            if row['source'] == 'step_up_spent':
+                event['division_name'] = division_ref(divisions[row['event_ref']])['name']
+            events.append(event)
     return sorted(events, key=lambda e: day_order(e['created_at']), reverse=True)
 
 
-def qualification_facts():
-    events = qualification_events()
+def team_balance(team):
+    return sum(e['delta'] for e in qualification_events(team))
+
+
+def team_qualification(team):
+    """A team's qualification summary, as fn_team_qualification answers it."""
+    events = qualification_events(team)
     earned = [e for e in events if e['delta'] > 0]
-    return {'qualification.events': events, 'qualification.balance': sum(e['delta'] for e in events),
-            'qualification.lifetime_earned': sum(e['delta'] for e in earned),
-            'qualification.earned_this_season': sum(e['delta'] for e in earned
-                                                    if not told_before(e['created_at'], SEASON['start'])),
-            'qualification.point_cost': ENTRY_POINT_COST, 'qualification.pending_requests': pending_requests(),
+    return {'balance': sum(e['delta'] for e in events), 'lifetime_earned': sum(e['delta'] for e in earned),
+            'earned_this_season': sum(e['delta'] for e in earned if not told_before(e['created_at'], SEASON['start'])),
+            'events': events}
+
+
+def qualification_cases():
+    """fn_team_qualification's answers, one a team."""
+    teams = [t['id'] for t in template_rows('teams') if isinstance(t, dict)]
+    return [{'args': {'p_team': team}, 'result': team_qualification(team)} for team in teams]
+
+
+def qualification_facts():
+    return {'qualification.balance': team_balance(HARBOUR_FLYERS), 'qualification.point_cost': ENTRY_POINT_COST,
+            'qualification.pending_requests': pending_requests(), 'qualification.cases': qualification_cases(),
             'qualification.step_up_cases': step_up_cases()}
 
 
@@ -1283,10 +1313,7 @@ def step_up_status(team):
     own = divisions.get(team.get('division_id'))
     above = next((d for d in divisions.values() if own and d.get('season_id') == STEP_UP_SEASON['id']
                   and d.get('tier') == own['tier'] - 1), None)
-    if team['id'] == HARBOUR_FLYERS:
-        balance = sum(e['delta'] for e in qualification_events())
-    else:
-        balance = TEAM_BALANCES.get(team['id'], 0)
+    balance = team_balance(team['id'])
     status = {'visible': above is not None, 'allowed': False, 'season_id': STEP_UP_SEASON['id'],
               'season_name': STEP_UP_SEASON['name'], 'from_division': division_ref(own),
               'to_division': division_ref(above), 'cost': STEP_UP_COST, 'balance': balance}

@@ -1,6 +1,7 @@
 // The qualification area as tools/run serves it: the manager's card and the
 // admin's request queue name races the league holds, and the points add up;
-// a request is a club's for its own rider, a step-up the team's own.
+// a request is a club's for its own rider, a step-up and the points the
+// team's own.
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/qualification/screens/admin_request_queue_screen.h"
 #include "app/core/backend/supabase_service.h"
@@ -135,6 +136,20 @@ TEST_F(QualificationDemoLeagueTest, TheStepUpCardFollowsTheTeamsOwnDivision) {
   EXPECT_EQ(textOf("step-up-reason-0"),
             QStringLiteral("• Step-ups open once Season 3's promotion and relegation are settled."));
   EXPECT_FALSE(shown("step-up-btn"));
+}
+
+// Each team's card reads its own points: the league admin, looking at
+// Stonebridge CC, sees its league grant, not Harbour Flyers' finishes.
+TEST_F(QualificationDemoLeagueTest, ASecondTeamsCardReadsItsOwnPoints) {
+  signInAs("admin@demo.qorvane.test");
+  auto* card = place(new QualificationCard({.teamId = kStonebridgeCc, .compact = false}));
+  ASSERT_TRUE(waitFor([&] { return card->summary().has_value(); }));
+  pumpEvents();
+  EXPECT_EQ(textOf("qual-balance").toStdString(), "Balance 35");
+  EXPECT_EQ(textOf("qual-this-season").toStdString(), "This season 35");
+  EXPECT_EQ(textOf("qual-lifetime").toStdString(), "Lifetime 35");
+  EXPECT_EQ(textOf("qpe-0").toStdString(), "+35 · league grant");
+  EXPECT_FALSE(shown("qpe-1"));
 }
 
 }  // namespace
