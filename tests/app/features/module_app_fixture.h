@@ -18,13 +18,17 @@ namespace qor::test {
 
 // The whole module over the demo league, as tools/run serves it: every
 // feature installed into the app's registry as the app installs them, motion
-// reduced. Afterwards the window and the app's router go and what the
-// install left behind is put back, so the next test finds what it would alone.
+// reduced unless the test keeps the platform's. Afterwards the window and the
+// app's router go and what the install left behind is put back, so the next
+// test finds what it would alone.
 class ModuleAppTest : public ViewWindowTest {
  protected:
+  enum class Motion { reduced, asThePlatformHasIt };
+  explicit ModuleAppTest(Motion motion = Motion::reduced) : motion_(motion) {}
+
   void SetUp() override {
     ViewWindowTest::SetUp();
-    setPlatformReduceMotionForTesting(std::optional<bool>(true));
+    if (motion_ == Motion::reduced) setPlatformReduceMotionForTesting(std::optional<bool>(true));
     loadDemoLeague();
     FeatureRegistry::instance().clear();
     installModule(FeatureRegistry::instance());
@@ -71,6 +75,9 @@ class ModuleAppTest : public ViewWindowTest {
 
   // From before installModule: what the install left behind goes in TearDown.
   InstalledModuleGuard installed;
+
+ private:
+  Motion motion_;
 };
 
 }  // namespace qor::test
