@@ -60,10 +60,12 @@ class ModuleAppTest : public ViewWindowTest {
   QString location() const { return appRouter().currentLocation(); }
 
   // Taps what shows under `key` once it shows, as a user does (a button is
-  // clicked, anything else takes a mouse click), then lets motion end.
+  // clicked, anything else takes a mouse click), then lets motion end. What
+  // shows disabled fails the test here: a user's tap on it would do nothing.
   void tap(const QString& key) {
     ASSERT_TRUE(waitFor([&] { return shown(key) != nullptr; })) << key.toStdString();
     QWidget* w = shown(key);
+    ASSERT_TRUE(w->isEnabled()) << key.toStdString();
     if (auto* b = qobject_cast<QAbstractButton*>(w))
       b->click();
     else
