@@ -18,13 +18,17 @@ namespace qor::test {
 
 // The whole module over the demo league, as tools/run serves it: every
 // feature installed into the app's registry as the app installs them, motion
-// reduced. Afterwards the window and the app's router go and what the
-// install left behind is put back, so the next test finds what it would alone.
+// reduced unless the test keeps the platform's. Afterwards the window and the
+// app's router go and what the install left behind is put back, so the next
+// test finds what it would alone.
 class ModuleAppTest : public ViewWindowTest {
  protected:
+  enum class Motion { reduced, asThePlatformHasIt };
+  explicit ModuleAppTest(Motion motion = Motion::reduced) : motion_(motion) {}
+
   void SetUp() override {
     ViewWindowTest::SetUp();
-    setPlatformReduceMotionForTesting(std::optional<bool>(true));
+    if (motion_ == Motion::reduced) setPlatformReduceMotionForTesting(std::optional<bool>(true));
     loadDemoLeague();
     FeatureRegistry::instance().clear();
     installModule(FeatureRegistry::instance());
@@ -56,10 +60,12 @@ class ModuleAppTest : public ViewWindowTest {
   QString location() const { return appRouter().currentLocation(); }
 
   // Taps what shows under `key` once it shows, as a user does (a button is
-  // clicked, anything else takes a mouse click), then lets motion end.
+  // clicked, anything else takes a mouse click), then lets motion end. What
+  // shows disabled fails the test here: a user's tap on it would do nothing.
   void tap(const QString& key) {
     ASSERT_TRUE(waitFor([&] { return shown(key) != nullptr; })) << key.toStdString();
     QWidget* w = shown(key);
+    ASSERT_TRUE(w->isEnabled()) << key.toStdString();
     if (auto* b = qobject_cast<QAbstractButton*>(w))
       b->click();
     else
@@ -71,6 +77,9 @@ class ModuleAppTest : public ViewWindowTest {
 
   // From before installModule: what the install left behind goes in TearDown.
   InstalledModuleGuard installed;
+
+ private:
+  Motion motion_;
 };
 
 }  // namespace qor::test

@@ -6,10 +6,11 @@
 
 namespace qor::test {
 
-// The app's router as a signed-in user who has finished onboarding meets
-// it, without transitions, opened at `location`; the app's router until the
-// test sets another (`setAppRouterForTesting(nullptr)` when it ends).
-inline void installSignedInRouter(const QString& location) {
+// The app's router for a signed-in user who has finished onboarding, without
+// page transitions, opened at `location`, as the one the app's views find
+// (appRouter()) until the test sets another (`setAppRouterForTesting(nullptr)`
+// when it ends).
+inline void useSignedInAppRouter(const QString& location) {
   AppRouterOptions options;
   options.noTransition = true;
   options.initialLocation = location;
@@ -18,5 +19,8 @@ inline void installSignedInRouter(const QString& location) {
   options.inputs.loading = [] { return false; };
   setAppRouterForTesting(makeAppRouter(std::move(options)));
 }
+
+// The same router under its former name, for the callers not yet moved.
+inline void installSignedInRouter(const QString& location) { useSignedInAppRouter(location); }
 
 }  // namespace qor::test

@@ -7,6 +7,7 @@
 #include "app/core/account/onboarding_status_service.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "tests/app/features/signed_in_router.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QApplication>
@@ -87,18 +88,6 @@ inline QWidget* shownPage(routing::Router& router, QWidget* root,
   for (QWidget* w : root->findChildren<QWidget*>(name))
     if (w->isVisible() && router.isTopmost(w)) return w;
   return nullptr;
-}
-
-// The app's router for a signed-in, onboarded user at `location`, without
-// page transitions, as the one the app's views find (appRouter()).
-inline void useSignedInAppRouter(const QString& location) {
-  AppRouterOptions options;
-  options.noTransition = true;
-  options.initialLocation = location;
-  options.inputs.signedIn = [] { return true; };
-  options.inputs.status = [] { return OnboardingStatus::done; };
-  options.inputs.loading = [] { return false; };
-  setAppRouterForTesting(makeAppRouter(std::move(options)));
 }
 
 // A shown, active window of that size that holds a view of the app's router.

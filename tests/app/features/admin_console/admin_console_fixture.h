@@ -56,7 +56,7 @@ class AdminConsoleViewTest : public ViewWindowTest {
   }
   // Shows `location` through the app's router for whoever is signed in.
   void showAt(const QString& location) {
-    installSignedInRouter(location);
+    useSignedInAppRouter(location);
     view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);
     view->show();

@@ -58,7 +58,7 @@ TEST_F(AiAdviceFlowTest, TheDemoManagerAsksTheAdvisorAndReadsTheCoachsAnswer) {
   signInAs("manager@demo.qorvane.test");
   openWindow(QSize(1280, 900));
   // The my-team screen's "AI advisor" tool leads there.
-  installSignedInRouter(QStringLiteral("/my-team"));
+  useSignedInAppRouter(QStringLiteral("/my-team"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();

@@ -35,7 +35,7 @@ TEST_F(CareerFlowTest, TheDemoRiderOpensTheCareerPageAndCopiesTheCsv) {
   EXPECT_TRUE(BuiltPlaces::offered(QStringLiteral("/career")));
   signInAs(kCareerRider);
   openWindow({1280, 2400});
-  installSignedInRouter(QStringLiteral("/career"));
+  useSignedInAppRouter(QStringLiteral("/career"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();
@@ -75,7 +75,7 @@ TEST_F(CareerFlowTest, MyCvOpensTheRidersOwnCvAndStaysAwayWhileTheCvIsNotBuilt) 
   const auto openCareer = [&] {
     closeWindow();
     openWindow({900, 2400});
-    installSignedInRouter(QStringLiteral("/career"));
+    useSignedInAppRouter(QStringLiteral("/career"));
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);
     view->show();

@@ -129,7 +129,7 @@ TEST_F(DiscordLinkBannerTest, AShownBannerReadsAgainOnEveryRevisitAndGoesOnceLin
 
 // "Connect" leads to the settings, where the link card is.
 TEST_F(DiscordLinkBannerTest, ConnectGoesToTheSettings) {
-  installSignedInRouter(QStringLiteral("/"));
+  useSignedInAppRouter(QStringLiteral("/"));
   const auto router = qScopeGuard([] { setAppRouterForTesting(nullptr); });
   signInAs("rider@demo.qorvane.test");
   open();

@@ -4,7 +4,6 @@
 // call from the practice DS is answered with R.
 #include "app/core/config/app_flags.h"
 #include "app/core/feature/built_places.h"
-#include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_colors.h"
@@ -19,14 +18,11 @@
 #include "app/features/ds_live/views/gap_ladder.h"
 #include "app/features/ds_live/views/live_components.h"
 #include "app/features/race_review/race_review_api.h"
-#include "app/main/module_install.h"
-#include "lib/routing/router_view.h"
 #include "lib/ui/reduce_motion.h"
 #include "lib/ui/scaled_lens.h"
-#include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/layout_checks.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/module_app_fixture.h"
+#include "tests/app/features/signed_in_router.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -37,13 +33,13 @@
 namespace qor::test {
 namespace {
 
-class DsLiveDemoLeagueTest : public ViewWindowTest {
+// The live views run with the platform's motion; a test that wants it
+// reduced says so.
+class DsLiveDemoLeagueTest : public ModuleAppTest {
  protected:
+  DsLiveDemoLeagueTest() : ModuleAppTest(Motion::asThePlatformHasIt) {}
   void SetUp() override {
-    ViewWindowTest::SetUp();
-    loadDemoLeague();
-    FeatureRegistry::instance().clear();
-    installModule(FeatureRegistry::instance());
+    ModuleAppTest::SetUp();
     LiveRadioSounds::instance().setForegroundForTesting([] { return true; });
     // The flags as the app reads them at start-up: the demo league switches the live views on.
     keptFlags = AppFlags::instance().flags().value();
@@ -51,22 +47,18 @@ class DsLiveDemoLeagueTest : public ViewWindowTest {
     openWindow({1400, 900});
   }
   void TearDown() override {
-    closeWindow();
-    setPlatformReduceMotionForTesting(std::nullopt);
+    closeApp();
     AppFlags::instance().flags().setValue(keptFlags);
-    setAppRouterForTesting(nullptr);
-    leaveDemoLeague();
     LiveRadioSounds::instance().resetForTesting();
     CarAmbience::instance().resetForTesting();
-    installed.restore();
-    ViewWindowTest::TearDown();
+    ModuleAppTest::TearDown();
   }
   // Signs in and opens the race tools, then the practice tile `tile`.
   template <class Screen>
   Screen* openPractice(const char* email, const char* tile) {
     signInAs(email);
     useSignedInAppRouter(QStringLiteral("/race-tools"));
-    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+    showAppRouter();
     EXPECT_TRUE(waitFor([&] { return shown(QString::fromLatin1(tile)) != nullptr; }));
     if (QWidget* target = shown(QString::fromLatin1(tile))) QTest::mouseClick(target, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return visible<Screen>() != nullptr; }));
@@ -89,8 +81,6 @@ class DsLiveDemoLeagueTest : public ViewWindowTest {
     }
     settle();
   }
-  // From before installModule: what the install left behind goes in TearDown.
-  InstalledModuleGuard installed;
   FlagMap keptFlags;
 };
 

@@ -8,7 +8,6 @@
 #include "app/core/audio/loop_player.h"
 #include "app/core/audio/qt_audio_backend.h"
 #include "app/core/config/app_flags.h"
-#include "app/core/feature/feature_registry.h"
 #include "app/core/moments/qor_feel_settings.h"
 #include "app/core/routing/app_router.h"
 #include "app/features/ds_live/car/team_car_frame.h"
@@ -17,13 +16,10 @@
 #include "app/features/ds_live/services/asset_chain_radio_player.h"
 #include "app/features/ds_live/services/car_ambience.h"
 #include "app/features/ds_live/services/live_radio_sounds.h"
-#include "app/main/module_install.h"
 #include "lib/base/log.h"
-#include "lib/routing/router_view.h"
 #include "lib/ui/reduce_motion.h"
-#include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/features/installed_module_guard.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/module_app_fixture.h"
+#include "tests/app/features/signed_in_router.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -55,16 +51,17 @@ void wireSoundPlayers() {
       [](QString asset) { return loop->stop(std::move(asset)); }));
 }
 
-class DsLiveWithoutSoundTest : public ViewWindowTest {
+// The live views run with the platform's motion; a test that wants it
+// reduced says so.
+class DsLiveWithoutSoundTest : public ModuleAppTest {
  protected:
+  DsLiveWithoutSoundTest() : ModuleAppTest(Motion::asThePlatformHasIt) {}
   void SetUp() override {
     // No sound server: its address points nowhere before Qt Multimedia first looks.
     qputenv("PULSE_SERVER", "unix:/nonexistent/qor-no-sound-server");
-    ViewWindowTest::SetUp();
+    // The app's real audio library, before the module is installed.
     setAudioBackendForTesting(&appAudio());
-    loadDemoLeague();
-    FeatureRegistry::instance().clear();
-    installModule(FeatureRegistry::instance());
+    ModuleAppTest::SetUp();
     wireSoundPlayers();
     LiveRadioSounds::instance().setForegroundForTesting([] { return true; });
     QorFeelSettings::instance().sounds().setValue(true);
@@ -72,24 +69,20 @@ class DsLiveWithoutSoundTest : public ViewWindowTest {
     run(AppFlags::instance().refresh());
   }
   void TearDown() override {
-    closeWindow();
-    setPlatformReduceMotionForTesting(std::nullopt);
+    closeApp();
     AppFlags::instance().flags().setValue(keptFlags);
-    setAppRouterForTesting(nullptr);
-    leaveDemoLeague();
     LiveRadioSounds::instance().resetForTesting();
     CarAmbience::instance().resetForTesting();
     QorFeelSettings::instance().resetForTesting();
-    installed.restore();
+    ModuleAppTest::TearDown();
     setAudioBackendForTesting(nullptr);
     soundUnavailable().setValue(QString());
-    ViewWindowTest::TearDown();
   }
   template <class Screen>
   Screen* openPractice(const char* email, const char* tile) {
     signInAs(email);
     useSignedInAppRouter(QStringLiteral("/race-tools"));
-    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+    showAppRouter();
     EXPECT_TRUE(waitFor([&] { return shown(QString::fromLatin1(tile)) != nullptr; }));
     if (QWidget* target = shown(QString::fromLatin1(tile))) QTest::mouseClick(target, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return visible<Screen>() != nullptr; }));
@@ -110,7 +103,6 @@ class DsLiveWithoutSoundTest : public ViewWindowTest {
     EXPECT_NE(dynamic_cast<SilentAudioBackend*>(&appAudio().backend()), nullptr) << "every player is a silent one";
     EXPECT_TRUE(window->isVisible());
   }
-  InstalledModuleGuard installed;
   FlagMap keptFlags;
 };
 

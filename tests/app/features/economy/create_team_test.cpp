@@ -74,7 +74,7 @@ class CreateTeamTest : public EconomyViewTest {
     EconomyViewTest::TearDown();
   }
   void open() {
-    installSignedInRouter(QStringLiteral("/economy/create-team"));
+    useSignedInAppRouter(QStringLiteral("/economy/create-team"));
     place(new routing::RouterView(&appRouter(), window.get()));
     ASSERT_TRUE(waitFor([&] { return gate() && gate()->shown(); }));
   }

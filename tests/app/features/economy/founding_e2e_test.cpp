@@ -57,7 +57,7 @@ class FoundingE2eTest : public ViewWindowTest {
 TEST_F(FoundingE2eTest, TheFounderComesOutWithTheTeam) {
   signInAs("newcomer@demo.qorvane.test");
   run(TeamContextService::instance().load());
-  installSignedInRouter(QStringLiteral("/economy/create-team"));
+  useSignedInAppRouter(QStringLiteral("/economy/create-team"));
   place(new routing::RouterView(&appRouter(), window.get()));
   ASSERT_TRUE(waitFor([&] { return shown("create-team-wizard") != nullptr; }));
 
@@ -102,7 +102,7 @@ TEST_F(FoundingE2eTest, TheSuspendedAccountIsOfferedNoFoundingAndTheBackendRefus
   const QString reason = QStringLiteral("Your account is suspended, so you can't create a team.");
   signInAs("suspended@demo.qorvane.test");
   run(TeamContextService::instance().load());
-  installSignedInRouter(QStringLiteral("/economy/create-team"));
+  useSignedInAppRouter(QStringLiteral("/economy/create-team"));
   place(new routing::RouterView(&appRouter(), window.get()));
   ASSERT_TRUE(waitFor([&] { return shown("create-team-locked") != nullptr; }));
   EXPECT_EQ(shown("create-team-wizard"), nullptr);

@@ -228,7 +228,7 @@ TEST_F(FeedbackScreensTest, ARiderFilesATicketAndReadsTheLeagueOfficesNote) {
   installFeedbackFeature(FeatureRegistry::instance());
   openWindow({1100, 1000});
   signInAs("rider@demo.qorvane.test");
-  installSignedInRouter("/my-tickets");
+  useSignedInAppRouter("/my-tickets");
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();

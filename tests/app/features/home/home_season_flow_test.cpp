@@ -56,7 +56,7 @@ TEST_F(HomeSeasonFlowTest, TheManagersHomeShowsTheSeasonAndTheBoardsConfidence) 
   // What the app's start loads for the shell.
   run(LeagueSettingsService::instance().load());
   run(SeasonProgressLoader::instance().refresh());
-  installSignedInRouter(QStringLiteral("/"));
+  useSignedInAppRouter(QStringLiteral("/"));
   layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
   ASSERT_TRUE(waitFor([this] { return shown<BoardConfidenceMeter>("board-confidence") != nullptr; }));
   settle();

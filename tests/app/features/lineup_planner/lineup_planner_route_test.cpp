@@ -36,7 +36,7 @@ class LineupPlannerRouteTest : public AvailabilityViewTest {
 
 TEST_F(LineupPlannerRouteTest, TheRouteBuildsThePlannerForItsTeam) {
   signInManager();
-  installSignedInRouter(QStringLiteral("/my-team/lineup-planner/") + QLatin1String(kTeam));
+  useSignedInAppRouter(QStringLiteral("/my-team/lineup-planner/") + QLatin1String(kTeam));
   window->resize(1280, 900);
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);

@@ -49,7 +49,7 @@ class NotificationsScreenTest : public ViewWindowTest {
     ViewWindowTest::TearDown();
   }
   void open(const QString& at = QStringLiteral("/notifications")) {
-    installSignedInRouter(at);
+    useSignedInAppRouter(at);
     place(new routing::RouterView(&appRouter(), window.get()));
     if (at != QStringLiteral("/notifications")) return;
     ASSERT_TRUE(waitFor([&] { return screen() != nullptr; })) << appRouter().currentLocation().toStdString();

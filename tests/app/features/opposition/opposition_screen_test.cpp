@@ -212,7 +212,7 @@ TEST_F(OppositionScreenTest, ACardOpensTheTeamInThePeloton) {
   installAccount(FeatureRegistry::instance());
   installOppositionFeature(FeatureRegistry::instance());
   signInAs("manager@demo.qorvane.test");
-  installSignedInRouter(QStringLiteral("/opposition"));
+  useSignedInAppRouter(QStringLiteral("/opposition"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();

@@ -83,7 +83,7 @@ class RaceBuilderE2eTest : public ViewWindowTest {
   // page's link; waits for the hub to have settled (none for who may not
   // enter the console).
   void openPage(bool console = true) {
-    installSignedInRouter(QStringLiteral("/admin/race-builder"));
+    useSignedInAppRouter(QStringLiteral("/admin/race-builder"));
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);
     view->show();

@@ -1,7 +1,6 @@
 #include "app/features/race_desk/views/race_desk_hub.h"
 
 #include "app/core/feature/built_places.h"
-#include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/team/team_context.h"
@@ -12,11 +11,9 @@
 #include "app/features/team_week/team_week_api.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_text_line.h"
-#include "app/main/module_install.h"
 #include "lib/base/async.h"
-#include "lib/routing/router_view.h"
-#include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/features/installed_module_guard.h"
+#include "tests/app/features/module_app_fixture.h"
+#include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/staff/team_tools_fixture.h"
 
 #include <QAbstractButton>
@@ -358,30 +355,20 @@ TEST_F(RaceDeskHubTest, TheTeamMenuListsTheTeamsAndTheScreenGivesEachItsOwnDesk)
 }
 
 // The demo manager through the app's own router, shell and features, as tools/run serves it.
-class RaceDeskDemoLeagueTest : public ViewWindowTest {
+// The desk is driven with the platform's motion.
+class RaceDeskDemoLeagueTest : public ModuleAppTest {
  protected:
+  RaceDeskDemoLeagueTest() : ModuleAppTest(Motion::asThePlatformHasIt) {}
   void SetUp() override {
-    ViewWindowTest::SetUp();
-    loadDemoLeague();
-    FeatureRegistry::instance().clear();
-    installModule(FeatureRegistry::instance());
+    ModuleAppTest::SetUp();
     openWindow({1400, 900});
   }
-  void TearDown() override {
-    closeWindow();
-    setAppRouterForTesting(nullptr);
-    leaveDemoLeague();
-    installed.restore();
-    ViewWindowTest::TearDown();
-  }
-  // From before installModule: what the install left behind goes in TearDown.
-  InstalledModuleGuard installed;
 };
 
 TEST_F(RaceDeskDemoLeagueTest, TheManagerOpensTheDeskAndTheCoachSide) {
   signInAs("manager@demo.qorvane.test");
   useSignedInAppRouter(QStringLiteral("/ds"));
-  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  showAppRouter();
   ASSERT_TRUE(waitFor([&] { return shown("race-desk") && shown("this-week") && shown("last-race-card"); }));
   EXPECT_TRUE(shown("race-desk-switch"));  // the owner both picks line-ups and coaches
   EXPECT_TRUE(shown("hub-desk"));
@@ -408,7 +395,7 @@ TEST_F(RaceDeskDemoLeagueTest, TheDeskCountsTheStoredLineUpsAndTheZwiftIds) {
   const QString stage6 = QStringLiteral("desk-stage-40000000-0000-4000-8000-000000000006");
   signInAs("manager@demo.qorvane.test");
   useSignedInAppRouter(QStringLiteral("/ds"));
-  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  showAppRouter();
   ASSERT_TRUE(waitFor([&] { return shown(stage6) && shown("this-week-readiness"); }));
   QWidget* tile = shown(stage6)->findChild<QWidget*>(QStringLiteral("desk-lineup"));
   const auto* value = tile ? tile->findChild<QLabel*>(QStringLiteral("desk-tile-value")) : nullptr;
@@ -448,7 +435,7 @@ TEST_F(RaceDeskDemoLeagueTest, TheDeskAgreesWithTheBoardThePlanAndTheStage) {
   run(SupabaseService::client().rpc("fn_team_publish_plan", {{"p_stage", stage4}, {"p_team", kHarbourId}}));
 
   useSignedInAppRouter(QStringLiteral("/ds"));
-  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  showAppRouter();
   const QString card = QStringLiteral("desk-stage-") + stage4;
   ASSERT_TRUE(waitFor([&] { return shown(card) && shown("week-stageLineup-lineup-4"); }));
   const auto tileText = [&](const char* tile, const char* line) {
@@ -481,7 +468,7 @@ TEST_F(RaceDeskDemoLeagueTest, TheDeskAgreesWithTheBoardThePlanAndTheStage) {
 TEST_F(RaceDeskDemoLeagueTest, ThePlanTilesCountInTheRightNumber) {
   signInAs("manager@demo.qorvane.test");
   useSignedInAppRouter(QStringLiteral("/ds"));
-  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  showAppRouter();
   ASSERT_TRUE(waitFor([&] { return shown("race-desk") && shown("this-week"); }));
   ASSERT_TRUE(waitFor([&] { return textsOf("desk-tile-detail").join(u'|').contains(u"phase"); }));
   const QStringList details = textsOf("desk-tile-detail");

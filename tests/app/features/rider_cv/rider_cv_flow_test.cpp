@@ -58,7 +58,7 @@ class RiderCvFlowTest : public RiderCvScreenTest {
 
 TEST_F(RiderCvFlowTest, TheDemoRiderOpensATeammatesCvFromTheRiderSheet) {
   signInAs("rider@demo.qorvane.test");
-  installSignedInRouter(QStringLiteral("/"));
+  useSignedInAppRouter(QStringLiteral("/"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();
@@ -92,7 +92,7 @@ TEST_F(RiderCvFlowTest, TheSheetOffersNoCvLinkWhileThePageIsNotBuilt) {
   signInAs("rider@demo.qorvane.test");
   FeatureRegistry::instance().clear();
   installBuiltPlaces();
-  installSignedInRouter(QStringLiteral("/"));
+  useSignedInAppRouter(QStringLiteral("/"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();

@@ -124,7 +124,7 @@ TEST_F(RosterReleaseDemoTest, TheTeamLookRouteCarriesTheTeamIdEncoded) {
   }
   backend.setRpcResult(QStringLiteral("fn_is_team_identity_editor"), true);
   signInAsManager();
-  installSignedInRouter(QStringLiteral("/economy/contract-system"));
+  useSignedInAppRouter(QStringLiteral("/economy/contract-system"));
   auto* view = place(new routing::RouterView(&appRouter(), window.get()));
   auto* tab = new RosterTab(view);
   tab->resize(900, 900);

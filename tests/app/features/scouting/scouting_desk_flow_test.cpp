@@ -43,7 +43,7 @@ class ScoutingDeskFlowTest : public ViewWindowTest {
     FakeBackendServiceTest::TearDown();
   }
   void openAt(const QString& location) {
-    installSignedInRouter(location);
+    useSignedInAppRouter(location);
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);
     view->show();

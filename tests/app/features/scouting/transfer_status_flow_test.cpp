@@ -62,7 +62,7 @@ TEST_F(TransferStatusFlowTest, TheDemoRiderSetsOpenAndAnAmbition) {
   installAccount(FeatureRegistry::instance());
   installScoutingFeature(FeatureRegistry::instance());
   signInAs("rider@demo.qorvane.test");
-  installSignedInRouter(QStringLiteral("/transfer-status"));
+  useSignedInAppRouter(QStringLiteral("/transfer-status"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();
@@ -93,7 +93,7 @@ TEST_F(TransferStatusFlowTest, TheRidersOwnContractLeadsToIt) {
   installScoutingFeature(FeatureRegistry::instance());
   installRiderFeature(FeatureRegistry::instance());
   signInAs("rider@demo.qorvane.test");
-  installSignedInRouter(QStringLiteral("/rider/") + QLatin1String(kTomas) + QStringLiteral("/contract"));
+  useSignedInAppRouter(QStringLiteral("/rider/") + QLatin1String(kTomas) + QStringLiteral("/contract"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();

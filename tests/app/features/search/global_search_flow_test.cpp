@@ -2,23 +2,20 @@
 // with the demo league, opened from the sidebar field, the rail item and
 // the keyboard shortcut, as a rider of Harbour Flyers.
 #include "app/core/feature/built_places.h"
-#include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/routing/placeholder_page.h"
 #include "app/core/shell/shell_services.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/race_plan/race_plan_api.h"
 #include "app/features/race_review/race_review_api.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
-#include "app/main/module_install.h"
 #include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
-#include "lib/routing/router_view.h"
-#include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/features/installed_module_guard.h"
-#include "tests/app/features/demo_page_fixture.h"
+#include "tests/app/features/module_app_fixture.h"
+#include "tests/app/features/signed_in_router.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -32,23 +29,21 @@ using namespace std::chrono_literals;
 const QString kTeammate = QStringLiteral("60000000-0000-4000-8000-000000000001");  // Mara Lind
 const QString kRidgeRunners = QStringLiteral("30000000-0000-4000-8000-000000000002");
 
-class GlobalSearchFlowTest : public DemoPageTest {
+class GlobalSearchFlowTest : public ModuleAppTest {
  protected:
+  // The pages the hits open fold their sections as if never opened before.
   void SetUp() override {
-    DemoPageTest::SetUp();
-    loadDemoLeague();
-    FeatureRegistry::instance().clear();
-    installModule(FeatureRegistry::instance());
+    ModuleAppTest::SetUp();
+    DisclosureMemory::instance().resetForTesting();
   }
   void TearDown() override {
-    closeWindow();
-    setAppRouterForTesting(nullptr);
-    installed.restore();
-    DemoPageTest::TearDown();
+    settle();
+    closeApp();
+    DisclosureMemory::instance().resetForTesting();
+    ModuleAppTest::TearDown();
   }
 
   routing::Router& router() { return appRouter(); }
-  QString location() { return router().currentLocation(); }
   QLineEdit* field() const { return shown<QLineEdit>(QStringLiteral("global-search-field")); }
   bool searchOpen() const { return window && AdaptiveSheet::topmostIn(window.get()) && field(); }
   void closeLayers() {
@@ -80,16 +75,13 @@ class GlobalSearchFlowTest : public DemoPageTest {
       if (p->isVisible()) return true;
     return false;
   }
-
-  // From before installModule: what the install left behind goes in TearDown.
-  InstalledModuleGuard installed;
 };
 
 TEST_F(GlobalSearchFlowTest, FindsATeammateATeamAStageAndARaceFromEveryWayIn) {
   signInAs("rider@demo.qorvane.test");
   useSignedInAppRouter(QStringLiteral("/"));
   openWindow(QSize(1280, 900));
-  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  showAppRouter();
   ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("shell-sidebar-search")) != nullptr; }));
 
   // The sidebar field; Enter straight after typing, before the pause is over,
@@ -167,7 +159,7 @@ TEST_F(GlobalSearchFlowTest, TheGalleryPageIsReachedFromTheTeamSiteAndFromTheSea
   signInAs("manager@demo.qorvane.test");
   useSignedInAppRouter(QStringLiteral("/team-site"));
   openWindow(QSize(1280, 900));
-  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  showAppRouter();
   ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("media-gallery-see-all")) != nullptr; }));
   auto* seeAll = shown<QAbstractButton>(QStringLiteral("media-gallery-see-all"));
   EXPECT_EQ(seeAll->text(), QStringLiteral("See all"));

@@ -813,7 +813,7 @@ TEST_F(SeasonBuilderRouteTest, TheBuilderOpensOnItsRouteAtTheStepAskedAndComplet
   signInAs("admin@demo.qorvane.test");
   openWindow({1280, 900});
   // Over the console's Seasons part, where season management lives.
-  installSignedInRouter(QStringLiteral("/admin?tab=seasons"));
+  useSignedInAppRouter(QStringLiteral("/admin?tab=seasons"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();

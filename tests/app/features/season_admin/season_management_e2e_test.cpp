@@ -82,7 +82,7 @@ class SeasonManagementE2eTest : public ViewWindowTest {
   }
   void openAt(const QString& location) {
     openWindow({1400, 1000});
-    installSignedInRouter(location);
+    useSignedInAppRouter(location);
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);
     view->show();

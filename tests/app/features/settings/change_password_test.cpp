@@ -108,7 +108,7 @@ TEST_F(ChangePasswordTest, AChangeProvesTheOldPasswordWithoutSigningInAgain) {
   FeatureRegistry::instance().addUserReload(QStringLiteral("test watcher"), [&](backend::AuthEvent event) {
     if (event == backend::AuthEvent::SignedIn) ++reloads;
   });
-  installSignedInRouter(QStringLiteral("/settings/password"));
+  useSignedInAppRouter(QStringLiteral("/settings/password"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();

@@ -311,7 +311,7 @@ TEST_F(SettingsScreenTest, TheCardsOpenTheirPages) {
   installSettingsFeature(FeatureRegistry::instance());
   installRulesFeature(FeatureRegistry::instance());
   signInAs("rider@demo.qorvane.test");
-  installSignedInRouter(QStringLiteral("/settings"));
+  useSignedInAppRouter(QStringLiteral("/settings"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();

@@ -36,7 +36,7 @@ class SponsorRouteTest : public SponsorScreenTest {
     SponsorScreenTest::TearDown();
   }
   void openAt(const QString& location) {
-    installSignedInRouter(location);
+    useSignedInAppRouter(location);
     window->resize(1280, 900);
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);

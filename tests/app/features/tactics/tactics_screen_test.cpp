@@ -53,7 +53,7 @@ TEST_F(TacticsScreenTest, TheManagerPreparesTheNextStageAndOpensItsPage) {
   FeatureRegistry::instance().clear();
   installAccount(FeatureRegistry::instance());
   installStagePageFeature(FeatureRegistry::instance());
-  test::installSignedInRouter(QStringLiteral("/next-race"));
+  test::useSignedInAppRouter(QStringLiteral("/next-race"));
   auto* routerView = new routing::RouterView(&appRouter(), window.get());
   routerView->hide();
 

@@ -3,24 +3,19 @@
 // the crest into a hex, designs a generated kit, saves, and finds the new
 // look on the team page, the home and the standings.
 #include "app/core/feature/built_places.h"
-#include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/shell/app_shell.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/team_identity/widgets/team_badge.h"
-#include "app/core/widgets/tap_target.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/home/views/rl_section.h"
 #include "app/features/race_review/race_review_api.h"
 #include "app/features/team_look/screens/team_look_screen.h"
-#include "app/main/module_install.h"
 #include "lib/routing/router.h"
 #include "lib/base/unhandled.h"
-#include "lib/routing/router_view.h"
-#include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/features/installed_module_guard.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/module_app_fixture.h"
+#include "tests/app/features/signed_in_router.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -34,39 +29,17 @@ using namespace std::chrono_literals;
 
 const QString kFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
 
-class TeamLookDemoLeagueTest : public ViewWindowTest {
+// The look is driven with the platform's motion, transitions and all.
+class TeamLookDemoLeagueTest : public ModuleAppTest {
  protected:
+  TeamLookDemoLeagueTest() : ModuleAppTest(Motion::asThePlatformHasIt) {}
   void SetUp() override {
-    ViewWindowTest::SetUp();
-    loadDemoLeague();
-    FeatureRegistry::instance().clear();
-    installModule(FeatureRegistry::instance());
+    ModuleAppTest::SetUp();
     openWindow({1400, 900});
   }
   void TearDown() override {
     settle();
-    closeWindow();
-    setAppRouterForTesting(nullptr);
-    leaveDemoLeague();
-    installed.restore();
-    ViewWindowTest::TearDown();
-  }
-  // Taps a control of the page or of a layer over it, then lets motion end.
-  void tap(const QString& key) {
-    ASSERT_TRUE(waitFor([&] { return shown(key) != nullptr; })) << key.toStdString();
-    QWidget* w = shown(key);
-    if (auto* t = qobject_cast<TapTarget*>(w)) {
-      ASSERT_TRUE(t->isEnabled()) << key.toStdString();
-      t->press();
-    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-      ASSERT_TRUE(b->isEnabled()) << key.toStdString();
-      b->click();
-    } else {
-      QTest::mouseClick(w, Qt::LeftButton);
-    }
-    settle();
-    clock.advance(400ms);
-    settle();
+    ModuleAppTest::TearDown();
   }
   void go(const QString& location) {
     appRouter().go(location);
@@ -87,14 +60,12 @@ class TeamLookDemoLeagueTest : public ViewWindowTest {
       if (b->isVisible() && b->identity().name() == QStringLiteral("Harbour Flyers")) found.append(b);
     return found;
   }
-  // From before installModule: what the install left behind goes in TearDown.
-  InstalledModuleGuard installed;
 };
 
 TEST_F(TeamLookDemoLeagueTest, TheManagerChangesCrestAndKitAndSeesThemAcrossTheLeague) {
   signInAs("manager@demo.qorvane.test");
   useSignedInAppRouter(QStringLiteral("/my-team"));
-  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  showAppRouter();
   openRosterTab();
   tap("my-team-look");
   ASSERT_TRUE(waitFor([&] {
@@ -154,7 +125,7 @@ TEST_F(TeamLookDemoLeagueTest, TheManagerChangesCrestAndKitAndSeesThemAcrossTheL
 TEST_F(TeamLookDemoLeagueTest, LeavingWithAnUnsavedChangeAsksFirst) {
   signInAs("manager@demo.qorvane.test");
   useSignedInAppRouter(QStringLiteral("/my-team"));
-  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  showAppRouter();
   auto openLook = [this]() -> QPointer<TeamLookScreen> {
     openRosterTab();
     tap("my-team-look");

@@ -36,7 +36,7 @@ class TeamSiteRouteTest : public TeamToolsTest {
     TeamToolsTest::TearDown();
   }
   void openAt(const QString& location) {
-    installSignedInRouter(location);
+    useSignedInAppRouter(location);
     window->resize(1280, 900);
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);

@@ -358,7 +358,7 @@ TEST_F(AdminTicketsTest, AManagerSendsNoAdminRequest) {
   ASSERT_FALSE(TeamContextService::instance().contextNotifier().value()->isLeagueAdmin);
   backend.clearRequests();
   for (const char* page : {"/admin?tab=tickets", "/admin/tickets", "/admin/zwift-checks"}) {
-    installSignedInRouter(page);
+    useSignedInAppRouter(page);
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);
     view->show();
@@ -386,7 +386,7 @@ TEST_F(AdminTicketsTest, TheAdminAnswersATicketAndTheRiderReadsIt) {
   signInAs("admin@demo.qorvane.test");
   ASSERT_TRUE(await(TeamContextService::instance().load()));
   // An old link to the tickets' page opens the console's Moderation → Support tickets.
-  installSignedInRouter("/admin/tickets");
+  useSignedInAppRouter("/admin/tickets");
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();
@@ -433,7 +433,7 @@ TEST_F(AdminTicketsTest, TheAdminAnswersATicketAndTheRiderReadsIt) {
   setAppRouterForTesting(nullptr);
   TeamContextService::instance().clear();
   signInAs("rider@demo.qorvane.test");
-  installSignedInRouter("/my-tickets");
+  useSignedInAppRouter("/my-tickets");
   view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();

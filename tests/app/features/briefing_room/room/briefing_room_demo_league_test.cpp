@@ -5,7 +5,6 @@
 #include "app/core/backend/supabase_service.h"
 #include "app/core/config/app_flags.h"
 #include "app/core/feature/built_places.h"
-#include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_accent_theme.h"
@@ -17,18 +16,14 @@
 #include "app/features/briefing_room/scene/bus_plates.h"
 #include "app/features/briefing_room/services/briefing_room_service.h"
 #include "app/features/race_review/race_review_api.h"
-#include "app/main/module_install.h"
 #include "lib/backend/backend_client.h"
 #include "lib/backend/realtime_socket.h"
-#include "lib/ui/reduce_motion.h"
 #include "lib/base/secret_store.h"
 #include "lib/deck/shared_deck_hub.h"
 #include "lib/routing/router.h"
-#include "lib/routing/router_view.h"
-#include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/features/installed_module_guard.h"
 #include "tests/app/features/briefing_room/room/rider_room_support.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/module_app_fixture.h"
+#include "tests/app/features/signed_in_router.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,16 +40,13 @@ using namespace std::chrono_literals;
 
 const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
 
-class BriefingRoomDemoLeagueTest : public ViewWindowTest {
+// The bus stands still (the fixture reduces motion): its motion would repaint
+// it on every virtual frame.
+class BriefingRoomDemoLeagueTest : public ModuleAppTest {
  protected:
   void SetUp() override {
     backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
-    ViewWindowTest::SetUp();
-    loadDemoLeague();
-    // The bus stands still: its motion would repaint it on every virtual frame.
-    setPlatformReduceMotionForTesting(std::optional<bool>(true));
-    FeatureRegistry::instance().clear();
-    installModule(FeatureRegistry::instance());
+    ModuleAppTest::SetUp();
     // The drawn bus: a lit plate on every frame is slow under the sanitizers.
     BusPlates::resetForTesting(std::make_shared<NoPlates>());
     openWindow({1400, 900});
@@ -69,26 +61,10 @@ class BriefingRoomDemoLeagueTest : public ViewWindowTest {
     settle();
     rider.liveApi.reset();
     rider.client.reset();
-    setAppRouterForTesting(nullptr);
-    setPlatformReduceMotionForTesting(std::nullopt);
-    leaveDemoLeague();
-    installed.restore();
     BusPlates::resetForTesting();
-    ViewWindowTest::TearDown();
-  }
-  void tap(const QString& key) {
-    ASSERT_TRUE(waitFor([&] { return shown(key) != nullptr; })) << key.toStdString();
-    auto* b = shown<QAbstractButton>(key);
-    ASSERT_NE(b, nullptr) << key.toStdString();
-    ASSERT_TRUE(b->isEnabled()) << key.toStdString();
-    b->click();
-    settle();
-    clock.advance(400ms);
-    settle();
+    ModuleAppTest::TearDown();
   }
 
-  // From before installModule: what the install left behind goes in TearDown.
-  InstalledModuleGuard installed;
   RiderRoom rider;
 };
 
@@ -102,7 +78,7 @@ TEST_F(BriefingRoomDemoLeagueTest, TheManagerPresentsFromTheStagePageAndTheRider
   run(AppFlags::instance().refresh());
   ASSERT_TRUE(briefingRoomEnabled()) << "the demo league switches the room on";
   useSignedInAppRouter(QStringLiteral("/stage/") + kStage4);
-  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  showAppRouter();
   tap(QStringLiteral("stage-briefing-room"));
   clock.advance(1s);
   settle();
@@ -161,7 +137,7 @@ TEST_F(BriefingRoomDemoLeagueTest, SigningOutFromALiveBriefingLowersTheHandAndLe
   signInAs("rider@demo.qorvane.test");
   run(AppFlags::instance().refresh());
   useSignedInAppRouter(QStringLiteral("/briefing/stage/") + kStage4);
-  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  showAppRouter();
   ASSERT_TRUE(waitFor([&] {
     auto* room = window->findChild<BriefingRoomScreen*>();
     return room && room->isVisible() && room->state().live() && room->state().live()->followingSomeone();
@@ -205,7 +181,7 @@ TEST_F(BriefingRoomDemoLeagueTest, PresentingTheSavedDraftLeavesNothingUnsaved) 
   signInAs("manager@demo.qorvane.test");
   run(AppFlags::instance().refresh());
   useSignedInAppRouter(QStringLiteral("/briefing/stage/") + kStage4);
-  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  showAppRouter();
   ASSERT_TRUE(waitFor([&] {
     auto* room = window->findChild<BriefingRoomScreen*>();
     return room && room->isVisible() && room->state().live() && room->state().live()->context() &&

@@ -77,7 +77,7 @@ class ZrlSeasonScreenTest : public ViewWindowTest {
   void open(const char* who, QSize size = {1280, 900}, bool waitForBoard = true) {
     signInAs(who);
     openWindow(size);
-    installSignedInRouter(QStringLiteral("/zrl/season"));
+    useSignedInAppRouter(QStringLiteral("/zrl/season"));
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);
     view->show();
