@@ -600,6 +600,8 @@ TEST_F(TodayTabTest, AnItemsRouteGoesThroughTheLinkAllowList) {
   QTest::mouseClick(cta, Qt::LeftButton, {}, cta->rect().center());
   settle();
   EXPECT_EQ(host->location(), "/");
+  // The link led home again: a new page whose tab reads its list anew.
+  ASSERT_TRUE(waitFor([&] { return host->shown<QAbstractButton>("today-cta-inside") != nullptr; }));
   auto* inside = host->shown<QAbstractButton>("today-cta-inside");
   QTest::mouseClick(inside, Qt::LeftButton, {}, inside->rect().center());
   ASSERT_TRUE(waitFor([&] { return host->location() == "/my-team"; }));
@@ -660,7 +662,8 @@ TEST_F(TodayTabTest, TheLineupItemLeavesWhenTheLineupLocks) {
     const qsizetype before = fetches();
     AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
     AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
-    ASSERT_TRUE(waitFor([&] { return fetches() == before + 1 && !tab->isLoading(); }));
+    // A reload over a shown list is quiet: it has landed once no reply is on its way.
+    ASSERT_TRUE(waitFor([&] { return fetches() == before + 1 && !replyOnItsWay() && !tab->isLoading(); }));
     settle();
   };
   comeBackAt(deadline.addSecs(-60));
