@@ -413,7 +413,8 @@ TEST_F(MyTeamScreenTest, ANewcomersRowRisesInUnderTheRibbonWhenTheRosterShowsIt)
     // The tab loads behind "Today": the moment waits for the roster to show.
     MyTeamScreen* screen = open(1280);
     RosterTab* tab = screen->rosterTab();
-    ASSERT_TRUE(waitUntil([&] { return tab->list() && tab->arrivals().contains(rider); }));
+    // The roster's reads (numbers, availability) all in: none lands while the row rises.
+    ASSERT_TRUE(waitUntil([&] { return tab->list() && tab->arrivals().contains(rider) && !replyOnItsWay(); }));
     settle();
     EXPECT_FALSE(ledger.isSeen(moment::riderJoined.onceKey(kTeam + u':' + rider)));
     EXPECT_TRUE(heard.filter(QStringLiteral("joined the team")).isEmpty());
