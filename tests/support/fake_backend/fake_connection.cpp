@@ -138,6 +138,14 @@ void FakeConnection::start(FakeRequest request) {
   current_ = std::move(request);
   const std::optional<FakeFault> fault = backend_->takeFault(current_.path);
   if (!fault) {
+    // QOR_TEST_REPLY_DELAY_MS (unset in CI) makes every reply late by that
+    // much real time, to flush out screens that assume an answer comes at once.
+    static const int lateByMs = qEnvironmentVariableIntValue("QOR_TEST_REPLY_DELAY_MS");
+    if (lateByMs > 0) {
+      setWait(Wait::Delay);
+      timer_ = startTimer(lateByMs, Qt::PreciseTimer);
+      return;
+    }
     send(backend_->answer(current_));
     return;
   }

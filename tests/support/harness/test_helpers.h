@@ -80,6 +80,8 @@ T run(QCoro::Task<T> task, VirtualClock* clock = nullptr, int realTimeoutMs = 10
 // Whether an HTTP request of the process waits for its reply, other than
 // those a fake backend stalls on purpose: its answer comes in real time, so a
 // test that needs it waits for it rather than count turns of the event loop.
+// QOR_TEST_REPLY_DELAY_MS=<ms> (unset in CI) makes the fake backend answer
+// every request that much later, to find the tests that count instead.
 bool replyOnItsWay();
 
 // Pumps the event loop (real time, no clock) until `done` or `realTimeoutMs`

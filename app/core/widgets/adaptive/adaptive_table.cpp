@@ -267,9 +267,11 @@ void AdaptiveTable::refresh() {
 
 void AdaptiveTable::rebuildRows() {
   if (rowsBuilt_ && builtForm_ == form_ && (form_ == Form::cards || builtColumns_ == shown_)) return;
-  // Each form keeps its own scroll position.
-  if (rowsBuilt_) scrollMemory_.insert(storageKey(builtForm_), list_->verticalScrollBar()->value());
-  const bool formChanged = !rowsBuilt_ || builtForm_ != form_;
+  // Each form keeps its own scroll position; new rows or columns in the same
+  // form (an answer that lands after the user scrolled) keep the place.
+  const int place = list_->verticalScrollBar()->value();
+  const bool formChanged = builtForm_ != form_;
+  if (formChanged && builtForm_) scrollMemory_.insert(storageKey(*builtForm_), place);
   rowsBuilt_ = true;
   builtForm_ = form_;
   builtColumns_ = shown_;
@@ -306,7 +308,7 @@ void AdaptiveTable::rebuildRows() {
     }
   }
   model_->setRows(std::move(rows));
-  if (formChanged) list_->verticalScrollBar()->setValue(scrollMemory_.value(storageKey(form_), 0));
+  list_->verticalScrollBar()->setValue(formChanged ? scrollMemory_.value(storageKey(form_), 0) : place);
 }
 
 void AdaptiveTable::rebuildLoading() {

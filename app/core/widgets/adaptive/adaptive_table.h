@@ -53,7 +53,8 @@ struct AdaptiveColumn {
 // (wide) or skeleton cards (compact); with no rows and an empty text, that
 // text. Shrink-wrapped it is as tall as its rows (inside an outer scroll
 // view); otherwise it fills its space and scrolls by itself, and each form
-// keeps its own scroll position ("<storage id>-table", "<storage id>-cards").
+// keeps its own scroll position ("<storage id>-table", "<storage id>-cards"):
+// rows, columns or an order given anew in the same form keep the place.
 //
 // Object names: "adaptive-table", its list "adaptive-table-list", the empty
 // text "adaptive-table-empty", the loading form "adaptive-table-loading".
@@ -139,7 +140,8 @@ class AdaptiveTable : public QWidget {
   bool compact_ = false;
   QList<int> shown_;
   bool rowsBuilt_ = false;
-  Form builtForm_ = Form::table;
+  // The form the rows were last built for; none before the first build.
+  std::optional<Form> builtForm_;
   QList<int> builtColumns_;
   bool loadingBuilt_ = false;
   bool loadingCompact_ = false;

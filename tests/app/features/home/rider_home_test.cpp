@@ -368,7 +368,10 @@ TEST_F(RiderHomeTest, TheWeeksQuickAnswerSendsAndStartsAfreshForTheNextStage) {
 TEST_F(RiderHomeTest, TheStageHeroOpensRaceDayInItsWindowAndAnotherStageReloadsItsStatus) {
   boardAnswer = riderBoard(stageJson(QStringLiteral("s-4"), 4, 1800));
   openApp(1280);
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("stage-hero-race-day")) != nullptr; }));
+  // Race day opens from the board alone; the answers wait for the rider's status.
+  ASSERT_TRUE(waitFor([&] {
+    return shown(QStringLiteral("stage-hero-race-day")) != nullptr && shown(QStringLiteral("stage-hero-no")) != nullptr;
+  }));
   auto* hero = shown<StageRaceHero>(QStringLiteral("stage-hero-s-4"));
   ASSERT_NE(hero, nullptr);
   shown<RlAnswerButton>(QStringLiteral("stage-hero-no"))->button()->click();

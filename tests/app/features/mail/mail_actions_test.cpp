@@ -393,7 +393,10 @@ TEST_F(MailActionRunTest, DecliningFoldsTheCardAwayInThePane) {
   caseKey = pane->mail()->caseKey;
   click("mail-action-decline");
   ASSERT_TRUE(waitFor([&] { return pane->endedNote().has_value(); }));
-  auto* fold = pane->findChild<MailFoldAway*>();
+  // Each build of the pane leaves its older body to a deferred delete: the fold is the one on show.
+  QPointer<MailFoldAway> fold;
+  for (auto* f : pane->findChildren<MailFoldAway*>())
+    if (f->isVisible()) fold = f;
   ASSERT_NE(fold, nullptr);
   EXPECT_TRUE(fold->folded());
   EXPECT_TRUE(fold->isSwitching()) << "the card folds away rather than vanishing";

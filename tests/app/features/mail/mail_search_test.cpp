@@ -126,7 +126,8 @@ TEST_F(MailSearchTest, ALabelFilterWithNoMatchShowsTheEmptyViewAndClearFilters) 
   EXPECT_EQ(shown<QorStateText>("mail-empty")->text(), "No mail matches the filters.");
   EXPECT_EQ(shown<QPushButton>("mail-chip-label")->text().startsWith("Sponsors"), true);
   click("mail-empty-clear-filters");
-  ASSERT_TRUE(waitFor([&] { return screen->filters().isEmpty() && screen->rows().size() == 3; }));
+  // The list's answer brings the starred peek after it: counted once both are in.
+  ASSERT_TRUE(waitFor([&] { return screen->filters().isEmpty() && screen->rows().size() == 3 && !test::replyOnItsWay(); }));
   // A dismissed sheet and an unchanged answer do nothing.
   const qsizetype loads = rpcRequests("fn_mail_list").size();
   click("mail-filter");

@@ -413,7 +413,8 @@ TEST_F(MyTeamScreenTest, ANewcomersRowRisesInUnderTheRibbonWhenTheRosterShowsIt)
     // The tab loads behind "Today": the moment waits for the roster to show.
     MyTeamScreen* screen = open(1280);
     RosterTab* tab = screen->rosterTab();
-    ASSERT_TRUE(waitUntil([&] { return tab->list() && tab->arrivals().contains(rider); }));
+    // The roster's reads (numbers, availability) all in: none lands while the row rises.
+    ASSERT_TRUE(waitUntil([&] { return tab->list() && tab->arrivals().contains(rider) && !replyOnItsWay(); }));
     settle();
     EXPECT_FALSE(ledger.isSeen(moment::riderJoined.onceKey(kTeam + u':' + rider)));
     EXPECT_TRUE(heard.filter(QStringLiteral("joined the team")).isEmpty());
@@ -600,6 +601,8 @@ TEST_F(TodayTabTest, AnItemsRouteGoesThroughTheLinkAllowList) {
   QTest::mouseClick(cta, Qt::LeftButton, {}, cta->rect().center());
   settle();
   EXPECT_EQ(host->location(), "/");
+  // The link led home again: a new page whose tab reads its list anew.
+  ASSERT_TRUE(waitFor([&] { return host->shown<QAbstractButton>("today-cta-inside") != nullptr; }));
   auto* inside = host->shown<QAbstractButton>("today-cta-inside");
   QTest::mouseClick(inside, Qt::LeftButton, {}, inside->rect().center());
   ASSERT_TRUE(waitFor([&] { return host->location() == "/my-team"; }));
@@ -660,7 +663,8 @@ TEST_F(TodayTabTest, TheLineupItemLeavesWhenTheLineupLocks) {
     const qsizetype before = fetches();
     AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
     AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
-    ASSERT_TRUE(waitFor([&] { return fetches() == before + 1 && !tab->isLoading(); }));
+    // A reload over a shown list is quiet: it has landed once no reply is on its way.
+    ASSERT_TRUE(waitFor([&] { return fetches() == before + 1 && !replyOnItsWay() && !tab->isLoading(); }));
     settle();
   };
   comeBackAt(deadline.addSecs(-60));

@@ -45,7 +45,8 @@ class NotificationPrefsScreenTest : public ViewWindowTest {
     signInAs(email);
     screen = place(new NotificationPrefsScreen);
     EXPECT_TRUE(waitFor([&] { return !screen->loading(); }));
-    EXPECT_TRUE(waitFor([&] { return !shown(QStringLiteral("notification-devices-loading")); }));
+    // The devices section reads its list once the preferences are in.
+    EXPECT_TRUE(waitFor([&] { return !shown(QStringLiteral("notification-devices-loading")) && !replyOnItsWay(); }));
     settle();
     return screen;
   }

@@ -424,7 +424,8 @@ TEST_F(RaceDeckCardTest, ACardClosedDuringADownloadChangesNothingButTheSaveCompl
   profiles.writeHeld->complete();
   settle();
   EXPECT_EQ(profiles.written, QStringList{QStringLiteral("/decks/") + fileOf(StreamDeckModel::xl)});
-  EXPECT_TRUE(revoked(kMaraXl));
+  // The old key goes after the file is written, by a request of its own.
+  EXPECT_TRUE(waitFor([&] { return revoked(kMaraXl); }));
   ASSERT_EQ(madeKeys().size(), 1);
   EXPECT_TRUE(madeKeys()[0].value(u"revoked_at").isNull());
 }

@@ -352,15 +352,18 @@ TEST_F(DivisionsSheetTest, TheAdminCopiesAddsAndDeletesSeason6sDivisions) {
   type("division-field-rosterMin", QStringLiteral("4"));
   click("division-save");
   ASSERT_TRUE(waitFor([&] { return textOf("divisions-result") == u"Club added"; }));
+  // The line is said at once; the list follows with the reload after it.
+  ASSERT_TRUE(waitFor([&] { return editorShown() && editorShown()->divisions().size() == 3; }));
   settle();
   EXPECT_EQ(season6Divisions().size(), 3);
-  EXPECT_EQ(editorShown()->divisions().size(), 3);
 
   // And it goes again.
   QString clubId;
   for (const QJsonObject& d : season6Divisions())
     if (d.value("name").toString() == u"Club") clubId = d.value("id").toString();
-  tap(QStringLiteral("division-delete-") + clubId)->press();
+  TapTarget* remove = tap(QStringLiteral("division-delete-") + clubId);
+  ASSERT_NE(remove, nullptr);
+  remove->press();
   waitForLayer("division-delete-dialog");
   click("division-delete-confirm");
   ASSERT_TRUE(waitFor([&] { return textOf("divisions-result") == u"Club deleted"; }));

@@ -106,11 +106,12 @@ TEST_F(StageLineupsTest, StartingAnInjuredRiderIsWarnedAboutByNameAndTheSubmitte
   LineupBoardModel& model = picker->model();
   model.dropOnStarter(kFelix, 5);
   model.setOverride(kFelix, QStringLiteral("Rides if the knee holds"));
+  const QPointer<LineupPicker> before(picker);
   run(picker->save(true));
   EXPECT_TRUE(asked.contains(QStringLiteral("Felix Eriksen: Injured"))) << asked.join(u'|').toStdString();
   EXPECT_TRUE(asked.contains(QStringLiteral("Ben Ivanova: Maybe"))) << asked.join(u'|').toStdString();
   ASSERT_EQ(rpcRequests("fn_team_submit_lineup").size(), 1);
-  ASSERT_TRUE(replaced(s, picker));
+  ASSERT_TRUE(replaced(s, before));
 
   QStringList stored;
   for (const QJsonValue& r : backend.table("stage_lineups")) {
@@ -237,12 +238,13 @@ TEST_F(StageLineupsTest, TheSubmitQuestionIsAnsweredInItsDialog) {
     tap(picker->boardView(), QStringLiteral("board-pool-") + dario);
     tap(picker->boardView(), "board-slot-s5");
     ASSERT_TRUE(picker->dirty()) << a.button;
+    const QPointer<LineupPicker> before(picker);
     QTest::mouseClick(picker->findChild<QPushButton*>("picker-submit"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return shown(window.get(), "picker-submit-confirm") != nullptr; })) << a.button;
     QTest::mouseClick(shown<QPushButton>(window.get(), a.button), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return noDialogShown(window.get()); })) << a.button;
     if (a.sends) {
-      ASSERT_TRUE(replaced(s, picker));
+      ASSERT_TRUE(replaced(s, before));
       EXPECT_EQ(rpcRequests("fn_team_save_lineup").size(), 1);
       EXPECT_EQ(rpcRequests("fn_team_submit_lineup").size(), 1);
     } else {

@@ -64,9 +64,10 @@ class StageLineupsTest : public FakeBackendServiceTest {
     return done();
   }
   // After a save, submit or withdraw the section reloads and builds a new picker.
-  bool replaced(StageLineupSection* s, LineupPicker* old) {
-    QPointer<LineupPicker> gone(old);
-    const bool done = waitFor([&] { return !gone && !s->loading() && s->picker(); });
+  // `old` is guarded from before the write: a wait that pumps events meanwhile
+  // may already have seen it replaced.
+  bool replaced(StageLineupSection* s, QPointer<LineupPicker> old) {
+    const bool done = waitFor([&] { return !old && !s->loading() && s->picker(); });
     pumpEvents();
     return done;
   }

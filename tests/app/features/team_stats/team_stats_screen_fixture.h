@@ -115,7 +115,10 @@ class TeamStatsScreenTest : public ViewWindowTest {
     if (!screen) return nullptr;
     place(screen);
     EXPECT_TRUE(waitFor([&] { return !screen->frame()->isLoading(); }));
-    EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("team-stats-loading")) == nullptr && !skeletonShown(); }));
+    // The page's own reads follow the frame's: done once none is on its way.
+    EXPECT_TRUE(waitFor([&] {
+      return shown(QStringLiteral("team-stats-loading")) == nullptr && !skeletonShown() && !replyOnItsWay();
+    }));
     settle();
     return screen;
   }

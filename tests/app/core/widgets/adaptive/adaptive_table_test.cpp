@@ -320,6 +320,39 @@ TEST(AdaptiveTableView, EachFormKeepsItsOwnScrollPosition) {
   EXPECT_EQ(bar->value(), 700);
 }
 
+// Rows given again in the same form (a reload, a sort, an answer that lands
+// late) keep the place the user scrolled to; fewer rows hold it at their end.
+TEST(AdaptiveTableView, NewRowsInTheSameFormKeepThePlace) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* table = new AdaptiveTable({col(100, 0), col(std::nullopt, 0)}, 16);
+  layout->addWidget(table);
+  const auto rows = [table](int count) {
+    table->setRows(count, [](int r) { return QStringList{QString::number(r), QStringLiteral("name")}; }, {});
+  };
+  rows(200);
+  window.resize(800, 400);
+  window.show();
+  test::pumpEvents();
+  QScrollBar* bar = table->list()->verticalScrollBar();
+  bar->setValue(1500);
+  rows(200);
+  test::pumpEvents();
+  EXPECT_EQ(bar->value(), 1500) << "the same rows again";
+  table->setSorting(QStringLiteral("name"), true, [](QString) {});
+  test::pumpEvents();
+  EXPECT_EQ(bar->value(), 1500) << "a new order";
+  table->setLoading(true, 6, QStringLiteral("Loading"));
+  table->setLoading(false, 6, QStringLiteral("Loading"));
+  rows(180);
+  test::pumpEvents();
+  EXPECT_EQ(bar->value(), 1500) << "a reload";
+  rows(20);
+  test::pumpEvents();
+  EXPECT_EQ(bar->value(), bar->maximum()) << "fewer rows than the place";
+}
+
 TEST(AdaptiveTableView, EmptyTextShrinkWrapAndTheNearestScope) {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);

@@ -498,6 +498,31 @@ void scrollOnce(ui::PaintedList* list, Clock& clock) {
   }
 }
 
+// The riders' figures (Zwift data, jersey numbers) come after the list: when
+// they land the table keeps the place the user scrolled to.
+TEST_F(PelotonScreenTest, FiguresThatLandAfterAScrollKeepTheTablesPlace) {
+  signInAs("manager@demo.qorvane.test");
+  for (const char* late : {"/rest/v1/rpc/fn_rider_zwift_many", "/rest/v1/team_riders"}) {
+    SCOPED_TRACE(late);
+    backend.stallReplies(QString::fromLatin1(late), 1);
+    open(1280);
+    ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1 && !replyOnItsWay(); }));
+    if (!shown("peloton-riders-table")) click("peloton-view-table");
+    auto* table = shown<AdaptiveTable>("peloton-riders-table");
+    ASSERT_NE(table, nullptr);
+    ui::PaintedList* list = table->list();
+    scrollOnce(list, clock);
+    settle();
+    const int scrolled = list->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    backend.releaseStalled();
+    ASSERT_TRUE(waitFor([&] { return !replyOnItsWay(); }));
+    settle();
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+    closeWindow();
+  }
+}
+
 // After a scroll a click opens the rider under the pointer, in the table and
 // on the cards: the row hit is the row painted there.
 TEST_F(PelotonScreenTest, AClickAfterAScrollOpensTheRiderUnderThePointer) {

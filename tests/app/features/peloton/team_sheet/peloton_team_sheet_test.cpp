@@ -120,10 +120,12 @@ class PelotonTeamSheetTest : public ViewWindowTest {
   }
 
   // Waits on virtual time, the overlays' motion included (a closing layer
-  // goes once its way out has run).
+  // goes once its way out has run). Virtual time stands while a reply is on
+  // its way: a late answer must not find the app's deadlines passed.
   bool untilGone(const std::function<bool()>& done) {
     for (int i = 0; i < 200 && !done(); ++i) {
       pumpEvents();
+      if (!waitUntil([] { return !replyOnItsWay(); })) return false;
       clock.advance(std::chrono::milliseconds(50));
       settle();
     }

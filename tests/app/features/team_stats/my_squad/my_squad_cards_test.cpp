@@ -120,7 +120,9 @@ TEST_F(MySquadCardsTest, FelixDeclinesHisMoveAndStaysInSquadB) {
   placeCard<MySquadCard>();
   ASSERT_TRUE(waitFor([&] { return enabled(decline()); }));
   click(decline());
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("my-move-") + kFelixMove) == nullptr; }));
+  // The card builds itself again as the answer goes out: the row is gone once the answer is told.
+  ASSERT_TRUE(waitFor(
+      [&] { return !snackText().isEmpty() && shown(QStringLiteral("my-move-") + kFelixMove) == nullptr; }));
   settle();
   EXPECT_EQ(snackText(), QStringLiteral("Declined. Nothing changes."));
   EXPECT_EQ(storedMove(kFelixMove).value(u"status").toString(), QStringLiteral("declined"));

@@ -109,7 +109,7 @@ class RosterLimitTest : public TeamStatsDemoTest {
   }
   void settleSection(ZrlRoundSquadSection* section) {
     // Both reads answered (or failed) and nothing on its way.
-    EXPECT_TRUE(waitFor([&] { return backend.stalledCount() == 0 && !section->saving(); }));
+    EXPECT_TRUE(waitFor([&] { return backend.stalledCount() == 0 && !replyOnItsWay() && !section->saving(); }));
     settle();
   }
   QCheckBox* tickOf(const QString& riderId) const {
@@ -141,7 +141,7 @@ TEST_F(RosterLimitTest, TheInviteNoteAppearsOnlyOnceASquadIsFullAndStaysAwayOnAF
   signInAs("manager@demo.qorvane.test");
   const auto open = [&] {
     auto* note = place(new RosterLimitNote(kFlyers));
-    EXPECT_TRUE(waitFor([&] { return !rpcRequests(QStringLiteral("fn_team_squads")).isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return !rpcRequests(QStringLiteral("fn_team_squads")).isEmpty() && !replyOnItsWay(); }));
     settle();
     return note;
   };
