@@ -18,7 +18,8 @@ only for a race to come, a balance is what its events add up to, and a club's fe
 what its riders' entries paid. An entry request is a club's for a rider its contract holds as it asks,
 and a team's step-up is from its own division into the one above. Each team's qualification summary is its
 own: its riders' finishes and entries, the points events the table holds of it, and the balance its step-up
-and the admins' queue show. generate.py
+and the admins' queue show, and so is the balance a race page's eligibility and entry request carry. A
+finish earns points only in the top places of a race enough riders finished. generate.py
 runs these checks before it writes or compares the seed, so a change that makes two rows disagree fails
 there, naming both.
 """
@@ -1615,10 +1616,63 @@ def check_step_up_divisions(files, tables):
     return wrong
 
 
+# The race page's answers on a race above the team's tier, and the balance
+# each carries: a request's is what is left after what it spent.
+ENTRY_BALANCES = {
+    'fn_race_entry_eligibility': lambda r: r.get('point_balance'),
+    'fn_request_above_tier_entry': lambda r: None if r.get('points_balance_after') is None
+    else r['points_balance_after'] + (r.get('points_spent') or 0),
+}
+
+
+def entry_balances(files, teams, wrong):
+    """The balance the race page's eligibility and entry request answers
+    show each team, as (team id, where, balance). A fixed answer that
+    carries a balance, the same for every team, and an answer for a team
+    the league does not hold are put in `wrong`."""
+    for procedure, balance_of in ENTRY_BALANCES.items():
+        for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+            fixed = files[name].get('rpc', {}).get(procedure)
+            if isinstance(fixed, dict) and len(teams) > 1 and balance_of(fixed) is not None:
+                wrong.append('%s rpc %s: every one of the %d teams is shown the same balance of %s' % (
+                    name, procedure, len(teams), balance_of(fixed)))
+        for at, team, result in team_cases(files, procedure):
+            if not isinstance(result, dict) or balance_of(result) is None:
+                continue
+            if team not in teams:
+                wrong.append('%s answers team %s, which the league does not hold' % (at, team))
+            else:
+                yield team, at, balance_of(result)
+
+
+def check_points_finishers(tables, answers):
+    """A finish earns points only in the top places of a race that enough
+    riders finished, as the qualification card's explainer tells it."""
+    races = {r['id']: r for _, r in tables['races']}
+    finishers = defaultdict(int)
+    for _, r in tables['race_results']:
+        if r.get('finish_position') is not None:
+            finishers[r.get('race_id')] += 1
+    wrong = []
+    for kind, o, at in qualification_objects(answers):
+        race = races.get(o.get('race_id'))
+        if kind != 'event' or o.get('source') != 'race_finish' or race is None:
+            continue
+        if finishers[race['id']] < league.POINTS_MIN_FINISHERS:
+            wrong.append('%s: P%s in %s earns %s points, but only %d riders finished it (points need %d)' % (
+                at, o.get('rank'), race.get('name'), o.get('delta'), finishers[race['id']],
+                league.POINTS_MIN_FINISHERS))
+        elif isinstance(o.get('rank'), int) and o['rank'] > league.POINTS_PLACES:
+            wrong.append('%s: P%s in %s earns %s points, outside the top %d' % (
+                at, o['rank'], race.get('name'), o.get('delta'), league.POINTS_PLACES))
+    return wrong
+
+
 def check_team_qualifications(files, tables, answers):
     """A team's qualification summary is its own: one answer a team the
-    league holds, whose balance is the one its step-up status and the
-    admins' queue show for it; the points it earned for a finish are for
+    league holds, whose balance is the one its step-up status, the admins'
+    queue and the race page's eligibility and entry request show for it;
+    the points it earned for a finish are for
     one of its riders' places in that race, the points it spent on an entry
     are for a race one of its riders entered, and every points event the
     table holds of it is among its events. A fixed answer, the same for
@@ -1640,6 +1694,8 @@ def check_team_qualifications(files, tables, answers):
     for at, team, status in team_cases(files, 'fn_division_step_up_status'):
         if isinstance(status, dict) and 'balance' in status:
             shown[team].append((at, status['balance']))
+    for team, at, balance in entry_balances(files, teams, wrong):
+        shown[team].append((at, balance))
     for kind, o, at in qualification_objects(answers):
         if kind == 'request' and 'team_balance' in o:
             shown[o.get('team_id')].append((at, o['team_balance']))
@@ -1709,4 +1765,4 @@ def disagreements(files):
             + check_qualification_races(tables, answers) + check_entry_requests(tables, answers)
             + check_qualification_points(answers) + check_club_entry_fees(tables)
             + check_entry_request_clubs(tables, answers) + check_step_up_divisions(files, tables)
-            + check_team_qualifications(files, tables, answers))
+            + check_team_qualifications(files, tables, answers) + check_points_finishers(tables, answers))

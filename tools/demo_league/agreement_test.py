@@ -554,6 +554,10 @@ class AgreementTest(unittest.TestCase):
         main['tables']['race_entries'] = [
             {'race_id': 'open-1', 'rider_id': rider, 'team_id': TEAM, 'paid_credits': 50, 'cancelled_at': None}
             for rider in (league.TOMAS, league.CLEO)]
+        # Six finished the open: the club's rider third among riders of no club.
+        main['tables']['race_results'] += [
+            {'race_id': 'open-1', 'rider_id': None, 'team_id': None, 'finish_position': place}
+            for place in (1, 2, 4, 5, 6)]
         # The club asks for its own rider: his contract holds him as it asks.
         main['tables']['contracts'].append(
             {'id': 'contract-ben', 'rider_id': league.BEN, 'club_id': TEAM, 'status': 'active',
@@ -566,6 +570,13 @@ class AgreementTest(unittest.TestCase):
                 {'delta': -80, 'source': 'request_spent', 'race_id': 'open-1', 'race_name': 'Tuesday Open',
                  'created_at': '@today-10dT09:00'}]}},
             {'args': {'p_team': 'club-0'}, 'result': {'balance': 0, 'lifetime_earned': 0, 'events': []}}]
+        # The race page's answers on a race above its tier carry the asking club's balance.
+        main['rpc_cases'].update({
+            'fn_race_entry_eligibility': [{'args': {'p_team': TEAM}, 'result': {
+                'status': 'category_blocked', 'point_balance': 20, 'point_cost': 80, 'tier_gap': 1}}],
+            'fn_request_above_tier_entry': [{'args': {'p_team': TEAM}, 'result': {
+                'status': 'approved', 'request_id': 'request-2', 'points_required': 80, 'points_spent': 80,
+                'points_balance_after': -60}}]})
         main.setdefault('rpc', {}).update({
             'fn_admin_pending_requests': [
                 {'request_id': 'request-1', 'race_id': 'cup-1', 'race_name': 'Division Cup', 'team_id': TEAM,
@@ -574,6 +585,18 @@ class AgreementTest(unittest.TestCase):
         answers = lambda s: s['rpc_cases']['fn_team_qualification']  # noqa: E731
         q = lambda s: answers(s)[0]['result']  # noqa: E731
         queue = lambda s: s['rpc']['fn_admin_pending_requests'][0]  # noqa: E731
+        eligibility = lambda s: s['rpc_cases']['fn_race_entry_eligibility'][0]  # noqa: E731
+        request = lambda s: s['rpc_cases']['fn_request_above_tier_entry'][0]  # noqa: E731
+        open_results = lambda s: [r for r in s['tables']['race_results'] if r['race_id'] == 'open-1']  # noqa: E731
+
+        def sixth_earning_points(s):
+            for r in open_results(s):
+                r['finish_position'] = {3: 6, 6: 3}.get(r['finish_position'], r['finish_position'])
+            q(s)['events'][0]['rank'] = 6
+
+        def eligibility_fixed_for_every_team(s):
+            s['rpc']['fn_race_entry_eligibility'] = eligibility(s)['result']
+            del s['rpc_cases']['fn_race_entry_eligibility']
 
         def shown_for_club_0(s):
             answers(s)[1]['result'] = copy.deepcopy(q(s))
@@ -596,7 +619,8 @@ class AgreementTest(unittest.TestCase):
                 status='released', released_at='@today-2dT10:00')),
             ('points spent after the race they entered', lambda s: q(s)['events'][1].update(
                 created_at='@today-8dT09:00')),
-            ('a balance its events do not add up to', lambda s: q(s).update(balance=340)),
+            # The race page's two answers still show the balance its events add up to.
+            ('a balance its events do not add up to', lambda s: q(s).update(balance=340), 3),
             ('points earned its events did not earn', lambda s: q(s).update(lifetime_earned=860)),
             # The points the club spent on that open went to an entry no more.
             ('a club fee for an open none of its riders entered', lambda s: s['tables'].update(race_entries=[]), 2),
@@ -615,6 +639,16 @@ class AgreementTest(unittest.TestCase):
             ('a points event of its own left out of its answer', lambda s: s['tables'].update(
                 qualification_point_events=[{'team_id': TEAM, 'source': 'admin_debit', 'points': -5,
                                              'created_at': '@today-3dT10:00'}])),
+            ('points for a finish in a race only four riders finished', lambda s: [
+                s['tables']['race_results'].remove(r) for r in open_results(s)[-2:]]),
+            ('points for a place outside the top five', sixth_earning_points),
+            ('an eligibility showing a balance the team does not have', lambda s: eligibility(s)['result'].update(
+                point_balance=340)),
+            ('an entry request leaving a balance the team does not have', lambda s: request(s)['result'].update(
+                points_balance_after=20)),
+            ('one eligibility, with its balance, for every team', eligibility_fixed_for_every_team),
+            ('an entry request answering a team the league does not hold', lambda s: request(s)['args'].update(
+                p_team='club-9')),
         ]
         self.assert_each_named(seed, cases)
 

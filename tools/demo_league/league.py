@@ -1189,6 +1189,9 @@ ENTRY_REQUESTS = [
 # table holds. A team's balance, wherever the queue, its card or its step-up
 # shows it, is what its events add up to.
 QUALIFICATION_POINTS = {1: 120, 2: 90, 3: 60}
+# As the card's explainer tells it: a finish earns points only in the top
+# places of a race that enough riders finished.
+POINTS_PLACES, POINTS_MIN_FINISHERS = 5, 5
 TEAM_FINISHES = {HARBOUR_FLYERS: [('9a7', 1), ('9a8', 2)], COASTLINE_VELO: [('9a7', 3), ('9a8', 3)]}
 LAKESIDE_WATTS = '30000000-0000-4000-8000-000000000008'
 LEAGUE_GRANTS = [(COASTLINE_VELO, 80, '@today-20dT12:00'), (STONEBRIDGE_CC, 35, '@today-9dT12:00'),
@@ -1275,10 +1278,30 @@ def qualification_cases():
     return [{'args': {'p_team': team}, 'result': team_qualification(team)} for team in teams]
 
 
+# What a race page hears for a race above the team's tier: the race blocks
+# its category, and a request the team sends waits for an admin with nothing
+# spent yet. Either answer carries the asking team's own balance.
+ABOVE_TIER_REQUEST = '70000000-0000-4000-8000-000000000009'
+
+
+def entry_cases():
+    """fn_race_entry_eligibility's and fn_request_above_tier_entry's answers,
+    one a team."""
+    teams = [t['id'] for t in template_rows('teams') if isinstance(t, dict)]
+    eligibility = [{'args': {'p_team': team}, 'result': {
+        'status': 'category_blocked', 'point_balance': team_balance(team), 'point_cost': ENTRY_POINT_COST,
+        'tier_gap': 1}} for team in teams]
+    request = [{'args': {'p_team': team}, 'result': {
+        'status': 'pending', 'request_id': ABOVE_TIER_REQUEST, 'points_required': ENTRY_POINT_COST,
+        'points_spent': 0, 'points_balance_after': team_balance(team)}} for team in teams]
+    return eligibility, request
+
+
 def qualification_facts():
-    return {'qualification.balance': team_balance(HARBOUR_FLYERS), 'qualification.point_cost': ENTRY_POINT_COST,
-            'qualification.pending_requests': pending_requests(), 'qualification.cases': qualification_cases(),
-            'qualification.step_up_cases': step_up_cases()}
+    eligibility, request = entry_cases()
+    return {'qualification.pending_requests': pending_requests(), 'qualification.cases': qualification_cases(),
+            'qualification.step_up_cases': step_up_cases(), 'qualification.eligibility_cases': eligibility,
+            'qualification.request_cases': request}
 
 
 # The division step-up into the season being set up. A team steps up one

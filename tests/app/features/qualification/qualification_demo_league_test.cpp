@@ -1,10 +1,11 @@
 // The qualification area as tools/run serves it: the manager's card and the
 // admin's request queue name races the league holds, and the points add up;
-// a request is a club's for its own rider, a step-up and the points the
-// team's own.
+// a request is a club's for its own rider, a step-up, the points and the
+// race page's entry panel the team's own.
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/qualification/screens/admin_request_queue_screen.h"
 #include "app/core/backend/supabase_service.h"
+#include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_screen.h"
 #include "tests/app/features/qualification/qualification_view_fixture.h"
 
@@ -150,6 +151,34 @@ TEST_F(QualificationDemoLeagueTest, ASecondTeamsCardReadsItsOwnPoints) {
   EXPECT_EQ(textOf("qual-lifetime").toStdString(), "Lifetime 35");
   EXPECT_EQ(textOf("qpe-0").toStdString(), "+35 · league grant");
   EXPECT_FALSE(shown("qpe-1"));
+}
+
+// The race page's entry panel, on a race above the team's tier, reads the
+// asking team's own points: Harbour Flyers can pay for the entry, Stonebridge
+// CC can only send it for review.
+TEST_F(QualificationDemoLeagueTest, TheRaceEntryPanelShowsTheAskingTeamsOwnBalance) {
+  const QString divisionCup = QStringLiteral("71000000-0000-4000-8000-0000000009a5");
+  const struct {
+    const char* user;
+    QString team;
+    QString rider;
+    QString balance;
+    QString button;
+  } cases[] = {
+      {"manager@demo.qorvane.test", kHarbourFlyers, QStringLiteral("50000000-0000-4000-8000-000000000001"),
+       QStringLiteral("Balance: 130"), QStringLiteral("Spend 80 points to request entry")},
+      {"admin@demo.qorvane.test", kStonebridgeCc, QStringLiteral("50000000-0000-4000-8000-000000000029"),
+       QStringLiteral("Balance: 35"), QStringLiteral("Submit pending request (admin review)")},
+  };
+  for (const auto& c : cases) {
+    signInAs(c.user);
+    auto* panel = place(new RegistrationRequestPanel({.teamId = c.team, .raceId = divisionCup, .riderId = c.rider}));
+    ASSERT_TRUE(waitFor([&] { return !panel->isLoading(); })) << c.user;
+    pumpEvents();
+    EXPECT_EQ(shown<QorChip>("registration-request-balance")->label().toStdString(), c.balance.toStdString()) << c.user;
+    EXPECT_EQ(shown<QAbstractButton>("request-entry-btn")->text().toStdString(), c.button.toStdString()) << c.user;
+    delete panel;
+  }
 }
 
 }  // namespace
