@@ -1564,11 +1564,44 @@ def check_entry_request_clubs(tables, answers):
 
 def team_cases(files, procedure):
     """A procedure's seeded cases keyed on a team, as (where, team id,
-    result), in the order the backend tries them."""
+    result), in the order the backend tries them. A case that matches any
+    call answers a team the seed does not hold (check_new_team_answers)."""
     for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
         for i, case in enumerate(files[name].get('rpc_cases', {}).get(procedure, [])):
-            yield '%s rpc_cases %s[%d]' % (name, procedure, i), (case.get('args') or {}).get('p_team'), \
-                case.get('result')
+            if case.get('args'):
+                yield '%s rpc_cases %s[%d]' % (name, procedure, i), case['args'].get('p_team'), case.get('result')
+
+
+# The team procedures, and what their answer to a team founded during the
+# run holds that must be empty: no points, no events, no step-up shown.
+NEW_TEAM_ANSWERS = {
+    'fn_team_qualification': lambda r: [r.get('balance'), r.get('lifetime_earned'), len(r.get('events') or [])],
+    'fn_division_step_up_status': lambda r: [r.get('balance'), int(bool(r.get('visible'))), int(bool(r.get('allowed')))],
+    'fn_race_entry_eligibility': lambda r: [r.get('point_balance')],
+    'fn_request_above_tier_entry': lambda r: [r.get('points_balance_after'), r.get('points_spent')],
+}
+
+
+def check_new_team_answers(files):
+    """A team the seed does not hold (founded while the local backend runs)
+    is answered by its procedure's case that matches any call: the last
+    one, since the backend takes the first that matches, and as a team of
+    nothing yet, never another team's figures."""
+    wrong = []
+    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+        for procedure, held in sorted(NEW_TEAM_ANSWERS.items()):
+            cases = files[name].get('rpc_cases', {}).get(procedure, [])
+            for i, case in enumerate(cases):
+                if case.get('args'):
+                    continue
+                at = '%s rpc_cases %s[%d]' % (name, procedure, i)
+                if i != len(cases) - 1:
+                    wrong.append('%s answers every call, so the %d cases after it are never answered' % (
+                        at, len(cases) - 1 - i))
+                result = case.get('result')
+                if not isinstance(result, dict) or any(v not in (None, 0) for v in held(result)):
+                    wrong.append('%s answers a new team with %s, not a team of nothing yet' % (at, result))
+    return wrong
 
 
 def check_step_up_divisions(files, tables):
@@ -1765,4 +1798,5 @@ def disagreements(files):
             + check_qualification_races(tables, answers) + check_entry_requests(tables, answers)
             + check_qualification_points(answers) + check_club_entry_fees(tables)
             + check_entry_request_clubs(tables, answers) + check_step_up_divisions(files, tables)
-            + check_team_qualifications(files, tables, answers) + check_points_finishers(tables, answers))
+            + check_team_qualifications(files, tables, answers) + check_points_finishers(tables, answers)
+            + check_new_team_answers(files))

@@ -693,12 +693,23 @@ class AgreementTest(unittest.TestCase):
             ('one answer for every team, whatever its division', lambda s: s.update(
                 rpc={'fn_division_step_up_status': conti(s)}, rpc_cases={})),
         ]
-        for name, change in cases:
-            with self.subTest(name):
-                changed = copy.deepcopy(seed)
-                change(changed['demo_league.json'])
-                found = agreement.disagreements(changed)
-                self.assertEqual(len(found), 1, found)
+        self.assert_each_named(seed, cases)
+
+    def test_a_team_founded_during_the_run_is_answered_as_a_team_of_nothing_yet(self):
+        seed = small_seed()
+        main = seed['demo_league.json']
+        new_team = {'result': {'balance': 0, 'lifetime_earned': 0, 'earned_this_season': 0, 'events': []}}
+        main['rpc_cases'] = {'fn_team_qualification': [
+            {'args': {'p_team': team}, 'result': {'balance': 0, 'lifetime_earned': 0, 'events': []}}
+            for team in (TEAM, 'club-0')] + [new_team]}
+        self.assertEqual(agreement.disagreements(seed), [])
+        cases = lambda s: s['rpc_cases']['fn_team_qualification']  # noqa: E731
+        self.assert_each_named(seed, [
+            ('the answer for any team before a team\'s own', lambda s: cases(s).reverse()),
+            ('a new team shown points', lambda s: cases(s)[-1]['result'].update(balance=100), 2),
+            ('a new team shown another team\'s events', lambda s: cases(s)[-1]['result'].update(
+                events=[{'delta': 0, 'source': 'race_finish', 'created_at': '@today-1d'}])),
+        ])
 
     def test_a_stint_and_a_season_on_two_clocks_keep_their_order(self):
         self.assertTrue(league.told_before('2025-05-25T00:00:00+00:00', '@today-217dT10:00'))

@@ -1284,10 +1284,11 @@ def qualification_cases():
 ABOVE_TIER_REQUEST = '70000000-0000-4000-8000-000000000009'
 
 
-def entry_cases():
+def entry_cases(teams=None):
     """fn_race_entry_eligibility's and fn_request_above_tier_entry's answers,
-    one a team."""
-    teams = [t['id'] for t in template_rows('teams') if isinstance(t, dict)]
+    one a team (the seed's, else those given)."""
+    if teams is None:
+        teams = [t['id'] for t in template_rows('teams') if isinstance(t, dict)]
     eligibility = [{'args': {'p_team': team}, 'result': {
         'status': 'category_blocked', 'point_balance': team_balance(team), 'point_cost': ENTRY_POINT_COST,
         'tier_gap': 1}} for team in teams]
@@ -1297,11 +1298,25 @@ def entry_cases():
     return eligibility, request
 
 
+# A team founded while the local backend runs is none of the seed's: each
+# team's procedure answers it last, with no argument to match, as a team of
+# no points, no events and no division (the hosted backend reads such a team
+# from its empty rows, never as an error).
+NEW_TEAM = {'id': None, 'name': 'This team', 'division_id': None}
+
+
+def with_new_team(cases, answer):
+    return cases + [{'result': answer}]
+
+
 def qualification_facts():
     eligibility, request = entry_cases()
-    return {'qualification.pending_requests': pending_requests(), 'qualification.cases': qualification_cases(),
-            'qualification.step_up_cases': step_up_cases(), 'qualification.eligibility_cases': eligibility,
-            'qualification.request_cases': request}
+    new = entry_cases([NEW_TEAM['id']])
+    return {'qualification.pending_requests': pending_requests(),
+            'qualification.cases': with_new_team(qualification_cases(), team_qualification(NEW_TEAM['id'])),
+            'qualification.step_up_cases': with_new_team(step_up_cases(), step_up_status(NEW_TEAM)),
+            'qualification.eligibility_cases': with_new_team(eligibility, new[0][0]['result']),
+            'qualification.request_cases': with_new_team(request, new[1][0]['result'])}
 
 
 # The division step-up into the season being set up. A team steps up one

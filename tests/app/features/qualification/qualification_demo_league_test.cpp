@@ -182,4 +182,28 @@ TEST_F(QualificationDemoLeagueTest, TheRaceEntryPanelShowsTheAskingTeamsOwnBalan
 }
 
 }  // namespace
+// A team founded while the demo runs is none of the seed's: its card and the
+// race page read it as a team of no points yet, never as an error or as
+// another team's figures.
+TEST_F(QualificationDemoLeagueTest, ATeamFoundedDuringTheRunReadsAsATeamOfNoPointsYet) {
+  const QString founded = QStringLiteral("30000000-0000-4000-8000-0000000000ff");
+  signInAs("admin@demo.qorvane.test");
+  auto* card = place(new QualificationCard({.teamId = founded, .compact = false}));
+  ASSERT_TRUE(waitFor([&] { return card->summary().has_value(); }));
+  pumpEvents();
+  EXPECT_EQ(textOf("qual-balance").toStdString(), "Balance 0");
+  EXPECT_EQ(textOf("qual-lifetime").toStdString(), "Lifetime 0");
+  EXPECT_FALSE(shown("qpe-0"));
+  delete card;
+
+  auto* panel = place(new RegistrationRequestPanel({.teamId = founded,
+                                                    .raceId = QStringLiteral("71000000-0000-4000-8000-0000000009a5"),
+                                                    .riderId = QStringLiteral("50000000-0000-4000-8000-000000000029")}));
+  ASSERT_TRUE(waitFor([&] { return !panel->isLoading(); }));
+  pumpEvents();
+  auto* balance = shown<QorChip>("registration-request-balance");
+  ASSERT_TRUE(balance) << "the panel shows no balance";
+  EXPECT_EQ(balance->label().toStdString(), "Balance: 0");
+}
+
 }  // namespace qor::test
