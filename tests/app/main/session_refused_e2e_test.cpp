@@ -11,6 +11,7 @@
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/moment_trigger.h"
 #include "app/core/routing/app_router.h"
+#include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/step_row.h"
 #include "app/main/module_install.h"
 #include "app/main/qor_app.h"
@@ -103,16 +104,19 @@ class SessionRefusedE2eTest : public ViewWindowTest, public ::testing::WithParam
     });
   }
   // A step of the get-started list that is done ("Find a team", ticked) tells
-  // what the account did, not a story.
-  static bool inDoneStep(QWidget* w) {
-    for (QWidget* p = w; p; p = p->parentWidget())
+  // what the account did, not a story; nor does a loading placeholder, whose
+  // rows name the steps before the reads answer.
+  static bool tellsNoStory(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+      if (qobject_cast<QorSkeleton*>(p)) return true;
       if (auto* step = qobject_cast<StepRow*>(p)) return step->isDone();
+    }
     return false;
   }
   QStringList storiesShown() const {
     QStringList out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-      if (!w->isVisible() || inDoneStep(w)) continue;
+      if (!w->isVisible() || tellsNoStory(w)) continue;
       QString text = textOfView(w);
       if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
       for (const QString& story : kStories)
