@@ -42,6 +42,10 @@ class ZrlHomeCard : public QWidget {
   using QWidget::QWidget;
   // Asks the hero builder again with what the card holds (its host rebuilt).
   virtual void rebuildHero() = 0;
+  // Reads the board again after a write elsewhere on the page: only this
+  // newest read applies, so a read asked before the write cannot put back
+  // what the write changed. A card without a board of its own reads nothing.
+  virtual void reload() {}
   virtual void setWide(bool wide) = 0;
   // The view shown now (none: the card is empty).
   QWidget* shownView() const { return shown_; }

@@ -47,23 +47,28 @@ std::optional<ZrlSeasonAsk> zrlSeasonAsk(const std::optional<ZrlBoard>& board, c
   return ask;
 }
 
-ZrlSeasonHomeCard::ZrlSeasonHomeCard(ValueNotifier<std::optional<ZrlBoard>>* board, QWidget* parent)
-    : QWidget(parent), board_(board) {
+ZrlSeasonHomeCard::ZrlSeasonHomeCard(ValueNotifier<std::optional<ZrlBoard>>* board, std::function<void()> reload,
+                                     QWidget* parent)
+    : QWidget(parent), board_(board), reload_(std::move(reload)) {
   setObjectName(QStringLiteral("zrl-season-home-card"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (board_) connect(board_, &Notifier::changed, this, [this] { rebuild(); });
-  rebuild();
+  if (board_) connect(board_, &Notifier::changed, this, [this] { refresh(); });
+  refresh();
 }
 
-void ZrlSeasonHomeCard::rebuild() {
+void ZrlSeasonHomeCard::refresh() {
   using namespace ui;
   if (content_) {
     content_->deleteLater();
     content_ = nullptr;
   }
-  const std::optional<ZrlSeasonAsk> ask =
-      zrlSeasonAsk(board_ ? board_->value() : std::nullopt, clock().nowDateTime(), done_);
+  const std::optional<ZrlBoard> board = board_ ? board_->value() : std::nullopt;
+  // A race the board shows answered needs the card's word no longer.
+  if (board)
+    for (const ZrlRound& round : board->rounds)
+      if (round.myAvailability) done_.remove(round.eventId);
+  const std::optional<ZrlSeasonAsk> ask = zrlSeasonAsk(board, clock().nowDateTime(), done_);
   shows_ = ask.has_value();
   setVisible(shows_);
   if (!ask) return;
@@ -106,26 +111,31 @@ void ZrlSeasonHomeCard::allIn() {
   if (busy_) return;
   const QStringList ids = zrlSeasonUnanswered(board_ ? board_->value() : std::nullopt, clock().nowDateTime(), done_);
   if (ids.size() < 2) return;
-  startDetached(runAllIn(QPointer<ZrlSeasonHomeCard>(this), ids));
+  startDetached(runAllIn(QPointer<ZrlSeasonHomeCard>(this), ids, reload_));
 }
 
-QCoro::Task<> ZrlSeasonHomeCard::runAllIn(QPointer<ZrlSeasonHomeCard> self, QStringList eventIds) {
+QCoro::Task<> ZrlSeasonHomeCard::runAllIn(QPointer<ZrlSeasonHomeCard> self, QStringList eventIds,
+                                          std::function<void()> reload) {
   self->busy_ = true;
   self->error_.reset();
-  self->rebuild();
+  self->refresh();
   ZrlAnswerList answers;
   for (const QString& id : eventIds) answers.append({id, QStringLiteral("yes")});
   auto write = ZrlSeasonApi::instance().setMany(std::move(answers));
   const Settled<void> done = co_await settle(std::move(write));
-  if (!self) co_return;
-  self->busy_ = false;
-  if (done.failure) {
-    log("ZrlSeasonHomeCard", errorText(done.failure));
-    self->error_ = teamEventErrorText(done.failure);
-  } else {
-    for (const QString& id : eventIds) self->done_.insert(id);
+  if (done.failure) log("ZrlSeasonHomeCard", errorText(done.failure));
+  if (self) {
+    self->busy_ = false;
+    if (done.failure) {
+      self->error_ = teamEventErrorText(done.failure);
+    } else {
+      for (const QString& id : eventIds) self->done_.insert(id);
+    }
+    self->refresh();
   }
-  self->rebuild();
+  // The answers are in: the board is read again, and a read asked before
+  // them no longer lands over them.
+  if (!done.failure && reload) reload();
 }
 
 }  // namespace qor

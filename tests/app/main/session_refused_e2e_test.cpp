@@ -9,6 +9,7 @@
 #include "app/core/league/season_progress_loader.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/moment_trigger.h"
+#include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/step_row.h"
 #include "app/main/qor_app.h"
 #include "lib/net/curl_http_client.h"
@@ -81,16 +82,19 @@ class SessionRefusedE2eTest : public ModuleAppTest, public ::testing::WithParamI
     });
   }
   // A step of the get-started list that is done ("Find a team", ticked) tells
-  // what the account did, not a story.
-  static bool inDoneStep(QWidget* w) {
-    for (QWidget* p = w; p; p = p->parentWidget())
+  // what the account did, not a story; nor does a loading placeholder, whose
+  // rows name the steps before the reads answer.
+  static bool tellsNoStory(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+      if (qobject_cast<QorSkeleton*>(p)) return true;
       if (auto* step = qobject_cast<StepRow*>(p)) return step->isDone();
+    }
     return false;
   }
   QStringList storiesShown() const {
     QStringList out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-      if (!w->isVisible() || inDoneStep(w)) continue;
+      if (!w->isVisible() || tellsNoStory(w)) continue;
       QString text = textOfView(w);
       if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
       for (const QString& story : kStories)

@@ -86,6 +86,21 @@ void FakeBackend::releaseStalled() {
   }
 }
 
+void FakeBackend::releaseStalled(const QString& pathPrefix) {
+  QList<QPointer<FakeConnection>> waiting;
+  for (qsizetype i = 0; i < stalled_.size();) {
+    const QPointer<FakeConnection>& connection = stalled_[i];
+    if (connection && !connection->stalledPath().startsWith(pathPrefix)) {
+      ++i;
+      continue;
+    }
+    waiting.append(stalled_.takeAt(i));
+  }
+  for (const auto& connection : waiting) {
+    if (connection) connection->releaseStall();
+  }
+}
+
 int FakeBackend::stalledCount() const {
   int n = 0;
   for (const auto& connection : stalled_) n += connection ? 1 : 0;

@@ -128,6 +128,8 @@ class FakeBackend : public QObject {
   void clearFaults() { faults_.clear(); }
   // Answers every stalled request now (normally, as if never stalled).
   void releaseStalled();
+  // Answers the stalled requests whose path starts with `pathPrefix`; the others stay stalled.
+  void releaseStalled(const QString& pathPrefix);
   int stalledCount() const;
 
   // --- what clients did -----------------------------------------------------------

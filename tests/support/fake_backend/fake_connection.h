@@ -25,6 +25,8 @@ class FakeConnection : public QObject {
   bool isIdle() const;
   // Answers a stalled request now.
   void releaseStall();
+  // The path of the request held back; empty unless one is stalled.
+  QString stalledPath() const { return wait_ == Wait::Stall ? current_.path : QString(); }
   // Closes after the bytes written so far.
   void closeGracefully();
 

@@ -50,6 +50,11 @@ RiderHomeTop::RiderHomeTop(RiderHomeInputs inputs, QWidget* parent) : QWidget(pa
   };
   heroSlot_ = makeZrlHomeCard(std::move(zrl), nullptr);
   heroSlot_->setObjectName(QStringLiteral("rider-home-hero"));
+  // The ZRL card holds the board's loads: a write of the week card asks it to read again.
+  QPointer<ZrlHomeCard> zrlCard(heroSlot_);
+  inputs_.boards.reloadZrl = [zrlCard] {
+    if (zrlCard) zrlCard->reload();
+  };
   week_ = new YourWeekCard(wide_, inputs_.boards);
   form_ = new FormProgressCard(wide_);
   QWidget* parts[] = {titleHost_, heroSlot_, week_, form_};

@@ -236,11 +236,17 @@ QWidget* YourWeekCard::todoPanel(QWidget* parent) {
       items.push_back(zrlAskRow(round, now, panel));
       ++count;
     }
+    if (seasonCard_) delete seasonCard_.data();
   } else {
-    auto* season = new ZrlSeasonHomeCard(boards_.zrlBoard, panel);
-    items.push_back(season);
+    if (seasonCard_) {
+      seasonCard_->setParent(panel);
+      seasonCard_->refresh();  // it may not have seen the board's change yet
+    } else {
+      seasonCard_ = new ZrlSeasonHomeCard(boards_.zrlBoard, boards_.reloadZrl, panel);
+    }
+    items.push_back(seasonCard_.data());
     // The season card counts only while it shows something.
-    if (season->shows()) ++count;
+    if (seasonCard_->shows()) ++count;
   }
 
   for (TodoItem item : yourWeekRows(board, OfficialMailBadge::instance().unreadOfficial().value())) {
@@ -325,8 +331,9 @@ QWidget* YourWeekCard::calendarPanel(QWidget* parent) {
 
 void YourWeekCard::redraw() {
   const int selected = card_ ? card_->selectedIndex() : 0;
-  // The quick answer outlives the old card: its state is its stage's.
+  // The quick answer and the season card outlive the old card: their state is the rider's.
   if (quickAnswer_) quickAnswer_->setParent(this);
+  if (seasonCard_) seasonCard_->setParent(this);
   if (card_) {
     card_->hide();
     card_->deleteLater();

@@ -20,12 +20,15 @@ namespace qor {
 class NextRaceQuickAnswer;
 class PageRevisit;
 class QorTabbedCard;
+class ZrlSeasonHomeCard;
 
 // The inputs the rider's block shares with the home screen.
 struct RiderHomeBoards {
   ValueNotifier<std::optional<ZrlBoard>>* zrlBoard = nullptr;
   Notifier* boardChanged = nullptr;
   std::function<std::optional<HomeBoardModel>()> board;
+  // Reads the ZRL board again after a write (its loads before it are dropped).
+  std::function<void()> reloadZrl;
 };
 
 // One calendar entry of the week: kind bar, local "Fri 19:30", title. A tap
@@ -86,6 +89,8 @@ class YourWeekCard : public QWidget {
   LoadTickets loads_;  // only the latest started load applies
   int todoCount_ = 0;
   QPointer<NextRaceQuickAnswer> quickAnswer_;  // kept across redraws: its state is its stage's
+  // Kept across redraws too: its answers on their way (busy), just sent or refused are the rider's.
+  QPointer<ZrlSeasonHomeCard> seasonCard_;
   QPointer<QorTabbedCard> card_;
   QVBoxLayout* layout_ = nullptr;
   PageRevisit* revisit_ = nullptr;

@@ -154,15 +154,15 @@ void ZrlHomeCardView::setWide(bool wide) {
 }
 
 void ZrlHomeCardView::load() {
-  startDetached(runLoad(QPointer<ZrlHomeCardView>(this), ++loads_));
+  startDetached(runLoad(QPointer<ZrlHomeCardView>(this), loads_.take()));
 }
 
-QCoro::Task<> ZrlHomeCardView::runLoad(QPointer<ZrlHomeCardView> self, quint64 load) {
+QCoro::Task<> ZrlHomeCardView::runLoad(QPointer<ZrlHomeCardView> self, LoadTicket ticket) {
   ZrlApi* api = self->api_;
   try {
     ZrlBoard board = co_await api->board(std::nullopt, 10);
     // An older load's answer never replaces a newer one's.
-    if (!self || self->loads_ != load) co_return;
+    if (!self || !ticket.isNewest()) co_return;
     self->board_ = board;
     self->failed_ = false;
     self->rebuild();
@@ -173,7 +173,7 @@ QCoro::Task<> ZrlHomeCardView::runLoad(QPointer<ZrlHomeCardView> self, quint64 l
     if (self->options_.onShown) self->options_.onShown(choice.shown.has_value() || choice.offersPlan);
   } catch (const std::exception& e) {
     log(u"ZrlHomeCard", errorText(e));
-    if (!self || self->loads_ != load) co_return;
+    if (!self || !ticket.isNewest()) co_return;
     // A card that already shows a board keeps it.
     if (self->board_ || self->failed_) co_return;
     self->failed_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/zrl/zrl_home_seams.h"
+#include "lib/base/load_ticket.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -49,6 +50,7 @@ class ZrlHomeCardView : public ZrlHomeCard {
 
   void rebuildHero() override { rebuild(); }
   void setWide(bool wide) override;
+  void reload() override { load(); }
   void load();
 
   const std::optional<ZrlBoard>& board() const { return board_; }
@@ -56,7 +58,7 @@ class ZrlHomeCardView : public ZrlHomeCard {
   PageRevisit* revisit() const { return revisit_; }
 
  private:
-  static QCoro::Task<> runLoad(QPointer<ZrlHomeCardView> self, quint64 load);
+  static QCoro::Task<> runLoad(QPointer<ZrlHomeCardView> self, LoadTicket ticket);
   static QCoro::Task<> openRound(QPointer<ZrlHomeCardView> self, QString eventId);
   static QCoro::Task<> openRaceDay(QPointer<ZrlHomeCardView> self, QString eventId);
   static QCoro::Task<> plan(QPointer<ZrlHomeCardView> self);
@@ -70,7 +72,7 @@ class ZrlHomeCardView : public ZrlHomeCard {
   ZrlApi* api_;
   std::optional<ZrlBoard> board_;
   bool failed_ = false;
-  quint64 loads_ = 0;
+  LoadTickets loads_;  // only the newest started load applies
   PageRevisit* revisit_ = nullptr;
 };
 

@@ -11,7 +11,10 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/zrl/zrl_season_api.h"
 #include "app/core/zrl/zrl_season_board.h"
+#include "app/core/zrl/zrl_season_home_card.h"
+#include "app/features/home/screens/home_screen.h"
 #include "app/features/home/services/race_start_reminders.h"
+#include "app/features/home/views/your_week_card.h"
 #include "app/features/lineup_board/lineup_board_api.h"
 #include "app/features/zrl/round/zrl_round_screen.h"
 #include "app/features/zrl/season/season_grid.h"
@@ -49,6 +52,9 @@ const QString kElin = QStringLiteral("50000000-0000-4000-8000-000000000004");
 // The next round: in two days, its line-up a draft of three starters.
 const QString kNextRound = QStringLiteral("70000000-0000-4000-8000-000000000003");
 const QString kNewSeason = QStringLiteral("ZRL Season 20");
+// The read of the rider's week on his home, and his answers for many races.
+const QString kWeekRead = QStringLiteral("/rest/v1/rpc/fn_team_calendar");
+const QString kAnswers = QStringLiteral("/rest/v1/rpc/fn_set_zrl_availability_many");
 
 class ZrlDemoFlowTest : public ViewWindowTest {
  protected:
@@ -98,6 +104,30 @@ class ZrlDemoFlowTest : public ViewWindowTest {
     click("zrl-season-home-open");
     ASSERT_TRUE(waitFor([&] { return location() == u"/zrl/season" && seasonLoaded(); }));
     settle();
+  }
+  // The rider's home with the read of his week held back: asked as the home
+  // opens, it is still out when he taps "All in".
+  void openTheRidersHomeWithHisWeekHeld() {
+    signInAs("rider@demo.qorvane.test");
+    backend.stallReplies(kWeekRead, 1);
+    openApp();
+    ASSERT_TRUE(waitFor([&] { return shown("zrl-season-home-all-in") != nullptr; })) << "the week's season card";
+    ASSERT_EQ(textOf("zrl-season-home-text"), QStringLiteral("ZRL season · 2 of 4 races unanswered"));
+    ASSERT_NE(weekCard(), nullptr);
+    ASSERT_FALSE(weekCard()->events().has_value()) << "the week's read is out";
+  }
+  YourWeekCard* weekCard() const { return window->findChild<YourWeekCard*>(); }
+  // Once every read has landed the home still counts the answers: nothing is
+  // left to answer, and the home's board was read again with them.
+  void expectTheHomeKeepsTheAnswers() {
+    ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 0 && !replyOnItsWay() && weekCard()->events(); }));
+    settle();
+    EXPECT_EQ(shown("zrl-season-home-card"), nullptr) << textOf("zrl-season-home-text").toStdString();
+    EXPECT_EQ(rpcRequests(QStringLiteral("fn_set_zrl_availability_many")).size(), 1) << "the answers went out once";
+    auto* home = window->findChild<HomeScreen*>();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->zrlBoard().value().has_value());
+    EXPECT_EQ(zrlSeasonUnanswered(home->zrlBoard().value(), clock.nowDateTime()), QStringList());
   }
   QStringList storedStarters(const QString& eventId) const {
     QStringList ids;
@@ -223,6 +253,37 @@ TEST_F(ZrlDemoFlowTest, TheRiderAnswersTheSeasonOnTheHomeAndTheManagerSeesIt) {
     if (const auto member = race.member(kRider); member && !race.started && member->answer.status == StageAvailability::yes)
       ++inFor;
   EXPECT_EQ(inFor, 4) << "rounds 3 and 4 answered before, 5 and 6 just now";
+}
+
+// A read of the home that was asked before the rider answered lands after
+// his answers: the home rebuilds and still shows them.
+TEST_F(ZrlDemoFlowTest, AReadAskedBeforeTheAnswersThatLandsAfterThemLeavesThemOnTheHome) {
+  openTheRidersHomeWithHisWeekHeld();
+  click("zrl-season-home-all-in");
+  ASSERT_TRUE(waitFor([&] {
+    return rpcRequests(QStringLiteral("fn_set_zrl_availability_many")).size() == 1 && !replyOnItsWay();
+  }));
+  settle();
+  ASSERT_EQ(shown("zrl-season-home-card"), nullptr) << "the answered card goes at once";
+  backend.releaseStalled(kWeekRead);
+  expectTheHomeKeepsTheAnswers();
+}
+
+// The same read lands while the answers are on their way: the home rebuilds,
+// the card still waits for its answers (no second "All in") and then goes.
+TEST_F(ZrlDemoFlowTest, AReadThatLandsWhileTheAnswersAreOnTheirWayLeavesThemOnTheHome) {
+  backend.stallReplies(kAnswers, 1);
+  openTheRidersHomeWithHisWeekHeld();
+  click("zrl-season-home-all-in");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 2; })) << "the answers are held too";
+  backend.releaseStalled(kWeekRead);
+  ASSERT_TRUE(waitFor([&] { return weekCard()->events().has_value(); }));
+  settle();
+  auto* allIn = shown<QAbstractButton>("zrl-season-home-all-in");
+  ASSERT_NE(allIn, nullptr) << "the card stays while its answers are on their way";
+  EXPECT_FALSE(allIn->isEnabled()) << "no second tap sends them again";
+  backend.releaseStalled(kAnswers);
+  expectTheHomeKeepsTheAnswers();
 }
 
 }  // namespace
