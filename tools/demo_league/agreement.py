@@ -29,12 +29,18 @@ from collections import defaultdict
 import league
 
 
+def in_seed_order(files):
+    """The seed's file names in the order the backend merges them: the main
+    file, then its folder's files by name."""
+    return sorted(files, key=lambda n: (n != 'demo_league.json', n))
+
+
 def merged(files):
     """The seed as the local backend merges it: the main file, then the
     overlays in name order, tables' rows joined."""
     tables = defaultdict(list)
     answers = []  # (where, value) of every fixed answer and case result
-    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+    for name in in_seed_order(files):
         seed = files[name]
         for table, rows in seed.get('tables', {}).items():
             if isinstance(rows, list):
@@ -1187,7 +1193,7 @@ def check_plan_moments(tables):
 def rpc_cases(files, procedure=None):
     """A procedure's seeded cases (every procedure's without one) as
     (where, user, result), in the order the backend tries them."""
-    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+    for name in in_seed_order(files):
         seeded = files[name].get('rpc_cases', {})
         for proc in [procedure] if procedure else sorted(seeded):
             for i, case in enumerate(seeded.get(proc, [])):
@@ -1423,7 +1429,7 @@ def check_rider_emails(files, tables):
         if len(riders) > 1:
             wrong.append('riders_private: %s is the address of %s' % (
                 email, ' and '.join('%s (%s)' % (names.get(r), r) for r in sorted(riders))))
-    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+    for name in in_seed_order(files):
         for user in files[name].get('users', []):
             if isinstance(user, dict) and user.get('id') in private and private[user['id']] != user.get('email'):
                 wrong.append('%s users: %s signs in as %s, his private row says %s' % (
@@ -1566,7 +1572,7 @@ def team_cases(files, procedure):
     """A procedure's seeded cases keyed on a team, as (where, team id,
     result), in the order the backend tries them. A case that matches any
     call answers a team the seed does not hold (check_new_team_answers)."""
-    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+    for name in in_seed_order(files):
         for i, case in enumerate(files[name].get('rpc_cases', {}).get(procedure, [])):
             if case.get('args'):
                 yield '%s rpc_cases %s[%d]' % (name, procedure, i), case['args'].get('p_team'), case.get('result')
@@ -1588,7 +1594,7 @@ def check_new_team_answers(files):
     one, since the backend takes the first that matches, and as a team of
     nothing yet, never another team's figures."""
     wrong = []
-    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+    for name in in_seed_order(files):
         for procedure, held in sorted(NEW_TEAM_ANSWERS.items()):
             cases = files[name].get('rpc_cases', {}).get(procedure, [])
             for i, case in enumerate(cases):
@@ -1613,7 +1619,7 @@ def check_step_up_divisions(files, tables):
     teams = {r['id']: r for _, r in tables['teams']}
     divisions = {r['id']: r for _, r in tables['divisions']}
     wrong = []
-    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+    for name in in_seed_order(files):
         fixed = files[name].get('rpc', {}).get('fn_division_step_up_status')
         if isinstance(fixed, dict):
             named = (fixed.get('from_division') or {}).get('id')
@@ -1664,7 +1670,7 @@ def entry_balances(files, teams, wrong):
     carries a balance, the same for every team, and an answer for a team
     the league does not hold are put in `wrong`."""
     for procedure, balance_of in ENTRY_BALANCES.items():
-        for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+        for name in in_seed_order(files):
             fixed = files[name].get('rpc', {}).get(procedure)
             if isinstance(fixed, dict) and len(teams) > 1 and balance_of(fixed) is not None:
                 wrong.append('%s rpc %s: every one of the %d teams is shown the same balance of %s' % (
@@ -1714,7 +1720,7 @@ def check_team_qualifications(files, tables, answers):
     races = {r['id']: r for _, r in tables['races']}
     careers = careers_of(tables)
     wrong = []
-    for name in sorted(files, key=lambda n: (n != 'demo_league.json', n)):
+    for name in in_seed_order(files):
         fixed = files[name].get('rpc', {}).get('fn_team_qualification')
         if isinstance(fixed, dict) and len(teams) > 1 and (fixed.get('events') or fixed.get('balance')):
             wrong.append('%s rpc fn_team_qualification: every one of the %d teams is shown the same points' % (

@@ -79,6 +79,15 @@ class BriefingRoomLiveTest : public ViewWindowTest {
     clock.advance(std::chrono::milliseconds(500));
     settle();
   }
+  // The presenter starts a quick poll from its first preset.
+  void startFirstPresetPoll() {
+    click(QStringLiteral("poll-start"));
+    passSheet();
+    QWidget* preset = shown(QStringLiteral("poll-preset-0"));
+    ASSERT_NE(preset, nullptr);
+    QTest::mouseClick(preset, Qt::LeftButton, {}, preset->rect().center());
+    passSheet();
+  }
 
   RiderRoom rider;
   BriefingRoomScreen* managerRoom = nullptr;
@@ -129,12 +138,8 @@ TEST_F(BriefingRoomLiveTest, TheRiderFollowsThePresentersSlidesInkLightsAndPollA
   }));
 
   // A quick poll: he answers, she sees the answer come in.
-  click(QStringLiteral("poll-start"));
-  passSheet();
-  QWidget* preset = shown(QStringLiteral("poll-preset-0"));
-  ASSERT_NE(preset, nullptr);
-  QTest::mouseClick(preset, Qt::LeftButton, {}, preset->rect().center());
-  passSheet();
+  startFirstPresetPoll();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(waitFor([&] { return inRider<QAbstractButton>(QStringLiteral("poll-answer-0")) != nullptr; }));
   inRider<QAbstractButton>(QStringLiteral("poll-answer-0"))->click();
   ASSERT_TRUE(waitFor([&] {
@@ -171,12 +176,8 @@ TEST_F(BriefingRoomLiveTest, TheLivePanelsReadOnTheBusInBothPalettes) {
   click(QStringLiteral("present-start"));
   passSheet();
   ASSERT_TRUE(waitFor([&] { return managerLive().presentingMe() && riderLive().followingSomeone(); }));
-  click(QStringLiteral("poll-start"));
-  passSheet();
-  QWidget* preset = shown(QStringLiteral("poll-preset-0"));
-  ASSERT_NE(preset, nullptr);
-  QTest::mouseClick(preset, Qt::LeftButton, {}, preset->rect().center());
-  passSheet();
+  startFirstPresetPoll();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(waitFor([&] { return inRider(QStringLiteral("live-hand")) && inRider(QStringLiteral("live-ready")); }));
   for (const char* pill : {"live-hand", "live-ready"}) {
     QWidget* w = inRider(QLatin1String(pill));
