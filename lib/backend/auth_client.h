@@ -97,7 +97,9 @@ class AuthClient : public QObject {
   // PUT /user; the session's user is replaced and userUpdated announced.
   QCoro::Task<User> updateUser(UserAttributes attributes);
 
-  // Refreshes now; concurrent refreshes share one request.
+  // Refreshes now; concurrent refreshes share one request, which ends for
+  // its waiters within kRefreshTimeLimit. For kRateLimitPause after the auth
+  // server answered 429 no refresh goes out: this fails at once with that answer.
   QCoro::Task<Session> refreshSession();
 
   // Local and global: the session is cleared here and signedOut announced
@@ -117,8 +119,11 @@ class AuthClient : public QObject {
   // token, the session is refreshed (shared with every other refusal and
   // refresh running) and the new token given; when a refresh of this session
   // has already replaced it, the current token; else (signed out, another
-  // session) empty. A refused refresh ends the session (signedOut with
-  // sessionRefused) and its error is thrown; a retryable one keeps it.
+  // session, or a current token that a refresh gave less than
+  // kFreshTokenGrace ago) empty, and the request keeps its refusal. A refused
+  // refresh ends the session (signedOut with sessionRefused) and its error is
+  // thrown; one that got no usable answer (nothing, 408, 429, 5xx, a 2xx that
+  // is no session, no answer within kRefreshTimeLimit) keeps it.
   QCoro::Task<QString> tokenAfterRefusal(QString refusedToken);
   // tokenAfterRefusal() as a handler; gives an empty token once the client is gone.
   RefusedTokenHandler refusedTokenHandler();
@@ -167,7 +172,13 @@ class AuthClient : public QObject {
 
   // Refresh.
   QCoro::Task<Session> sharedRefresh();
-  QCoro::Task<> runRefresh(Completer<Session> done);
+  QCoro::Task<> runRefresh(Completer<Session> done, quint64 serial);
+  // Whether refresh `serial` is the one waiters are waiting for (not released by its time limit).
+  bool refreshIsCurrent(quint64 serial) const { return refreshing_ && serial == refreshSerial_; }
+  void onRefreshTimeLimit(quint64 serial);
+  QCoro::Task<> keepRefreshed(Session fresh);
+  // The 429 answer while refreshes pause after it; null otherwise.
+  std::exception_ptr pausedRefreshFailure() const;
   QCoro::Task<> backgroundRefresh();
   void onTick();
 
@@ -190,6 +201,14 @@ class AuthClient : public QObject {
 
   std::optional<Completer<>> initDone_;
   std::optional<Completer<Session>> refreshing_;
+  // Counts refreshes started; the time limit releases only its own.
+  quint64 refreshSerial_ = 0;
+  TimerHandle refreshLimit_;
+  // Monotonic time of the latest successful refresh of this session.
+  std::optional<Micros> refreshedAt_;
+  // Until when refreshes pause after a 429, and that answer.
+  std::optional<Micros> pauseUntil_;
+  std::exception_ptr pauseFailure_;
   TimerHandle tick_;
 
   bool persistDirty_ = false;

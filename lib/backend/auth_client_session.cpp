@@ -43,21 +43,40 @@ std::optional<Session> parseStoredSession(const QString& raw) {
   return s;
 }
 
-// The retry decision of a failed refresh: retryable failures (nothing
-// answered, 5xx) keep the session; so does refresh_token_already_used while
-// the current token is still valid (another process refreshed first).
+// What a failed refresh means for the session. Only the auth server's own
+// refusal of the refresh token (a 4xx other than 408 and 429) ends it;
+// anything else is no verdict on the session: nothing answered, a time-out,
+// a server failure, or something that is not the auth server speaking (a
+// captive portal's page in a 200).
+enum class RefreshVerdict {
+  Retry,        // tried again within the tick, then at the next tick or request
+  RateLimited,  // 429: kept, and no refresh for kRateLimitPause
+  Refused,      // ends the session, unless refresh_token_already_used while the token is valid
+};
+
 struct RefreshFailure {
-  bool retryable = false;
+  RefreshVerdict verdict = RefreshVerdict::Refused;
   QString code;
 };
+
+RefreshVerdict verdictOf(const AuthError& e) {
+  const int status = e.status();
+  if (status == 429) return RefreshVerdict::RateLimited;
+  if (e.isRetryable() || status == 408 || status < 400 || status >= 500) return RefreshVerdict::Retry;
+  return RefreshVerdict::Refused;
+}
 
 RefreshFailure classify(const std::exception_ptr& error) {
   return withException<AuthError>(
       error,
       [](const AuthError& e) {
-        return RefreshFailure{e.isRetryable(), e.code()};
+        return RefreshFailure{verdictOf(e), e.code()};
       },
       RefreshFailure{});
+}
+
+AuthError refreshTimeoutError() {
+  return AuthError(QStringLiteral("The auth server did not answer the session refresh in time"), 0, {}, true);
 }
 
 QCoro::Task<QString> tokenFrom(QPointer<AuthClient> client) {
@@ -84,6 +103,9 @@ void AuthClient::announce(AuthEvent event, bool sessionRefused) {
 QCoro::Task<> AuthClient::adoptSession(Session session, AuthEvent event) {
   ++generation_;
   replacedAccessToken_.clear();
+  refreshedAt_.reset();
+  pauseUntil_.reset();
+  pauseFailure_ = nullptr;
   session_ = std::move(session);
   announce(event);
   co_await persistSession();
@@ -92,6 +114,9 @@ QCoro::Task<> AuthClient::adoptSession(Session session, AuthEvent event) {
 void AuthClient::clearSessionLocally(bool sessionRefused) {
   ++generation_;
   replacedAccessToken_.clear();
+  refreshedAt_.reset();
+  pauseUntil_.reset();
+  pauseFailure_ = nullptr;
   session_.reset();
   announce(AuthEvent::SignedOut, sessionRefused);
 }
@@ -196,16 +221,44 @@ QCoro::Task<Session> AuthClient::sharedRefresh() {
   if (refreshing_) {
     done = *refreshing_;
   } else {
+    if (const std::exception_ptr paused = pausedRefreshFailure()) std::rethrow_exception(paused);
     refreshing_ = done;
-    startDetached(runRefresh(done));
+    const quint64 serial = ++refreshSerial_;
+    refreshLimit_ = clock().singleShot(auth_policy::kRefreshTimeLimit, [this, serial] { onRefreshTimeLimit(serial); });
+    startDetached(runRefresh(done, serial));
   }
   co_return co_await done;
 }
 
-QCoro::Task<> AuthClient::runRefresh(Completer<Session> done) {
+std::exception_ptr AuthClient::pausedRefreshFailure() const {
+  if (!pauseUntil_ || clock().monotonic() >= *pauseUntil_) return nullptr;
+  return pauseFailure_;
+}
+
+void AuthClient::onRefreshTimeLimit(quint64 serial) {
+  if (!refreshIsCurrent(serial)) return;
+  // The request runs on (the transport cannot be told to give up), but
+  // nobody waits for it any more; the next tick or request may start another.
+  Completer<Session> done = *refreshing_;
+  refreshing_.reset();
+  note(QStringLiteral("the session refresh got no answer in time, keeping the session"));
+  done.fail(std::make_exception_ptr(refreshTimeoutError()));
+}
+
+QCoro::Task<> AuthClient::keepRefreshed(Session fresh) {
+  // The refresh token rotates: the new one must be stored before it is relied on.
+  if (session_) replacedAccessToken_ = session_->accessToken;
+  session_ = std::move(fresh);
+  refreshedAt_ = clock().monotonic();
+  announce(AuthEvent::TokenRefreshed);
+  co_await persistSession();
+}
+
+QCoro::Task<> AuthClient::runRefresh(Completer<Session> done, quint64 serial) {
   QPointer<AuthClient> self(this);
   if (!session_) {
     refreshing_.reset();
+    refreshLimit_.cancel();
     done.fail(std::make_exception_ptr(authSessionMissingError()));
     co_return;
   }
@@ -227,7 +280,8 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done) {
       done.fail(std::make_exception_ptr(authClientClosedError()));
       co_return;
     }
-    if (!failure || !classify(failure).retryable || generation != generation_) break;
+    if (!failure || !refreshIsCurrent(serial) || generation != generation_) break;
+    if (classify(failure).verdict != RefreshVerdict::Retry) break;
     // Retries stay within one tick, so the next tick finds no refresh running.
     const Micros wait = auth_policy::retryDelay(attempt, QRandomGenerator::global()->generateDouble());
     if (clock().monotonic() - started + wait >= auth_policy::kRefreshTick) break;
@@ -236,9 +290,23 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done) {
       done.fail(std::make_exception_ptr(authClientClosedError()));
       co_return;
     }
-    if (generation != generation_) break;
+    if (generation != generation_ || !refreshIsCurrent(serial)) break;
+  }
+
+  if (!refreshIsCurrent(serial)) {
+    // Its waiters were released by the time limit. A new session that comes
+    // late is kept all the same: the server has rotated the refresh token,
+    // and the one this session holds would not serve again.
+    if (!failure && generation == generation_ && session_ && session_->refreshToken == refreshToken) {
+      note(QStringLiteral("a late answer renewed the session"));
+      co_await keepRefreshed(*fresh);
+    } else if (failure) {
+      note(QStringLiteral("a late refresh failure is dropped: ") + errorText(failure));
+    }
+    co_return;
   }
   refreshing_.reset();
+  refreshLimit_.cancel();
 
   if (generation != generation_) {
     // A sign-in or sign-out happened meanwhile: this refresh belongs to a
@@ -251,18 +319,20 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done) {
   }
 
   if (!failure) {
-    // The refresh token rotates: the new one must be stored before it is relied on.
-    if (session_) replacedAccessToken_ = session_->accessToken;
-    session_ = *fresh;
-    announce(AuthEvent::TokenRefreshed);
-    co_await persistSession();
+    co_await keepRefreshed(*fresh);
     done.complete(*fresh);
     co_return;
   }
 
   const RefreshFailure kind = classify(failure);
   const bool stillValid = session_ && !session_->isExpired();
-  if (kind.retryable || (kind.code == QStringLiteral("refresh_token_already_used") && stillValid)) {
+  if (kind.verdict == RefreshVerdict::RateLimited) {
+    note(QStringLiteral("refresh refused for its rate, keeping the session and pausing refreshes: ") +
+         errorText(failure));
+    pauseUntil_ = clock().monotonic() + Micros(auth_policy::kRateLimitPause);
+    pauseFailure_ = failure;
+  } else if (kind.verdict == RefreshVerdict::Retry ||
+             (kind.code == QStringLiteral("refresh_token_already_used") && stillValid)) {
     note(QStringLiteral("refresh failed, keeping the session: ") + errorText(failure));
   } else {
     note(QStringLiteral("refresh failed, signing out: ") + errorText(failure));
@@ -273,7 +343,7 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done) {
 }
 
 void AuthClient::onTick() {
-  if (!session_ || refreshing_) return;
+  if (!session_ || refreshing_ || pausedRefreshFailure()) return;
   if (session_->timeLeft() <= auth_policy::kRefreshTick * auth_policy::kRefreshThresholdTicks) backgroundRefresh();
 }
 
@@ -324,6 +394,11 @@ QCoro::Task<QString> AuthClient::tokenAfterRefusal(QString refusedToken) {
     // Refused requests that were sent before this session's latest refresh
     // go again with its token; one of a session since replaced does not.
     if (refusedToken == replacedAccessToken_) co_return QString(session_->accessToken);
+    co_return QString();
+  }
+  if (!refreshing_ && refreshedAt_ && clock().monotonic() - *refreshedAt_ < Micros(auth_policy::kFreshTokenGrace)) {
+    // Another refresh would be refused the same way: the request keeps its refusal.
+    note(QStringLiteral("the backend refused a token a refresh gave moments ago, not refreshing again"));
     co_return QString();
   }
   if (!refreshing_) note(QStringLiteral("the backend refused the access token, refreshing the session"));

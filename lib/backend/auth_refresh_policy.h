@@ -13,6 +13,18 @@ inline constexpr int kRefreshThresholdTicks = 3;
 inline constexpr std::chrono::seconds kExpiryMargin{30};
 // The first wait after a retryable refresh failure; it doubles with every attempt.
 inline constexpr std::chrono::milliseconds kRetryBase{400};
+// A refresh that has not ended within this long releases everyone waiting
+// for it with a retryable failure (the session stays): nothing below the auth
+// client bounds how long an answer may take once connected.
+inline constexpr std::chrono::seconds kRefreshTimeLimit{30};
+// After the auth server answered a refresh with 429 (over its rate limit), no
+// refresh goes out for this long: asking again at once only keeps it refusing.
+inline constexpr std::chrono::seconds kRateLimitPause{60};
+// A token that a refresh gave less than this long ago and that the backend
+// refuses is not refreshed again: the backend refuses tokens as such (a new
+// signing key, clocks apart, a proxy), and each new refresh would be refused
+// the same way while it costs the auth server's rate limit.
+inline constexpr std::chrono::seconds kFreshTokenGrace{60};
 
 // The wait before retry `attempt` (0-based): 400 ms·2^attempt, shifted by
 // ±25 % with `random01` in [0, 1) (0 gives -25 %, 0.5 none).

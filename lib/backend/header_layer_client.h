@@ -14,13 +14,22 @@ namespace qor::backend {
 // Auth requests carry their own headers and skip this layer.
 //
 // A request that went out with the session's access token and came back
-// refused for its token (401: REST's PGRST301-303, an edge function's
-// "Invalid JWT"; storage's InvalidJWT) is told to the refused-token handler,
-// which refreshes the session once for every request refused together, and
-// is sent once more with the new token (a write too: the backend refuses the
-// token before it runs anything). A second refusal, a failed refresh
-// or a request whose body cannot be sent twice (streamed) gives the refused
-// answer to the caller as it came.
+// with the gateway's own refusal of that token (REST: 401 PGRST301 or
+// PGRST303; storage: InvalidJWT; the functions gateway: 401 "Invalid JWT")
+// is told to the refused-token handler, which refreshes the session once for
+// every request refused together, and is sent once more with the new token
+// (a write too: the gateway refuses the token before anything runs). Any
+// other answer, a 401 that a function or procedure gave itself included,
+// is the caller's as it came: such a write has run. A second refusal, a
+// failed refresh, a handler with nothing to send again with, or a request
+// whose body cannot be sent twice (streamed) gives the refused answer to the
+// caller as it came.
+// Whether an answer to a `method` request for `url` is the gateway's own refusal of
+// the request's bearer token, given before anything ran (the shapes are in
+// header_layer_client.cpp). A 401 that a function or procedure gave itself,
+// a refused right and a signed URL's own token are not.
+bool isGatewayTokenRefusal(const QByteArray& method, const QUrl& url, int status, const QByteArray& body);
+
 class HeaderLayerClient : public net::HttpClient {
  public:
   // `inner` (not owned) is the rest of the stack. Without a token provider

@@ -167,6 +167,7 @@ struct RefusalCase {
   int handlerCalls;
   QList<QByteArray> bearers;  // of every request sent, in order
   int answered;               // the status the caller gets
+  const char* path = "/rest/v1/rpc/fn";
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) {
@@ -193,8 +194,8 @@ TEST_P(HeaderLayerRefusal, RefreshesOnceForARefusedTokenAndSendsTheRequestAgain)
     return giveToken(*gives);
   });
 
-  auto request =
-      net::HttpRequest::plain("POST", QUrl(QStringLiteral("https://abc.example.co/rest/v1/rpc/fn")), "{}", c.given);
+  auto request = net::HttpRequest::plain(
+      "POST", QUrl(QStringLiteral("https://abc.example.co") + QString::fromLatin1(c.path)), "{}", c.given);
   if (c.streamed) {
     request.kind = net::HttpRequest::Kind::Streamed;
     request.bodyGenerator = [] { return QByteArray(); };
@@ -259,7 +260,96 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("new-jwt"),
                     1,
                     {"Bearer old-jwt", "Bearer new-jwt"},
+                    200,
+                    "/storage/v1/object/kits/a.png"},
+        RefusalCase{"older_storage_invalid_jwt",
+                    400,
+                    QJsonObject{{"statusCode", "400"}, {"error", "InvalidJWT"}, {"message", "jwt expired"}},
+                    {kOk},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    1,
+                    {"Bearer old-jwt", "Bearer new-jwt"},
+                    200,
+                    "/storage/v1/object/kits/a.png"},
+        RefusalCase{"storage_refusing_a_right_is_no_refusal",
+                    400,
+                    QJsonObject{{"statusCode", "403"},
+                                {"error", "Unauthorized"},
+                                {"message", "new row violates row-level security policy"}},
+                    {},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    0,
+                    {"Bearer old-jwt"},
+                    400,
+                    "/storage/v1/object/kits/a.png"},
+        RefusalCase{"expired_token_of_rest",
+                    401,
+                    QJsonObject{{"code", "PGRST303"}, {"message", "JWT expired"}},
+                    {kOk},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    1,
+                    {"Bearer old-jwt", "Bearer new-jwt"},
                     200},
+        RefusalCase{"a_procedures_own_401_is_its_answer",
+                    401,
+                    QJsonObject{{"code", "PT401"}, {"message", "not a member of this team"}},
+                    {},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    0,
+                    {"Bearer old-jwt"},
+                    401},
+        RefusalCase{"functions_gateway_refusal",
+                    401,
+                    QJsonObject{{"code", 401}, {"message", "Invalid JWT"}},
+                    {kOk},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    1,
+                    {"Bearer old-jwt", "Bearer new-jwt"},
+                    200,
+                    "/functions/v1/admin-auth-mail"},
+        RefusalCase{"older_functions_gateway_refusal",
+                    401,
+                    QJsonObject{{"msg", "Invalid JWT"}},
+                    {kOk},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    1,
+                    {"Bearer old-jwt", "Bearer new-jwt"},
+                    200,
+                    "/functions/v1/admin-auth-mail"},
+        RefusalCase{"a_functions_own_401_is_its_answer",
+                    401,
+                    QJsonObject{{"error", "not allowed for this team"}},
+                    {},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    0,
+                    {"Bearer old-jwt"},
+                    401,
+                    "/functions/v1/admin-auth-mail"},
+        RefusalCase{"a_function_that_passes_on_a_rest_refusal_has_run",
+                    401,
+                    QJsonObject{{"code", "PGRST301"}, {"message", "JWSError JWSInvalidSignature"}},
+                    {},
+                    {},
+                    false,
+                    QStringLiteral("new-jwt"),
+                    0,
+                    {"Bearer old-jwt"},
+                    401,
+                    "/functions/v1/admin-auth-mail"},
         RefusalCase{"a_forbidden_write_is_no_refusal",
                     403,
                     QJsonObject{{"code", "42501"}, {"message", "permission denied for table t"}},
@@ -291,6 +381,56 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Bearer old-jwt"},
                     401}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Which answers are the gateway's own refusal of the bearer token, in the
+// shapes of the hosted services (and of the local backend, whose refusals
+// fake_backend_auth_test reads back through the same rule).
+TEST(HeaderLayer, TellsTheGatewaysTokenRefusalsFromEveryOther401) {
+  struct Case {
+    const char* name;
+    QByteArray method;
+    const char* path;
+    int status;
+    const char* body;
+    bool refusal;
+  };
+  const Case cases[] = {
+      {"rest bad signature", "GET", "/rest/v1/riders", 401, R"({"code":"PGRST301","message":"JWSError"})", true},
+      {"rest expired", "POST", "/rest/v1/rpc/fn", 401, R"({"code":"PGRST303","message":"JWT expired"})", true},
+      {"rest anonymous", "GET", "/rest/v1/riders", 401, R"({"code":"42501","message":"not signed in"})", false},
+      {"rest raised 401", "POST", "/rest/v1/rpc/fn", 401, R"({"code":"PT401","message":"no"})", false},
+      {"rest code on 403", "GET", "/rest/v1/riders", 403, R"({"code":"PGRST301","message":"JWSError"})", false},
+      {"rest proxy page", "GET", "/rest/v1/riders", 401, "<html>Unauthorized</html>", false},
+      {"storage InvalidJWT", "POST", "/storage/v1/object/b/p", 400,
+       R"({"statusCode":"403","code":"InvalidJWT","error":"Unauthorized","message":"invalid signature"})", true},
+      {"storage older InvalidJWT", "PUT", "/storage/v1/object/b/p", 400,
+       R"({"statusCode":"400","error":"InvalidJWT","message":"jwt expired"})", true},
+      {"storage signing a URL", "POST", "/storage/v1/object/sign/b/p", 400,
+       R"({"statusCode":"400","code":"InvalidJWT","message":"jwt expired"})", true},
+      {"storage signed URL's own token", "GET", "/storage/v1/object/sign/b/p", 400,
+       R"({"statusCode":"400","code":"InvalidJWT","message":"jwt expired"})", false},
+      {"storage public object", "GET", "/storage/v1/object/public/b/p", 400,
+       R"({"statusCode":"400","code":"InvalidJWT","message":"jwt expired"})", false},
+      {"storage row rule", "POST", "/storage/v1/object/b/p", 400,
+       R"({"statusCode":"403","error":"Unauthorized","message":"new row violates row-level security policy"})", false},
+      {"functions gateway", "POST", "/functions/v1/f", 401, R"({"code":401,"message":"Invalid JWT"})", true},
+      {"functions older gateway", "POST", "/functions/v1/f", 401, R"({"msg":"Invalid JWT"})", true},
+      {"functions header format", "GET", "/functions/v1/f", 401,
+       R"({"code":401,"message":"Invalid Token or Protected Header formatting"})", true},
+      {"function's own 401", "POST", "/functions/v1/admin-auth-mail", 401, R"({"error":"not allowed for this team"})",
+       false},
+      {"function's own empty 401", "POST", "/functions/v1/f", 401, "", false},
+      {"function's own code", "POST", "/functions/v1/f", 401, R"({"code":"unauthorized","message":"Invalid JWT"})",
+       false},
+      {"function passing on REST", "POST", "/functions/v1/f", 401, R"({"code":"PGRST301","message":"JWSError"})",
+       false},
+      {"auth is not this layer's", "GET", "/auth/v1/user", 401, R"({"code":401,"message":"Invalid JWT"})", false},
+  };
+  for (const Case& c : cases) {
+    const QUrl url(QStringLiteral("https://abc.example.co") + QString::fromLatin1(c.path));
+    EXPECT_EQ(isGatewayTokenRefusal(c.method, url, c.status, c.body), c.refusal) << c.name;
+  }
+}
 
 TEST(HeaderLayer, SignedOutRequestsAreNeverRefreshed) {
   test::ScriptedHttpClient http;
