@@ -127,6 +127,7 @@ TEST_F(RefusedTokenTest, ATokenRefusedMomentsAfterItsRefreshGoesBackAsTheRefusal
   EXPECT_EQ(run(read()).status, 401);
   EXPECT_EQ(refreshes(), 1);
   EXPECT_EQ(reads(), 2) << "sent again once with the new token";
+  ASSERT_TRUE(client->currentSession());
   EXPECT_EQ(client->currentSession()->accessToken, "access-new");
 
   EXPECT_EQ(run(read()).status, 401);
@@ -163,6 +164,7 @@ TEST_F(RefusedTokenTest, ARateLimitedRefreshPausesRefreshesAndKeepsTheSession) {
   refuseEveryToken([] { return sessionReply("access-new", "refresh-new"); });
   EXPECT_EQ(run(read()).status, 401);
   EXPECT_EQ(refreshes(), 2) << "after the pause a refusal refreshes again";
+  ASSERT_TRUE(client->currentSession());
   EXPECT_EQ(client->currentSession()->refreshToken, "refresh-new");
   EXPECT_FALSE(signedOut());
 }
@@ -193,6 +195,7 @@ TEST_F(RefusedTokenTest, ReadsWaitingForAHeldRefreshGetTheirRefusalWhenItsTimeLi
   // token, and the one held before would not serve again.
   gate.complete();
   EXPECT_EQ(run(client->accessToken()), "access-new");
+  ASSERT_TRUE(storedSession());
   EXPECT_EQ(storedSession()->value("refresh_token").toString(), "refresh-new");
   EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::TokenRefreshed});
   EXPECT_EQ(refreshes(), 1);
@@ -239,6 +242,7 @@ TEST_F(AuthTest, AFunctionsOwn401OnAWriteReachesTheBackendOnceAndIsTheCallersAns
   EXPECT_EQ(refused->details().toObject().value("error").toString(), "not allowed for this team");
   EXPECT_EQ(requestsTo(QStringLiteral("/functions/v1/admin-auth-mail")), 1);
   EXPECT_EQ(requestsTo(kRefreshPath), 0);
+  ASSERT_TRUE(backend.auth().currentSession());
   EXPECT_EQ(backend.auth().currentSession()->accessToken, "access-1");
 }
 
