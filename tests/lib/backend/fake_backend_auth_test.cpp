@@ -1,4 +1,5 @@
 // The fake backend's auth side, on virtual time.
+#include "lib/backend/header_layer_client.h"
 #include "tests/lib/backend/fake_backend_test_client.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/harness/test_helpers.h"
@@ -133,6 +134,39 @@ TEST_F(FakeBackendAuthTest, ARestartedBackendRefusesTheSessionOfBefore) {
   const QJsonObject again = signIn("ann@example.com", "secret-1").json().toObject();
   EXPECT_EQ(client.request("GET", "/rest/v1/riders", {}, bearer(again))->status, 200);
   EXPECT_EQ(backend.lastRequest().userId, annId);
+}
+
+// The local backend refuses a token it did not sign, or one that has
+// expired, in the gateway's own shapes for REST, storage and functions, so
+// the client sends such a request once more after a refresh; a function's
+// own 401 keeps the shape the function gave it.
+TEST_F(FakeBackendAuthTest, TokenRefusalsHaveTheGatewaysShapes) {
+  backend.setTokenLifetime(60);
+  backend.setTable("riders", QJsonArray{QJsonObject{{"id", 1}}});
+  backend.storage().addBucket("kits", false);
+  backend.onFunction("admin-auth-mail", [](const FakeRequest&) {
+    return FakeReply::json(QJsonObject{{"error", "not allowed for this team"}}, 401);
+  });
+  const QList<QPair<QByteArray, QByteArray>> calls = {{"GET", "/rest/v1/riders"},
+                                                      {"POST", "/rest/v1/rpc/fn_anything"},
+                                                      {"POST", "/storage/v1/object/kits/a.png"},
+                                                      {"POST", "/functions/v1/admin-auth-mail"}};
+  auto refused = [this](const QByteArray& method, const QByteArray& target, const QJsonValue& session) {
+    const RawResponse r = client.request(method, target, "{}", bearer(session)).value_or(RawResponse{});
+    return backend::isGatewayTokenRefusal(method, QUrl(QStringLiteral("http://127.0.0.1") + QString::fromUtf8(target)),
+                                          r.status, r.body);
+  };
+
+  const QJsonObject session = signIn("ann@example.com", "secret-1").json().toObject();
+  EXPECT_FALSE(refused("POST", "/functions/v1/admin-auth-mail", session)) << "the function's own 401";
+  clock.advance(61s);
+  for (const auto& [method, target] : calls)
+    EXPECT_TRUE(refused(method, target, session)) << "expired: " << target.data();
+
+  const QJsonObject again = signIn("ann@example.com", "secret-1").json().toObject();
+  backend.rotateSigningKey();
+  for (const auto& [method, target] : calls)
+    EXPECT_TRUE(refused(method, target, again)) << "foreign: " << target.data();
 }
 
 TEST_F(FakeBackendAuthTest, SignUpWithConfirmationThenVerify) {
