@@ -1,6 +1,7 @@
 // A session the backend refuses, through the app's HTTP stack and real
 // sockets against the fake backend: reads refused together share one
-// refresh and go again with its token; a refused refresh ends the session
+// refresh and go again with its token, a token a refresh just gave is not
+// refreshed again; a refused refresh ends the session
 // and says so; a refresh that finds nobody answering keeps it.
 #include "app/core/backend/auth_revision.h"
 #include "lib/backend/backend_errors.h"
@@ -48,16 +49,18 @@ TEST_F(RefusedSessionFlowTest, ReadsRefusedTogetherShareOneRefreshAndGoAgain) {
   EXPECT_TRUE(SupabaseService::isAuthenticated());
   EXPECT_FALSE(sessionExpiredNotice().value());
 
-  // A read refused again after its one refresh is the caller's refusal, not a second refresh.
+  // A read refused with the token that refresh gave moments ago is the
+  // caller's refusal: no second refresh, and the read is not sent again.
   backend.failWith(QStringLiteral("/rest/v1/riders"), 401,
-                   R"({"code":"PGRST301","message":"JWSError JWSInvalidSignature","details":null,"hint":null})", 2);
+                   R"({"code":"PGRST301","message":"JWSError JWSInvalidSignature","details":null,"hint":null})", 1);
   backend.clearRequests();
   const Settled<backend::RestResult> again = settledRead();
   ASSERT_TRUE(again.failure);
   EXPECT_EQ(withException<Error>(
                 again.failure, [](const Error& e) { return e.code(); }, QString()),
             "PGRST301");
-  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(refreshes(), 0);
+  EXPECT_EQ(tableRequests(QStringLiteral("riders")).size(), 1);
   EXPECT_TRUE(SupabaseService::isAuthenticated());
 }
 
