@@ -44,9 +44,10 @@ using AccessTokenProvider = std::function<QCoro::Task<QString>()>;
 // Told that the backend refused `refusedToken` (an access token the provider
 // gave): gives the token to send the request with once more, refreshing the
 // session first when the refused token is still its current one; empty when
-// the request is not to be sent again (signed out, or the token belonged to
-// a session that has since been replaced). Throws the refresh's error when
-// the refresh failed; a refused refresh has ended the session by then.
+// the request is not to be sent again (signed out, the token belonged to a
+// session that has since been replaced, or a refresh gave it moments ago).
+// Throws the refresh's error when the refresh failed or got no answer in
+// time; a refused refresh has ended the session by then.
 using RefusedTokenHandler = std::function<QCoro::Task<QString>(QString refusedToken)>;
 
 }  // namespace qor::backend
