@@ -35,7 +35,10 @@ struct Fact {
 
 // The race slide's facts, top to bottom.
 QList<Fact> raceFacts(const BriefingData& data, const MagnetBoard& board);
-// The distinct non-blank values, in order, joined by " · ".
+// The distinct non-blank parts of the values, in order, joined by " · ": a
+// value that is itself a " · " line gives its parts, so a line that repeats
+// another's parts ("Open · Yellow · B2 · Scratch race" after "Scratch race"
+// and "Open · Yellow · B2") adds only what is new.
 QString distinctLine(const QList<std::optional<QString>>& values);
 
 // A segment's gradient: its average incline, else its gain over its length;

@@ -73,8 +73,10 @@ QString distinctLine(const QList<std::optional<QString>>& values) {
   QStringList out;
   for (const std::optional<QString>& v : values) {
     if (!v) continue;
-    const QString t = v->trimmed();
-    if (!t.isEmpty() && !out.contains(t)) out.append(t);
+    for (const QString& part : v->trimmed().split(kDot)) {
+      const QString t = part.trimmed();
+      if (!t.isEmpty() && !out.contains(t)) out.append(t);
+    }
   }
   return out.join(kDot);
 }

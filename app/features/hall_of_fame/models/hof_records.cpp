@@ -60,8 +60,6 @@ QString HofData::statusText(const HofSeason& season) const {
   if (preLaunchIds.contains(season.id)) return QStringLiteral("pre-launch test · not counted");
   if (season.finished()) return QStringLiteral("finished");
   if (season.running()) return QStringLiteral("in progress");
-  // A paused series has begun but is not under way: it is not in progress.
-  if (season.paused()) return QStringLiteral("paused");
   return currentSeasonId == season.id ? QStringLiteral("in progress") : QStringLiteral("not started yet");
 }
 

@@ -22,8 +22,11 @@ struct HofSeason {
   // None when the row's "id" is not a text ("end_date" is read, not kept).
   static std::optional<HofSeason> fromRow(const QJsonObject& row);
   bool finished() const { return status == SeasonStatus::completed || status == SeasonStatus::archived; }
-  bool running() const { return status == SeasonStatus::active || status == SeasonStatus::transferWindow; }
-  bool paused() const { return status == SeasonStatus::paused; }
+  // Under way: racing, between rounds in its transfer window, or paused
+  // after it began.
+  bool running() const {
+    return status == SeasonStatus::active || status == SeasonStatus::transferWindow || status == SeasonStatus::paused;
+  }
 };
 
 struct HofChampion {
@@ -65,7 +68,7 @@ struct HofData {
   QList<HofSeason> awarded() const;
   // The current season while it is not finished.
   bool isCurrent(const HofSeason& season) const;
-  // "pre-launch test · not counted", "finished", "in progress", "paused", "not started yet".
+  // "pre-launch test · not counted", "finished", "in progress", "not started yet".
   QString statusText(const HofSeason& season) const;
   // The season list's subtitle: "Season 4 in progress · Season 1 not counted", "3 seasons".
   QString archiveSummary() const;

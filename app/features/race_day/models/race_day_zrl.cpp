@@ -3,6 +3,7 @@
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/league_time.h"
 #include "app/core/zrl/zrl_board.h"
+#include "app/core/zrl/zrl_league.h"
 #include "lib/routing/route_location.h"
 
 #include <QJsonArray>
@@ -95,7 +96,12 @@ std::optional<RaceDayData> raceDayFromZrl(const QJsonValue& answer, const QStrin
   if (const auto world = text(raw, "world")) place << *world;
   if (const auto route = text(raw, "route")) place << *route;
   d.placeLine = place.join(QStringLiteral(" · "));
-  d.detailLine = text(raw, "category_line").value_or(QString());
+  // The category and division as the round pages name them, then the format.
+  QStringList detail;
+  if (const QString category = round->categoryLine(); !category.isEmpty()) detail << category;
+  if (const std::optional<QString> format = zrlFormatLine(round->format); format && !format->isEmpty())
+    detail << *format;
+  d.detailLine = detail.join(QStringLiteral(" · "));
   d.teamId = board.teamId;
   d.teamName = board.teamName;
   d.zrlBoard = board;

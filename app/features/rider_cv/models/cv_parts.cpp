@@ -12,9 +12,13 @@ QList<Trophy> cvTrophies(const RiderCv& cv) {
   return out;
 }
 
+QList<Trophy> cvShownTrophies(const RiderCv& cv) {
+  return cabinetOrder(cvTrophies(cv));
+}
+
 QList<Trophy> cvWonTrophies(const RiderCv& cv) {
   QList<Trophy> out;
-  for (const Trophy& t : cabinetOrder(cvTrophies(cv)))
+  for (const Trophy& t : cvShownTrophies(cv))
     if (cv.wonTrophyIds.contains(t.id)) out.append(t);
   return out;
 }

@@ -16,9 +16,12 @@ namespace qor {
 
 // The trophies in the answer's order.
 QList<Trophy> cvTrophies(const RiderCv& cv);
-// The trophies the rider won himself, in the cabinet's order (retracted ones
-// left out): his palmarès' cabinet, and what the headline counts as his
-// trophies. The others are his teams' honours.
+// The CV's trophies in the cabinet's order, retracted ones left out (a
+// withdrawn award is no trophy): the rider's own and his teams' honours, as
+// his palmarès shows them and the headline counts them.
+QList<Trophy> cvShownTrophies(const RiderCv& cv);
+// Of those, the ones the rider won himself: his palmarès' cabinet. The others
+// are his teams' honours, pinned beside it.
 QList<Trophy> cvWonTrophies(const RiderCv& cv);
 // The rider's Zwift data; none without.
 std::optional<RiderZwiftData> cvZwift(const RiderCv& cv);

@@ -139,6 +139,7 @@ QWidget* contractRow(const CvContract& c) {
 class CvHonourPin : public QWidget {
  public:
   explicit CvHonourPin(Trophy trophy) : trophy_(std::move(trophy)) {
+    setObjectName(QStringLiteral("rider-team-honour"));
     setFixedSize(40, 48);
     QStringList tip{trophy_.title};
     if (trophy_.teamName) tip << *trophy_.teamName;
@@ -206,7 +207,7 @@ QWidget* cvPalmaresShelf(const RiderCv& cv) {
   QHash<QString, QStringList> winners;
   for (const Trophy& t : won)
     if (!name.isEmpty()) winners.insert(t.id, QStringList{name});
-  for (const Trophy& t : cabinetOrder(cvTrophies(cv)))
+  for (const Trophy& t : cvShownTrophies(cv))
     if (!cv.wonTrophyIds.contains(t.id)) honours.append(t);
   std::vector<Item> items;
   if (!won.isEmpty()) {

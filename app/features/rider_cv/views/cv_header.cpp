@@ -151,8 +151,8 @@ QWidget* cvHeadline(const RiderCv& cv) {
   tile(QString::number(saturatingAdd(cv.totals.stages, cv.totals.zrlRaces)), QStringLiteral("races"),
        QStringLiteral("races"));
   if (const std::optional<qint64> best = cvBestFinish(cv)) tile(ordinal(*best), QStringLiteral("best finish"), QStringLiteral("best"));
-  // His own, as his palmarès' cabinet counts them; his teams' honours are pins there, not his trophies.
-  tile(QString::number(cvWonTrophies(cv).size()), QStringLiteral("trophies"), QStringLiteral("trophies"));
+  // Every trophy his palmarès shows: his own and his teams' honours.
+  tile(QString::number(cvShownTrophies(cv).size()), QStringLiteral("trophies"), QStringLiteral("trophies"));
   QWidget* row = Row{gap(4), std::move(tiles)}.widget();
   CvPanel::Look look{[] { return QorColors::cardBg(); }, {}, [] { return QorColors::accentBorder(); }, 16, 1};
   auto* card = new CvPanel(look, row, QMargins(8, 16, 8, 16));

@@ -83,12 +83,32 @@ TEST(HofData, CountsFromLaunchAndNamesEachSeasonsState) {
   EXPECT_TRUE(d.isCurrent(d.seasons[3]));
   EXPECT_EQ(d.archiveSummary(), QStringLiteral("Season 4 in progress · Season 1 not counted"));
 
-  // A paused series beside them is paused, and never the one in progress.
-  HofData side;
-  side.seasons = {season("w", "Winter 2024", S::completed, QDate(2024, 11, 1)),
-                  season("c", "Crit City Series", S::paused, QDate(2026, 2, 1))};
-  EXPECT_EQ(side.statusText(side.seasons[1]), QStringLiteral("paused"));
-  EXPECT_EQ(side.archiveSummary(), QStringLiteral("2 seasons"));
+  // Without a current season the first counting season under way is the one
+  // in progress: active, in its transfer window or paused, but never a
+  // pre-launch one.
+  struct Running {
+    const char* name;
+    S status;
+    const char* text;
+    const char* summary;
+  };
+  for (const Running& c : {Running{"active", S::active, "in progress", "Crit City Series in progress"},
+                           Running{"transfer window", S::transferWindow, "in progress", "Crit City Series in progress"},
+                           Running{"paused", S::paused, "in progress", "Crit City Series in progress"},
+                           Running{"registration", S::registration, "not started yet", "2 seasons"}}) {
+    SCOPED_TRACE(c.name);
+    HofData side;
+    side.seasons = {season("w", "Winter 2024", S::completed, QDate(2024, 11, 1)),
+                    season("c", "Crit City Series", c.status, QDate(2026, 2, 1))};
+    EXPECT_EQ(side.statusText(side.seasons[1]), QString::fromUtf8(c.text));
+    EXPECT_EQ(side.archiveSummary(), QString::fromUtf8(c.summary));
+  }
+  HofData testFirst;
+  testFirst.seasons = {season("t", "Season 1", S::paused, QDate(2024, 6, 1)),
+                       season("w", "Winter 2024", S::completed, QDate(2024, 11, 1)),
+                       season("c", "Crit City Series", S::paused, QDate(2026, 2, 1))};
+  testFirst.preLaunchIds = hofPreLaunchIds(testFirst.seasons);
+  EXPECT_EQ(testFirst.archiveSummary(), QStringLiteral("Crit City Series in progress · Season 1 not counted"));
 
   HofData none;
   EXPECT_EQ(none.archiveSummary(), QStringLiteral("0 seasons"));
@@ -178,8 +198,8 @@ TEST_F(HallOfFameTest, TheDemoLeaguesHallCountsFromLaunch) {
   EXPECT_EQ(textOf(QStringLiteral("hof-season-status-10000000-0000-4000-8000-0000000000a0")),
             QStringLiteral("pre-launch test · not counted"));
   EXPECT_EQ(textOf(QStringLiteral("hof-season-status-10000000-0000-4000-8000-000000000002")), QStringLiteral("in progress"));
-  // The Crit City Series, paused beside Season 4.
-  EXPECT_EQ(textOf(QStringLiteral("hof-season-status-10000000-0000-4000-8000-000000000007")), QStringLiteral("paused"));
+  // The Crit City Series, paused beside Season 4, has begun: it is in progress.
+  EXPECT_EQ(textOf(QStringLiteral("hof-season-status-10000000-0000-4000-8000-000000000007")), QStringLiteral("in progress"));
 
   for (const bool light : {false, true}) {
     QorColors::activate(light ? QorPalette::light() : QorPalette::dark());

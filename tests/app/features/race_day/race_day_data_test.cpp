@@ -137,5 +137,36 @@ TEST(RaceDayData, AZrlRoundShowsItsLineupOnlyWhenPublishedOrToStaff) {
   EXPECT_TRUE(d->starters[0].isMe);
 }
 
+// The detail line names the round's category and division as the round pages
+// do, then its format in words; a round without either has no line.
+TEST(RaceDayData, AZrlRoundsDetailLineIsItsCategoryLineThenItsFormat) {
+  struct Case {
+    const char* what;
+    const char* fields;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"league, region and division", R"("category": "B", "league": "open", "region": "yellow", "division_no": 2,
+                                         "format": "scratch")",
+       "Open · Yellow · B2 · Scratch race"},
+      {"a division saved as typed", R"("category": "B", "division": "Atlantic B2", "format": "race_of_truth")",
+       "B · Atlantic B2 · Race of Truth"},
+      {"an unknown format as sent", R"("category": "C", "format": "crit")", "C · crit"},
+      {"no format", R"("category": "B", "league": "open", "region": "yellow", "division_no": 2)",
+       "Open · Yellow · B2"},
+      {"a format alone", R"("format": "ttt")", "TTT"},
+      {"neither", R"("title": "Round 3")", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray answer = QByteArray(R"({"team_id": "t1", "caps": {}, "rounds": [{"event_id": "e1",
+        "starts_at": "2026-06-06T18:00:00Z", )") + c.fields + "}]}";
+    const std::optional<RaceDayData> d =
+        raceDayFromZrl(QJsonDocument::fromJson(answer).object(), QStringLiteral("e1"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->detailLine, QString::fromUtf8(c.line));
+  }
+}
+
 }  // namespace
 }  // namespace qor

@@ -57,6 +57,7 @@ TEST_F(RaceDayDemoLeagueTest, ZrlStaffFinishOnWtrlThroughTheHandOffSheetAndRider
     auto* screen = place(new RaceDayScreen(RaceDayKind::zrl, round));
     ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content; }));
     settle();
+    EXPECT_EQ(textOf("race-day-detail"), "Open · Yellow · B2 · Scratch race") << "the round's category line and format";
     EXPECT_TRUE(shown("race-day-plan-Round page"));
     EXPECT_EQ(shown("race-day-plan-WTRL") != nullptr, !staff) << "staff get the hand-off, not the outside link";
     auto* wtrl = shown<QAbstractButton>("race-day-wtrl");

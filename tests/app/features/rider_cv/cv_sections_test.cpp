@@ -1,6 +1,6 @@
 // The CV's section contents built on their own: the timeline's lines and
 // tags, the contracts with their note, the league seasons' chips and the
-// training and ZRL blocks, and the headline's race count.
+// training and ZRL blocks, and the headline's race and trophy counts.
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/features/rider_cv/views/cv_career.h"
 #include "app/features/rider_cv/views/cv_header.h"
@@ -119,6 +119,28 @@ TEST(CvHeadline, TheRaceCountHoldsAtItsLimitInsteadOfWrapping) {
   cv.totals.zrlRaces = 3;
   std::unique_ptr<QWidget> headline(cvHeadline(cv));
   EXPECT_EQ(labelsUnder(headline.get(), QStringLiteral("cv-headline-races-value")), QStringList{"9223372036854775807"});
+}
+
+TEST(CvHeadline, TrophiesCountHisOwnAndHisTeamsHonoursButNoRetractedOne) {
+  RiderCv cv;
+  cv.riderId = QStringLiteral("r");
+  const auto trophy = [&cv](const char* id, const char* role, bool retracted) {
+    QJsonObject row{{"id", id}, {"title", id}, {"role", role}};
+    if (retracted) row.insert(QStringLiteral("retracted_at"), QStringLiteral("2026-02-01T10:00:00Z"));
+    cv.trophies.append(row);
+    if (QString::fromLatin1(role) == u"winner") cv.wonTrophyIds.insert(QString::fromLatin1(id));
+  };
+  trophy("won", "winner", false);
+  trophy("won-withdrawn", "winner", true);
+  trophy("team-title", "member", false);
+  trophy("team-podium", "member", false);
+  trophy("team-withdrawn", "member", true);
+  std::unique_ptr<QWidget> headline(cvHeadline(cv));
+  EXPECT_EQ(labelsUnder(headline.get(), QStringLiteral("cv-headline-trophies-value")), QStringList{"3"});
+  // The palmarès shows the same three: one in the cabinet, two as pins.
+  std::unique_ptr<QWidget> palmares(cvPalmaresShelf(cv));
+  EXPECT_EQ(palmares->findChildren<QWidget*>(QStringLiteral("rider-team-honour")).size(), 2);
+  EXPECT_NE(palmares->findChild<QWidget*>(QStringLiteral("rider-trophy-cabinet")), nullptr);
 }
 
 }  // namespace

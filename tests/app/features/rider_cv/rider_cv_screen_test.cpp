@@ -74,11 +74,12 @@ TEST_F(RiderCvPages, TheRidersOwnCvShowsEverySectionWithTheNotesForHim) {
   EXPECT_EQ(textOf("cv-power-text"), "FTP 281 W · 64.5 kg · 4.4 W/kg · only the rider and their team staff see this");
   EXPECT_EQ(textOf("cv-headline-races-value"), "8");
   EXPECT_EQ(textOf("cv-headline-best-value"), "1st");
-  EXPECT_EQ(textOf("cv-headline-trophies-value"), "4");
-  // His trophies are the ones his palmarès' cabinet holds and counts; his
-  // teams' honours hang beside them as pins.
-  EXPECT_TRUE(textOf("cabinet-tally").endsWith(textOf("cv-headline-trophies-value") + " trophies"))
-      << textOf("cabinet-tally").toStdString();
+  // The headline counts every trophy his palmarès shows: his own four in the
+  // cabinet and his teams' six honours as pins (two retracted honours of his
+  // teams are in neither).
+  EXPECT_EQ(textOf("cv-headline-trophies-value"), "10");
+  EXPECT_TRUE(textOf("cabinet-tally").endsWith("4 trophies")) << textOf("cabinet-tally").toStdString();
+  EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("rider-team-honour")).size(), 6);
   // His season as the stages, his league races and the contracts table have it.
   EXPECT_EQ(textsOf("cv-stage-title"),
             (QStringList{"Stage 1 · Volcano Circuit", "Stage 2 · UCI Worlds", "Stage 3 · Innsbruckring"}));

@@ -319,7 +319,8 @@ TEST_F(BriefingRoomServiceTest, TheNextZrlRoundIsBriefedWithItsMatchedRoute) {
   ASSERT_TRUE(data.route.has_value()) << "Watopia / Road to Sky";
   EXPECT_EQ(data.route->id, 9003);
   EXPECT_EQ(data.laps, 1);
-  // The race slide names the round's own format, category and division.
+  EXPECT_EQ(data.day.detailLine, QStringLiteral("Open · Yellow · B2 · Scratch race"));
+  // The race slide names the round's own format, category and division, each once.
   QString format;
   for (const slide_figures::Fact& f : slide_figures::raceFacts(data, MagnetBoard(data.model(), WhiteboardRoute{})))
     if (f.label == u"Format") format = f.value;

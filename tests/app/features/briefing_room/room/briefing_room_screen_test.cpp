@@ -90,6 +90,21 @@ TEST_F(BriefingRoomScreenTest, TheManagersRoomShowsTheBusOrTheColumnByTheWindows
   grabAsShown(QStringLiteral("briefing-room-stacked"));
 }
 
+// The next ZRL round's room names the round's category and division and its
+// format under the board's title, once each.
+TEST_F(BriefingRoomScreenTest, TheNextZrlRoundsBoardNamesItsCategoryAndFormat) {
+  signInAs("manager@demo.qorvane.test");
+  openWindow(QSize(900, 700));
+  room = place(new BriefingRoomScreen(RaceDayKind::zrl, QStringLiteral("70000000-0000-4000-8000-000000000003")));
+  ASSERT_TRUE(waitFor([&] { return !room->state().loading(); }));
+  settle();
+  ASSERT_TRUE(state().data().has_value());
+  EXPECT_EQ(room->view(), BriefingRoomScreen::View::stacked);
+  const QString start = state().data()->day.startLabel;
+  ASSERT_FALSE(start.isEmpty());
+  EXPECT_EQ(textOf(QStringLiteral("whiteboard-subtitle")), start + QStringLiteral(" · Open · Yellow · B2 · Scratch race"));
+}
+
 }  // namespace
 }  // namespace qor::test
 

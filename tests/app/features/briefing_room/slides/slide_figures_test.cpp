@@ -43,11 +43,14 @@ TEST(SlideFigures, RaceFactsFollowTheRouteLapsAndLineUp) {
   EXPECT_EQ(
       distinctLine({QStringLiteral("A"), std::nullopt, QStringLiteral(" "), QStringLiteral("B"), QStringLiteral("A")}),
       QStringLiteral("A · B"));
+  // A value that is a line of parts adds only the parts not yet named.
+  EXPECT_EQ(distinctLine({QStringLiteral("B"), QStringLiteral("A · B"), QStringLiteral(" C · A · D ")}),
+            QStringLiteral("B · A · C · D"));
 }
 
 // A ZRL round's format line leads with the round's own format, category and
 // division, in the words of the round pages, and then the race day's line,
-// each value once; another round of the board lends nothing.
+// each part once; another round of the board lends nothing.
 TEST(SlideFigures, AZrlRoundsFormatNamesTheRoundsFormatCategoryAndDivisionFirst) {
   const auto formatOf = [](const BriefingData& data) {
     SlideBriefing b;
@@ -87,6 +90,11 @@ TEST(SlideFigures, AZrlRoundsFormatNamesTheRoundsFormatCategoryAndDivisionFirst)
        QStringLiteral("Points race · Open · Yellow · B2 · Tuesday league")},
       {"a race day's line that repeats the round's is left out", RaceDayKind::zrl, round,
        QStringLiteral("Open · Yellow · B2"), QStringLiteral("Points race · Open · Yellow · B2")},
+      {"the race day's category line and format, each part once", RaceDayKind::zrl, round,
+       QStringLiteral("Open · Yellow · B2 · Points race"), QStringLiteral("Points race · Open · Yellow · B2")},
+      {"only the race day's new parts are added", RaceDayKind::zrl, round,
+       QStringLiteral("Open · Yellow · B2 · Tuesday league"),
+       QStringLiteral("Points race · Open · Yellow · B2 · Tuesday league")},
       {"a legacy division", RaceDayKind::zrl, legacy, QString(), QStringLiteral("Points race · B · Atlantic B2")},
       {"a round without them", RaceDayKind::zrl, bare, QStringLiteral("Tuesday league"),
        QStringLiteral("Tuesday league")},
