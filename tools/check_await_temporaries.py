@@ -64,27 +64,6 @@ CLASS_MAKERS = {"QString", "QStringLiteral", "QStringList", "QByteArray", "QByte
                 "make_shared", "make_unique", "function", "QPointer", "QSharedPointer"}
 
 
-def template_args(toks, partner_angle, at):
-    """The argument token lists of the `<` at `at`, split at top-level commas."""
-    end = partner_angle.get(at)
-    if end is None:
-        return []
-    args, cur, depth = [], [], 0
-    for k in range(at + 1, end):
-        v = toks[k][1]
-        if v in ("<", "(", "[", "{"):
-            depth += 1
-        elif v in (">", ")", "]", "}"):
-            depth -= 1
-        if v == "," and depth == 0:
-            args.append(cur)
-            cur = []
-        else:
-            cur.append(toks[k])
-    args.append(cur)
-    return args
-
-
 def angle_partners(toks, partner):
     """Pairs of template angle brackets: a `<` after a name, closed before any `;`, `{` or unbalanced bracket."""
     out = {}
@@ -454,7 +433,7 @@ def type_before(toks, angles, brace):
     while k >= 2 and toks[k - 1][1] == "::" and toks[k - 2][0] == "ident":
         k -= 2
     prev = toks[k - 1][1] if k > 0 else ";"
-    if toks[k - 1][0] == "ident" and prev not in KEYWORDS if k > 0 else False:
+    if k > 0 and toks[k - 1][0] == "ident" and prev not in KEYWORDS:
         return None  # `Type name{...}`: a named variable, not a temporary
     return [t[1] for t in toks[k:end + 1]]
 
@@ -539,9 +518,10 @@ class Checker:
     def arm_kind(self, arm):
         """'class', 'trivial', 'nullopt', 'optional:<kind>' or 'unknown' for an arm's tokens."""
         ix = self.index
+        arm = list(arm)
+        while len(arm) >= 2 and arm[0][1] == "(" and arm[-1][1] == ")":
+            arm = arm[1:-1]
         vals = [t[1] for t in arm]
-        while len(vals) >= 2 and vals[0] == "(" and vals[-1] == ")":
-            vals = vals[1:-1]
         if not vals:
             return "unknown"
         if "co_await" in vals:
@@ -585,9 +565,9 @@ class Checker:
             targs = ix.args_of(words)
             if targs:
                 return "optional:" + ("trivial" if ix.trivial(targs[0]) else "class")
-            inner = vals[k + 1:-1]
-            return "optional:" + ("trivial" if self.arm_kind([("ident", v, 0) for v in inner] if inner else [])
-                                  in ("trivial", "lvalue-const") or self._constant(inner) else "class")
+            inner = arm[k + 1:-1]
+            plain = self.arm_kind(inner) == "trivial" or self._constant([t[1] for t in inner])
+            return "optional:" + ("trivial" if plain else "class")
         if name in CLASS_MAKERS or name in ix.structs and not ix.trivial(words):
             return "class"
         if name in TRIVIAL or name in ix.enums or name in ("static_cast", "qBound", "qMax", "qMin"):
