@@ -65,10 +65,8 @@ QCoro::Task<> SupabaseWatchlistService::add(QString riderId, QString teamId) {
                         {QStringLiteral("rider_id"), riderId},
                         {QStringLiteral("marked_by"), *me},
                         {QStringLiteral("note"), QJsonValue()}};
-  co_await SupabaseService::client()
-      .from(kTable)
-      .upsert(row, backend::UpsertOptions{QStringLiteral("team_id,rider_id"), backend::Duplicates::Ignore})
-      .execute();
+  const backend::UpsertOptions options{QStringLiteral("team_id,rider_id"), backend::Duplicates::Ignore};
+  co_await SupabaseService::client().from(kTable).upsert(row, options).execute();
 }
 
 QCoro::Task<> SupabaseWatchlistService::remove(QString teamId, QString riderId) {

@@ -82,7 +82,8 @@ QCoro::Task<bool> askDefault(QWidget* context, QStringList unsettled) {
   texts.yes = QStringLiteral("Restart anyway");
   texts.yesKey = QStringLiteral("restart-unsettled-yes");
   texts.no = QStringLiteral("Wait");
-  co_return co_await confirmInDialog(context, texts);
+  ConfirmDialogOptions options;
+  co_return co_await confirmInDialog(context, texts, std::move(options));
 }
 
 RestartPlatform defaults() {

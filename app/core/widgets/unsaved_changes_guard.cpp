@@ -98,7 +98,8 @@ QCoro::Task<bool> UnsavedChangesGuard::confirmDiscardChanges(QPointer<QWidget> c
                            .yesKey = QStringLiteral("unsaved-discard"),
                            .no = QStringLiteral("Keep editing"),
                            .noKey = QStringLiteral("unsaved-keep")};
-  co_return co_await confirmInDialog(context, std::move(texts));
+  ConfirmDialogOptions options;
+  co_return co_await confirmInDialog(context, std::move(texts), std::move(options));
 }
 
 }  // namespace qor

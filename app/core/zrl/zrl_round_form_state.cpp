@@ -239,8 +239,9 @@ QCoro::Task<std::optional<ZrlResultFormState::Saved>> ZrlResultFormState::save()
   error_.reset();
   Q_EMIT changed();
   const QString url = urlText.trimmed();
+  const std::optional<QString> link = url.isEmpty() ? std::nullopt : std::optional(url);
   co_return co_await runSave(QPointer<ZrlResultFormState>(this), eventId_, wholeNumber(positionText).value_or(0),
-                             zrlPointsFromText(pointsText), url.isEmpty() ? std::nullopt : std::optional(url));
+                             zrlPointsFromText(pointsText), link);
 }
 
 QCoro::Task<std::optional<ZrlResultFormState::Saved>> ZrlResultFormState::runSave(

@@ -44,8 +44,10 @@ QCoro::Task<bool> supportRoleFlow(QWidget* context, QString riderId, QString nam
                                           std::move(options));
 }
 
-// The texts and options are named, not temporaries: GCC 12 destroys
-// temporaries of a co_await expression twice.
+// The options are named before the await: GCC 12 destroys twice an
+// aggregate built from a braced list (`{.lock = ...}`) in a statement that
+// co_awaits, and the class result of a `?:` there (texts made by a call or
+// a `+` are safe).
 QCoro::Task<bool> resetLookFlow(QWidget* context, QString teamId, QString name) {
   std::function<QCoro::Task<>(QString)> action = [teamId](QString reason) { return resetLook(teamId, reason); };
   AdminActionOptions options{.destructive = true, .lock = QStringLiteral("reset-look:") + teamId};

@@ -126,7 +126,8 @@ QCoro::Task<> ZwiftDataSettingsRows::run(QPointer<ZwiftDataSettingsRows> self, A
 
 QCoro::Task<> ZwiftDataSettingsRows::withdraw(QPointer<ZwiftDataSettingsRows> self) {
   if (!self || self->busy_) co_return;
-  const bool sure = co_await confirmInDialog(self, withdrawTexts(), {.yesTone = QorButtonTone::danger});
+  ConfirmDialogOptions options{.yesTone = QorButtonTone::danger};
+  const bool sure = co_await confirmInDialog(self, withdrawTexts(), std::move(options));
   if (!self || !sure) co_return;
   Action action;
   action.change.dataEnabled = false;

@@ -49,7 +49,8 @@ QCoro::Task<std::optional<qint64>> askForZwiftId(QWidget* context) {
     QCoro::Task<std::optional<qint64>> asked = dialog(context);
     co_return co_await std::move(asked);
   }
-  const std::optional<ZwiftIdChoice> choice = co_await showZwiftIdDialog(context);
+  ZwiftIdDialogOptions options;
+  const std::optional<ZwiftIdChoice> choice = co_await showZwiftIdDialog(context, std::move(options));
   co_return choice ? choice->zwiftId : std::nullopt;
 }
 

@@ -500,8 +500,9 @@ QCoro::Task<> TeamDetailSheet::consoleFlow(QPointer<TeamDetailSheet> self, int w
   const QString name = self->row_.name;
   QWidget* context = self;
   bool dissolved = false;
+  const PickedTeam team{id, name};
   try {
-    if (which == assistOwner && flows.assistTeam) co_await flows.assistTeam(context, PickedTeam{id, name});
+    if (which == assistOwner && flows.assistTeam) co_await flows.assistTeam(context, team);
     if (which == resetLook && flows.resetTeamLook) co_await flows.resetTeamLook(context, id, name);
     if (which == dissolve && flows.dissolveTeam) dissolved = co_await flows.dissolveTeam(context, id, name);
   } catch (...) {

@@ -536,10 +536,11 @@ QCoro::Task<> UserDetailSheet::consoleFlow(QPointer<UserDetailSheet> self, int w
   const QString id = self->row_.riderId;
   const QString name = self->row_.displayName;
   QWidget* context = self;
+  const PickedRider rider{id, name};
   try {
     switch (which) {
       case assist:
-        if (flows.assistRider) co_await flows.assistRider(context, PickedRider{id, name});
+        if (flows.assistRider) co_await flows.assistRider(context, rider);
         break;
       case supportOn:
       case supportOff:

@@ -188,7 +188,8 @@ QCoro::Task<> SponsorSettleSection::settle(QPointer<SponsorSettleSection> self) 
       QStringLiteral("Every active sponsor not yet settled for this season pays its team or departs. Sponsors "
                      "already settled stay as they are."),
       QStringLiteral("Settle sponsors"), QStringLiteral("admin-sponsor-settle"), QStringLiteral("admin-sponsor-confirm"));
-  const bool yes = co_await confirmInDialog(self, std::move(texts));
+  ConfirmDialogOptions options;
+  const bool yes = co_await confirmInDialog(self, std::move(texts), std::move(options));
   if (!yes || !state) {
     if (state) {
       state->settling = false;

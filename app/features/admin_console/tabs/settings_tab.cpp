@@ -242,13 +242,14 @@ QCoro::Task<> SettingsTab::toggleMaintenance(QPointer<SettingsTab> self, bool on
   AdminActionOptions options{.destructive = on, .lock = QStringLiteral("maintenance-mode")};
   options.controls.append(self->maintenance_);
   options.recheck = std::move(recheck);
-  const bool done = co_await runLoggedAdminAction(
-      self, std::move(action), on ? QStringLiteral("Turn on") : QStringLiteral("Turn off"),
-      on ? QStringLiteral("Maintenance mode is on") : QStringLiteral("Maintenance mode is off"),
+  const QString confirm = on ? QStringLiteral("Turn on") : QStringLiteral("Turn off");
+  const QString success = on ? QStringLiteral("Maintenance mode is on") : QStringLiteral("Maintenance mode is off");
+  const QString body =
       on ? QStringLiteral("Riders see the maintenance notice and cannot use the app until it is turned off.")
-         : QStringLiteral("Riders can use the app again."),
-      on ? QStringLiteral("Turn maintenance mode on?") : QStringLiteral("Turn maintenance mode off?"),
-      std::move(options));
+         : QStringLiteral("Riders can use the app again.");
+  const QString title = on ? QStringLiteral("Turn maintenance mode on?") : QStringLiteral("Turn maintenance mode off?");
+  const bool done =
+      co_await runLoggedAdminAction(self, std::move(action), confirm, success, body, title, std::move(options));
   if (done) co_await LeagueSettingsService::instance().load();
 }
 

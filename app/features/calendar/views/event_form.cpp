@@ -296,15 +296,15 @@ QCoro::Task<> EventFormSheet::save(QPointer<EventFormSheet> self) {
 
 QCoro::Task<> EventFormSheet::remove(QPointer<EventFormSheet> self) {
   if (!self || self->busy_ || !self->editing()) co_return;
-  const bool yes = co_await confirmInSheet(
-      self, {.sheetKey = QStringLiteral("event-delete-confirm"),
-             .heading = QStringLiteral("Delete this event?"),
-             .headingKey = QStringLiteral("event-delete-heading"),
-             .line = QStringLiteral("Everyone on the team is told it is cancelled."),
-             .lineKey = QStringLiteral("event-delete-line"),
-             .yes = QStringLiteral("Delete event"),
-             .yesKey = QStringLiteral("event-delete-yes"),
-             .keepKey = QStringLiteral("event-delete-no")});
+  ConfirmSheetTexts texts{.sheetKey = QStringLiteral("event-delete-confirm"),
+                          .heading = QStringLiteral("Delete this event?"),
+                          .headingKey = QStringLiteral("event-delete-heading"),
+                          .line = QStringLiteral("Everyone on the team is told it is cancelled."),
+                          .lineKey = QStringLiteral("event-delete-line"),
+                          .yes = QStringLiteral("Delete event"),
+                          .yesKey = QStringLiteral("event-delete-yes"),
+                          .keepKey = QStringLiteral("event-delete-no")};
+  const bool yes = co_await confirmInSheet(self, std::move(texts));
   if (!yes || !self || self->busy_) co_return;
   // Telling the team is not undone by closing the sheet: it stays until the answer.
   WriteInFlight write(self, &self->busy_, self->controls());

@@ -271,7 +271,8 @@ QCoro::Task<> DiscordLinkCard::runCheck(QPointer<DiscordLinkCard> self, bool res
 
 QCoro::Task<> DiscordLinkCard::runUnlink(QPointer<DiscordLinkCard> self) {
   QPointer<QWidget> page = self->window();
-  const bool sure = co_await confirmInDialog(self, unlinkTexts());
+  ConfirmDialogOptions options;
+  const bool sure = co_await confirmInDialog(self, unlinkTexts(), std::move(options));
   if (!self || !sure) co_return;
   self->busy_ = true;
   self->update();

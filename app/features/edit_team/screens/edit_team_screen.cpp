@@ -556,7 +556,8 @@ QCoro::Task<> EditTeamScreen::runAddTrophy(QPointer<EditTeamScreen> self, QStrin
 }
 
 QCoro::Task<> EditTeamScreen::runDeleteTrophy(QPointer<EditTeamScreen> self, QString teamId, QString trophyId) {
-  const bool sure = co_await confirmInDialog(self, deleteTexts(), {.yesTone = QorButtonTone::danger});
+  ConfirmDialogOptions options{.yesTone = QorButtonTone::danger};
+  const bool sure = co_await confirmInDialog(self, deleteTexts(), std::move(options));
   if (!self) co_return;
   if (sure) {
     QPointer<QWidget> messenger = self->window();

@@ -385,7 +385,8 @@ QCoro::Task<> InviteCard::confirmRenew(QPointer<InviteCard> self) {
       .yes = label,
       .yesKey = QStringLiteral("team-invite-renew-confirm"),
       .noKey = QStringLiteral("team-invite-renew-cancel")};
-  const bool yes = co_await confirmInDialog(self, std::move(texts));
+  ConfirmDialogOptions options;
+  const bool yes = co_await confirmInDialog(self, std::move(texts), std::move(options));
   if (!self || !yes) co_return;
   co_await act(self, Step::renew, QString());
 }

@@ -159,7 +159,8 @@ QCoro::Task<bool> askSettle(QWidget* context, Race race) {
                            .yesKey = QStringLiteral("wk-settle-dialog-confirm"),
                            .no = QStringLiteral("Not yet"),
                            .noKey = QStringLiteral("wk-settle-dialog-keep")};
-  co_return co_await confirmInDialog(context, std::move(texts), {.yesTone = QorButtonTone::success});
+  ConfirmDialogOptions options{.yesTone = QorButtonTone::success};
+  co_return co_await confirmInDialog(context, std::move(texts), std::move(options));
 }
 
 // The editor's frame in a sheet 90 % of the window tall: the surface, the

@@ -289,7 +289,8 @@ QCoro::Task<> CallKeysScreen::create(QPointer<CallKeysScreen> self) {
 
 QCoro::Task<> CallKeysScreen::revoke(QPointer<CallKeysScreen> self, CallKey key) {
   if (!self || self->revoking_.contains(key.id)) co_return;
-  const bool confirmed = co_await confirmInDialog(self, revokeTexts(key), {.yesTone = QorButtonTone::danger});
+  ConfirmDialogOptions options{.yesTone = QorButtonTone::danger};
+  const bool confirmed = co_await confirmInDialog(self, revokeTexts(key), std::move(options));
   if (!confirmed || !self || self->revoking_.contains(key.id)) co_return;
   self->revoking_.insert(key.id);
   self->rebuild();

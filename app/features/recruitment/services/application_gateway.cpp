@@ -62,9 +62,10 @@ void setApplicationGatewayForTesting(ApplicationGateway* gateway) {
 }
 
 QCoro::Task<std::optional<bool>> SupabaseApplicationGateway::decide(QString applicationId, bool accept) {
+  const QString status = accept ? QStringLiteral("accepted") : QStringLiteral("rejected");
   const auto result = co_await SupabaseService::client()
                           .from(QStringLiteral("team_applications"))
-                          .update(statusValue(accept ? QStringLiteral("accepted") : QStringLiteral("rejected")))
+                          .update(statusValue(status))
                           .eq(QStringLiteral("id"), applicationId)
                           .eq(QStringLiteral("status"), QStringLiteral("pending"))
                           .select(QStringLiteral("id, team_id, rider_id"))

@@ -462,17 +462,19 @@ QCoro::Task<> RosterTab::onMenu(RosterMenuAction action, TeamRosterEntry entry) 
       co_return;
     }
     case RosterMenuAction::makeCaptain:
-    case RosterMenuAction::makeVice:
-      changed = co_await RosterActions::setCaptaincy(
-          this, api, entry.riderId, entry.displayName,
-          action == RosterMenuAction::makeCaptain ? QStringLiteral("captain") : QStringLiteral("vice_captain"), team);
+    case RosterMenuAction::makeVice: {
+      const QString role =
+          action == RosterMenuAction::makeCaptain ? QStringLiteral("captain") : QStringLiteral("vice_captain");
+      changed = co_await RosterActions::setCaptaincy(this, api, entry.riderId, entry.displayName, role, team);
       break;
+    }
     case RosterMenuAction::removeCaptain:
-    case RosterMenuAction::removeVice:
-      changed = co_await RosterActions::removeRole(
-          this, api, entry.riderId, entry.displayName,
-          action == RosterMenuAction::removeCaptain ? QStringLiteral("captain") : QStringLiteral("vice_captain"), team);
+    case RosterMenuAction::removeVice: {
+      const QString role =
+          action == RosterMenuAction::removeCaptain ? QStringLiteral("captain") : QStringLiteral("vice_captain");
+      changed = co_await RosterActions::removeRole(this, api, entry.riderId, entry.displayName, role, team);
       break;
+    }
     case RosterMenuAction::release:
       changed = co_await RosterActions::release(this, api, entry.riderId, entry.displayName, team);
       break;

@@ -22,10 +22,8 @@ QCoro::Task<RiderTransferPrefs> SupabaseScoutingService::transferPrefs(QString r
 QCoro::Task<> SupabaseScoutingService::setTransferPrefs(QString riderId, RiderTransferPrefs prefs) {
   QJsonObject row = prefs.toUpsert(riderId);
   row.insert(QStringLiteral("updated_at"), clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs));
-  co_await SupabaseService::client()
-      .from(kTable)
-      .upsert(row, backend::UpsertOptions{.onConflict = QStringLiteral("rider_id")})
-      .execute();
+  const backend::UpsertOptions options{.onConflict = QStringLiteral("rider_id")};
+  co_await SupabaseService::client().from(kTable).upsert(row, options).execute();
 }
 
 }  // namespace qor

@@ -109,7 +109,8 @@ QCoro::Task<bool> confirmDelete(QPointer<QWidget> context, QString name, QString
                            .yes = QStringLiteral("Delete"),
                            .yesKey = QStringLiteral("division-delete-confirm"),
                            .noKey = QStringLiteral("division-delete-cancel")};
-  co_return co_await confirmInDialog(context, std::move(texts), {.yesTone = QorButtonTone::danger});
+  ConfirmDialogOptions options{.yesTone = QorButtonTone::danger};
+  co_return co_await confirmInDialog(context, std::move(texts), std::move(options));
 }
 
 // Whether the editor is gone, or going with the layer it sits in: what it

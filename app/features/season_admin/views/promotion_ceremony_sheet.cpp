@@ -336,7 +336,8 @@ class PromotionCeremonyView : public SheetGround {
         .yes = QStringLiteral("Apply"),
         .yesKey = QStringLiteral("ceremony-confirm-apply"),
         .noKey = QStringLiteral("ceremony-confirm-cancel")};
-    co_return co_await confirmInDialog(self, std::move(texts));
+    ConfirmDialogOptions options;
+    co_return co_await confirmInDialog(self, std::move(texts), std::move(options));
   }
 
   void takeMovement(const Settled<SeasonMovement>& movement) {

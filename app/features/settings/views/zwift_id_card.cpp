@@ -57,7 +57,8 @@ QCoro::Task<bool> confirmLeaveVerified(QWidget* context, qint64 zwiftId, bool re
   texts.yesKey = QStringLiteral("zwift-leave-verified-confirm");
   texts.no = QStringLiteral("Keep it");
   texts.noKey = QStringLiteral("zwift-leave-verified-keep");
-  co_return co_await confirmInDialog(context, std::move(texts));
+  ConfirmDialogOptions options;
+  co_return co_await confirmInDialog(context, std::move(texts), std::move(options));
 }
 
 }  // namespace
@@ -314,8 +315,9 @@ QCoro::Task<> ZwiftIdCard::report(QPointer<ZwiftIdCard> self, qint64 zwiftId) {
   if (!note || !self) co_return;
   self->busy_ = true;
   self->rebuild();
+  const QString text = note->isEmpty() ? QString() : *note;
   try {
-    const ZwiftClaimOutcome outcome = co_await ZwiftIdApi::instance().report(zwiftId, note->isEmpty() ? QString() : *note);
+    const ZwiftClaimOutcome outcome = co_await ZwiftIdApi::instance().report(zwiftId, text);
     if (!self) co_return;
     self->refused_.reset();
     if (outcome.status) self->status_ = outcome.status;

@@ -207,12 +207,15 @@ QCoro::Task<> SponsorDashboardScreen::finish(QPointer<SponsorDashboardScreen> se
 }
 
 QCoro::Task<> SponsorDashboardScreen::runSettle(QPointer<SponsorDashboardScreen> self, SponsorContract deal) {
+  ConfirmDialogOptions options;
   const bool sure = co_await confirmInDialog(
-      self, ConfirmDialogTexts::keyed(
-                QStringLiteral("Settle ") + deal.name + QStringLiteral("?"),
-                QStringLiteral("This settles the season with ") + deal.name +
-                    QStringLiteral(": the sponsor pays by its satisfaction, and may leave if it is too low."),
-                QStringLiteral("Settle"), QStringLiteral("sponsor-settle-dialog")));
+      self,
+      ConfirmDialogTexts::keyed(
+          QStringLiteral("Settle ") + deal.name + QStringLiteral("?"),
+          QStringLiteral("This settles the season with ") + deal.name +
+              QStringLiteral(": the sponsor pays by its satisfaction, and may leave if it is too low."),
+          QStringLiteral("Settle"), QStringLiteral("sponsor-settle-dialog")),
+      std::move(options));
   if (!self) co_return;
   if (!sure) {
     co_await finish(self, false);
@@ -237,12 +240,15 @@ QCoro::Task<> SponsorDashboardScreen::runSettle(QPointer<SponsorDashboardScreen>
 }
 
 QCoro::Task<> SponsorDashboardScreen::runEnd(QPointer<SponsorDashboardScreen> self, SponsorContract deal) {
+  ConfirmDialogOptions options;
   const bool sure = co_await confirmInDialog(
-      self, ConfirmDialogTexts::keyed(
-                QStringLiteral("End the deal with ") + deal.name + QStringLiteral("?"),
-                deal.name + QStringLiteral(" leaves your team now and pays nothing more — no payout for this "
-                                           "season. Past payouts and settlement records are kept."),
-                QStringLiteral("End sponsorship"), QStringLiteral("sponsor-end-dialog")));
+      self,
+      ConfirmDialogTexts::keyed(
+          QStringLiteral("End the deal with ") + deal.name + QStringLiteral("?"),
+          deal.name + QStringLiteral(" leaves your team now and pays nothing more — no payout for this "
+                                     "season. Past payouts and settlement records are kept."),
+          QStringLiteral("End sponsorship"), QStringLiteral("sponsor-end-dialog")),
+      std::move(options));
   if (!self) co_return;
   if (!sure) {
     co_await finish(self, false);

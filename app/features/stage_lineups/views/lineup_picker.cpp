@@ -48,7 +48,8 @@ QCoro::Task<bool> confirmDialog(QPointer<QWidget> context, QStringList texts) {
                               .no = QStringLiteral("Back"),
                               .noKey = QStringLiteral("picker-submit-back")};
   // A long list of warnings scrolls under its heading, the buttons in view.
-  co_return co_await confirmInDialog(context, std::move(question), {.scrollingText = true});
+  ConfirmDialogOptions options{.scrollingText = true};
+  co_return co_await confirmInDialog(context, std::move(question), std::move(options));
 }
 
 }  // namespace

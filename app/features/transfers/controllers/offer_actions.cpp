@@ -105,7 +105,8 @@ QCoro::Task<bool> confirmAccept(QWidget* view, const TransferOffer& offer) {
                            .yes = QStringLiteral("Accept"),
                            .yesKey = QStringLiteral("accept-confirm"),
                            .noKey = QStringLiteral("accept-cancel")};
-  co_return co_await confirmInDialog(view, std::move(texts), {.yesTone = QorButtonTone::success});
+  ConfirmDialogOptions options{.yesTone = QorButtonTone::success};
+  co_return co_await confirmInDialog(view, std::move(texts), std::move(options));
 }
 
 QCoro::Task<> afterJoining(QPointer<QWidget> view, TransferOffer offer, bool userIsRider) {

@@ -238,7 +238,8 @@ QCoro::Task<> ZrlEventIdRow::runSave(QPointer<ZrlEventIdRow> self, bool force) {
   }
   if (!force && self->results_.canForce && alreadyFetched(done.failure)) {
     self->rebuild();
-    const bool sure = co_await confirmInDialog(self, forceTexts());
+    ConfirmDialogOptions options;
+    const bool sure = co_await confirmInDialog(self, forceTexts(), std::move(options));
     if (!self) co_return;
     if (sure) co_await runSave(self, true);
     co_return;

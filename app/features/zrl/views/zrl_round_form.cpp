@@ -316,15 +316,15 @@ QCoro::Task<> ZrlRoundFormView::save(QPointer<ZrlRoundFormView> self) {
 
 QCoro::Task<> ZrlRoundFormView::remove(QPointer<ZrlRoundFormView> self) {
   if (!self || self->busy() || !self->state_->isEditing()) co_return;
-  const bool yes = co_await confirmInSheet(
-      self, {.sheetKey = QStringLiteral("zrl-form-delete-sheet"),
-             .heading = QStringLiteral("Delete this round?"),
-             .headingKey = QStringLiteral("zrl-form-delete-heading"),
-             .line = QStringLiteral("Answers and the line-up go with it."),
-             .lineKey = QStringLiteral("zrl-form-delete-line"),
-             .yes = QStringLiteral("Delete round"),
-             .yesKey = QStringLiteral("zrl-form-delete-confirm"),
-             .keepKey = QStringLiteral("zrl-form-delete-keep")});
+  ConfirmSheetTexts texts{.sheetKey = QStringLiteral("zrl-form-delete-sheet"),
+                          .heading = QStringLiteral("Delete this round?"),
+                          .headingKey = QStringLiteral("zrl-form-delete-heading"),
+                          .line = QStringLiteral("Answers and the line-up go with it."),
+                          .lineKey = QStringLiteral("zrl-form-delete-line"),
+                          .yes = QStringLiteral("Delete round"),
+                          .yesKey = QStringLiteral("zrl-form-delete-confirm"),
+                          .keepKey = QStringLiteral("zrl-form-delete-keep")};
+  const bool yes = co_await confirmInSheet(self, std::move(texts));
   if (!yes || !self || self->busy()) co_return;
   OverlayHold hold = OverlayHold::of(self);
   auto removing = self->state_->remove();

@@ -57,7 +57,10 @@ TEST_F(ConfirmDialogTest, OnlyTheYesButtonAnswersTrue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::optional<bool> answer;
-    auto ask = [&]() -> QCoro::Task<> { answer = co_await confirmInDialog(&window, texts()); };
+    auto ask = [&]() -> QCoro::Task<> {
+      ConfirmDialogOptions options;
+      answer = co_await confirmInDialog(&window, texts(), std::move(options));
+    };
     startDetached(ask());
     QorModal* modal = QorModal::topmost(&window);
     ASSERT_NE(modal, nullptr);

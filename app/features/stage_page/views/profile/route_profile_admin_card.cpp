@@ -98,7 +98,8 @@ QCoro::Task<bool> RouteProfileAdminCard::confirm(QPointer<RouteProfileAdminCard>
                            .yes = label,
                            .yesKey = QStringLiteral("route-profile-confirm"),
                            .noKey = QStringLiteral("route-profile-cancel")};
-  co_return co_await confirmInDialog(self, std::move(texts));
+  ConfirmDialogOptions options;
+  co_return co_await confirmInDialog(self, std::move(texts), std::move(options));
 }
 
 QCoro::Task<> RouteProfileAdminCard::upload(QPointer<RouteProfileAdminCard> self) {

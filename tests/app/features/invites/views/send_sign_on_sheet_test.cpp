@@ -37,11 +37,9 @@ class SendSignOnSheetTest : public ViewWindowTest {
   Open open() {
     Open o;
     auto task = [](QWidget* page, Open o) -> QCoro::Task<> {
-      *o.sent = co_await SendSignOnSheet::show(
-          page,
-          SignOnSheetInputs{kClub, QStringLiteral("Harbour Flyers"), kInes, QStringLiteral("Ines Aalto"), std::nullopt,
-                            QStringLiteral("Lakeside Watts")},
-          std::make_shared<SupabaseInviteService>());
+      SignOnSheetInputs inputs{kClub,        QStringLiteral("Harbour Flyers"), kInes, QStringLiteral("Ines Aalto"),
+                               std::nullopt, QStringLiteral("Lakeside Watts")};
+      *o.sent = co_await SendSignOnSheet::show(page, std::move(inputs), std::make_shared<SupabaseInviteService>());
       *o.done = true;
     };
     startDetached(task(window.get(), o));

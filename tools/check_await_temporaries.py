@@ -1,0 +1,693 @@
+#!/usr/bin/env python3
+"""Fails when a statement that co_awaits builds a temporary GCC 12 breaks.
+
+GCC 12 mishandles two kinds of temporary with a non-trivial destructor
+written anywhere in a statement (a full expression) that contains
+`co_await`: it copies the temporary bitwise into the coroutine frame and
+then destroys both copies, so a QString, list or std::function it holds is
+released twice (a use after free, often far from the statement):
+
+  - an aggregate (a struct without constructors) built from a braced list:
+    `f({.lock = id})`, `f(Options{...})`, `f({})`, and an omitted
+    parameter whose default is `= {}`;
+  - the class-type result of a conditional, `c ? a : QString()` (GCC 12
+    also evaluates both arms there).
+
+Temporaries made by a constructor or a call (`QString(...)`,
+`QStringLiteral(...)`, `a + b`, `make()`, a class with constructors built
+from `{...}`) are handled correctly, and so is any of the above once it is
+named in a statement of its own before the await:
+
+    AdminActionOptions options{.destructive = true, .lock = lock};
+    co_await runLoggedAdminAction(context, std::move(action), ..., std::move(options));
+
+Closures of lambda expressions are the same fault; check_await_lambdas.py
+reports them. This reads every .h/.cpp below the given folders: the
+structs, enums and function declarations found there tell which braced
+lists are aggregates with destructors and which conditionals yield texts.
+
+    check_await_temporaries.py ROOT DIR...   (DIRs relative to ROOT)
+"""
+
+import pathlib
+import sys
+
+import check_await_lambdas as base
+
+BLOCK_BEFORE = base.BLOCK_BEFORE | {"const", "override", "final", "noexcept"}
+CONDITION_WORDS = {"if", "while", "for", "switch"}
+KEYWORDS = {
+    "return", "co_return", "co_await", "co_yield", "if", "while", "for", "switch", "case", "sizeof", "alignof",
+    "decltype", "new", "delete", "throw", "static_cast", "const_cast", "reinterpret_cast", "dynamic_cast",
+    "noexcept", "requires", "else", "do", "operator", "template", "typename", "using", "namespace", "catch",
+}
+
+# Types known to be destroyed trivially (no destructor runs).
+TRIVIAL = {
+    "bool", "char", "char16_t", "char32_t", "wchar_t", "short", "int", "long", "unsigned", "signed", "float",
+    "double", "void", "size_t", "ptrdiff_t", "qsizetype", "qreal", "qint8", "qint16", "qint32", "qint64",
+    "quint8", "quint16", "quint32", "quint64", "qintptr", "quintptr", "uchar", "ushort", "uint", "ulong",
+    "int8_t", "int16_t", "int32_t", "int64_t", "uint8_t", "uint16_t", "uint32_t", "uint64_t", "intptr_t",
+    "uintptr_t", "nullptr_t", "byte", "QChar", "QPoint", "QPointF", "QSize", "QSizeF", "QRect", "QRectF",
+    "QMargins", "QMarginsF", "QColor", "QDate", "QTime", "QRgb", "QLatin1String", "QLatin1StringView",
+    "QStringView", "QLatin1Char", "QFlags", "string_view", "duration", "time_point", "milliseconds", "seconds",
+    "minutes", "hours", "microseconds", "nanoseconds", "days", "nullopt_t", "monostate",
+}
+# Wrappers that are trivially destroyed when all their arguments are.
+WRAPPERS = {"optional", "pair", "tuple", "array", "variant", "QFlags"}
+QUALIFIERS = {"const", "volatile", "constexpr", "static", "inline", "mutable", "struct", "class", "typename",
+              "enum", "explicit", "virtual", "friend"}
+# Calls known to make a text or another class with a destructor.
+CLASS_MAKERS = {"QString", "QStringLiteral", "QStringList", "QByteArray", "QByteArrayLiteral", "QJsonObject",
+                "QJsonArray", "QJsonValue", "QJsonDocument", "QVariant", "QUrl", "QDateTime", "QList", "QVector",
+                "QMap", "QHash", "QSet", "QImage", "QPixmap", "QIcon", "QFont", "string", "vector", "tr",
+                "make_shared", "make_unique", "function", "QPointer", "QSharedPointer"}
+
+
+def angle_partners(toks, partner):
+    """Pairs of template angle brackets: a `<` after a name, closed before any `;`, `{` or unbalanced bracket."""
+    out = {}
+    for i, (kind, v, _) in enumerate(toks):
+        if v != "<" or i == 0 or toks[i - 1][0] != "ident" or toks[i - 1][1] in KEYWORDS:
+            continue
+        depth, k = 0, i
+        while k < len(toks):
+            w = toks[k][1]
+            if w in ("(", "[", "{") and k in partner:
+                k = partner[k] + 1
+                continue
+            if w in (";", "{", "}", ")", "]", "&&", "||"):
+                break
+            if w == "<":
+                depth += 1
+            elif w == ">":
+                depth -= 1
+                if depth == 0:
+                    out[i], out[k] = k, i
+                    break
+            k += 1
+    return out
+
+
+class Index:
+    """The structs, enums and function declarations of the scanned sources."""
+
+    def __init__(self):
+        self.structs = {}  # name -> list of (aggregate, [member type token lists], user destructor, fields)
+        self.enums = set()
+        self.functions = {}  # name -> list of (param list, return type tokens); params: (type toks, default toks)
+        self._trivial = {}
+
+    def add(self, toks, partner):
+        angles = angle_partners(toks, partner)
+        for i, (kind, v, _) in enumerate(toks):
+            if v == "enum" and kind == "ident":
+                k = i + 1
+                if k < len(toks) and toks[k][1] in ("class", "struct"):
+                    k += 1
+                if k < len(toks) and toks[k][0] == "ident":
+                    self.enums.add(toks[k][1])
+            elif v in ("struct", "class") and kind == "ident" and i + 1 < len(toks) and toks[i + 1][0] == "ident":
+                if i > 0 and toks[i - 1][1] in ("enum", "friend", "<", ","):
+                    continue
+                self._add_struct(toks, partner, i, v == "class")
+            elif kind == "ident" and v not in KEYWORDS and i + 1 < len(toks) and toks[i + 1][1] == "(":
+                self._add_function(toks, partner, angles, i)
+
+    def _add_struct(self, toks, partner, at, is_class):
+        name = toks[at + 1][1]
+        k = at + 2
+        while k < len(toks) and toks[k][1] not in ("{", ";", "(", ")", "="):
+            k += 1
+        if k >= len(toks) or toks[k][1] != "{" or k not in partner:
+            return
+        has_base = any(toks[m][1] == ":" for m in range(at + 2, k))
+        end = partner[k]
+        state = {"aggregate": not is_class and not has_base, "dtor": False, "public": not is_class}
+        members, fields = [], []
+
+        def finish(decl):
+            vals = [t[1] for t in decl]
+            if not vals:
+                return
+            if "~" in vals:
+                state["dtor"] = True
+            if "virtual" in vals or self._is_constructor(name, vals):
+                state["aggregate"] = False
+            if self._member(decl, members, fields) and not state["public"]:
+                state["aggregate"] = False
+
+        decl, m = [], k + 1
+        while m < end:
+            v = toks[m][1]
+            if v == "{" and m in partner:
+                vals = [t[1] for t in decl]
+                if self._top_paren(vals) or (vals and vals[0] in ("struct", "class", "enum", "union")):
+                    finish(decl)  # a member function's body or a nested type's
+                    decl, m = [], partner[m] + 1
+                    if m < end and toks[m][1] == ";":
+                        m += 1
+                    continue
+            if v in ("{", "(", "[") and m in partner:
+                decl.extend(toks[m:partner[m] + 1])
+                m = partner[m] + 1
+                continue
+            if v == ":" and len(decl) == 1 and decl[0][1] in ("public", "private", "protected"):
+                state["public"] = decl[0][1] == "public"
+                decl, m = [], m + 1
+                continue
+            if v == ";":
+                finish(decl)
+                decl, m = [], m + 1
+                continue
+            decl.append(toks[m])
+            m += 1
+        self.structs.setdefault(name, []).append((state["aggregate"], members, state["dtor"], fields))
+
+    @staticmethod
+    def _top_paren(vals):
+        """Whether a declaration has a parameter list (a `(` outside template arguments)."""
+        if "operator" in vals:
+            return True
+        depth = 0
+        for v in vals:
+            if v == "<":
+                depth += 1
+            elif v == ">":
+                depth -= 1
+            elif v == "(" and depth <= 0:
+                return True
+            elif v in ("=", "{"):
+                return False
+        return False
+
+    @staticmethod
+    def _is_constructor(name, vals):
+        for j, v in enumerate(vals):
+            if v == name and j + 1 < len(vals) and vals[j + 1] == "(" and (j == 0 or vals[j - 1] != "~"):
+                return all(w in ("explicit", "constexpr", "inline") for w in vals[:j])
+        return False
+
+    def _member(self, decl, members, fields):
+        """Records a non-static data member; answers whether the declaration was one."""
+        vals = [t[1] for t in decl]
+        if not vals or vals[0] in ("using", "typedef", "friend", "static", "enum", "template", "static_assert",
+                                   "struct", "class", "union", "Q_OBJECT", "Q_GADGET"):
+            return False
+        if self._top_paren(vals):
+            return False
+        head = decl
+        for j, t in enumerate(decl):
+            if t[1] == "=" or (t[1] == "{" and j > 0):
+                head = decl[:j]
+                break
+        if len(head) < 2 or head[-1][0] != "ident":
+            return False
+        members.append([t[1] for t in head[:-1]])
+        fields.append(head[-1][1])
+        return True
+
+    def _add_function(self, toks, partner, angles, at):
+        open_ = at + 1
+        close = partner.get(open_)
+        if close is None:
+            return
+        k = at
+        while k >= 2 and toks[k - 1][1] == "::" and toks[k - 2][0] == "ident":
+            k -= 2  # `Class::name(`: a definition out of its class
+        prev = toks[k - 1] if k > 0 else ("punct", ";", 0)
+        if not (prev[0] == "ident" and prev[1] not in KEYWORDS) and prev[1] not in (">", "*", "&", "&&"):
+            return
+        after = toks[close + 1][1] if close + 1 < len(toks) else ""
+        if after not in (";", "{", "const", "override", "final", "noexcept", "=", "->", "&", "&&"):
+            return
+        params, cur, depth = [], [], 0
+        for k in range(open_ + 1, close):
+            v = toks[k][1]
+            if v in ("(", "[", "{") or (v == "<" and k in angles):
+                depth += 1
+            elif v in (")", "]", "}") or (v == ">" and k in angles):
+                depth -= 1
+            if v == "," and depth == 0:
+                params.append(cur)
+                cur = []
+            else:
+                cur.append(toks[k])
+        if cur:
+            params.append(cur)
+        parsed = []
+        for p in params:
+            eq = next((j for j, t in enumerate(p) if t[1] == "="), None)
+            decl, default = (p, None) if eq is None else (p[:eq], p[eq + 1:])
+            if len(decl) >= 2 and decl[-1][0] == "ident" and decl[-2][1] not in ("::",):
+                decl = decl[:-1]
+            parsed.append(([t[1] for t in decl], None if default is None else [t[1] for t in default]))
+        ret = []
+        k = at - 1
+        while k >= 0 and toks[k][1] not in (";", "{", "}", ":", "public", "private", "protected") and len(ret) < 30:
+            ret.insert(0, toks[k][1])
+            k -= 1
+        self.functions.setdefault(toks[at][1], []).append((parsed, ret))
+
+    # --- Types --------------------------------------------------------------------------------
+
+    def head_name(self, words):
+        """The name of the class a type's words name (its last identifier outside template arguments)."""
+        depth, name = 0, None
+        for w in words:
+            if w == "<":
+                depth += 1
+            elif w == ">":
+                depth -= 1
+            elif depth == 0 and w not in QUALIFIERS and (w[:1].isalpha() or w[:1] == "_"):
+                name = w
+        return name
+
+    def args_of(self, words):
+        """The top-level template arguments of a type's words."""
+        out, cur, depth = [], [], 0
+        for w in words:
+            if w == "<":
+                depth += 1
+                if depth == 1:
+                    continue
+            elif w == ">":
+                depth -= 1
+                if depth == 0:
+                    out.append(cur)
+                    cur = []
+                    continue
+            if depth >= 1:
+                if w == "," and depth == 1:
+                    out.append(cur)
+                    cur = []
+                else:
+                    cur.append(w)
+        return [a for a in out if a]
+
+    def trivial(self, words, seen=()):
+        """Whether a type (its words) is destroyed without running code."""
+        words = [w for w in words if w not in QUALIFIERS]
+        top, depth = [], 0
+        for w in words:
+            if w == "<":
+                depth += 1
+            elif w == ">":
+                depth -= 1
+            elif depth == 0:
+                top.append(w)
+        if "*" in top or "&" in top or "&&" in top:
+            return True  # a pointer or a reference
+        name = self.head_name(words)
+        if name is None:
+            return True
+        if name in TRIVIAL or name in self.enums:
+            if name in WRAPPERS:
+                return all(self.trivial(a, seen) for a in self.args_of(words))
+            return True
+        if name in WRAPPERS:
+            return all(self.trivial(a, seen) or all(x.isdigit() for x in a) for a in self.args_of(words))
+        if name in self.structs and name not in seen:
+            return all(not dtor and all(self.trivial(m, seen + (name,)) for m in members)
+                       for _, members, dtor, _ in self.structs[name])
+        return False
+
+    def aggregate_with_destructor(self, name):
+        """Whether every struct of that name is an aggregate, some with a non-trivial destructor."""
+        found = self.structs.get(name)
+        if not found or not all(agg for agg, _, _, _ in found):
+            return False
+        return not self.trivial([name])
+
+    def by_fields(self, fields):
+        """Struct names whose fields include every designator."""
+        return [name for name, defs in self.structs.items() if any(set(fields) <= set(f) for _, _, _, f in defs)]
+
+
+def is_block(toks, partner, brace):
+    if base.is_lambda_body(toks, partner, brace):
+        return False
+    return brace == 0 or toks[brace - 1][1] in BLOCK_BEFORE
+
+
+def is_label_colon(toks, at):
+    for k in range(at - 1, max(-1, at - 12), -1):
+        v = toks[k][1]
+        if v in ("case", "default", "public", "private", "protected"):
+            return True
+        if v in ("?", ";", "{", "}"):
+            return False
+    return False
+
+
+def statement(toks, partner, at):
+    """The token range [start, end) of the full expression around the co_await at `at`."""
+    i = at - 1
+    while i >= 0:
+        v = toks[i][1]
+        if v == ";":
+            break
+        if v == ":" and is_label_colon(toks, i):
+            break
+        if v in base.CLOSE and i in partner:
+            j = partner[i]
+            if v == "}" and is_block(toks, partner, j):
+                break
+            if v == ")" and j > 0 and toks[j - 1][1] in CONDITION_WORDS:
+                break  # the condition of a statement before the awaiting one
+            i = j - 1
+            continue
+        if v in base.OPEN:
+            if v == "{" and (is_block(toks, partner, i) or base.is_lambda_body(toks, partner, i)):
+                break
+            if v == "(" and i > 0 and toks[i - 1][1] in CONDITION_WORDS:
+                break
+        i -= 1
+    start = i + 1
+    j = at + 1
+    while j < len(toks):
+        v = toks[j][1]
+        if v == ";":
+            break
+        if v in base.OPEN and j in partner:
+            j = partner[j] + 1
+            continue
+        if v in base.CLOSE:
+            break
+        j += 1
+    return start, j
+
+
+def enclosing(toks, partner, at, start):
+    """The innermost open bracket around `at` that opens within the statement."""
+    k = at - 1
+    while k >= start:
+        v = toks[k][1]
+        if v in base.CLOSE and k in partner:
+            k = partner[k] - 1
+            continue
+        if v in base.OPEN:
+            return k
+        k -= 1
+    return None
+
+
+def argument_index(toks, partner, open_, at):
+    n, k = 0, open_ + 1
+    while k < at:
+        v = toks[k][1]
+        if v in base.OPEN and k in partner:
+            k = partner[k] + 1
+            continue
+        if v == ",":
+            n += 1
+        k += 1
+    return n
+
+
+def arguments(toks, partner, open_):
+    close = partner[open_]
+    if close == open_ + 1:
+        return 0
+    return argument_index(toks, partner, open_, close) + 1
+
+
+def callee(toks, angles, open_):
+    """The name called by the `(` at `open_` (template arguments skipped), or None."""
+    k = open_ - 1
+    if k >= 0 and toks[k][1] == ">" and k in angles:
+        k = angles[k] - 1
+    if k >= 0 and toks[k][0] == "ident" and toks[k][1] not in KEYWORDS:
+        return toks[k][1]
+    return None
+
+
+def type_before(toks, angles, brace):
+    """The words of the type named right before a `{` (`Name{`, `ns::Name{`, `Name<T>{`), or None."""
+    k = brace - 1
+    end = k
+    if k >= 0 and toks[k][1] == ">" and k in angles:
+        k = angles[k] - 1
+    if k < 0 or toks[k][0] != "ident" or toks[k][1] in KEYWORDS:
+        return None
+    while k >= 2 and toks[k - 1][1] == "::" and toks[k - 2][0] == "ident":
+        k -= 2
+    prev = toks[k - 1][1] if k > 0 else ";"
+    if k > 0 and toks[k - 1][0] == "ident" and prev not in KEYWORDS:
+        return None  # `Type name{...}`: a named variable, not a temporary
+    return [t[1] for t in toks[k:end + 1]]
+
+
+def designators(toks, partner, brace):
+    out, k, close = [], brace + 1, partner[brace]
+    while k < close:
+        v = toks[k][1]
+        if v in base.OPEN and k in partner:
+            k = partner[k] + 1
+            continue
+        if v == "." and k + 2 < close and toks[k + 1][0] == "ident" and toks[k + 2][1] == "=" and toks[k - 1][1] in (
+                "{", ","):
+            out.append(toks[k + 1][1])
+        k += 1
+    return out
+
+
+class Checker:
+    def __init__(self, index):
+        self.index = index
+
+    def param_types(self, name, arg, nargs):
+        """The types of parameter `arg` of the functions called `name` that take `nargs` arguments."""
+        out = []
+        for params, _ in self.index.functions.get(name, []):
+            required = sum(1 for _, d in params if d is None)
+            if len(params) >= nargs >= required and arg < len(params):
+                out.append(params[arg][0])
+        return out
+
+    def braced(self, toks, partner, angles, brace, start):
+        """The type name of an aggregate with a destructor that the braced list at `brace` builds, or None."""
+        ix = self.index
+        typed = type_before(toks, angles, brace)
+        if typed is not None:
+            name = ix.head_name(typed)
+            if name == "array" and not ix.trivial(typed):
+                return "std::array"
+            return name if name and ix.aggregate_with_destructor(name) else None
+        prev = toks[brace - 1][1] if brace > 0 else ";"
+        if prev not in ("(", ","):
+            return None
+        outer = enclosing(toks, partner, brace, start)
+        if outer is None or toks[outer][1] != "(":
+            return None
+        name = callee(toks, angles, outer)
+        if name is None:
+            return None
+        types = self.param_types(name, argument_index(toks, partner, outer, brace), arguments(toks, partner, outer))
+        if types:
+            hits = [ix.head_name(t) for t in types if ix.head_name(t) and ix.aggregate_with_destructor(ix.head_name(t))]
+            return hits[0] if hits and len(hits) == len(types) else None
+        fields = designators(toks, partner, brace)
+        if fields:
+            hits = [n for n in ix.by_fields(fields) if ix.aggregate_with_destructor(n)]
+            return hits[0] if hits and len(hits) == len(ix.by_fields(fields)) else None
+        return None
+
+    def omitted_default(self, toks, partner, angles, open_):
+        """The type of an aggregate with a destructor made for an omitted `= {}` parameter of the call, or None."""
+        name = callee(toks, angles, open_)
+        if name is None or name[:1].isupper() and name in self.index.structs:
+            return None
+        nargs = arguments(toks, partner, open_)
+        found = []
+        for params, _ in self.index.functions.get(name, []):
+            required = sum(1 for _, d in params if d is None)
+            if not len(params) >= nargs >= required:
+                continue
+            hit = None
+            for words, default in params[nargs:]:
+                t = self.index.head_name(words)
+                if default in (["{", "}"],) or (default and default[-1:] == ["}"] and default[:1] == [t]):
+                    if t and self.index.aggregate_with_destructor(t):
+                        hit = t
+            found.append(hit)
+        return found[0] if found and all(found) else None
+
+    # --- Conditionals -------------------------------------------------------------------------
+
+    def arm_kind(self, arm):
+        """'class', 'trivial', 'nullopt', 'optional:<kind>' or 'unknown' for an arm's tokens."""
+        ix = self.index
+        arm = list(arm)
+        while len(arm) >= 2 and arm[0][1] == "(" and arm[-1][1] == ")":
+            arm = arm[1:-1]
+        vals = [t[1] for t in arm]
+        if not vals:
+            return "unknown"
+        if "co_await" in vals:
+            return "unknown"
+        if vals == ["std", "::", "nullopt"] or vals == ["nullopt"]:
+            return "nullopt"
+        if len(vals) == 1 and (arm[0][0] in ("number", "char", "string") or vals[0] in ("true", "false", "nullptr")):
+            return "trivial"
+        if "(" not in vals and "{" not in vals:
+            return "lvalue"  # a name, a member, an element, a constant: no temporary of its own
+        if vals[0] in ("!",) or any(v in ("==", "!=", "<=", ">=", "&&", "||") for v in vals):
+            return "trivial"
+        # The leading call or construction decides: `Name(...)`, `ns::Name<T>(...)`, `obj.f(...)`.
+        k = 0
+        words = []
+        while k < len(vals) and (arm[k][0] == "ident" or vals[k] in ("::", "<", ">", ",", "*", "&") or
+                                 arm[k][0] == "number"):
+            if vals[k] == "<":
+                depth = 0
+                while k < len(vals):
+                    words.append(vals[k])
+                    if vals[k] == "<":
+                        depth += 1
+                    elif vals[k] == ">":
+                        depth -= 1
+                        if depth == 0:
+                            break
+                    k += 1
+                k += 1
+                continue
+            words.append(vals[k])
+            k += 1
+        if k >= len(vals) or vals[k] not in ("(", "{") or not words:
+            if "+" in vals and any(v in CLASS_MAKERS for v in vals):
+                return "class"
+            return "unknown"
+        name = ix.head_name(words) or ""
+        if "+" in vals[k:] and name in CLASS_MAKERS:
+            return "class"
+        if name == "optional" or name == "make_optional":
+            targs = ix.args_of(words)
+            if targs:
+                return "optional:" + ("trivial" if ix.trivial(targs[0]) else "class")
+            inner = arm[k + 1:-1]
+            plain = self.arm_kind(inner) == "trivial" or self._constant([t[1] for t in inner])
+            return "optional:" + ("trivial" if plain else "class")
+        if name in CLASS_MAKERS or name in ix.structs and not ix.trivial(words):
+            return "class"
+        if name in TRIVIAL or name in ix.enums or name in ("static_cast", "qBound", "qMax", "qMin"):
+            return "trivial"
+        returns = [r for _, r in ix.functions.get(name, [])]
+        if returns and name not in ix.structs:
+            kinds = {"trivial" if ix.trivial(r) else "class" for r in returns}
+            if len(kinds) == 1:
+                return kinds.pop()
+        return "unknown"
+
+    @staticmethod
+    def _constant(vals):
+        # An enumerator or another qualified constant: `QorButtonTone::danger`.
+        return len(vals) >= 3 and "(" not in vals and "::" in vals
+
+    def conditional(self, toks, partner, q, end):
+        """Whether the `?` at `q` yields a class temporary with a destructor."""
+        # The true arm runs to the matching `:`, the false arm to the end of the operand.
+        depth, k, nested = 0, q + 1, 0
+        colon = None
+        while k < end:
+            v = toks[k][1]
+            if v in base.OPEN and k in partner:
+                k = partner[k] + 1
+                continue
+            if v in base.CLOSE or v in (",", ";"):
+                break
+            if v == "?":
+                nested += 1
+            elif v == ":":
+                if nested == 0:
+                    colon = k
+                    break
+                nested -= 1
+            k += 1
+        if colon is None:
+            return False
+        k = colon + 1
+        while k < end:
+            v = toks[k][1]
+            if v in base.OPEN and k in partner:
+                k = partner[k] + 1
+                continue
+            if v in base.CLOSE or v in (",", ";"):
+                break
+            k += 1
+        arms = [self.arm_kind(toks[q + 1:colon]), self.arm_kind(toks[colon + 1:k])]
+        if "class" in arms or "optional:class" in arms:
+            return True
+        return False
+
+    # --- Statements ---------------------------------------------------------------------------
+
+    def check_text(self, text):
+        """(line, what) for each offending temporary."""
+        toks = base.tokens(text)
+        partner = base.matches(toks)
+        angles = angle_partners(toks, partner)
+        out, seen = [], set()
+        for at, (kind, v, line) in enumerate(toks):
+            if kind != "ident" or v != "co_await":
+                continue
+            start, end = statement(toks, partner, at)
+            if (start, end) in seen:
+                continue
+            seen.add((start, end))
+            i = start
+            while i < end:
+                tv = toks[i][1]
+                if tv == "{" and i in partner and base.is_lambda_body(toks, partner, i):
+                    i = partner[i] + 1  # a lambda's body is not part of the statement
+                    continue
+                if tv == "{" and i in partner:
+                    name = self.braced(toks, partner, angles, i, start)
+                    if name:
+                        out.append((toks[i][2], f"a braced {name} (an aggregate with a destructor)"))
+                        i = partner[i] + 1
+                        continue
+                elif tv == "(" and i in partner:
+                    name = self.omitted_default(toks, partner, angles, i)
+                    if name:
+                        out.append((toks[partner[i]][2], f"the omitted {name} argument (its default is {{}})"))
+                elif tv == "?":
+                    if self.conditional(toks, partner, i, end):
+                        out.append((toks[i][2], "a conditional that yields a class with a destructor"))
+                i += 1
+        return out
+
+
+def build_index(sources):
+    index = Index()
+    for _, text in sources:
+        toks = base.tokens(text)
+        index.add(toks, base.matches(toks))
+    return index
+
+
+def check_sources(sources):
+    """(path, line, what) over the sources, each a (path, text)."""
+    sources = list(sources)
+    checker = Checker(build_index(sources))
+    return [(path, line, what) for path, text in sources for line, what in checker.check_text(text)]
+
+
+def main(argv):
+    if len(argv) < 3:
+        print("usage: check_await_temporaries.py ROOT DIR...", file=sys.stderr)
+        return 2
+    root = pathlib.Path(argv[1]).resolve()
+    found = check_sources(base.sources(root, argv[2:]))
+    for path, line, what in found:
+        print(f"{path.relative_to(root)}:{line}: {what} in a statement that co_awaits; "
+              "name it in a statement of its own")
+    if found:
+        print(f"{len(found)} temporary(ies) GCC 12 destroys twice in awaiting statements.")
+        return 1
+    print("No awaiting statement builds an aggregate or a class-typed conditional as a temporary.")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
