@@ -365,6 +365,44 @@ TEST_F(MyTeamScreenTest, TheRosterWaitsBehindSkeletonsShapedLikeItsHeaderAndRows
   EXPECT_EQ(host->shown("my-team-skeleton-roster"), nullptr);
 }
 
+// Once the team is known, its own cards (invites, season, Discord, leaving)
+// stand beside the skeletons while the summary is on its way, and stay the
+// same cards when it lands.
+TEST_F(MyTeamScreenTest, TheTeamsCardsShowBesideTheSkeletonsWhileItsSummaryLoads) {
+  signInAsManager();
+  backend.stallReplies(QStringLiteral("/rest/v1/teams"));  // the summary's team row
+  MyTeamScreen* screen = open(1280);
+  screen->setCurrentTab(1);
+  clock.advance(std::chrono::seconds(1));  // the page motion ends
+  settle();
+  RosterTab* tab = screen->rosterTab();
+  ASSERT_TRUE(waitFor([&] { return host->shown("my-team-group-season") != nullptr; }))
+      << "the team's cards wait for its summary";
+  ASSERT_FALSE(tab->summary().has_value()) << "the summary is held";
+  EXPECT_NE(host->shown("my-team-skeleton-header"), nullptr);
+  EXPECT_NE(host->shown("my-team-skeleton-roster"), nullptr);
+  auto* season = host->shown<QorCollapsibleSection>("my-team-group-season");
+  auto* discord = host->shown<QorCollapsibleSection>("my-team-group-discord");
+  ASSERT_NE(discord, nullptr);
+  EXPECT_EQ(discord->options().title, "Team on Discord");
+  QWidget* leave = host->shown(QStringLiteral("leave-panel-") + kTeam);
+  EXPECT_NE(leave, nullptr);
+  EXPECT_NE(host->shown(QStringLiteral("invite-card-") + kTeam + QStringLiteral("-0")), nullptr);
+  EXPECT_EQ(host->shown("my-team-status"), nullptr) << "the status strip needs the summary";
+  EXPECT_EQ(host->shown("my-team-group-danger"), nullptr) << "the danger zone needs the summary";
+
+  backend.clearFaults();
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return tab->summary().has_value() && tab->list(); }));
+  settle();
+  EXPECT_EQ(host->shown("my-team-skeleton-header"), nullptr);
+  EXPECT_EQ(host->shown("my-team-skeleton-roster"), nullptr);
+  EXPECT_EQ(host->shown<QorCollapsibleSection>("my-team-group-season"), season) << "not made again";
+  EXPECT_EQ(host->shown<QorCollapsibleSection>("my-team-group-discord"), discord);
+  EXPECT_NE(host->shown(QStringLiteral("leave-panel-") + kTeam), nullptr);
+  EXPECT_NE(host->shown("my-team-group-danger"), nullptr);
+}
+
 // A rider who joined since the owner's last visit: the owner gets the
 // new-signing moment, and the rider's arrival is greeted once.
 TEST_F(MyTeamScreenTest, TheOwnerMeetsARiderWhoJoinedSinceTheLastVisit) {
