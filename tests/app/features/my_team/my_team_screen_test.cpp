@@ -403,6 +403,43 @@ TEST_F(MyTeamScreenTest, TheTeamsCardsShowBesideTheSkeletonsWhileItsSummaryLoads
   EXPECT_NE(host->shown("my-team-group-danger"), nullptr);
 }
 
+// The leave panel, made before the summary without the owner, follows the
+// owner the summary names: in a team outside the League the owner never
+// meets it, a team-mate does.
+TEST_F(MyTeamScreenTest, TheLeavePanelMadeBeforeTheSummaryFollowsItsOwner) {
+  struct Case {
+    const char* email;
+    bool offered;
+  };
+  for (const Case& c : {Case{"manager@demo.qorvane.test", false}, Case{"rider@demo.qorvane.test", true}}) {
+    SCOPED_TRACE(c.email);
+    QJsonArray teams = backend.table("teams");
+    for (qsizetype i = 0; i < teams.size(); ++i) {
+      QJsonObject team = teams[i].toObject();
+      if (team.value("id").toString() == kTeam) team.insert("league_status", "none");
+      teams[i] = team;
+    }
+    backend.setTable("teams", teams);
+    LeagueStatusCache::instance().resetForTesting();
+    signInAs(c.email);
+    backend.stallReplies(QStringLiteral("/rest/v1/teams"));  // the summary's team row
+    MyTeamScreen* screen = open(1280);
+    screen->setCurrentTab(1);
+    clock.advance(std::chrono::seconds(1));  // the page motion ends
+    settle();
+    ASSERT_TRUE(waitFor([&] { return host->shown(QStringLiteral("leave-panel-") + kTeam) != nullptr; }));
+    ASSERT_FALSE(screen->rosterTab()->summary().has_value());
+    backend.clearFaults();
+    backend.releaseStalled();
+    ASSERT_TRUE(waitFor([&] { return screen->rosterTab()->summary().has_value(); }));
+    settle();
+    EXPECT_EQ(host->shown("leave-manager-team-panel") != nullptr, c.offered);
+    host.reset();
+    settle();
+    await(SupabaseService::client().auth().signOut());
+  }
+}
+
 // A rider who joined since the owner's last visit: the owner gets the
 // new-signing moment, and the rider's arrival is greeted once.
 TEST_F(MyTeamScreenTest, TheOwnerMeetsARiderWhoJoinedSinceTheLastVisit) {
