@@ -160,8 +160,12 @@ int SeasonOpenerCard::seasonStages() const {
   return n;
 }
 
+int SeasonOpenerCard::shownStages() const {
+  return static_cast<int>(stages_.size());
+}
+
 QString SeasonOpenerCard::headText() const {
-  const int n = seasonStages();
+  const int n = shownStages();
   return QStringLiteral("Grand Départ: ") + name_ + QStringLiteral(", ") + QString::number(n) +
          (n == 1 ? QStringLiteral(" stage, ") : QStringLiteral(" stages, ")) + dates_;
 }
@@ -182,7 +186,7 @@ QString SeasonOpenerCard::stripText() const {
     km += s.km;
     climbed += s.climbM;
   }
-  const int n = static_cast<int>(stages_.size());
+  const int n = shownStages();
   return QStringLiteral("The season: ") + QString::number(n) +
          (n == 1 ? QStringLiteral(" stage, ") : QStringLiteral(" stages, ")) + km1(km) + QStringLiteral(" in all, ") +
          climb(climbed) + QStringLiteral(" climbed");
@@ -257,7 +261,7 @@ double SeasonOpenerCard::head(QPainter* p, double width) const {
   const QFont nameFont = (compact_ ? QorType::titleStyle() : QorType::displayStyle()).font;
   if (p) y += drawElidedLines(*p, QRectF(0, y, width, 0), nameFont, ink(kLightInk), name_, 2);
   else y += QFontMetricsF(nameFont).lineSpacing() * (QFontMetricsF(nameFont).horizontalAdvance(name_) > width ? 2 : 1);
-  const int n = seasonStages();
+  const int n = shownStages();
   const QFont bodyFont = QorType::bodyStyle().font;
   text(p, QRectF(0, y, width, lineH(bodyFont)), bodyFont, ink(kGrey),
        QString::number(n) + (n == 1 ? QStringLiteral(" stage · ") : QStringLiteral(" stages · ")) + dates_);
@@ -340,7 +344,7 @@ double SeasonOpenerCard::strip(QPainter* p, double width) const {
   // kMinThumbWidth, sharing one altitude range.
   const double rowH = compact_ ? 120 : 200;
   const double gap = compact_ ? 3 : 8;
-  const int n = static_cast<int>(stages_.size());
+  const int n = shownStages();
   if (n > 0) {
     double lo = 0;
     double hi = 0;

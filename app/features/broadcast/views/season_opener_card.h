@@ -52,8 +52,9 @@ class SeasonOpenerCard : public QWidget {
   QString shownText() const;
   QorMomentController* controller() const { return c_; }
   const QList<OpenerStage>& stages() const { return stages_; }
-  // How many stages the season has: its head and each stage's "STAGE 4 OF 8"
-  // count them all, a stage called off (which has no card) included.
+  // How many stages the season has, a stage called off (which has no card)
+  // included: each stage's "STAGE 4 OF 8" counts them all, as the shell does.
+  // The head and the strip count the stages the opener presents.
   int seasonStages() const;
 
   bool hasHeightForWidth() const override { return true; }
@@ -73,6 +74,8 @@ class SeasonOpenerCard : public QWidget {
   double stageView(QPainter* p, double width, int index, double v) const;
   double stageCard(QPainter* p, double width, const OpenerStage& stage) const;
   double strip(QPainter* p, double width) const;
+  // The stages the opener presents: the one count of its head, strip and totals.
+  int shownStages() const;
   QString headText() const;
   QString stageText(int index) const;
   QString stripText() const;

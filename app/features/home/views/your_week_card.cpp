@@ -245,8 +245,9 @@ QWidget* YourWeekCard::todoPanel(QWidget* parent) {
       seasonCard_ = new ZrlSeasonHomeCard(boards_.zrlBoard, boards_.reloadZrl, panel);
     }
     items.push_back(seasonCard_.data());
-    // The season card counts only while it shows something.
-    if (seasonCard_->shows()) ++count;
+    // The season card stands for the season's unanswered races: one entry,
+    // also while it shows nothing.
+    ++count;
   }
 
   for (TodoItem item : yourWeekRows(board, OfficialMailBadge::instance().unreadOfficial().value())) {

@@ -14,11 +14,9 @@
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
-#include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/zwift_id_api.h"
-#include "app/features/joining/joining_api.h"
 #include "app/features/joining/views/invite_ask_card_view.h"
 #include "app/features/joining/views/join_box.h"
 #include "app/features/joining/views/sign_on_request_card_view.h"
@@ -131,16 +129,8 @@ QCoro::Task<> InviteAskSection::answer(InviteAsk ask, bool yes) {
   if (!self) co_return;
   self->busy_ = false;
   if (read.failure) {
-    // A yes is an application where the team races the League: a rider
-    // without a Zwift ID is told so, with the way to link one.
-    const ApplicationErrorText refusal = applicationErrorMessage(read.failure);
-    if (yes && refusal.needsZwiftId) {
-      showSnackBar(self, refusal.text, QStringLiteral("Link Zwift ID"), [self] {
-        if (self) startDetached(self->linkZwift());
-      });
-    } else {
-      showSnackBar(self, friendlyErrorText(read.failure));
-    }
+    // The card stays answerable; the snack bar says why in the user's words.
+    showSnackBar(self, friendlyErrorText(read.failure));
     self->rebuild();
     co_return;
   }
@@ -176,15 +166,6 @@ QCoro::Task<> InviteAskSection::answer(InviteAsk ask, bool yes) {
   }
   self->rebuild();
   Q_EMIT self->answered(false);
-}
-
-QCoro::Task<> InviteAskSection::linkZwift() {
-  QPointer<InviteAskSection> self(this);
-  const std::optional<qint64> zwiftId = co_await askRiderZwiftId(this);
-  if (!self || !zwiftId) co_return;
-  const Settled<> claimed = co_await settle(claimMyZwiftIdOrThrow(*zwiftId));
-  if (!self) co_return;
-  showSnackBar(self, claimed.failure ? zwiftIdErrorMessage(claimed.failure) : QStringLiteral("Zwift ID linked"));
 }
 
 QWidget* InviteAskSection::answeredCard(const InviteAsk& ask, Answered state, QWidget* parent) {

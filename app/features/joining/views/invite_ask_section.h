@@ -72,8 +72,6 @@ class InviteAskSection : public QWidget {
   void rebuild();
   QWidget* answeredCard(const InviteAsk& ask, Answered state, QWidget* parent);
   void remove(const QString& askId);
-  // Asks for the rider's Zwift ID and links it (the asks are read again once it is theirs).
-  QCoro::Task<> linkZwift();
 
   std::shared_ptr<SupabaseInviteService> service_;
   int spaceBelow_;

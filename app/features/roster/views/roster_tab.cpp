@@ -208,7 +208,11 @@ QCoro::Task<> RosterTab::loadOnce(QPointer<RosterTab> self, bool silent) {
   try {
     const std::optional<QString> teamId = co_await LeagueCache::instance().myTeamSummaryId();
     if (!self) co_return;
-    if (!self->summary_ && teamId != self->teamId_) self->teamId_ = teamId;
+    // Once the team is known its cards show beside the skeletons, before its summary arrives.
+    if (!self->summary_ && teamId != self->teamId_) {
+      self->teamId_ = teamId;
+      self->rebuild();
+    }
     std::optional<TeamSummary> summary;
     QList<TeamRosterEntry> roster;
     bool canEdit = false;
@@ -586,14 +590,24 @@ void RosterTab::buildHostedCards(const QString& teamId) {
   const bool decides = decidesReleases(teamId);
   const QString key =
       teamId + QStringLiteral("#") + QString::number(reloadTick_) + (decides ? QStringLiteral("#d") : QString());
-  if (hosted_.key == key) return;
-  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()})
-    if (w) w->deleteLater();
-  hosted_ = HostedCards{key, nullptr, nullptr, nullptr};
   QPointer<RosterTab> self(this);
   auto afterAction = [self] {
     if (self) startDetached(self->reloadAfterAction());
   };
+  // The leave panel is made before the summary too, without the owner; once
+  // the summary names the owner it is made again for them.
+  const std::optional<QString> owner = summary_ ? summary_->ownerId : std::nullopt;
+  if (hosted_.key == key) {
+    if (hosted_.leave && hosted_.leaveOwner == owner) return;
+    if (hosted_.leave) hosted_.leave->deleteLater();
+    hosted_.leaveOwner = owner;
+    hosted_.leave = makeLeaveManagerTeamPanel(teamId, owner, afterAction, 12, this);
+    hosted_.leave->hide();
+    return;
+  }
+  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()})
+    if (w) w->deleteLater();
+  hosted_ = HostedCards{key, nullptr, nullptr, nullptr, owner};
   if (decides) hosted_.releaseRequests = makeReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
   QorCollapsibleOptions season;
   season.title = QStringLiteral("Season and qualification");
@@ -620,7 +634,7 @@ void RosterTab::buildHostedCards(const QString& teamId) {
   };
   hosted_.season = new QorCollapsibleSection(std::move(season), this);
   hosted_.season->setObjectName(QStringLiteral("my-team-group-season"));
-  hosted_.leave = makeLeaveManagerTeamPanel(teamId, summary_ ? summary_->ownerId : std::nullopt, afterAction, 12, this);
+  hosted_.leave = makeLeaveManagerTeamPanel(teamId, owner, afterAction, 12, this);
   for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()})
     if (w) w->hide();
 }
@@ -930,13 +944,19 @@ QWidget* RosterTab::buildContent() {
       if (index >= 0 && index < roster_.size()) openPerson(roster_[index], at);
     });
     items.push_back(Item(list_));
-    if (QWidget* invite = inviteCardFor(summary_->id)) items.push_back(Item(invite));
-    if (canEditIdentity_) items.push_back(Item(new ShareStepRow(summary_->id)));
-    for (QWidget* w : {hosted_.season.data(), discordSection(summary_->id), hosted_.leave.data()}) {
+  }
+  // The team's cards show as soon as the team is known, beside the skeletons
+  // while its summary is on its way.
+  if (team) {
+    if (QWidget* invite = inviteCardFor(*team)) items.push_back(Item(invite));
+    if (summary_ && canEditIdentity_) items.push_back(Item(new ShareStepRow(summary_->id)));
+    for (QWidget* w : {hosted_.season.data(), discordSection(*team), hosted_.leave.data()}) {
       if (!w) continue;
       items.push_back(Item(w));
       w->show();
     }
+  }
+  if (summary_) {
     if (isOwner()) items.push_back(Item(buildDangerZone()));
     if (!statusAsked_ &&
         LeagueStatusCache::instance().known().find(summary_->id) == LeagueStatusCache::instance().known().end()) {

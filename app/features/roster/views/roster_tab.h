@@ -150,6 +150,7 @@ class RosterTab : public QWidget {
     QPointer<QWidget> releaseRequests;
     QPointer<QWidget> season;
     QPointer<QWidget> leave;
+    std::optional<QString> leaveOwner;  // the owner the leave panel was made with
   };
   HostedCards hosted_;
   void keepHostedCards();

@@ -144,10 +144,11 @@ TEST(OpenerStagesTest, KeepsRoutedStagesByNumberAndLeavesOutFailedLookups) {
   EXPECT_DOUBLE_EQ(out[1].km, 20.0);
 }
 
-// A season of four stages whose third was called off: the opener shows three
-// cards, and its head and every card count the season's four stages, as the
-// shell's "Stage 4 of 4" does, never "Stage 4 of 3".
-TEST(OpenerStagesTest, TheCardCountsTheSeasonsStagesACalledOffOneIncluded) {
+// A season of four stages whose third was called off: the opener shows
+// three cards. Its head and its strip count those three, one count on one
+// card; each stage card's "Stage 4 of 4" counts the season's four, as the
+// shell does, never "Stage 4 of 3".
+TEST(OpenerStagesTest, HeadAndStripCountTheShownStagesAndEachCardTheSeasons) {
   QList<Stage> season;
   for (qint64 n = 1; n <= 4; ++n) {
     Stage s;
@@ -164,9 +165,14 @@ TEST(OpenerStagesTest, TheCardCountsTheSeasonsStagesACalledOffOneIncluded) {
   SeasonOpenerCard card(QStringLiteral("Season 4"), QStringLiteral("2 Mar – 30 Mar"), strip, team());
   EXPECT_EQ(card.seasonStages(), 4);
   card.controller()->seek(0);
-  EXPECT_EQ(card.shownText(), QStringLiteral("Grand Départ: Season 4, 4 stages, 2 Mar – 30 Mar"));
+  EXPECT_EQ(card.shownText(), QStringLiteral("Grand Départ: Season 4, 3 stages, 2 Mar – 30 Mar"));
   card.controller()->seek((600 + 1600 * 2 + 500) / double(card.total()));  // the last card
   EXPECT_TRUE(card.shownText().startsWith(QStringLiteral("Stage 4 of 4, "))) << card.shownText().toStdString();
+  // At the end the head (the card's name) and the strip show together and agree.
+  card.skip();
+  EXPECT_EQ(card.accessibleName(), QStringLiteral("Grand Départ: Season 4, 3 stages, 2 Mar – 30 Mar"));
+  EXPECT_TRUE(card.shownText().startsWith(QStringLiteral("The season: 3 stages, 60.0 km in all, ")))
+      << card.shownText().toStdString();
   // Cards made without their season count only themselves.
   SeasonOpenerCard alone(QStringLiteral("Season 3"), QString(), threeStages(), team());
   EXPECT_EQ(alone.seasonStages(), 3);

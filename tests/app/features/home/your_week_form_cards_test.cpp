@@ -154,14 +154,17 @@ TEST_F(RiderCardsTest, AWeekThatNeverLoadedOffersRetryAndALaterFailureKeepsTheEv
   EXPECT_EQ(shown(QStringLiteral("your-week-retry")), nullptr);
 }
 
-TEST_F(RiderCardsTest, TheSeasonCardCountsOnlyWhenItShows) {
+// Two open asks or more are one season card, one entry of the week: it
+// counts as one also while it shows nothing (here: no team on the board).
+TEST_F(RiderCardsTest, TheSeasonCardCountsAsOneAlsoWhenItShowsNothing) {
   ZrlBoard noTeam;
   noTeam.rounds = {round("r1", 3600), round("r2", 7200)};
   zrl.setValue(noTeam);
   YourWeekCard* card = week();
-  EXPECT_EQ(card->todoCount(), 0);  // two asks, but the season card shows nothing without a team
-  EXPECT_EQ(card->statusText(), QStringLiteral("All set"));
-  EXPECT_NE(shown(QStringLiteral("your-week-all-set")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("zrl-season-home-card")), nullptr);  // nothing to show without a team
+  EXPECT_EQ(card->todoCount(), 1);
+  EXPECT_EQ(card->statusText(), QStringLiteral("1 to do"));
+  EXPECT_EQ(shown(QStringLiteral("your-week-all-set")), nullptr);
 
   ZrlBoard team = noTeam;
   team.teamId = QStringLiteral("t1");

@@ -132,24 +132,21 @@ TEST_F(InviteAsksHomeE2eTest, ALeagueTeamsYesBecomesAnApplicationThatLeaves) {
   EXPECT_EQ(section()->asks().size(), 1) << "the answered ask is gone; the other stays";
 }
 
-// A League team takes no rider without a Zwift ID, invited or not: the yes is
-// refused in the application's words, with the way to link one, and the ask stays open.
-TEST_F(InviteAsksHomeE2eTest, ALeagueTeamsYesWithoutAZwiftIdOffersTheLinkAndAppliesNowhere) {
+// A League team takes no rider without a Zwift ID, invited or not: the yes
+// is refused with a plain snack bar in the user's words (no action on it),
+// and the ask stays open.
+TEST_F(InviteAsksHomeE2eTest, ALeagueTeamsYesWithoutAZwiftIdSaysWhyAndAppliesNowhere) {
   withdrawNewcomersApplication();
   openHome();
   click(QStringLiteral("invite-ask-yes-") + kZwiftAsk);
   ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
-  EXPECT_EQ(snackText(), "Link your Zwift ID before applying.");
-  auto* action = shown<QPushButton>(QStringLiteral("snack-bar-action"));
-  ASSERT_NE(action, nullptr);
-  EXPECT_EQ(action->text(), "Link Zwift ID");
+  EXPECT_EQ(snackText(), "Link your Zwift ID before applying to a team that races the League");
+  EXPECT_EQ(shown<QPushButton>(QStringLiteral("snack-bar-action")), nullptr) << "a plain snack bar";
   EXPECT_EQ(shown(QStringLiteral("invite-ask-applied-") + kZwiftAsk), nullptr);
   EXPECT_EQ(expectedRow(kZwiftAsk).value("status").toString(), "invited");
   for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
     EXPECT_NE(v.toObject().value("rider_id").toString(), test::kNewcomer) << "no application was filed";
   EXPECT_TRUE(shown<QPushButton>(QStringLiteral("invite-ask-yes-") + kZwiftAsk)->isEnabled()) << "she can try again";
-  click(QStringLiteral("snack-bar-action"));
-  EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("zwift-id-field")) != nullptr; })) << "the link dialog opens";
 }
 
 // A yes the server cannot take is not a no: it says why in the invite page's

@@ -365,6 +365,81 @@ TEST_F(MyTeamScreenTest, TheRosterWaitsBehindSkeletonsShapedLikeItsHeaderAndRows
   EXPECT_EQ(host->shown("my-team-skeleton-roster"), nullptr);
 }
 
+// Once the team is known, its own cards (invites, season, Discord, leaving)
+// stand beside the skeletons while the summary is on its way, and stay the
+// same cards when it lands.
+TEST_F(MyTeamScreenTest, TheTeamsCardsShowBesideTheSkeletonsWhileItsSummaryLoads) {
+  signInAsManager();
+  backend.stallReplies(QStringLiteral("/rest/v1/teams"));  // the summary's team row
+  MyTeamScreen* screen = open(1280);
+  screen->setCurrentTab(1);
+  clock.advance(std::chrono::seconds(1));  // the page motion ends
+  settle();
+  RosterTab* tab = screen->rosterTab();
+  ASSERT_TRUE(waitFor([&] { return host->shown("my-team-group-season") != nullptr; }))
+      << "the team's cards wait for its summary";
+  ASSERT_FALSE(tab->summary().has_value()) << "the summary is held";
+  EXPECT_NE(host->shown("my-team-skeleton-header"), nullptr);
+  EXPECT_NE(host->shown("my-team-skeleton-roster"), nullptr);
+  auto* season = host->shown<QorCollapsibleSection>("my-team-group-season");
+  auto* discord = host->shown<QorCollapsibleSection>("my-team-group-discord");
+  ASSERT_NE(discord, nullptr);
+  EXPECT_EQ(discord->options().title, "Team on Discord");
+  QWidget* leave = host->shown(QStringLiteral("leave-panel-") + kTeam);
+  EXPECT_NE(leave, nullptr);
+  EXPECT_NE(host->shown(QStringLiteral("invite-card-") + kTeam + QStringLiteral("-0")), nullptr);
+  EXPECT_EQ(host->shown("my-team-status"), nullptr) << "the status strip needs the summary";
+  EXPECT_EQ(host->shown("my-team-group-danger"), nullptr) << "the danger zone needs the summary";
+
+  backend.clearFaults();
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return tab->summary().has_value() && tab->list(); }));
+  settle();
+  EXPECT_EQ(host->shown("my-team-skeleton-header"), nullptr);
+  EXPECT_EQ(host->shown("my-team-skeleton-roster"), nullptr);
+  EXPECT_EQ(host->shown<QorCollapsibleSection>("my-team-group-season"), season) << "not made again";
+  EXPECT_EQ(host->shown<QorCollapsibleSection>("my-team-group-discord"), discord);
+  EXPECT_NE(host->shown(QStringLiteral("leave-panel-") + kTeam), nullptr);
+  EXPECT_NE(host->shown("my-team-group-danger"), nullptr);
+}
+
+// The leave panel, made before the summary without the owner, follows the
+// owner the summary names: in a team outside the League the owner never
+// meets it, a team-mate does.
+TEST_F(MyTeamScreenTest, TheLeavePanelMadeBeforeTheSummaryFollowsItsOwner) {
+  struct Case {
+    const char* email;
+    bool offered;
+  };
+  for (const Case& c : {Case{"manager@demo.qorvane.test", false}, Case{"rider@demo.qorvane.test", true}}) {
+    SCOPED_TRACE(c.email);
+    QJsonArray teams = backend.table("teams");
+    for (qsizetype i = 0; i < teams.size(); ++i) {
+      QJsonObject team = teams[i].toObject();
+      if (team.value("id").toString() == kTeam) team.insert("league_status", "none");
+      teams[i] = team;
+    }
+    backend.setTable("teams", teams);
+    LeagueStatusCache::instance().resetForTesting();
+    signInAs(c.email);
+    backend.stallReplies(QStringLiteral("/rest/v1/teams"));  // the summary's team row
+    MyTeamScreen* screen = open(1280);
+    screen->setCurrentTab(1);
+    clock.advance(std::chrono::seconds(1));  // the page motion ends
+    settle();
+    ASSERT_TRUE(waitFor([&] { return host->shown(QStringLiteral("leave-panel-") + kTeam) != nullptr; }));
+    ASSERT_FALSE(screen->rosterTab()->summary().has_value());
+    backend.clearFaults();
+    backend.releaseStalled();
+    ASSERT_TRUE(waitFor([&] { return screen->rosterTab()->summary().has_value(); }));
+    settle();
+    EXPECT_EQ(host->shown("leave-manager-team-panel") != nullptr, c.offered);
+    host.reset();
+    settle();
+    await(SupabaseService::client().auth().signOut());
+  }
+}
+
 // A rider who joined since the owner's last visit: the owner gets the
 // new-signing moment, and the rider's arrival is greeted once.
 TEST_F(MyTeamScreenTest, TheOwnerMeetsARiderWhoJoinedSinceTheLastVisit) {

@@ -351,9 +351,10 @@ TEST_P(NextRaceOverviewTest, ARoutedStageShowsItsProfileAndOffersTheSeasonOpener
 }
 
 // The demo season has eight stages, the seventh called off: the opener shows
-// a card for each of the other seven and counts all eight, as the shell's
-// "Stage 4 of 8" does, so its last card reads "Stage 8 of 8".
-TEST_P(NextRaceOverviewTest, TheSeasonOpenerCountsEveryStageOfTheSeason) {
+// a card for each of the other seven, and its head and strip count those
+// seven; each card counts all eight, as the shell's "Stage 4 of 8" does, so
+// its last card reads "Stage 8 of 8".
+TEST_P(NextRaceOverviewTest, TheSeasonOpenerCountsItsShownStagesAndEachCardTheSeasons) {
   NextRaceOverview* overview = open(kManager);
   ASSERT_TRUE(overview);
   ASSERT_TRUE(shown<QPushButton>("races-season-opener"));
@@ -368,9 +369,11 @@ TEST_P(NextRaceOverviewTest, TheSeasonOpenerCountsEveryStageOfTheSeason) {
   EXPECT_EQ(card->stages().last().number, 8);
   EXPECT_EQ(card->seasonStages(), 8);
   card->controller()->seek(0);
-  EXPECT_TRUE(card->shownText().contains(QStringLiteral(", 8 stages, "))) << card->shownText().toStdString();
+  EXPECT_TRUE(card->shownText().contains(QStringLiteral(", 7 stages, "))) << card->shownText().toStdString();
   card->controller()->seek((600 + 1600 * 6 + 500) / double(card->total()));
   EXPECT_TRUE(card->shownText().startsWith(QStringLiteral("Stage 8 of 8, "))) << card->shownText().toStdString();
+  card->skip();
+  EXPECT_TRUE(card->shownText().startsWith(QStringLiteral("The season: 7 stages, "))) << card->shownText().toStdString();
   if (auto* close = window->findChild<QAbstractButton*>(QStringLiteral("season-opener-close"))) close->click();
   settle();
 }
