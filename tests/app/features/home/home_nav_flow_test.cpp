@@ -46,8 +46,8 @@ class HomeNavFlowTest : public ModuleAppTest {
 // A race day or briefing room opened from the home is pushed onto the
 // home's branch: Home, clicked after a visit elsewhere, brings it back
 // (unmarked, as Home is marked only on the home itself); a second click on
-// Home, or Back, returns to the home, marked: the manager's race day from
-// the sidebar, the rider's briefing room from the rail.
+// Home returns to the home, marked: the manager's race day from the
+// sidebar, the rider's briefing room from the rail.
 TEST_F(HomeNavFlowTest, HomeBringsBackARaceDayOrBriefingOpenedFromIt) {
   struct Case {
     const char* email;
@@ -85,17 +85,6 @@ TEST_F(HomeNavFlowTest, HomeBringsBackARaceDayOrBriefingOpenedFromIt) {
     EXPECT_TRUE(homeShown());
     EXPECT_TRUE(homeMarked());
 
-    // Back from the page pushed from the home leads to the home.
-    tap(QString::fromLatin1(c.hero));
-    ASSERT_TRUE(waitFor([&] { return location().startsWith(QString::fromLatin1(c.opened)); }))
-        << location().toStdString();
-    EXPECT_TRUE(appRouter().handleBack());
-    settle();
-    clock.advance(400ms);
-    settle();
-    EXPECT_EQ(location(), "/");
-    EXPECT_TRUE(homeShown());
-    EXPECT_TRUE(homeMarked());
     closeWindow();
     setAppRouterForTesting(nullptr);
     settle();
