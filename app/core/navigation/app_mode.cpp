@@ -64,12 +64,6 @@ QString homeRouteOf(AppMode mode) {
   return QStringLiteral("/");
 }
 
-bool isHomeRoute(const QString& route) {
-  for (AppMode m : {AppMode::manager, AppMode::league, AppMode::admin})
-    if (homeRouteOf(m) == route) return true;
-  return false;
-}
-
 QColor appModeColor(AppMode mode) {
   switch (mode) {
     case AppMode::manager:

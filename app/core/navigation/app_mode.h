@@ -24,8 +24,6 @@ std::optional<AppMode> appModeFromName(const QString& name);
 AppMode nextAppMode(AppMode mode, const QList<AppMode>& modes);
 // "/", "/league", "/admin" (the registration requests while the console is not built).
 QString homeRouteOf(AppMode mode);
-// Whether `route` is the home route of one of the modes.
-bool isHomeRoute(const QString& route);
 // The mode's colour in the active palette: the accent, the yellow jersey, the secondary colour.
 QColor appModeColor(AppMode mode);
 

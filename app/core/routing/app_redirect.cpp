@@ -20,6 +20,11 @@ bool isSignInPage(const QString& path) {
          path == QStringLiteral("/auth/verify-email-sent");
 }
 
+// Open to signed-out visitors who follow a link to it.
+bool isInvitePage(const QString& path) {
+  return path.startsWith(QStringLiteral("/invite/"));
+}
+
 }  // namespace
 
 std::optional<QString> computeRedirect(const QString& path, const QString& home, bool signedIn, OnboardingStatus status,
@@ -27,7 +32,7 @@ std::optional<QString> computeRedirect(const QString& path, const QString& home,
   if (isAlwaysOpen(path)) return std::nullopt;
 
   if (!signedIn) {
-    if (isSignInPage(path) || path.startsWith(QStringLiteral("/invite/"))) return std::nullopt;
+    if (isSignInPage(path) || isInvitePage(path)) return std::nullopt;
     return QStringLiteral("/login");
   }
 
@@ -41,6 +46,11 @@ std::optional<QString> computeRedirect(const QString& path, const QString& home,
   if (status == OnboardingStatus::needed && !onOnboarding) return QStringLiteral("/onboarding");
   if (status == OnboardingStatus::done && onOnboarding) return home;
   return legacyRedirect(path, query);
+}
+
+std::optional<QString> signOutRedirect(const QString& path) {
+  if (isInvitePage(path)) return QStringLiteral("/login");
+  return std::nullopt;
 }
 
 std::optional<QString> legacyRedirect(const QString& path, const QHash<QString, QString>& query) {

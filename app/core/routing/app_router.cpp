@@ -41,6 +41,23 @@ void handToDeepLinks() {
   DeepLinkService::instance().setNavigator([](const QString& location) { appRouter().go(location); });
 }
 
+// A sign-out leads to the sign-in page from every page. The redirect rule
+// moves a signed-out user off every page but the ones it keeps open to
+// visitors; of those, the ones a sign-out must still leave (an invite page)
+// are left here, on the auth change that ended the session.
+void leaveOnSignOut(routing::Router& router, std::function<bool()> signedIn) {
+  auto was = std::make_shared<bool>(signedIn());
+  QObject::connect(&authRevision(), &Notifier::changed, &router, [&router, signedIn, was] {
+    const bool now = signedIn();
+    const bool signedOut = *was && !now;
+    *was = now;
+    if (!signedOut) return;
+    const auto state = router.currentState();
+    if (!state) return;
+    if (const auto target = signOutRedirect(state->path)) router.go(*target);
+  });
+}
+
 }  // namespace
 
 routing::Redirect appRedirect(AppRedirectInputs inputs) {
@@ -66,9 +83,12 @@ routing::RouterConfig appRouterConfig(AppRouterOptions options) {
 }
 
 std::unique_ptr<routing::Router> makeAppRouter(AppRouterOptions options) {
+  options.inputs = withDefaults(std::move(options.inputs));
+  std::function<bool()> signedIn = options.inputs.signedIn;
   auto router = std::make_unique<routing::Router>(appRouterConfig(std::move(options)));
   router->addRefreshNotifier(&authRevision());
   router->addRefreshNotifier(&OnboardingStatusService::instance());
+  leaveOnSignOut(*router, std::move(signedIn));
   return router;
 }
 

@@ -43,7 +43,9 @@ routing::Redirect appRedirect(AppRedirectInputs inputs);
 routing::RouterConfig appRouterConfig(AppRouterOptions options = {});
 
 // A router with the app's settings that also re-runs its redirect whenever
-// the auth revision or the onboarding status changes.
+// the auth revision or the onboarding status changes, and that leaves for
+// the sign-in page when the user signs out on a page the rule keeps open to
+// signed-out visitors (an invite page).
 std::unique_ptr<routing::Router> makeAppRouter(AppRouterOptions options = {});
 
 // The app's one router, created on first use with the mode current then;

@@ -357,10 +357,10 @@ void AppShell::goNow(const QString& route) {
     shell_->router().go(route);
     return;
   }
-  // Home always opens the home page: a race day or briefing opened from it
-  // stays behind, and the home offers its way back there again.
-  const bool firstPage = isHomeRoute(route) || index == shell_->currentIndex() || staleDetail(index);
-  shell_->goBranch(index, firstPage);
+  // Every branch, the home's too, keeps the pages opened on it (a race day or
+  // briefing room pushed from the home comes back with it): only a second
+  // click on the branch shown, or a detail page left long ago, starts over.
+  shell_->goBranch(index, index == shell_->currentIndex() || staleDetail(index));
 }
 
 void AppShell::switchMode(AppMode mode) {

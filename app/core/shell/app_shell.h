@@ -53,9 +53,8 @@ class AppShell : public QWidget {
 
   routing::ShellContext* shell() const { return shell_; }
   // The one way the shell's controls navigate: a main route switches to its
-  // branch (back to its first page when it is the branch shown, when it is a
-  // mode's home, or when its detail page was left 900 s ago or more); any
-  // other route is a "go".
+  // branch (back to its first page when it is the branch shown, or when its
+  // detail page was left 900 s ago or more); any other route is a "go".
   // A page on show with unsaved changes asks first ("Discard unsaved
   // changes?"); "Keep editing" leaves the user where they are.
   void goFromChrome(const QString& route);

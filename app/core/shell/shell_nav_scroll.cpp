@@ -61,8 +61,16 @@ QScrollBar* ShellNavScroll::bar() const {
   return bar_;
 }
 
+namespace {
+constexpr int kRevealMargin = 8;
+}
+
 void ShellNavScroll::reveal(QWidget* child) {
-  if (child && widget() && widget()->isAncestorOf(child)) ensureWidgetVisible(child, 0, 8);
+  if (child && widget() && widget()->isAncestorOf(child)) ensureWidgetVisible(child, 0, kRevealMargin);
+}
+
+bool ShellNavScroll::canHold(const QWidget* child) const {
+  return child && viewport()->height() >= child->height() + 2 * kRevealMargin;
 }
 
 void ShellNavScroll::resizeEvent(QResizeEvent* event) {

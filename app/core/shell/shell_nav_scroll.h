@@ -21,6 +21,8 @@ class ShellNavScroll : public QScrollArea {
   QScrollBar* bar() const;
   // Scrolls the least that brings `child` into view; nothing when it is.
   void reveal(QWidget* child);
+  // Whether the view is high enough for `child` with the margins reveal keeps.
+  bool canHold(const QWidget* child) const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -204,8 +204,13 @@ void ShellSidebar::showLocation() {
   QPointer<ShellSidebar> guard(this);
   reveal_ = clock().singleShot(Micros(0), [guard] {
     if (!guard || !guard->activeTile_ || !guard->navScroll_) return;
+    // A list not on show, or squeezed by a first layout at another size (a
+    // window that takes its restored size later), cannot hold the tile:
+    // scrolling it then would leave the list past its top once it has its
+    // height. It waits for a list that can.
+    if (!guard->isVisible() || !guard->navScroll_->canHold(guard->activeTile_)) return;
     guard->navScroll_->reveal(guard->activeTile_);
-    guard->revealed_ = guard->isVisible();
+    guard->revealed_ = true;
   });
 }
 
@@ -218,6 +223,8 @@ bool ShellSidebar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == navSlot_ && navScroll_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
     const QRect slot = navSlot_->geometry();
     navScroll_->setGeometry(0, slot.y(), content_->width(), slot.height());
+    // The active tile, not yet shown for want of room, is shown once there is.
+    if (!revealed_ && activeTile_ && isVisible() && navScroll_->canHold(activeTile_)) showLocation();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -130,5 +130,16 @@ INSTANTIATE_TEST_SUITE_P(
         LegacyCase{"/races/1", {}, std::nullopt}, LegacyCase{"/Races", {}, std::nullopt},
         LegacyCase{"/mail", {}, std::nullopt}, LegacyCase{"/", {}, std::nullopt}));
 
+// A sign-out leaves the pages the rule keeps open to signed-out visitors only
+// where the visitor is someone who came by a link (an invite); the sign-in
+// and always-open pages stay (the reset page signs out on its own way to
+// "/login"), and every other page is left by the rule itself.
+TEST(SignOutRedirect, LeavesAnInvitePageForTheSignInPage) {
+  EXPECT_EQ(signOutRedirect(QStringLiteral("/invite/RDG4M8WX")), to("/login"));
+  for (const char* path : {"/login", "/register", "/auth/verify-email-sent", "/auth/reset-password",
+                           "/auth/callback", "/", "/calendar", "/invite"})
+    EXPECT_EQ(signOutRedirect(QString::fromLatin1(path)), std::nullopt) << path;
+}
+
 }  // namespace
 }  // namespace qor

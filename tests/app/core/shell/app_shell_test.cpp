@@ -162,6 +162,84 @@ TEST_F(AppShellTest, AMainBranchKeepsItsTabAndTheFurtherBranchStartsOnTheFirst) 
   EXPECT_FALSE(shell->staleDetail(0)) << "a branch left on its first page is never reset";
 }
 
+// Every main branch, the home's too, comes back with the page opened on it
+// (a race day pushed from the home, a new mail over the inbox) when the
+// shell's controls switch to it within 900 s of leaving it: the sidebar, the
+// "g h" shortcut, Back and the mode switch alike. Left 900 s or more, it
+// starts on its first page, as a second click on the branch shown does. Home
+// is marked only on "/" itself, never on a page opened from it.
+TEST_F(AppShellTest, ABranchKeepsItsDetailPageUntilItIsStaleOrClickedAgain) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  enum class Way { sidebar, shortcut, back, modeSwitch };
+  struct Case {
+    const char* branch;
+    const char* detail;
+    std::chrono::seconds away;
+    Way way;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"/", "/race-day/stage/s1", 899s, Way::sidebar, true},
+      {"/", "/race-day/stage/s1", 900s, Way::sidebar, false},
+      {"/", "/briefing/stage/s1", 0s, Way::shortcut, true},
+      {"/", "/briefing/stage/s1", 900s, Way::shortcut, false},
+      {"/", "/race-day/stage/s1", 10s, Way::back, true},
+      {"/", "/race-day/stage/s1", 10s, Way::modeSwitch, true},
+      {"/mail", "/mail/new", 899s, Way::sidebar, true},
+      {"/mail", "/mail/new", 900s, Way::sidebar, false},
+  };
+  auto homeMarked = [this] {
+    QWidget* home = find(QStringLiteral("shell-side-/"));
+    return home && home->property("active").toBool();
+  };
+  for (const Case& c : cases) {
+    const QString branch = QString::fromLatin1(c.branch);
+    const QString detail = QString::fromLatin1(c.detail);
+    SCOPED_TRACE(testing::Message() << c.branch << " " << c.detail << " " << c.away.count() << " s, way "
+                                    << int(c.way));
+    AppShell* shell = open(1280, branch);
+    ASSERT_NE(shell, nullptr);
+    QCoro::Task<QVariant> pushed = router->push(detail);  // runs on by itself
+    settle();
+    ASSERT_EQ(router->currentLocation(), detail);
+    EXPECT_FALSE(homeMarked()) << "Home is not marked on a page opened from it";
+
+    // Away to another branch and back.
+    const QString away = branch == QStringLiteral("/") ? QStringLiteral("/mail") : QStringLiteral("/");
+    click(QStringLiteral("shell-side-") + away);
+    ASSERT_EQ(router->currentLocation(), away);
+    clock.advance(c.away);
+    switch (c.way) {
+      case Way::sidebar:
+        click(QStringLiteral("shell-side-") + branch);
+        break;
+      case Way::shortcut:
+        QTest::keyClick(window->top.get(), Qt::Key_G);
+        QTest::keyClick(window->top.get(), Qt::Key_H);
+        settle();
+        break;
+      case Way::back:
+        EXPECT_TRUE(shell->handleBack());
+        settle();
+        break;
+      case Way::modeSwitch:
+        shell->switchMode(AppMode::manager);
+        settle();
+        break;
+    }
+    EXPECT_EQ(router->currentLocation(), c.kept ? detail : branch);
+    EXPECT_EQ(homeMarked(), router->currentLocation() == QStringLiteral("/"));
+
+    // A click on the branch shown brings it to its first page.
+    click(QStringLiteral("shell-side-") + branch);
+    EXPECT_EQ(router->currentLocation(), branch);
+    EXPECT_EQ(homeMarked(), branch == QStringLiteral("/"));
+    window.reset();
+    router.reset();
+    settle();
+  }
+}
+
 TEST_F(AppShellTest, ATabChosenBeforeTheArrivalFrameIsKept) {
   AppShell* shell = open(1280, QStringLiteral("/standings"));
   shell->goFromChrome(QStringLiteral("/next-race"));

@@ -89,6 +89,34 @@ TEST_F(ShellNavigationTest, TheSidebarKeepsItsPlaceAndFocusAndShowsTheActiveTile
   EXPECT_EQ(find("shell-sidebar"), sidebar.data());
 }
 
+// A start opens the sidebar at its top, Home in view under the season bar,
+// at a laptop's heights, whatever size the window was first laid out at (a
+// host's window takes its restored size after the first layout) and whether
+// the list overflows or not.
+TEST_F(ShellNavigationTest, TheSidebarOpensAtItsTopWithHomeInView) {
+  for (const bool staff : {false, true}) {
+    for (const int first : {0, 40, 200, 720, 800}) {
+      for (const int height : {720, 800}) {
+        SCOPED_TRACE(testing::Message() << "staff " << staff << ", first " << first << " px, then " << height);
+        TeamContextService::instance().contextNotifier().setValue(context(staff));
+        open(1280, QStringLiteral("/"), first);
+        window->top->resize(1280, height);
+        settle();
+        auto* list = qobject_cast<QScrollArea*>(find("shell-sidebar-list"));
+        ASSERT_NE(list, nullptr);
+        QWidget* home = find("shell-side-/");
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0) << "the list opens at its top";
+        EXPECT_TRUE(inView(home, list)) << "Home is in view";
+        EXPECT_TRUE(home->property("active").toBool());
+        window.reset();
+        router.reset();
+        settle();
+      }
+    }
+  }
+}
+
 TEST_F(ShellNavigationTest, AScrollingColumnKeepsItsEntriesCentredAndClearOfTheBar) {
   TeamContextService::instance().contextNotifier().setValue(context(true));
   struct Case {

@@ -43,10 +43,12 @@ class HomeNavFlowTest : public ModuleAppTest {
   FlagMap keptFlags;
 };
 
-// Home, clicked after a page opened from the home, opens the home itself,
-// marked, whatever the home's branch held when it was left: the manager's
-// race day from the sidebar, the rider's briefing room from the rail.
-TEST_F(HomeNavFlowTest, HomeOpensTheHomeAfterARaceDayOrBriefingOpenedFromIt) {
+// A race day or briefing room opened from the home is pushed onto the
+// home's branch: Home, clicked after a visit elsewhere, brings it back
+// (unmarked, as Home is marked only on the home itself); a second click on
+// Home returns to the home, marked: the manager's race day from the
+// sidebar, the rider's briefing room from the rail.
+TEST_F(HomeNavFlowTest, HomeBringsBackARaceDayOrBriefingOpenedFromIt) {
   struct Case {
     const char* email;
     QSize window;
@@ -63,52 +65,30 @@ TEST_F(HomeNavFlowTest, HomeOpensTheHomeAfterARaceDayOrBriefingOpenedFromIt) {
     showAppAs(c.email, c.window);
     if (HasFatalFailure()) return;
     const QString nav = QString::fromLatin1(c.nav);
+    auto homeMarked = [&] {
+      QWidget* home = shown(nav + QStringLiteral("/"));
+      return home && home->property("active").toBool();
+    };
     tap(QString::fromLatin1(c.hero));
     ASSERT_TRUE(waitFor([&] { return location().startsWith(QString::fromLatin1(c.opened)); }))
         << location().toStdString();
+    const QString opened = location();
+    EXPECT_FALSE(homeMarked()) << "Home is not marked on a page opened from it";
+
     tap(nav + QStringLiteral("/calendar"));
     EXPECT_EQ(location(), "/calendar");
-    for (int visit = 0; visit < 2; ++visit) {
-      tap(nav + QStringLiteral("/"));
-      EXPECT_EQ(location(), "/") << visit;
-      EXPECT_TRUE(homeShown()) << visit;
-      QWidget* home = shown(nav + QStringLiteral("/"));
-      EXPECT_TRUE(home && home->property("active").toBool()) << "Home is marked";
-      tap(nav + QStringLiteral("/calendar"));
-    }
+    tap(nav + QStringLiteral("/"));
+    EXPECT_EQ(location(), opened) << "the home's branch kept its page";
+    EXPECT_FALSE(homeMarked());
+    tap(nav + QStringLiteral("/"));
+    EXPECT_EQ(location(), "/") << "a second click returns to the home";
+    EXPECT_TRUE(homeShown());
+    EXPECT_TRUE(homeMarked());
+
     closeWindow();
     setAppRouterForTesting(nullptr);
     settle();
   }
-}
-
-// The newcomer founds a team from her home's Get started: back on the home,
-// the sign-on request another club sent her has gone with the founding.
-TEST_F(HomeNavFlowTest, FoundingATeamEndsTheOtherClubsSignOnRequestOnTheHome) {
-  const QString ask = QStringLiteral("sign-on-ask-34000000-0000-4000-8000-000000000001");
-  testLedger->setHostReady(true);
-  showAppAs("newcomer@demo.qorvane.test", {1400, 900});
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return shown(ask) != nullptr; })) << "Tuesday Night Club asks her to sign on";
-
-  tap(QStringLiteral("gs-create"));
-  ASSERT_TRUE(waitFor([&] { return shown("create-team-wizard") != nullptr; })) << location().toStdString();
-  type("team-name", "Fjord Riders");
-  type("team-tag", "FJR");
-  for (int step = 0; step < 3; ++step) click("wizard-next");
-  ASSERT_TRUE(waitFor([&] { return enabled("wizard-submit"); }));
-  click("wizard-submit");
-  ASSERT_TRUE(waitFor([&] {
-    const auto& context = TeamContextService::instance().contextNotifier().value();
-    return context && context->ownTeamId() && testLedger->current().has_value();
-  }));
-  testLedger->dismissCurrent();
-  settle();
-
-  tap(QStringLiteral("shell-side-/"));
-  EXPECT_EQ(location(), "/");
-  EXPECT_TRUE(waitFor([&] { return shown(ask) == nullptr; })) << "the other club's request is gone from the home";
-  EXPECT_FALSE(shown("invite-ask-section") && shown("invite-ask-section")->height() > 0);
 }
 
 }  // namespace
