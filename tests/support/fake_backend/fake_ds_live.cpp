@@ -4,13 +4,13 @@
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
-#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -25,6 +25,8 @@ const QString kRaces = QStringLiteral("ds_live_races");
 const QString kShares = QStringLiteral("live_shares");
 const QString kSummaries = QStringLiteral("live_summaries");
 const QString kShareVersion = QStringLiteral("2026-10-16");
+// A race's frames go out from its start until its calls close, four hours on.
+constexpr double kRaceRunsForSecs = 4 * 3600;
 
 QString str(const QJsonObject& o, const char* key) {
   return o.value(QLatin1String(key)).toString();
@@ -232,13 +234,17 @@ FakeReply mySummaries(FakeBackend& backend, const QJsonObject& args, const FakeR
 
 // ---- the demo race on the live topics -----------------------------------------
 
-// A rider's reading at race time t: his own pace and surges, stable per rider.
-QJsonObject sampleOf(const QString& rk, int index, double t, bool numbers) {
+// A rider's reading at race time t: his own pace and surges, stable per rider;
+// once he has crossed the line he stands there.
+QJsonObject sampleOf(const QString& rk, int index, double t, bool numbers, double lengthM, int laps) {
   const double pace = 10.8 + double(qHash(rk) % 9) * 0.12;  // m/s
   const double phase = index * 1.7;
-  const double d = std::max(0.0, pace * t + 35 * std::sin(t / 37 + phase));
-  const double v = std::max(1.0, pace + 35.0 / 37 * std::cos(t / 37 + phase));
-  QJsonObject o{{"rk", rk}, {"d", std::round(d * 10) / 10}, {"lap", 1}, {"kph", std::round(v * 36) / 10}};
+  const double run = std::max(0.0, pace * t + 35 * std::sin(t / 37 + phase));
+  const bool home = run >= lengthM;
+  const double d = std::min(run, lengthM);
+  const double v = home ? 0.0 : std::max(1.0, pace + 35.0 / 37 * std::cos(t / 37 + phase));
+  const int lap = std::clamp(int(d / (lengthM / laps)) + 1, 1, laps);
+  QJsonObject o{{"rk", rk}, {"d", std::round(d * 10) / 10}, {"lap", lap}, {"kph", std::round(v * 36) / 10}};
   if (!numbers) return o;
   const int w = int(std::lround(240 + 70 * std::sin(t / 23 + phase) + 25 * std::sin(t / 5.3 + phase)));
   o.insert("w", w);
@@ -249,57 +255,89 @@ QJsonObject sampleOf(const QString& rk, int index, double t, bool numbers) {
   return o;
 }
 
+// One team of the stage on the road: its topic and its line-up's readings.
+struct TeamOnRoad {
+  QString topic;
+  QList<QJsonObject> readings;  // with the numbers, in line-up order
+};
+
 }  // namespace
 
 int sendFakeDsLiveFrame(FakeBackend& backend, const QString& stageId, double raceSeconds) {
   const std::optional<QJsonObject> stage = rowOf(backend, QStringLiteral("stages"), "id", stageId);
-  if (!stage) return 0;
-  const double lengthM = stage->value("distance_km").toDouble(30) * 1000;
+  if (!stage || !std::isfinite(raceSeconds) || raceSeconds < 0) return 0;
+  const double lengthM = std::max(1000.0, stage->value("distance_km").toDouble(30) * 1000);
+  const int laps = std::clamp(stage->value("laps").toInt(1), 1, 50);
   const qint64 seq = qint64(std::llround(raceSeconds * 10)) + 1;
   const qint64 ts = clock().nowDateTime().toMSecsSinceEpoch();
-  int sent = 0;
+
+  // One race at this race time for everyone who watches it: every line-up of
+  // the stage and a field of 24 others, so the staff's topic and each
+  // rider's own topic place the same riders on the same road.
+  QList<TeamOnRoad> teams;
   for (const QJsonValue& b : backend.table(QStringLiteral("lineup_boards"))) {
     const QJsonObject board = b.toObject();
     if (str(board, "stage_id") != stageId) continue;
-    const QString teamId = str(board, "team_id");
-    const QString topic = kTopicPrefix + QStringLiteral("stage:") + stageId + QLatin1Char(':') + teamId;
-    QJsonArray picks;
-    for (const QJsonValue& l : backend.table(QStringLiteral("stage_lineups")))
-      if (str(l.toObject(), "stage_id") == stageId && str(l.toObject(), "team_id") == teamId)
-        picks = l.toObject().value("picks").toArray();
-    QJsonArray field;
-    for (int i = 0; i < 24; ++i) {
-      const double d = std::max(0.0, (10.6 + (i % 6) * 0.15) * raceSeconds + 20 * std::sin(raceSeconds / 29 + i));
-      field.append(std::round(std::min(d, lengthM)));
+    TeamOnRoad team;
+    team.topic = kTopicPrefix + QStringLiteral("stage:") + stageId + QLatin1Char(':') + str(board, "team_id");
+    for (const QJsonValue& l : backend.table(QStringLiteral("stage_lineups"))) {
+      if (str(l.toObject(), "stage_id") != stageId || str(l.toObject(), "team_id") != str(board, "team_id")) continue;
+      int index = 0;
+      for (const QJsonValue& p : l.toObject().value("picks").toArray())
+        team.readings.append(sampleOf(str(p.toObject(), "rider_id"), index++, raceSeconds, true, lengthM, laps));
     }
-    const bool finished = !field.isEmpty() && field.first().toDouble() >= lengthM;
-    const auto frameOf = [&](const QJsonArray& riders) {
-      QJsonObject frame{{"v", 1},
-                        {"type", "frame"},
-                        {"seq", seq},
-                        {"ts", ts},
-                        {"race", QJsonObject{{"kind", "stage"}, {"id", stageId}}},
-                        {"riders", riders},
-                        {"field", QJsonObject{{"n", field.size() + riders.size()}, {"d", field}}}};
-      if (finished) frame.insert("final", true);
-      return frame;
-    };
+    teams.append(team);
+  }
+  QList<double> field;
+  for (int i = 0; i < 24; ++i) {
+    const double d = std::max(0.0, (10.6 + (i % 6) * 0.15) * raceSeconds + 20 * std::sin(raceSeconds / 29 + i));
+    field.append(std::round(std::min(d, lengthM)));
+  }
+  // Over once everyone on the road has crossed the line.
+  bool finished = std::all_of(field.begin(), field.end(), [&](double d) { return d >= lengthM; });
+  for (const TeamOnRoad& team : teams)
+    for (const QJsonObject& r : team.readings) finished = finished && r.value("d").toDouble() >= lengthM;
+
+  // Everyone on the road but the riders a frame carries.
+  const auto othersThan = [&](const QSet<QString>& carried) {
+    QJsonArray out;
+    for (double d : field) out.append(d);
+    for (const TeamOnRoad& team : teams)
+      for (const QJsonObject& r : team.readings)
+        if (!carried.contains(str(r, "rk"))) out.append(std::round(r.value("d").toDouble()));
+    return out;
+  };
+  const auto frameOf = [&](const QJsonArray& riders) {
+    QSet<QString> carried;
+    for (const QJsonValue& r : riders) carried.insert(str(r.toObject(), "rk"));
+    const QJsonArray others = othersThan(carried);
+    QJsonObject frame{{"v", 1},
+                      {"type", "frame"},
+                      {"seq", seq},
+                      {"ts", ts},
+                      {"race", QJsonObject{{"kind", "stage"}, {"id", stageId}}},
+                      {"riders", riders},
+                      {"field", QJsonObject{{"n", others.size() + riders.size()}, {"d", others}}}};
+    if (finished) frame.insert("final", true);
+    return frame;
+  };
+  int sent = 0;
+  for (const TeamOnRoad& team : teams) {
     // The team topic: everyone's place on the road, the numbers of those who share them.
-    QJsonArray team;
-    int index = 0;
-    for (const QJsonValue& p : picks) {
-      const QString rk = str(p.toObject(), "rider_id");
-      const QJsonObject mine = sampleOf(rk, index++, raceSeconds, true);
-      team.append(sharesLive(backend, rk) ? mine : sampleOf(rk, index - 1, raceSeconds, false));
-      const QString own = topic + QLatin1Char(':') + rk;
-      if (backend.realtime().subscriberCount(QStringLiteral("realtime:") + own) > 0) {
-        backend.realtime().broadcastPrivate(QStringLiteral("realtime:") + own, QStringLiteral("frame"),
-                                            frameOf(QJsonArray{mine}));
+    QJsonArray onTopic;
+    for (const QJsonObject& mine : team.readings) {
+      const QString rk = str(mine, "rk");
+      QJsonObject placeOnly{{"rk", rk}, {"d", mine.value("d")}, {"lap", mine.value("lap")}, {"kph", mine.value("kph")}};
+      onTopic.append(sharesLive(backend, rk) ? mine : placeOnly);
+      const QString own = QStringLiteral("realtime:") + team.topic + QLatin1Char(':') + rk;
+      if (backend.realtime().subscriberCount(own) > 0) {
+        backend.realtime().broadcastPrivate(own, QStringLiteral("frame"), frameOf(QJsonArray{mine}));
         ++sent;
       }
     }
-    if (backend.realtime().subscriberCount(QStringLiteral("realtime:") + topic) > 0) {
-      backend.realtime().broadcastPrivate(QStringLiteral("realtime:") + topic, QStringLiteral("frame"), frameOf(team));
+    const QString topic = QStringLiteral("realtime:") + team.topic;
+    if (backend.realtime().subscriberCount(topic) > 0) {
+      backend.realtime().broadcastPrivate(topic, QStringLiteral("frame"), frameOf(onTopic));
       ++sent;
     }
   }
@@ -307,16 +345,27 @@ int sendFakeDsLiveFrame(FakeBackend& backend, const QString& stageId, double rac
 }
 
 void scheduleFakeDsLiveDemo(FakeBackend& backend, int everyMs) {
-  // The demo race starts when the feed does; a frame every `everyMs` to whoever listens.
-  auto* timer = new QTimer(&backend.realtime());
-  auto started = std::make_shared<QElapsedTimer>();
-  started->start();
-  QObject::connect(timer, &QTimer::timeout, [&backend, started] {
-    const double t = double(started->elapsed()) / 1000;
-    for (const QJsonValue& s : backend.table(QStringLiteral("stages")))
-      sendFakeDsLiveFrame(backend, str(s.toObject(), "id"), t);
+  // Each stage's race runs from its start on the backend's clock: its race
+  // time is the time since the start, the same for every listener, and
+  // nothing goes out before the start or once the race's calls have closed.
+  FakeBackend* b = &backend;
+  QPointer<QObject> guard(&backend.realtime());
+  auto timer = std::make_shared<TimerHandle>();
+  *timer = clock().periodic(std::chrono::milliseconds(everyMs), [b, guard] {
+    if (!guard) return;
+    const QDateTime now = clock().nowDateTime().toUTC();
+    for (const QJsonValue& v : b->table(QStringLiteral("stages"))) {
+      const QJsonObject s = v.toObject();
+      if (str(s, "status") == u"cancelled") continue;
+      const QDateTime start = QDateTime::fromString(str(s, "race_date"), Qt::ISODateWithMs);
+      if (!start.isValid()) continue;
+      const double t = double(start.toUTC().msecsTo(now)) / 1000;
+      if (t < 0 || t > kRaceRunsForSecs) continue;
+      sendFakeDsLiveFrame(*b, str(s, "id"), t);
+    }
   });
-  timer->start(everyMs);
+  // The timer lives as long as the backend's realtime side.
+  QObject::connect(&backend.realtime(), &QObject::destroyed, [timer] { timer->cancel(); });
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_discord.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <chrono>
 #include <cstring>
 
 #include <memory>
@@ -26,6 +28,11 @@ const QString kAnswers = QStringLiteral("race_call_answers");
 const QString kDash = QStringLiteral(" \u2014 ");
 constexpr qint64 kOpensBeforeSecs = 2 * 3600;
 constexpr qint64 kClosesAfterSecs = 4 * 3600;
+// How soon the demo's riders answer a call: the line-up's first rider after
+// kAnswerAfter, each next one kAnswerStep later.
+constexpr std::chrono::milliseconds kAnswerAfter{3000};
+constexpr std::chrono::milliseconds kAnswerStep{1500};
+constexpr std::chrono::milliseconds kAnswerTick{500};
 
 QString str(const QJsonObject& o, const char* key) {
   return o.value(QLatin1String(key)).toString();
@@ -216,7 +223,8 @@ QJsonObject contextOf(const FakeBackend& backend, const Race& race) {
                                      {"in_lineup", race.pick(race.me).has_value()}}},
                   {"targets", targets},
                   {"roles", QJsonArray::fromStringList(QStringList(roles.begin(), roles.end()))},
-                  {"discord", false}};
+                  // Calls go to the team's Team Radio when the team is on the league's Discord.
+                  {"discord", fakeTeamOnLeagueDiscord(backend, race.teamId)}};
   if (race.isStaff()) {
     out.insert("sender_reason", "staff");
     out.insert("sender_label", "Manager");
@@ -385,6 +393,8 @@ FakeReply answerCall(FakeBackend& backend, const FakeRequest& request) {
       for (const QJsonValue& r : target.value("riders").toArray()) addressee |= str(r.toObject(), "rk") == race->me;
     if (kind == u"all") addressee = race->pick(race->me).has_value();
   }
+  // Nobody answers his own call.
+  if (str(payload.value("by").toObject(), "rk") == race->me) addressee = false;
   if (!addressee) return refuse(403, "not_addressee", QStringLiteral("This call is not for you."));
   QJsonArray answers = backend.table(kAnswers);
   for (const QJsonValue& v : answers)
@@ -419,52 +429,67 @@ FakeRequest asUser(const QString& user, const QString& path, const QJsonObject& 
   return r;
 }
 
-// One turn of the other account in a race that `viewer` follows.
+// One call of the demo's staff in a race that the rider `viewer` follows: a
+// staff member nobody is signed in as calls the viewer, the whole team, the
+// viewer's role.
 void demoTurn(FakeBackend& backend, const QString& stageId, const QString& viewer, int turn) {
   const std::optional<Race> race = raceFor(backend, stageId, viewer);
-  if (!race || !race->open) return;
-  if (!race->isStaff()) {
-    // A staff member nobody is signed in as calls: the viewer, the whole
-    // team, the viewer's role.
-    QStringList staff(race->staff.constBegin(), race->staff.constEnd());
-    staff.sort();
-    QString caller;
-    for (const QString& s : std::as_const(staff))
-      if (backend.auth().demoMayActAs(s)) {
-        caller = s;
-        break;
-      }
-    if (caller.isEmpty()) return;
-    const std::optional<Pick> me = race->pick(viewer);
-    QList<std::pair<const char*, QJsonObject>> script{{"attack", {{"all", true}}}, {"regroup", {{"all", true}}}};
-    if (me) {
-      script.prepend({"move_up", {{"rk", viewer}}});
-      script.append({"bottle", {{"rk", viewer}}});
-      if (!me->role.isEmpty()) script.append({"follow", {{"role", me->role}}});
+  if (!race || !race->open || race->isStaff()) return;
+  QStringList staff(race->staff.constBegin(), race->staff.constEnd());
+  staff.sort();
+  QString caller;
+  for (const QString& s : std::as_const(staff))
+    if (backend.auth().demoMayActAs(s)) {
+      caller = s;
+      break;
     }
-    const auto& [call, target] = script.at(turn % script.size());
-    sendCall(backend, asUser(caller, QStringLiteral("/functions/v1/race-call"),
-                             {{"kind", "stage"}, {"race_id", stageId}, {"call", call}, {"target", target}}));
-    return;
+  if (caller.isEmpty()) return;
+  const std::optional<Pick> me = race->pick(viewer);
+  QList<std::pair<const char*, QJsonObject>> script{{"attack", {{"all", true}}}, {"regroup", {{"all", true}}}};
+  if (me) {
+    script.prepend({"move_up", {{"rk", viewer}}});
+    script.append({"bottle", {{"rk", viewer}}});
+    if (!me->role.isEmpty()) script.append({"follow", {{"role", me->role}}});
   }
-  // The demo's riders answer every call that reached them and that they have not answered.
+  const auto& [call, target] = script.at(turn % script.size());
+  sendCall(backend, asUser(caller, QStringLiteral("/functions/v1/race-call"),
+                           {{"kind", "stage"}, {"race_id", stageId}, {"call", call}, {"target", target}}));
+}
+
+// The demo's riders nobody is signed in as answer the calls that reach them,
+// each a few seconds after the call went out: the first of the line-up after
+// kAnswerAfter, each next one kAnswerStep later.
+void demoAnswers(FakeBackend& backend, const QString& stageId, const QString& viewer) {
+  const std::optional<Race> race = raceFor(backend, stageId, viewer);
+  if (!race || !race->open) return;
   QSet<QString> answered;
   for (const QJsonValue& v : backend.table(kAnswers))
     answered.insert(str(v.toObject(), "call_id") + QLatin1Char('|') + str(v.toObject(), "rider_id"));
+  const QDateTime now = qor::clock().nowDateTime().toUTC();
   for (const QJsonObject& row : callsOf(backend, race->topic)) {
     const QJsonObject payload = row.value("payload").toObject();
     const QJsonObject target = payload.value("target").toObject();
+    const QString call = str(payload, "call");
+    if (call == u"handover" || call == u"cancel") continue;
+    const QDateTime at = QDateTime::fromString(str(payload, "at"), Qt::ISODateWithMs);
+    if (!at.isValid()) continue;
     QStringList reached;
     if (str(target, "kind") == u"rider") reached.append(str(target, "rk"));
     if (str(target, "kind") == u"role")
       for (const QJsonValue& r : target.value("riders").toArray()) reached.append(str(r.toObject(), "rk"));
     if (str(target, "kind") == u"all")
       for (const Pick& p : race->picks) reached.append(p.rk);
+    const QString sender = str(payload.value("by").toObject(), "rk");
     for (const QString& rk : reached) {
-      if (rk == viewer || answered.contains(row.value("id").toString() + QLatin1Char('|') + rk)) continue;
-      if (!backend.auth().demoMayActAs(rk)) continue;  // only demo accounts nobody is signed in as
+      if (rk == sender || answered.contains(row.value("id").toString() + QLatin1Char('|') + rk)) continue;
+      // Whoever is signed in answers for himself.
+      if (!backend.auth().demoMayPlay(rk)) continue;
+      qsizetype index = 0;
+      while (index < race->picks.size() && race->picks.at(index).rk != rk) ++index;
+      if (now < at.addMSecs((kAnswerAfter + kAnswerStep * index).count())) continue;
+      const bool negative = (row.value("seq").toInteger() + index) % 4 == 3;
       answerCall(backend, asUser(rk, QStringLiteral("/functions/v1/race-call/answer"),
-                                 {{"call_id", row.value("id")}, {"answer", turn % 3 == 2 ? "negative" : "roger"}}));
+                                 {{"call_id", row.value("id")}, {"answer", negative ? "negative" : "roger"}}));
     }
   }
 }
@@ -512,6 +537,9 @@ void scheduleFakeRaceCallDemo(FakeBackend& backend, int everyMs) {
         clock().periodic(std::chrono::milliseconds(everyMs), [b, guard, stageId, user = request.userId, turn] {
           if (guard) demoTurn(*b, stageId, user, (*turn)++);
         }));
+    timers->push_back(clock().periodic(kAnswerTick, [b, guard, stageId, user = request.userId] {
+      if (guard) demoAnswers(*b, stageId, user);
+    }));
   });
 }
 

@@ -23,15 +23,20 @@ class FakeBackend;
 //   broadcasts "call" or "handover"; answers {"ok", "call"|"handover"} or
 //   a refusal {"ok": false, "code", "reason"} with an error status.
 // - edge function "race-call/answer" {call_id, answer}: only a rider the call
-//   reaches, once a call; broadcasts "ack" and answers {"ok", "ack"}.
+//   reaches, once a call, never its sender; broadcasts "ack" and answers
+//   {"ok", "ack"}.
+// The context's "discord" says whether the team is on the league's Discord
+// (fakeTeamOnLeagueDiscord), as the team's Discord panel does.
 void installFakeRaceCalls(FakeBackend& backend);
 
 // The local server: once a demo account opens a race's calls, the others
-// take part every `everyMs` (on the clock in use): a rider hears the next
-// call of a short script from a staff member of his team, and the staff see
-// the demo's riders answer the calls that reach them, all over the race's
-// live channel. The demo acts only as accounts that no client is signed in
-// as: with the manager and the rider both signed in, each speaks for himself.
+// take part (on the clock in use): a rider hears the next call of a short
+// script from a staff member of his team every `everyMs`, and every rider
+// of the line-up whom no client is signed in as (with an account or without)
+// answers each call that reaches him a few seconds after it went out, the
+// line-up's first rider after 3 s and each next one 1.5 s later; nobody
+// answers his own call. With the manager and the rider both signed in, each
+// speaks for himself.
 void scheduleFakeRaceCallDemo(FakeBackend& backend, int everyMs);
 
 }  // namespace qor::test

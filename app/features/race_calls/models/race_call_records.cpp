@@ -128,6 +128,8 @@ std::optional<RaceCallEvent> RaceCallEvent::fromPayload(const QJsonValue& payloa
 bool RaceCallEvent::isForMe(const std::optional<QString>& meRk, bool meInLineup) const {
   if (handover() || call == u"cancel") return false;
   if (!meRk) return false;
+  // Whoever sent a call does not get it, also when the call goes to everyone he rides with.
+  if (byRk && *byRk == *meRk) return false;
   switch (targetKind) {
     case RaceCallTargetKind::rider:
       return targetRk == meRk;
@@ -143,8 +145,9 @@ bool RaceCallEvent::isForMe(const std::optional<QString>& meRk, bool meInLineup)
 
 QStringList RaceCallEvent::recipients(const QList<RaceCallRider>& all) const {
   QStringList out;
-  const auto add = [&out](const QString& rk) {
-    if (!out.contains(rk)) out.append(rk);
+  // The sender is not among those his call reaches: nobody answers his own call.
+  const auto add = [this, &out](const QString& rk) {
+    if (!out.contains(rk) && rk != byRk) out.append(rk);
   };
   if (targetKind == RaceCallTargetKind::rider && !handover()) {
     if (targetRk) add(*targetRk);

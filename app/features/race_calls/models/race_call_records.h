@@ -74,8 +74,9 @@ struct RaceCallEvent {
 
   bool handover() const { return call == u"handover"; }
   QString senderLabel() const { return raceCallSenderLabel(byRole); }
+  // Never for its own sender.
   bool isForMe(const std::optional<QString>& meRk, bool meInLineup) const;
-  // The rider keys the call reaches, in first-seen order.
+  // The rider keys the call reaches, in first-seen order; never its sender.
   QStringList recipients(const QList<RaceCallRider>& riders) const;
   RaceCallHolder holderFor(const std::optional<QString>& meRk, const std::optional<QString>& handoverLabel) const;
   // "DS Mara · 19:04:05" (local time).

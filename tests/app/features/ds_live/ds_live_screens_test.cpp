@@ -10,6 +10,12 @@
 #include "app/core/routing/app_router.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/services/ds_live_api.h"
+#include "app/features/ds_live/services/broadcast_race_source.h"
+#include "app/features/ds_live/services/ds_live_race_loader.h"
+#include "app/features/ds_live/services/live_channel.h"
+#include "app/features/ds_live/views/live_rider_row.h"
+#include "app/features/ds_live/views/live_style.h"
+#include "app/features/ds_live/views/rider_position_card.h"
 #include "app/features/ds_live/views/ds_live_cockpit.h"
 #include "app/features/ds_live/views/cockpit_top_bar.h"
 #include "app/features/ds_live/views/live_ticker.h"
@@ -30,6 +36,9 @@
 
 #include <QJsonArray>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace qor::test {
 namespace {
@@ -265,6 +274,139 @@ TEST_F(DsLiveRaceScreenTest, TheDemoStageRunsLiveForTheStaffAndTheRider) {
   ASSERT_TRUE(waitFor([&] { return own->controller()->me() && own->controller()->me()->sample; }));
   EXPECT_EQ(own->controller()->me()->rider.rk, tomas);
   EXPECT_TRUE(own->controller()->me()->sample->w) << "his own numbers on his own topic";
+}
+
+// Whatever widget of type T `root` holds, visible or not, that `match` takes.
+template <class T>
+T* childOf(QWidget* root, const std::function<bool(T&)>& match = {}) {
+  for (QWidget* w : root->findChildren<QWidget*>())
+    if (auto* t = dynamic_cast<T*>(w); t && (!match || match(*t))) return t;
+  return nullptr;
+}
+
+// The demo league's Stage 4 on the local backend as tools/run serves it: its
+// race goes out from the stage's start on the backend's clock, and the
+// manager's cockpit and the rider's own view (on an app of his own) show one
+// race: nothing live before the start, a race clock from 00:00 at the start
+// that counts race time, and the rider in the same place in both at the
+// same moment.
+TEST_F(DsLiveRaceScreenTest, TheDemoStageGoesLiveAtItsStartAndBothViewsShowOneRace) {
+  const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  scheduleFakeDsLiveDemo(backend, 2000);
+  QDateTime start;
+  for (const QJsonValue& v : backend.table("stages"))
+    if (v.toObject().value("id").toString() == kStage4)
+      start = QDateTime::fromString(v.toObject().value("race_date").toString(), Qt::ISODateWithMs).toUTC();
+  ASSERT_TRUE(start.isValid());
+  ASSERT_GT(clock.nowDateTime().secsTo(start), 30 * 60) << "the stage starts later in the demo";
+  // Moves the clock to `at`, the last seconds in short steps, so that frames
+  // arrive about when they were sent (the views' race clock allows for the
+  // smallest delay it saw).
+  const auto runTo = [&](const QDateTime& at, std::chrono::milliseconds step) {
+    while (clock.nowDateTime() < at) {
+      const qint64 left = clock.nowDateTime().msecsTo(at);
+      clock.advance(std::chrono::milliseconds(std::min<qint64>(left > 3000 ? step.count() : 100, left)));
+      pumpEvents();
+    }
+    settle();
+  };
+  runTo(start.addSecs(-60), std::chrono::minutes(5));
+
+  signInAs("manager@demo.qorvane.test");
+  const std::optional<DsLiveRace> loaded = run(loadDsLiveRace(RaceDayKind::stage, kStage4));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->roster.startsAt, start);
+  const LiveStaffViewFactory cockpit = [](LiveRaceController& controller, std::function<void()> leave) -> QWidget* {
+    return new DsLiveCockpit(controller, {}, std::move(leave));
+  };
+  window->resize(1400, 900);
+  auto* staff = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, false, cockpit));
+  ASSERT_TRUE(waitFor([staff] { return staff->controller() != nullptr; }));
+  LiveRaceController& ds = *staff->controller();
+
+  // The rider's own view of his own topic, on his own app.
+  MemorySecretStore riderSecrets;
+  backend::BackendConfig config;
+  config.projectUrl = backend.url();
+  config.publishableKey = QStringLiteral("sb_publishable_test");
+  config.http = &SupabaseService::http();
+  auto riderClient = std::make_unique<backend::BackendClient>(config, &riderSecrets);
+  run(riderClient->initialize());
+  run(riderClient->auth().signInWithPassword(QStringLiteral("rider@demo.qorvane.test"), QStringLiteral("demo-league")));
+  SupabaseRaceCallApi riderCallApi(riderClient.get());
+  LiveRaceSetup mine;
+  mine.meRk = tomas;
+  auto own = std::make_unique<LiveRaceController>(
+      std::make_unique<RaceCallsController>(RaceDayKind::stage, kStage4, &riderCallApi,
+                                            std::make_unique<SupabaseRaceCallFeed>(riderClient.get()), [] {}),
+      nullptr, loaded->roster,
+      std::make_unique<BroadcastRaceSource>(std::make_shared<const LiveCourse>(loaded->course),
+                                            loaded->context.topic + QLatin1Char(':') + tomas,
+                                            std::make_unique<SupabaseLiveChannel>(riderClient.get()),
+                                            loaded->race.teamId),
+      std::move(mine));
+  auto riderWindow = std::make_unique<QWidget>();
+  auto* riderLayout = new QVBoxLayout(riderWindow.get());
+  auto* hud = new RiderLiveHud(*own, [] {});
+  riderLayout->addWidget(hud);
+  riderWindow->resize(600, 900);
+  riderWindow->show();
+  settle();
+  auto* bar = childOf<LiveTopBar>(staff);
+  ASSERT_NE(bar, nullptr);
+  const auto joinedBoth = [&] {
+    return backend.realtime().subscriberCount(QStringLiteral("realtime:") + loaded->context.topic) > 0 &&
+           backend.realtime().subscriberCount(QStringLiteral("realtime:") + loaded->context.topic +
+                                              QLatin1Char(':') + tomas) > 0;
+  };
+  ASSERT_TRUE(waitFor(joinedBoth));
+
+  // Half a minute before the start: waiting on both sides, the clock at 00:00.
+  runTo(start.addSecs(-30), std::chrono::seconds(5));
+  EXPECT_TRUE(ds.snapshot().isEmpty()) << "no frame before the start";
+  EXPECT_TRUE(own->snapshot().isEmpty());
+  EXPECT_EQ(bar->status().text, "WAITING");
+  EXPECT_EQ(hud->statusText(), "WAITING");
+  EXPECT_EQ(bar->clockText(), "00:00");
+  EXPECT_EQ(hud->clockText(), "00:00");
+
+  // The start: the first frames are the race's first seconds.
+  runTo(start.addMSecs(2500), std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitUntil([&] { return !ds.snapshot().isEmpty() && !own->snapshot().isEmpty(); }));
+  EXPECT_LE(ds.snapshot().seq, 26) << "the frame of race time " << ds.snapshot().seq / 10.0 << " s";
+  EXPECT_EQ(bar->status().text, "LIVE");
+  EXPECT_EQ(hud->statusText(), "LIVE");
+  EXPECT_EQ(bar->clockText(), "00:02");
+  EXPECT_EQ(hud->clockText(), "00:02");
+  const std::optional<LiveRiderState> early = ds.snapshot().rider(tomas);
+  ASSERT_TRUE(early && early->sample);
+  EXPECT_LT(early->sample->d, 100) << "he has just left the line";
+
+  // Race time goes on: at every moment both views place him the same.
+  for (const int seconds : {30, 65}) {
+    SCOPED_TRACE(seconds);
+    runTo(start.addMSecs(seconds * 1000 + 500), std::chrono::seconds(5));
+    EXPECT_EQ(bar->clockText(), LiveStyle::clock(std::chrono::seconds(seconds)));
+    EXPECT_EQ(hud->clockText(), LiveStyle::clock(std::chrono::seconds(seconds)));
+    ASSERT_TRUE(waitUntil([&] { return ds.snapshot().seq == own->snapshot().seq; })) << "the same frame on both topics";
+    EXPECT_GE(ds.snapshot().seq, (seconds - 2) * 10) << "the frame of the race's time";
+    const std::optional<LiveRiderState> his = ds.snapshot().rider(tomas);
+    const std::optional<LiveRiderState> me = own->me();
+    ASSERT_TRUE(his && his->sample && his->place && me && me->sample && me->place);
+    EXPECT_DOUBLE_EQ(his->sample->d, me->sample->d);
+    EXPECT_EQ(*his->place, *me->place);
+    EXPECT_EQ(ds.snapshot().fieldSize, own->snapshot().fieldSize);
+    EXPECT_NE(bar->status().text, "FINISHED");
+    auto* card = childOf<RiderPositionCard>(hud);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->placeText(), riderPlaceText(his->place, ds.snapshot().fieldSize));
+    if (auto* tile = childOf<LiveRiderTile>(staff, [&](LiveRiderTile& t) { return t.state().rider.rk == tomas; }))
+      EXPECT_EQ(tile->placeText(), liveTilePlace(me->place, own->snapshot().fieldSize));
+  }
+
+  riderWindow.reset();
+  own.reset();
+  run(riderClient->realtime().removeAllChannels());
 }
 
 // This computer's clock runs seven minutes behind the broadcaster's: the

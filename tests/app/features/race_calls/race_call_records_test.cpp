@@ -1,5 +1,7 @@
 #include "app/features/race_calls/models/race_call_records.h"
 
+#include "app/features/race_calls/models/race_call_feed_state.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -64,6 +66,21 @@ TEST(RaceCallRecords, WhomACallIsForAndWhoHoldsIt) {
   EXPECT_TRUE(toJon.isForMe(QString("j"), true));
   EXPECT_FALSE(toJon.isForMe(std::nullopt, true));
   EXPECT_FALSE(handover.isForMe(QString("m"), true));
+
+  // A manager who rides in the line-up does not get her own calls, nor wait on them.
+  const RaceCallEvent ownAll =
+      event(R"({"id":"5","seq":5,"call":"attack","target":{"kind":"all"},"by":{"name":"Mira","rk":"m"}})");
+  const RaceCallEvent ownRole = event(
+      R"({"id":"6","seq":6,"call":"pace","target":{"kind":"role","riders":[{"rk":"m"},{"rk":"j"}]},"by":{"rk":"m"}})");
+  const RaceCallEvent toSelf = event(R"({"id":"7","seq":7,"call":"go","target":{"kind":"rider","rk":"m"},"by":{"rk":"m"}})");
+  for (const RaceCallEvent* own : {&ownAll, &ownRole}) {
+    EXPECT_FALSE(own->isForMe(QString("m"), true)) << own->call.toStdString();
+    EXPECT_TRUE(own->isForMe(QString("j"), true)) << own->call.toStdString();
+    EXPECT_EQ(own->recipients(riders), QStringList{"j"}) << own->call.toStdString();
+  }
+  EXPECT_FALSE(toSelf.isForMe(QString("m"), true));
+  EXPECT_TRUE(toSelf.recipients(riders).isEmpty());
+  EXPECT_EQ(raceCallAnswersLine(ownAll, RaceCallFeedState(), riders), "waiting: Jon");
 
   EXPECT_EQ(handover.holderFor(QString("m"), QString("Road captain")), (RaceCallHolder{"Mira", "Road captain", true}));
   EXPECT_EQ(handover.holderFor(QString("j"), std::nullopt).line(), "Mira (staff) has the call");

@@ -3,6 +3,9 @@
 // rider's own app (his call cards over a client of his own) gets the calls
 // live, answers, and as road captain takes the call.
 #include "app/core/backend/supabase_service.h"
+#include "app/core/discord/discord_availability.h"
+#include "app/core/discord/discord_records.h"
+#include "app/core/discord/discord_service.h"
 #include "app/core/feature/live_card_slots.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_palette_scope.h"
@@ -25,6 +28,7 @@
 #include "lib/base/secret_store.h"
 #include "tests/app/features/layout_checks.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_race_calls.h"
 
 #include <QJsonArray>
 #include <QKeyEvent>
@@ -206,6 +210,62 @@ TEST_F(RaceDayCallsTest, TheManagersCallsReachTheRiderLiveAndHisAnswerAndTakeCom
     }
   }
   QorColors::activate(QorPalette::light());
+}
+
+// tools/run's race day for the manager, who rides Stage 4 herself: the pad
+// says her calls post on the league's Discord, where My Team has Harbour
+// Flyers; her ALL call is not hers to answer nor waits on her, and every
+// rider whom nobody is signed in as (the demo's riders without an account
+// too) answers it a few seconds later on the backend's clock.
+TEST_F(RaceDayCallsTest, TheDemoRidersAnswerTheManagersAllCallAndSheIsNotWaitedFor) {
+  DiscordAvailability::instance().setReader([]() -> QCoro::Task<bool> {
+    const DiscordLinkStatus status = co_await SupabaseDiscordService::instance().myLink();
+    co_return status.available;
+  });
+  const auto forgetReader = qScopeGuard([] { DiscordAvailability::instance().resetForTesting(); });
+  ASSERT_TRUE(run(DiscordAvailability::instance().refresh())) << "the league's Discord is live in the demo";
+  scheduleFakeRaceCallDemo(backend, 20000);
+  screen = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
+  ASSERT_TRUE(waitFor([&] { return shown("race-call-pad") && shown("race-call-feed-live"); }));
+  ASSERT_TRUE(waitFor([&] { return textOf("race-call-discord") == "Calls post in Team Radio on Discord and here"; }))
+      << textOf("race-call-discord").toStdString();
+
+  click("race-call-all");
+  settle();
+  click("race-call-word-attack");
+  ASSERT_TRUE(sent(1));
+  settle();
+  const qint64 seq = screen->calls()->state().events().first().seq;
+  const QString id = screen->calls()->state().events().first().id;
+  EXPECT_EQ(textOf("race-call-last"), "ALL \u2014 ATTACK");
+  EXPECT_EQ(textOf("race-call-last-answers"), "waiting: Cleo Petit, Tomas Reyes, Elin Novak, Ben Ivanova")
+      << "the sender is not among those it waits for";
+  EXPECT_FALSE(shown("race-call-for-you-" + QString::number(seq))) << "her own call is not for her";
+  EXPECT_FALSE(shown("race-call-roger-" + QString::number(seq)));
+
+  const auto answered = [&] {
+    QStringList out;
+    for (const QJsonValue& v : backend.table("race_call_answers"))
+      if (v.toObject().value("call_id").toString() == id) out.append(v.toObject().value("rider_id").toString());
+    out.sort();
+    return out;
+  };
+  // A moment on, nobody has answered yet; a few seconds on, all four have.
+  clock.advance(std::chrono::seconds(2));
+  settle();
+  EXPECT_TRUE(answered().isEmpty());
+  for (int i = 0; i < 20; ++i) {
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+  }
+  QStringList everyone{kCleo, kTomas, kElin, kBen};
+  everyone.sort();
+  EXPECT_EQ(answered(), everyone);
+  ASSERT_TRUE(waitFor([&] { return !textOf("race-call-last-answers").contains("waiting"); }))
+      << textOf("race-call-last-answers").toStdString();
+  for (const char* name : {"Cleo Petit", "Tomas Reyes", "Elin Novak", "Ben Ivanova"})
+    EXPECT_TRUE(textOf("race-call-last-answers").contains(QString::fromLatin1(name))) << name;
+  EXPECT_FALSE(textOf("race-call-last-answers").contains("Mara")) << textOf("race-call-last-answers").toStdString();
 }
 
 // Calls that come in while the manager works the pad move nothing she may
