@@ -84,7 +84,7 @@ JoinScreen::~JoinScreen() = default;
 
 QCoro::Task<JoinView> JoinScreen::fetchData(LoadOptions) {
   const std::shared_ptr<JoinApi> api = api_;
-  // The four reads run at once; every one is awaited before the answer is put together.
+  // The reads run at once; every one is awaited before the answer is put together.
   auto teams = api->recruitingTeams();
   auto application = api->myPendingApplication();
   auto offers = orDefault(api->myOpenOffers(), "offers");
