@@ -3,6 +3,8 @@
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_league_roles.h"
+#include "tests/support/fake_backend/fake_mail.h"
+#include "tests/support/fake_backend/fake_roster.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -265,6 +267,75 @@ int rewrite(FakeBackend& b, const char* table, const std::function<bool(const QJ
   }
   b.setTable(s(table), rows);
   return n;
+}
+
+std::optional<QJsonObject> teamRow(const FakeBackend& b, const QString& id) {
+  for (const QJsonValue& v : b.table(s("teams")))
+    if (text(v.toObject(), "id") == id) return v.toObject();
+  return std::nullopt;
+}
+
+// The League Office's mail to a team's owner about what an admin did to his team.
+void mailOwner(FakeBackend& b, const QString& owner, const QString& subject, const QString& body) {
+  if (owner.isEmpty()) return;
+  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  QJsonObject row = fakeMailRow(owner, s("admin:") + id, s("league"), stampNow());
+  row.insert("sender", QJsonObject{{"kind", "league_office"}, {"id", QJsonValue::Null}, {"name", "League Office"}});
+  row.insert("subject", subject);
+  row.insert("preview", body.left(140));
+  row.insert("body", body);
+  addFakeMail(b, row);
+}
+
+// "fn_admin_dissolve_team": the team dissolved as its owner's own dissolve
+// does it (one routine), logged with the reason; the owner gets a mail.
+FakeReply adminDissolveTeam(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  if (auto refused = reasonGate(args)) return *refused;
+  const QString team = text(args, "p_team");
+  const std::optional<QJsonObject> row = teamRow(b, team);
+  if (!row) return refuse(s("P0002"), s("team not found"));
+  if (row->value(u"dissolved_at").isString()) return refuse(s("P0001"), s("team already dissolved"));
+  const QString owner = text(*row, "owner_id");
+  const QJsonObject shared = fakeDissolveTeam(b, team);
+  const QString reason = text(args, "p_reason").trimmed();
+  QJsonObject details{{"p_team", team}};
+  for (auto it = shared.begin(); it != shared.end(); ++it) details.insert(it.key(), it.value());
+  audit(b, request, s(kDissolve), QJsonObject{{"team_id", team}, {"details", details}}, reason);
+  mailOwner(b, owner, text(*row, "name") + s(" has been dissolved"),
+            s("A league admin dissolved ") + text(*row, "name") + s(". Its riders are free agents and the treasury "
+                                                                    "was shared out among them. Reason: ") +
+                reason);
+  return FakeReply::json(QJsonValue::Null);
+}
+
+// "fn_admin_reset_team_identity": the name, crest and kit back to the safe
+// defaults (the name "Team " and the tag, no design, logo, banner or away
+// kit), logged with the reason; the owner gets a mail and may design again.
+FakeReply adminResetTeamIdentity(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = adminGate(b, request)) return *refused;
+  if (auto refused = reasonGate(args)) return *refused;
+  const QString team = text(args, "p_team");
+  const std::optional<QJsonObject> row = teamRow(b, team);
+  if (!row) return refuse(s("P0002"), s("team not found"));
+  const QString tag = text(*row, "tag").trimmed();
+  const QString name = tag.isEmpty() ? s("Team") : s("Team ") + tag;
+  const auto reset = [&name](QJsonObject& r) {
+    r.insert("name", name);
+    r.insert("card_design", QJsonValue::Null);
+    r.insert("logo_url", QJsonValue::Null);
+    r.insert("banner_url", QJsonValue::Null);
+    if (r.contains(u"kit_away")) r.insert("kit_away", QJsonValue::Null);
+  };
+  rewrite(b, "teams", [&](const QJsonObject& r) { return text(r, "id") == team; }, reset);
+  if (b.rest().hasTable(s("team_badges")))
+    rewrite(b, "team_badges", [&](const QJsonObject& r) { return text(r, "id") == team; }, reset);
+  const QString reason = text(args, "p_reason").trimmed();
+  audit(b, request, s(kResetLook), QJsonObject{{"team_id", team}, {"details", QJsonObject{{"p_team", team}}}}, reason);
+  mailOwner(b, text(*row, "owner_id"), s("Your team's look was reset"),
+            s("A league admin reset the name, crest and kit of ") + text(*row, "name") + s(" to safe defaults; it is ") +
+                name + s(" now and you can design it again. Reason: ") + reason);
+  return FakeReply::json(QJsonValue::Null);
 }
 
 FakeReply appFlags(FakeBackend& b, const QJsonObject&, const FakeRequest& request) {
@@ -550,8 +621,8 @@ void installFakeAdminConsole(FakeBackend& backend) {
   backend.installProcedure("fn_admin_revoke_call_key", &revokeCallKey);
   backend.installProcedure("fn_admin_nudge_zwift_ids", &nudgeZwiftIds);
   backend.installProcedure("fn_admin_set_support_role", &setSupportRole);
-  backend.installProcedure("fn_admin_dissolve_team", &loggedChange<kDissolve>);
-  backend.installProcedure("fn_admin_reset_team_identity", &loggedChange<kResetLook>);
+  backend.installProcedure("fn_admin_dissolve_team", &adminDissolveTeam);
+  backend.installProcedure("fn_admin_reset_team_identity", &adminResetTeamIdentity);
   backend.installProcedure("fn_admin_settle_sponsors", &loggedChange<kSettle>);
   backend.installProcedure("fn_admin_seed_credits", &loggedChange<kSeed>);
   backend.installProcedure("fn_settle_season_sponsors", &settleSeasonSponsors);

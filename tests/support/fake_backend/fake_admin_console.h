@@ -25,7 +25,12 @@ class FakeBackend;
 //   "fn_admin_seed_credits". Every change needs a non-blank p_reason (22023)
 //   and is written to the admin log with it. "fn_admin_set_support_role"
 //   also gives or takes away the rider's league-scope "support" row of
-//   "rider_roles".
+//   "rider_roles". "fn_admin_dissolve_team" (p_team) dissolves the team as
+//   its owner's "dissolve_club" does (fakeDissolveTeam, fake_roster.h: the
+//   riders free agents, the treasury shared out, the team kept as
+//   dissolved); "fn_admin_reset_team_identity" (p_team) puts the name
+//   ("Team " and the tag), crest, design, logo, banner and away kit back to
+//   the defaults. Both mail the team's owner from the League Office.
 // - "fn_admin_app_flags" (league admins) over "app_flags" (key, enabled,
 //   note, updated_at, changed_by); "fn_admin_set_app_flag" writes a row.
 // - "fn_admin_jobs_health" (league staff) over "admin_jobs"; run now (a

@@ -115,6 +115,19 @@ FakeReply createTeam(FakeBackend& b, const QJsonObject& args, const FakeRequest&
                            {QStringLiteral("scope_type"), QStringLiteral("team")},
                            {QStringLiteral("scope_id"), id}});
   b.setTable(QStringLiteral("rider_roles"), roles);
+  // A founder rides for the team he founded: his applications elsewhere end
+  // with the founding, as the other clubs' asks do.
+  QJsonArray applications = b.table(QStringLiteral("team_applications"));
+  bool ended = false;
+  for (qsizetype i = 0; i < applications.size(); ++i) {
+    QJsonObject a = applications[i].toObject();
+    if (text(a, "rider_id") != request.userId || text(a, "status") != u"pending") continue;
+    a.insert(QStringLiteral("status"), QStringLiteral("withdrawn"));
+    a.insert(QStringLiteral("reviewed_at"), now);
+    applications[i] = a;
+    ended = true;
+  }
+  if (ended) b.setTable(QStringLiteral("team_applications"), applications);
   return FakeReply::json(id);
 }
 

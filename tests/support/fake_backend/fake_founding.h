@@ -9,7 +9,8 @@ class FakeBackend;
 // - "create_team_with_founders" (p_name, p_tag, p_commitment, p_division,
 //   p_founders) makes the team (owned by the caller, outside the League),
 //   puts the caller on its roster as manager with the team's manager role
-//   and answers the new id. It refuses a blank name or tag, a suspended
+//   and answers the new id; the caller's pending "team_applications" end
+//   ("withdrawn") with the founding. It refuses a blank name or tag, a suspended
 //   account ("Your account is suspended, so you can't create a team."), a
 //   caller who owns a team ("You already own <team>.") and one who rides for
 //   a team ("You already ride for <team>.").

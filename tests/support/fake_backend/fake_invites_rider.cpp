@@ -3,6 +3,7 @@
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_row_fields.h"
+#include "tests/support/fake_backend/fake_suspension.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -131,7 +132,7 @@ QJsonObject preview(const Found& f) {
 std::optional<QString> refusal(FakeBackend& backend, const QJsonObject& team, const QString& riderId) {
   const QString teamId = text(team, "id");
   const auto rider = rowWhere(backend, QStringLiteral("riders"), "id", riderId);
-  if (rider && isSet(*rider, "banned_at")) return QStringLiteral("banned");
+  if (fakeAccountSuspended(backend, riderId)) return QStringLiteral("banned");
   if (blocked(backend, teamId, riderId)) return QStringLiteral("blocked");
   const std::optional<QJsonObject> row = currentRow(backend, riderId);
   if (row && text(*row, "team_id") == teamId) return QStringLiteral("already_member");
@@ -221,7 +222,7 @@ FakeReply acceptInvite(FakeBackend& backend, const QJsonObject& args, const Fake
     return FakeReply::json(out);
   }
   if (const auto why = refusal(backend, *f.team, request.userId))
-    return FakeReply::restError(400, QStringLiteral("P0001"), *why);
+    return FakeReply::restError(400, QStringLiteral("P0001"), *why == u"banned" ? fakeSuspendedJoinRefusal() : *why);
   const QJsonObject out = joinOrApply(backend, *f.team, request.userId);
   update(backend, QStringLiteral("team_invites"), "code", args.value("p_code"),
          [](QJsonObject& row) { row.insert("uses", row.value("uses").toInt() + 1); });
@@ -309,13 +310,18 @@ FakeReply answerAsk(FakeBackend& backend, const QJsonObject& args, const FakeReq
   }
   if (past(row->value("expires_at")))
     return FakeReply::json(QJsonObject{{"outcome", "expired"}, {"team_name", team->value("name")}});
+  // A suspended account joins no team and applies to none, asked or not.
+  if (fakeAccountSuspended(backend, request.userId))
+    return FakeReply::restError(400, QStringLiteral("P0001"), fakeSuspendedJoinRefusal());
   // An ask is the team's own word: a yes joins or applies whatever else the rider has pending.
   // It is still no way round the League's need of a Zwift ID.
   if (racesTheLeague(*team) && !riderHasZwiftId(backend.table(QStringLiteral("riders")), request.userId))
     return FakeReply::restError(400, QStringLiteral("P0001"), noZwiftIdRefusal());
   const QJsonObject out = joinOrApply(backend, *team, request.userId);
+  // Answered: the ask leaves the rider's list and the team's shows the answer;
+  // the application it filed is the rider's like any other.
   update(backend, QStringLiteral("team_expected"), "id", id, [&](QJsonObject& r) {
-    r.insert("status", out.value("outcome").toString() == u"joined" ? QStringLiteral("joined") : QStringLiteral("invited"));
+    r.insert("status", out.value("outcome").toString() == u"joined" ? QStringLiteral("joined") : QStringLiteral("applied"));
     r.insert("rider_id", request.userId);
   });
   return FakeReply::json(out);

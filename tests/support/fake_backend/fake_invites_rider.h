@@ -7,7 +7,7 @@ class FakeBackend;
 // The rider's side of team invites, as the hosted backend runs them, over
 // the tables "team_invites" (team_id, code, url, expires_at, uses, max_uses,
 // created_at), "team_expected" (id, team_id, zwift_id, rider_id, name,
-// status "invited"/"joined"/"declined"/"withdrawn", kind "zwift" or
+// status "invited"/"joined"/"applied"/"declined"/"withdrawn", kind "zwift" or
 // "sign_on", message, asked_by, expires_at, created_at) and
 // "team_invite_blocks" (team_id, rider_id, at), with "teams", "riders",
 // "team_riders", "profiles" and "team_applications":
@@ -27,8 +27,11 @@ class FakeBackend;
 // - "fn_answer_invite_ask" (p_expected, p_accept): a yes joins or applies
 //   as an invite does, the team having asked ("expired" once the ask is past
 //   its date; a League team's refuses a rider without a Zwift ID as an
-//   application does, 400 "P0001"); a no marks
+//   application does, 400 "P0001"); the yes marks the row "joined" or
+//   "applied" (answered: a second answer finds nothing); a no marks
 //   the row declined and blocks the team;
+// A suspended account (fake_suspension.h) is refused every way in: the
+// details say "banned", a code's join and an ask's yes answer 400 "P0001".
 // Sending a sign-on request ("fn_team_invite_rider") is the mail composer's
 // fake (fake_compose.cpp). Each refuses a caller who is not signed in (but the preview) with "42501".
 // A procedure the backend already has (programmed or seeded) is left alone.

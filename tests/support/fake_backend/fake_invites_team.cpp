@@ -131,6 +131,7 @@ FakeReply renew(FakeBackend& b, const QJsonObject& args, const FakeRequest& requ
 QString labelOf(const QString& status, bool signOn) {
   if (status == u"joined") return s("Joined");
   if (status == u"declined") return s("Declined");
+  if (status == u"applied") return s("Applied");
   return signOn ? s("Waiting for an answer") : s("Invited");
 }
 

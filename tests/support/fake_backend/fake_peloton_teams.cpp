@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_peloton_teams.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_suspension.h"
 #include "tests/support/fake_backend/fake_row_fields.h"
 
 #include <QJsonArray>
@@ -16,6 +17,20 @@ const QString kApplications = QStringLiteral("team_applications");
 std::optional<QJsonObject> teamRow(FakeBackend& backend, const QString& teamId) {
   for (const QJsonValue& v : backend.table(QStringLiteral("teams")))
     if (v.toObject().value(QStringLiteral("id")).toString() == teamId) return v.toObject();
+  return std::nullopt;
+}
+
+// The team of the rider's pending application elsewhere, if any.
+std::optional<QString> pendingElsewhere(FakeBackend& backend, const QString& teamId, const QString& riderId) {
+  for (const QJsonValue& v : backend.table(kApplications)) {
+    const QJsonObject r = v.toObject();
+    if (r.value(QStringLiteral("rider_id")).toString() != riderId ||
+        r.value(QStringLiteral("status")).toString() != u"pending" ||
+        r.value(QStringLiteral("team_id")).toString() == teamId)
+      continue;
+    const std::optional<QJsonObject> team = teamRow(backend, r.value(QStringLiteral("team_id")).toString());
+    return team ? team->value(QStringLiteral("name")).toString() : QStringLiteral("another team");
+  }
   return std::nullopt;
 }
 
@@ -41,6 +56,8 @@ std::optional<FakeReply> insertPolicy(FakeBackend& backend, const FakeRequest& r
     if (request.userId.isEmpty() || rider != request.userId)
       return FakeReply::restError(403, QStringLiteral("42501"),
                                   QStringLiteral("new row violates row-level security policy for table \"team_applications\""));
+    if (fakeAccountSuspended(backend, rider))
+      return FakeReply::restError(400, QStringLiteral("P0001"), fakeSuspendedJoinRefusal());
     const std::optional<QJsonObject> team = teamRow(backend, teamId);
     if (!team) return FakeReply::restError(409, QStringLiteral("23503"), QStringLiteral("team not found"));
     if (!team->value(QStringLiteral("dissolved_at")).isNull() && !team->value(QStringLiteral("dissolved_at")).isUndefined())
@@ -52,6 +69,11 @@ std::optional<FakeReply> insertPolicy(FakeBackend& backend, const FakeRequest& r
     if (hasPending(backend, teamId, rider))
       return FakeReply::restError(409, QStringLiteral("23505"),
                                   QStringLiteral("You already have a pending application to this team"));
+    // One application waits at a time, as the invite page's check has it.
+    if (const std::optional<QString> other = pendingElsewhere(backend, teamId, rider))
+      return FakeReply::restError(400, QStringLiteral("P0001"),
+                                  QStringLiteral("You have a pending application to ") + *other +
+                                      QStringLiteral(" \u2014 withdraw it first."));
     if (!row.contains(QStringLiteral("status"))) row.insert(QStringLiteral("status"), QStringLiteral("pending"));
     if (!row.contains(QStringLiteral("answers"))) row.insert(QStringLiteral("answers"), QJsonObject());
     filled.append(row);

@@ -17,6 +17,11 @@ class FakeBackend;
 //   to a team that races the League";
 // - a second pending application of the rider to the same team is refused
 //   with "23505" "You already have a pending application to this team";
+// - a rider holds one pending application at a time: one while another is
+//   pending is refused with "P0001" "You have a pending application to
+//   <team> — withdraw it first.";
+// - a suspended account's application (fake_suspension.h) is refused with
+//   "P0001" "Your account is banned from the league, so you can't join a team.";
 // - a row without "status" is stored as "pending", without "answers" with {}.
 void installFakePelotonTeams(FakeBackend& backend);
 

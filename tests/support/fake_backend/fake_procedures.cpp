@@ -57,6 +57,7 @@
 #include "tests/support/fake_backend/fake_team_identity.h"
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_stats.h"
+#include "tests/support/fake_backend/fake_row_policies.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_team_views.h"
 #include "tests/support/fake_backend/fake_scout_market.h"
@@ -143,6 +144,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeQualification(backend);
   installFakeAccount(backend);
   seedFakeDemoMail(backend);
+  installFakeRowPolicies(backend);
 }
 
 FakeSeedResult loadFakeDemoLeague(FakeBackend& backend) {

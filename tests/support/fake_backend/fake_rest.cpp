@@ -177,6 +177,24 @@ void FakeRest::setGeneratedIds(const QString& table, bool on) {
   tableData(table).generatedIds = on;
 }
 
+void FakeRest::setRowPolicy(const QString& table, RowPolicy policy, bool checkInserts) {
+  policies_.insert(table, Policy{std::move(policy), checkInserts});
+}
+
+bool FakeRest::rowVisible(const QString& table, const QJsonObject& row, const QString& userId) const {
+  const auto it = policies_.constFind(table);
+  return it == policies_.constEnd() || !it->visible || it->visible(row, userId);
+}
+
+QList<QJsonObject> FakeRest::visibleRows(const QString& table, const QList<QJsonObject>& rows,
+                                         const QString& userId) const {
+  if (!policies_.contains(table)) return rows;
+  QList<QJsonObject> out;
+  for (const QJsonObject& row : rows)
+    if (rowVisible(table, row, userId)) out.append(row);
+  return out;
+}
+
 void FakeRest::onEmbed(const QString& table, const QString& relation, EmbedHandler handler) {
   tableData(table).embeds.insert(relation, std::move(handler));
 }
@@ -189,6 +207,7 @@ void FakeRest::joinEmbed(const QString& table, const QString& relation, const QS
             QList<QJsonObject> matches;
             if (!key.isNull() && !key.isUndefined()) {
               for (const QJsonObject& candidate : tables_.value(relation).rows) {
+                if (!rowVisible(relation, candidate, caller_)) continue;
                 const QJsonValue v = candidate.value(foreignColumn);
                 if (!v.isNull() && !v.isUndefined() && fakeCompareValues(v, key) == 0) matches.append(candidate);
               }
@@ -327,8 +346,13 @@ std::optional<QJsonObject> FakeRest::project(const QString& table, const QJsonOb
 }
 
 FakeReply FakeRest::read(const FakeRequest& request, const QString& table, const QList<QJsonObject>& rows) {
+  return read(request, table, rows, rows);
+}
+
+FakeReply FakeRest::read(const FakeRequest& request, const QString& table, const QList<QJsonObject>& rows,
+                         const QList<QJsonObject>& schemaRows) {
   Query query;
-  if (auto bad = parseQuery(request, table, rows, query)) return *bad;
+  if (auto bad = parseQuery(request, table, schemaRows, query)) return *bad;
   QList<QJsonObject> matching = filtered(rows, query);
   fakeSort(matching, query.order);
   QList<QJsonObject> shaped;
@@ -444,8 +468,22 @@ FakeReply FakeRest::handle(const FakeRequest& request, const QString& table) {
     }
     if (request.method == "GET" || request.method == "HEAD") return read(request, table, {});
   }
-  if (request.method == "GET" || request.method == "HEAD") return read(request, table, tables_.value(table).rows);
-  if (request.method == "POST") return insert(request, table);
+  caller_ = request.userId;
+  if (request.method == "GET" || request.method == "HEAD")
+    return read(request, table, visibleRows(table, tables_.value(table).rows, request.userId),
+                tables_.value(table).rows);
+  if (request.method == "POST") {
+    if (policies_.value(table).checkInserts) {
+      const QJsonValue body = request.json();
+      const QJsonArray rows = body.isArray() ? body.toArray() : QJsonArray{body};
+      for (const QJsonValue& row : rows)
+        if (row.isObject() && !rowVisible(table, row.toObject(), request.userId))
+          return FakeReply::restError(
+              403, QStringLiteral("42501"),
+              QStringLiteral("new row violates row-level security policy for table \"%1\"").arg(table));
+    }
+    return insert(request, table);
+  }
   if (request.method == "PATCH") return update(request, table);
   if (request.method == "DELETE") return remove(request, table);
   return FakeReply::restError(405, QStringLiteral("PGRST117"),
@@ -561,7 +599,7 @@ FakeReply FakeRest::update(const FakeRequest& request, const QString& table) {
   }
   QList<QJsonObject> written;
   for (QJsonObject& row : data.rows) {
-    bool pass = true;
+    bool pass = rowVisible(table, row, request.userId);
     for (const FakeCondition& filter : query.filters) pass = pass && fakeMatches(row, filter);
     if (!pass) continue;
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) row.insert(it.key(), it.value());
@@ -585,7 +623,7 @@ FakeReply FakeRest::remove(const FakeRequest& request, const QString& table) {
   QList<QJsonObject> kept;
   QList<QJsonObject> removed;
   for (const QJsonObject& row : data.rows) {
-    bool pass = true;
+    bool pass = rowVisible(table, row, request.userId);
     for (const FakeCondition& filter : query.filters) pass = pass && fakeMatches(row, filter);
     (pass ? removed : kept).append(row);
   }

@@ -42,6 +42,19 @@ class FakeRest {
   // deletes touch nothing.
   void closeToClients(const QString& table) { closed_.insert(table); }
 
+  // A table's row rules as the hosted policies grant them (row-level
+  // security with a policy): whether the caller (`userId`, empty when
+  // anonymous) may see a row. Every read answers only the rows it lets the
+  // caller see, embeds of the table included; updates and deletes touch only
+  // those; and with `checkInserts` an insert or upsert of a row the caller
+  // could not see is refused with 42501. A table without one serves every row
+  // to every caller.
+  using RowPolicy = std::function<bool(const QJsonObject& row, const QString& userId)>;
+  void setRowPolicy(const QString& table, RowPolicy policy, bool checkInserts = false);
+  bool hasRowPolicy(const QString& table) const { return policies_.contains(table); }
+  // Whether the caller may see the row under the table's rules (true without any).
+  bool rowVisible(const QString& table, const QJsonObject& row, const QString& userId) const;
+
   // The columns of the table's schema, for a table whose rows do not show them
   // all (an empty table, one whose rows leave a column out): a read, filter,
   // order or returned column outside the schema (these, the columns of its
@@ -102,6 +115,10 @@ class FakeRest {
   };
 
   struct Query;
+  // A read of `rows` whose columns are those of `schemaRows` (every row of the
+  // table, the ones the caller may not see included).
+  FakeReply read(const FakeRequest& request, const QString& table, const QList<QJsonObject>& rows,
+                 const QList<QJsonObject>& schemaRows);
   std::optional<FakeReply> parseQuery(const FakeRequest& request, const QString& table, const QList<QJsonObject>& rows,
                                       Query& query) const;
   QList<QJsonObject> filtered(const QList<QJsonObject>& rows, const Query& query) const;
@@ -121,6 +138,14 @@ class FakeRest {
 
   QHash<QString, Table> tables_;
   QSet<QString> closed_;
+  struct Policy {
+    RowPolicy visible;
+    bool checkInserts = false;
+  };
+  QHash<QString, Policy> policies_;
+  // The caller of the request being answered, for the row rules of embedded tables.
+  QString caller_;
+  QList<QJsonObject> visibleRows(const QString& table, const QList<QJsonObject>& rows, const QString& userId) const;
   qint64 maxRows_ = -1;
   bool schemaCacheErrors_ = false;
 };

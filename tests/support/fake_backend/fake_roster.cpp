@@ -3,6 +3,7 @@
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDateTime>
@@ -248,22 +249,12 @@ FakeReply setCaptaincy(FakeBackend& b, const QJsonObject& args, const FakeReques
 
 FakeReply dissolve(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
   const QString team = text(args, "p_club");
-  QJsonArray teams = b.table(QStringLiteral("teams"));
-  for (qsizetype i = 0; i < teams.size(); ++i) {
-    QJsonObject t = teams[i].toObject();
-    if (text(t, "id") != team) continue;
-    if (text(t, "owner_id") != request.userId || request.userId.isEmpty())
-      return refuse(QStringLiteral("user is not owner of club"));
-    if (t.value(u"dissolved_at").isString()) return refuse(QStringLiteral("club already dissolved"));
-    t.insert(QStringLiteral("dissolved_at"), QStringLiteral("2026-04-01T12:00:00+00:00"));
-    t.insert(QStringLiteral("owner_id"), QJsonValue::Null);
-    teams[i] = t;
-    b.setTable(QStringLiteral("teams"), teams);
-    releaseRows(b, team, QString());
-    dropRoles(b, team, QString());
-    return FakeReply::json(QJsonObject{{QStringLiteral("distributed"), 0}, {QStringLiteral("burned"), 0}});
-  }
-  return refuse(QStringLiteral("dissolve_club: club not found"));
+  const QJsonObject t = rowWhere(b.table(QStringLiteral("teams")), "id", team);
+  if (t.isEmpty()) return refuse(QStringLiteral("dissolve_club: club not found"));
+  if (text(t, "owner_id") != request.userId || request.userId.isEmpty())
+    return refuse(QStringLiteral("user is not owner of club"));
+  if (t.value(u"dissolved_at").isString()) return refuse(QStringLiteral("club already dissolved"));
+  return FakeReply::json(fakeDissolveTeam(b, team));
 }
 
 FakeReply currentTeamRiders(FakeBackend& b, const QJsonObject&, const FakeRequest&) {
@@ -488,6 +479,95 @@ void addToRoster(FakeBackend& backend, const QString& team, const QString& rider
                           {QStringLiteral("joined_at"), fakeNowText()}});
   backend.setTable(QStringLiteral("team_riders"), rows);
   setFreeAgent(backend, rider, false);
+}
+
+QJsonObject fakeDissolveTeam(FakeBackend& b, const QString& team) {
+  const QJsonObject row = rowWhere(b.table(QStringLiteral("teams")), "id", team);
+  if (row.isEmpty() || row.value(u"dissolved_at").isString()) return {};
+  const QString now = fakeNowText();
+  // The treasury goes to the riders under contract with the club, in
+  // proportion to their salaries (equal shares when none is named), each up
+  // to his market value; what is left over is burned to the system sink.
+  qint64 balance = 0;
+  for (const QJsonValue& v : b.table(QStringLiteral("credit_ledger"))) {
+    const QJsonObject e = v.toObject();
+    if (text(e, "account_kind") == u"club" && text(e, "account_id") == team)
+      balance += qint64(e.value(u"amount_credits").toDouble());
+  }
+  struct Share {
+    QString rider;
+    double weight = 0;
+    qint64 cap = -1;
+  };
+  QList<Share> shares;
+  double weights = 0;
+  for (const QJsonValue& v : b.table(QStringLiteral("contracts"))) {
+    const QJsonObject c = v.toObject();
+    if (text(c, "club_id") != team || text(c, "status") != u"active") continue;
+    Share share{text(c, "rider_id"), std::max(0.0, c.value(u"annual_salary_credits").toDouble()), -1};
+    const QJsonValue value = rowWhere(b.table(QStringLiteral("riders")), "id", share.rider).value(u"market_value");
+    if (value.isDouble()) share.cap = std::max<qint64>(0, std::llround(value.toDouble()));
+    weights += share.weight;
+    shares.append(share);
+  }
+  qint64 distributed = 0;
+  QJsonArray ledger = b.table(QStringLiteral("credit_ledger"));
+  const auto entry = [&](const QString& kind, const QString& account, qint64 amount) {
+    ledger.append(QJsonObject{{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                              {QStringLiteral("account_kind"), kind},
+                              {QStringLiteral("account_id"), account},
+                              {QStringLiteral("amount_credits"), double(amount)},
+                              {QStringLiteral("reason"), QStringLiteral("club_dissolved")},
+                              {QStringLiteral("related_entity"), team},
+                              {QStringLiteral("ts"), now}});
+  };
+  if (balance > 0) {
+    entry(QStringLiteral("club"), team, -balance);
+    for (const Share& share : std::as_const(shares)) {
+      const double part = weights > 0 ? share.weight / weights : 1.0 / double(shares.size());
+      qint64 amount = qint64(std::floor(double(balance) * part));
+      if (share.cap >= 0) amount = std::min(amount, share.cap);
+      if (amount <= 0) continue;
+      entry(QStringLiteral("rider_dowry"), share.rider, amount);
+      distributed += amount;
+    }
+    if (balance > distributed) entry(QStringLiteral("system_sink"), QStringLiteral("system"), balance - distributed);
+  }
+  b.setTable(QStringLiteral("credit_ledger"), ledger);
+  const qint64 burned = std::max<qint64>(0, balance - distributed);
+
+  QJsonArray teams = b.table(QStringLiteral("teams"));
+  for (qsizetype i = 0; i < teams.size(); ++i) {
+    QJsonObject t = teams[i].toObject();
+    if (text(t, "id") != team) continue;
+    t.insert(QStringLiteral("dissolved_at"), now);
+    t.insert(QStringLiteral("owner_id"), QJsonValue::Null);
+    t.insert(QStringLiteral("is_recruiting"), false);
+    teams[i] = t;
+  }
+  b.setTable(QStringLiteral("teams"), teams);
+  releaseRows(b, team, QString());
+  dropRoles(b, team, QString());
+  // Its open applications and the offers it made close with it.
+  QJsonArray applications = b.table(QStringLiteral("team_applications"));
+  for (qsizetype i = 0; i < applications.size(); ++i) {
+    QJsonObject a = applications[i].toObject();
+    if (text(a, "team_id") != team || text(a, "status") != u"pending") continue;
+    a.insert(QStringLiteral("status"), QStringLiteral("withdrawn"));
+    a.insert(QStringLiteral("reviewed_at"), now);
+    applications[i] = a;
+  }
+  if (b.rest().hasTable(QStringLiteral("team_applications"))) b.setTable(QStringLiteral("team_applications"), applications);
+  QJsonArray offers = b.table(QStringLiteral("transfer_offers"));
+  for (qsizetype i = 0; i < offers.size(); ++i) {
+    QJsonObject o = offers[i].toObject();
+    if (text(o, "from_club_id") != team || text(o, "status") != u"pending") continue;
+    o.insert(QStringLiteral("status"), QStringLiteral("withdrawn"));
+    o.insert(QStringLiteral("responded_at"), now);
+    offers[i] = o;
+  }
+  if (b.rest().hasTable(QStringLiteral("transfer_offers"))) b.setTable(QStringLiteral("transfer_offers"), offers);
+  return QJsonObject{{QStringLiteral("distributed"), double(distributed)}, {QStringLiteral("burned"), double(burned)}};
 }
 
 void installFakeRoster(FakeBackend& backend) {

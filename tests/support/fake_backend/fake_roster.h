@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 namespace qor::test {
@@ -35,8 +36,8 @@ struct FakeRequest;
 //   role away; answers {"changed": true|false}.
 // - "fn_team_set_captaincy" (p_team, p_rider, p_role captain or
 //   vice_captain): the role moves to the rider from whoever held it.
-// - "dissolve_club" (p_club): only the owner; the team is dissolved and
-//   its riders released; answers {"distributed", "burned"}.
+// - "dissolve_club" (p_club): only the owner; the team is dissolved as
+//   fakeDissolveTeam below does; answers {"distributed", "burned"}.
 // - "fn_today_items_for_rider" (p_rider_id): the caller's rows of
 //   "today_items" (rider_id, item_key, tier, ...) that are not snoozed, in
 //   table order; "fn_snooze_today_item" marks the caller's item snoozed.
@@ -51,6 +52,17 @@ QString fakeNowText();
 // An active roster row of the roster season ("fn_roster_season") for the
 // rider, who is no free agent any more; nothing when they are on the team.
 void addToRoster(FakeBackend& backend, const QString& team, const QString& rider, const QString& role);
+
+// Dissolves the team as the hosted backend does, for its owner and for a
+// league admin alike: the treasury ("credit_ledger", account kind "club")
+// goes to the riders under contract as dowry ("rider_dowry") in proportion to
+// their salaries, each up to his market value, and the rest is burned
+// ("system_sink"); the team is kept, dissolved, without owner and not
+// recruiting; every rider is released (a free agent on no other team) and
+// loses his team roles; its pending applications and offers are withdrawn.
+// Answers {"distributed", "burned"}; an empty object for no such team or one
+// already dissolved, where it changes nothing.
+QJsonObject fakeDissolveTeam(FakeBackend& backend, const QString& team);
 
 // Whether the caller holds the capability `key` for `team`, as
 // "fn_my_capabilities" answers it (false when the backend has none).

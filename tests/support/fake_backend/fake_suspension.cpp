@@ -17,4 +17,8 @@ bool fakeAccountSuspended(const FakeBackend& backend, const QString& userId) {
   return false;
 }
 
+QString fakeSuspendedJoinRefusal() {
+  return QStringLiteral("Your account is banned from the league, so you can't join a team.");
+}
+
 }  // namespace qor::test

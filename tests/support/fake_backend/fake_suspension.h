@@ -12,4 +12,8 @@ class FakeBackend;
 // join a team, change its Zwift ID).
 bool fakeAccountSuspended(const FakeBackend& backend, const QString& userId);
 
+// The refusal of a suspended account's way onto a team (an application, an
+// invite code, a yes to an invitation), in the words the app shows.
+QString fakeSuspendedJoinRefusal();
+
 }  // namespace qor::test

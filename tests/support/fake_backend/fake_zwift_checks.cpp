@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace qor::test {
 
 namespace {
@@ -54,8 +56,11 @@ QJsonValue nameOf(const FakeBackend& b, const QString& id) {
   return n.isString() ? n : QJsonValue(QJsonValue::Null);
 }
 
+QJsonValue evidenceOf(const FakeBackend& b, const QJsonValue& stored, qint64 zwiftId);
+
 QJsonObject claimOut(const FakeBackend& b, const QJsonObject& c) {
   QJsonObject out = c;
+  out.insert(s("evidence"), evidenceOf(b, c.value(u"evidence"), c.value(u"zwift_id").toInteger()));
   out.insert(s("name"), nameOf(b, text(c, "rider_id")));
   out.insert(s("banned"), banned(b, text(c, "rider_id")));
   return out;
@@ -71,10 +76,35 @@ std::optional<QJsonObject> claimOf(const FakeBackend& b, const QString& rider, q
 }
 
 QString claimStatus(const FakeBackend& b, const QString& rider, qint64 zwiftId) {
-  const std::optional<QJsonObject> c = claimOf(b, rider, zwiftId);
-  if (!c) return s("none");
-  const QString st = text(*c, "status");
-  return st == u"verified" || st == u"pending" ? st : s("none");
+  return fakeZwiftIdStanding(b, rider, zwiftId);
+}
+
+// What the queue shows of an ID's races: the ZwiftPower names its evidence
+// holds, else the races the league counts for the rider who holds the ID now
+// (his "race_results" rows, as his career page counts them).
+QJsonValue evidenceOf(const FakeBackend& b, const QJsonValue& stored, qint64 zwiftId) {
+  QJsonObject evidence = stored.toObject();
+  if (!evidence.value(u"names").toArray().isEmpty()) return stored;
+  QString holder;
+  for (const QJsonValue& v : b.table(s("riders")))
+    if (v.toObject().value(u"zwift_id").toInteger() == zwiftId && zwiftId != 0) holder = text(v.toObject(), "id");
+  if (holder.isEmpty()) return stored;
+  int results = 0;
+  QString last;
+  for (const QJsonValue& v : b.table(s("race_results"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "rider_id") != holder) continue;
+    ++results;
+    last = std::max(last, text(r, "recorded_at"));
+  }
+  if (results == 0) return stored;
+  evidence.insert(s("names"), QJsonArray{QJsonObject{{s("name"), nameOf(b, holder)},
+                                                     {s("results"), results},
+                                                     {s("last_race"), last.isEmpty() ? QJsonValue() : QJsonValue(last)}}});
+  evidence.insert(s("linked"), results);
+  for (const char* key : {"linked_other", "held", "unassigned"})
+    if (!evidence.contains(QLatin1StringView(key))) evidence.insert(QLatin1StringView(key), 0);
+  return evidence;
 }
 
 QJsonObject riderOut(const FakeBackend& b, const QString& id, qint64 zwiftId, bool sameAsWhenOpened) {
@@ -152,7 +182,7 @@ FakeReply queue(FakeBackend& b, const QJsonObject& args, const FakeRequest& requ
                                                    : QJsonValue(riderOut(b, holder, id,
                                                                          holder == text(d, "holder_when_opened")))},
                     {s("kind"), d.value(u"kind")}, {s("note"), d.value(u"note")},
-                    {s("opened_at"), d.value(u"opened_at")}, {s("evidence"), d.value(u"evidence")},
+                    {s("opened_at"), d.value(u"opened_at")}, {s("evidence"), evidenceOf(b, d.value(u"evidence"), id)},
                     {s("admin_ruled"), d.value(u"admin_ruled").toBool()}};
     disputes.append(out);
   }
@@ -210,6 +240,21 @@ FakeReply resolve(FakeBackend& b, const QJsonObject& args, const FakeRequest& re
 }
 
 }  // namespace
+
+QString fakeZwiftIdStanding(const FakeBackend& b, const QString& rider, qint64 zwiftId) {
+  if (const std::optional<QJsonObject> c = claimOf(b, rider, zwiftId)) {
+    const QString st = text(*c, "status");
+    if (st == u"verified" || st == u"pending") return st;
+  }
+  // An ID on the rider's row with no claim kept was linked before claims were kept: his.
+  for (const QJsonValue& v : b.table(s("riders"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "id") == rider && r.value(u"zwift_id").toInteger() == zwiftId && zwiftId != 0 &&
+        !claimOf(b, rider, zwiftId))
+      return s("verified");
+  }
+  return s("none");
+}
 
 void installFakeZwiftChecks(FakeBackend& backend) {
   FakeBackend* b = &backend;

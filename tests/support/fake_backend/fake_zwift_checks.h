@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace qor::test {
 
 class FakeBackend;
@@ -23,6 +25,15 @@ class FakeBackend;
 // - "fn_admin_resolve_zwift_dispute" (p_dispute, p_outcome, p_holder,
 //   p_note): the ruling of "claimant", "holder" or "neither".
 // League admins only: anyone else is refused with "42501".
+// A rider's standing in the queue is read as his own pages read it
+// (fakeZwiftIdStanding), and an ID's evidence without ZwiftPower names shows
+// the races the league counts for the rider who holds it ("race_results").
 void installFakeZwiftChecks(FakeBackend& backend);
+
+// The rider's standing with `zwiftId`, one reader for the admins' queue and
+// the rider's own status: "verified" or "pending" as his claim of it says,
+// "verified" for the ID on his row that no claim names (linked before claims
+// were kept), else "none".
+QString fakeZwiftIdStanding(const FakeBackend& backend, const QString& rider, qint64 zwiftId);
 
 }  // namespace qor::test

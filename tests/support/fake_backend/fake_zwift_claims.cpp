@@ -5,6 +5,7 @@
 #include "tests/support/fake_backend/fake_roster.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 #include "tests/support/fake_backend/fake_suspension.h"
+#include "tests/support/fake_backend/fake_zwift_checks.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -145,13 +146,12 @@ QJsonObject statusOf(const FakeBackend& b, const QString& rider) {
   for (const QJsonValue& v : b.table(kClaims)) {
     const QJsonObject c = v.toObject();
     if (text(c, "rider_id") != rider || !own || zwiftIdOf(c) != own) continue;
-    status = text(c, "status");
     method = c.value(u"method");
     verifiedAt = c.value(u"verified_at");
     claimedAt = c.value(u"claimed_at");
     held = c.value(u"evidence").toObject().value(u"held").toInt();
   }
-  if (own && status == u"none") status = QStringLiteral("verified");  // linked before claims were kept
+  if (own) status = fakeZwiftIdStanding(b, rider, *own);  // as the admins' queue reads it
   QJsonArray checks;
   for (const QJsonValue& v : b.table(kDisputes)) {
     const QJsonObject d = v.toObject();

@@ -127,12 +127,22 @@ with tempfile.TemporaryDirectory() as state:
               status == 200 and "34000000-0000-4000-8000-000000000002" in [a.get("id") for a in asks])
         status, _ = call(base, "POST", "/rest/v1/rpc/fn_claim_my_zwift_id", {"p_zwift_id": 5550200}, newcomer)
         check("the newcomer links a Zwift ID", status == 200)
+        # One application waits at a time: hers to Coastline Velo is withdrawn first.
+        status, error = call(base, "POST", "/rest/v1/team_applications", application, newcomer)
+        check("a second application while one waits is refused",
+              status == 400 and isinstance(error, dict) and "pending application to Coastline Velo"
+              in error.get("message", ""))
+        status, _ = call(base, "PATCH", "/rest/v1/team_applications?rider_id=eq.60000000-0000-4000-8000-000000000003"
+                         "&status=eq.pending", {"status": "withdrawn"}, newcomer)
         status, rows = call(base, "POST", "/rest/v1/team_applications", application, newcomer)
         status, rows = call(base, "GET", "/rest/v1/team_applications?select=id,status,created_at"
-                            "&team_id=eq.30000000-0000-4000-8000-000000000005", None, token)
+                            "&team_id=eq.30000000-0000-4000-8000-000000000005", None, newcomer)
         check("an inserted application has an id and its defaults",
               status == 200 and len(rows) == 1 and rows[0]["id"] and rows[0]["status"] == "pending"
               and rows[0]["created_at"])
+        status, rows = call(base, "GET", "/rest/v1/team_applications?select=id"
+                            "&team_id=eq.30000000-0000-4000-8000-000000000005", None, token)
+        check("another rider reads none of her applications", status == 200 and rows == [])
 
         status, error = call(base, "POST", "/rest/v1/rpc/fn_not_in_the_demo", {}, token)
         check("an unknown procedure: 404 PGRST202", status == 404 and error.get("code") == "PGRST202")

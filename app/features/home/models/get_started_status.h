@@ -14,6 +14,7 @@ struct GetStartedStatus {
   bool discordAvailable = false;
   bool intervalsConnected = false;
   std::optional<QString> createTeamBlockReason;  // none: creating a team is allowed
+  std::optional<QString> joinBlockReason;        // none: finding a team is offered (a suspended account's is not)
 
   // Everything open, and creating a team needs a sign-in.
   static GetStartedStatus signedOut();

@@ -344,7 +344,7 @@ QCoro::Task<> InviteScreen::withdrawAndJoin() {
     self->setBusy(false);
     co_return;
   }
-  const Settled<std::optional<QString>> withdrawn = co_await settle(withdrawPendingTeamApplication());
+  const Settled<QStringList> withdrawn = co_await settle(withdrawPendingTeamApplications());
   if (!self) co_return;
   if (withdrawn.failure) {
     qor::log("InviteScreen", QStringLiteral("withdrawal failed: ") + friendlyErrorText(withdrawn.failure));
@@ -352,7 +352,11 @@ QCoro::Task<> InviteScreen::withdrawAndJoin() {
     self->setBusy(false);
     co_return;
   }
-  if (*withdrawn.value) showSnackBar(self, QStringLiteral("Application to ") + **withdrawn.value + QStringLiteral(" withdrawn"));
+  if (withdrawn.value->size() == 1)
+    showSnackBar(self, QStringLiteral("Application to ") + withdrawn.value->first() + QStringLiteral(" withdrawn"));
+  else if (withdrawn.value->size() > 1)
+    showSnackBar(self, QStringLiteral("Applications to ") + withdrawn.value->join(QStringLiteral(", ")) +
+                           QStringLiteral(" withdrawn"));
   self->busy_ = false;
   // The details are asked afresh: the refusal went with the application, and
   // another one (a Zwift ID still to link) shows instead of a failed join.

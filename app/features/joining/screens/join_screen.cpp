@@ -10,9 +10,11 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/utils/getting_in_texts.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/zwift_id_api.h"
+#include "app/features/joining/joining_api.h"
 #include "app/features/joining/services/join_api.h"
 #include "app/features/joining/views/application_decision_card.h"
 #include "app/features/joining/views/invite_ask_section.h"
@@ -82,20 +84,24 @@ JoinScreen::~JoinScreen() = default;
 
 QCoro::Task<JoinView> JoinScreen::fetchData(LoadOptions) {
   const std::shared_ptr<JoinApi> api = api_;
-  // The four reads run at once; every one is awaited before the answer is put together.
+  // The reads run at once; every one is awaited before the answer is put together.
   auto teams = api->recruitingTeams();
   auto application = api->myPendingApplication();
   auto offers = orDefault(api->myOpenOffers(), "offers");
   auto decision = orDefault(api->myLatestDecision(), "decision");
+  auto suspended = orDefault(api->accountSuspended(), "suspension");
   auto teamsRead = co_await settle(std::move(teams));
   auto applicationRead = co_await settle(std::move(application));
   JoinView view;
   view.offers = co_await std::move(offers);
   view.decision = co_await std::move(decision);
+  if (co_await std::move(suspended)) view.blockReason = joinSuspendedText();
   view.failure = teamsRead.failure ? teamsRead.failure : applicationRead.failure;
   if (view.failure) {
     qor::log("JoinScreen", QStringLiteral("load failed: ") + errorText(view.failure));
-    view = JoinView{.failure = view.failure};
+    const std::exception_ptr failure = view.failure;
+    view = JoinView{};
+    view.failure = failure;
     co_return view;
   }
   view.teams = std::move(*teamsRead.value);
@@ -189,6 +195,15 @@ QWidget* JoinScreen::buildBody() {
   const JoinView& view = *data();
   auto* body = new QWidget;
   std::vector<Item> items;
+  // A suspended account applies nowhere: the reason stands above the teams,
+  // and their "Apply" stays disabled with it.
+  if (view.blockReason) {
+    auto* note = new QorQuietNote({.title = QStringLiteral("Your account is suspended"), .body = *view.blockReason}, body);
+    note->setObjectName(QStringLiteral("join-blocked"));
+    note->skipEntrance();
+    items.push_back(note);
+    items.push_back(Space{QorSpace::s16});
+  }
   if (!view.offers.isEmpty()) {
     items.push_back(new JoinOffersCard(
         view.offers, [this] { startDetached(open(QStringLiteral("/contracts?tab=offers"))); }, body));
@@ -235,7 +250,8 @@ QWidget* JoinScreen::buildBody() {
       shown.insert(team.id, state);
       auto* card = new JoinTeamCard(
           team, state, before, [this, team] { startDetached(apply(team)); }, body);
-      card->setApplyEnabled(!writing_);
+      card->setApplyEnabled(!writing_ && !view.blockReason);
+      if (view.blockReason && card->applyButton()) setPlainToolTip(card->applyButton(), *view.blockReason);
       cards.push_back(card);
     }
     shownCards_ = shown;
@@ -246,7 +262,8 @@ QWidget* JoinScreen::buildBody() {
 }
 
 void JoinScreen::holdApplies(bool hold) {
-  for (JoinTeamCard* card : findChildren<JoinTeamCard*>()) card->setApplyEnabled(!hold);
+  const bool blocked = data() && data()->blockReason;
+  for (JoinTeamCard* card : findChildren<JoinTeamCard*>()) card->setApplyEnabled(!hold && !blocked);
 }
 
 void JoinScreen::showApplying(const QString& teamId, bool applying) {

@@ -77,6 +77,7 @@ QCoro::Task<std::optional<MyApplication>> SupabaseJoinApi::myPendingApplication(
                           .select(QStringLiteral("id, team_id, teams(name)"))
                           .eq(QStringLiteral("rider_id"), *rider)
                           .eq(QStringLiteral("status"), QStringLiteral("pending"))
+                          .order(QStringLiteral("created_at"), Order::Desc, Nulls::Last)
                           .limit(1)
                           .execute();
   co_return firstOf<MyApplication>(result.rows());
@@ -142,6 +143,18 @@ QCoro::Task<> SupabaseJoinApi::withdraw(QString applicationId) {
                           .select(QStringLiteral("id"))
                           .execute();
   ensureWithdrawn(result.rows());
+}
+
+QCoro::Task<bool> SupabaseJoinApi::accountSuspended() {
+  const auto rider = riderId();
+  if (!rider) co_return false;
+  const auto result = co_await SupabaseService::client()
+                          .from(QStringLiteral("riders"))
+                          .select(QStringLiteral("banned_at"))
+                          .eq(QStringLiteral("id"), *rider)
+                          .maybeSingle();
+  const QJsonValue banned = result.data.toObject().value(QStringLiteral("banned_at"));
+  co_return !banned.isNull() && !banned.isUndefined();
 }
 
 }  // namespace qor

@@ -12,6 +12,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/features/admin/services/admin_service.h"
 #include "app/features/admin/views/team_detail_sheet.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_home_view.h"
@@ -402,6 +403,101 @@ TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveAskInTheirOwnWords) {
     settle();
     EXPECT_EQ(shown(QStringLiteral("team-dissolve-btn")) == nullptr, c.closesTheSheet);
   }
+}
+
+// What the two dialogs promise is what the team then is: the reset team is
+// read back with the default name and no design, the dissolved one with no
+// riders, no owner and an empty treasury, its riders free agents with their
+// shares, and its owner finds the League Office's mail.
+TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveDoWhatTheySay) {
+  signInWithContext("admin@demo.qorvane.test");
+  AdminScreen* screen = openAt(QStringLiteral("/admin"));
+  ASSERT_NE(screen, nullptr);
+  const auto harbourRow = [this]() -> std::optional<AdminTeamRow> {
+    for (const AdminTeamRow& r : await(AdminService::instance().searchTeams()))
+      if (r.id == kHarbourFlyers) return r;
+    return std::nullopt;
+  };
+  const auto openSheet = [&](const AdminTeamRow& row) {
+    startDetached(TeamDetailSheet::show(screen, row));
+    EXPECT_TRUE(waitFor([&] {
+      auto* sheet = window->findChild<TeamDetailSheet*>();
+      return sheet && !sheet->isLoading() && shown(QStringLiteral("team-dissolve-btn"));
+    }));
+    clock.advance(400ms);
+    settle();
+  };
+  const auto act = [&](const char* button, const QString& done) {
+    click(QString::fromLatin1(button));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-reason-dialog")) != nullptr; }));
+    clock.advance(400ms);
+    settle();
+    type(QStringLiteral("admin-reason-field"), QStringLiteral("ticket #12"));
+    click(QStringLiteral("admin-reason-confirm"));
+    ASSERT_TRUE(waitFor([&] { return snackText() == done; })) << snackText().toStdString();
+    clock.advance(400ms);
+    settle();
+  };
+  const auto closeSheet = [&] {
+    if (QorModal* layer = QorModal::topmost(window.get())) layer->close();
+    settle();
+    clock.advance(400ms);
+    settle();
+  };
+  const auto teamRow = [this]() {
+    for (const QJsonValue& v : backend.table(QStringLiteral("teams")))
+      if (v.toObject().value(u"id").toString() == kHarbourFlyers) return v.toObject();
+    return QJsonObject{};
+  };
+
+  std::optional<AdminTeamRow> row = harbourRow();
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->name, QStringLiteral("Harbour Flyers"));
+  openSheet(*row);
+  act("team-reset-look-btn", QStringLiteral("Look reset"));
+  closeSheet();
+  // Opened again from the admin's team list: the default name in the header.
+  row = harbourRow();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->name, QStringLiteral("Team HBF"));
+  EXPECT_TRUE(teamRow().value(u"card_design").isNull());
+  EXPECT_TRUE(teamRow().value(u"logo_url").isNull());
+  openSheet(*row);
+  EXPECT_EQ(textOf(QStringLiteral("team-name")), QStringLiteral("Team HBF"));
+  EXPECT_EQ(textOf(QStringLiteral("team-kv-owner")), QStringLiteral("Mara Lind"));
+  EXPECT_FALSE(shown(QStringLiteral("team-no-riders")));
+
+  act("team-dissolve-btn", QStringLiteral("Team dissolved"));
+  EXPECT_FALSE(shown(QStringLiteral("team-dissolve-btn")));
+  row = harbourRow();
+  ASSERT_TRUE(row);
+  openSheet(*row);
+  EXPECT_TRUE(shown(QStringLiteral("team-no-riders")));
+  EXPECT_EQ(textOf(QStringLiteral("team-kv-owner")), QStringLiteral("—"));
+  EXPECT_EQ(textOf(QStringLiteral("team-kv-treasury")), QStringLiteral("0 LC"));
+  EXPECT_EQ(textOf(QStringLiteral("team-kv-recruiting")), QStringLiteral("No"));
+  closeSheet();
+  EXPECT_TRUE(teamRow().value(u"dissolved_at").isString());
+  qint64 dowry = 0;
+  for (const QJsonValue& v : backend.table(QStringLiteral("credit_ledger"))) {
+    const QJsonObject e = v.toObject();
+    if (e.value(u"account_kind").toString() == u"rider_dowry" && e.value(u"related_entity").toString() == kHarbourFlyers)
+      dowry += qint64(e.value(u"amount_credits").toDouble());
+  }
+  EXPECT_GT(dowry, 29000) << "the treasury of 29,762 LC is shared out among the seven contracted riders";
+  for (const QJsonValue& v : backend.table(QStringLiteral("riders"))) {
+    const QJsonObject r = v.toObject();
+    if (r.value(u"id").toString() == QStringLiteral("60000000-0000-4000-8000-000000000002"))
+      EXPECT_TRUE(r.value(u"is_free_agent").toBool()) << "Tomas Reyes rides for nobody now";
+  }
+  QStringList subjects;
+  for (const QJsonValue& v : backend.table(QStringLiteral("mail_items"))) {
+    const QJsonObject m = v.toObject();
+    if (m.value(u"rider_id").toString() == QStringLiteral("60000000-0000-4000-8000-000000000001"))
+      subjects << m.value(u"subject").toString();
+  }
+  EXPECT_TRUE(subjects.contains(QStringLiteral("Team HBF has been dissolved"))) << subjects.join(u'|').toStdString();
+  EXPECT_TRUE(subjects.contains(QStringLiteral("Your team's look was reset")));
 }
 
 TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {

@@ -132,6 +132,34 @@ TEST_F(InviteAsksHomeE2eTest, ALeagueTeamsYesBecomesAnApplicationThatLeaves) {
   EXPECT_EQ(section()->asks().size(), 1) << "the answered ask is gone; the other stays";
 }
 
+// The yes to Ridge Runners' invitation, with her application to Coastline
+// Velo still waiting: the application it files is the one Join a Team shows
+// her, the invitation is answered there too (no second "Apply"), and the
+// backend finds nothing to answer a second time.
+TEST_F(InviteAsksHomeE2eTest, AYesToAnInvitationShowsAsHerApplicationOnJoinATeam) {
+  giveNewcomerZwiftId();
+  openHome();
+  click(QStringLiteral("invite-ask-yes-") + kZwiftAsk);
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-applied-") + kZwiftAsk) != nullptr; }));
+  EXPECT_EQ(expectedRow(kZwiftAsk).value("status").toString(), "applied");
+  closeDialogs();
+  window.reset();
+
+  openApp(QStringLiteral("/join"));
+  ASSERT_TRUE(waitFor([&] {
+    return shown(QStringLiteral("my-application")) != nullptr && shown(QStringLiteral("invite-ask-section")) != nullptr;
+  }));
+  clock.advance(1s);
+  settle();
+  EXPECT_EQ(labelText(QStringLiteral("my-application-text")),
+            "Your application to Ridge Runners is waiting for a decision.");
+  EXPECT_EQ(shown(QStringLiteral("invite-ask-yes-") + kZwiftAsk), nullptr) << "an answered invitation is answered";
+  const qsizetype before = backend.table(QStringLiteral("team_applications")).size();
+  const InviteOutcome again = test::run(SupabaseInviteService().answerAsk(kZwiftAsk, true));
+  EXPECT_EQ(again.outcome, QStringLiteral("invalid"));
+  EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), before) << "no second application";
+}
+
 // A League team takes no rider without a Zwift ID, invited or not: the yes
 // is refused with a plain snack bar in the user's words (no action on it),
 // and the ask stays open.
@@ -269,7 +297,7 @@ void InviteByZwiftIdE2eTest::inviteAndAnswer(bool league) {
     if (row.zwiftId == 5550133) ines = row;
   ASSERT_TRUE(ines);
   EXPECT_EQ(ines->name, QStringLiteral("Ines Aalto"));
-  EXPECT_EQ(ines->label, league ? QStringLiteral("Invited") : QStringLiteral("Joined"));
+  EXPECT_EQ(ines->label, league ? QStringLiteral("Applied") : QStringLiteral("Joined")) << "the ask is answered";
   test::run(SupabaseService::client().auth().signOut());
 }
 

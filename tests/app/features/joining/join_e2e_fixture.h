@@ -84,6 +84,11 @@ class JoinE2eTest : public FakeBackendServiceTest {
                                                                      {"is_recruiting", true},
                                                                      {"dissolved_at", "2026-01-01T00:00:00Z"}}});
     backend.setTable(QStringLiteral("team_applications"), QJsonArray{});
+    // The table's schema: the join screen reads the newest pending application first.
+    backend.rest().declareColumns(QStringLiteral("team_applications"),
+                                  {QStringLiteral("id"), QStringLiteral("team_id"), QStringLiteral("rider_id"),
+                                   QStringLiteral("status"), QStringLiteral("answers"), QStringLiteral("created_at"),
+                                   QStringLiteral("reviewed_at")});
     backend.setTable(QStringLiteral("transfer_offers"), QJsonArray{});
     backend.rest().setInsertDefaults(QStringLiteral("team_applications"), [this](QJsonObject& row) {
       if (!row.contains(QStringLiteral("id")))

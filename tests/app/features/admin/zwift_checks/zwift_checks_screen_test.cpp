@@ -9,6 +9,8 @@
 #include "tests/support/fake_backend/fake_zwift_checks.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QTest>
 #include <QPlainTextEdit>
 
@@ -232,6 +234,55 @@ TEST_F(ZwiftChecksScreenTest, TheProfileOpensOrSaysItCouldNot) {
   ASSERT_TRUE(waitFor([&] { return !textOf("snack-bar-text").isEmpty(); }));
   EXPECT_EQ(textOf("snack-bar-text"),
             "Could not open a browser. Copy the address of the page: https://zwiftpower.com/profile.php?z=333");
+}
+
+// On the demo league the newcomer claims the ID the demo rider has: the
+// check reads him as his own pages do (his ID confirmed, his eight counted
+// races), and keeping it with him is worded for a confirmed holder.
+TEST_F(ZwiftChecksScreenTest, AClaimOfTheDemoRidersIdReadsHimAsHisPagesDo) {
+  closeWindow();
+  loadDemoLeague();
+  openWindow({1000, 1400});
+  useRealContext();
+  signInAs("newcomer@demo.qorvane.test");
+  const QJsonValue claimed =
+      await(SupabaseService::client().rpc(QStringLiteral("fn_claim_my_zwift_id"), {{"p_zwift_id", 5530291}}));
+  ASSERT_EQ(claimed.toObject().value("result").toString(), "disputed") << QJsonDocument(claimed.toObject()).toJson().constData();
+  QString dispute;
+  for (const QJsonValue& v : backend.table("zwift_id_disputes"))
+    if (v.toObject().value("zwift_id").toInteger() == 5530291) dispute = v.toObject().value("dispute_id").toString();
+  ASSERT_FALSE(dispute.isEmpty());
+  // What his own pages read: his Zwift ID confirmed, and his counted races.
+  signInAs("rider@demo.qorvane.test");
+  const QJsonObject status = await(SupabaseService::client().rpc(QStringLiteral("fn_my_zwift_status"))).toObject();
+  EXPECT_EQ(status.value("status").toString(), "verified");
+  qsizetype races = 0;
+  for (const QJsonValue& v : backend.table("race_results"))
+    races += v.toObject().value("rider_id").toString() == QStringLiteral("60000000-0000-4000-8000-000000000002");
+  ASSERT_EQ(races, 8);
+
+  signInAs("admin@demo.qorvane.test");
+  run(TeamContextService::instance().load());
+  open();
+  const QString card = QStringLiteral("zwift-check-") + dispute;
+  ASSERT_TRUE(waitFor([&] { return shown(card) != nullptr; }));
+  QWidget* check = shown(card);
+  const auto inCard = [&](const char* key) {
+    QStringList texts;
+    for (QLabel* l : check->findChildren<QLabel*>(QString::fromLatin1(key)))
+      if (l->isVisible()) texts << l->text();
+    return texts;
+  };
+  EXPECT_EQ(inCard("zwift-check-holder"), QStringList{"Held by Tomas Reyes · confirmed"});
+  EXPECT_TRUE(inCard("zwift-no-results").isEmpty());
+  ASSERT_EQ(inCard("zwift-seen-name").size(), 1);
+  EXPECT_TRUE(inCard("zwift-seen-name").first().startsWith(QStringLiteral("\"Tomas Reyes\" · 8 results")))
+      << inCard("zwift-seen-name").first().toStdString();
+  click(QStringLiteral("zwift-keep-") + dispute);
+  ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<QLabel*>("zwift-decision-body"); }));
+  EXPECT_EQ(dialog()->findChild<QLabel*>("zwift-decision-body")->text(),
+            "Tomas Reyes keeps it, confirmed. Ines Aalto is told by Mail that it stays with the other rider.");
+  answer(std::nullopt);
 }
 
 TEST_F(ZwiftChecksScreenTest, RendersAtThreeWidthsInBothPalettes) {

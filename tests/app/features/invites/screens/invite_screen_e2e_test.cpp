@@ -8,6 +8,8 @@
 #include "app/features/invites/screens/invite_screen.h"
 #include "tests/app/features/invites/invite_e2e_fixture.h"
 
+#include <tuple>
+
 #include <QLineEdit>
 
 using namespace std::chrono_literals;
@@ -357,6 +359,48 @@ TEST_F(InviteScreenE2eTest, APendingApplicationElsewhereIsWithdrawnOnlyWhenNothi
     test::run(SupabaseService::client().auth().signOut());
     backend.clearRequests();
   }
+}
+
+// With two applications waiting (one filed by a yes to an invitation), one
+// press of "Withdraw it and apply" clears the way: both are withdrawn and the
+// application to Coastline Velo goes out; the offer is not made again.
+TEST_F(InviteScreenE2eTest, SeveralPendingApplicationsAreAllWithdrawnByOnePress) {
+  const QString harbourFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
+  const QString ridgeRunners = QStringLiteral("30000000-0000-4000-8000-000000000002");
+  QJsonArray riders = backend.table(QStringLiteral("riders"));
+  for (auto it = riders.begin(); it != riders.end(); ++it) {
+    QJsonObject r = it->toObject();
+    if (r.value("id") == test::kNewcomer) r.insert("zwift_id", 5550133.0);
+    *it = r;
+  }
+  backend.setTable(QStringLiteral("riders"), riders);
+  QJsonArray applications;
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
+    if (v.toObject().value("rider_id") != test::kNewcomer) applications.append(v);
+  for (const auto& [id, team, at] : {std::tuple{"a1000000-0000-4000-8000-000000000001", harbourFlyers, "2026-12-20T10:00:00Z"},
+                                     std::tuple{"a1000000-0000-4000-8000-000000000002", ridgeRunners, "2026-12-21T10:00:00Z"}})
+    applications.append(QJsonObject{{"id", id}, {"team_id", team}, {"rider_id", test::kNewcomer}, {"status", "pending"},
+                                    {"created_at", at}, {"reviewed_at", QJsonValue::Null}});
+  backend.setTable(QStringLiteral("team_applications"), applications);
+  const auto statusOf = [&](const QString& team) {
+    QString status;
+    for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
+      if (v.toObject().value("rider_id") == test::kNewcomer && v.toObject().value("team_id") == team)
+        status = v.toObject().value("status").toString();
+    return status;
+  };
+
+  signInNewcomer();
+  openInvite(kCoastlineCode);
+  ASSERT_NE(shown(QStringLiteral("invite-withdraw-and-join")), nullptr);
+  click(QStringLiteral("invite-withdraw-and-join"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-after-join")) != nullptr; }));
+  EXPECT_EQ(title(), "Application sent");
+  EXPECT_EQ(statusOf(harbourFlyers), "withdrawn");
+  EXPECT_EQ(statusOf(ridgeRunners), "withdrawn");
+  EXPECT_EQ(statusOf(test::kCoastlineVelo), "pending");
+  EXPECT_EQ(calls(QStringLiteral("fn_accept_invite")), 1);
+  EXPECT_EQ(shown(QStringLiteral("invite-withdraw-and-join")), nullptr);
 }
 
 }  // namespace

@@ -160,6 +160,15 @@ TEST_F(PelotonDemoLeagueTest, TheCardsFilterFromTheRailAndCompareThreeAtBothWidt
 // demo backend refuses her first try as the league's does, the sheet says so
 // and offers the link, and once linked through the app's dialog she sends it.
 TEST_F(PelotonDemoLeagueTest, TheNewcomerLinksHerZwiftIdAndAppliesToATeamFromItsSheet) {
+  // One application waits at a time: hers to Coastline Velo has been withdrawn.
+  QJsonArray applications = backend.table(QStringLiteral("team_applications"));
+  for (qsizetype i = 0; i < applications.size(); ++i) {
+    QJsonObject a = applications[i].toObject();
+    if (a.value(QStringLiteral("rider_id")).toString() == QStringLiteral("60000000-0000-4000-8000-000000000003"))
+      a.insert(QStringLiteral("status"), QStringLiteral("withdrawn"));
+    applications[i] = a;
+  }
+  backend.setTable(QStringLiteral("team_applications"), applications);
   signInAs("newcomer@demo.qorvane.test");
   appShellTab().setValue({QStringLiteral("/peloton"), 0});
   PelotonScreen* screen = open(1280);

@@ -111,6 +111,14 @@ class PelotonTeamSheetTest : public ViewWindowTest {
   void signInNewcomerWithZwiftId() {
     signInAs("newcomer@demo.qorvane.test");
     await(claimMyZwiftIdOrThrow(5550200));
+    // One application waits at a time: hers to Coastline Velo goes first.
+    QJsonArray rows = backend.table(QStringLiteral("team_applications"));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      QJsonObject a = rows[i].toObject();
+      if (a.value(QStringLiteral("rider_id")).toString() == kNewcomer) a.insert(QStringLiteral("status"), QStringLiteral("withdrawn"));
+      rows[i] = a;
+    }
+    backend.setTable(QStringLiteral("team_applications"), rows);
   }
   void openApplySheet() {
     click(QStringLiteral("team-apply-btn"));
