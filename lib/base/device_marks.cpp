@@ -30,16 +30,24 @@ bool deviceMarkIsSet(const QString& name) {
 }
 
 void setDeviceMark(const QString& name) {
+  // Made here or already made by another window: either way it is set.
+  claimDeviceMark(name);
+}
+
+DeviceMarkClaim claimDeviceMark(const QString& name) {
   const QString path = markPath(name);
-  if (path.isEmpty() || QFileInfo::exists(path)) return;
+  if (path.isEmpty()) return DeviceMarkClaim::unavailable;
+  if (QFileInfo::exists(path)) return DeviceMarkClaim::taken;
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
     log(u"DeviceMarks", QStringLiteral("could not make the device folder for ") + name);
-    return;
+    return DeviceMarkClaim::unavailable;
   }
-  // Made at once or already made by another window: either way it is set.
+  // The exclusive create is the claim: the file system lets one window make it.
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(path))
-    log(u"DeviceMarks", QStringLiteral("could not set ") + name + QStringLiteral(": ") + file.errorString());
+  if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return DeviceMarkClaim::claimed;
+  if (QFileInfo::exists(path)) return DeviceMarkClaim::taken;
+  log(u"DeviceMarks", QStringLiteral("could not set ") + name + QStringLiteral(": ") + file.errorString());
+  return DeviceMarkClaim::unavailable;
 }
 
 void clearDeviceMark(const QString& name) {

@@ -14,6 +14,14 @@ namespace qor {
 // not set; nothing is ever thrown.
 bool deviceMarkIsSet(const QString& name);
 void setDeviceMark(const QString& name);
+
+// Sets a mark by creating it, one step no other window can come between:
+// of windows claiming one mark together, exactly one is told `claimed`;
+// every other, and every later claim, is told `taken`. `unavailable` when
+// the mark can be neither made nor found (no usable device folder, a
+// refused name): the device cannot tell, so the caller decides alone.
+enum class DeviceMarkClaim { claimed, taken, unavailable };
+DeviceMarkClaim claimDeviceMark(const QString& name);
 // Removes a mark (tests putting a device back as new).
 void clearDeviceMark(const QString& name);
 

@@ -2,6 +2,7 @@
 
 #include "lib/base/error.h"
 #include "lib/base/log.h"
+#include "lib/base/settle_all.h"
 
 #include <algorithm>
 #include <array>
@@ -108,7 +109,7 @@ QStringList FeatureRegistry::beforeSignOutOwners() const {
 }
 
 QCoro::Task<> FeatureRegistry::runBeforeSignOut() const {
-  return runAll(beforeSignOut_, QStringLiteral("before sign-out"));
+  return runTogether(beforeSignOut_, QStringLiteral("before sign-out"));
 }
 
 void FeatureRegistry::addProbeStep(QString owner, Work step) {
@@ -129,6 +130,22 @@ QCoro::Task<> FeatureRegistry::runAll(QList<Named> steps, QString what) {
       logFailure(what, s.owner, errorText(std::current_exception()));
     }
   }
+}
+
+QCoro::Task<> FeatureRegistry::runTogether(QList<Named> steps, QString what) {
+  std::vector<QCoro::Task<>> started;
+  started.reserve(static_cast<size_t>(steps.size()));
+  // Every step is called before any is awaited: each runs up to its first wait at once.
+  for (const Named& s : steps) started.push_back(startStep(s));
+  const std::vector<std::exception_ptr> failures = co_await settleAll(std::move(started));
+  for (size_t i = 0; i < failures.size(); ++i)
+    if (failures[i]) logFailure(what, steps[static_cast<qsizetype>(i)].owner, errorText(failures[i]));
+}
+
+// A step's task; a step that throws before its first wait fails its task instead.
+QCoro::Task<> FeatureRegistry::startStep(Named step) {
+  QCoro::Task<> work = step.work();
+  co_await std::move(work);
 }
 
 QCoro::Task<> FeatureRegistry::runRecoverySteps() const {

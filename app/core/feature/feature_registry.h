@@ -101,8 +101,9 @@ class FeatureRegistry {
   void runUserHooks(backend::AuthEvent event) const;
 
   // Work that needs the session a user is about to end: a sign-out the user
-  // asks for (`signOutUser`) awaits these, in the order added, before the
-  // session goes. A failing step is logged and the next one runs.
+  // asks for (`signOutUser`) starts these all at once and awaits them
+  // together before the session goes, so one slow step holds back none of
+  // the others. A failing step is logged; the others run on.
   void addBeforeSignOut(QString owner, Work step);
   QStringList beforeSignOutOwners() const;
   QCoro::Task<> runBeforeSignOut() const;
@@ -162,6 +163,8 @@ class FeatureRegistry {
   };
 
   static QCoro::Task<> runAll(QList<Named> steps, QString what);
+  static QCoro::Task<> runTogether(QList<Named> steps, QString what);
+  static QCoro::Task<> startStep(Named step);
 
   QList<Reset> resets_;
   QList<Reload> reloads_;

@@ -96,8 +96,10 @@ void QorFeedback::testSound(QorSoundId id) {
 
 void QorFeedback::offerSoundInvite() {
   QorFeelSettings& settings = QorFeelSettings::instance();
-  if (settings.sounds().value() || inviteVisible_.value() || settings.soundInviteOffered()) return;
-  startDetached(settings.markSoundInviteShown());
+  if (settings.sounds().value() || inviteVisible_.value()) return;
+  // Checking the mark and then setting it would let two windows that start
+  // together both ask: the offer goes to the one whose claim made the mark.
+  if (!settings.claimSoundInvite()) return;
   startDetached(waitForInviteSlot());
 }
 

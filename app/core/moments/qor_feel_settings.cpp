@@ -36,12 +36,12 @@ QCoro::Task<> QorFeelSettings::load() {
   co_return;
 }
 
-bool QorFeelSettings::soundInviteOffered() {
-  if (soundInviteShown_.value()) return true;
-  if (!deviceMarkIsSet(kInviteMark)) return false;
+bool QorFeelSettings::claimSoundInvite() {
+  if (soundInviteShown_.value()) return false;
+  const DeviceMarkClaim claim = claimDeviceMark(kInviteMark);
   soundInviteShown_.setValue(true);
   prefs().setBool(kInviteShown, true);
-  return true;
+  return claim != DeviceMarkClaim::taken;
 }
 
 QCoro::Task<> QorFeelSettings::setHaptics(bool on) {

@@ -10,7 +10,8 @@ namespace qor {
 // whether the one-time invite to turn sounds on was offered. Each setter
 // tells listeners first, then stores the value. The invite is offered once a
 // device: its mark is also kept where every local profile of the device
-// sees it (deviceMarkIsSet), so a second window is not asked again.
+// sees it, claimed by creating it (claimDeviceMark), so of two windows that
+// start together only one asks, and a later window is not asked again.
 class QorFeelSettings {
  public:
   static constexpr double kDefaultVolume = 0.4;
@@ -25,10 +26,12 @@ class QorFeelSettings {
   QCoro::Task<> setSounds(bool on);
   QCoro::Task<> setVolume(double volume);
   QCoro::Task<> markSoundInviteShown();
-  // Whether the invite was offered on this device: by this profile, or by
-  // another window since this one read its settings (then soundInviteShown
-  // follows). Read afresh at every call.
-  bool soundInviteOffered();
+  // Claims the device's one offer of the invite: true for exactly one of the
+  // windows that ask together (the device mark is made by whoever comes
+  // first), and then marked shown here; false when this profile or another
+  // window offered it already (then soundInviteShown follows). Where the
+  // device cannot keep the mark, this profile's own note decides.
+  bool claimSoundInvite();
 
   ValueNotifier<bool>& haptics() { return haptics_; }
   ValueNotifier<bool>& sounds() { return sounds_; }

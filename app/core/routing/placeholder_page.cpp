@@ -1,6 +1,7 @@
 #include "app/core/routing/placeholder_page.h"
 
 #include "app/core/account/sign_out.h"
+#include "app/core/account/views/sign_out_control.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/shell/shell_nav_tables.h"
 #include "app/core/backend/supabase_service.h"
@@ -53,6 +54,7 @@ PlaceholderPage::PlaceholderPage(const ScreenRequest& request, Frame frame, QWid
   signOut_ = wayOut(QStringLiteral("Sign out"), QStringLiteral("placeholder-sign-out"), QorButtonKind::text, this);
   connect(home_, &QPushButton::clicked, this, [this] { goHome(); });
   connect(signOut_, &QPushButton::clicked, this, [this] { signOut(); });
+  followSignOut(signOut_);
   setTabOrder(home_, signOut_);
   // Whoever focuses the page (the router does on arrival) focuses the way home.
   setFocusProxy(home_);
@@ -97,7 +99,7 @@ void PlaceholderPage::goHome() {
 }
 
 void PlaceholderPage::signOut() {
-  if (signingOut_) return;
+  if (signingOut_ || signOutRunning().value()) return;
   signingOut_ = true;
   signOut_->setEnabled(false);
   startDetached(runSignOut(this));

@@ -125,6 +125,21 @@ QWidget* menuDivider() {
   return line;
 }
 
+// The menu's "Sign out": while a sign-out runs (from here or elsewhere) it
+// reads "Signing out…" and takes no tap.
+QWidget* signOutRow(std::function<void()> onTap) {
+  QWidget* row = menuRow(kLogout, QStringLiteral("Sign out"), QStringLiteral("account-sign-out"), std::move(onTap));
+  auto* label = row->findChild<QLabel*>();
+  const auto show = [row, label] {
+    const bool running = signOutRunning().value();
+    if (label) label->setText(running ? signingOutText() : QStringLiteral("Sign out"));
+    row->setEnabled(!running);
+  };
+  QObject::connect(&signOutRunning(), &Notifier::changed, row, show);
+  show();
+  return row;
+}
+
 // Signs out, then leaves for "/login" while the footer is still shown; a
 // failed sign-out keeps the user where they are (the error is only logged).
 QCoro::Task<> signOutThenLogin(QPointer<ShellSidebarFooter> footer, ShellActions actions) {
@@ -269,11 +284,11 @@ void ShellSidebarFooter::openAccountMenu() {
           if (guard) startDetached(showAbout(guard.data()));
         }));
         col->addWidget(menuDivider());
-        col->addWidget(
-            menuRow(kLogout, QStringLiteral("Sign out"), QStringLiteral("account-sign-out"), [m, guard, actions] {
-              if (m) m->close();
-              startDetached(signOutThenLogin(guard, actions));
-            }));
+        col->addWidget(signOutRow([m, guard, actions] {
+          if (signOutRunning().value()) return;
+          if (m) m->close();
+          startDetached(signOutThenLogin(guard, actions));
+        }));
         return menu;
       },
       options);

@@ -1,7 +1,13 @@
 #include "app/features/briefing_room/live/briefing_live_controller.h"
 
+#include "app/core/account/sign_out.h"
 #include "app/core/economy/current_user_id.h"
 #include "app/features/lineup_board/lineup_board_api.h"
+#include "lib/base/async.h"
+#include "lib/base/error.h"
+#include "lib/base/log.h"
+#include "lib/base/settle_all.h"
+#include "lib/base/time_limit.h"
 #include "lib/base/unhandled.h"
 
 #include <QHash>
@@ -24,6 +30,17 @@ QHash<QString, int>& openRooms() {
 QList<BriefingLiveController*>& liveControllers() {
   static QList<BriefingLiveController*> controllers;
   return controllers;
+}
+
+// A backend call of a leave, its answer dropped: a refusal is no reason to stay.
+QCoro::Task<> answered(QCoro::Task<LiveResult> call) {
+  co_await std::move(call);
+}
+
+QCoro::Task<> leaveCalls(std::vector<QCoro::Task<>> calls) {
+  const std::vector<std::exception_ptr> failures = co_await settleAll(std::move(calls));
+  for (const std::exception_ptr& failure : failures)
+    if (failure) log(u"Briefing", u"a leave call failed: " + errorText(failure));
 }
 
 QString roomKeyOf(const QString& userId, RaceDayKind kind, const QString& raceId, const QString& mode) {
@@ -308,11 +325,11 @@ QCoro::Task<> BriefingLiveController::close() {
 }
 
 QCoro::Task<> BriefingLiveController::leaveAll(QString userId) {
-  QList<QPointer<BriefingLiveController>> open;
-  for (BriefingLiveController* c : std::as_const(liveControllers()))
-    if (!c->closed_ && c->userId_ == userId) open.append(c);
-  for (const QPointer<BriefingLiveController>& c : open)
-    if (c) co_await c->closeNow(true);
+  // Every room leaves at once: one slow room holds back none of the others.
+  std::vector<QCoro::Task<>> leaving;
+  for (BriefingLiveController* c : QList<BriefingLiveController*>(liveControllers()))
+    if (!c->closed_ && c->userId_ == userId) leaving.push_back(c->closeNow(true));
+  co_await settleAll(std::move(leaving));
 }
 
 QCoro::Task<> BriefingLiveController::closeNow(bool waitForBackend) {
@@ -348,10 +365,16 @@ QCoro::Task<> BriefingLiveController::closeNow(bool waitForBackend) {
       if (stopPresenting) startDetached(api_.stop(kind_, raceId_, mode_));
       startDetached(api_.leave(kind_, raceId_, mode_));
     } else {
-      QPointer<BriefingLiveController> self(this);
-      if (lowerHand) co_await api_.hand(kind_, raceId_, mode_, false);
-      if (self && stopPresenting) co_await api_.stop(kind_, raceId_, mode_);
-      if (self) co_await api_.leave(kind_, raceId_, mode_);
+      // All sent at once, while the session holds: a hand that takes long to
+      // go down keeps neither the stop nor the seat waiting (the session
+      // would be gone by then). The channels close after them, within the
+      // time a sign-out gives them.
+      std::vector<QCoro::Task<>> calls;
+      if (lowerHand) calls.push_back(answered(api_.hand(kind_, raceId_, mode_, false)));
+      if (stopPresenting) calls.push_back(answered(api_.stop(kind_, raceId_, mode_)));
+      calls.push_back(answered(api_.leave(kind_, raceId_, mode_)));
+      co_await settle(withTimeLimit(leaveCalls(std::move(calls)), kBeforeSignOutLimit,
+                                    QStringLiteral("the briefing's leave calls ran out of time")));
     }
   }
   if (channel) co_await channel->close();

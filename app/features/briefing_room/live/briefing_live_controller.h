@@ -114,8 +114,9 @@ class BriefingLiveController : public Notifier {
   // run on by themselves.
   QCoro::Task<> close();
   // Every live briefing `userId` holds open in this app leaves it as `close`
-  // does, each awaited to the end, while the session still holds (before a
-  // sign-out).
+  // does, while the session still holds (before a sign-out): all rooms at
+  // once, each room's calls (hand down, stop, leave) sent together and
+  // awaited at most `kBeforeSignOutLimit`, then its channels close.
   static QCoro::Task<> leaveAll(QString userId);
 
   // --- presenting ---

@@ -1,6 +1,7 @@
 #include "app/features/discord/screens/discord_onboarding_screen.h"
 
-#include "app/core/backend/supabase_service.h"
+#include "app/core/account/sign_out.h"
+#include "app/core/account/views/sign_out_control.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
@@ -14,7 +15,6 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/auth/auth_api.h"
 #include "app/features/onboarding/onboarding_api.h"
-#include "lib/backend/backend_client.h"
 #include "lib/base/async.h"
 #include "lib/base/notifier.h"
 #include "lib/base/time_limit.h"
@@ -63,6 +63,7 @@ DiscordOnboardingScreen::DiscordOnboardingScreen(DiscordLinkOpener openUrl, Micr
   QPushButton* signOutButton = qorTextButton(QStringLiteral("Sign out"), QStringLiteral("onboarding-sign-out"));
   signOut_ = signOutButton;
   connect(signOutButton, &QPushButton::clicked, this, [this] { startDetached(signOut(this)); });
+  followSignOut(signOutButton);
   auto* dots = new OnboardingStepIndicator(OnboardingStepIndicator::kTotalSteps,
                                            OnboardingStepIndicator::kTotalSteps - 1);
   dots->setObjectName(QStringLiteral("onboarding-step-indicator"));
@@ -189,7 +190,7 @@ QCoro::Task<> DiscordOnboardingScreen::onLinked(QPointer<DiscordOnboardingScreen
 }
 
 QCoro::Task<> DiscordOnboardingScreen::signOut(QPointer<DiscordOnboardingScreen> self) {
-  Settled<void> done = co_await settle(SupabaseService::client().auth().signOut());
+  Settled<void> done = co_await settle(signOutUser());
   if (done.failure && self) showSnackBar(self, QStringLiteral("Could not sign out. Try again."));
 }
 

@@ -1,5 +1,6 @@
 #include "app/features/discord/views/discord_link_card.h"
 
+#include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/qor_micro.h"
 #include "app/core/feedback/qor_moment_rise.h"
@@ -133,11 +134,21 @@ DiscordLinkCard::DiscordLinkCard(DiscordLinkCardOptions options, QWidget* parent
   AppLifecycle::instance().observe(this, [this](AppLifecycleState state) {
     if (state == AppLifecycleState::resumed) refresh();
   });
+  followSession();
   startDetached(runLoad(this));
 }
 
 DiscordLinkCard::~DiscordLinkCard() {
   poll_.cancel();
+  giveUp_.cancel();
+}
+
+void DiscordLinkCard::followSession() {
+  if (!SupabaseService::isInitialized()) return;
+  // A wait is the signed-in user's: it ends with the session it began in.
+  SupabaseService::authStateChanges(this, [this](backend::AuthChange) {
+    if (phase_ == Phase::waiting && SupabaseService::currentUserId() != waitUser_) cancel();
+  });
 }
 
 SupabaseDiscordService& DiscordLinkCard::api() const {
@@ -174,9 +185,28 @@ void DiscordLinkCard::showPhase(Phase phase) {
 
 void DiscordLinkCard::stopWaiting() {
   poll_.cancel();
-  waitStart_.reset();
+  giveUp_.cancel();
+  waitUser_.reset();
   waitBase_.reset();
   linkAddress_.reset();
+}
+
+void DiscordLinkCard::tick() {
+  if (phase_ != Phase::waiting) return;
+  if (SupabaseService::currentUserId() != waitUser_) {
+    cancel();
+    return;
+  }
+  // One read at a time: a read that has not answered yet is the check.
+  if (!checking_) startDetached(runCheck(this, false));
+}
+
+// The wait's time is up, whatever the reads answered (or while one is still
+// out): a reconnect goes back to the link it held, a new link to "Connect".
+void DiscordLinkCard::giveUp() {
+  if (phase_ != Phase::waiting) return;
+  stopWaiting();
+  showPhase(status_.linked ? Phase::linked : Phase::notLinked);
 }
 
 void DiscordLinkCard::cancel() {
@@ -223,12 +253,15 @@ QCoro::Task<> DiscordLinkCard::runConnect(QPointer<DiscordLinkCard> self) {
     if (!self) co_return;
     self->stopWaiting();
     if (!opened) self->linkAddress_ = *begun.value;
-    self->waitStart_ = clock().monotonic();
+    self->waitUser_ = SupabaseService::currentUserId();
     if (before.linked) self->waitBase_ = before;
     const Micros every = std::chrono::milliseconds(std::max(1, self->options_.pollEveryMs));
     QPointer<DiscordLinkCard> card = self;
     self->poll_ = clock().periodic(every, [card] {
-      if (card) startDetached(runCheck(card, false));
+      if (card) card->tick();
+    });
+    self->giveUp_ = clock().singleShot(std::chrono::milliseconds(std::max(0, self->options_.giveUpAfterMs)), [card] {
+      if (card) card->giveUp();
     });
     self->phase_ = Phase::waiting;
   }
@@ -238,35 +271,41 @@ QCoro::Task<> DiscordLinkCard::runConnect(QPointer<DiscordLinkCard> self) {
 }
 
 QCoro::Task<> DiscordLinkCard::runCheck(QPointer<DiscordLinkCard> self, bool resumed) {
-  Settled<DiscordLinkStatus> read = co_await settle(self->api().myLink());
-  if (!self || read.failure) co_return;
-  const DiscordLinkStatus status = *read.value;
-  const bool waiting = self->phase_ == Phase::waiting;
-  const bool timedOut =
-      waiting && clock().monotonic() - self->waitStart_.value_or(clock().monotonic()) >=
-                     Micros(std::chrono::milliseconds(self->options_.giveUpAfterMs));
-  if (status.linked) {
-    // A reconnect of a linked account finds it linked at once: it waits for
-    // the browser to change the status, for the app to be resumed or for the
-    // time limit, so the celebration means the new link went through.
-    const bool changed = !self->waitBase_ || resumed || !sameLink(*self->waitBase_, status);
-    if (waiting && !changed && !timedOut) co_return;
-    self->stopWaiting();
-    self->status_ = status;
-    self->pendingDm_.reset();
-    self->showPhase(Phase::linked);
-    if (waiting && changed) {
-      if (self->options_.onLinked) self->options_.onLinked();
-      if (!self) co_return;
-      self->celebrate_ = true;
-      self->moment_->setActive(true);
-    }
+  if (self->checking_) {
+    // The read that is out answers for this one; a resume checks again after it.
+    if (resumed) self->checkAgain_ = true;
     co_return;
   }
-  if (waiting && timedOut) {
-    self->stopWaiting();
-    self->showPhase(Phase::notLinked);
+  self->checking_ = true;
+  const std::optional<QString> user = SupabaseService::currentUserId();
+  Settled<DiscordLinkStatus> read = co_await settle(self->api().myLink());
+  if (!self) co_return;
+  self->checking_ = false;
+  const bool again = std::exchange(self->checkAgain_, false);
+  // A read of another session's (signed out or in as someone else meanwhile) tells nothing.
+  if (!read.failure && user == SupabaseService::currentUserId()) {
+    const DiscordLinkStatus status = *read.value;
+    const bool waiting = self->phase_ == Phase::waiting;
+    if (status.linked) {
+      // A reconnect of a linked account finds it linked at once: it waits for
+      // the browser to change the status, for the app to be resumed or for the
+      // time limit, so the celebration means the new link went through.
+      const bool changed = !self->waitBase_ || resumed || !sameLink(*self->waitBase_, status);
+      if (!waiting || changed) {
+        self->stopWaiting();
+        self->status_ = status;
+        self->pendingDm_.reset();
+        self->showPhase(Phase::linked);
+        if (waiting) {
+          if (self->options_.onLinked) self->options_.onLinked();
+          if (!self) co_return;
+          self->celebrate_ = true;
+          self->moment_->setActive(true);
+        }
+      }
+    }
   }
+  if (again && self) self->refresh();
 }
 
 QCoro::Task<> DiscordLinkCard::runUnlink(QPointer<DiscordLinkCard> self) {

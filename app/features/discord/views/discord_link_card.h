@@ -37,12 +37,14 @@ struct DiscordLinkCardOptions {
 // The one place where the Discord link is made and undone (settings,
 // onboarding, the team prompt). It starts the link in the outside browser
 // and checks the status every `pollEveryMs` while it waits (and at once when
-// the app is resumed, as coming back from the browser does), giving up after
-// `giveUpAfterMs` on the app clock. Where no browser opens, it waits the same
-// and shows the link page's address with "Copy", to open in a browser
-// elsewhere. Linked, it shows the account with the
-// direct-message and "on radio" switches, a test message, "Reconnect" and
-// "Unlink".
+// the app is resumed, as coming back from the browser does), one read at a
+// time: a tick while a read is out sends none. It gives up `giveUpAfterMs`
+// after "Connect" on the app clock, whatever the reads answered or while one
+// is still out, and the wait ends with the session it began in and with the
+// card. Where no browser opens, it waits the same and shows the link page's
+// address with "Copy", to open in a browser elsewhere. Linked, it shows the
+// account with the direct-message and "on radio" switches, a test message,
+// "Reconnect" and "Unlink".
 class DiscordLinkCard : public QWidget {
   Q_OBJECT
  public:
@@ -57,6 +59,8 @@ class DiscordLinkCard : public QWidget {
   bool celebrating() const { return celebrate_; }
   int testCount() const { return testCount_; }
   bool polling() const { return poll_.isActive(); }
+  // Whether a status read of a check is out now.
+  bool checking() const { return checking_; }
 
   // A check when the face is not linked, waiting or failed (app resume).
   void refresh();
@@ -82,6 +86,9 @@ class DiscordLinkCard : public QWidget {
   void open();
   void cancel();
   void stopWaiting();
+  void giveUp();
+  void tick();
+  void followSession();
   void showPhase(Phase phase);
   void build();
   void update();
@@ -90,7 +97,10 @@ class DiscordLinkCard : public QWidget {
   Phase phase_ = Phase::loading;
   DiscordLinkStatus status_;
   TimerHandle poll_;
-  std::optional<Micros> waitStart_;  // monotonic
+  TimerHandle giveUp_;
+  std::optional<QString> waitUser_;  // who was signed in at "Connect"
+  bool checking_ = false;            // a check's read is out
+  bool checkAgain_ = false;          // a resume came while it was out
   std::optional<DiscordLinkStatus> waitBase_;  // the linked status a reconnect started from
   std::optional<QUrl> linkAddress_;            // the link page no browser here could open
   bool busy_ = false;

@@ -1,6 +1,7 @@
 #include "app/features/intervals/screens/intervals_onboarding_screen.h"
 
-#include "app/core/backend/supabase_service.h"
+#include "app/core/account/sign_out.h"
+#include "app/core/account/views/sign_out_control.h"
 #include "app/core/rider/intervals_site.h"
 #include "app/features/intervals/views/intervals_connect_card.h"
 #include "app/core/routing/app_router.h"
@@ -13,7 +14,6 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/auth/auth_api.h"
 #include "app/features/onboarding/onboarding_api.h"
-#include "lib/backend/backend_client.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
@@ -60,6 +60,7 @@ IntervalsOnboardingScreen::IntervalsOnboardingScreen(QWidget* parent, SupabaseIn
   connect(signOutButton, &QPushButton::clicked, this, [self] {
     if (self) startDetached(signOut(self));
   });
+  followSignOut(signOutButton);
   auto* dots = new OnboardingStepIndicator(OnboardingStepIndicator::kTotalSteps, 4);
   dots->setObjectName(QStringLiteral("onboarding-step-indicator"));
 
@@ -105,7 +106,7 @@ void IntervalsOnboardingScreen::next() {
 }
 
 QCoro::Task<> IntervalsOnboardingScreen::signOut(QPointer<IntervalsOnboardingScreen> self) {
-  Settled<void> done = co_await settle(SupabaseService::client().auth().signOut());
+  Settled<void> done = co_await settle(signOutUser());
   if (done.failure && self) showSnackBar(self, QStringLiteral("Could not sign out. Try again."));
 }
 

@@ -1,5 +1,6 @@
 #include "app/features/onboarding/screens/onboarding_screen.h"
 
+#include "app/core/account/views/sign_out_control.h"
 #include "app/core/config/app_flags.h"
 #include "app/core/invites/pending_invite_store.h"
 #include "app/core/invites/supabase_invite_service.h"
@@ -68,6 +69,7 @@ OnboardingScreen::OnboardingScreen(std::shared_ptr<OnboardingApi> api, Onboardin
   backdrop_ = new QorAppBackdrop(this);
   signOut_ = authkit::button(QStringLiteral("Sign out"), QStringLiteral("onboarding-sign-out"), QorButtonKind::text);
   connect(signOut_, &QPushButton::clicked, this, [this] { startDetached(runSignOut(this, api_)); });
+  followSignOut(signOut_);
   indicator_ = new OnboardingStepIndicator(OnboardingStepIndicator::kTotalSteps, step_);
 
   welcome_ = new WelcomePane(std::nullopt, [this] {

@@ -2,6 +2,7 @@
 
 #include "app/core/account/milestone_service.h"
 #include "app/core/account/onboarding_status_service.h"
+#include "app/core/account/sign_out.h"
 #include "app/core/backend/supabase_service.h"
 #include "lib/backend/auth_client.h"
 #include "lib/base/clock.h"
@@ -108,7 +109,8 @@ QCoro::Task<> SupabaseOnboardingApi::recordZwiftLinkConsent() {
 }
 
 QCoro::Task<> SupabaseOnboardingApi::signOut() {
-  co_await SupabaseService::client().auth().signOut();
+  // The sign-out every control of the app runs: the features' steps first.
+  co_await signOutUser();
 }
 
 }  // namespace qor

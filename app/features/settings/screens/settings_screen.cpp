@@ -1,6 +1,7 @@
 #include "app/features/settings/screens/settings_screen.h"
 
 #include "app/core/account/sign_out.h"
+#include "app/core/account/views/sign_out_control.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/constants/legal_links.h"
 #include "app/core/errors/error_texts.h"
@@ -375,6 +376,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
   QPushButton* signOutBtn = qorButton(QStringLiteral("Sign out"), QStringLiteral("settings-sign-out"),
                                       QorButtonKind::outlined, QorButtonTone::danger, kIconLogout);
   connect(signOutBtn, &QPushButton::clicked, this, [this] { startDetached(signOut(this)); });
+  followSignOut(signOutBtn);
   column->addSpacing(QorSpace::s16);
   column->addWidget(signOutBtn, 0, Qt::AlignHCenter);
   column->addStretch(1);

@@ -174,6 +174,34 @@ TEST_F(QorFeedbackTest, AnInviteAnotherWindowOfTheDeviceOfferedIsNotOfferedAgain
   test::run(feedback->answerSoundInvite(false));
 }
 
+// Two windows that start together (two local profiles) have both read their
+// settings before either offers: the invite goes to the one whose claim made
+// the device's mark, whichever that is, and the other never asks.
+TEST_F(QorFeedbackTest, OfTwoWindowsThatStartTogetherExactlyOneOffersTheInvite) {
+  for (const bool otherFirst : {true, false}) {
+    QorFeelSettings::instance().resetForTesting();
+    store.remove("qor_feel_sound_invite_shown");
+    QorFeelSettings other;  // the other window's settings
+    test::run(QorFeelSettings::instance().load());
+    test::run(other.load());
+    ASSERT_FALSE(other.soundInviteShown().value());
+    bool otherOffers = false;
+    if (otherFirst) otherOffers = other.claimSoundInvite();
+    feedback->offerSoundInvite();
+    const bool hereOffers = feedback->inviteVisible().value();
+    if (!otherFirst) otherOffers = other.claimSoundInvite();
+    EXPECT_NE(hereOffers, otherOffers) << "exactly one asks; the other window first: " << otherFirst;
+    EXPECT_EQ(hereOffers, !otherFirst);
+    EXPECT_TRUE(QorFeelSettings::instance().soundInviteShown().value());
+    EXPECT_TRUE(other.soundInviteShown().value());
+    if (hereOffers) test::run(feedback->answerSoundInvite(false));
+  }
+  // The same window claiming again is no second offer.
+  QorFeelSettings::instance().resetForTesting();
+  EXPECT_TRUE(QorFeelSettings::instance().claimSoundInvite());
+  EXPECT_FALSE(QorFeelSettings::instance().claimSoundInvite());
+}
+
 TEST_F(QorFeedbackTest, AnInviteWaitingInTheQueueShowsWhenTheSlotFrees) {
   auto held = std::make_shared<std::optional<PromptQueue::Release>>();
   auto grab = [](PromptQueue* q, std::shared_ptr<std::optional<PromptQueue::Release>> out) -> QCoro::Task<> {

@@ -155,7 +155,7 @@ TEST_F(DiscordLinkCardTest, WaitingEndsOnResumeOnCancelOrAfterTenMinutes) {
     ASSERT_EQ(card->phase(), Phase::waiting);
   };
   connect();
-  // Checks every 3 s that never see the link: back to "Connect Discord" with the check at 600 s.
+  // Checks every 3 s that never see the link: back to "Connect Discord" 600 s after "Connect".
   const int before = api.reads;
   clock.advance(std::chrono::seconds(597));
   settle();
@@ -166,7 +166,7 @@ TEST_F(DiscordLinkCardTest, WaitingEndsOnResumeOnCancelOrAfterTenMinutes) {
   EXPECT_EQ(card->phase(), Phase::notLinked) << "600 s";
   EXPECT_FALSE(card->polling());
   clock.advance(std::chrono::seconds(30));
-  EXPECT_EQ(api.reads, before + 200) << "no timer left";
+  EXPECT_EQ(api.reads, before + 199) << "no timer left: the limit ends the wait before a read at 600 s";
 
   connect();
   click(QStringLiteral("discord-cancel-btn"));
@@ -201,6 +201,69 @@ TEST_F(DiscordLinkCardTest, WaitingEndsOnResumeOnCancelOrAfterTenMinutes) {
   EXPECT_EQ(card->phase(), Phase::linked);
   EXPECT_EQ(linkedCalls, 2);
   EXPECT_FALSE(card->polling());
+}
+
+// The wait has an end whatever the status reads do: reads that fail, reads
+// that never answer, a session that ends meanwhile, a card that goes. Counted
+// on the local backend over twenty minutes of the app's clock, each second
+// waiting for the replies on their way: never more than one read out, none
+// after the limit ten minutes from "Connect", none for a session that ended.
+TEST_F(DiscordLinkCardTest, ThePollEndsAtItsLimitWithTheSessionAndWithTheCardWhateverTheReadsDo) {
+  const QString reads = QStringLiteral("/rest/v1/rpc/fn_discord_my_link");
+  enum class Reads { fail, hang, signedOut, cardGone };
+  struct Case {
+    const char* name;
+    Reads reads;
+    qsizetype atMost;  // reads after "Connect"
+  };
+  const Case cases[] = {
+      {"failing reads", Reads::fail, 200},
+      {"reads that never answer", Reads::hang, 1},
+      {"the session ended", Reads::signedOut, 0},
+      {"the card went", Reads::cardGone, 0},
+  };
+  const auto pass = [&](std::chrono::seconds total) {
+    for (std::chrono::seconds t{0}; t < total; ++t) {
+      clock.advance(std::chrono::seconds(1));
+      waitUntil([] { return !replyOnItsWay(); });
+      pumpEvents();
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open("rider@demo.qorvane.test");
+    click(QStringLiteral("discord-connect-btn"));
+    ASSERT_TRUE(waitUntil([&] { return card->phase() == Phase::waiting; }));
+    if (c.reads == Reads::fail) backend.failWith(reads, 500);
+    if (c.reads == Reads::hang) backend.stallReplies(reads);
+    if (c.reads == Reads::signedOut) run(SupabaseService::client().auth().signOut());
+    if (c.reads == Reads::cardGone) {
+      delete card;
+      card = nullptr;
+    }
+    const qsizetype before = backend.requestsTo(reads).size();
+
+    pass(std::chrono::seconds(599));
+    const qsizetype outstanding = c.reads == Reads::hang ? backend.stalledCount() : 0;
+    EXPECT_LE(outstanding, 1) << "one read at a time";
+    if (card) EXPECT_EQ(card->phase(), c.reads == Reads::signedOut ? Phase::notLinked : Phase::waiting) << "599 s";
+    pass(std::chrono::seconds(2));
+    if (card) {
+      EXPECT_EQ(card->phase(), Phase::notLinked) << "the limit counts from Connect";
+      EXPECT_FALSE(card->polling());
+    }
+    const qsizetype atLimit = backend.requestsTo(reads).size();
+    EXPECT_LE(atLimit - before, c.atMost);
+    pass(std::chrono::seconds(600));
+    EXPECT_EQ(backend.requestsTo(reads).size(), atLimit) << "nothing after the limit";
+
+    backend.clearFaults();
+    backend.releaseStalled();
+    waitUntil([] { return !replyOnItsWay(); });
+    pumpEvents();
+    delete card;
+    card = nullptr;
+  }
 }
 
 TEST_F(DiscordLinkCardTest, ALinkMadeElsewhereShowsOnResumeWithoutACelebration) {

@@ -2,6 +2,7 @@
 // stage 4's room from the stage page through the app's own router and
 // features and presents; the rider, in a second app on a client of his own,
 // follows her slides.
+#include "app/core/account/sign_out.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/config/app_flags.h"
 #include "app/core/feature/built_places.h"
@@ -26,6 +27,8 @@
 #include "tests/app/features/signed_in_router.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
+#include <QLabel>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -171,6 +174,83 @@ TEST_F(BriefingRoomDemoLeagueTest, SigningOutFromALiveBriefingLowersTheHandAndLe
   run(presenter->close(), &clock);
   presenter.reset();
   run(manager->realtime().removeAllChannels());
+}
+
+// Tomas, who rides and (here) also presents, signs out with his hand up
+// while the backend holds the call that lowers it: the stop and the leave
+// go out with it, all three with his session, before the session ends at
+// the sign-out's limit. Meanwhile the sidebar's "Sign out" reads "Signing
+// out…" and a second tap on it sends nothing more.
+TEST_F(BriefingRoomDemoLeagueTest, ASignOutWhoseLoweredHandIsHeldStillStopsAndLeavesWithTheSession) {
+  const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  QJsonArray boards = backend.table(QStringLiteral("lineup_boards"));
+  for (QJsonValueRef ref : boards) {
+    QJsonObject board = ref.toObject();
+    if (board.value("stage_id").toString() != kStage4) continue;
+    QJsonArray editors = board.value("editors").toArray();
+    editors.append(tomas);
+    board.insert("editors", editors);
+    ref = board;
+  }
+  backend.setTable(QStringLiteral("lineup_boards"), boards);
+
+  signInAs("rider@demo.qorvane.test");
+  run(AppFlags::instance().refresh());
+  useSignedInAppRouter(QStringLiteral("/briefing/stage/") + kStage4);
+  showAppRouter();
+  ASSERT_TRUE(waitFor([&] {
+    auto* room = window->findChild<BriefingRoomScreen*>();
+    return room && room->isVisible() && room->state().live() && room->state().live()->context();
+  }));
+  BriefingLiveController& live = *window->findChild<BriefingRoomScreen*>()->state().live();
+  ASSERT_TRUE(run(live.start(false), &clock)) << "he presents";
+  run(live.toggleHand(), &clock);
+  ASSERT_TRUE(live.handUp());
+  const auto callers = [&](const char* procedure) {
+    QStringList ids;
+    for (const FakeRequest& r : backend.requestsTo(QStringLiteral("/rest/v1/rpc/") + QLatin1String(procedure)))
+      ids << r.userId;
+    return ids;
+  };
+  const qsizetype handsBefore = callers("fn_briefing_hand").size();
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_briefing_hand"));
+
+  // Only real time passes until the limit: the session holds meanwhile.
+  const auto showUp = [&](const char* key) {
+    for (int i = 0; i < 20 && !shown(QString::fromLatin1(key)); ++i) {
+      clock.advance(std::chrono::milliseconds(50));
+      settle();
+    }
+    return shown(QString::fromLatin1(key));
+  };
+  ASSERT_NE(showUp("shell-sidebar-avatar"), nullptr);
+  QTest::mouseClick(shown("shell-sidebar-avatar"), Qt::LeftButton);
+  ASSERT_NE(showUp("account-sign-out"), nullptr);
+  QTest::mouseClick(shown("account-sign-out"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return callers("fn_briefing_leave").size() == 1; })) << "the leave went out";
+  EXPECT_TRUE(SupabaseService::currentUser().has_value()) << "before the limit";
+  EXPECT_EQ(callers("fn_briefing_hand").mid(handsBefore), QStringList{tomas}) << "the hand, held";
+  EXPECT_EQ(callers("fn_briefing_stop"), QStringList{tomas});
+  EXPECT_EQ(callers("fn_briefing_leave"), QStringList{tomas});
+
+  // The menu again: its "Sign out" shows the sign-out and takes no tap.
+  QTest::mouseClick(shown("shell-sidebar-avatar"), Qt::LeftButton);
+  QWidget* again = showUp("account-sign-out");
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->isEnabled());
+  QLabel* label = again->findChild<QLabel*>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral("Signing out…"));
+  QTest::mouseClick(again, Qt::LeftButton);
+  settle();
+
+  ASSERT_TRUE(waitFor([] { return !SupabaseService::currentUser() && !signOutRunning().value(); }))
+      << "signed out at the limit";
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/auth/v1/logout")).size(), 1) << "one sign-out";
+  EXPECT_EQ(callers("fn_briefing_stop").size(), 1);
+  EXPECT_EQ(callers("fn_briefing_leave").size(), 1);
+  backend.releaseStalled();
+  settle();
 }
 
 // Presenting the briefing as it was saved changes nothing of its draft: the
