@@ -1015,6 +1015,26 @@ def check_applications(tables):
     return wrong
 
 
+def check_invitations_applied(tables):
+    """An open invitation is no second way into a team the rider has applied
+    to: while his application waits, the team does not also invite him (by
+    his id or by his Zwift ID), for the home and the join page read the same
+    asks."""
+    teams = {r['id']: r.get('name') for _, r in tables['teams']}
+    by_zwift = {r.get('zwift_id'): r['id'] for _, r in tables['riders'] if r.get('zwift_id') is not None}
+    waiting = {(a.get('rider_id'), a.get('team_id')) for _, a in tables['team_applications']
+               if a.get('status') == 'pending'}
+    wrong = []
+    for name, ask in tables['team_expected']:
+        if ask.get('status') != 'invited':
+            continue
+        rider = ask.get('rider_id') or by_zwift.get(ask.get('zwift_id'))
+        if (rider, ask.get('team_id')) in waiting:
+            wrong.append('%s team_expected: %s invites %s (%s), whose application to it is waiting' % (
+                name, teams.get(ask.get('team_id'), ask.get('team_id')), rider, ask.get('id')))
+    return wrong
+
+
 EVENT = re.compile(r"\b((?:[A-Z][\w']*\s+)+(?:Series|Classic|Cup|Open|Grand Prix|Tour|Trophy|Championships?)"
                    r"|Season\s+\d+)\b")
 
@@ -1853,6 +1873,7 @@ def disagreements(files):
             + check_rider_specialty(tables) + check_cv_ratings(tables) + check_trophy_seasons(tables)
             + check_briefing_history(tables, answers) + check_team_stints(tables) + check_signings(tables)
             + check_ledger_races(tables) + check_race_money(tables) + check_applications(tables)
+            + check_invitations_applied(tables)
             + check_captions(tables) + check_gallery_files(tables) + check_radio_about(files)
             + check_stage_courses(tables, answers) + check_plan_moments(tables)
             + check_zwift_ids(files, tables) + check_league_readiness(files, tables)

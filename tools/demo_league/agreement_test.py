@@ -719,6 +719,21 @@ class AgreementTest(unittest.TestCase):
             ('a withdrawn entry not refunded', lambda s: ledger(s).pop()),
         ])
 
+    def test_an_invitation_of_a_team_he_applied_to_is_named(self):
+        seed = with_histories(small_seed())
+        t = seed['demo_league.json']['tables']
+        t['team_applications'].append({'rider_id': league.MARA, 'team_id': 'club-2', 'status': 'pending',
+                                       'created_at': '@today-2dT10:00'})
+        t['team_expected'].append({'team_id': 'club-2', 'rider_id': None, 'kind': 'zwift', 'zwift_id': 4012345,
+                                   'status': 'declined', 'created_at': '@today-3dT10:00'})
+        self.assertEqual(agreement.disagreements(seed), [])
+        ask = lambda s: s['tables']['team_expected'][-1]  # noqa: E731
+        self.assert_each_named(seed, [
+            ('an open invitation by his Zwift ID', lambda s: ask(s).update(status='invited')),
+            ('an open invitation by his id', lambda s: ask(s).update(status='invited', rider_id=league.MARA,
+                                                                       zwift_id=None)),
+        ])
+
     def test_a_team_founded_during_the_run_is_answered_as_a_team_of_nothing_yet(self):
         seed = small_seed()
         main = seed['demo_league.json']
