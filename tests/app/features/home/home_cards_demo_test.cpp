@@ -57,7 +57,7 @@ TEST_F(HomeCardsDemoTest, TheManagerReadsHighlightsNewsAndTheComingWeeks) {
 }
 
 // The rider has raced for Harbour Flyers (his home's race count): no checklist
-// towards a first race, though Discord and Intervals are still open.
+// towards a first race, though Discord is still open to him.
 TEST_F(HomeCardsDemoTest, ARiderWhoHasRacedForHisTeamSeesNoChecklist) {
   signInAs("rider@demo.qorvane.test");
   const HomeSummary summary = await(LeagueCache::instance().homeSummary().task());
@@ -66,7 +66,7 @@ TEST_F(HomeCardsDemoTest, ARiderWhoHasRacedForHisTeamSeesNoChecklist) {
   EXPECT_TRUE(status.zwiftLinked);
   EXPECT_TRUE(status.onTeam);
   EXPECT_TRUE(status.raced);
-  EXPECT_FALSE(status.intervalsConnected);
+  EXPECT_FALSE(status.hasDiscordLink);
   EXPECT_FALSE(status.shown(false, true, false));
 }
 
