@@ -1015,6 +1015,26 @@ def check_applications(tables):
     return wrong
 
 
+def check_invitations_applied(tables):
+    """An open invitation is no second way into a team the rider has applied
+    to: while his application waits, the team does not also invite him (by
+    his id or by his Zwift ID), for the home and the join page read the same
+    asks."""
+    teams = {r['id']: r.get('name') for _, r in tables['teams']}
+    by_zwift = {r.get('zwift_id'): r['id'] for _, r in tables['riders'] if r.get('zwift_id') is not None}
+    waiting = {(a.get('rider_id'), a.get('team_id')) for _, a in tables['team_applications']
+               if a.get('status') == 'pending'}
+    wrong = []
+    for name, ask in tables['team_expected']:
+        if ask.get('status') != 'invited':
+            continue
+        rider = ask.get('rider_id') or by_zwift.get(ask.get('zwift_id'))
+        if (rider, ask.get('team_id')) in waiting:
+            wrong.append('%s team_expected: %s invites %s (%s), whose application to it is waiting' % (
+                name, teams.get(ask.get('team_id'), ask.get('team_id')), rider, ask.get('id')))
+    return wrong
+
+
 EVENT = re.compile(r"\b((?:[A-Z][\w']*\s+)+(?:Series|Classic|Cup|Open|Grand Prix|Tour|Trophy|Championships?)"
                    r"|Season\s+\d+)\b")
 
@@ -1531,6 +1551,63 @@ def check_club_entry_fees(tables):
         for (race, club), fee in sorted(booked.items()) if fee != paid[(race, club)] or not entered[(race, club)]]
 
 
+def check_entry_fees_booked(tables):
+    """Every paid entry of a club whose ledger the seed holds has its fee
+    booked, and a refund follows its fee: it is booked only for an entry
+    withdrawn or a race called off, at or after the fee it pays back. A
+    stage's fee names its entry (pair_id); an open's fees are the club's
+    total (check_club_entry_fees)."""
+    races = {r['id']: r for _, r in tables['races']}
+    fees, refunds = defaultdict(int), defaultdict(int)
+    fee_at, first_fee = {}, {}
+    refund_rows = []
+    clubs = set()
+    for name, r in tables['credit_ledger']:
+        if r.get('reason') != 'race_entry' or r.get('account_kind') != 'club' or r.get('related_entity') not in races:
+            continue
+        key = (r['related_entity'], r.get('account_id'))
+        clubs.add(r.get('account_id'))
+        amount, at = r.get('amount_credits') or 0, seed_moment(r.get('ts'))
+        if amount < 0:
+            fees[key] -= amount
+            if r.get('pair_id'):
+                fee_at[r['pair_id']] = at
+            if at is not None and (key not in first_fee or at < first_fee[key]):
+                first_fee[key] = at
+        else:
+            refunds[key] += amount
+            refund_rows.append((name, r, key, at))
+    paid, owed, entered = defaultdict(int), defaultdict(int), defaultdict(int)
+    for _, e in tables['race_entries']:
+        race = races.get(e.get('race_id'))
+        if race is None or e.get('team_id') not in clubs or race.get('tier') != 'league':
+            continue
+        key = (race['id'], e['team_id'])
+        each = e.get('paid_credits') or 0
+        paid[key] += each
+        entered[key] += 1
+        if 'refunded_credits' in e:
+            owed[key] += e.get('refunded_credits') or 0
+        elif e.get('cancelled_at') or race.get('cancelled_at'):
+            owed[key] += each
+    wrong = []
+    for key in sorted(set(paid) | set(k for k in fees if races[k[0]].get('tier') == 'league')):
+        race, club = races[key[0]].get('name'), key[1]
+        if fees[key] != paid[key]:
+            wrong.append('credit_ledger: club %s is charged %s in fees for %s, its %d entries paid %s' % (
+                club, fees[key], race, entered[key], paid[key]))
+        if refunds[key] != owed[key]:
+            wrong.append('credit_ledger: club %s is refunded %s for %s, its withdrawn entries and a call-off '
+                         'owe it %s' % (club, refunds[key], race, owed[key]))
+    for name, r, key, at in refund_rows:
+        fee = fee_at.get(r.get('pair_id'), first_fee.get(key)) if r.get('pair_id') else first_fee.get(key)
+        if at is not None and (fee is None or at < fee):
+            wrong.append('%s credit_ledger: %s refunds club %s %s for %s on %s, before the fee it pays back' % (
+                name, r.get('id'), r.get('account_id'), r.get('amount_credits'), races[key[0]].get('name'),
+                r.get('ts')))
+    return wrong
+
+
 def careers_of(tables):
     """Each rider's contracts."""
     careers = defaultdict(list)
@@ -1796,13 +1873,14 @@ def disagreements(files):
             + check_rider_specialty(tables) + check_cv_ratings(tables) + check_trophy_seasons(tables)
             + check_briefing_history(tables, answers) + check_team_stints(tables) + check_signings(tables)
             + check_ledger_races(tables) + check_race_money(tables) + check_applications(tables)
+            + check_invitations_applied(tables)
             + check_captions(tables) + check_gallery_files(tables) + check_radio_about(files)
             + check_stage_courses(tables, answers) + check_plan_moments(tables)
             + check_zwift_ids(files, tables) + check_league_readiness(files, tables)
             + check_season_names(tables, answers) + check_stint_seasons(tables) + check_award_stints(tables)
             + check_lineup_limits(tables) + check_export_sizes(tables) + check_rider_emails(files, tables)
             + check_qualification_races(tables, answers) + check_entry_requests(tables, answers)
-            + check_qualification_points(answers) + check_club_entry_fees(tables)
+            + check_qualification_points(answers) + check_club_entry_fees(tables) + check_entry_fees_booked(tables)
             + check_entry_request_clubs(tables, answers) + check_step_up_divisions(files, tables)
             + check_team_qualifications(files, tables, answers) + check_points_finishers(tables, answers)
             + check_new_team_answers(files))

@@ -695,6 +695,45 @@ class AgreementTest(unittest.TestCase):
         ]
         self.assert_each_named(seed, cases)
 
+    def test_each_stage_fee_and_refund_disagreement_is_named(self):
+        seed = small_seed()
+        t = seed['demo_league.json']['tables']
+        t['races'][1].update(tier='league', scheduled_at='@now+45m', cancelled_at=None)
+        entry = {'race_id': 'race-2', 'team_id': TEAM, 'entered_at': '@today-5dT12:00', 'cancelled_at': None,
+                 'paid_credits': 200}
+        t.setdefault('race_entries', []).extend([dict(entry, id='entry-1', rider_id=league.TOMAS),
+                                                 dict(entry, id='entry-2', rider_id=league.BEN,
+                                                      cancelled_at='@today-4dT08:00')])
+        row = {'account_kind': 'club', 'account_id': TEAM, 'reason': 'race_entry', 'related_entity': 'race-2'}
+        t.setdefault('credit_ledger', []).extend([
+            dict(row, id='fee-1', ts='@today-5dT12:00', amount_credits=-200, pair_id='entry-1'),
+            dict(row, id='fee-2', ts='@today-5dT12:00', amount_credits=-200, pair_id='entry-2'),
+            dict(row, id='refund-2', ts='@today-4dT08:00', amount_credits=200, pair_id='entry-2')])
+        self.assertEqual(agreement.disagreements(seed), [])
+        ledger = lambda s: s['tables']['credit_ledger']  # noqa: E731
+        self.assert_each_named(seed, [
+            ('a paid entry with no fee booked', lambda s: ledger(s).pop(-3)),
+            ('a refund dated before the fee it pays back', lambda s: ledger(s)[-1].update(ts='@today-6dT08:00')),
+            ('a refund of an entry that was not withdrawn, in a race not called off',
+             lambda s: s['tables']['race_entries'][-1].update(cancelled_at=None)),
+            ('a withdrawn entry not refunded', lambda s: ledger(s).pop()),
+        ])
+
+    def test_an_invitation_of_a_team_he_applied_to_is_named(self):
+        seed = with_histories(small_seed())
+        t = seed['demo_league.json']['tables']
+        t['team_applications'].append({'rider_id': league.MARA, 'team_id': 'club-2', 'status': 'pending',
+                                       'created_at': '@today-2dT10:00'})
+        t['team_expected'].append({'team_id': 'club-2', 'rider_id': None, 'kind': 'zwift', 'zwift_id': 4012345,
+                                   'status': 'declined', 'created_at': '@today-3dT10:00'})
+        self.assertEqual(agreement.disagreements(seed), [])
+        ask = lambda s: s['tables']['team_expected'][-1]  # noqa: E731
+        self.assert_each_named(seed, [
+            ('an open invitation by his Zwift ID', lambda s: ask(s).update(status='invited')),
+            ('an open invitation by his id', lambda s: ask(s).update(status='invited', rider_id=league.MARA,
+                                                                       zwift_id=None)),
+        ])
+
     def test_a_team_founded_during_the_run_is_answered_as_a_team_of_nothing_yet(self):
         seed = small_seed()
         main = seed['demo_league.json']

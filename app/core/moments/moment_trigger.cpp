@@ -1,5 +1,6 @@
 #include "app/core/moments/moment_trigger.h"
 
+#include "app/core/backend/supabase_service.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/league/records/home_summary.h"
 #include "app/core/league/records/my_roster_row.h"
@@ -68,14 +69,30 @@ std::optional<int> optionalInt(const QJsonValue& v) {
   return n;
 }
 
+QCoro::Task<std::optional<bool>> backendHoldsTeam(QString team) {
+  try {
+    const backend::RestResult read = co_await SupabaseService::client()
+                                         .from(QStringLiteral("teams"))
+                                         .select(QStringLiteral("id"))
+                                         .eq(QStringLiteral("id"), team)
+                                         .maybeSingle();
+    co_return read.data.isObject();
+  } catch (const std::exception& e) {
+    log(u"MomentTrigger", u"team read failed: " + errorText(e));
+  }
+  co_return std::nullopt;
+}
+
 QString farewellOnceKey(const QString& team) {
   return moment::farewell.onceKey(team);
 }
 
 }  // namespace
 
-MomentTrigger::MomentTrigger(RosterTeamLoader rosterTeam) : rosterTeam_(std::move(rosterTeam)) {
+MomentTrigger::MomentTrigger(RosterTeamLoader rosterTeam, TeamHeldCheck teamHeld)
+    : rosterTeam_(std::move(rosterTeam)), teamHeld_(std::move(teamHeld)) {
   if (!rosterTeam_) rosterTeam_ = [] { return LeagueCache::instance().myRosterTeam(); };
+  if (!teamHeld_) teamHeld_ = [](QString team) { return backendHoldsTeam(std::move(team)); };
 }
 
 MomentTrigger::~MomentTrigger() = default;
@@ -124,8 +141,9 @@ void MomentTrigger::onContext(const std::optional<TeamContext>& context) {
     reloadForNextUser_ = false;
     startDetached(MomentLedger::instance().reload());
   }
-  if (riderId_ != user) loadFarewell(user);
+  const bool anotherUser = riderId_ != user;
   riderId_ = user;
+  if (anotherUser) loadFarewell(user);
   // A team that could not be read is no sighting: the team last seen stays
   // what a later read is compared with.
   if (context->teamReadFailed) return;
@@ -153,6 +171,16 @@ QCoro::Task<> MomentTrigger::onTeamSeen(bool staff, QString user, std::optional<
   const std::optional<QString> prev = lastTeams_.value(user);
   if (team) startDetached(rememberTeamName(*team));
   if (known && prev == team) co_return;
+  if (known && prev && !team) {
+    // The team left behind must be one the backend holds; a failed read
+    // keeps it remembered, to be asked again at the next sighting.
+    const std::optional<bool> held = co_await teamHeld_(*prev);
+    if (!held || lastTeams_.value(user) != prev) co_return;
+    lastTeams_.insert(user, team);
+    prefs().setString(kLastTeam + user, QString());
+    if (*held) co_await setFarewell(user, *prev);
+    co_return;
+  }
   lastTeams_.insert(user, team);
   prefs().setString(kLastTeam + user, team.value_or(QString()));
   if (!known) co_return;
@@ -256,13 +284,25 @@ void MomentTrigger::loadFarewell(const QString& user) {
       FarewellNote note{stored->value(QStringLiteral("t")).toString(), n.isString() ? n.toString() : yourTeam(),
                         optionalInt(stored->value(QStringLiteral("s"))),
                         optionalInt(stored->value(QStringLiteral("r")))};
-      farewellNote_.setValue(note);
+      startDetached(restoreFarewell(user, std::move(note)));
     } else {
       farewellNote_.setValue(std::nullopt);
     }
   } catch (const std::exception&) {
     // A broken stored farewell leaves the note as it was.
   }
+}
+
+QCoro::Task<> MomentTrigger::restoreFarewell(QString user, FarewellNote note) {
+  // A farewell stored in an earlier run shows only for a team the backend
+  // still holds; a team it never held goes from the store for good.
+  const std::optional<bool> held = co_await teamHeld_(note.teamId);
+  if (riderId_ && *riderId_ != user) co_return;
+  if (held == false) {
+    prefs().remove(kFarewell + user);
+    co_return;
+  }
+  if (held) farewellNote_.setValue(std::move(note));
 }
 
 QCoro::Task<> MomentTrigger::dismissFarewell() {

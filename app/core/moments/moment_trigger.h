@@ -29,9 +29,13 @@ struct TeamContext;
 class MomentTrigger {
  public:
   using RosterTeamLoader = std::function<QCoro::Task<std::optional<MyRosterRow>>()>;
+  // Whether the backend holds a team (dissolved or not); none when the read
+  // failed. A team remembered on this device that the backend does not hold
+  // (another backend's, a local one started afresh) tells no story.
+  using TeamHeldCheck = std::function<QCoro::Task<std::optional<bool>>(QString team)>;
 
-  // The league cache's roster team by default.
-  explicit MomentTrigger(RosterTeamLoader rosterTeam = {});
+  // The league cache's roster team and a read of the "teams" table by default.
+  explicit MomentTrigger(RosterTeamLoader rosterTeam = {}, TeamHeldCheck teamHeld = {});
   ~MomentTrigger();
   MomentTrigger(const MomentTrigger&) = delete;
   MomentTrigger& operator=(const MomentTrigger&) = delete;
@@ -76,8 +80,10 @@ class MomentTrigger {
   QCoro::Task<> rememberTeamName(QString team);
   QCoro::Task<std::optional<MyRosterRow>> loadRosterRow();
   QCoro::Task<> runTeamSeen(bool staff, QString user, std::optional<QString> team);
+  QCoro::Task<> restoreFarewell(QString user, FarewellNote note);
 
   RosterTeamLoader rosterTeam_;
+  TeamHeldCheck teamHeld_;
   QObject context_;
   ValueNotifier<std::optional<QString>> onboardedName_{std::nullopt};
   ValueNotifier<std::optional<RoleNote>> roleNote_{std::nullopt};

@@ -51,6 +51,10 @@ struct FakeMailStory {
     bool raced = false;
     int starters = 0;  // the demo team's line-up limit, 0 without a board
     QString deadline;  // that board's deadline, empty without one
+    // A raced stage's result as its rows hold it (the demo team's division):
+    // "podium", "jersey_leaders" after it, the team's riders ("team_riders")
+    // and its "best_rider"; empty when no row tells it.
+    QJsonObject results;
   };
   struct Person {
     QString id, name, clubId;
@@ -73,7 +77,8 @@ struct FakeMailStory {
 
   bool empty() const { return stages.isEmpty(); }
   QString riderName(const QString& id) const;
-  // The first stage still to race; the last one raced.
+  // The first stage still to race; the last one raced (the first stage when
+  // none has been raced yet).
   const Stage* nextStage() const;
   const Stage* lastRaced() const;
 };

@@ -124,6 +124,46 @@ FakeMailStory fakeMailStory(const FakeBackend& backend) {
     if (str(e, "team_id") == story.team.id && str(e, "season_id") == season) division = str(e, "division_id");
   for (const QJsonObject& d : rows("divisions"))
     if (str(d, "id") == division) story.divisionName = str(d, "name");
+  // Each raced stage's result from its stage_results and jersey_standings rows.
+  QHash<QString, FakeMailStory::Club> clubs;
+  for (const QJsonObject& t : teams) clubs.insert(str(t, "id"), {str(t, "id"), str(t, "name"), str(t, "tag")});
+  const QList<QJsonObject> finishes = rows("stage_results");
+  const QList<QJsonObject> jerseys = rows("jersey_standings");
+  const auto inDivision = [&](const QJsonObject& r) { return division.isEmpty() || str(r, "division_id") == division; };
+  for (FakeMailStory::Stage& st : story.stages) {
+    if (!st.raced) continue;
+    QList<QJsonObject> placed;
+    for (const QJsonObject& r : finishes)
+      if (str(r, "stage_id") == st.id && inDivision(r) && r.value(QStringLiteral("position")).toInt() > 0) placed << r;
+    std::sort(placed.begin(), placed.end(), [](const QJsonObject& a, const QJsonObject& b) {
+      return a.value(QStringLiteral("position")).toInt() < b.value(QStringLiteral("position")).toInt();
+    });
+    QJsonArray podiumRows, ours;
+    for (const QJsonObject& r : placed) {
+      const int place = r.value(QStringLiteral("position")).toInt();
+      const QString name = names.value(str(r, "rider_id"));
+      const FakeMailStory::Club side = clubs.value(str(r, "team_id"));
+      if (podiumRows.size() < 3)
+        podiumRows.append(QJsonObject{{"place", place},
+                                  {"name", name},
+                                  {"team_id", side.id},
+                                  {"team_name", side.name},
+                                  {"team_tag", side.tag}});
+      if (side.id == story.team.id) {
+        const int points = r.value(QStringLiteral("points")).toInt();
+        ours.append(QJsonObject{{"place", place}, {"name", name}, {"counted", points > 0}, {"points", points}});
+      }
+    }
+    QJsonObject leaders;
+    for (const QJsonObject& j : jerseys)
+      if (str(j, "after_stage_id") == st.id && inDivision(j) && j.value(QStringLiteral("position")).toInt() == 1)
+        leaders.insert(str(j, "jersey"), QJsonObject{{"name", names.value(str(j, "rider_id"))}});
+    if (podiumRows.isEmpty() && leaders.isEmpty()) continue;
+    st.results = QJsonObject{{"podium", podiumRows}, {"jersey_leaders", leaders}, {"team_riders", ours}};
+    if (!ours.isEmpty())
+      st.results.insert("best_rider", QJsonObject{{"name", ours.first().toObject().value(QStringLiteral("name"))},
+                                                  {"position", ours.first().toObject().value(QStringLiteral("place"))}});
+  }
   QHash<QString, int> salaries;
   for (const QJsonObject& c : rows("contracts"))
     salaries.insert(str(c, "id"), c.value(QStringLiteral("annual_salary_credits")).toInt());
@@ -209,6 +249,11 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
       facts.insert("status", "lineup_open");
       actions = QJsonArray{"read_briefing", "set_availability", "set_lineup"};
       subject = QStringLiteral("Line-up open for Stage %1").arg(s.number);
+    } else if (!s.results.isEmpty()) {
+      // The league's own stage: its result is its rows'.
+      facts.insert("results", s.results);
+      actions = QJsonArray{"open_results"};
+      subject = QStringLiteral("Stage %1 results: %2").arg(s.number).arg(s.name);
     } else {
       facts.insert(
           "results",

@@ -103,6 +103,9 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
     const qint64 minutesBack = qint64(i) * (20 + i / 2) + random.bounded(60);
     const QDateTime at = now.addSecs(-60 * minutesBack - 600);
     QString kind = kinds[random.bounded(int(kinds.size()))];
+    // A stage's result reaches the inbox once, with the stage's own result
+    // (stageResultMails); the history's draw of one is League Office news.
+    if (kind == u"result") kind = QStringLiteral("league");
     // A stage's mail speaks of the stage raced last or raced next at its time;
     // before the season (or after its last stage) it is League Office news.
     const bool aboutRaced = kind == u"result" || kind == u"debrief";
@@ -363,6 +366,22 @@ QJsonArray caseMails(const FakeBackend& backend, const FakeMailStory& story, con
   return out;
 }
 
+// One result mail a raced stage for `user`, as its results were recorded
+// (90 minutes after the start), with the stage's result from its rows.
+QJsonArray stageResultMails(const FakeMailStory& story, const QString& user, const QDateTime& now) {
+  QJsonArray out;
+  for (qsizetype k = 0; k < story.stages.size(); ++k) {
+    const FakeMailStory::Stage& s = story.stages[k];
+    const QDateTime at = when(s.raceDate).addSecs(90 * 60);
+    if (!s.raced || s.results.isEmpty() || !at.isValid() || at > now) continue;
+    // The story as it stood then: this stage is the last one raced.
+    FakeMailStory then = story;
+    then.stages = story.stages.mid(0, k + 1);
+    out.append(fakeCardMailRow(user, QStringLiteral("result"), s.number, at.toString(Qt::ISODate), then));
+  }
+  return out;
+}
+
 }  // namespace
 
 void seedFakeDemoMail(FakeBackend& backend) {
@@ -378,10 +397,14 @@ void seedFakeDemoMail(FakeBackend& backend) {
   QJsonArray rows = mailbox(backend, story, kManager, true, 420, now);
   for (const QJsonValue& v : mailbox(backend, story, kRider, false, 320, now)) rows.append(v);
   // One mail of every card kind near the top of both inboxes.
+  // A result mail is the stage's own, one a raced stage (stageResultMails).
   const QStringList cards = fakeMailCardKinds();
   for (qsizetype i = 0; i < cards.size(); ++i)
     for (const QString& user : {kManager, kRider})
-      rows.append(fakeCardMailRow(user, cards[i], 0, now.addSecs(-300 - 420 * i).toString(Qt::ISODate), story));
+      if (cards[i] != u"result")
+        rows.append(fakeCardMailRow(user, cards[i], 0, now.addSecs(-300 - 420 * i).toString(Qt::ISODate), story));
+  for (const QString& user : {kManager, kRider})
+    for (const QJsonValue& v : stageResultMails(story, user, now)) rows.append(v);
   for (const QJsonValue& v : caseMails(backend, story, now)) rows.append(v);
   backend.setTable(QStringLiteral("mail_items"), rows);
   backend.setTable(QStringLiteral("mail_labels"),

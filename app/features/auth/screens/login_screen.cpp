@@ -3,6 +3,7 @@
 #include "app/core/backend/auth_revision.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/moments/prompt_queue.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
@@ -140,9 +141,19 @@ QCoro::Task<> LoginScreen::runLogin(QPointer<LoginScreen> self, QString email, Q
   }
   if (!failure.isEmpty()) co_return;
   // A suspended account is told so at once, before onboarding or any page
-  // behind the notice asks anything of it.
-  const bool suspended = co_await signedInAccountSuspended();
-  if (suspended && window) co_await showSuspendedNotice(window);
+  // behind the notice asks anything of it. The notice takes the prompt slot
+  // as the sign-in lands, so the start prompts (the consent sheet) wait until
+  // it is answered instead of covering it.
+  std::optional<PromptQueue::Release> slot = co_await PromptQueue::instance().acquire(QStringLiteral("suspension"));
+  std::exception_ptr error;
+  try {
+    const bool suspended = co_await signedInAccountSuspended();
+    if (suspended && window) co_await showSuspendedNotice(window);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (slot) (*slot)();
+  if (error) std::rethrow_exception(error);
 }
 
 void LoginScreen::setBusy(bool busy) {

@@ -13,6 +13,9 @@ struct GetStartedStatus {
   bool hasDiscordLink = false;
   bool discordAvailable = false;
   bool intervalsConnected = false;
+  // Has raced for his team: the home summary's race count (Home's "RACES
+  // ATTENDED") above zero.
+  bool raced = false;
   std::optional<QString> createTeamBlockReason;  // none: creating a team is allowed
   std::optional<QString> joinBlockReason;        // none: finding a team is offered (a suspended account's is not)
 
@@ -21,7 +24,8 @@ struct GetStartedStatus {
 
   // The card shows while a step is open: no team, no Zwift ID, or Discord
   // available and neither linked nor dismissed; else only while Intervals
-  // is neither connected nor dismissed.
+  // is neither connected nor dismissed. A rider on a team with his Zwift ID
+  // who has raced for it is past his first race: the card is not shown.
   bool shown(bool discordRowHidden, bool discordAvailableNow, bool intervalsRowHidden) const;
 
   bool operator==(const GetStartedStatus&) const = default;

@@ -59,6 +59,7 @@ QCoro::Task<GetStartedStatus> SupabaseGetStartedSource::load() {
   const QJsonValue zwift = riderRow.toObject().value(QStringLiteral("zwift_id"));
   status.zwiftLinked = riderRow.isObject() && !zwift.isNull() && !zwift.isUndefined();
   status.onTeam = summaryRead.value->team.has_value();
+  status.raced = status.onTeam && summaryRead.value->races > 0;
   status.hasDiscordLink = discordRead.value->data.isObject();
   const QJsonValue& reason = *blockRead.value;
   if (reason.isString()) status.createTeamBlockReason = reason.toString();

@@ -17,6 +17,10 @@ QCoro::Task<std::optional<MyRosterRow>> rowTask(std::optional<MyRosterRow> row) 
   co_return row;
 }
 
+QCoro::Task<std::optional<bool>> heldTask(std::optional<bool> held) {
+  co_return held;
+}
+
 MyRosterRow row(const QString& team, const QString& name, const QString& division = {}) {
   MyRosterRow r;
   r.teamId = team;
@@ -60,7 +64,8 @@ class MomentTriggerTest : public test::MomentsTest {
   }
   // The trigger of a new app run.
   void newTrigger() {
-    trigger = std::make_unique<MomentTrigger>([this] { return rowTask(rosterRow); });
+    trigger = std::make_unique<MomentTrigger>([this] { return rowTask(rosterRow); },
+                                              [this](QString team) { return heldTask(held.value(team, true)); });
     MomentTrigger::setInstanceForTesting(trigger.get());
   }
   void see(const QString& user, std::optional<QString> team, bool staff = false) {
@@ -69,6 +74,8 @@ class MomentTriggerTest : public test::MomentsTest {
   }
 
   std::optional<MyRosterRow> rosterRow;
+  // What the backend answers of a team: held unless listed (none: the read failed).
+  QHash<QString, std::optional<bool>> held;
   TeamContextService contexts{TeamContextService::Sources{}};
   LeagueCache cache{LeagueCache::Sources{}};
   std::unique_ptr<MomentTrigger> trigger;
@@ -163,6 +170,32 @@ TEST_F(MomentTriggerTest, ATeamThatCouldNotBeReadIsNoChange) {
   see("u1", QStringLiteral("A"));
   EXPECT_FALSE(ledger->current()) << "the same team read again is no new team";
   EXPECT_TRUE(ledger->away().value().isEmpty());
+}
+
+// A team remembered from an earlier run that the backend does not hold (a
+// local backend started afresh) is no team left: no farewell now or from the
+// store, and it is forgotten; a read that fails keeps it for the next sighting.
+TEST_F(MomentTriggerTest, ATeamTheBackendDoesNotHoldTellsNoFarewell) {
+  store.setString("qor_moments_last_team:u1", "Q");
+  held.insert(QStringLiteral("Q"), std::nullopt);
+  newTrigger();
+  test::run(trigger->start());
+  see("u1", std::nullopt);
+  EXPECT_FALSE(trigger->farewellNote().value());
+  EXPECT_EQ(store.getString("qor_moments_last_team:u1"), QStringLiteral("Q"));
+
+  held.insert(QStringLiteral("Q"), false);
+  newTrigger();
+  test::run(trigger->start());
+  see("u1", std::nullopt);
+  EXPECT_FALSE(trigger->farewellNote().value());
+  EXPECT_EQ(store.getString("qor_moments_last_team:u1"), QString());
+
+  store.setString("qor_moments_farewell:u1", R"({"t":"Q","n":"Quay Testers"})");
+  newTrigger();
+  see("u1", std::nullopt);
+  EXPECT_FALSE(trigger->farewellNote().value());
+  EXPECT_FALSE(store.contains("qor_moments_farewell:u1"));
 }
 
 TEST_F(MomentTriggerTest, AFarewellCountsTheTenureTheAppSawStart) {

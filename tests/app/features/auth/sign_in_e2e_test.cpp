@@ -3,8 +3,10 @@
 #include "app/core/constants/legal_links.h"
 #include "app/core/invites/pending_invite_store.h"
 #include "app/core/account/onboarding_status_service.h"
+#include "app/core/moments/prompt_queue.h"
 #include "app/features/auth/screens/login_screen.h"
 #include "app/features/auth/screens/register_screen.h"
+#include "lib/base/unhandled.h"
 #include "tests/app/features/auth/auth_e2e_fixture.h"
 
 #include <QCheckBox>
@@ -18,7 +20,16 @@ namespace {
 const QString kEmail = QStringLiteral("ann@riders.test");
 const QString kPassword = QStringLiteral("  spaced pw  ");
 
-class SignInE2eTest : public test::AuthE2eTest {};
+class SignInE2eTest : public test::AuthE2eTest {
+ protected:
+  // Takes the prompt slot under `key` once it is free, notes the turn and
+  // gives the slot back.
+  static QCoro::Task<> takeTurn(QString key, std::shared_ptr<bool> turn) {
+    std::optional<PromptQueue::Release> release = co_await PromptQueue::instance().acquire(key);
+    *turn = release.has_value();
+    if (release) (*release)();
+  }
+};
 
 TEST_F(SignInE2eTest, SigningInWithTheKeyboardAloneLeadsHomeOnceTheOnboardingStatusIsKnown) {
   addRider(kEmail, kPassword);
@@ -119,13 +130,20 @@ TEST_F(SignInE2eTest, ASuspendedAccountIsToldAtSignInBeforeOnboarding) {
       EXPECT_EQ(shown<QLabel>(QStringLiteral("auth-suspended-title"))->text(), "Your account is suspended");
       EXPECT_TRUE(shown<QLabel>(QStringLiteral("auth-suspended-text"))->text().startsWith(
           "A league admin suspended this account."));
+      // The notice holds the prompt slot: the consent sheet, asked for now,
+      // waits until the notice is answered rather than covering it.
+      EXPECT_EQ(PromptQueue::instance().current().value(), QStringLiteral("suspension"));
+      auto consentTurn = std::make_shared<bool>(false);
+      startDetached(takeTurn(QStringLiteral("consent"), consentTurn));
       // Escape does not pass it by: it is answered.
       QTest::keyClick(shown(QStringLiteral("auth-suspended-dialog")), Qt::Key_Escape);
       clock.advance(std::chrono::milliseconds(400));
       settle();
       ASSERT_NE(shown(QStringLiteral("auth-suspended-dialog")), nullptr);
+      EXPECT_FALSE(*consentTurn);
       click(QStringLiteral("auth-suspended-ok"));
       ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("auth-suspended-dialog")) == nullptr; }));
+      EXPECT_TRUE(waitFor([&] { return *consentTurn; }));
     } else {
       clock.advance(std::chrono::seconds(1));
       settle();

@@ -56,6 +56,20 @@ TEST_F(HomeCardsDemoTest, TheManagerReadsHighlightsNewsAndTheComingWeeks) {
   EXPECT_FALSE(status.shown(false, false, false));  // a set-up manager sees no checklist
 }
 
+// The rider has raced for Harbour Flyers (his home's race count): no checklist
+// towards a first race, though Discord is still open to him.
+TEST_F(HomeCardsDemoTest, ARiderWhoHasRacedForHisTeamSeesNoChecklist) {
+  signInAs("rider@demo.qorvane.test");
+  const HomeSummary summary = await(LeagueCache::instance().homeSummary().task());
+  EXPECT_GT(summary.races, 0);
+  const GetStartedStatus status = await(SupabaseGetStartedSource::instance().load());
+  EXPECT_TRUE(status.zwiftLinked);
+  EXPECT_TRUE(status.onTeam);
+  EXPECT_TRUE(status.raced);
+  EXPECT_FALSE(status.hasDiscordLink);
+  EXPECT_FALSE(status.shown(false, true, false));
+}
+
 TEST_F(HomeCardsDemoTest, TheNewcomerHasEverythingStillToDo) {
   signInAs("newcomer@demo.qorvane.test");
   const GetStartedStatus status = await(SupabaseGetStartedSource::instance().load());

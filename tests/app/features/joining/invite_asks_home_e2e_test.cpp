@@ -206,6 +206,27 @@ TEST_F(InviteAsksHomeE2eTest, AYesThatComesBackExpiredOrUsedUpIsNoNo) {
 }
 
 // On the home a rider on a team sees only the sign-on requests.
+// She has applied to Ridge Runners: their invitation waits on that
+// application, so neither the home nor the join page offers it as a second
+// way in; the other club's ask stays.
+TEST_F(InviteAsksHomeE2eTest, AnAskOfATeamSheAppliedToIsNoSecondWayIn) {
+  QJsonArray applications = backend.table(QStringLiteral("team_applications"));
+  for (qsizetype i = 0; i < applications.size(); ++i) {
+    QJsonObject a = applications[i].toObject();
+    if (a.value("rider_id").toString() == test::kNewcomer && a.value("status").toString() == u"pending")
+      a.insert("team_id", "30000000-0000-4000-8000-000000000002");
+    applications[i] = a;
+  }
+  backend.setTable(QStringLiteral("team_applications"), applications);
+  openHome();
+  EXPECT_NE(shown(QStringLiteral("sign-on-ask-") + kSignOnAsk), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("invite-ask-") + kZwiftAsk), nullptr);
+  appRouter().go(QStringLiteral("/join"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("my-application")) != nullptr; }));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("invite-ask-") + kZwiftAsk), nullptr);
+}
+
 TEST_F(InviteAsksHomeE2eTest, ARiderOnATeamSeesOnlyTheSignOnRequests) {
   QJsonArray riders = backend.table(QStringLiteral("team_riders"));
   riders.append(QJsonObject{{"id", "tr-ines"},

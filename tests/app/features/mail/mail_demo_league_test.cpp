@@ -150,6 +150,67 @@ TEST_F(MailDemoLeagueTest, EveryMailTellsTheLeaguesStory) {
   }
 }
 
+// One result mail a raced stage in each demo inbox, telling the stage's
+// result as its rows hold it: the winner of the demo team's division and the
+// jersey leaders after the stage (Stage 3: Pavel Keller first and in all three).
+TEST_F(MailDemoLeagueTest, EachRacedStageHasOneResultMailWithItsRowsResult) {
+  const auto rows = [&](const char* table) {
+    QList<QJsonObject> out;
+    for (const QJsonValue& v : backend.table(QString::fromLatin1(table))) out << v.toObject();
+    return out;
+  };
+  const QString harbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
+  QString season, division;
+  for (const QJsonObject& s : rows("seasons"))
+    if (s.value("status").toString() == u"active") season = s.value("id").toString();
+  for (const QJsonObject& e : rows("team_division_enrollments"))
+    if (e.value("team_id").toString() == harbour && e.value("season_id").toString() == season)
+      division = e.value("division_id").toString();
+  QHash<QString, QString> names;
+  for (const QJsonObject& r : rows("riders")) names.insert(r.value("id").toString(), r.value("display_name").toString());
+  int raced = 0;
+  for (const QJsonObject& stage : rows("stages")) {
+    if (stage.value("season_id").toString() != season || stage.value("status").toString() != u"completed") continue;
+    ++raced;
+    const QString id = stage.value("id").toString();
+    const QString subject = QStringLiteral("Stage %1 results: %2")
+                                .arg(stage.value("stage_number").toInt())
+                                .arg(stage.value("name").toString());
+    SCOPED_TRACE(subject.toStdString());
+    QString winner;
+    for (const QJsonObject& r : rows("stage_results"))
+      if (r.value("stage_id").toString() == id && r.value("division_id").toString() == division &&
+          r.value("position").toInt() == 1)
+        winner = names.value(r.value("rider_id").toString());
+    QJsonObject leaders;
+    for (const QJsonObject& j : rows("jersey_standings"))
+      if (j.value("after_stage_id").toString() == id && j.value("division_id").toString() == division &&
+          j.value("position").toInt() == 1)
+        leaders.insert(j.value("jersey").toString(), names.value(j.value("rider_id").toString()));
+    if (stage.value("stage_number").toInt() == 3) {
+      EXPECT_EQ(winner, "Pavel Keller");
+      EXPECT_EQ(leaders, (QJsonObject{{"yellow", "Pavel Keller"}, {"green", "Pavel Keller"}, {"red", "Pavel Keller"}}));
+    }
+    for (const char* user : {"60000000-0000-4000-8000-000000000001", "60000000-0000-4000-8000-000000000002"}) {
+      SCOPED_TRACE(user);
+      int mails = 0;
+      for (const QJsonObject& m : rows("mail_items")) {
+        if (m.value("rider_id").toString() != QLatin1String(user) || m.value("subject").toString() != subject) continue;
+        ++mails;
+        const QJsonObject results = m.value("facts").toObject().value("results").toObject();
+        EXPECT_EQ(results.value("podium").toArray().at(0).toObject().value("name").toString(), winner);
+        QJsonObject told;
+        const QJsonObject jerseys = results.value("jersey_leaders").toObject();
+        for (auto it = jerseys.begin(); it != jerseys.end(); ++it)
+          told.insert(it.key(), it.value().toObject().value("name"));
+        EXPECT_EQ(told, leaders);
+      }
+      EXPECT_EQ(mails, 1);
+    }
+  }
+  EXPECT_EQ(raced, 3);
+}
+
 // The Messages folder lists each conversation under the other rider's name
 // over its newest message (the own one marked "You: "), not the name again.
 TEST_F(MailDemoLeagueTest, TheMessagesFolderShowsEachConversationsNewestMessage) {

@@ -113,9 +113,9 @@ TEST_F(TransfersDemoLeagueTest, AnAcceptedCounterReadsAsSignedAndMovesTheClubsMo
     return QList<qint64>{await(economyServiceProvider().creditBalance(kHarbour, QStringLiteral("club"))),
                          finance ? finance->balance : -1};
   };
-  // What the club's ledger adds up to in the demo league (the Tuesday Open's
+  // What the club's ledger adds up to in the demo league (every stage entry's fee booked, the Tuesday Open's
   // unsettled pool has paid nothing yet, the called-off Thursday Open refunded).
-  const qint64 balance = 29762;
+  const qint64 balance = 28362;
   EXPECT_EQ(balances(), (QList<qint64>{balance, balance}));
   auto* screen = place(new ContractHubScreen(3));
   ASSERT_TRUE(waitFor([&] { return screen->loadedOnce(); }));
