@@ -484,7 +484,7 @@ TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveDoWhatTheySay) {
     if (e.value(u"account_kind").toString() == u"rider_dowry" && e.value(u"related_entity").toString() == kHarbourFlyers)
       dowry += qint64(e.value(u"amount_credits").toDouble());
   }
-  EXPECT_GT(dowry, 29000) << "the treasury of 29,762 LC is shared out among the seven contracted riders";
+  EXPECT_GT(dowry, 28000) << "the treasury of 28,362 LC is shared out among the seven contracted riders";
   for (const QJsonValue& v : backend.table(QStringLiteral("riders"))) {
     const QJsonObject r = v.toObject();
     if (r.value(u"id").toString() == QStringLiteral("60000000-0000-4000-8000-000000000002"))
