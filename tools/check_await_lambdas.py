@@ -116,17 +116,33 @@ def is_block(toks, partner, brace):
     return brace == 0 or toks[brace - 1][1] in BLOCK_BEFORE
 
 
+def is_label_colon(toks, at):
+    """Whether the colon at `at` ends a case or access label (not a `?:`)."""
+    for k in range(at - 1, max(-1, at - 12), -1):
+        v = toks[k][1]
+        if v in ("case", "default", "public", "private", "protected"):
+            return True
+        if v in ("?", ";", "{", "}"):
+            return False
+    return False
+
+
 def statement(toks, partner, at):
-    """The token range [start, end) of the statement around the co_await at `at`."""
+    """The token range [start, end) of the full expression around the co_await at `at`."""
     i = at - 1
     while i >= 0:
         v = toks[i][1]
         if v == ";":
             break
+        if v == ":" and is_label_colon(toks, i):
+            break
         if v in CLOSE and i in partner:
-            if v == "}" and is_block(toks, partner, partner[i]):
+            j = partner[i]
+            if v == "}" and is_block(toks, partner, j):
                 break  # the end of an earlier statement
-            i = partner[i] - 1
+            if v == ")" and j > 0 and toks[j - 1][1] in CONDITION_WORDS:
+                break  # the condition of a statement before the awaiting one
+            i = j - 1
             continue
         if v in OPEN:
             # An enclosing bracket: a block or lambda body ends the search, a

@@ -324,60 +324,6 @@ class Index:
         return [name for name, defs in self.structs.items() if any(set(fields) <= set(f) for _, _, _, f in defs)]
 
 
-def is_block(toks, partner, brace):
-    if base.is_lambda_body(toks, partner, brace):
-        return False
-    return brace == 0 or toks[brace - 1][1] in BLOCK_BEFORE
-
-
-def is_label_colon(toks, at):
-    for k in range(at - 1, max(-1, at - 12), -1):
-        v = toks[k][1]
-        if v in ("case", "default", "public", "private", "protected"):
-            return True
-        if v in ("?", ";", "{", "}"):
-            return False
-    return False
-
-
-def statement(toks, partner, at):
-    """The token range [start, end) of the full expression around the co_await at `at`."""
-    i = at - 1
-    while i >= 0:
-        v = toks[i][1]
-        if v == ";":
-            break
-        if v == ":" and is_label_colon(toks, i):
-            break
-        if v in base.CLOSE and i in partner:
-            j = partner[i]
-            if v == "}" and is_block(toks, partner, j):
-                break
-            if v == ")" and j > 0 and toks[j - 1][1] in CONDITION_WORDS:
-                break  # the condition of a statement before the awaiting one
-            i = j - 1
-            continue
-        if v in base.OPEN:
-            if v == "{" and (is_block(toks, partner, i) or base.is_lambda_body(toks, partner, i)):
-                break
-            if v == "(" and i > 0 and toks[i - 1][1] in CONDITION_WORDS:
-                break
-        i -= 1
-    start = i + 1
-    j = at + 1
-    while j < len(toks):
-        v = toks[j][1]
-        if v == ";":
-            break
-        if v in base.OPEN and j in partner:
-            j = partner[j] + 1
-            continue
-        if v in base.CLOSE:
-            break
-        j += 1
-    return start, j
-
-
 def enclosing(toks, partner, at, start):
     """The innermost open bracket around `at` that opens within the statement."""
     k = at - 1
@@ -631,7 +577,7 @@ class Checker:
         for at, (kind, v, line) in enumerate(toks):
             if kind != "ident" or v != "co_await":
                 continue
-            start, end = statement(toks, partner, at)
+            start, end = base.statement(toks, partner, at)
             if (start, end) in seen:
                 continue
             seen.add((start, end))
