@@ -2,6 +2,7 @@
 // sign-on request from a team outside the League and an invitation by
 // Zwift ID from a League team, answered yes and no as a rider answers them.
 #include "app/core/account/sign_out.h"
+#include "app/core/backend/auth_revision.h"
 #include "app/core/invites/supabase_invite_service.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "tests/app/features/joining/newcomer_home_fixture.h"
@@ -57,6 +58,7 @@ TEST_F(InviteAsksHomeE2eTest, TheNewcomerSeesBothAsksWithWhatAnswerMeans) {
 // not read again once the session has gone.
 TEST_F(InviteAsksHomeE2eTest, ASignOutReadsNoAsksWithoutTheSession) {
   openHome();
+  AuthRevisionListener listener;  // runs the per-user resets, as the app's does
   const qsizetype before = rpcRequests(QStringLiteral("fn_my_invite_asks")).size();
   ASSERT_GT(before, 0);
   test::run(signOutUser());

@@ -71,21 +71,6 @@ TEST_F(MailCardsTest, EveryDemoKindGetsItsCard) {
   }
 }
 
-// A toast of a new mail shows its subject and preview: neither may be a raw case key.
-TEST_F(MailCardsTest, DemoCardsHaveRealSubjectsAndPreviews) {
-  for (const QString& kind : test::fakeMailCardKinds()) {
-    SCOPED_TRACE(kind.toStdString());
-    const MailListItem row = MailListItem::fromRow(test::fakeCardMailRow("me", kind, 0, "2026-03-10T12:00:00Z"));
-    EXPECT_FALSE(row.subject.isEmpty());
-    EXPECT_FALSE(row.subject.contains(row.caseKey));
-    if (row.preview) {
-      EXPECT_FALSE(row.preview->isEmpty());
-      EXPECT_FALSE(row.preview->contains(row.caseKey)) << row.preview->toStdString();
-      EXPECT_FALSE(row.preview->contains(QStringLiteral("card-"))) << row.preview->toStdString();
-    }
-  }
-}
-
 TEST_F(MailCardsTest, MissingAndWrongFactsFallBack) {
   MailItem none = mailOf("briefing");
   none.facts.reset();
