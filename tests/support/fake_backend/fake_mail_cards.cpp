@@ -460,6 +460,9 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
   row.insert("sender", sender);
   row.insert("subject", subject);
   if (!body.isEmpty()) row.insert("body", body);
+  // The preview is what a toast of the mail shows under its subject: the body's first line, or none.
+  if (body.isEmpty()) row.remove("preview");
+  else row.insert("preview", body.section(u'\n', 0, 0));
   row.insert("facts", facts);
   row.insert("actions", actions);
   return row;

@@ -128,6 +128,7 @@ TeamsTab::TeamsTab(const AdminPartContext& context, QWidget* parent)
     rebuild();
   });
   auto* chipRow = new QHBoxLayout;
+  chipRow_ = chipRow;
   chipRow->setSpacing(8);
   for (const Scope& s : kScopes) {
     const QString key = QString::fromLatin1(s.key);
@@ -167,8 +168,14 @@ void TeamsTab::rebuild() {
   chipCaption_->setText(QString::number(shown.size()));
   for (int i = 0; i < chips_.size(); ++i) {
     const QString key = QString::fromLatin1(kScopes[i].key);
-    chips_[i]->setSelected(key == state_->teamScope ||
-                           (i == 0 && state_->teamScope != u"league" && state_->teamScope != u"manager"));
+    const bool selected = key == state_->teamScope ||
+                          (i == 0 && state_->teamScope != u"league" && state_->teamScope != u"manager");
+    chips_[i]->setSelected(selected);
+    // The count belongs to the chosen scope: beside the last chip it read as that scope's count.
+    if (selected) {
+      chipRow_->removeWidget(chipCaption_);
+      chipRow_->insertWidget(chipRow_->indexOf(chips_[i]) + 1, chipCaption_);
+    }
   }
   QWidget* next = nullptr;
   if (!teams.loaded && teams.failure) {

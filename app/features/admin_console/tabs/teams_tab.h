@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QHBoxLayout;
+
 #include <qcoro/qcorotask.h>
 
 class QLabel;
@@ -45,6 +47,7 @@ class TeamsTab : public QWidget {
   QLabel* count_ = nullptr;
   QList<QorChoiceChip*> chips_;
   QLabel* chipCaption_ = nullptr;
+  QHBoxLayout* chipRow_ = nullptr;
   QVBoxLayout* bodyLayout_ = nullptr;
   QPointer<QWidget> body_;
 };

@@ -77,6 +77,9 @@ class FormProgressCard : public QWidget {
   // The display name of the training service in the card's texts.
   static QString trainingServiceName();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   static QCoro::Task<> fetch(QPointer<FormProgressCard> self, CvReader read, std::optional<QString> rider,
                              LoadTicket ticket);
@@ -90,6 +93,8 @@ class FormProgressCard : public QWidget {
   void push(const QString& route);
 
   bool wide_;
+  bool statusInline_ = false;  // the header holds the title and the status on one line without cutting them
+  QString status_;
   CvReader read_;
   std::optional<QString> rider_;
   std::optional<RiderCv> cv_;

@@ -1,5 +1,7 @@
 #include "app/features/joining/views/invite_ask_section.h"
 
+#include "app/core/account/sign_out.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/broadcast/qor_result_pill.h"
 #include "app/core/feedback/qor_leave.h"
@@ -83,6 +85,9 @@ void InviteAskSection::onContext() {
 InviteAskSection::~InviteAskSection() = default;
 
 void InviteAskSection::reload() {
+  // A sign-out resets the Zwift status, which would read the asks again
+  // after the session has gone: the backend would only refuse the read.
+  if (signOutRunning().value() || !SupabaseService::currentUser()) return;
   startDetached(load());
 }
 

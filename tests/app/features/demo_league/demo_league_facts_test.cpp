@@ -1,7 +1,9 @@
 // The demo league tells one story: a figure, a date or a state that two pages
 // show is read here from each procedure or table those pages read, on the
 // local backend loaded with the demo seed, and the readings must agree.
+#include "app/features/mail/models/mail_records.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_mail.h"
 
 #include <gtest/gtest.h>
 
@@ -1001,6 +1003,22 @@ TEST_F(DemoLeagueFactsTest, ThePagesNameOnlySeasonsAndRacesTheLeagueHolds) {
     }
   }
   EXPECT_GE(captions, 3);
+}
+
+// A toast of a new mail shows its subject and preview: in the demo's card
+// mails neither is a raw case key.
+TEST(DemoLeagueCardMails, HaveRealSubjectsAndPreviews) {
+  for (const QString& kind : fakeMailCardKinds()) {
+    SCOPED_TRACE(kind.toStdString());
+    const MailListItem row = MailListItem::fromRow(fakeCardMailRow("me", kind, 0, "2026-03-10T12:00:00Z"));
+    EXPECT_FALSE(row.subject.isEmpty());
+    EXPECT_FALSE(row.subject.contains(row.caseKey));
+    if (row.preview) {
+      EXPECT_FALSE(row.preview->isEmpty());
+      EXPECT_FALSE(row.preview->contains(row.caseKey)) << row.preview->toStdString();
+      EXPECT_FALSE(row.preview->contains(QStringLiteral("card-"))) << row.preview->toStdString();
+    }
+  }
 }
 
 }  // namespace

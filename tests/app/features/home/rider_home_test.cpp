@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/features/home/screens/home_screen.h"
 #include "app/features/home/services/home_layout_hints.h"
 #include "app/features/home/services/race_start_reminders.h"
@@ -383,6 +384,35 @@ TEST_F(RiderHomeTest, TheStageHeroOpensRaceDayInItsWindowAndAnotherStageReloadsI
   EXPECT_EQ(hero->answer(), std::nullopt);  // stage 4's answer stays with stage 4
   clickAndBack(shown<QPushButton>(QStringLiteral("stage-hero-race-day")));
   EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/race-day/stage/s-5"));
+}
+
+// At the desktop's widths the form card's title and status read whole:
+// beside each other where both fit, else the status on its own line.
+TEST_F(RiderHomeTest, TheFormCardsTitleAndStatusAreNeverCut) {
+  boardAnswer = riderBoard(std::nullopt);
+  backend.onRpc(QStringLiteral("fn_rider_cv"), [](const QJsonObject& args, const FakeRequest&) {
+    return FakeReply::json(QJsonObject{{"rider_id", args.value("p_rider")}});
+  });
+  for (const int width : {1280, 1440, 1920}) {
+    SCOPED_TRACE(width);
+    openApp(width);
+    ASSERT_TRUE(waitFor([&] {
+      QWidget* card = shown(QStringLiteral("rider-form-progress"));
+      auto* s = card ? findShown<QorTextLine>(card, QStringLiteral("qor-tabbed-card-status")) : nullptr;
+      return s && s->text() == QStringLiteral("Your first race shows here");
+    }));
+    settle();
+    auto* card = shown(QStringLiteral("rider-form-progress"));
+    ASSERT_NE(card, nullptr);
+    auto* title = findShown<QorTextLine>(card, QStringLiteral("qor-tabbed-card-title"));
+    auto* status = findShown<QorTextLine>(card, QStringLiteral("qor-tabbed-card-status"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Form & progress"));
+    EXPECT_FALSE(title->isElided());
+    EXPECT_FALSE(status->isElided());
+    closeApp();
+  }
 }
 
 TEST_F(RiderHomeTest, TheCardsLinksOpenTheirPages) {

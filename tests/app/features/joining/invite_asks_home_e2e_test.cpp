@@ -1,6 +1,8 @@
 // The asks waiting for the demo league's newcomer on the manager home: a
 // sign-on request from a team outside the League and an invitation by
 // Zwift ID from a League team, answered yes and no as a rider answers them.
+#include "app/core/account/sign_out.h"
+#include "app/core/backend/auth_revision.h"
 #include "app/core/invites/supabase_invite_service.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "tests/app/features/joining/newcomer_home_fixture.h"
@@ -50,6 +52,20 @@ TEST_F(InviteAsksHomeE2eTest, TheNewcomerSeesBothAsksWithWhatAnswerMeans) {
     EXPECT_LT(home->mapToGlobal(QPoint()).y(), section()->mapToGlobal(QPoint()).y()) << "below the get-started card";
   }
   renderEach(QStringLiteral("invite_asks_home"));
+}
+
+// A sign-out resets the Zwift status the section listens to: the asks are
+// not read again once the session has gone.
+TEST_F(InviteAsksHomeE2eTest, ASignOutReadsNoAsksWithoutTheSession) {
+  openHome();
+  AuthRevisionListener listener;  // runs the per-user resets, as the app's does
+  const qsizetype before = rpcRequests(QStringLiteral("fn_my_invite_asks")).size();
+  ASSERT_GT(before, 0);
+  test::run(signOutUser());
+  settle();
+  const QList<test::FakeRequest> reads = rpcRequests(QStringLiteral("fn_my_invite_asks"));
+  for (qsizetype i = before; i < reads.size(); ++i)
+    EXPECT_FALSE(reads[i].userId.isEmpty()) << "an asks read without a valid token";
 }
 
 TEST_F(InviteAsksHomeE2eTest, AcceptingASignOnRequestJoinsTheTeamAndGoesToMyTeam) {

@@ -474,8 +474,18 @@ TEST_F(AdminTabsFlowTest, TeamsAreSearchedAndScopedAndOpenTheirSheet) {
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-teams-list")) != nullptr; }));
   EXPECT_EQ(textOf(QStringLiteral("admin-team-count")), total);
   renderAll(QStringLiteral("admin_teams"));
+  // The total sits beside the chosen chip, never beside "Outside the League" as if it counted those teams.
+  const auto chipCountAfter = [&](const QString& chip) {
+    const QWidget* count = shown(QStringLiteral("admin-team-scope-count"));
+    const QWidget* c = shown(chip);
+    return count && c && count->geometry().left() >= c->geometry().right() &&
+           count->geometry().left() - c->geometry().right() < 24;
+  };
+  EXPECT_TRUE(chipCountAfter(QStringLiteral("admin-team-scope-all")));
+  EXPECT_FALSE(chipCountAfter(QStringLiteral("admin-team-scope-manager")));
   click(QStringLiteral("admin-team-scope-manager"));
   settle();
+  EXPECT_TRUE(chipCountAfter(QStringLiteral("admin-team-scope-manager")));
   EXPECT_EQ(textOf(QStringLiteral("admin-team-count")), QString::number(outside));
   EXPECT_EQ(textOf(QStringLiteral("admin-team-scope-count")), QString::number(outside));
   click(QStringLiteral("admin-team-scope-league"));
