@@ -195,7 +195,18 @@ bool headerFitsInline(int width, const QString& status) {
 
 void FormProgressCard::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (wide_ && !status_.isEmpty() && headerFitsInline(event->size().width(), status_) != statusInline_) rebuild();
+  if (!wide_ || status_.isEmpty() || headerFitsInline(event->size().width(), status_) == statusInline_) return;
+  // A resize arrives inside the parent layout's pass over its items: rebuilding
+  // the card there swaps widgets under that pass, so it waits for the next turn.
+  if (rebuildQueued_) return;
+  rebuildQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        rebuildQueued_ = false;
+        if (wide_ && !status_.isEmpty() && headerFitsInline(width(), status_) != statusInline_) rebuild();
+      },
+      Qt::QueuedConnection);
 }
 
 void FormProgressCard::setWide(bool wide) {

@@ -93,6 +93,7 @@ class FormProgressCard : public QWidget {
   void push(const QString& route);
 
   bool wide_;
+  bool rebuildQueued_ = false;  // a rebuild for a new width waits for the next event-loop turn
   bool statusInline_ = false;  // the header holds the title and the status on one line without cutting them
   QString status_;
   CvReader read_;
