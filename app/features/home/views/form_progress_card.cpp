@@ -193,20 +193,22 @@ bool headerFitsInline(int width, const QString& status) {
 
 }  // namespace
 
+bool FormProgressCard::headerNeedsRebuild() const {
+  return wide_ && !status_.isEmpty() && headerFitsInline(width(), status_) != statusInline_;
+}
+
 void FormProgressCard::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (!wide_ || status_.isEmpty() || headerFitsInline(event->size().width(), status_) == statusInline_) return;
   // A resize arrives inside the parent layout's pass over its items: rebuilding
-  // the card there swaps widgets under that pass, so it waits for the next turn.
-  if (rebuildQueued_) return;
-  rebuildQueued_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        rebuildQueued_ = false;
-        if (wide_ && !status_.isEmpty() && headerFitsInline(width(), status_) != statusInline_) rebuild();
-      },
-      Qt::QueuedConnection);
+  // the card there swaps widgets under that pass, so it waits for the next turn
+  // (where a later call finds the header already rebuilt and does nothing).
+  if (headerNeedsRebuild())
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (headerNeedsRebuild()) rebuild();
+        },
+        Qt::QueuedConnection);
 }
 
 void FormProgressCard::setWide(bool wide) {

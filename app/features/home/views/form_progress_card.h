@@ -91,9 +91,10 @@ class FormProgressCard : public QWidget {
   QWidget* placeholder(const QString& label, QWidget* parent);
   QWidget* failedRow(QWidget* parent);
   void push(const QString& route);
+  // Whether the header's title and status would now sit otherwise than they do.
+  bool headerNeedsRebuild() const;
 
   bool wide_;
-  bool rebuildQueued_ = false;  // a rebuild for a new width waits for the next event-loop turn
   bool statusInline_ = false;  // the header holds the title and the status on one line without cutting them
   QString status_;
   CvReader read_;
