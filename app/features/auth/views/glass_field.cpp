@@ -80,6 +80,10 @@ GlassField::GlassField(const QString& label, const QString& name, Options option
   edit_->setInputMethodHints(hints);
   connect(edit_, &QLineEdit::returnPressed, this, [this] { Q_EMIT submitted(); });
   setFocusProxy(edit_);
+  // A press on the label puts the caret in the text (and on the glass box's
+  // icon or padding, below), as a text field's whole box promises. Not a
+  // focus policy of the field's own: that would put it in the tab chain.
+  label_->installEventFilter(this);
 
   using namespace ui;
   if (!glass_) {
@@ -95,6 +99,8 @@ GlassField::GlassField(const QString& label, const QString& name, Options option
   auto* icon = new AuthIcon(options.icon, 20, [] { return QorColors::textMuted(); });
   icon->setFixedWidth(20);
   box_ = new Box(edit_);
+  box_->installEventFilter(this);
+  icon->installEventFilter(this);
   Row{padding(14, 6, toggle_ ? 2 : 14, 6), gap(12), align(icon, Qt::AlignVCenter),
       grow(Column{gap(0), label_, edit_}), toggle_ ? align(toggle_, Qt::AlignVCenter) : Item()}
       .into(box_);
@@ -102,6 +108,10 @@ GlassField::GlassField(const QString& label, const QString& name, Options option
 }
 
 bool GlassField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != edit_ && event->type() == QEvent::MouseButtonPress && edit_->isEnabled()) {
+    edit_->setFocus(Qt::MouseFocusReason);
+    return false;
+  }
   if (watched == edit_ && box_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
     box_->update();
   return QWidget::eventFilter(watched, event);

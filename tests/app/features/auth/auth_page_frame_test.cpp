@@ -20,6 +20,7 @@
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/auth/auth_e2e_fixture.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace qor {
@@ -170,6 +171,37 @@ TEST_F(AuthPageFrameTest, TheGlassFieldsCarryTheirIconsAndThePasswordEyeFlipsWha
   EXPECT_EQ(password->toggle()->accessibleName(), QStringLiteral("Hide password"));
   EXPECT_NE(password->toggle()->icon().pixmap(20).toImage(), shut) << "the crossed-out eye";
   EXPECT_GE(password->toggle()->width(), 44);
+}
+
+// A press on a field's label (the upper half of a glass box, or the line
+// above an outlined field) puts the caret in that field's text.
+TEST_F(AuthPageFrameTest, APressOnAFieldsLabelPutsTheCaretInItsText) {
+  struct Case {
+    const char* location;
+    const char* field;
+  };
+  const Case cases[] = {{"/login", "login-email"},
+                        {"/login", "login-password"},
+                        {"/auth/forgot-password", "forgot-email"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    open(QString::fromUtf8(c.location));
+    auto* field = shown<GlassField>(QString::fromUtf8(c.field));
+    ASSERT_NE(field, nullptr);
+    QApplication::setActiveWindow(field->window());
+    field->window()->activateWindow();
+    // Somewhere else first, so the press is what moves the focus.
+    field->window()->setFocus();
+    test::pumpEvents();
+    ASSERT_FALSE(field->edit()->hasFocus());
+    QLabel* label = nullptr;
+    for (QLabel* l : field->findChildren<QLabel*>())
+      if (l->buddy() == field->edit()) label = l;
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    test::pumpEvents();
+    EXPECT_TRUE(field->edit()->hasFocus());
+  }
 }
 
 // A page built alone in a window of its own (the first page of a run).
