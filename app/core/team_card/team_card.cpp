@@ -75,6 +75,13 @@ QorTextLine* textLine(const QString& text, const QFont& font, const QColor& colo
   return line;
 }
 
+// The centred layout's tag under the name, in the team's colour where it reads.
+QWidget* tagLine(const QString& text, const QColor& color) {
+  auto* line = new CardOwnColourLine(text, cardFont(12, 700), color);
+  line->setObjectName(QStringLiteral("team-card-tag"));
+  return line;
+}
+
 // The accent layout's left edge: a 3-wide stripe with rounded ends, fading down.
 class AccentStripe : public QWidget {
  public:
@@ -166,6 +173,7 @@ TeamCard::TeamCard(PelotonTeamEntry team, std::optional<TeamIdentity> identity, 
   // in another branch draws them again when it shows.
   releasePaintCacheWhileHidden(this, [this] {
     layers_ = QPixmap();
+    ground_ = QImage();
     paintedTexture_.reset();
     paintedPattern_.reset();
   });
@@ -310,7 +318,7 @@ void TeamCard::buildCentered(const TeamIdentity& identity, QColor tier, QColor s
          Stretch{},
          align(logoRow(*this, identity, secondary, 54, 32, KitSwatchSize::m, logoBytes_), Qt::AlignHCenter),
          name,
-         when(tag, Item(tag ? textLine(u'[' + *team_.tag + u']', cardFont(12, 700), secondary, centre) : nullptr)),
+         when(tag, Item(tag ? tagLine(u'[' + *team_.tag + u']', secondary) : nullptr)),
          when(motto, Item(motto ? textLine(quoted(*identity.motto()), cardFont(12, 400, true), at(secondary, 0.65),
                                            centre)
                                 : nullptr)),
@@ -373,6 +381,37 @@ void TeamCard::paintLayers(QPainter& p, const QRectF& box) const {
     strip.setColorAt(1, at(secondary, 0.3));
     p.fillRect(QRectF(0, box.height() - 3, box.width(), 3), strip);
   }
+}
+
+QList<QColor> TeamCard::groundUnder(const QRect& box) const {
+  const QSize size = this->size();
+  if (size.isEmpty()) return {};
+  const QColor page = QorColors::background();
+  if (ground_.size() != size || groundPage_ != page.rgba() || groundHovered_ != hovered_) {
+    ground_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    ground_.fill(page);
+    QPainter p(&ground_);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF all(QPointF(0, 0), QSizeF(size));
+    if (identity_) {
+      paintLayers(p, all);
+    } else {
+      const CardDecoration d = qorCardDecoration(hovered_, page);
+      p.setPen(Qt::NoPen);
+      p.setBrush(d.background);
+      p.drawRoundedRect(all, kRadius, kRadius);
+    }
+    groundPage_ = page.rgba();
+    groundHovered_ = hovered_;
+  }
+  QList<QColor> out;
+  const QRect inside = box.intersected(ground_.rect());
+  out.reserve(qsizetype(inside.width()) * inside.height());
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(ground_.constScanLine(y));
+    for (int x = inside.left(); x <= inside.right(); ++x) out.append(QColor::fromRgba(qUnpremultiply(line[x])));
+  }
+  return out;
 }
 
 void TeamCard::paintEvent(QPaintEvent*) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/core/league/records/peloton_team_entry.h"
+#include "app/core/team_card/team_card_parts.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/team_identity/widgets/card_pattern_painter.h"
 #include "app/core/team_identity/widgets/card_texture_painter.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -33,7 +35,7 @@ QColor tierBannerColor(std::optional<int> tier);
 // Stateless: everything comes from its inputs and it handles no taps. The
 // card fills its box; its drop shadow falls outside it, so the parent paints
 // it with paintShadow where there is room.
-class TeamCard : public QWidget {
+class TeamCard : public QWidget, public CardGround {
   Q_OBJECT
  public:
   TeamCard(PelotonTeamEntry team, std::optional<TeamIdentity> identity, bool hovered = false,
@@ -65,6 +67,12 @@ class TeamCard : public QWidget {
   // Which picture of the layers the card holds (changes whenever it paints them anew).
   qint64 layersKey() const { return layers_.cacheKey(); }
 
+  // The colours the card shows under `box` (its own coordinates), every
+  // pixel of it: its fill, texture, pattern and strip over the page
+  // background, or the plain card's fill. Its parts pick the colour of their
+  // own-colour texts from these.
+  QList<QColor> groundUnder(const QRect& box) const override;
+
   // The shadow under a card whose outer edge is `rect`.
   void paintShadow(QPainter& painter, const QRectF& rect) const;
 
@@ -91,6 +99,11 @@ class TeamCard : public QWidget {
   QPixmap layers_;
   std::optional<CardTexturePainter> paintedTexture_;
   std::optional<CardPatternPainter> paintedPattern_;
+  // The same at one pixel a point over the page background, read by the
+  // parts (made on first use, again for a new size, palette or hover).
+  mutable QImage ground_;
+  mutable QRgb groundPage_ = 0;
+  mutable bool groundHovered_ = false;
 };
 
 }  // namespace qor

@@ -7,6 +7,7 @@
 #include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -183,6 +184,20 @@ QColor cardInk(double opacity) {
   return ink(opacity);
 }
 
+QColor cardReadable(const QWidget* part, const QRectF& box, const QColor& wanted, const QColor& veil) {
+  if (!part || box.isEmpty()) return wanted;
+  for (const QWidget* w = part->parentWidget(); w; w = w->parentWidget()) {
+    const auto* ground = dynamic_cast<const CardGround*>(w);
+    if (!ground) continue;
+    const QRect inGround(part->mapTo(w, box.topLeft().toPoint()), box.size().toSize());
+    QList<QColor> colors = ground->groundUnder(inGround);
+    if (veil.isValid())
+      for (QColor& c : colors) c = QorColors::laidOver(veil, c);
+    return qorReadableOn(wanted, colors, kCardTextContrast, kCardHairlineShare);
+  }
+  return wanted;
+}
+
 QFont cardFont(int pixelSize, int weight, bool italic) {
   QFont f = QorType::font(pixelSize, weight);
   f.setItalic(italic);
@@ -274,27 +289,47 @@ QSize NameTagText::minimumSizeHint() const {
   return {int(std::ceil(secondWidth())) + 24, heightForWidth(int(secondWidth()) + 24)};
 }
 
+double NameTagText::lineStart(const Lines& lines, qsizetype i) const {
+  const QFontMetricsF fm(firstFont_);
+  const bool last = i == lines.lines.size() - 1;
+  const double lineWidth = fm.horizontalAdvance(lines.lines[i]) + (last ? secondWidth() : 0);
+  if (alignment_ & Qt::AlignHCenter) return (width() - lineWidth) / 2;
+  if (alignment_ & Qt::AlignRight) return width() - lineWidth;
+  return 0;
+}
+
+QRectF NameTagText::secondRect() const {
+  if (second_.isEmpty()) return {};
+  const Lines lines = linesFor(width());
+  const QFontMetricsF fm(firstFont_), sm(secondFont_);
+  const double ascent = std::max(fm.ascent(), sm.ascent());
+  const qsizetype last = lines.lines.size() - 1;
+  const double baseline = ascent + double(last) * fm.lineSpacing();
+  const double x = lineStart(lines, last) + fm.horizontalAdvance(lines.lines[last]) + 4;
+  return QRectF(x, baseline - sm.ascent(), sm.horizontalAdvance(second_), sm.height());
+}
+
+QColor NameTagText::shownSecondColor() const {
+  return cardReadable(this, secondRect(), secondColor_);
+}
+
 void NameTagText::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::TextAntialiasing);
   const Lines lines = linesFor(width());
   const QFontMetricsF fm(firstFont_), sm(secondFont_);
   const double ascent = std::max(fm.ascent(), sm.ascent());
-  const double tag = secondWidth();
   for (qsizetype i = 0; i < lines.lines.size(); ++i) {
     const QString& text = lines.lines[i];
     const bool last = i == lines.lines.size() - 1;
-    const double lineWidth = fm.horizontalAdvance(text) + (last ? tag : 0);
-    double x = 0;
-    if (alignment_ & Qt::AlignHCenter) x = (width() - lineWidth) / 2;
-    else if (alignment_ & Qt::AlignRight) x = width() - lineWidth;
+    const double x = lineStart(lines, i);
     const double baseline = ascent + i * fm.lineSpacing();
     p.setFont(firstFont_);
     p.setPen(firstColor_);
     p.drawText(QPointF(x, baseline), text);
     if (last && !second_.isEmpty()) {
       p.setFont(secondFont_);
-      p.setPen(secondColor_);
+      p.setPen(shownSecondColor());
       p.drawText(QPointF(x + fm.horizontalAdvance(text) + 4, baseline), second_);
     }
   }
@@ -608,45 +643,95 @@ QStringList SocialLinksRow::tooltips() const {
 
 // ---- BottomBar ----
 
+PointsPill::PointsPill(qint64 points, QColor secondary, QWidget* parent)
+    : QWidget(parent), points_(QString::number(points)), secondary_(std::move(secondary)) {
+  setObjectName(QStringLiteral("team-card-points"));
+  setAccessibleName(points_ + QStringLiteral(" PTS"));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
 namespace {
-
-// The points and "PTS" on one baseline, on a dark pill.
-class PointsPill : public QWidget {
- public:
-  PointsPill(qint64 points, QColor secondary) : points_(QString::number(points)), secondary_(std::move(secondary)) {
-    setObjectName(QStringLiteral("team-card-points"));
-    setAccessibleName(points_ + QStringLiteral(" PTS"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override {
-    const QFontMetricsF a(cardFont(14, 800)), b(cardFont(12, 700));
-    return {int(std::ceil(2 * kPillPadX + a.horizontalAdvance(points_) + 3 + b.horizontalAdvance(kPts))),
-            int(std::ceil(a.height() + 2 * kPillPadY))};
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintPill(p, QRectF(rect()), 0.45);
-    const QFont big = cardFont(14, 800), small = cardFont(12, 700);
-    const QFontMetricsF a(big);
-    const double baseline = (height() - a.height()) / 2 + a.ascent();
-    p.setFont(big);
-    p.setPen(Qt::white);
-    p.drawText(QPointF(kPillPadX, baseline), points_);
-    p.setFont(small);
-    p.setPen(secondary_);
-    p.drawText(QPointF(kPillPadX + a.horizontalAdvance(points_) + 3, baseline), kPts);
-  }
-
- private:
-  inline static const QString kPts = QStringLiteral("PTS");
-  QString points_;
-  QColor secondary_;
-};
-
+const QString kPts = QStringLiteral("PTS");
+constexpr double kPointsPillOpacity = 0.45;
+QFont pointsFont() {
+  return cardFont(14, 800);
+}
+QFont ptsFont() {
+  return cardFont(12, 700);
+}
 }  // namespace
+
+QSize PointsPill::sizeHint() const {
+  const QFontMetricsF a(pointsFont()), b(ptsFont());
+  return {int(std::ceil(2 * kPillPadX + a.horizontalAdvance(points_) + 3 + b.horizontalAdvance(kPts))),
+          int(std::ceil(a.height() + 2 * kPillPadY))};
+}
+
+QColor PointsPill::fill() {
+  return qorWithOpacity(Qt::black, kPointsPillOpacity);
+}
+
+QRectF PointsPill::ptsRect() const {
+  const QFontMetricsF a(pointsFont()), b(ptsFont());
+  const double baseline = (height() - a.height()) / 2 + a.ascent();
+  return QRectF(kPillPadX + a.horizontalAdvance(points_) + 3, baseline - b.ascent(), b.horizontalAdvance(kPts),
+                b.height());
+}
+
+QColor PointsPill::ptsColor() const {
+  return cardReadable(this, ptsRect(), secondary_, fill());
+}
+
+void PointsPill::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  paintPill(p, QRectF(rect()), kPointsPillOpacity);
+  const QFont big = pointsFont(), small = ptsFont();
+  const QFontMetricsF a(big);
+  const double baseline = (height() - a.height()) / 2 + a.ascent();
+  p.setFont(big);
+  p.setPen(Qt::white);
+  p.drawText(QPointF(kPillPadX, baseline), points_);
+  p.setFont(small);
+  p.setPen(ptsColor());
+  p.drawText(QPointF(ptsRect().left(), baseline), kPts);
+}
+
+// ---- CardOwnColourLine ----
+
+CardOwnColourLine::CardOwnColourLine(QString text, QFont font, QColor color, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), font_(std::move(font)), color_(std::move(color)) {
+  setAccessibleName(text_);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+QSize CardOwnColourLine::sizeHint() const {
+  const QFontMetricsF fm(font_);
+  return {int(std::ceil(fm.horizontalAdvance(text_))), int(std::ceil(fm.height()))};
+}
+
+QSize CardOwnColourLine::minimumSizeHint() const {
+  return {0, sizeHint().height()};
+}
+
+QRectF CardOwnColourLine::textRect() const {
+  const QFontMetricsF fm(font_);
+  const double w = std::min(double(width()), fm.horizontalAdvance(text_));
+  return QRectF((width() - w) / 2, (height() - fm.height()) / 2, w, fm.height());
+}
+
+QColor CardOwnColourLine::shownColor() const {
+  return cardReadable(this, textRect(), color_);
+}
+
+void CardOwnColourLine::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setFont(font_);
+  p.setPen(shownColor());
+  const QString shown = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, width());
+  p.drawText(QRectF(rect()), Qt::AlignCenter, shown);
+}
 
 BottomBar::BottomBar(const QList<CardSocialLink>& links, int riderCount, qint64 points, QColor secondary,
                      QWidget* parent)

@@ -8,7 +8,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -45,6 +47,31 @@ class CardInkScope {
 };
 QColor cardInk(double opacity = 1);
 
+// A view whose own paint is the ground the card parts inside it write on
+// (the team card): the colours it shows under a rectangle of its own, as
+// they show on screen. Without one above it, a part writes in the colour it
+// was given.
+class CardGround {
+ public:
+  virtual ~CardGround() = default;
+  virtual QList<QColor> groundUnder(const QRect& box) const = 0;
+};
+
+// The contrast the parts' own-colour texts keep (the tag, "PTS"): the
+// legible text's, with a little to spare so that the screen's rounding of a
+// blended ground never takes them under it.
+inline constexpr double kCardTextContrast = 4.7;
+// The share of the ground under such a text, at its lightest and at its
+// darkest, that does not count: the hairlines that cross it (a slash's lit
+// edge, a pattern's lines).
+inline constexpr double kCardHairlineShare = 0.1;
+
+// `wanted` as it reads where `part` writes in `box` (the part's coordinates)
+// on the card ground above it (qorReadableOn, kCardTextContrast,
+// kCardHairlineShare); `veil`, when
+// valid, is laid over the ground first (a part's own pill).
+QColor cardReadable(const QWidget* part, const QRectF& box, const QColor& wanted, const QColor& veil = QColor());
+
 // A font of the card at a pixel size and weight; emoji and flags fall back
 // to the emoji families, as everywhere in the app.
 QFont cardFont(int pixelSize, int weight = 400, bool italic = false);
@@ -79,6 +106,10 @@ class NameTagText : public QWidget {
   QStringList shownLines() const { return linesFor(width()).lines; }
   const QString& second() const { return second_; }
   const QColor& firstColor() const { return firstColor_; }
+  // Where the second text is drawn, and in which colour: the one given,
+  // made to read on the card ground under it.
+  QRectF secondRect() const;
+  QColor shownSecondColor() const;
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
@@ -95,6 +126,8 @@ class NameTagText : public QWidget {
   };
   Lines linesFor(int width) const;
   double secondWidth() const;
+  // The left end of each drawn line and the baseline ascent.
+  double lineStart(const Lines& lines, qsizetype i) const;
 
   QString first_, second_;
   QFont firstFont_, secondFont_;
@@ -237,6 +270,47 @@ class SocialLinksRow : public QWidget {
  public:
   explicit SocialLinksRow(const QList<CardSocialLink>& links, QWidget* parent = nullptr);
   QStringList tooltips() const;
+};
+
+// A centred line of one text in the given colour, made to read on the card
+// ground under it (the centred layout's tag).
+class CardOwnColourLine : public QWidget {
+  Q_OBJECT
+ public:
+  CardOwnColourLine(QString text, QFont font, QColor color, QWidget* parent = nullptr);
+  const QString& text() const { return text_; }
+  QRectF textRect() const;
+  QColor shownColor() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QString text_;
+  QFont font_;
+  QColor color_;
+};
+
+// The points and "PTS" on one baseline, on a dark pill; "PTS" in the given
+// colour, made to read on the pill over the card ground under it.
+class PointsPill : public QWidget {
+  Q_OBJECT
+ public:
+  PointsPill(qint64 points, QColor secondary, QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  // The pill's own fill, laid over what lies under it.
+  static QColor fill();
+  QRectF ptsRect() const;
+  QColor ptsColor() const;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QString points_;
+  QColor secondary_;
 };
 
 // The social links (when there are any) above the rider count and the points pill.

@@ -208,6 +208,10 @@ QColor QorColors::legible(const QColor& color) {
   return result;
 }
 
+double QorColors::relativeLuminance(const QColor& color) {
+  return luminance(color);
+}
+
 double QorColors::contrastRatio(const QColor& a, const QColor& b) {
   const double la = luminance(a);
   const double lb = luminance(b);

@@ -69,6 +69,8 @@ class QorColors {
 
   // WCAG 2 contrast ratio of two colours (opacity ignored), in 1..21.
   static double contrastRatio(const QColor& a, const QColor& b);
+  // WCAG 2 relative luminance of a colour (opacity ignored), in 0..1.
+  static double relativeLuminance(const QColor& color);
 
   // `color` with its lightness lowered in steps of 0.01 until it reaches a
   // contrast of 4.5 against `reference` (black at the input's opacity when

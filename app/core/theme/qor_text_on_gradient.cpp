@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace qor {
 
@@ -66,6 +67,47 @@ QorTextOnGradient qorTextOnGradient(const QGradientStops& stops, double from, do
     if (stop.first > from && stop.first < to) ground.append(stop.second);
   }
   return pick(ground);
+}
+
+double qorLowestContrast(const QColor& text, const QList<QColor>& ground) {
+  return ground.isEmpty() ? 21.0 : lowestContrast(text, ground);
+}
+
+QColor qorReadableOn(const QColor& wanted, const QList<QColor>& ground, double minContrast, double hairlineShare) {
+  if (ground.isEmpty()) return wanted;
+  // The ground's luminances, each once: the contrast of a candidate is its
+  // ratio to the nearest of them.
+  std::vector<double> levels;
+  levels.reserve(size_t(ground.size()));
+  for (const QColor& c : ground) levels.push_back(QorColors::relativeLuminance(c));
+  std::sort(levels.begin(), levels.end());
+  const auto hairlines = std::ptrdiff_t(double(levels.size()) * std::clamp(hairlineShare, 0.0, 0.25));
+  if (hairlines > 0) {
+    levels.erase(levels.end() - hairlines, levels.end());
+    levels.erase(levels.begin(), levels.begin() + hairlines);
+  }
+  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+  const auto lowest = [&levels](const QColor& text) {
+    const double l = QorColors::relativeLuminance(text);
+    double out = std::numeric_limits<double>::max();
+    for (const double g : levels) out = std::min(out, (std::max(l, g) + 0.05) / (std::min(l, g) + 0.05));
+    return out;
+  };
+  if (lowest(wanted) >= minContrast) return wanted;
+  const QColor hsl = wanted.toHsl();
+  const double hue = std::max(0.0, double(hsl.hslHueF())), saturation = hsl.hslSaturationF(), lightness = hsl.lightnessF();
+  for (int step = 1; step <= 100; ++step) {
+    for (const int sign : {1, -1}) {
+      const double l = lightness + sign * step / 100.0;
+      if (l < 0 || l > 1) continue;
+      const QColor candidate = QColor::fromHslF(float(hue), float(saturation), float(l), wanted.alphaF()).toRgb();
+      if (lowest(candidate) >= minContrast) return candidate;
+    }
+  }
+  QColor white(Qt::white), black(Qt::black);
+  white.setAlphaF(wanted.alphaF());
+  black.setAlphaF(wanted.alphaF());
+  return lowest(white) >= lowest(black) ? white : black;
 }
 
 QColor qorGradientColorAt(const QGradientStops& stops, double position) {

@@ -28,6 +28,21 @@ QorTextOnGradient qorTextOnGradient(const QList<QColor>& colors);
 // the part that lies behind the text.
 QorTextOnGradient qorTextOnGradient(const QGradientStops& stops, double from = 0, double to = 1);
 
+// The lowest contrast of `text` over the colours of `ground` (opacity
+// ignored); 21 over no ground at all.
+double qorLowestContrast(const QColor& text, const QList<QColor>& ground);
+
+// The text colour nearest `wanted` that keeps `minContrast` over every colour
+// of `ground` (what lies under the text, as it shows): `wanted` itself where
+// it does; else `wanted` made lighter or darker, its hue and saturation kept,
+// by the fewest steps of 1 % lightness that reach it; else white or black,
+// whichever keeps more. A team's own colour stays the team's where it can.
+// `hairlineShare` of the ground's samples at each end of its range of
+// lightness do not count: a hairline that crosses the text (a slash's lit
+// edge, a pattern's line) is not the ground it stands on.
+QColor qorReadableOn(const QColor& wanted, const QList<QColor>& ground, double minContrast,
+                     double hairlineShare = 0);
+
 // A gradient's colour at `position` (0..1): its channels run straight from
 // stop to stop, as QLinearGradient paints them.
 QColor qorGradientColorAt(const QGradientStops& stops, double position);

@@ -15,29 +15,30 @@ QString outsideLinkFailureText(const QUrl& url, const QString& what) {
          url.toString(QUrl::FullyEncoded);
 }
 
-void showOutsideLinkFailure(QWidget* page, const QUrl& url, const QString& what) {
-  if (!page) return;
+QWidget* showOutsideLinkFailure(QWidget* page, const QUrl& url, const QString& what) {
+  if (!page) return nullptr;
   const QString text = outsideLinkFailureText(url, what);
   if (!isLaunchableUrl(url)) {
-    showSnackBar(page, text);
-    return;
+    return showSnackBar(page, text);
   }
   const QString address = url.toString(QUrl::FullyEncoded);
   QPointer<QWidget> guard(page);
-  showSnackBar(page, text, QStringLiteral("Copy"), [guard, address] {
+  return showSnackBar(page, text, QStringLiteral("Copy"), [guard, address] {
     clipboard().setText(address);
     if (guard) showSnackBar(guard, QStringLiteral("Address copied"));
   });
 }
 
-bool openOutsideLink(QWidget* page, const QUrl& url, const QString& what, const OutsideLinkLauncher& launch) {
+bool openOutsideLink(QWidget* page, const QUrl& url, const QString& what, const OutsideLinkLauncher& launch,
+                     QPointer<QWidget>* failureBar) {
   bool opened = false;
   try {
     opened = launch ? launch(url) : launchUrl(url);
   } catch (...) {
     opened = false;
   }
-  if (!opened) showOutsideLinkFailure(page, url, what);
+  QWidget* bar = opened ? nullptr : showOutsideLinkFailure(page, url, what);
+  if (failureBar) *failureBar = bar;
   return opened;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -24,13 +25,16 @@ using OutsideLinkLauncher = std::function<bool(const QUrl& url)>;
 
 // The same through `launch` (launchUrl when empty): every place where the
 // user clicks to leave the app goes through one of these two, so each one
-// answers a missing browser with the address to copy.
-bool openOutsideLink(QWidget* page, const QUrl& url, const QString& what, const OutsideLinkLauncher& launch);
+// answers a missing browser with the address to copy. `failureBar`, when
+// given, receives the message bar shown for a link that did not open (null
+// when it opened): a view whose wait for that link ends takes the bar away.
+bool openOutsideLink(QWidget* page, const QUrl& url, const QString& what, const OutsideLinkLauncher& launch,
+                     QPointer<QWidget>* failureBar = nullptr);
 
 // The line for a link that `page` could not open (for a view that opened it
 // itself, asynchronously): the failure text and, for an address the app
-// opens, a "Copy" action.
-void showOutsideLinkFailure(QWidget* page, const QUrl& url, const QString& what);
+// opens, a "Copy" action. The bar it showed (null without a page).
+QWidget* showOutsideLinkFailure(QWidget* page, const QUrl& url, const QString& what);
 
 // The line shown when `url` could not be opened.
 QString outsideLinkFailureText(const QUrl& url, const QString& what);

@@ -4,6 +4,8 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/overlay/overlay_stack.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "lib/base/clock.h"
 
 #include <QEvent>
@@ -24,14 +26,31 @@ namespace {
 
 // Keeps a bar at the bottom centre of its window, as wide as the window
 // allows up to 560 px, following the window's resizes, on the palette's band.
+// A sheet or dialog of the window's overlay stack that reaches the bar's place
+// (a bottom sheet always does) keeps the bar above its panel, so that the bar
+// never lies over the layer's buttons; it follows the panel as it comes, moves
+// and goes.
 template <class Base>
 class WindowBottomBar : public Base {
  public:
-  explicit WindowBottomBar(QWidget* window) : Base(window) { window->installEventFilter(this); }
+  explicit WindowBottomBar(QWidget* window) : Base(window), stack_(OverlayStack::of(window)) {
+    window->installEventFilter(this);
+    if (stack_) QObject::connect(stack_, &OverlayStack::changed, this, [this] {
+      watchPanels();
+      place();
+    });
+    watchPanels();
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == this->parent() && event->type() == QEvent::Resize) place();
+    const QEvent::Type type = event->type();
+    if (watched == this->parent() && type == QEvent::Resize) {
+      place();
+    } else if (watched != this->parent() && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+                                             type == QEvent::Hide)) {
+      place();
+    }
     return Base::eventFilter(watched, event);
   }
   void paintBand(QPainter& p) { p.fillRect(this->rect(), QorColors::surfaceLight()); }
@@ -40,8 +59,59 @@ class WindowBottomBar : public Base {
     const int w = std::min(560, window->width() - 32);
     this->setFixedWidth(std::max(w, 120));
     this->adjustSize();
-    this->move((window->width() - this->width()) / 2, window->height() - this->height() - 24);
+    const int x = (window->width() - this->width()) / 2;
+    QRect at(x, window->height() - this->height() - 24, this->width(), this->height());
+    const QList<QRect> panels = layerPanels();
+    // A panel moved under is passed in turn: at most one move per panel.
+    for (qsizetype pass = 0; pass < panels.size(); ++pass) {
+      bool moved = false;
+      for (const QRect& panel : panels) {
+        if (!panel.intersects(at.adjusted(0, 0, 0, kLayerGap))) continue;
+        at.moveBottom(panel.top() - kLayerGap - 1);
+        moved = true;
+      }
+      if (!moved) break;
+    }
+    // No room above the layer: the bar keeps to the window's top rather
+    // than leave it, over the layer's head and clear of its buttons.
+    this->move(x, std::max(kLayerGap, at.top()));
   }
+
+ private:
+  static constexpr int kLayerGap = 12;
+
+  // The layers that stand where the bar would: sheets and dialogs. A pop-over
+  // is a small menu at its anchor and the drawer a column at an edge.
+  static bool covers(const QorModal* layer) {
+    return layer->kind() != QorModal::Kind::popover && layer->kind() != QorModal::Kind::drawer;
+  }
+  QList<QRect> layerPanels() const {
+    QList<QRect> out;
+    if (!stack_) return out;
+    const QWidget* window = this->parentWidget();
+    for (const QorModal* layer : stack_->layers()) {
+      const QWidget* panel = layer->panel();
+      if (!covers(layer) || !layer->isVisible() || !panel || !panel->isVisible()) continue;
+      const QRect r(panel->mapTo(window, QPoint(0, 0)), panel->size());
+      if (!r.isEmpty()) out << r;
+    }
+    return out;
+  }
+  // Watches the panels of the layers now open.
+  void watchPanels() {
+    if (stack_) {
+      for (QorModal* layer : stack_->layers()) {
+        QWidget* panel = layer->panel();
+        if (!panel || !covers(layer) || watched_.contains(panel)) continue;
+        panel->installEventFilter(this);
+        watched_.append(panel);
+      }
+    }
+    watched_.removeAll(QPointer<QWidget>());
+  }
+
+  QPointer<OverlayStack> stack_;
+  QList<QPointer<QWidget>> watched_;
 };
 
 // A label that keeps itself at the bottom centre of its window and goes
@@ -155,11 +225,11 @@ void hideSnackBar(QWidget* page) {
   if (page) removeOld(page->window());
 }
 
-void showSnackBar(QWidget* page, const QString& text) {
-  if (!page) return;
+QWidget* showSnackBar(QWidget* page, const QString& text) {
+  if (!page) return nullptr;
   QWidget* window = page->window();
   removeOld(window);
-  new SnackBar(window, text);
+  return new SnackBar(window, text);
 }
 
 void showErrorSnackBar(QWidget* page, const QString& text) {
@@ -170,11 +240,11 @@ void showErrorSnackBar(QWidget* page, const QString& text) {
   bar->setProperty("qorSnackFailure", true);
 }
 
-void showSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction) {
-  if (!page) return;
+QWidget* showSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction) {
+  if (!page) return nullptr;
   QWidget* window = page->window();
   removeOld(window);
-  new ActionSnackBar(window, text, actionLabel, std::move(onAction));
+  return new ActionSnackBar(window, text, actionLabel, std::move(onAction));
 }
 
 QWidget* showTimedSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction,

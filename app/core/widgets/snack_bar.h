@@ -11,13 +11,17 @@ namespace qor {
 
 // Shows a short plain-text message at the bottom of `page`'s window for four
 // seconds (one at a time: a new one replaces the old). Does nothing without
-// a page. The label's view key is "snack-bar".
-void showSnackBar(QWidget* page, const QString& text);
+// a page. The label's view key is "snack-bar". While a sheet or dialog of the
+// window's overlays stands at the bottom, every message stands above its
+// panel, clear of its buttons. The bar (null without a page).
+QWidget* showSnackBar(QWidget* page, const QString& text);
 
 // The same message with an action: it stays until its action or its close
 // button is pressed or another message replaces it. The bar's view key is
 // "snack-bar" with "snack-bar-text", "snack-bar-action" and "snack-bar-close".
-void showSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction);
+// The bar, for a caller whose message stops being true (a wait it spoke of
+// ended) and that takes it away then; null without a page.
+QWidget* showSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction);
 
 // The same with an action that goes by itself after `duration` unless acted
 // on or dismissed first; the bar, for a caller that must take it away early

@@ -139,8 +139,7 @@ DiscordLinkCard::DiscordLinkCard(DiscordLinkCardOptions options, QWidget* parent
 }
 
 DiscordLinkCard::~DiscordLinkCard() {
-  poll_.cancel();
-  giveUp_.cancel();
+  stopWaiting();
 }
 
 void DiscordLinkCard::followSession() {
@@ -155,8 +154,8 @@ SupabaseDiscordService& DiscordLinkCard::api() const {
   return options_.api ? *options_.api : SupabaseDiscordService::instance();
 }
 
-bool DiscordLinkCard::openLink(const QUrl& url, const QString& what) {
-  return openOutsideLink(window(), url, what, options_.openUrl);
+bool DiscordLinkCard::openLink(const QUrl& url, const QString& what, QPointer<QWidget>* failureBar) {
+  return openOutsideLink(window(), url, what, options_.openUrl, failureBar);
 }
 
 DiscordLinkStatus DiscordLinkCard::withoutBlocked(DiscordLinkStatus status) {
@@ -189,6 +188,10 @@ void DiscordLinkCard::stopWaiting() {
   waitUser_.reset();
   waitBase_.reset();
   linkAddress_.reset();
+  // The message that no browser opened the link page spoke of this wait: it
+  // would stand over the linked face's controls, and its address is spent.
+  if (linkBar_) linkBar_->deleteLater();
+  linkBar_.clear();
 }
 
 void DiscordLinkCard::tick() {
@@ -249,10 +252,14 @@ QCoro::Task<> DiscordLinkCard::runConnect(QPointer<DiscordLinkCard> self) {
     // Without a browser the card says so and shows the address to copy: the
     // link can still be made in a browser elsewhere, so the card waits for it
     // all the same.
-    const bool opened = self->openLink(*begun.value, QStringLiteral("the Discord link page"));
-    if (!self) co_return;
     self->stopWaiting();
-    if (!opened) self->linkAddress_ = *begun.value;
+    QPointer<QWidget> bar;
+    const bool opened = self->openLink(*begun.value, QStringLiteral("the Discord link page"), &bar);
+    if (!self) co_return;
+    if (!opened) {
+      self->linkAddress_ = *begun.value;
+      self->linkBar_ = bar;
+    }
     self->waitUser_ = SupabaseService::currentUserId();
     if (before.linked) self->waitBase_ = before;
     const Micros every = std::chrono::milliseconds(std::max(1, self->options_.pollEveryMs));

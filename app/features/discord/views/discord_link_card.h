@@ -42,7 +42,9 @@ struct DiscordLinkCardOptions {
 // after "Connect" on the app clock, whatever the reads answered or while one
 // is still out, and the wait ends with the session it began in and with the
 // card. Where no browser opens, it waits the same and shows the link page's
-// address with "Copy", to open in a browser elsewhere. Linked, it shows the
+// address with "Copy", to open in a browser elsewhere; the window's message
+// that said no browser opened goes when the wait ends (linked, cancelled,
+// given up, the session or the card gone). Linked, it shows the
 // account with the direct-message and "on radio" switches, a test message,
 // "Reconnect" and "Unlink".
 class DiscordLinkCard : public QWidget {
@@ -82,7 +84,7 @@ class DiscordLinkCard : public QWidget {
   static QCoro::Task<> runTestDm(QPointer<DiscordLinkCard> self);
 
   SupabaseDiscordService& api() const;
-  bool openLink(const QUrl& url, const QString& what);
+  bool openLink(const QUrl& url, const QString& what, QPointer<QWidget>* failureBar = nullptr);
   void open();
   void cancel();
   void stopWaiting();
@@ -103,6 +105,7 @@ class DiscordLinkCard : public QWidget {
   bool checkAgain_ = false;          // a resume came while it was out
   std::optional<DiscordLinkStatus> waitBase_;  // the linked status a reconnect started from
   std::optional<QUrl> linkAddress_;            // the link page no browser here could open
+  QPointer<QWidget> linkBar_;                  // the window's message about it, while the wait lasts
   bool busy_ = false;
   std::optional<bool> pendingDm_;
   bool savingDm_ = false;

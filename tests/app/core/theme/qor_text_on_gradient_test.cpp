@@ -61,5 +61,37 @@ TEST_F(QorTextOnGradientTest, ReadsOnlyTheSpanBehindTheText) {
   EXPECT_EQ(qorGradientColorAt(three, 0.75).rgb(), 0xFF8080FFu);
 }
 
+// A team's own colour on its own ground: kept where it reads, else made
+// lighter or darker in its own hue until it does, else white or black.
+TEST_F(QorTextOnGradientTest, ReadableOnKeepsTheColourWhereItReadsAndElseTheHue) {
+  const struct {
+    const char* what;
+    QRgb wanted;
+    QList<QRgb> ground;
+    bool kept;
+  } cases[] = {
+      {"white on a deep green", 0xFFFFFFFF, {0xFF1B5E20}, true},
+      {"orange tag on its orange mesh", 0xFFFF7043, {0xFFFF7043, 0xFFF06A40}, false},
+      {"dark grey on a black pill", 0xFF212121, {0xFF3A1508, 0xFF1A1A1A}, false},
+      {"amber on blue to amber", 0xFFFFC107, {0xFF1565C0, 0xFF8A9364, 0xFFFFC107}, false},
+      {"blue on a mid grey", 0xFF1565C0, {0xFF777777}, false},
+  };
+  for (const auto& c : cases) {
+    QList<QColor> ground;
+    for (QRgb g : c.ground) ground << QColor::fromRgba(g);
+    const QColor wanted = QColor::fromRgba(c.wanted);
+    const QColor shown = qorReadableOn(wanted, ground, 4.5);
+    EXPECT_EQ(shown == wanted, c.kept) << c.what;
+    const QColor white(Qt::white), black(Qt::black);
+    const double best = std::max(qorLowestContrast(white, ground), qorLowestContrast(black, ground));
+    EXPECT_GE(qorLowestContrast(shown, ground), std::min(4.5, best)) << c.what;
+    if (shown != white && shown != black && wanted.hslSaturation() > 0) {
+      EXPECT_NEAR(shown.hslHueF(), wanted.hslHueF(), 0.02) << c.what << ": the team's hue is kept";
+    }
+  }
+  EXPECT_EQ(qorReadableOn(QColor(0xFF7043), {}, 4.5), QColor(0xFF7043)) << "no ground: as wanted";
+  EXPECT_DOUBLE_EQ(qorLowestContrast(QColor(Qt::white), {}), 21.0);
+}
+
 }  // namespace
 }  // namespace qor

@@ -1,9 +1,14 @@
 #include "app/core/widgets/snack_bar.h"
 
+#include "app/core/widgets/qor_sheet.h"
+#include "lib/ui/reduce_motion.h"
+
 #include "tests/app/core/theme/theme_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qor {
 namespace {
@@ -67,6 +72,78 @@ TEST_F(SnackBarTest, AFailureStandsOnTheErrorColourForEightSeconds) {
   clock.advance(std::chrono::seconds(3));
   test::pumpEvents();
   EXPECT_FALSE(test::find<QLabel>(&page, "snack-bar"));
+}
+
+// A message stands above a sheet or dialog that reaches its place, follows
+// the sheet as it comes in and goes, and keeps the bottom edge otherwise;
+// the one shown before the sheet opened moves as well.
+TEST_F(SnackBarTest, StandsAboveASheetOrDialogThatReachesItsPlace) {
+  const auto bar = [this] {
+    QWidget* out = nullptr;
+    for (QWidget* w : page.findChildren<QWidget*>(QStringLiteral("snack-bar"), Qt::FindDirectChildrenOnly))
+      if (w->isVisible()) out = w;
+    return out;
+  };
+  const auto body = [](int height) {
+    return [height](QorModal&) -> QWidget* {
+      auto* box = new QWidget;
+      box->setMinimumHeight(height);
+      auto* column = new QVBoxLayout(box);
+      column->addStretch(1);
+      column->addWidget(new QPushButton(QStringLiteral("Done")));
+      return box;
+    };
+  };
+  const int resting = page.height() - 24 - 1;
+  showSnackBar(&page, QStringLiteral("Saved"), QStringLiteral("Undo"), [] {});
+  ASSERT_NE(bar(), nullptr);
+  EXPECT_EQ(bar()->geometry().bottom(), resting);
+
+  QorModal::Options sheet;
+  QorModal* layer = QorModal::open(&page, body(120), sheet);
+  ASSERT_NE(layer, nullptr);
+  clock.advance(std::chrono::milliseconds(100));  // halfway in: the bar rises with it
+  test::pumpEvents();
+  const int halfway = bar()->geometry().bottom();
+  EXPECT_LT(bar()->geometry().bottom(), resting);
+  EXPECT_LT(bar()->geometry().bottom(), layer->panel()->geometry().top());
+  clock.advance(std::chrono::milliseconds(400));
+  test::pumpEvents();
+  EXPECT_EQ(bar()->geometry().bottom(), layer->panel()->geometry().top() - 12 - 1);
+  EXPECT_LT(bar()->geometry().bottom(), halfway);
+  // A message shown now stands there as well, above the scrim.
+  showSnackBar(&page, QStringLiteral("Could not open a browser."), QStringLiteral("Copy"), [] {});
+  test::pumpEvents();
+  EXPECT_EQ(bar()->geometry().bottom(), layer->panel()->geometry().top() - 12 - 1);
+  EXPECT_TRUE(bar() == page.childAt(bar()->geometry().center()) ||
+              bar()->isAncestorOf(page.childAt(bar()->geometry().center())));
+  layer->close();
+  clock.advance(std::chrono::milliseconds(400));
+  test::pumpEvents();
+  EXPECT_EQ(bar()->geometry().bottom(), resting) << "back down once the sheet has gone";
+
+  // A small dialog in the middle leaves it where it is; a sheet too tall for
+  // the room above keeps the bar inside the window's top.
+  QorModal::Options dialog;
+  dialog.kind = QorModal::Kind::dialog;
+  layer = QorModal::open(&page, body(60), dialog);
+  clock.advance(std::chrono::milliseconds(400));
+  test::pumpEvents();
+  EXPECT_EQ(bar()->geometry().bottom(), resting);
+  layer->close();
+  clock.advance(std::chrono::milliseconds(400));
+  test::pumpEvents();
+  QorModal::Options tall;
+  tall.kind = QorModal::Kind::draggableSheet;
+  layer = QorModal::open(&page, body(300), tall);
+  clock.advance(std::chrono::milliseconds(400));
+  test::pumpEvents();
+  EXPECT_EQ(bar()->geometry().top(), 12);
+  EXPECT_TRUE(page.rect().contains(bar()->geometry()));
+  layer->close();
+  clock.advance(std::chrono::milliseconds(400));
+  test::pumpEvents();
+  EXPECT_EQ(bar()->geometry().bottom(), resting);
 }
 
 }  // namespace

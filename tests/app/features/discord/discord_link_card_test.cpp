@@ -311,6 +311,43 @@ TEST_F(DiscordLinkCardTest, WithoutABrowserTheCardWaitsWithTheAddressAndTheLinkP
   setClipboardForTesting(nullptr);
 }
 
+// The window's "Could not open a browser" message speaks of one wait: it goes
+// when the wait ends, so it never stands over the linked face's "Send test
+// DM" and radio switch, nor outlives a cancel.
+TEST_F(DiscordLinkCardTest, TheNoBrowserMessageGoesWhenTheWaitEnds) {
+  const auto barShown = [this] {
+    return textOf(QStringLiteral("snack-bar-text")).startsWith(QStringLiteral("Could not open a browser."));
+  };
+  open("rider@demo.qorvane.test", false);
+  click(QStringLiteral("discord-connect-btn"));
+  ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
+  ASSERT_EQ(opened.size(), 1);
+  ASSERT_TRUE(barShown());
+
+  // Cancelled: the address it offered is of no use any more.
+  click(QStringLiteral("discord-cancel-btn"));
+  settle();
+  EXPECT_EQ(card->phase(), Phase::notLinked);
+  EXPECT_FALSE(barShown());
+
+  // Made in a browser elsewhere through the local backend's link page.
+  click(QStringLiteral("discord-connect-btn"));
+  ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
+  ASSERT_EQ(opened.size(), 2);
+  ASSERT_TRUE(barShown());
+  EXPECT_EQ(run(browse(opened[1])).first, 200);
+  ASSERT_TRUE(linkedAt(kTomas));
+  clock.advance(std::chrono::seconds(3));
+  ASSERT_TRUE(waitFor([&] { return card->phase() == Phase::linked; }));
+  settle();
+  EXPECT_EQ(linkedCalls, 1);
+  EXPECT_FALSE(barShown());
+  EXPECT_TRUE(allShown(QStringLiteral("snack-bar")).isEmpty());
+  // What the message stood over is there to use.
+  EXPECT_TRUE(enabled(QStringLiteral("discord-test-dm-btn")));
+  EXPECT_TRUE(shown(QStringLiteral("discord-presence-switch")));
+}
+
 TEST_F(DiscordLinkCardTest, AFailedStartLeavesTheFace) {
   open("rider@demo.qorvane.test");
   backend.rpcError("fn_discord_begin_link", 500, "XX000", "boom");

@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/utils/last_seen.h"
 #include "app/core/widgets/legal_link.h"
+#include "app/core/widgets/snack_bar.h"
 #include "app/features/privacy/screens/privacy_screen.h"
 #include "app/features/privacy/services/consent_service.h"
 #include "app/features/privacy/services/data_export_service.h"
@@ -486,6 +487,53 @@ TEST_F(PrivacyScreenTest, TheConsentSheetClosesWhenAnotherRiderSignsInAndRecords
   clock.advance(400ms);
   ASSERT_TRUE(waitFor([&] { return topLayer() == nullptr; }));
   EXPECT_EQ(calls("fn_record_consent"), 0);
+}
+
+// A message shown while the consent sheet is open (a legal link no browser
+// opened) stands above the sheet: "Not now" and "I accept" stay clear and the
+// message's own "Copy" stays within reach, at every width and in both palettes.
+TEST_F(PrivacyScreenTest, AMessageOverTheConsentSheetLeavesItsButtonsClear) {
+  signIn("manager@demo.qorvane.test");
+  legalUrlOpener() = [](const QUrl&) { return false; };
+  const auto globalRect = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+  for (const QSize size : {QSize(600, 700), QSize(900, 800), QSize(1400, 900)}) {
+    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+      const std::string at = std::to_string(size.width()) + (palette->isDark() ? " dark" : " light");
+      QorColors::activate(*palette);
+      window->resize(size);
+      settle();
+      ConsentService::instance().resetForTesting();
+      startDetached(runConsentCheck(window.get()));
+      ASSERT_TRUE(waitFor([&] { return shown("consent-sheet") != nullptr; })) << at;
+      clock.advance(400ms);
+      settle();
+      click("legal-privacy-link");
+      settle();
+      ASSERT_TRUE(textOf("snack-bar-text").startsWith("Could not open a browser.")) << at;
+      QWidget* bar = shown("snack-bar");
+      ASSERT_NE(bar, nullptr);
+      for (const char* key : {"consent-not-now", "consent-accept"}) {
+        QWidget* button = shown(key);
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_FALSE(globalRect(bar).intersects(globalRect(button))) << key << " at " << at;
+      }
+      EXPECT_TRUE(window->rect().contains(bar->geometry())) << at;
+      // On top of the sheet's scrim: a press on the message reaches it.
+      QWidget* under = window->childAt(bar->geometry().center());
+      EXPECT_TRUE(under == bar || bar->isAncestorOf(under)) << at;
+      grabAsShown(QStringLiteral("privacy_consent_sheet_message_%1_%2")
+                      .arg(size.width())
+                      .arg(palette->isDark() ? "dark" : "light"));
+      // The sheet gone, the message goes back down to the window's bottom edge.
+      click("consent-not-now");
+      clock.advance(400ms);
+      ASSERT_TRUE(waitFor([&] { return topLayer() == nullptr; })) << at;
+      settle();
+      EXPECT_EQ(bar->geometry().bottom(), window->height() - 24 - 1) << at;
+      hideSnackBar(window.get());
+      settle();
+    }
+  }
 }
 
 TEST_F(PrivacyScreenTest, TheConsentsCardAndTheLegalLinks) {

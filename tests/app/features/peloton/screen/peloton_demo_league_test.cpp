@@ -6,12 +6,16 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/shell/app_shell_tab.h"
+#include "app/core/team_card/team_card.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/peloton/screens/peloton_screen.h"
+#include "app/features/peloton/screens/peloton_teams_grid.h"
 #include "app/features/peloton/screens/peloton_teams_tab.h"
+#include "app/features/peloton/v2/peloton_team_card.h"
 #include "app/features/peloton/v2/peloton_cards_view.h"
 #include "app/features/peloton/services/team_staff_lookup.h"
 #include "lib/ui/list/list_model.h"
@@ -19,6 +23,7 @@
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QScrollBar>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -154,6 +159,97 @@ TEST_F(PelotonDemoLeagueTest, TheCardsFilterFromTheRailAndCompareThreeAtBothWidt
   clock.advance(std::chrono::milliseconds(400));
   settle();
   grabAsShown(QStringLiteral("peloton_screen_compare_three"));
+}
+
+// The contrast of `text` over what the window shows in `box` of `part` with
+// the part itself hidden (its place kept), the ground the user sees under
+// that text, with `veil` (the part's own pill) laid over it: the lowest over
+// all but the 10 % of its pixels that contrast least, the hairlines that cross
+// the text (a slash's lit edge, a pattern's lines).
+double contrastUnder(QWidget* window, QWidget* part, const QRectF& box, const QColor& text,
+                     const QColor& veil = QColor()) {
+  QSizePolicy policy = part->sizePolicy();
+  const QSizePolicy kept = policy;
+  policy.setRetainSizeWhenHidden(true);
+  part->setSizePolicy(policy);
+  part->hide();
+  const QImage shot = window->grab().toImage();
+  part->show();
+  part->setSizePolicy(kept);
+  const double ratio = shot.devicePixelRatio();
+  const QRect at = QRectF(QPointF(part->mapTo(window, box.topLeft().toPoint())) * ratio, box.size() * ratio)
+                       .toAlignedRect()
+                       .intersected(shot.rect());
+  std::vector<double> contrasts;
+  for (int y = at.top(); y <= at.bottom(); ++y)
+    for (int x = at.left(); x <= at.right(); ++x) {
+      const QColor under = shot.pixelColor(x, y);
+      contrasts.push_back(QorColors::contrastRatio(text, veil.isValid() ? QorColors::laidOver(veil, under) : under));
+    }
+  if (contrasts.empty()) return 0;
+  std::sort(contrasts.begin(), contrasts.end());
+  return contrasts[size_t(double(contrasts.size()) * 0.1)];
+}
+
+// Every demo team's card, at three widths in both palettes: its tag and the
+// "PTS" of its points pill keep a contrast of 4.5 against what lies under
+// them (Coastline Velo's orange tag on its orange mesh, Copper Valley's dark
+// grey on the black pill), and a colour that reads stays the team's own.
+TEST_F(PelotonDemoLeagueTest, EveryTeamCardsTagAndPointsReadOnTheirGroundInBothPalettes) {
+  signInAs("manager@demo.qorvane.test");
+  appShellTab().setValue({QStringLiteral("/peloton"), 0});
+  open(1400);
+  click(QStringLiteral("peloton-teams-view-cards"));
+  auto* tab = shown<PelotonTeamsTab>("peloton-teams-tab");
+  ASSERT_NE(tab, nullptr);
+  ASSERT_GE(tab->shownTeams().size(), 8);
+  QStringList kept;
+  for (const QorThemeMode mode : {QorThemeMode::light, QorThemeMode::dark}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    const QString palette = mode == QorThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
+    for (const int width : {600, 900, 1400}) {
+      window->resize(width, 900);
+      clock.advance(std::chrono::milliseconds(400));
+      settle();
+      grabAsShown(QStringLiteral("peloton_team_cards_%1_%2").arg(width).arg(palette));
+      for (const PelotonTeamEntry& team : tab->shownTeams()) {
+        const std::string at = team.name.toStdString() + " at " + std::to_string(width) + " " + palette.toStdString();
+        PelotonTeamGrid* grid = tab->grid();
+        // Scrolled into view, the card is built and at rest.
+        for (int i = 0; i < 50 && !grid->cardFor(team.id); ++i) {
+          grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->value() + 200);
+          settle();
+        }
+        PelotonTeamCard* card = grid->cardFor(team.id);
+        ASSERT_NE(card, nullptr) << at;
+        grid->ensureWidgetVisible(card, 0, 0);
+        clock.advance(std::chrono::milliseconds(400));
+        settle();
+        TeamCard* front = card->front();
+        ASSERT_NE(front, nullptr) << at;
+
+        auto* name = front->findChild<NameTagText*>(QStringLiteral("team-card-name"));
+        ASSERT_NE(name, nullptr) << at;
+        ASSERT_EQ(name->second(), u'[' + team.tag.value_or(QString()) + u']') << at;
+        const QColor tag = name->shownSecondColor();
+        EXPECT_GE(contrastUnder(window.get(), name, name->secondRect(), tag), 4.5) << "tag of " << at;
+
+        auto* pill = front->findChild<PointsPill*>(QStringLiteral("team-card-points"));
+        ASSERT_NE(pill, nullptr) << at;
+        const QColor pts = pill->ptsColor();
+        EXPECT_GE(contrastUnder(window.get(), pill, pill->ptsRect(), pts, PointsPill::fill()), 4.5)
+            << "PTS of " << at;
+        if (tag == front->secondaryColor()) kept << team.name;
+      }
+      tab->grid()->verticalScrollBar()->setValue(0);
+    }
+  }
+  setThemeMode(QorThemeMode::dark);
+  // Where the team's own colour reads it is the one shown: Meridian
+  // Cycling's yellow on purple, Ridge Runners' white on green, everywhere.
+  EXPECT_EQ(kept.count(QStringLiteral("Meridian Cycling")), 6) << kept.join(", ").toStdString();
+  EXPECT_EQ(kept.count(QStringLiteral("Ridge Runners")), 6) << kept.join(", ").toStdString();
 }
 
 // Harbour Flyers race the League and the newcomer has no Zwift ID yet: the
