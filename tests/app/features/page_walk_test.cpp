@@ -4,12 +4,14 @@
 // backend with the demo seed. A page fails the walk when the backend refuses
 // a request it sends (4xx or 5xx) that the allow-list below does not name,
 // and when an item or a control leads to a placeholder page.
+#include "app/core/config/app_flags.h"
 #include "app/core/feature/built_places.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/routing/placeholder_page.h"
+#include "app/core/routing/race_day_routes.h"
 #include "app/core/shell/shell_nav_parts.h"
 #include "app/core/shell/shell_nav_tables.h"
 #include "app/core/theme/qor_palette_scope.h"
@@ -23,6 +25,7 @@
 #include "lib/ui/url_launcher.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/installed_module_guard.h"
+#include "tests/app/features/painter_warnings.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
@@ -30,6 +33,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <algorithm>
 
@@ -124,7 +128,9 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
     });
   }
   void TearDown() override {
+    painters.setContext(QStringLiteral("closing"));
     closeWindow();
+    EXPECT_TRUE(painters.heard().isEmpty()) << painters.heard().join(u'\n').toStdString();
     setAppRouterForTesting(nullptr);
     backend.setAnswerObserver({});
     setUrlLauncherForTesting(nullptr);
@@ -220,6 +226,7 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
   void open(const QString& route) {
     closeLayers();
     page = route;
+    painters.setContext(route);
     router().go(route);
     settlePage();
   }
@@ -323,6 +330,8 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
     return out;
   }
 
+  // From the start of each case: a page drawn with a painter fault fails the walk.
+  PainterWarnings painters;
   RecordingUrlLauncher links;
   ScriptedFileDialogs files;
   MemoryClipboard clipboard;
@@ -386,6 +395,43 @@ TEST_P(PageWalkTest, EveryPageReadsInBothPalettesAfterARunTimeSwitch) {
   }
   signOut();
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The live views as tools/run shows them, each left running for a few
+// seconds of display frames: the demo's stage 4 race day, its briefing, its
+// live race in the cockpit and in the rider's own view, and what the race
+// tools open. A painter fault in any of them fails the case in TearDown.
+TEST_P(PageWalkTest, TheLiveViewsPaintWithoutPainterFaults) {
+  // The flags as the app reads them at start-up: the demo league switches the live views on.
+  struct FlagsBack {
+    FlagMap kept = AppFlags::instance().flags().value();
+    ~FlagsBack() { AppFlags::instance().flags().setValue(kept); }
+  } flagsBack;
+  run(AppFlags::instance().refresh());
+  showAppAs(GetParam());
+  if (HasFatalFailure()) return;
+  const auto runFrames = [this] {
+    for (int i = 0; i < 80; ++i) {
+      clock.advance(50ms);
+      pumpEvents();
+    }
+    settlePage();
+  };
+  const QString stage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
+  for (const QString& route : {raceDayRoute(RaceDayKind::stage, stage4), briefingRoute(RaceDayKind::stage, stage4),
+                               raceLiveRoute(RaceDayKind::stage, stage4), raceLiveRoute(RaceDayKind::stage, stage4, true)}) {
+    open(route);
+    runFrames();
+  }
+  for (const char* tile : {"race-tools-cockpit", "race-tools-hud", "race-tools-briefing", "race-tools-radio", "race-tools-deck"}) {
+    open(QStringLiteral("/race-tools"));
+    QWidget* target = shown(QString::fromLatin1(tile));
+    if (!target) continue;
+    painters.setContext(QStringLiteral("/race-tools ") + QLatin1String(tile));
+    QTest::mouseClick(target, Qt::LeftButton);
+    runFrames();
+  }
+  signOut();
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoAccounts, PageWalkTest,

@@ -37,6 +37,18 @@ std::shared_ptr<const T> borrowed(const T& value) {
   return std::shared_ptr<const T>(std::shared_ptr<const T>(), &value);
 }
 
+// Whether a widget inside `view` draws through an effect of its own. Qt gives
+// such a child a painter of its own on the device the view paints into; while
+// an effect of the view holds that device (drawing its source straight), the
+// child's painter cannot begin, and the child is not drawn at all.
+bool holdsAnotherEffect(const QWidget* view) {
+  if (!view) return false;
+  const QList<QWidget*> inside = view->findChildren<QWidget*>();
+  return std::any_of(inside.cbegin(), inside.cend(), [view](const QWidget* w) {
+    return w->graphicsEffect() && w->graphicsEffect()->isEnabled() && w->isVisibleTo(view);
+  });
+}
+
 QFont labelFont(int pixelSize, int weight, qreal spacing) {
   QFont f = QorType::font(pixelSize, weight);
   f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
@@ -81,7 +93,9 @@ void LiveOverpaint::draw(QPainter* painter) {
   painter->save();
   painter->setOpacity(painter->opacity() * opacity_);
   if (under_) under_(*painter, box);
-  if (shift_ == 0 && opacity_ >= 1) {
+  if (box.isEmpty()) {
+    // A view with no area has nothing to draw, and no picture can be made of it.
+  } else if (shift_ == 0 && opacity_ >= 1 && !holdsAnotherEffect(qobject_cast<const QWidget*>(parent()))) {
     // The view's own painting leaves its clip on the painter: what comes
     // over it may reach beyond the view.
     painter->save();

@@ -17,10 +17,12 @@
 #include "app/features/ds_live/views/route_profile_painter.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/reduce_motion.h"
+#include "tests/app/features/painter_warnings.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 
@@ -168,6 +170,52 @@ TEST_F(LiveComponentsTest, AnAttackPulseFlashesThreeTimesWhenTheFlagTurnsOnButNo
   EXPECT_EQ(steady.intensity(), 0.0);
   steady.setActive(true);
   EXPECT_EQ(sample(steady), QList<double>(80, 0.6));
+}
+
+// A view painted in one colour.
+class Swatch : public QWidget {
+ public:
+  Swatch(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
+
+ private:
+  QColor colour_;
+};
+
+// An overpaint draws what it holds, without a painter fault: a child fading
+// through an overpaint of its own inside a view that glows through another
+// (a dimmed rider card inside its tile's attack glow), and a view with no
+// width sliding in. Both on screen and in a grab.
+TEST_F(LiveComponentsTest, AnOverpaintDrawsAFadingChildAndAViewWithNoWidthWithoutPainterFaults) {
+  const PainterWarnings painters;
+  QWidget window;
+  window.resize(200, 120);
+  auto* tile = new Swatch(Qt::white, &window);
+  tile->setGeometry(20, 20, 160, 80);
+  tile->setGraphicsEffect(new LiveOverpaint(8, tile));
+  auto* card = new Swatch(Qt::red, tile);
+  card->setGeometry(10, 10, 60, 40);
+  auto* dim = new LiveOverpaint(0, card);
+  dim->setOpacity(0.5);
+  card->setGraphicsEffect(dim);
+  auto* collapsed = new Swatch(Qt::blue, &window);
+  collapsed->setGeometry(4, 4, 0, 30);
+  auto* slide = new LiveOverpaint(0, collapsed);
+  slide->setOpacity(0.5);
+  slide->setShiftX(12);
+  collapsed->setGraphicsEffect(slide);
+  window.show();
+  window.repaint();
+  pumpEvents();
+  const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // Half-faded red over the tile's white.
+  const QColor middle = picture.pixelColor(20 + 10 + 30, 20 + 10 + 20);
+  EXPECT_GT(middle.red(), 240);
+  EXPECT_LT(middle.green(), 200) << "the dimmed card shows inside the glowing tile";
+  EXPECT_GT(middle.green(), 60) << "at half its opacity";
+  EXPECT_EQ(painters.heard(), QStringList());
 }
 
 // The ladder and the profile follow the race through the ticker: while
