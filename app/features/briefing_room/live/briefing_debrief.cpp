@@ -63,7 +63,18 @@ QSize CountdownChip::sizeHint() const {
   if (!text_) return {0, 0};
   QFont font = QorType::captionStyle().font;
   font.setBold(true);
-  const double textWidth = QFontMetricsF(font).horizontalAdvance(*text_);
+  // Measured with every digit the font's widest, so the chip keeps its width
+  // as the seconds tick and the chips and buttons after it stay put.
+  const QFontMetricsF metrics(font);
+  QChar widest = u'0';
+  for (char16_t c = u'0'; c <= u'9'; ++c) {
+    if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest)) widest = QChar(c);
+  }
+  QString steady = *text_;
+  for (QChar& c : steady) {
+    if (c.isDigit()) c = widest;
+  }
+  const double textWidth = metrics.horizontalAdvance(steady);
   return {int(std::ceil(12 + 16 + 6 + textWidth + 12)), 32};
 }
 

@@ -93,6 +93,9 @@ void BriefingBoardSurface::rebuild() {
     look.compact = options_.compactBoard;
     look.inScene = options_.inScene;
     look.immediateDrag = options_.desktop;
+    look.interactive = options_.interactive;
+    look.fullSubtitle = options_.interactive;
+    look.avatars = options_.interactive;
     if (auto* board = dynamic_cast<Whiteboard*>(content_.data()); board && !newSlide) {
       // The same board slide: the view is rebuilt in place, keeping its focus.
       Whiteboard* fresh = briefingroom::whiteboard(s, palette, look);
@@ -144,7 +147,7 @@ void BriefingBoardSurface::syncInk() {
     }
   }
   const std::optional<InkMode> tool =
-      live && live->canEdit() && !s.replay() ? s.inkMode() : std::optional<InkMode>();
+      options_.interactive && live && live->canEdit() && !s.replay() ? s.inkMode() : std::optional<InkMode>();
   if (!tool && strokes.isEmpty() && lasers.isEmpty()) {
     if (ink_) {
       ink_->deleteLater();

@@ -677,9 +677,17 @@ BriefingRoomStacked::BriefingRoomStacked(BriefingRoomScreenState* state, QWidget
   options.compactBoard = true;
   auto* board = new BriefingBoardSurface(state_, options);
   board->setObjectName(QStringLiteral("phone-slide"));
+  // The slide controls stand in a bar of their own along the window's
+  // bottom, outside the scrolling column: slides, live rows and panels of
+  // any height never move "Next slide" from under the pointer, and it is
+  // within reach wherever the column is scrolled.
   auto* controls = new RoomPart(
       state_, [self] { return self ? slideControlsKey(*self) : QString(); },
       [self]() -> QWidget* { return self ? briefingroom::slideControls(*self, false, false, false) : nullptr; });
+  auto* controlsBar = new QWidget;
+  controlsBar->setObjectName(QStringLiteral("slide-bar"));
+  controlsBar->setFixedHeight(kSlideBarHeight);
+  Row{padding(12, 4, 12, 4), controls}.into(controlsBar);
   auto* ink = new RoomPart(
       state_,
       [self]() -> QString {
@@ -752,7 +760,7 @@ BriefingRoomStacked::BriefingRoomStacked(BriefingRoomScreenState* state, QWidget
   page->setObjectName(QStringLiteral("briefing-stacked-page"));
   Column{gap(12),
          strip_,
-         Column{padding(12, 0, 12, 0), gap(12), liveRow, panels, reason, board, controls, ink, lights, leftTablet,
+         Column{padding(12, 0, 12, 0), gap(12), liveRow, panels, reason, board, ink, lights, leftTablet,
                 rightTablet, Space{32}}}
       .into(page);
   auto* scroll = new QScrollArea;
@@ -766,7 +774,9 @@ BriefingRoomStacked::BriefingRoomStacked(BriefingRoomScreenState* state, QWidget
   scroll->setPalette(panel);
   page->setAutoFillBackground(true);
   page->setPalette(panel);
-  Column{scroll}.into(this);
+  controlsBar->setAutoFillBackground(true);
+  controlsBar->setPalette(panel);
+  Column{grow(scroll), controlsBar}.into(this);
 
   connect(state_, &Notifier::changed, this, [this] { sync(); });
   sync();
@@ -803,14 +813,19 @@ void BriefingRoomStacked::sync() {
                              QString::number(f.ledTint[0]) + QString::number(f.ledTint[1]);
     if (photoKey != photoKey_) {
       photoKey_ = photoKey;
+      // The bus's board shows what the room's board shows: the whiteboard or
+      // the current slide, the presenter's while following. It follows the
+      // room by itself, so one view serves every rebuild of the scene.
+      if (!stripBoard_) {
+        BriefingBoardSurface::Options options;
+        options.inScene = true;
+        options.desktop = false;
+        options.interactive = false;
+        stripBoard_ = new BriefingBoardSurface(state_, options);
+        stripBoard_->setObjectName(QStringLiteral("strip-board"));
+      }
       QMap<QString, ScreenContent> screens;
-      briefingroom::WhiteboardLook look;
-      look.inScene = true;
-      look.interactive = false;
-      look.fullSubtitle = false;
-      look.avatars = false;
-      screens.insert(QStringLiteral("whiteboard"),
-                     ScreenContent{briefingroom::whiteboard(s, s.palette(), look), QSize(644, 540)});
+      screens.insert(QStringLiteral("whiteboard"), ScreenContent{stripBoard_.data(), QSize(644, 540)});
       photoScene_->set(s.identity().value_or(TeamIdentity::fallback(QStringLiteral("Team"))), s.palette(), screens,
                        s.plateNames(), in);
     }

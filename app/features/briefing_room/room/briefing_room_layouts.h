@@ -5,6 +5,7 @@
 
 namespace qor {
 
+class BriefingBoardSurface;
 class BriefingRoomScreenState;
 class BusBanner;
 class PhotoBusScene;
@@ -82,12 +83,16 @@ class BriefingRoomWide : public QWidget {
 
 // The briefing room on a small window: one scrolling column with a strip of
 // the bus and the tool bar on top, the live row and panels, the board with
-// its slide controls and ink tools, the lights or the brightness slider,
-// and the two tablets. Magnets are dragged after a long press.
+// its ink tools, the lights or the brightness slider, and the two tablets;
+// under the column, in a bar that does not scroll, the slide controls. The
+// bus's board in the strip shows the room's current slide. Magnets are
+// dragged after a long press.
 class BriefingRoomStacked : public QWidget {
  public:
   static constexpr int kStripHeight = 236;
   static constexpr int kPhotoStripHeight = 300;
+  // The bar of slide controls along the bottom.
+  static constexpr int kSlideBarHeight = 56;
 
   explicit BriefingRoomStacked(BriefingRoomScreenState* state, QWidget* parent = nullptr);
 
@@ -100,6 +105,7 @@ class BriefingRoomStacked : public QWidget {
   QWidget* strip_ = nullptr;
   PhotoBusScene* photoScene_ = nullptr;
   QWidget* photoHost_ = nullptr;
+  QPointer<BriefingBoardSurface> stripBoard_;
   QString stripKey_;
   QString photoKey_;
 };

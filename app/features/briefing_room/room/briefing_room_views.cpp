@@ -3,6 +3,7 @@
 #include "app/core/moments/qor_feedback.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/motion/qor_cross_fade.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -76,12 +77,65 @@ QString boardSubtitle(const RaceDayData& day, bool full) {
   return parts.join(QStringLiteral(" \u00b7 "));
 }
 
-QString draftStatusText(const BriefingLiveController& live) {
+QString draftStatusText(const BriefingLiveController& live, const QDateTime& now) {
   if (live.savingDraft()) return QStringLiteral("Saving\u2026");
   if (live.draftDirty()) return QStringLiteral("Unsaved draft changes");
   if (!live.draftSavedAt()) return QStringLiteral("Not saved yet");
-  return QStringLiteral("Draft saved ") + live.draftSavedAt()->toLocalTime().toString(QStringLiteral("HH:mm"));
+  return draftSavedText(*live.draftSavedAt(), now);
 }
+
+// Every text the draft chip can show, its digits the font's widest: the chip
+// takes the width of the longest, so what follows it in the row stays put
+// as the draft is edited, saved and saved again on another day.
+int draftChipWidth(const QFont& font) {
+  const QFontMetrics metrics(font);
+  QChar widest = u'0';
+  for (char16_t c = u'0'; c <= u'9'; ++c) {
+    if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest)) widest = QChar(c);
+  }
+  QStringList texts{QStringLiteral("Saving\u2026"), QStringLiteral("Unsaved draft changes"),
+                    QStringLiteral("Not saved yet"), QStringLiteral("Draft saved 00:00")};
+  for (int month = 1; month <= 12; ++month) {
+    const QDateTime day(QDate(2000, month, 28), QTime(20, 0));
+    texts << QStringLiteral("Draft saved ") + formatDateAndTime(day);
+  }
+  int width = 0;
+  for (QString text : std::as_const(texts)) {
+    for (QChar& c : text) {
+      if (c.isDigit()) c = widest;
+    }
+    width = std::max(width, metrics.horizontalAdvance(text));
+  }
+  // The pill's padding, 12 a side.
+  return width + 24 + 2;
+}
+
+// The chip's text moves to the dated form as the day of its save ends.
+class DraftDayTurn : public QObject {
+ public:
+  DraftDayTurn(QLabel* chip, QDateTime savedAt, std::function<QDateTime()> now)
+      : QObject(chip), chip_(chip), savedAt_(std::move(savedAt)), now_(std::move(now)) {
+    arm();
+  }
+
+ private:
+  void arm() {
+    const QDateTime now = now_();
+    if (!now.isValid()) return;
+    const QDateTime local = now.toLocalTime();
+    const QDateTime midnight(local.date().addDays(1), QTime(0, 0));
+    const qint64 ms = std::max<qint64>(1, local.msecsTo(midnight));
+    timer_ = clock().singleShot(std::chrono::milliseconds(ms), [this] {
+      chip_->setText(draftSavedText(savedAt_, now_()));
+      arm();
+    });
+  }
+
+  QLabel* chip_;
+  QDateTime savedAt_;
+  std::function<QDateTime()> now_;
+  TimerHandle timer_;
+};
 
 QWidget* wrapRow(std::vector<ui::Item> items) {
   auto* row = new QWidget;
@@ -90,6 +144,14 @@ QWidget* wrapRow(std::vector<ui::Item> items) {
 }
 
 }  // namespace
+
+QString draftSavedText(const QDateTime& savedAt, const QDateTime& now) {
+  const QDateTime local = savedAt.toLocalTime();
+  if (now.isValid() && local.date() == now.toLocalTime().date()) {
+    return QStringLiteral("Draft saved ") + formatTimeOfDay(local.time());
+  }
+  return QStringLiteral("Draft saved ") + formatDateAndTime(local);
+}
 
 // ---- frame ----
 
@@ -301,7 +363,13 @@ QWidget* draftControls(BriefingRoomScreenState& state) {
   if (!live || !live->canEdit() || state.replay()) return nullptr;
   QPointer<BriefingRoomScreenState> self(&state);
   std::vector<ui::Item> items;
-  items.emplace_back(chip(draftStatusText(*live), QStringLiteral("draft-status")));
+  auto* status = static_cast<QLabel*>(chip(draftStatusText(*live, state.now()), QStringLiteral("draft-status")));
+  status->setAlignment(Qt::AlignCenter);
+  status->setFixedWidth(draftChipWidth(status->font()));
+  if (!live->savingDraft() && !live->draftDirty() && live->draftSavedAt()) {
+    new DraftDayTurn(status, *live->draftSavedAt(), [self] { return self ? self->now() : QDateTime(); });
+  }
+  items.emplace_back(status);
   items.emplace_back(textButton(QStringLiteral("Save draft"), [self] {
     if (self && self->live()) startDetached(self->live()->saveDraft(self->deck(), false));
   }, QStringLiteral("briefing-save-draft")));

@@ -4,6 +4,7 @@
 #include "app/features/briefing_room/scene/bus_palette.h"
 #include "app/features/briefing_room/scene/screen_content.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -45,7 +46,11 @@ QWidget* message(BriefingRoomScreenState& state, const QString& text, bool retry
 QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact, bool enlarge = true);
 // The live row's chips and buttons for the user's role; none when empty.
 QWidget* liveRow(BriefingRoomScreenState& state, bool compact);
+// "Draft saved " and the time of a save made on the day of `now` (both in
+// local time), else the date and time of an earlier day's.
+QString draftSavedText(const QDateTime& savedAt, const QDateTime& now);
 // The draft status chip and "Save draft"; none for users who may not edit.
+// The chip is as wide as its longest text, so "Stop" after it keeps its place.
 QWidget* draftControls(BriefingRoomScreenState& state);
 // The live panels in order (word, ink tools, poll, hands and ready, or the rider's bar).
 QList<QWidget*> livePanels(BriefingRoomScreenState& state, bool wideLayout);
@@ -89,6 +94,10 @@ class BriefingBoardSurface : public QWidget {
     bool desktop = true;
     bool compactBoard = false;  // the stacked layout's one-column whiteboard
     bool roundCorners = true;
+    // Off for a screen only looked at (the column's strip of the bus): the
+    // whiteboard takes no edits, shows the start label alone and no photos,
+    // and no ink tool lies over the slide.
+    bool interactive = true;
   };
   BriefingBoardSurface(BriefingRoomScreenState* state, Options options, QWidget* parent = nullptr);
   ~BriefingBoardSurface() override;

@@ -6,6 +6,13 @@
 #include "app/features/briefing_room/live/briefing_live_controller.h"
 #include "app/features/briefing_room/live/briefing_live_service.h"
 #include "app/features/briefing_room/room/briefing_room_screen.h"
+#include "app/features/briefing_room/room/briefing_room_views.h"
+#include "app/features/briefing_room/scene/bus_plates.h"
+#include "app/features/briefing_room/scene/photo_bus_scene.h"
+#include "app/features/briefing_room/scene/photo_scene_painters.h"
+#include "app/features/briefing_room/scene/step_in_layer.h"
+#include "app/features/briefing_room/widgets/briefing_slide_view.h"
+#include "app/features/briefing_room/widgets/whiteboard.h"
 #include "app/features/briefing_room/services/briefing_room_service.h"
 #include "lib/backend/backend_client.h"
 #include "lib/backend/realtime_socket.h"
@@ -161,6 +168,72 @@ TEST_F(BriefingRoomLiveTest, TheRiderFollowsThePresentersSlidesInkLightsAndPollA
   // She stops; his room is a plain room again.
   click(QStringLiteral("briefing-stop"));
   ASSERT_TRUE(waitFor([&] { return !riderLive().followingSomeone(); }));
+}
+
+// The bus's board follows the presenter's slide in both rooms: with the
+// photo strip of the column, the presenter's bus and the rider's show slide
+// 3, not the whiteboard of slide 1, and the whiteboard again when she goes
+// back to it.
+TEST_F(BriefingRoomLiveTest, TheBusBoardShowsThePresentersSlideInBothRooms) {
+  registerBusPlatePrograms();
+  registerBusStepInProgram();
+  registerPlateLogosProgram();
+  BusPlates::resetForTesting();
+  openRooms();
+  ASSERT_FALSE(HasFatalFailure());
+  window->resize(900, 900);
+  rider.window->resize(900, 900);
+  settle();
+  ASSERT_TRUE(waitFor([&] { return managerRoom->state().phonePlates() && riderRoom->state().phonePlates(); }));
+  settle();
+  click(QStringLiteral("briefing-present"));
+  passSheet();
+  click(QStringLiteral("present-start"));
+  passSheet();
+  ASSERT_TRUE(waitFor([&] { return managerLive().presentingMe() && riderLive().following(); }));
+  while (managerRoom->state().deck().current() > 0) managerRoom->state().slide(-1);
+  settle();
+  for (int i = 0; i < 2; ++i) {
+    click(QStringLiteral("slide-next"));
+    passSheet();
+  }
+  ASSERT_EQ(managerRoom->state().deck().current(), 2);
+  const QString third = managerRoom->state().currentSlide().id;
+  ASSERT_NE(third, QStringLiteral("board"));
+  ASSERT_TRUE(waitFor([&] {
+    clock.advance(std::chrono::milliseconds(200));
+    return riderRoom->state().currentSlide().id == third;
+  }));
+  settle();
+  const struct {
+    QWidget* window;
+    const char* name;
+  } rooms[] = {{window.get(), "presenter"}, {rider.window.get(), "rider"}};
+  auto busBoard = [](QWidget* in) -> BriefingBoardSurface* {
+    auto* scene = findShown<PhotoBusScene>(in, QStringLiteral("briefing-photo-phone"));
+    return scene ? dynamic_cast<BriefingBoardSurface*>(scene->screenView(QStringLiteral("whiteboard"))) : nullptr;
+  };
+  for (const auto& r : rooms) {
+    BriefingBoardSurface* board = busBoard(r.window);
+    ASSERT_NE(board, nullptr) << r.name;
+    EXPECT_EQ(board->slideId(), third) << r.name;
+    EXPECT_NE(dynamic_cast<BriefingSlideWidget*>(board->content()), nullptr) << r.name << ": the slide, not the board";
+    grabAsShownToPng(r.window, QStringLiteral("briefing_room_bus_follows_%1").arg(QLatin1String(r.name)),
+                     [this] { settle(); });
+  }
+
+  managerRoom->state().slide(-1);
+  managerRoom->state().slide(-1);
+  ASSERT_TRUE(waitFor([&] {
+    clock.advance(std::chrono::milliseconds(200));
+    return riderRoom->state().deck().current() == 0;
+  }));
+  settle();
+  for (const auto& r : rooms) {
+    BriefingBoardSurface* board = busBoard(r.window);
+    ASSERT_NE(board, nullptr) << r.name;
+    EXPECT_NE(dynamic_cast<Whiteboard*>(board->content()), nullptr) << r.name << ": the whiteboard again";
+  }
 }
 
 // The live panels read on the bus in both palettes, each reached by a switch

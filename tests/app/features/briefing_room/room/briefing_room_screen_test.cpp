@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme.h"
 #include "app/core/theme/qor_theme_mode.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/motion/qor_cross_fade.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/features/briefing_room/live/briefing_live_controller.h"
@@ -24,6 +25,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QJsonArray>
 #include <QTest>
 
@@ -342,15 +345,19 @@ TEST_F(BriefingRoomScreenTest, TheDeckKeysStepThePenSlidesAndHand) {
 }
 
 // "Next slide" stays under the pointer as the slides go by, on the drawn
-// bus, in the column and on the photo bus: each slide change redraws the
-// board and the slide bar, never the page around them.
+// bus, on the photo bus and in the column at 600 and 900 px wide with the
+// drawn strip and the photo strip: forwards through the demo briefing and
+// back, with the draft chip changing its text and the column scrolled to
+// its end, it keeps one place in the window, where the user can reach it.
 TEST_F(BriefingRoomScreenTest, NextSlideStaysUnderThePointer) {
   signInAs("manager@demo.qorvane.test");
   const struct {
     QSize size;
     bool photo;
     const char* name;
-  } shapes[] = {{{1400, 900}, false, "drawn bus"}, {{900, 900}, false, "column"}, {{1400, 900}, true, "photo bus"}};
+  } shapes[] = {{{1400, 900}, false, "drawn bus"}, {{1400, 900}, true, "photo bus"},
+                {{600, 900}, false, "column at 600"}, {{900, 900}, false, "column at 900"},
+                {{600, 900}, true, "column at 600 with the photo strip"}};
   for (const auto& shape : shapes) {
     SCOPED_TRACE(shape.name);
     if (shape.photo) {
@@ -358,33 +365,140 @@ TEST_F(BriefingRoomScreenTest, NextSlideStaysUnderThePointer) {
       registerBusStepInProgram();
       registerPlateLogosProgram();
       BusPlates::resetForTesting();
+    } else {
+      BusPlates::resetForTesting(std::make_shared<NoPlates>());
     }
     open(shape.size);
     ASSERT_TRUE(liveReady());
-    if (shape.photo) ASSERT_TRUE(waitFor([&] { return state().desktopPlates() != nullptr; }));
+    if (shape.photo) {
+      ASSERT_TRUE(waitFor([&] { return state().desktopPlates() != nullptr || state().phonePlates() != nullptr; }));
+    }
     // From the first slide (the room opens where the last one left the deck).
     while (state().deck().current() > 0) state().slide(-1);
     clock.advance(std::chrono::milliseconds(400));
     settle();
+    if (auto* scroll = shown<QScrollArea>(QStringLiteral("briefing-stacked-scroll"))) {
+      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      settle();
+    }
     const int last = int(state().deck().shown().size()) - 1;
-    ASSERT_GE(last, 3);
+    ASSERT_GE(last, 10) << "the demo briefing";
     auto* next = shown<QAbstractButton>(QStringLiteral("slide-next"));
     ASSERT_NE(next, nullptr);
     const QRect at(next->mapToGlobal(QPoint(0, 0)), next->size());
-    for (int slide = 1; slide <= last; ++slide) {
-      QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+    EXPECT_TRUE(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(at)) << "in the window";
+    const auto step = [&](const QString& key, int slide) {
+      auto* button = shown<QAbstractButton>(key);
+      ASSERT_NE(button, nullptr);
+      QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
       clock.advance(std::chrono::milliseconds(400));
       settle();
       ASSERT_EQ(state().deck().current(), slide);
       next = shown<QAbstractButton>(QStringLiteral("slide-next"));
       ASSERT_NE(next, nullptr);
       EXPECT_EQ(QRect(next->mapToGlobal(QPoint(0, 0)), next->size()), at)
-          << "slide " << slide << ": " << state().currentSlide().label().toStdString();
+          << "slide " << slide + 1 << ": " << state().currentSlide().label().toStdString();
+    };
+    for (int slide = 1; slide <= last; ++slide) {
+      step(QStringLiteral("slide-next"), slide);
+      ASSERT_FALSE(HasFatalFailure());
+    }
+    for (int slide = last - 1; slide >= 0; --slide) {
+      step(QStringLiteral("slide-prev"), slide);
+      ASSERT_FALSE(HasFatalFailure());
     }
     room = nullptr;
     closeWindow();
     settle();
   }
+}
+
+// "Stop" keeps its place in the presenter's row as the draft chip goes from
+// the saved draft to "Unsaved draft changes", "Saving…" and the new save,
+// while the countdown before it ticks, on the bus and in the column.
+TEST_F(BriefingRoomScreenTest, StopKeepsItsPlaceAsTheDraftChipChanges) {
+  signInAs("manager@demo.qorvane.test");
+  for (const QSize size : {QSize(1400, 900), QSize(600, 900)}) {
+    SCOPED_TRACE(size.width());
+    open(size);
+    ASSERT_TRUE(liveReady());
+    click(QStringLiteral("briefing-present"));
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+    click(QStringLiteral("present-start"));
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+    ASSERT_TRUE(waitFor([&] { return state().live()->presentingMe(); }));
+    // Let a save of the deck's first change pass: the chip reads a saved draft.
+    ASSERT_TRUE(waitFor([&] {
+      clock.advance(std::chrono::milliseconds(500));
+      return !state().live()->draftDirty() && !state().live()->savingDraft();
+    }));
+    settle();
+    auto stopAt = [&]() -> QRect {
+      auto* stop = shown<QAbstractButton>(QStringLiteral("briefing-stop"));
+      return stop ? QRect(stop->mapToGlobal(QPoint(0, 0)), stop->size()) : QRect();
+    };
+    const QRect at = stopAt();
+    ASSERT_FALSE(at.isNull());
+    const QString saved = textOf(QStringLiteral("draft-status"));
+    ASSERT_TRUE(saved.startsWith(QStringLiteral("Draft saved "))) << saved.toStdString();
+
+    QStringList seen{saved};
+    state().slide(1);
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("draft-status")), QStringLiteral("Unsaved draft changes"));
+    EXPECT_EQ(stopAt(), at) << "unsaved";
+    // The deck's change is saved after a pause; the countdown ticks meanwhile.
+    for (int i = 0; i < 40 && (state().live()->draftDirty() || state().live()->savingDraft()); ++i) {
+      clock.advance(std::chrono::milliseconds(250));
+      settle();
+      const QString text = textOf(QStringLiteral("draft-status"));
+      if (!seen.contains(text)) seen << text;
+      EXPECT_EQ(stopAt(), at) << text.toStdString();
+    }
+    ASSERT_TRUE(waitFor([&] { return !state().live()->savingDraft(); }));
+    settle();
+    EXPECT_TRUE(textOf(QStringLiteral("draft-status")).startsWith(QStringLiteral("Draft saved ")));
+    EXPECT_EQ(stopAt(), at) << "saved again";
+    room = nullptr;
+    closeWindow();
+    settle();
+  }
+}
+
+// The draft chip says the day of a draft saved on an earlier day, in the
+// app's one date form, and only the time of today's; a save shortly before
+// midnight takes its date as the day turns.
+TEST_F(BriefingRoomScreenTest, TheDraftChipSaysTheDayOfAnEarlierDaysDraft) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(1400, 900));
+  ASSERT_TRUE(liveReady());
+  settle();
+  BriefingLiveController& live = *state().live();
+  // The demo's draft was saved yesterday evening.
+  ASSERT_TRUE(live.draftSavedAt().has_value());
+  const QDateTime yesterday = live.draftSavedAt()->toLocalTime();
+  ASSERT_LT(yesterday.date(), state().now().date());
+  EXPECT_EQ(textOf(QStringLiteral("draft-status")), QStringLiteral("Draft saved ") + formatDateAndTime(yesterday));
+
+  // Saved again at 23:58: today's time alone, then, past midnight, its date.
+  const QDateTime lateEvening(state().now().date(), QTime(23, 58));
+  clock.setNow(fromDateTime(lateEvening.toUTC()));
+  click(QStringLiteral("briefing-save-draft"));
+  ASSERT_TRUE(waitFor([&] { return !live.savingDraft() && live.draftSavedAt() && *live.draftSavedAt() != yesterday; }));
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("draft-status")), QStringLiteral("Draft saved 23:58"));
+  clock.advance(std::chrono::minutes(1));
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("draft-status")), QStringLiteral("Draft saved 23:58")) << "still today";
+  clock.advance(std::chrono::minutes(2));
+  settle();
+  EXPECT_EQ(state().now().date(), lateEvening.date().addDays(1));
+  EXPECT_EQ(textOf(QStringLiteral("draft-status")),
+            QStringLiteral("Draft saved ") + formatDateAndTime(live.draftSavedAt()->toLocalTime()));
+  EXPECT_EQ(briefingroom::draftSavedText(lateEvening, lateEvening.addSecs(3 * 60)),
+            QStringLiteral("Draft saved ") + formatDate(lateEvening.date()) + QStringLiteral(" 23:58"));
 }
 
 // What the bus's tablets, lights and seat plates show.
