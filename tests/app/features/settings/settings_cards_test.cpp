@@ -147,7 +147,7 @@ TEST_F(SoundFeelCardTest, SoundsOnBringTheVolumeAndTheTestSound) {
 // "Turn on": never asked, its "Game sounds" switch reads on and its cues play,
 // until it switches them off itself, which holds from then on.
 TEST_F(SoundFeelCardTest, ASecondProfilesSwitchFollowsTheDevicesYesUntilSetHere) {
-  Prefs* hers = &prefs();
+  Prefs* hers = &qor::prefs();
   MemoryPrefs askedPrefs;
   QorFeelSettings asked;  // the other profile's window, which was asked
   setPrefsForTesting(&askedPrefs);
