@@ -31,14 +31,12 @@ class QorFeelSettings {
   QCoro::Task<> setSounds(bool on);
   QCoro::Task<> setVolume(double volume);
   QCoro::Task<> markSoundInviteShown();
-  // Keeps the invite's answer for every profile of the device, then, for a
-  // yes, switches sounds on here.
+  // The device's answer to the invite: a yes is kept for every profile of
+  // the device and switches sounds on here; a no leaves the default, off.
   QCoro::Task<> answerSoundInvite(bool yes);
   // A profile without its own setting takes the device's answer as it is
   // now (another window may have answered since this one loaded).
   void followDeviceAnswer();
-  // Whether this profile set its own game sounds switch.
-  bool soundsChosenHere() const { return soundsChosen_; }
   // Claims the device's one offer of the invite: true for exactly one of the
   // windows that ask together (the device mark is made by whoever comes
   // first), and then marked shown here; false when this profile or another
