@@ -273,6 +273,7 @@ TEST_F(QorFeedbackTest, AProfileWithoutItsOwnSwitchFollowsTheDevicesAnswer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);  // her window in front
     QorFeelSettings::instance().resetForTesting();
     MemoryPrefs askedPrefs;  // the profile that was asked
     MemoryPrefs herPrefs;    // the second profile
@@ -302,7 +303,6 @@ TEST_F(QorFeedbackTest, AProfileWithoutItsOwnSwitchFollowsTheDevicesAnswer) {
     EXPECT_EQ(!player->played.isEmpty(), c.on) << "a cue plays for her";
     EXPECT_FALSE(feedback->inviteVisible().value()) << "the device was asked already";
     EXPECT_EQ(herPrefs.getBool("qor_feel_sounds"), c.ownSwitch) << "her own setting is hers to make";
-    AppLifecycle::instance().setStateForTesting(std::nullopt);
     setPrefsForTesting(&store);
   }
 }
