@@ -40,6 +40,8 @@ class AudioBackend {
   virtual std::unique_ptr<AudioPlayer> createPlayer() = 0;
   // Loads an asset ahead of its first use (best effort).
   virtual QCoro::Task<> preload(QString asset);
+  // Whether its players can be heard on this machine (true unless known otherwise).
+  virtual bool canPlay() { return true; }
 };
 
 AudioBackend& audioBackend();

@@ -72,6 +72,11 @@ QCoro::Task<> LazyAudioBackend::preload(QString asset) {
     co_await requireSoundAsset(asset);
 }
 
+bool LazyAudioBackend::canPlay() {
+  backend();
+  return silentBecause_.isEmpty() && backend_->canPlay();
+}
+
 AudioBackend& LazyAudioBackend::backend() {
   if (!backend_) {
     const Loader load = std::exchange(load_, nullptr);

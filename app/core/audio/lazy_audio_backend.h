@@ -32,6 +32,9 @@ class LazyAudioBackend : public AudioBackend {
   const QString& silentBecause() const { return silentBecause_; }
   // The loaded backend, or a silent one when the load failed; loads it first.
   AudioBackend& backend();
+  // Loads the backend (its probe asks whether this machine has an output)
+  // and answers false when every player stays silent.
+  bool canPlay() override;
 
  private:
   Loader load_;

@@ -18,6 +18,10 @@ AudioBackend& PooledSoundPlayer::backend() const {
   return backend_ ? *backend_ : audioBackend();
 }
 
+bool PooledSoundPlayer::canPlay() {
+  return backend().canPlay();
+}
+
 QCoro::Task<> PooledSoundPlayer::createPool(AudioBackend* backend, QorSoundId id, SlotPtr slot) {
   const QString file = qorSoundFileName(id) + QStringLiteral(".wav");
   try {

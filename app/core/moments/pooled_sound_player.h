@@ -28,6 +28,8 @@ class PooledSoundPlayer : public QorSoundPlayer {
 
   QCoro::Task<> preload() override;
   QCoro::Task<> play(QorSoundId id, double volume) override;
+  // The backend's answer: false once its probe found no way to play.
+  bool canPlay() override;
 
   // Players held for the cue (tests).
   int poolSize(QorSoundId id) const;

@@ -1,5 +1,6 @@
 #include "app/core/moments/qor_feedback.h"
 
+#include "app/core/audio/audio_player.h"
 #include "app/core/moments/qor_feel_settings.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -30,7 +31,11 @@ QorFeedback::QorFeedback(std::shared_ptr<QorSoundPlayer> sound) : sound_(std::mo
   connect(&QorFeelSettings::instance().sounds(), &Notifier::changed, this, [this] {
     if (QorFeelSettings::instance().sounds().value()) startDetached(preloadIfOn());
   });
-  AppLifecycle::instance().observe(this, [this](AppLifecycleState state) { lifecycle_ = state; });
+  AppLifecycle::instance().observe(this, [this](AppLifecycleState state) {
+    lifecycle_ = state;
+    // Back in front: the invite may have been answered in another window meanwhile.
+    if (state == AppLifecycleState::resumed) QorFeelSettings::instance().followDeviceAnswer();
+  });
 }
 
 QorFeedback::~QorFeedback() = default;
@@ -83,6 +88,7 @@ void QorFeedback::startPlay(QorSoundId id) {
 }
 
 void QorFeedback::sound(QorSoundId id) {
+  QorFeelSettings::instance().followDeviceAnswer();
   if (!QorFeelSettings::instance().sounds().value()) return;
   if (!resumed()) return;
   if (lastSound_ && clock().monotonic() - *lastSound_ < kThrottle) return;  // dropped, not queued
@@ -90,13 +96,18 @@ void QorFeedback::sound(QorSoundId id) {
 }
 
 void QorFeedback::testSound(QorSoundId id) {
+  QorFeelSettings::instance().followDeviceAnswer();
   if (!QorFeelSettings::instance().sounds().value()) return;
   startPlay(id);
 }
 
 void QorFeedback::offerSoundInvite() {
   QorFeelSettings& settings = QorFeelSettings::instance();
-  if (settings.sounds().value() || inviteVisible_.value()) return;
+  settings.followDeviceAnswer();
+  if (settings.sounds().value() || inviteVisible_.value() || settings.soundInviteShown().value()) return;
+  // A machine that cannot play is not asked to turn sounds on. The device's
+  // one offer is kept for a run that can play (a headset plugged in later).
+  if (!soundUnavailable().value().isEmpty() || !sound_->canPlay()) return;
   // Checking the mark and then setting it would let two windows that start
   // together both ask: the offer goes to the one whose claim made the mark.
   if (!settings.claimSoundInvite()) return;
@@ -120,7 +131,8 @@ QCoro::Task<> QorFeedback::answerSoundInvite(bool yes) {
   if (auto release = std::exchange(inviteRelease_, std::nullopt)) (*release)();
   if (!yes) co_return;
   QPointer<QorFeedback> self(this);
-  co_await QorFeelSettings::instance().setSounds(true);
+  // The answer is the device's: every profile without its own switch follows it.
+  co_await QorFeelSettings::instance().answerSoundInvite(true);
   if (self) testSound(QorSoundId::signed_);
 }
 

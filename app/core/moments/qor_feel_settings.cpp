@@ -4,6 +4,7 @@
 #include "lib/base/prefs.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qor {
 
@@ -16,6 +17,9 @@ const QString kInviteShown = QStringLiteral("qor_feel_sound_invite_shown");
 // The invite is the device's, not one profile's: a second window (another
 // local profile beside this one) is not asked again.
 const QString kInviteMark = QStringLiteral("sound-invite-offered");
+// Set when the device's invite was answered yes: the default of game sounds
+// for every profile that has not set its own switch. No mark: off.
+const QString kSoundsYesMark = QStringLiteral("sound-invite-answered-yes");
 
 }  // namespace
 
@@ -27,7 +31,9 @@ QorFeelSettings& QorFeelSettings::instance() {
 QCoro::Task<> QorFeelSettings::load() {
   Prefs& store = prefs();
   haptics_.setValue(store.getBool(kHaptics).value_or(true));
-  sounds_.setValue(store.getBool(kSounds).value_or(false));
+  const std::optional<bool> ownSounds = store.getBool(kSounds);
+  soundsChosen_ = ownSounds.has_value();
+  sounds_.setValue(ownSounds ? *ownSounds : deviceMarkIsSet(kSoundsYesMark));
   volume_.setValue(std::clamp(store.getDouble(kVolume).value_or(kDefaultVolume), 0.0, 1.0));
   const bool shown = store.getBool(kInviteShown).value_or(false);
   // Offered here before the device kept it: the device knows it from now on.
@@ -50,7 +56,18 @@ QCoro::Task<> QorFeelSettings::setHaptics(bool on) {
   co_return;
 }
 
+void QorFeelSettings::followDeviceAnswer() {
+  if (!soundsChosen_) sounds_.setValue(deviceMarkIsSet(kSoundsYesMark));
+}
+
+QCoro::Task<> QorFeelSettings::answerSoundInvite(bool yes) {
+  if (!yes) co_return;
+  setDeviceMark(kSoundsYesMark);
+  co_await setSounds(true);
+}
+
 QCoro::Task<> QorFeelSettings::setSounds(bool on) {
+  soundsChosen_ = true;
   sounds_.setValue(on);
   prefs().setBool(kSounds, on);
   co_return;
@@ -75,7 +92,9 @@ void QorFeelSettings::resetForTesting() {
   sounds_.setValue(false);
   volume_.setValue(kDefaultVolume);
   soundInviteShown_.setValue(false);
+  soundsChosen_ = false;
   clearDeviceMark(kInviteMark);
+  clearDeviceMark(kSoundsYesMark);
 }
 
 }  // namespace qor

@@ -12,6 +12,11 @@ namespace qor {
 // device: its mark is also kept where every local profile of the device
 // sees it, claimed by creating it (claimDeviceMark), so of two windows that
 // start together only one asks, and a later window is not asked again.
+//
+// Game sounds follow the same device: the answer given to the invite is kept
+// beside its mark, so a profile that never set its own switch (one that was
+// never asked, because another profile was) hears game sounds when the device
+// said yes. Once a profile sets its switch, its own setting wins.
 class QorFeelSettings {
  public:
   static constexpr double kDefaultVolume = 0.4;
@@ -26,6 +31,12 @@ class QorFeelSettings {
   QCoro::Task<> setSounds(bool on);
   QCoro::Task<> setVolume(double volume);
   QCoro::Task<> markSoundInviteShown();
+  // The device's answer to the invite: a yes is kept for every profile of
+  // the device and switches sounds on here; a no leaves the default, off.
+  QCoro::Task<> answerSoundInvite(bool yes);
+  // A profile without its own setting takes the device's answer as it is
+  // now (another window may have answered since this one loaded).
+  void followDeviceAnswer();
   // Claims the device's one offer of the invite: true for exactly one of the
   // windows that ask together (the device mark is made by whoever comes
   // first), and then marked shown here; false when this profile or another
@@ -46,6 +57,7 @@ class QorFeelSettings {
   ValueNotifier<bool> sounds_{false};
   ValueNotifier<double> volume_{kDefaultVolume};
   ValueNotifier<bool> soundInviteShown_{false};
+  bool soundsChosen_ = false;
 };
 
 }  // namespace qor

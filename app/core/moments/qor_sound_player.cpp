@@ -8,6 +8,10 @@ QCoro::Task<> QorSoundPlayer::preload() {
   co_return;
 }
 
+bool QorSoundPlayer::canPlay() {
+  return true;
+}
+
 QCoro::Task<> SilentSoundPlayer::play(QorSoundId, double) {
   co_return;
 }

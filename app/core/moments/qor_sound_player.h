@@ -14,6 +14,9 @@ class QorSoundPlayer {
   virtual QCoro::Task<> preload();
   // One cue at a volume of 0..1.
   virtual QCoro::Task<> play(QorSoundId id, double volume) = 0;
+  // Whether this machine can play the cues at all; may ask the sound system
+  // once (then the answer is kept). True unless an output says otherwise.
+  virtual bool canPlay();
 };
 
 // Plays nothing: the default until start-up installs the real player, and in tests.

@@ -10,6 +10,7 @@
 #include "app/main/qor_app.h"
 #include "lib/base/local_profile.h"
 #include "lib/base/prefs.h"
+#include "tests/app/core/moments/recording_sound_player.h"
 #include "tests/app/features/module_app_fixture.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ class SoundInviteE2eTest : public ModuleAppTest {
   void SetUp() override {
     ModuleAppTest::SetUp();
     QorFeelSettings::instance().resetForTesting();
-    QorFeedback::setInstance(std::make_unique<QorFeedback>());
+    QorFeedback::setInstance(std::make_unique<QorFeedback>(player));
   }
   void TearDown() override {
     if (QorFeedback::instance().inviteVisible().value()) run(QorFeedback::instance().answerSoundInvite(false));
@@ -64,6 +65,7 @@ class SoundInviteE2eTest : public ModuleAppTest {
   }
   bool inviteShown() const { return shown(QStringLiteral("sound-invite")) != nullptr; }
 
+  std::shared_ptr<RecordingSoundPlayer> player = std::make_shared<RecordingSoundPlayer>();
   const QString testProgram = QCoreApplication::applicationName();
   QStringList prefsFiles;
   std::vector<std::unique_ptr<JsonFilePrefs>> profilePrefs;
@@ -82,12 +84,16 @@ TEST_F(SoundInviteE2eTest, TheSecondProfilesWindowIsNotAskedAgainAfterTurnOn) {
   closeApp();
 
   // The rider's app, the second profile: its own folder and preferences,
-  // game sounds still off there, and the device was asked already.
+  // where game sounds were never set, so they follow the device's "Turn on";
+  // and the device was asked already.
   startAppOf(QStringLiteral("rider"), "rider@demo.qorvane.test");
   ASSERT_EQ(prefsFiles.size(), 2);
   EXPECT_NE(prefsFiles[0], prefsFiles[1]) << "each profile keeps its own preferences";
-  EXPECT_FALSE(QorFeelSettings::instance().sounds().value()) << "a profile's sounds are its own";
+  EXPECT_TRUE(QorFeelSettings::instance().sounds().value()) << "the device's answer holds for her";
+  player->played.clear();
+  clock.advance(5s);
   celebrate();
+  EXPECT_FALSE(player->played.isEmpty()) << "her cues play";
   clock.advance(5s);
   settle();
   EXPECT_FALSE(QorFeedback::instance().inviteVisible().value());

@@ -235,7 +235,12 @@ std::vector<ui::TableColumn> AdaptiveTable::tableColumns() const {
 
 void AdaptiveTable::refresh() {
   compact_ = isCompact(this);
-  const int available = width() - 2 * inset_;
+  int available = width() - 2 * inset_;
+  // Rows taller than the table scroll, and the vertical bar takes its width
+  // from theirs: the columns are chosen for what is left, so a table whose
+  // columns were chosen to fit never scrolls sideways by the bar's width.
+  if (!shrink_ && kHeaderHeight + count_ * rowHeight_ > height())
+    available -= list_->verticalScrollBar()->sizeHint().width();
   if (keepAll_) {
     shown_.clear();
     for (int i = 0; i < columns_.size(); ++i) shown_.append(i);

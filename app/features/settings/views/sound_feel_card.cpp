@@ -56,6 +56,8 @@ SoundFeelCard::SoundFeelCard(QWidget* parent) : QWidget(parent) {
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(QorSpace::s4);
   QorFeelSettings& feel = QorFeelSettings::instance();
+  // Another window of this device may have answered the sound invite since.
+  feel.followDeviceAnswer();
   connect(&feel.sounds(), &Notifier::changed, this, [this] { rebuild(); });
   connect(&feel.haptics(), &Notifier::changed, this, [this] { rebuild(); });
   connect(&feel.volume(), &Notifier::changed, this, [this] { rebuildVolume(); });

@@ -1,5 +1,8 @@
 #include "app/core/moments/qor_feedback.h"
 
+#include "app/core/audio/audio_player.h"
+#include "app/core/audio/lazy_audio_backend.h"
+#include "app/core/moments/pooled_sound_player.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
 #include "lib/base/device_marks.h"
@@ -200,6 +203,108 @@ TEST_F(QorFeedbackTest, OfTwoWindowsThatStartTogetherExactlyOneOffersTheInvite) 
   QorFeelSettings::instance().resetForTesting();
   EXPECT_TRUE(QorFeelSettings::instance().claimSoundInvite());
   EXPECT_FALSE(QorFeelSettings::instance().claimSoundInvite());
+}
+
+// A machine the app knows cannot play, or whose sound system's probe finds
+// no output when the invite would come, is not asked to turn sounds on; the
+// device's one offer is kept for a run that can play.
+TEST_F(QorFeedbackTest, TheSoundInviteIsNotOfferedWhereNothingCanPlay) {
+  struct Case {
+    const char* name;
+    QString knownSilent;      // what an earlier sound of this run found
+    const char* probeSays;    // the audio library's answer on first use; null: it plays
+    bool invites;
+  };
+  const Case cases[] = {
+      {"a machine that plays", QString(), nullptr, true},
+      {"known to have no output", QStringLiteral("No sound on this computer: no sound output device. The app stays silent."),
+       nullptr, false},
+      {"the probe finds no output", QString(), "no sound output device", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QorFeelSettings::instance().resetForTesting();
+    store.remove("qor_feel_sound_invite_shown");
+    soundUnavailable().setValue(c.knownSilent);
+    int probes = 0;
+    const char* says = c.probeSays;
+    LazyAudioBackend audio([&](QString* error) -> std::unique_ptr<AudioBackend> {
+      ++probes;
+      if (!says) return std::make_unique<SilentAudioBackend>();
+      *error = QString::fromUtf8(says);
+      return nullptr;
+    });
+    auto owned = std::make_unique<QorFeedback>(std::make_shared<PooledSoundPlayer>(&audio));
+    QorFeedback* here = owned.get();
+    QorFeedback::setInstance(std::move(owned));
+    QorMoments::fire(nullptr, moment::podium);
+    EXPECT_EQ(here->inviteVisible().value(), c.invites);
+    EXPECT_EQ(queue->current().value() == QStringLiteral("sound-invite"), c.invites);
+    EXPECT_EQ(deviceMarkIsSet(QStringLiteral("sound-invite-offered")), c.invites) << "the device's one offer is kept";
+    EXPECT_EQ(QorFeelSettings::instance().soundInviteShown().value(), c.invites);
+    EXPECT_LE(probes, 1);
+    here->offerSoundInvite();  // a second moment does not ask the sound system again
+    EXPECT_LE(probes, 1);
+    if (here->inviteVisible().value()) test::run(here->answerSoundInvite(false));
+    QorFeedback::setInstance(nullptr);
+    soundUnavailable().setValue(QString());
+  }
+}
+
+// Two local profiles of one device, each with its own preferences: the one
+// asked answers for the device, and a profile that never set its own switch
+// follows that answer, at its start and while it runs beside the other;
+// once a profile sets its switch, its own setting wins.
+TEST_F(QorFeedbackTest, AProfileWithoutItsOwnSwitchFollowsTheDevicesAnswer) {
+  struct Case {
+    const char* name;
+    bool answer;                    // the device's answer, in the other profile's window
+    std::optional<bool> ownSwitch;  // what this profile set before, if anything
+    bool startedBefore;             // this window was running when the other answered
+    bool on;
+  };
+  const Case cases[] = {
+      {"yes, no switch of its own", true, std::nullopt, false, true},
+      {"yes, no switch, running beside", true, std::nullopt, true, true},
+      {"yes, switched off here", true, false, false, false},
+      {"yes, switched off here, running beside", true, false, true, false},
+      {"no, no switch of its own", false, std::nullopt, false, false},
+      {"no, switched on here", false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);  // her window in front
+    QorFeelSettings::instance().resetForTesting();
+    MemoryPrefs askedPrefs;  // the profile that was asked
+    MemoryPrefs herPrefs;    // the second profile
+    if (c.ownSwitch) herPrefs.setBool("qor_feel_sounds", *c.ownSwitch);
+    QorFeelSettings asked;
+    const auto answerThere = [&] {
+      setPrefsForTesting(&askedPrefs);
+      test::run(asked.load());
+      ASSERT_TRUE(asked.claimSoundInvite());
+      test::run(asked.answerSoundInvite(c.answer));
+      EXPECT_EQ(asked.sounds().value(), c.answer);
+      setPrefsForTesting(&herPrefs);
+    };
+    setPrefsForTesting(&herPrefs);
+    if (!c.startedBefore) answerThere();
+    test::run(QorFeelSettings::instance().load());
+    if (c.startedBefore) {
+      EXPECT_EQ(QorFeelSettings::instance().sounds().value(), c.ownSwitch.value_or(false));
+      answerThere();
+      AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
+      AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);  // she comes back to her window
+    }
+    EXPECT_EQ(QorFeelSettings::instance().sounds().value(), c.on);
+    player->played.clear();
+    clock.advance(1s);
+    QorMoments::fire(nullptr, moment::podium);
+    EXPECT_EQ(!player->played.isEmpty(), c.on) << "a cue plays for her";
+    EXPECT_FALSE(feedback->inviteVisible().value()) << "the device was asked already";
+    EXPECT_EQ(herPrefs.getBool("qor_feel_sounds"), c.ownSwitch) << "her own setting is hers to make";
+    setPrefsForTesting(&store);
+  }
 }
 
 TEST_F(QorFeedbackTest, AnInviteWaitingInTheQueueShowsWhenTheSlotFrees) {

@@ -5,6 +5,7 @@
 #include "app/features/settings/screens/whats_new_screen.h"
 #include "app/features/settings/views/sound_feel_card.h"
 #include "app/features/settings/views/zrl_eligibility_card.h"
+#include "lib/base/prefs.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QSlider>
@@ -139,6 +140,39 @@ TEST_F(SoundFeelCardTest, SoundsOnBringTheVolumeAndTheTestSound) {
   settle();
   EXPECT_FALSE(feel.sounds().value());
   EXPECT_TRUE(player->played.isEmpty()) << "turning sounds off plays nothing";
+  EXPECT_EQ(shown(QStringLiteral("settings-feel-volume")), nullptr);
+}
+
+// The second local profile of a device whose invite another profile answered
+// "Turn on": never asked, its "Game sounds" switch reads on and its cues play,
+// until it switches them off itself, which holds from then on.
+TEST_F(SoundFeelCardTest, ASecondProfilesSwitchFollowsTheDevicesYesUntilSetHere) {
+  Prefs* hers = &qor::prefs();
+  MemoryPrefs askedPrefs;
+  QorFeelSettings asked;  // the other profile's window, which was asked
+  setPrefsForTesting(&askedPrefs);
+  run(asked.load());
+  ASSERT_TRUE(asked.claimSoundInvite());
+  run(asked.answerSoundInvite(true));
+  setPrefsForTesting(hers);
+
+  QorFeelSettings& feel = QorFeelSettings::instance();
+  run(feel.load());
+  auto* card = place(new SoundFeelCard);
+  auto* sounds = shown<QorSwitch>(QStringLiteral("settings-feel-sounds"));
+  ASSERT_NE(sounds, nullptr);
+  EXPECT_TRUE(sounds->isChecked()) << "game sounds follow the device's answer";
+  ASSERT_NE(shown(QStringLiteral("settings-feel-volume")), nullptr);
+  click(QStringLiteral("settings-feel-test-sound"));
+  settle();
+  EXPECT_EQ(playedOf(QorSoundId::signed_), 1);
+
+  shown<QorSwitch>(QStringLiteral("settings-feel-sounds"))->click();
+  settle();
+  delete card;
+  run(feel.load());  // her next start
+  place(new SoundFeelCard);
+  EXPECT_FALSE(shown<QorSwitch>(QStringLiteral("settings-feel-sounds"))->isChecked()) << "her own setting wins";
   EXPECT_EQ(shown(QStringLiteral("settings-feel-volume")), nullptr);
 }
 

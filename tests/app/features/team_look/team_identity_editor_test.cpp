@@ -163,6 +163,25 @@ TEST_F(TeamIdentityEditorTest, OpacityRowFollowsThePatternAndKeepsItsValue) {
   EXPECT_DOUBLE_EQ(received.last().patternOpacity(), 0.30);
 }
 
+// Every preset tile shows its whole name ("Midnight Ember", not "Midnight
+// Em…") at the widths the page is used at; the tooltip names it too.
+TEST_F(TeamIdentityEditorTest, PresetTilesShowTheirWholeNames) {
+  open(start());
+  for (const int width : {600, 900, 1400}) {
+    window->resize(width, 1400);
+    settle();
+    for (const TeamPreset& preset : teamPresets()) {
+      SCOPED_TRACE(preset.id.toStdString() + " at " + std::to_string(width));
+      auto* tile = shown<LookTile>(QStringLiteral("look-preset-") + preset.id);
+      ASSERT_NE(tile, nullptr);
+      EXPECT_EQ(tile->shownCaption(), preset.label);
+      EXPECT_EQ(tile->height(), 88);
+      EXPECT_GE(tile->width(), 88);
+      EXPECT_EQ(toolTipShownText(tile->toolTip()), preset.label);
+    }
+  }
+}
+
 TEST_F(TeamIdentityEditorTest, PresetsMarkTheirTileAndShuffleNeverRepeatsThePreset) {
   open(start());
   clickTile("look-preset-ocean");

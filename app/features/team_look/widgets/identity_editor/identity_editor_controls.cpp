@@ -15,6 +15,7 @@
 #include "lib/ui/layout/flow_layout.h"
 
 #include <QConicalGradient>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qor {
@@ -76,6 +78,16 @@ void LookTile::setSelected(bool selected) {
 void LookTile::setPainter(Painter painter) {
   painter_ = std::move(painter);
   update();
+}
+
+void LookTile::setCaption(QString text, QFont font) {
+  caption_ = std::move(text);
+  captionFont_ = std::move(font);
+  update();
+}
+
+QString LookTile::shownCaption() const {
+  return QFontMetrics(captionFont_).elidedText(caption_, Qt::ElideRight, width() - 2 * kCaptionInset);
 }
 
 void LookTile::paintEvent(QPaintEvent*) {
@@ -146,8 +158,13 @@ PresetStrip::PresetStrip(std::function<void(const TeamPreset&)> onPick, QWidget*
   auto* tiles = new QHBoxLayout(row);
   tiles->setContentsMargins(0, 0, 0, 0);
   tiles->setSpacing(QorSpace::s8);
+  const QFont captionFont = QorType::font(11, 700);
+  const QFontMetrics caption(captionFont);
   for (const TeamPreset& preset : teamPresets()) {
-    auto* tile = new LookTile({88, 88}, QStringLiteral("look-preset-") + preset.id, preset.label,
+    // A longer name ("Midnight Ember") widens its tile rather than being cut:
+    // the strip scrolls sideways, so every width of the page has room for it.
+    const int width = std::max(88, caption.horizontalAdvance(preset.label) + 2 * LookTile::kCaptionInset + 4);
+    auto* tile = new LookTile({width, 88}, QStringLiteral("look-preset-") + preset.id, preset.label,
                               [preset](QPainter& p, const QRectF& box, const LookTile& t) {
                                 p.save();
                                 p.setClipPath(tilePath(box));
@@ -160,12 +177,15 @@ PresetStrip::PresetStrip(std::function<void(const TeamPreset&)> onPick, QWidget*
                                 p.fillRect(swatch, g);
                                 p.fillRect(QRectF(swatch.left(), swatch.bottom() - 3, swatch.width(), 3),
                                            hexColor(preset.accentHex));
-                                drawElided(p, QRectF(box.left() + 4, swatch.bottom(), box.width() - 8, labelH),
-                                           preset.label, QorType::font(11, 700),
-                                           t.isSelected() ? QorColors::primary() : QorColors::textMuted());
+                                p.setFont(t.captionFont());
+                                p.setPen(t.isSelected() ? QorColors::primary() : QorColors::textMuted());
+                                p.drawText(QRectF(box.left() + LookTile::kCaptionInset, swatch.bottom(),
+                                                  box.width() - 2 * LookTile::kCaptionInset, labelH),
+                                           Qt::AlignCenter | Qt::TextSingleLine, t.shownCaption());
                                 p.restore();
                                 strokeTile(p, box, t.isSelected(), 2);
                               });
+    tile->setCaption(preset.label, captionFont);
     connect(tile, &QAbstractButton::clicked, this, [onPick, preset] { onPick(preset); });
     tiles->addWidget(tile);
     tiles_ << tile;

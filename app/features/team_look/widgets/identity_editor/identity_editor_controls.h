@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -54,6 +55,13 @@ class LookTile : public QAbstractButton {
   void setSelected(bool selected);
   void setPainter(Painter painter);
   bool hovered() const { return underMouse(); }
+  // A one-line caption under the tile's picture, inset by kCaptionInset on
+  // each side: what the painter draws and what the user reads, cut with an
+  // ellipsis only when even the tile's width cannot hold it.
+  static constexpr int kCaptionInset = 4;
+  void setCaption(QString text, QFont font);
+  QString shownCaption() const;
+  const QFont& captionFont() const { return captionFont_; }
 
   QSize sizeHint() const override { return size_; }
   QSize minimumSizeHint() const override { return size_; }
@@ -65,12 +73,15 @@ class LookTile : public QAbstractButton {
   QSize size_;
   Painter painter_;
   bool selected_ = false;
+  QString caption_;
+  QFont captionFont_;
 };
 
 // ---- Preset strip ----
 
-// The built-in looks as a horizontal strip of 88 x 88 tiles
-// ("look-preset-<id>"); the one whose id is the identity's template is marked.
+// The built-in looks as a horizontal strip of 88 px tall tiles
+// ("look-preset-<id>"), 88 px wide or as wide as their name needs, so every
+// name reads whole; the one whose id is the identity's template is marked.
 class PresetStrip : public QWidget {
   Q_OBJECT
  public:

@@ -259,6 +259,32 @@ TEST(AdaptiveTableView, KeepingAllColumnsScrollsSidewaysOnlyWhenShort) {
   EXPECT_FALSE(table->scrollsSideways());
 }
 
+// Columns that fill the width exactly: with rows taller than the table the
+// vertical bar takes its width from them, so the last column drops instead
+// of the table scrolling sideways by the bar's width.
+TEST(AdaptiveTableView, ColumnsAreChosenForTheWidthTheVerticalBarLeaves) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* table = new AdaptiveTable({col(300, 0), col(300, 1), col(100, 2)}, 16);
+  layout->addWidget(table);
+  const auto cells = [](int) { return QStringList{"a", "b", "c"}; };
+  window.resize(732, 400);  // 700 after the insets
+  window.show();
+  struct Case {
+    int rows;
+    QList<int> columns;
+  };
+  for (const Case& c : {Case{2, {0, 1, 2}}, Case{40, {0, 1}}}) {
+    SCOPED_TRACE(c.rows);
+    table->setRows(c.rows, cells, {});
+    test::pumpEvents();
+    EXPECT_EQ(table->shownColumns(), c.columns);
+    EXPECT_FALSE(table->scrollsSideways());
+    EXPECT_EQ(table->list()->verticalScrollBar()->maximum() > 0, c.rows > 2);
+  }
+}
+
 TEST(AdaptiveTableView, APaintedCellTakesThePlaceOfItsTextInItsRow) {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
