@@ -25,6 +25,7 @@
 #include "tests/app/features/signed_in_router.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 
@@ -235,6 +236,66 @@ TEST_F(DsLiveDemoLeagueTest, TheCockpitFitsCommonWindowSizes) {
   }
 }
 
+// The car chosen at 1400 by 900, 900 and 600 wide, in both palettes: each
+// instrument of the car's photograph lies wholly inside the window and shows
+// what it reads, or lies wholly outside it; none is a plate cut by the
+// window's edge, none an empty plate.
+TEST_F(DsLiveDemoLeagueTest, TheCarsInstrumentsFitTheWindowOrStayOutOfIt) {
+  auto* screen = openPractice<DsLivePracticeScreen>("manager@demo.qorvane.test", "race-tools-cockpit");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->snapshot().isEmpty(); }));
+  ASSERT_TRUE(waitFor([&] { return visible<TeamCarFrame>() != nullptr; })) << "the car from 1400 wide";
+  runFor(std::chrono::seconds(3));  // past the car's intro
+  while (QorModal* layer = topLayer()) {
+    layer->close();
+    runFor(std::chrono::milliseconds(400));
+  }
+  // Chosen, the car stays at every width.
+  tap(QStringLiteral("ds-live-fullscreen"));
+  tap(QStringLiteral("ds-live-team-car"));
+  ASSERT_TRUE(waitFor([&] { return visible<TeamCarFrame>() != nullptr; }));
+  AppLook look(window.get());
+  for (const QSize size : {QSize(1400, 900), QSize(900, 900), QSize(600, 900)}) {
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    window->resize(size);
+    runFor(std::chrono::seconds(3));
+    TeamCarFrame* frame = visible<TeamCarFrame>();
+    ASSERT_NE(frame, nullptr) << at << ": the car stays chosen";
+    for (const QorThemeMode mode : {QorThemeMode::light, QorThemeMode::dark}) {
+      look.switchTo(mode);
+      settle();
+      const std::string in = at + (mode == QorThemeMode::dark ? " dark" : " light");
+      const QRectF whole = QRectF(window->rect());
+      int drawn = 0;
+      const auto check = [&](const char* key, QWidget* instrument, QRectF plate) {
+        if (!instrument) return;
+        plate.translate(QPointF(instrument->parentWidget()->mapTo(window.get(), QPoint(0, 0))));
+        // Out of view, nothing of it shows (a plate's rounded edge may touch the window's).
+        if (!plate.intersects(whole.adjusted(0.5, 0.5, -0.5, -0.5))) return;
+        EXPECT_TRUE(whole.adjusted(-0.5, -0.5, 0.5, 0.5).contains(plate)) << in << ": " << key << " cut by the window";
+        EXPECT_TRUE(instrument->isVisible()) << in << ": " << key << " an empty plate";
+        if (instrument->isVisible()) ++drawn;
+      };
+      for (const char* key : {"ds-live-car-cluster", "ds-live-car-radio"}) {
+        auto* mapped = frame->findChild<QuadMapped*>(QString::fromLatin1(key));
+        if (mapped)
+          check(key, mapped, boundsOf({mapped->quad().begin(), mapped->quad().end()}).translated(mapped->pos()));
+      }
+      if (auto* phone = frame->findChild<QWidget*>(QStringLiteral("ds-live-car-phone"))) {
+        // The phone's screen sits a little inside its plate.
+        const QRectF r(phone->geometry());
+        const double inset = std::min(r.width(), r.height()) * 0.04 / 0.92;
+        check("ds-live-car-phone", phone, r.adjusted(-inset, -inset, inset, inset));
+      }
+      EXPECT_GE(drawn, 1) << in << ": an instrument shows";
+      grabToPng(window.get(), QStringLiteral("team_car_instruments_%1x%2_%3")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(mode == QorThemeMode::dark ? "dark" : "light"));
+    }
+  }
+}
+
 TEST_F(DsLiveDemoLeagueTest, TheRiderOpensHisPracticeViewAndAnswersTheDsWithR) {
   // Still frames: the race runs on the ticker all the same, and the view
   // paints less while the clock moves to the practice DS's first call.
@@ -249,6 +310,38 @@ TEST_F(DsLiveDemoLeagueTest, TheRiderOpensHisPracticeViewAndAnswersTheDsWithR) {
   ASSERT_TRUE(waitFor([&] { return shown("hud-takeover") != nullptr; }));
   QTest::keyClick(screen->content(), Qt::Key_R);
   ASSERT_TRUE(waitFor([&] { return !live.openCallForMe(); }));
+  ASSERT_TRUE(live.lastCallFor(live.me()->rider.rk));
+  EXPECT_EQ(live.lastCallFor(live.me()->rider.rk)->answer, RaceCallAnswer::roger);
+}
+
+// The window behind another and back: R still answers the DS without a
+// click on the view first, as keys reach the window that is in front.
+TEST_F(DsLiveDemoLeagueTest, TheRiderAnswersWithRAfterHisWindowWasBehindAnother) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  window->resize(600, 900);
+  QApplication::setActiveWindow(window.get());
+  auto* screen = openPractice<DsLivePracticeScreen>("rider@demo.qorvane.test", "race-tools-hud");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->controller(), nullptr);
+  LiveRaceController& live = *screen->controller();
+  ASSERT_TRUE(waitFor([&] { return live.openCallForMe().has_value(); })) << "the practice DS calls the viewer";
+  ASSERT_TRUE(waitFor([&] { return shown("hud-takeover") != nullptr; }));
+
+  QWidget other;
+  other.resize(300, 200);
+  other.show();
+  QApplication::setActiveWindow(&other);
+  runFor(std::chrono::seconds(2));  // the race goes on behind the other window
+  other.hide();
+  QApplication::setActiveWindow(window.get());
+  settle();
+  ASSERT_EQ(QApplication::activeWindow(), window.get());
+  ASSERT_TRUE(live.openCallForMe().has_value());
+
+  // The key goes where the platform sends it: the window's focus widget, else the window.
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+  QTest::keyClick(target, Qt::Key_R);
+  ASSERT_TRUE(waitFor([&] { return !live.openCallForMe(); })) << "R answers the open call";
   ASSERT_TRUE(live.lastCallFor(live.me()->rider.rk));
   EXPECT_EQ(live.lastCallFor(live.me()->rider.rk)->answer, RaceCallAnswer::roger);
 }
