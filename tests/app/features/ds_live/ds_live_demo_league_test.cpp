@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace qor::test {
 namespace {
@@ -80,6 +81,27 @@ class DsLiveDemoLeagueTest : public ModuleAppTest {
       clock.advance(std::chrono::milliseconds(50));
       pumpEvents();
     }
+    settle();
+  }
+  // The window behind another (`meanwhile` runs then) and back at the front
+  // as the app's frame brings it: activated, the focus handed to its content.
+  void sendBehindAndBack(const std::function<void()>& meanwhile = {}) {
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    runFor(std::chrono::seconds(1));
+    if (meanwhile) meanwhile();
+    other.hide();
+    QApplication::setActiveWindow(window.get());
+    window->setFocus(Qt::ActiveWindowFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), window.get());
+  }
+  // A key as the platform sends it: to the window's focus widget, else to the window.
+  void press(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window.get(), key);
     settle();
   }
   FlagMap keptFlags;
@@ -314,8 +336,9 @@ TEST_F(DsLiveDemoLeagueTest, TheRiderOpensHisPracticeViewAndAnswersTheDsWithR) {
   EXPECT_EQ(live.lastCallFor(live.me()->rider.rk)->answer, RaceCallAnswer::roger);
 }
 
-// The window behind another and back: R still answers the DS without a
-// click on the view first, as keys reach the window that is in front.
+// The window behind another and back at the front, as the app's frame brings
+// it back (activated, the focus handed to its content view): the live view's
+// keys work again at once, without a click on the view first.
 TEST_F(DsLiveDemoLeagueTest, TheRiderAnswersWithRAfterHisWindowWasBehindAnother) {
   setPlatformReduceMotionForTesting(std::optional<bool>(true));
   window->resize(600, 900);
@@ -324,26 +347,33 @@ TEST_F(DsLiveDemoLeagueTest, TheRiderAnswersWithRAfterHisWindowWasBehindAnother)
   ASSERT_NE(screen, nullptr);
   ASSERT_NE(screen->controller(), nullptr);
   LiveRaceController& live = *screen->controller();
-  ASSERT_TRUE(waitFor([&] { return live.openCallForMe().has_value(); })) << "the practice DS calls the viewer";
+  sendBehindAndBack([&] {
+    // The practice DS calls while the window is behind.
+    ASSERT_TRUE(waitFor([&] { return live.openCallForMe().has_value(); })) << "the practice DS calls the viewer";
+  });
   ASSERT_TRUE(waitFor([&] { return shown("hud-takeover") != nullptr; }));
-
-  QWidget other;
-  other.resize(300, 200);
-  other.show();
-  QApplication::setActiveWindow(&other);
-  runFor(std::chrono::seconds(2));  // the race goes on behind the other window
-  other.hide();
-  QApplication::setActiveWindow(window.get());
-  settle();
-  ASSERT_EQ(QApplication::activeWindow(), window.get());
-  ASSERT_TRUE(live.openCallForMe().has_value());
-
-  // The key goes where the platform sends it: the window's focus widget, else the window.
-  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
-  QTest::keyClick(target, Qt::Key_R);
+  press(Qt::Key_R);
   ASSERT_TRUE(waitFor([&] { return !live.openCallForMe(); })) << "R answers the open call";
   ASSERT_TRUE(live.lastCallFor(live.me()->rider.rk));
   EXPECT_EQ(live.lastCallFor(live.me()->rider.rk)->answer, RaceCallAnswer::roger);
+}
+
+TEST_F(DsLiveDemoLeagueTest, TheCockpitsKeysWorkAfterItsWindowWasBehindAnother) {
+  window->resize(1280, 900);
+  QApplication::setActiveWindow(window.get());
+  auto* screen = openPractice<DsLivePracticeScreen>("manager@demo.qorvane.test", "race-tools-cockpit");
+  ASSERT_NE(screen, nullptr);
+  LiveRaceController& live = *screen->controller();
+  ASSERT_TRUE(waitFor([&] { return !live.snapshot().isEmpty(); }));
+  while (QorModal* layer = topLayer()) {
+    layer->close();
+    runFor(std::chrono::milliseconds(400));
+  }
+  ASSERT_EQ(live.selectedRk(), std::nullopt);
+  sendBehindAndBack();
+  press(Qt::Key_1);
+  ASSERT_TRUE(live.selectedRk().has_value()) << "1 selects the first rider";
+  EXPECT_EQ(live.roster().byRk(*live.selectedRk())->slot, 1);
 }
 
 }  // namespace
