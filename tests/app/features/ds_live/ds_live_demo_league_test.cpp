@@ -318,6 +318,50 @@ TEST_F(DsLiveDemoLeagueTest, TheCarsInstrumentsFitTheWindowOrStayOutOfIt) {
   }
 }
 
+// The cockpit alone at 1400 by 900, 900 and 600 wide as the practice race
+// runs its groups apart: a group's time stands beside its chips, never over
+// a pill or one of the team's dots.
+TEST_F(DsLiveDemoLeagueTest, TheGapLaddersTimesStandBesideTheirChips) {
+  auto* screen = openPractice<DsLivePracticeScreen>("manager@demo.qorvane.test", "race-tools-cockpit");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->snapshot().isEmpty(); }));
+  while (QorModal* layer = topLayer()) {
+    layer->close();
+    runFor(std::chrono::milliseconds(400));
+  }
+  tap(QStringLiteral("ds-live-fullscreen"));  // the cockpit alone
+  int ladders = 0, times = 0;
+  for (int step = 0; step < 30; ++step) {
+    for (const QSize size : {QSize(1400, 900), QSize(900, 900), QSize(600, 900)}) {
+      window->resize(size);
+      settle();
+      QWidget* cockpit = shown("ds-live-cockpit");
+      ASSERT_NE(cockpit, nullptr);
+      for (QWidget* w : cockpit->findChildren<QWidget*>()) {
+        auto* ladder = dynamic_cast<LiveGapLadder*>(w);
+        if (!ladder || !ladder->isVisible()) continue;
+        ++ladders;
+        const GapLadderScene scene = GapLadderScene::build(ladder->inputs(), QSizeF(ladder->size()));
+        const double r = scene.dotRadius;
+        for (const GapLadderScene::Label& label : scene.labels) {
+          ++times;
+          for (const GapLadderScene::Pill& pill : scene.pills)
+            EXPECT_FALSE(label.rect.intersects(pill.rect))
+                << size.width() << " at " << step << ": " << label.gapText.toStdString() << " over "
+                << pill.id.toStdString();
+          for (const GapLadderScene::Dot& dot : scene.dots)
+            EXPECT_FALSE(label.rect.intersects(QRectF(dot.centre - QPointF(r, r), QSizeF(2 * r, 2 * r))))
+                << size.width() << " at " << step << ": " << label.gapText.toStdString() << " over dot "
+                << dot.slot.toStdString();
+        }
+      }
+    }
+    runFor(std::chrono::seconds(6));
+  }
+  EXPECT_GT(ladders, 0);
+  EXPECT_GT(times, 0);
+}
+
 TEST_F(DsLiveDemoLeagueTest, TheRiderOpensHisPracticeViewAndAnswersTheDsWithR) {
   // Still frames: the race runs on the ticker all the same, and the view
   // paints less while the clock moves to the practice DS's first call.
