@@ -52,9 +52,11 @@ QList<double> offsetsToTry(double view, double plate, double scale, double lo, d
   // A plate narrower than the view stays where compute puts it: moving it
   // would only open a wider gap on one side.
   if (scaled < view) return {std::round(preferred)};
-  const double from = std::max(view - scaled, margin - lo * scaled);
-  const double to = std::min(0.0, view - margin - hi * scaled);
+  double from = std::max(view - scaled, margin - lo * scaled);
+  double to = std::min(0.0, view - margin - hi * scaled);
   if (from > to + 1) return {};
+  // Less than a pixel short of room: the plate sits in the middle of it.
+  if (from > to) from = to = (from + to) / 2;
   QList<double> raw{preferred, from, to};
   for (const auto& [a, b] : spans) raw << -a * scaled << view - b * scaled << -1 - b * scaled << view + 1 - a * scaled;
   QList<double> out;

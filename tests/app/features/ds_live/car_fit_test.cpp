@@ -105,6 +105,17 @@ TEST(CarFitTest, NoInstrumentIsCutByTheWindow) {
   }
 }
 
+TEST(CarFitTest, AWindowWithoutRoomForTheMainScreenKeepsTheCoverFit) {
+  const QSizeF plate(960, 540);
+  const QRectF main(QPointF(0.24, 0.325), QPointF(0.76, 0.845));
+  const QList<QRectF> instruments{QRectF(QPointF(0.035, 0.545), QPointF(0.17, 0.625))};
+  for (const QSizeF view : {QSizeF(12, 12), QSizeF(40, 2000), QSizeF(2000, 17)}) {
+    const CarFit fit = CarFit::fitInstruments(view, plate, main, instruments);
+    expectFinite(fit);
+    EXPECT_GE(fit.scale, CarFit::compute(view, plate, main).scale) << view.width() << "x" << view.height();
+  }
+}
+
 TEST(CarFitTest, APhoneViewScalesBelowCoverToKeepTheMainScreenInside) {
   const QSizeF plate(1920, 1080);
   const QRectF main(QPointF(0.3, 0.3), QPointF(0.7, 0.6));
