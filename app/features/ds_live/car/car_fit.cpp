@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace qor {
 namespace {
@@ -23,37 +24,49 @@ double placeAxis(double view, double plate, double scale, double lo, double hi) 
   return offset;
 }
 
-// The offsets along one axis at which the span lo..hi of a plate scaled to
-// `scaled` lies within `from`..`to` of a view.
-std::pair<double, double> offsetsFor(double scaled, double lo, double hi, double from, double to) {
-  return {from - lo * scaled, to - hi * scaled};
+// Where an instrument's span a..b of a plate scaled to `scaled` at `offset`
+// stands in a view along one axis.
+enum class Along { in, out, cut };
+
+Along along(double offset, double scaled, double a, double b, double view) {
+  // The frame shows what lies half a pixel beyond its edges as inside.
+  constexpr double slack = 0.5;
+  const double first = a * scaled + offset;
+  const double last = b * scaled + offset;
+  if (first >= -slack && last <= view + slack) return Along::in;
+  // Out by a whole pixel, so no sliver of its plate shows at the edge once
+  // the frame rounds its rectangles.
+  if (last <= -1 || first >= view + 1) return Along::out;
+  return Along::cut;
 }
 
-// One axis of keepInView.
-double keepAxis(double offset, double view, double scaled, std::pair<double, double> main,
-                const QList<std::pair<double, double>>& kept) {
+// The whole-pixel offsets worth trying along one axis: where the plate sits
+// by `compute`'s rule, the ends of the room it has, and every offset at which
+// an instrument's span just comes wholly in or just leaves; none when the
+// plate has no room there (the main screen cannot keep its margins).
+QList<double> offsetsToTry(double view, double plate, double scale, double lo, double hi,
+                           const QList<std::pair<double, double>>& spans) {
   constexpr double margin = 8;
-  // A plate that does not span the view stays put: moving it would open a gap.
-  if (scaled < view) return offset;
-  double lo = view - scaled, hi = 0;
-  const auto [mainLo, mainHi] = offsetsFor(scaled, main.first, main.second, margin, view - margin);
-  // A view too small for the main screen's margins moves nothing.
-  if (offset < mainLo - 0.5 || offset > mainHi + 0.5) return offset;
-  lo = std::max(lo, std::min(mainLo, offset));
-  hi = std::min(hi, std::max(mainHi, offset));
-  for (const auto& [a, b] : kept) {
-    const double extent = (b - a) * scaled;
-    if (extent <= 0) continue;
-    const double first = a * scaled + offset;
-    const double shown = std::min(first + extent, view) - std::max(first, 0.0);
-    // Mostly out of view: left out. One inside already holds the plate where it keeps it in.
-    if (shown < extent / 2) continue;
-    const auto [kLo, kHi] = offsetsFor(scaled, a, b, 0, view);
-    if (std::max(lo, kLo) > std::min(hi, kHi)) continue;
-    lo = std::max(lo, kLo);
-    hi = std::min(hi, kHi);
+  const double scaled = plate * scale;
+  const double preferred = placeAxis(view, plate, scale, lo, hi);
+  // A plate narrower than the view stays where compute puts it: moving it
+  // would only open a wider gap on one side.
+  if (scaled < view) return {std::round(preferred)};
+  double from = std::max(view - scaled, margin - lo * scaled);
+  double to = std::min(0.0, view - margin - hi * scaled);
+  if (from > to + 1) return {};
+  // Less than a pixel short of room: the plate sits in the middle of it.
+  if (from > to) from = to = (from + to) / 2;
+  QList<double> raw{preferred, from, to};
+  for (const auto& [a, b] : spans) raw << -a * scaled << view - b * scaled << -1 - b * scaled << view + 1 - a * scaled;
+  QList<double> out;
+  for (const double o : raw) {
+    // Rounded inwards, so the plate still covers the view and the main screen keeps its margins.
+    const double r = std::clamp(o, from, to);
+    const double whole = std::round(r) < from ? std::ceil(r) : std::round(r) > to ? std::floor(r) : std::round(r);
+    if (!out.contains(whole)) out << whole;
   }
-  return std::clamp(offset, lo, hi);
+  return out;
 }
 
 }  // namespace
@@ -151,20 +164,65 @@ CarFit CarFit::compute(QSizeF view, QSizeF plate, const QRectF& main) {
   return fit;
 }
 
-CarFit CarFit::keepInView(const CarFit& fit, QSizeF view, QSizeF plate, const QRectF& main,
-                          const QList<QRectF>& kept) {
-  if (!fit.mainFits || !(plate.width() > 0) || !(plate.height() > 0)) return fit;
+CarFit CarFit::fitInstruments(QSizeF view, QSizeF plate, const QRectF& main, const QList<QRectF>& instruments) {
+  const CarFit base = compute(view, plate, main);
+  if (!base.mainFits || instruments.isEmpty()) return base;
+  const double W = view.width(), H = view.height();
   QList<std::pair<double, double>> across, down;
-  for (const QRectF& k : kept) {
+  for (const QRectF& k : instruments) {
     across.append({k.left(), k.right()});
     down.append({k.top(), k.bottom()});
   }
-  CarFit out = fit;
-  out.offset = QPointF(keepAxis(fit.offset.x(), view.width(), plate.width() * fit.scale, {main.left(), main.right()},
-                                across),
-                       keepAxis(fit.offset.y(), view.height(), plate.height() * fit.scale,
-                                {main.top(), main.bottom()}, down));
-  return out;
+  // Scaled up in steps of half a percent, at most a quarter: a larger plate
+  // can only lose instruments, so the first step that cuts none wins unless a
+  // later one keeps a more important instrument in.
+  constexpr int kSteps = 50;
+  constexpr double kStep = 0.005;
+  struct Score {
+    int cuts = 0;
+    quint32 shown = 0;  // a bit per instrument kept in, the most important highest
+    int step = 0;
+    double moved = 0;
+    bool betterThan(const Score& o) const {
+      if (cuts != o.cuts) return cuts < o.cuts;
+      if (shown != o.shown) return shown > o.shown;
+      if (step != o.step) return step < o.step;
+      return moved < o.moved;
+    }
+  };
+  std::optional<Score> best;
+  CarFit chosen = base;
+  const qsizetype n = std::min<qsizetype>(instruments.size(), 31);
+  for (int step = 0; step <= kSteps; ++step) {
+    const double scale = base.scale * (1 + step * kStep);
+    const QList<double> xs = offsetsToTry(W, plate.width(), scale, main.left(), main.right(), across);
+    const QList<double> ys = offsetsToTry(H, plate.height(), scale, main.top(), main.bottom(), down);
+    // No room for the main screen at this size: a larger plate has less.
+    if (xs.isEmpty() || ys.isEmpty()) break;
+    const double px = placeAxis(W, plate.width(), scale, main.left(), main.right());
+    const double py = placeAxis(H, plate.height(), scale, main.top(), main.bottom());
+    for (const double x : xs) {
+      for (const double y : ys) {
+        Score score;
+        score.step = step;
+        score.moved = std::abs(x - px) + std::abs(y - py);
+        for (qsizetype i = 0; i < n; ++i) {
+          const Along h = along(x, plate.width() * scale, across[i].first, across[i].second, W);
+          const Along v = along(y, plate.height() * scale, down[i].first, down[i].second, H);
+          if (h == Along::out || v == Along::out) continue;
+          if (h == Along::in && v == Along::in)
+            score.shown |= quint32(1) << (n - 1 - i);
+          else
+            ++score.cuts;
+        }
+        if (best && !score.betterThan(*best)) continue;
+        best = score;
+        chosen.scale = scale;
+        chosen.offset = QPointF(x, y);
+      }
+    }
+  }
+  return chosen;
 }
 
 QPointF CarFit::map(QPointF fraction, QSizeF plate) const {

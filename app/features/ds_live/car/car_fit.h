@@ -57,14 +57,14 @@ struct CarFit {
   // sides. Always finite, whatever the sizes.
   static CarFit compute(QSizeF view, QSizeF plate, const QRectF& main);
 
-  // `fit` moved, where the plate spans the view, so that each of `kept`
-  // (plate fractions, most important first) that the view cuts but shows at
-  // least half of lies wholly in the view, as long as the main screen keeps
-  // its margins, no gap opens at the sides and the ones kept before stay in.
-  // A wide window cuts the plate's sides: a speed cluster cut by the
-  // window's edge comes in whole where the room allows.
-  static CarFit keepInView(const CarFit& fit, QSizeF view, QSizeF plate, const QRectF& main,
-                           const QList<QRectF>& kept);
+  // The fit that cuts none of `instruments` (plate fractions, most important
+  // first) at the window's edges: each lies wholly in the view or wholly out
+  // of it, so no instrument shows as a plate cut by the window. Of those, the
+  // one that shows the most important instruments, with the plate scaled up
+  // from `compute`'s scale as little as possible (up to 40 %), then moved the
+  // least; the main screen keeps its 8 px margins and no gap opens at the
+  // sides. Where no such fit exists, `compute`'s.
+  static CarFit fitInstruments(QSizeF view, QSizeF plate, const QRectF& main, const QList<QRectF>& instruments);
 
   // A plate point given as fractions of the plate, in view pixels.
   QPointF map(QPointF fraction, QSizeF plate) const;

@@ -298,12 +298,12 @@ void TeamCarFrame::relayout() {
   if (!plates) return;
   const CarManifest& m = plates->manifest;
   const QRectF mainBounds = boundsOf(pointsOf(m.main()));
-  fit_ = CarFit::compute(view, m.size, mainBounds);
-  // The instruments a wide window cuts at its edges come in where there is room.
+  // No instrument is left as a plate cut by the window's edge: each lies
+  // wholly in the view, or out of it.
   QList<QRectF> instruments;
   for (const QString& key : kInstrumentQuads)
     if (const std::optional<CarQuad> quad = m.quad(key)) instruments << boundsOf(pointsOf(*quad));
-  fit_ = CarFit::keepInView(fit_, view, m.size, mainBounds, instruments);
+  fit_ = CarFit::fitInstruments(view, m.size, mainBounds, instruments);
   // On whole pixels the plate's images blend without resampling.
   fit_.offset = QPointF(std::round(fit_.offset.x()), std::round(fit_.offset.y()));
   const auto bounds = [&](const QString& key) {

@@ -14,6 +14,7 @@
 #include "app/features/ds_live/views/comms_panel.h"
 #include "app/features/ds_live/views/live_alert_card.h"
 #include "app/features/ds_live/views/live_call_pad.h"
+#include "app/features/ds_live/views/live_key_focus.h"
 #include "app/features/ds_live/views/live_rider_row.h"
 #include "app/features/ds_live/views/live_style.h"
 #include "app/features/ds_live/views/live_ticker.h"
@@ -181,6 +182,7 @@ DsLiveCockpit::DsLiveCockpit(LiveRaceController& controller, std::function<void(
   arrange();
   connect(&controller, &Notifier::changed, this, [this] { refresh(); });
   connect(&LiveRadioSounds::instance().dsRadio(), &Notifier::changed, this, [this] { showRadioSounds(); });
+  keepKeysWhenActivated(this);
 }
 
 DsLiveCockpit::~DsLiveCockpit() = default;

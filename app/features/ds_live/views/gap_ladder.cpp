@@ -129,7 +129,7 @@ GapLadderScene GapLadderScene::build(const GapLadderInputs& in, QSizeF size) {
   const QFont gFont = gapFont(g);
   const QFontMetricsF gapFm(gFont);
   QList<const LiveGroup*> beyond;
-  QList<QRectF> placed;
+  QList<const LiveGroup*> pillGroups;  // the group of each pill
   // Team riders' current x, for the compact labels to keep clear of them.
   QList<double> teamX;
   for (const LiveRiderState& s : snap.riders)
@@ -165,51 +165,7 @@ GapLadderScene GapLadderScene::build(const GapLadderInputs& in, QSizeF size) {
       pill.others << QPointF(pill.rect.left() + r + f * (pill.rect.width() - g.pillH), scene.laneY);
     }
     scene.pills << pill;
-
-    if (!in.compact) {
-      Label label;
-      label.groupText = group.label.toUpper() + QStringLiteral(" · ") + QString::number(group.size);
-      label.gapText = gapText(group.gapS);
-      label.color = pill.color;
-      label.opacity = pill.opacity;
-      label.pill = scene.pills.size() - 1;
-      const double gw = groupFm.horizontalAdvance(label.groupText);
-      const double tw = tabularTextWidth(label.gapText, gFont);
-      const double lineW = gw + 6 + tw;
-      const double lineH = std::max(groupFm.height(), gapFm.height());
-      double left = std::max(0.0, std::min(pill.rect.right() - lineW, W - lineW));
-      double top = std::max(0.0, pill.rect.top() - lineH - 4);
-      for (const QRectF& other : placed) {
-        const QRectF mine(left, top, lineW, groupFm.height());
-        if (mine.adjusted(-6, -6, 6, 6).intersects(other)) left = other.left() - 12 - lineW;
-      }
-      if (left < 0) {
-        left = 0;
-        top = std::max(0.0, top - (groupFm.height() + 2));
-      }
-      label.rect = QRectF(left, top, lineW, groupFm.height());
-      placed << label.rect;
-      scene.labels << label;
-    } else if (group.gapS >= 0.5) {
-      Label label;
-      label.gapText = liveGapLabel(group.gapS);
-      label.color = pill.color;
-      label.opacity = pill.opacity;
-      label.pill = scene.pills.size() - 1;
-      const double tw = tabularTextWidth(label.gapText, gFont);
-      const double th = gapFm.height();
-      const QRectF rect(pill.rect.left() - 6 - tw, scene.laneY - th / 2, tw, th);
-      bool drop = rect.left() < 0;
-      for (const QRectF& other : placed)
-        if (rect.adjusted(-4, -4, 4, 4).intersects(other)) drop = true;
-      for (double x : teamX)
-        if (std::abs(x - rect.center().x()) < tw / 2 + 10) drop = true;
-      if (!drop) {
-        label.rect = rect;
-        placed << rect;
-        scene.labels << label;
-      }
-    }
+    pillGroups << &group;
   }
 
   // Team riders, smallest gap first.
@@ -237,6 +193,70 @@ GapLadderScene GapLadderScene::build(const GapLadderInputs& in, QSizeF size) {
     dot.ring = selected ? QorColors::accent() : LiveStyle::group(s->groupId);
     dot.ringWidth = selected ? 3 : 2;
     scene.dots << dot;
+  }
+
+  // Labels, once every pill and dot has its place: a gap text keeps off
+  // every chip (the pills and the team's dots), not only the ones placed
+  // before it.
+  QList<QRectF> placed;
+  QList<QRectF> chips;
+  for (const Pill& pill : scene.pills) chips << pill.rect;
+  for (const Dot& dot : scene.dots)
+    chips << QRectF(dot.centre.x() - dotR, dot.centre.y() - dotR, 2 * dotR, 2 * dotR);
+  for (qsizetype index = 0; index < scene.pills.size(); ++index) {
+    const LiveGroup& group = *pillGroups[index];
+    const Pill& pill = scene.pills[index];
+    if (!in.compact) {
+      Label label;
+      label.groupText = group.label.toUpper() + QStringLiteral(" · ") + QString::number(group.size);
+      label.gapText = gapText(group.gapS);
+      label.color = pill.color;
+      label.opacity = pill.opacity;
+      label.pill = index;
+      const double gw = groupFm.horizontalAdvance(label.groupText);
+      const double tw = tabularTextWidth(label.gapText, gFont);
+      const double lineW = gw + 6 + tw;
+      const double lineH = std::max(groupFm.height(), gapFm.height());
+      double left = std::max(0.0, std::min(pill.rect.right() - lineW, W - lineW));
+      double top = std::max(0.0, pill.rect.top() - lineH - 4);
+      for (const QRectF& other : placed) {
+        const QRectF mine(left, top, lineW, groupFm.height());
+        if (mine.adjusted(-6, -6, 6, 6).intersects(other)) left = other.left() - 12 - lineW;
+      }
+      if (left < 0) {
+        left = 0;
+        top = std::max(0.0, top - (groupFm.height() + 2));
+      }
+      label.rect = QRectF(left, top, lineW, groupFm.height());
+      placed << label.rect;
+      scene.labels << label;
+    } else if (group.gapS >= 0.5) {
+      Label label;
+      label.gapText = liveGapLabel(group.gapS);
+      label.color = pill.color;
+      label.opacity = pill.opacity;
+      label.pill = index;
+      const double tw = tabularTextWidth(label.gapText, gFont);
+      const double th = gapFm.height();
+      // Beside its chips: left of the pill, and of its riders' dots where
+      // another dot pushed one out of the pill.
+      double chipsLeft = pill.rect.left();
+      for (const Dot& dot : scene.dots)
+        if (group.rks.contains(dot.rk)) chipsLeft = std::min(chipsLeft, dot.centre.x() - dotR);
+      const QRectF rect(chipsLeft - 6 - tw, scene.laneY - th / 2, tw, th);
+      bool drop = rect.left() < 0;
+      for (const QRectF& chip : chips)
+        if (rect.adjusted(-2, 0, 2, 0).intersects(chip)) drop = true;
+      for (const QRectF& other : placed)
+        if (rect.adjusted(-4, -4, 4, 4).intersects(other)) drop = true;
+      for (double x : teamX)
+        if (std::abs(x - rect.center().x()) < tw / 2 + 10) drop = true;
+      if (!drop) {
+        label.rect = rect;
+        placed << rect;
+        scene.labels << label;
+      }
+    }
   }
 
   if (!beyond.isEmpty()) {

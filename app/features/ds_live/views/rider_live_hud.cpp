@@ -10,6 +10,7 @@
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/services/live_radio_sounds.h"
 #include "app/features/ds_live/views/cockpit_top_bar.h"
+#include "app/features/ds_live/views/live_key_focus.h"
 #include "app/features/ds_live/views/live_style.h"
 #include "app/features/ds_live/views/live_ticker.h"
 #include "app/features/ds_live/views/radio_badge.h"
@@ -366,6 +367,7 @@ RiderLiveHud::RiderLiveHud(LiveRaceController& controller, std::function<void()>
   connect(&controller, &Notifier::changed, this, [this] { refresh(); });
   connect(&LiveRadioSounds::instance().riderRadio(), &Notifier::changed, this, [this] { refresh(); });
   setFocus();
+  keepKeysWhenActivated(this);
 }
 
 RiderLiveHud::~RiderLiveHud() = default;

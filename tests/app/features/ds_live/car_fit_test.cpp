@@ -40,34 +40,79 @@ void expectFinite(const CarFit& fit) {
       << fit.offset.x() << "," << fit.offset.y();
 }
 
-// The plates of the shipped desktop car: the window's edges cut its sides.
-// An instrument the window shows mostly comes in whole where the main screen's
-// margins and the other instruments allow; one mostly out of view stays out.
-TEST(CarFitTest, AnInstrumentCutByTheWindowComesInWhereThereIsRoom) {
-  const QSizeF plate(960, 540);
-  const QRectF main(QPointF(0.24, 0.325), QPointF(0.76, 0.845));
-  const QRectF cluster(QPointF(0.035, 0.545), QPointF(0.17, 0.625));
-  const QRectF phone(QPointF(0.855, 0.525), QPointF(0.95, 0.78));
-  const auto inView = [&](const CarFit& fit, QSizeF view, const QRectF& quad) {
-    const QRectF r(fit.map(quad.topLeft(), plate), fit.map(quad.bottomRight(), plate));
-    return r.left() >= -1e-9 && r.right() <= view.width() + 1e-9;
-  };
+// The plates of the shipped cars: the window's edges cut their sides. No
+// instrument is left cut: each comes in whole or goes out, the most important
+// kept in first, the plate scaled up only as far as that takes; the main
+// screen keeps its margins and no gap opens at a side.
+TEST(CarFitTest, NoInstrumentIsCutByTheWindow) {
+  const QSizeF desktop(960, 540);
+  const QRectF desktopMain(QPointF(0.24, 0.325), QPointF(0.76, 0.845));
+  const QList<QRectF> desktopInstruments{QRectF(QPointF(0.035, 0.545), QPointF(0.17, 0.625)),  // cluster
+                                         QRectF(QPointF(0.855, 0.525), QPointF(0.95, 0.78)),   // phone
+                                         QRectF(QPointF(0.395, 0.875), QPointF(0.605, 0.975))};  // radio
+  const QSizeF phonePlate(540, 960);
+  const QRectF phoneMain(QPointF(0.05, 0.245), QPointF(0.95, 0.815));
+  const QList<QRectF> phoneInstruments{QRectF(QPointF(0.06, 0.89), QPointF(0.36, 0.94)),
+                                       QRectF(QPointF(0.72, 0.05), QPointF(0.86, 0.16)),
+                                       QRectF(QPointF(0.6, 0.89), QPointF(0.94, 0.94))};
+  enum Where { in, out };
   const struct {
     QSizeF view;
-    bool clusterIn, phoneIn;
+    bool phoneCar;
+    QList<Where> where;  // cluster, phone, radio
+    bool scaledUp;
   } cases[] = {
-      {{1920, 1180}, true, true},    // 15 px of the cluster cut: the plate moves right, the phone stays in
-      {{1400, 1100}, false, false},  // most of the cluster and nearly all the phone out of view
-      {{1920, 1080}, true, true},    // the plate as wide as the window: nothing to move or cut
+      {{1920, 1180}, false, {in, in, in}, false},   // 15 px of the cluster cut: the plate moves right
+      {{1920, 1080}, false, {in, in, in}, false},   // the plate as wide as the window
+      {{1400, 1100}, false, {out, in, in}, false},  // the cluster cannot come in: it goes, the phone comes
+      {{1400, 900}, false, {in, out, in}, true},    // cluster and phone cannot both: the plate grows until the phone is out
+      {{1280, 1000}, false, {out, in, in}, false},
+      {{900, 900}, false, {out, out, in}, false},
+      {{1600, 900}, false, {in, in, in}, false},
+      {{600, 1000}, true, {in, in, in}, false},
+      {{600, 900}, true, {in, out, in}, true},     // the phone at the top or the two at the bottom: the phone goes
   };
   for (const auto& c : cases) {
-    const CarFit fit = CarFit::keepInView(CarFit::compute(c.view, plate, main), c.view, plate, main, {cluster, phone});
-    EXPECT_EQ(inView(fit, c.view, cluster), c.clusterIn) << c.view.width();
-    EXPECT_EQ(inView(fit, c.view, phone), c.phoneIn) << c.view.width();
-    EXPECT_GE(fit.map(main.topLeft(), plate).x(), 8 - 1e-9) << c.view.width();
-    EXPECT_LE(fit.map(main.bottomRight(), plate).x(), c.view.width() - 8 + 1e-9) << c.view.width();
-    EXPECT_LE(fit.offset.x(), 1e-9) << c.view.width() << ": no gap at the left";
-    EXPECT_GE(fit.offset.x() + plate.width() * fit.scale, c.view.width() - 1e-9) << "none at the right";
+    const QSizeF plate = c.phoneCar ? phonePlate : desktop;
+    const QRectF main = c.phoneCar ? phoneMain : desktopMain;
+    const QList<QRectF>& instruments = c.phoneCar ? phoneInstruments : desktopInstruments;
+    const std::string at = std::to_string(int(c.view.width())) + "x" + std::to_string(int(c.view.height()));
+    const CarFit cover = CarFit::compute(c.view, plate, main);
+    const CarFit fit = CarFit::fitInstruments(c.view, plate, main, instruments);
+    const QRectF whole = QRectF(QPointF(0, 0), c.view).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (qsizetype i = 0; i < instruments.size(); ++i) {
+      const QRectF r(fit.map(instruments[i].topLeft(), plate), fit.map(instruments[i].bottomRight(), plate));
+      const bool inside = whole.contains(r);
+      const bool outside = !QRectF(QPointF(0, 0), c.view).adjusted(-1, -1, 1, 1).intersects(r);
+      EXPECT_TRUE(inside || outside) << at << ": instrument " << i << " cut";
+      EXPECT_EQ(inside, c.where[i] == in) << at << ": instrument " << i;
+    }
+    EXPECT_EQ(fit.scale > cover.scale, c.scaledUp) << at;
+    EXPECT_LE(fit.scale, cover.scale * 1.25 + 1e-9) << at;
+    EXPECT_GE(fit.map(main.topLeft(), plate).x(), 8 - 1e-9) << at;
+    EXPECT_LE(fit.map(main.bottomRight(), plate).x(), c.view.width() - 8 + 1e-9) << at;
+    EXPECT_GE(fit.map(main.topLeft(), plate).y(), 8 - 1e-9) << at;
+    EXPECT_LE(fit.map(main.bottomRight(), plate).y(), c.view.height() - 8 + 1e-9) << at;
+    const QRectF covered = fit.plateRect(plate);
+    if (covered.width() >= c.view.width()) {
+      EXPECT_LE(covered.left(), 1e-9) << at << ": no gap at the left";
+      EXPECT_GE(covered.right(), c.view.width() - 1e-9) << at << ": none at the right";
+    }
+    if (covered.height() >= c.view.height()) {
+      EXPECT_LE(covered.top(), 1e-9) << at << ": no gap at the top";
+      EXPECT_GE(covered.bottom(), c.view.height() - 1e-9) << at << ": none at the bottom";
+    }
+  }
+}
+
+TEST(CarFitTest, AWindowWithoutRoomForTheMainScreenKeepsTheCoverFit) {
+  const QSizeF plate(960, 540);
+  const QRectF main(QPointF(0.24, 0.325), QPointF(0.76, 0.845));
+  const QList<QRectF> instruments{QRectF(QPointF(0.035, 0.545), QPointF(0.17, 0.625))};
+  for (const QSizeF view : {QSizeF(12, 12), QSizeF(40, 2000), QSizeF(2000, 17)}) {
+    const CarFit fit = CarFit::fitInstruments(view, plate, main, instruments);
+    expectFinite(fit);
+    EXPECT_GE(fit.scale, CarFit::compute(view, plate, main).scale) << view.width() << "x" << view.height();
   }
 }
 

@@ -25,10 +25,12 @@
 #include "tests/app/features/signed_in_router.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace qor::test {
 namespace {
@@ -79,6 +81,27 @@ class DsLiveDemoLeagueTest : public ModuleAppTest {
       clock.advance(std::chrono::milliseconds(50));
       pumpEvents();
     }
+    settle();
+  }
+  // The window behind another (`meanwhile` runs then) and back at the front
+  // as the app's frame brings it: activated, the focus handed to its content.
+  void sendBehindAndBack(const std::function<void()>& meanwhile = {}) {
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    runFor(std::chrono::seconds(1));
+    if (meanwhile) meanwhile();
+    other.hide();
+    QApplication::setActiveWindow(window.get());
+    window->setFocus(Qt::ActiveWindowFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), window.get());
+  }
+  // A key as the platform sends it: to the window's focus widget, else to the window.
+  void press(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window.get(), key);
     settle();
   }
   FlagMap keptFlags;
@@ -235,6 +258,110 @@ TEST_F(DsLiveDemoLeagueTest, TheCockpitFitsCommonWindowSizes) {
   }
 }
 
+// The car chosen at 1400 by 900, 900 and 600 wide, in both palettes: each
+// instrument of the car's photograph lies wholly inside the window and shows
+// what it reads, or lies wholly outside it; none is a plate cut by the
+// window's edge, none an empty plate.
+TEST_F(DsLiveDemoLeagueTest, TheCarsInstrumentsFitTheWindowOrStayOutOfIt) {
+  auto* screen = openPractice<DsLivePracticeScreen>("manager@demo.qorvane.test", "race-tools-cockpit");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->snapshot().isEmpty(); }));
+  ASSERT_TRUE(waitFor([&] { return visible<TeamCarFrame>() != nullptr; })) << "the car from 1400 wide";
+  runFor(std::chrono::seconds(3));  // past the car's intro
+  while (QorModal* layer = topLayer()) {
+    layer->close();
+    runFor(std::chrono::milliseconds(400));
+  }
+  // Chosen, the car stays at every width.
+  tap(QStringLiteral("ds-live-fullscreen"));
+  tap(QStringLiteral("ds-live-team-car"));
+  ASSERT_TRUE(waitFor([&] { return visible<TeamCarFrame>() != nullptr; }));
+  AppLook look(window.get());
+  for (const QSize size : {QSize(1400, 900), QSize(900, 900), QSize(600, 900)}) {
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    window->resize(size);
+    runFor(std::chrono::seconds(3));
+    TeamCarFrame* frame = visible<TeamCarFrame>();
+    ASSERT_NE(frame, nullptr) << at << ": the car stays chosen";
+    for (const QorThemeMode mode : {QorThemeMode::light, QorThemeMode::dark}) {
+      look.switchTo(mode);
+      settle();
+      const std::string in = at + (mode == QorThemeMode::dark ? " dark" : " light");
+      const QRectF whole = QRectF(window->rect());
+      int drawn = 0;
+      const auto check = [&](const char* key, QWidget* instrument, QRectF plate) {
+        if (!instrument) return;
+        plate.translate(QPointF(instrument->parentWidget()->mapTo(window.get(), QPoint(0, 0))));
+        // Out of view, nothing of it shows (a plate's rounded edge may touch the window's).
+        if (!plate.intersects(whole.adjusted(0.5, 0.5, -0.5, -0.5))) return;
+        EXPECT_TRUE(whole.adjusted(-0.5, -0.5, 0.5, 0.5).contains(plate)) << in << ": " << key << " cut by the window";
+        EXPECT_TRUE(instrument->isVisible()) << in << ": " << key << " an empty plate";
+        if (instrument->isVisible()) ++drawn;
+      };
+      for (const char* key : {"ds-live-car-cluster", "ds-live-car-radio"}) {
+        auto* mapped = frame->findChild<QuadMapped*>(QString::fromLatin1(key));
+        if (mapped)
+          check(key, mapped, boundsOf({mapped->quad().begin(), mapped->quad().end()}).translated(mapped->pos()));
+      }
+      if (auto* phone = frame->findChild<QWidget*>(QStringLiteral("ds-live-car-phone"))) {
+        // The phone's screen sits a little inside its plate.
+        const QRectF r(phone->geometry());
+        const double inset = std::min(r.width(), r.height()) * 0.04 / 0.92;
+        check("ds-live-car-phone", phone, r.adjusted(-inset, -inset, inset, inset));
+      }
+      EXPECT_GE(drawn, 1) << in << ": an instrument shows";
+      grabToPng(window.get(), QStringLiteral("team_car_instruments_%1x%2_%3")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(mode == QorThemeMode::dark ? "dark" : "light"));
+    }
+  }
+}
+
+// The cockpit alone at 1400 by 900, 900 and 600 wide as the practice race
+// runs its groups apart: a group's time stands beside its chips, never over
+// a pill or one of the team's dots.
+TEST_F(DsLiveDemoLeagueTest, TheGapLaddersTimesStandBesideTheirChips) {
+  auto* screen = openPractice<DsLivePracticeScreen>("manager@demo.qorvane.test", "race-tools-cockpit");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(waitFor([&] { return !screen->controller()->snapshot().isEmpty(); }));
+  while (QorModal* layer = topLayer()) {
+    layer->close();
+    runFor(std::chrono::milliseconds(400));
+  }
+  tap(QStringLiteral("ds-live-fullscreen"));  // the cockpit alone
+  int ladders = 0, times = 0;
+  for (int step = 0; step < 30; ++step) {
+    for (const QSize size : {QSize(1400, 900), QSize(900, 900), QSize(600, 900)}) {
+      window->resize(size);
+      settle();
+      QWidget* cockpit = shown("ds-live-cockpit");
+      ASSERT_NE(cockpit, nullptr);
+      for (QWidget* w : cockpit->findChildren<QWidget*>()) {
+        auto* ladder = dynamic_cast<LiveGapLadder*>(w);
+        if (!ladder || !ladder->isVisible()) continue;
+        ++ladders;
+        const GapLadderScene scene = GapLadderScene::build(ladder->inputs(), QSizeF(ladder->size()));
+        const double r = scene.dotRadius;
+        for (const GapLadderScene::Label& label : scene.labels) {
+          ++times;
+          for (const GapLadderScene::Pill& pill : scene.pills)
+            EXPECT_FALSE(label.rect.intersects(pill.rect))
+                << size.width() << " at " << step << ": " << label.gapText.toStdString() << " over "
+                << pill.id.toStdString();
+          for (const GapLadderScene::Dot& dot : scene.dots)
+            EXPECT_FALSE(label.rect.intersects(QRectF(dot.centre - QPointF(r, r), QSizeF(2 * r, 2 * r))))
+                << size.width() << " at " << step << ": " << label.gapText.toStdString() << " over dot "
+                << dot.slot.toStdString();
+        }
+      }
+    }
+    runFor(std::chrono::seconds(6));
+  }
+  EXPECT_GT(ladders, 0);
+  EXPECT_GT(times, 0);
+}
+
 TEST_F(DsLiveDemoLeagueTest, TheRiderOpensHisPracticeViewAndAnswersTheDsWithR) {
   // Still frames: the race runs on the ticker all the same, and the view
   // paints less while the clock moves to the practice DS's first call.
@@ -251,6 +378,46 @@ TEST_F(DsLiveDemoLeagueTest, TheRiderOpensHisPracticeViewAndAnswersTheDsWithR) {
   ASSERT_TRUE(waitFor([&] { return !live.openCallForMe(); }));
   ASSERT_TRUE(live.lastCallFor(live.me()->rider.rk));
   EXPECT_EQ(live.lastCallFor(live.me()->rider.rk)->answer, RaceCallAnswer::roger);
+}
+
+// The window behind another and back at the front, as the app's frame brings
+// it back (activated, the focus handed to its content view): the live view's
+// keys work again at once, without a click on the view first.
+TEST_F(DsLiveDemoLeagueTest, TheRiderAnswersWithRAfterHisWindowWasBehindAnother) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  window->resize(600, 900);
+  QApplication::setActiveWindow(window.get());
+  auto* screen = openPractice<DsLivePracticeScreen>("rider@demo.qorvane.test", "race-tools-hud");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->controller(), nullptr);
+  LiveRaceController& live = *screen->controller();
+  sendBehindAndBack([&] {
+    // The practice DS calls while the window is behind.
+    ASSERT_TRUE(waitFor([&] { return live.openCallForMe().has_value(); })) << "the practice DS calls the viewer";
+  });
+  ASSERT_TRUE(waitFor([&] { return shown("hud-takeover") != nullptr; }));
+  press(Qt::Key_R);
+  ASSERT_TRUE(waitFor([&] { return !live.openCallForMe(); })) << "R answers the open call";
+  ASSERT_TRUE(live.lastCallFor(live.me()->rider.rk));
+  EXPECT_EQ(live.lastCallFor(live.me()->rider.rk)->answer, RaceCallAnswer::roger);
+}
+
+TEST_F(DsLiveDemoLeagueTest, TheCockpitsKeysWorkAfterItsWindowWasBehindAnother) {
+  window->resize(1280, 900);
+  QApplication::setActiveWindow(window.get());
+  auto* screen = openPractice<DsLivePracticeScreen>("manager@demo.qorvane.test", "race-tools-cockpit");
+  ASSERT_NE(screen, nullptr);
+  LiveRaceController& live = *screen->controller();
+  ASSERT_TRUE(waitFor([&] { return !live.snapshot().isEmpty(); }));
+  while (QorModal* layer = topLayer()) {
+    layer->close();
+    runFor(std::chrono::milliseconds(400));
+  }
+  ASSERT_EQ(live.selectedRk(), std::nullopt);
+  sendBehindAndBack();
+  press(Qt::Key_1);
+  ASSERT_TRUE(live.selectedRk().has_value()) << "1 selects the first rider";
+  EXPECT_EQ(live.roster().byRk(*live.selectedRk())->slot, 1);
 }
 
 }  // namespace

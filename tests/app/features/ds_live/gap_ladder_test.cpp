@@ -137,6 +137,55 @@ TEST(GapLadder, LabelsReadLeadsForTheLeaderAndTheCompactLeaderHasNone) {
   EXPECT_NEAR(compact.labels[0].rect.right(), compact.pills[1].rect.left() - 6, 1e-9);
 }
 
+// A group's time stands beside its chips, never over one: not over a team
+// rider's dot that the dots beside it pushed out of the pill, not over the
+// pill of a group behind; a time with no room beside its chips is left out.
+TEST(GapLadder, ACompactTimeNeverCoversAPillOrADot) {
+  const QSizeF size(363, 62);
+  const struct {
+    const char* what;
+    std::shared_ptr<const LiveSnapshot> snapshot;
+    double span;
+    QString group;      // the group whose time is looked at
+    bool shown;         // whether it has room beside its chips
+  } cases[] = {
+      {"three riders side by side push the last out of the peloton's pill",
+       snap(1, {group("FRONT", 0, 3, 1000, 990), group("PELOTON", 20, 30, 800, 780, {"a", "b", "c"})},
+            {rider("a", 1, 20, "PELOTON"), rider("b", 2, 20, "PELOTON"), rider("c", 3, 20.5, "PELOTON")}),
+       60, "PELOTON", true},
+      {"a dropped rider's pill just behind another's",
+       snap(2, {group("FRONT", 0, 3, 1000, 990), group("DROPPED1", 66, 1, 300, 300), group("DROPPED2", 70, 1, 260, 260)}),
+       90, "DROPPED1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GapLadderInputs in = inputs(c.snapshot, c.span);
+    in.compact = true;
+    const GapLadderScene scene = GapLadderScene::build(in, size);
+    QList<QRectF> chips;
+    for (const auto& pill : scene.pills) chips << pill.rect;
+    for (const auto& dot : scene.dots)
+      chips << QRectF(dot.centre - QPointF(scene.dotRadius, scene.dotRadius),
+                      QSizeF(2 * scene.dotRadius, 2 * scene.dotRadius));
+    for (const auto& label : scene.labels)
+      for (const QRectF& chip : chips) EXPECT_FALSE(label.rect.intersects(chip)) << label.gapText.toStdString();
+    const auto of = [&](const QString& id) -> const GapLadderScene::Label* {
+      for (const auto& label : scene.labels)
+        if (scene.pills[label.pill].id == id) return &label;
+      return nullptr;
+    };
+    const GapLadderScene::Label* label = of(c.group);
+    ASSERT_EQ(label != nullptr, c.shown);
+    if (!label) continue;
+    double leftmost = scene.pills[label->pill].rect.left();
+    for (const QRectF& chip : chips)
+      if (chip.center().y() == scene.laneY && chip.right() <= scene.pills[label->pill].rect.right() &&
+          chip.left() > label->rect.right())
+        leftmost = std::min(leftmost, chip.left());
+    EXPECT_NEAR(label->rect.right(), leftmost - 6, 1e-9) << "beside its chips";
+  }
+}
+
 TEST(GapLadder, PillsSpanHeadToTailAndSpreadTheOtherRiders) {
   // 100 m at 10 m/s: the tail trails the head by 10 s.
   const auto s = snap(1, {group("FRONT", 0, 1 + 2, 1000, 1000, {"a", "b"}), group("PELOTON", 20, 62, 800, 700)});
