@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -86,9 +87,36 @@ void QorScrollAnchor::start(QWidget* pressed, Foot foot) {
   stop();
   QWidget* content = area_->widget();
   QWidget* viewport = area_->viewport();
-  for (QWidget* w = pressed; w && w != content; w = w->parentWidget())
-    if (w == pressed || !w->objectName().isEmpty())
-      marks_.append(Mark{w, w->objectName(), w->mapTo(viewport, QPoint()).y()});
+  // A name found again must mean the same part: one that several widgets of
+  // the content share (every card's frame) names none.
+  QHash<QString, int> names;
+  for (const QWidget* w : content->findChildren<QWidget*>())
+    if (!w->objectName().isEmpty()) ++names[w->objectName()];
+  const auto uniqueName = [&names](const QWidget* w) {
+    const QString name = w->objectName();
+    return !name.isEmpty() && names.value(name) == 1 ? name : QString();
+  };
+  // Each part from the control out to the content, and after each the part
+  // that follows it below, for when it leaves (a card answered and gone):
+  // what came after it stays in place then.
+  const auto following = [&uniqueName](QWidget* w) -> QWidget* {
+    QWidget* next = nullptr;
+    if (!w->parentWidget()) return nullptr;
+    for (QObject* o : w->parentWidget()->children()) {
+      auto* sibling = qobject_cast<QWidget*>(o);
+      if (!sibling || sibling == w || !sibling->isVisible() || sibling->y() < w->geometry().bottom() ||
+          uniqueName(sibling).isEmpty())
+        continue;
+      if (!next || sibling->y() < next->y()) next = sibling;
+    }
+    return next;
+  };
+  for (QWidget* w = pressed; w && w != content; w = w->parentWidget()) {
+    const QString name = uniqueName(w);
+    if (w != pressed && name.isEmpty()) continue;
+    marks_.append(Mark{w, name, w->mapTo(viewport, QPoint()).y()});
+    if (QWidget* next = following(w)) marks_.append(Mark{next, next->objectName(), next->mapTo(viewport, QPoint()).y()});
+  }
   if (marks_.isEmpty()) return;
   foot_ = foot;
   // The user's presses, wheel and keys anywhere in the area end the hold.

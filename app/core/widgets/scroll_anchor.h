@@ -17,8 +17,9 @@ namespace qor {
 // from a button that was disabled or hidden, a dialog opening over it and
 // closing again. The pressed control is found again by itself or, once its
 // content was rebuilt, by its object name, else by the name of its nearest
-// named ancestor (a row, a card); the area's scroll bar is set so that it
-// stands at the height it stood when pressed.
+// named ancestor (a row, a card), and once all of those have left (a card
+// answered and gone), by what followed them; the area's scroll bar is set so
+// that it stands at the height it stood when pressed.
 //
 // A hold lasts until the user moves the area (wheel, scroll bar, a key that
 // scrolls or moves the focus, a press anywhere in it), until another control
