@@ -44,6 +44,19 @@ class AdminSheetPlaceTest : public AdminConsoleViewTest {
     QWidget* w = shown(name);
     return w ? w->mapToGlobal(QPoint()).y() : -1;
   }
+  // The window as it stands, in both palettes.
+  void render(const QString& name) {
+    const bool wasDark = QorColors::isDark();
+    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+      QorColors::activate(*palette);
+      qorThemeChanges().notify();
+      settle();
+      grabAsShown(QStringLiteral("%1_900_%2").arg(name, palette->isDark() ? "dark" : "light"));
+    }
+    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
+    qorThemeChanges().notify();
+    settle();
+  }
   void press(const QString& name) {
     auto* b = shown<QPushButton>(name);
     ASSERT_NE(b, nullptr) << name.toStdString();
@@ -92,9 +105,11 @@ TEST_F(AdminSheetPlaceTest, TheButtonPressedStaysWhereItStandsAroundItsQuestion)
     const int place = scroll->value();
     const int y = globalY(QString::fromLatin1(c.button));
 
+    render(QStringLiteral("admin_sheet_place_%1_before").arg(QLatin1StringView(c.button)));
     press(QString::fromLatin1(c.button));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-reason-dialog")) != nullptr; }));
     pause();
+    render(QStringLiteral("admin_sheet_place_%1_asked").arg(QLatin1StringView(c.button)));
     EXPECT_EQ(scroll->value(), place) << "the question opened";
     EXPECT_EQ(globalY(QString::fromLatin1(c.button)), y);
     if (!c.confirm) {
@@ -110,6 +125,7 @@ TEST_F(AdminSheetPlaceTest, TheButtonPressedStaysWhereItStandsAroundItsQuestion)
       pause();
       EXPECT_EQ(globalY(QString::fromLatin1(c.after)), y) << "read again after the action";
     }
+    render(QStringLiteral("admin_sheet_place_%1_after").arg(QLatin1StringView(c.button)));
     if (QorModal* layer = topLayer()) layer->close();
     pause();
   }

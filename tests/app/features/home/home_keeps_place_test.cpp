@@ -29,6 +29,19 @@ class HomeKeepsPlaceTest : public ModuleAppTest {
         return a->verticalScrollBar();
     return nullptr;
   }
+  // The window as it stands, in both palettes.
+  void render(const QString& name) {
+    const bool wasDark = QorColors::isDark();
+    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+      QorColors::activate(*palette);
+      qorThemeChanges().notify();
+      settle();
+      grabAsShown(QStringLiteral("%1_900_%2").arg(name, palette->isDark() ? "dark" : "light"));
+    }
+    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
+    qorThemeChanges().notify();
+    settle();
+  }
   int globalY(const QString& name) const {
     QWidget* w = shown(name);
     return w ? w->mapToGlobal(QPoint()).y() : -1;
@@ -62,6 +75,7 @@ TEST_F(HomeKeepsPlaceTest, LinkingAZwiftIdLeavesTheStepUnderThePointer) {
   const int y = globalY(QStringLiteral("gs-zwift"));
   ASSERT_GT(y, 0) << "the step is in sight";
 
+  render(QStringLiteral("home_link_zwift_before"));
   auto* row = shown<StepRow>(QStringLiteral("gs-zwift"));
   QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 3, row->height() / 2));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zwift-id-field")) != nullptr; }));
@@ -80,6 +94,7 @@ TEST_F(HomeKeepsPlaceTest, LinkingAZwiftIdLeavesTheStepUnderThePointer) {
   }
   EXPECT_EQ(bar()->value(), 40);
   EXPECT_EQ(globalY(QStringLiteral("gs-zwift")), y);
+  render(QStringLiteral("home_link_zwift_after"));
 }
 
 // Her lookup found one rider: "That's me" holds the card busy, links the ID
@@ -125,6 +140,7 @@ TEST_F(HomeKeepsPlaceTest, AnsweringIsThisYouLeavesWhatFollowsTheCardInPlace) {
   const QString next = follower->objectName();
   const int nextY = globalY(next);
 
+  render(QStringLiteral("home_is_this_you_before"));
   QTest::mouseClick(shown<QPushButton>(me), Qt::LeftButton);
   EXPECT_EQ(bar()->value(), place) << "the card held busy";
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("home-entry-is-this-you")) == nullptr; }));
@@ -132,6 +148,7 @@ TEST_F(HomeKeepsPlaceTest, AnsweringIsThisYouLeavesWhatFollowsTheCardInPlace) {
   settle();
   EXPECT_EQ(globalY(next), nextY) << next.toStdString() << " stays where it stood";
   EXPECT_LT(bar()->value(), place) << "the page scrolled up by the card's height";
+  render(QStringLiteral("home_is_this_you_after"));
 }
 
 }  // namespace

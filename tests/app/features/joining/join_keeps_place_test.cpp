@@ -1,7 +1,11 @@
 // The demo league's newcomer on Join a Team at 900 px: what she presses stays
 // under the pointer, whether the league refuses the application or a
 // waiting application's card arrives above the list.
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "tests/app/features/joining/join_e2e_fixture.h"
+#include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QAbstractSlider>
@@ -42,6 +46,20 @@ class JoinKeepsPlaceTest : public test::JoinE2eTest {
     auto* b = shown<QPushButton>(applyOf(team));
     return b && b->isEnabled();
   }
+  // The page as it stands, in both palettes (it is rebuilt for each, in place).
+  void render(const QString& name) {
+    const bool wasDark = QorColors::isDark();
+    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+      QorColors::activate(*palette);
+      qorThemeChanges().notify();
+      settle();
+      test::grabAsShownToPng(window.get(), QStringLiteral("%1_900_%2").arg(name, palette->isDark() ? "dark" : "light"),
+                             [this] { settle(); });
+    }
+    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
+    qorThemeChanges().notify();
+    settle();
+  }
   // Presses as the pointer does: the button takes the focus, then clicks.
   void press(const QString& name) {
     auto* b = shown<QPushButton>(name);
@@ -62,6 +80,8 @@ TEST_F(JoinKeepsPlaceTest, ARefusedApplyLeavesThePressedButtonUnderThePointer) {
   ASSERT_LT(y + shown(applyOf(kHarbour))->height(), window->mapToGlobal(QPoint(0, window->height())).y())
       << "the button is in sight";
 
+  render(QStringLiteral("join_refused_before"));
+  EXPECT_EQ(globalY(applyOf(kHarbour)), y) << "a palette change rebuilds the page in place";
   press(applyOf(kHarbour));
   EXPECT_EQ(bar()->value(), 120) << "the Apply buttons held while it is sent move nothing";
   ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
@@ -70,6 +90,7 @@ TEST_F(JoinKeepsPlaceTest, ARefusedApplyLeavesThePressedButtonUnderThePointer) {
   settle();
   EXPECT_EQ(bar()->value(), 120);
   EXPECT_EQ(globalY(applyOf(kHarbour)), y);
+  render(QStringLiteral("join_refused_after"));
 }
 
 // Without an application waiting, her application to Tuesday Night Club
@@ -91,6 +112,7 @@ TEST_F(JoinKeepsPlaceTest, TheWaitingCardArrivesAboveWithoutMovingTheTeamPressed
   const int y = globalY(place);
   ASSERT_GT(y, 0);
 
+  render(QStringLiteral("join_waiting_before"));
   press(applyOf(kTuesday));
   ASSERT_TRUE(waitFor([&] { return loaded() && shown(QStringLiteral("my-application")) != nullptr; }));
   settle();
@@ -99,6 +121,8 @@ TEST_F(JoinKeepsPlaceTest, TheWaitingCardArrivesAboveWithoutMovingTheTeamPressed
   EXPECT_EQ(globalY(place), y) << "what was pressed stands where it was pressed";
   EXPECT_NEAR(globalY(card), cardY, 16) << "and so does the team's card";
   EXPECT_GT(bar()->value(), 0);
+  render(QStringLiteral("join_waiting_after"));
+  EXPECT_EQ(globalY(place), y) << "a palette change rebuilds the page in place";
 
   bar()->triggerAction(QAbstractSlider::SliderToMinimum);
   settle();
