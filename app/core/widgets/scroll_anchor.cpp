@@ -222,7 +222,9 @@ bool QorScrollAnchor::userMoves(QObject* watched, QEvent* event) const {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || (widget != area_ && !area_->isAncestorOf(widget))) return false;
   if (event->type() == QEvent::KeyPress) return movingKey(static_cast<QKeyEvent*>(event)->key());
-  return true;
+  // The press's own second half (a double click on the held control) is no move.
+  const QWidget* held = marks_.isEmpty() ? nullptr : marks_.first().widget.data();
+  return !held || (widget != held && !held->isAncestorOf(widget));
 }
 
 bool QorScrollAnchor::watches(const QObject* object) const {
