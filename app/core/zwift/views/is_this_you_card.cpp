@@ -9,6 +9,7 @@
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/scroll_anchor.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/zwift_data_service.h"
 #include "app/core/zwift/zwift_data_texts.h"
@@ -109,6 +110,8 @@ QWidget* IsThisYouCard::body() {
                                          std::optional<qint64> id) {
     QPushButton* button = qorButton(label, key, kind);
     button->setEnabled(!busy_);
+    // The card held busy, then gone once answered, moves nothing under the pointer.
+    QorScrollAnchor::holdOnPress(button);
     connect(button, &QPushButton::clicked, this, [self, id] {
       if (self) startDetached(answer(self, id));
     });

@@ -13,6 +13,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "app/core/widgets/scroll_anchor.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -235,6 +236,7 @@ void AdminDetailSheet::rebuild() {
   aboutToRebuild();
   if (content_) {
     body_->removeWidget(content_);
+    content_->hide();  // gone from the sheet now, deleted once the event loop turns
     content_->deleteLater();
   }
   content_ = new QWidget;
@@ -308,6 +310,8 @@ void AdminDetailSheet::refreshEnabled() {
 
 QPushButton* AdminDetailSheet::action(QPushButton* button) {
   actions_.append(button);
+  // Its dialog, the busy sheet and the reload after it leave the sheet where it was scrolled.
+  QorScrollAnchor::holdOnPress(button);
   button->setEnabled(!busy_);
   return button;
 }

@@ -15,6 +15,7 @@
 #include "app/core/widgets/page_revisit.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_skeleton.h"
+#include "app/core/widgets/scroll_anchor.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/step_row.h"
 #include "app/core/zwift/zwift_id_api.h"
@@ -347,6 +348,9 @@ QCoro::Task<> GetStartedCard::linkZwift() {
   QPointer<GetStartedCard> self(this);
   const ZwiftIdDialog dialog = zwiftIdDialog();
   if (!dialog) co_return;
+  // The dialog, the claim and the card rebuilt with the step done leave the
+  // home where it was scrolled: the row stays under the pointer.
+  if (auto* row = findChild<StepRow*>(QStringLiteral("gs-zwift"))) QorScrollAnchor::hold(row);
   const std::optional<qint64> id = co_await dialog(this);
   if (!self || !id) co_return;
   std::exception_ptr failure = (co_await settle(claimMyZwiftIdOrThrow(*id))).failure;

@@ -12,6 +12,7 @@
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/scroll_anchor.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/zwift_id_api.h"
 #include "app/features/joining/joining_api.h"
@@ -251,6 +252,10 @@ QWidget* JoinScreen::buildBody() {
       auto* card = new JoinTeamCard(
           team, state, before, [this, team] { startDetached(apply(team)); }, body);
       card->setApplyEnabled(!writing_ && !view.blockReason);
+      // From the press on, the card stays under the pointer: the disabled
+      // buttons, a refusal, the reload and the application card that arrives
+      // above the list (the page grows a foot where it is too short for that).
+      QorScrollAnchor::holdOnPress(card->applyButton(), QorScrollAnchor::Foot::grows);
       if (view.blockReason && card->applyButton()) setPlainToolTip(card->applyButton(), *view.blockReason);
       cards.push_back(card);
     }
