@@ -60,6 +60,12 @@ QorScrollAnchor::QorScrollAnchor(QScrollArea* area) : QObject(area), area_(area)
   connect(bar, &QScrollBar::actionTriggered, this, [this] { stop(); });
   // A new content (a page that replaces its content on each load).
   area->viewport()->installEventFilter(this);
+  // The focus passed on from the pressed control may be passed on again by
+  // the widget that got it (the next Apply, disabled too while one is sent):
+  // follow it, so it is still known as passed on, not taken by the user.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (focusPassed_ && old && old == passedTo_.data() && (!old->isEnabled() || !old->isVisible())) passedTo_ = now;
+  });
 }
 
 QorScrollAnchor* QorScrollAnchor::of(const QScrollArea* area) {
@@ -119,6 +125,8 @@ void QorScrollAnchor::start(QWidget* pressed, Foot foot) {
   }
   if (marks_.isEmpty()) return;
   foot_ = foot;
+  hadFocus_ = pressed->hasFocus();
+  focusPassed_ = false;
   // The user's presses, wheel and keys anywhere in the area end the hold.
   qApp->installEventFilter(this);
   watch(pressed);
@@ -127,6 +135,8 @@ void QorScrollAnchor::start(QWidget* pressed, Foot foot) {
 void QorScrollAnchor::stop() {
   if (marks_.isEmpty()) return;
   marks_.clear();
+  hadFocus_ = false;
+  focusPassed_ = false;
   qApp->removeEventFilter(this);
   watch(nullptr);
 }
@@ -180,6 +190,21 @@ void QorScrollAnchor::keep() {
   keeping_ = true;
   bar->setValue(std::min(want, bar->maximum()));
   keeping_ = false;
+  giveFocusBack(anchor);
+}
+
+void QorScrollAnchor::giveFocusBack(QWidget* anchor) {
+  if (!focusPassed_ || !anchor || marks_.isEmpty()) return;
+  // Only the control itself, found again: never a row or a card standing in for it.
+  const Mark& pressed = marks_.first();
+  if (anchor != pressed.widget && (pressed.name.isEmpty() || anchor->objectName() != pressed.name)) return;
+  if (!anchor->isEnabled() || !anchor->isVisible() || anchor->hasFocus()) return;
+  // Only while the focus still stands where disabling passed it: a dialog or
+  // a control that took it since keeps it.
+  if (QApplication::focusWidget() != passedTo_.data()) return;
+  if (anchor->window() != area_->window()) return;
+  focusPassed_ = false;
+  anchor->setFocus(Qt::OtherFocusReason);
 }
 
 void QorScrollAnchor::keepOnNextTurn() {
@@ -248,6 +273,20 @@ bool QorScrollAnchor::eventFilter(QObject* watched, QEvent* event) {
         keep();
         // And once the turn's layouts have run, whatever order they ran in.
         keepOnNextTurn();
+      }
+      break;
+    case QEvent::EnabledChange:
+      if (holding() && watches(watched)) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && !widget->isEnabled() && hadFocus_ && !focusPassed_ && !marks_.isEmpty() &&
+            widget == marks_.first().widget && !widget->hasFocus()) {
+          // Disabled while it is at work: Qt has passed its focus on already.
+          focusPassed_ = true;
+          passedTo_ = QApplication::focusWidget();
+        } else {
+          // The pressed control takes input again once its work is done.
+          giveFocusBack(widget);
+        }
       }
       break;
     case QEvent::ChildAdded:

@@ -61,6 +61,11 @@ class QorScrollAnchor : public QObject {
   void stop();
   // Sets the scroll bar so the anchor stands where it stood.
   void keep();
+  // Gives the focus back to the pressed control (or its rebuilt twin) once it
+  // takes input again, where disabling it had passed the focus on to another
+  // control of the area: a key press then reaches what the user pressed, not
+  // a neighbour's button.
+  void giveFocusBack(QWidget* anchor);
   void keepOnNextTurn();
   // The anchor now, and where it stood; null when none of the marks is shown.
   QWidget* find(int* top) const;
@@ -78,6 +83,9 @@ class QorScrollAnchor : public QObject {
   int footBase_ = 0;          // its own least height before
   bool keeping_ = false;
   bool queued_ = false;
+  bool hadFocus_ = false;  // the pressed control had the focus when pressed
+  bool focusPassed_ = false;     // disabling it passed the focus on
+  QPointer<QWidget> passedTo_;   // to this widget (none: to no widget)
 };
 
 }  // namespace qor

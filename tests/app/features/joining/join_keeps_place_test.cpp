@@ -64,6 +64,7 @@ class JoinKeepsPlaceTest : public test::JoinE2eTest {
   void press(const QString& name) {
     auto* b = shown<QPushButton>(name);
     ASSERT_NE(b, nullptr) << name.toStdString();
+    QApplication::setActiveWindow(b->window());
     QTest::mouseClick(b, Qt::LeftButton);
   }
 };
@@ -90,6 +91,9 @@ TEST_F(JoinKeepsPlaceTest, ARefusedApplyLeavesThePressedButtonUnderThePointer) {
   settle();
   EXPECT_EQ(bar()->value(), 120);
   EXPECT_EQ(globalY(applyOf(kHarbour)), y);
+  // Disabled while it was sent, the button had passed the focus on (to the
+  // sign-on request's Accept above): a key press now must not answer that.
+  EXPECT_TRUE(shown(applyOf(kHarbour))->hasFocus()) << "the focus is back on what she pressed";
   render(QStringLiteral("join_refused_after"));
 }
 
