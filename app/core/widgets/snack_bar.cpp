@@ -44,13 +44,11 @@ class WindowBottomBar : public Base {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // The window's resizes, and a watched panel's moves, resizes, shows and hides.
     const QEvent::Type type = event->type();
-    if (watched == this->parent() && type == QEvent::Resize) {
-      place();
-    } else if (watched != this->parent() && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
-                                             type == QEvent::Hide)) {
-      place();
-    }
+    const bool panelMoved = watched != this->parent() && (type == QEvent::Move || type == QEvent::Show ||
+                                                         type == QEvent::Hide);
+    if (type == QEvent::Resize || panelMoved) place();
     return Base::eventFilter(watched, event);
   }
   void paintBand(QPainter& p) { p.fillRect(this->rect(), QorColors::surfaceLight()); }

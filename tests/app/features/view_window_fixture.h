@@ -47,6 +47,25 @@ inline void grabAsShownToPng(QWidget* widget, const QString& png,
   settle();
 }
 
+// Grabs `window` as it stands in the light and the dark palette, as
+// "<stem>_<light|dark>": a palette switch reaches the views as the app's
+// does (qorThemeChanges), and `atEach` runs before each grab. The palette
+// the window had is put back afterwards.
+inline void grabInBothPalettes(QWidget* window, const QString& stem, const std::function<void()>& settle,
+                               const std::function<void()>& atEach = {}) {
+  const bool wasDark = QorColors::isDark();
+  for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+    QorColors::activate(*palette);
+    qorThemeChanges().notify();
+    settle();
+    if (atEach) atEach();
+    grabAsShownToPng(window, QStringLiteral("%1_%2").arg(stem, palette->isDark() ? "dark" : "light"), settle);
+  }
+  QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
+  qorThemeChanges().notify();
+  settle();
+}
+
 // Views in an offscreen window over the app's services and HTTP stack
 // against the fake backend, on virtual time, with the queries view tests
 // share: what is shown under a key, its text, a click as a user makes it,
@@ -210,21 +229,13 @@ class ViewWindowTest : public FakeBackendServiceTest {
   // is drawn or a view built anew under the palette. The palette and size
   // the window had are put back afterwards.
   void renderAcross(const QString& name, int height = 900, const std::function<void(int width)>& atEach = {}) {
-    const bool wasDark = QorColors::isDark();
     const QSize size = window->size();
     for (int width : {600, 900, 1400}) {
       window->resize(width, height);
       settle();
-      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-        QorColors::activate(*palette);
-        qorThemeChanges().notify();
-        settle();
-        if (atEach) atEach(width);
-        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
-      }
+      grabInBothPalettes(window.get(), QStringLiteral("%1_%2").arg(name).arg(width), [this] { settle(); },
+                         atEach ? std::function<void()>([&atEach, width] { atEach(width); }) : std::function<void()>());
     }
-    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
-    qorThemeChanges().notify();
     window->resize(size);
     settle();
   }

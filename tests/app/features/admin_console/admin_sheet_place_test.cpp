@@ -45,18 +45,7 @@ class AdminSheetPlaceTest : public AdminConsoleViewTest {
     return w ? w->mapToGlobal(QPoint()).y() : -1;
   }
   // The window as it stands, in both palettes.
-  void render(const QString& name) {
-    const bool wasDark = QorColors::isDark();
-    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-      QorColors::activate(*palette);
-      qorThemeChanges().notify();
-      settle();
-      grabAsShown(QStringLiteral("%1_900_%2").arg(name, palette->isDark() ? "dark" : "light"));
-    }
-    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
-    qorThemeChanges().notify();
-    settle();
-  }
+  void render(const QString& name) { test::grabInBothPalettes(window.get(), name + QStringLiteral("_900"), [this] { settle(); }); }
   void press(const QString& name) {
     auto* b = shown<QPushButton>(name);
     ASSERT_NE(b, nullptr) << name.toStdString();

@@ -30,18 +30,7 @@ class HomeKeepsPlaceTest : public ModuleAppTest {
     return nullptr;
   }
   // The window as it stands, in both palettes.
-  void render(const QString& name) {
-    const bool wasDark = QorColors::isDark();
-    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-      QorColors::activate(*palette);
-      qorThemeChanges().notify();
-      settle();
-      grabAsShown(QStringLiteral("%1_900_%2").arg(name, palette->isDark() ? "dark" : "light"));
-    }
-    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
-    qorThemeChanges().notify();
-    settle();
-  }
+  void render(const QString& name) { test::grabInBothPalettes(window.get(), name + QStringLiteral("_900"), [this] { settle(); }); }
   int globalY(const QString& name) const {
     QWidget* w = shown(name);
     return w ? w->mapToGlobal(QPoint()).y() : -1;

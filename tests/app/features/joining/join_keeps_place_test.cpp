@@ -1,9 +1,6 @@
 // The demo league's newcomer on Join a Team at 900 px: what she presses stays
 // under the pointer, whether the league refuses the application or a
 // waiting application's card arrives above the list.
-#include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_palette.h"
-#include "app/core/theme/qor_theme_changes.h"
 #include "tests/app/features/joining/join_e2e_fixture.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_seed.h"
@@ -47,19 +44,7 @@ class JoinKeepsPlaceTest : public test::JoinE2eTest {
     return b && b->isEnabled();
   }
   // The page as it stands, in both palettes (it is rebuilt for each, in place).
-  void render(const QString& name) {
-    const bool wasDark = QorColors::isDark();
-    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-      QorColors::activate(*palette);
-      qorThemeChanges().notify();
-      settle();
-      test::grabAsShownToPng(window.get(), QStringLiteral("%1_900_%2").arg(name, palette->isDark() ? "dark" : "light"),
-                             [this] { settle(); });
-    }
-    QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
-    qorThemeChanges().notify();
-    settle();
-  }
+  void render(const QString& name) { test::grabInBothPalettes(window.get(), name + QStringLiteral("_900"), [this] { settle(); }); }
   // Presses as the pointer does: the button takes the focus, then clicks.
   void press(const QString& name) {
     auto* b = shown<QPushButton>(name);
