@@ -10,10 +10,6 @@ namespace qor {
 
 namespace {
 const QString kPrefsKey = QStringLiteral("app_mode");
-
-QString userKey(const QString& userId) {
-  return kPrefsKey + QLatin1Char('.') + userId;
-}
 }
 
 QString appModeName(AppMode mode) {
@@ -146,23 +142,6 @@ QCoro::Task<> AppModeService::load() {
 
 QCoro::Task<> AppModeService::set(AppMode mode) {
   if (mode == current()) co_return;
-  mode_.setValue(mode);
-  prefs().setString(kPrefsKey, appModeName(mode));
-  if (user_) prefs().setString(userKey(*user_), appModeName(mode));
-}
-
-void AppModeService::followUser(const std::optional<QString>& userId) {
-  if (userId == user_) return;
-  user_ = userId;
-  if (!userId) {
-    // Nothing of the user who left carries over to the next one.
-    prefs().remove(kPrefsKey);
-    mode_.setValue(AppMode::manager);
-    return;
-  }
-  std::optional<AppMode> own;
-  if (const auto name = prefs().getString(userKey(*userId))) own = appModeFromName(*name);
-  const AppMode mode = own.value_or(AppMode::manager);
   mode_.setValue(mode);
   prefs().setString(kPrefsKey, appModeName(mode));
 }

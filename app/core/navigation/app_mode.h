@@ -33,11 +33,8 @@ std::optional<AppMode> appModeForRoute(const QString& location);
 // substitute when it has one.
 QList<QString> barRoutesForMode(AppMode mode, const std::function<bool(const QString&)>& allowed);
 
-// Holds, stores and switches the current mode. The mode is each user's own:
-// it is kept under "app_mode.<user id>" for every user who chose one, and
-// "app_mode" holds the signed-in user's mode for the next start (start-up
-// reads it before the session is known). Signing out goes back to manager
-// and forgets "app_mode"; signing in makes the user's own mode current.
+// Holds, stores ("app_mode") and switches the current mode: one mode for the
+// device, read at start-up before anything can create the router.
 class AppModeService {
  public:
   static AppModeService& instance();
@@ -49,15 +46,8 @@ class AppModeService {
   QCoro::Task<> load();
   QCoro::Task<> set(AppMode mode);
 
-  // The signed-in user changed (none: signed out). The same user again changes nothing.
-  void followUser(const std::optional<QString>& userId);
-  const std::optional<QString>& user() const { return user_; }
-  // Tests: forget the user followed.
-  void resetUserForTesting() { user_.reset(); }
-
  private:
   ValueNotifier<AppMode> mode_{AppMode::manager};
-  std::optional<QString> user_;
 };
 
 }  // namespace qor

@@ -21,7 +21,6 @@
 #include "app/core/shell/shell_services.h"
 #include "app/core/shell/shell_shortcuts.h"
 #include "app/core/shell/shell_sidebar.h"
-#include "app/core/shell/shell_skip_link.h"
 #include "app/core/shell/connection_banner.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/core/widgets/page_revisit.h"
@@ -159,7 +158,6 @@ bool& AppShell::navigatedFromChrome() {
 AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
     : QWidget(parent),
       shell_(&shell),
-      skip_(new ShellSkipLink(this)),
       backdrop_(new QorAppBackdrop(this)),
       shield_(new PageCardShield(this)),
       card_(new PageCard(this)),
@@ -182,7 +180,6 @@ AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
   auto* page = WindowClassScope::measure(shell.branchContainer());
   page->setObjectName(QStringLiteral("shell-page"));
   cardLayout_->addWidget(page, 1);
-  skip_->setPage(page);
 
   ShellShortcuts::Callbacks keys;
   QPointer<AppShell> guard(this);
@@ -527,7 +524,6 @@ void AppShell::place() {
     cue->fit();
     cue->move((w - cue->width()) / 2, h - bottom - cue->height() - 16);
   }
-  skip_->raise();
 }
 
 void AppShell::resizeEvent(QResizeEvent* event) {

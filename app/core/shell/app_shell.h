@@ -21,7 +21,6 @@ class QVBoxLayout;
 namespace qor {
 
 class ShellShortcuts;
-class ShellSkipLink;
 
 // The frame around every signed-in page. It picks its navigation form from
 // the whole window's width (below 600 the phone bar, below 1024 the rail
@@ -36,7 +35,7 @@ class ShellSkipLink;
 // form changes; every other change brings it up to date in place.
 //
 // Object names: "app-shell", the card "shell-page-card", the drawer
-// "shell-management-drawer", the skip link "shell-skip-to-content", the mode cue "mode-cue" with "mode-cue-text",
+// "shell-management-drawer", the mode cue "mode-cue" with "mode-cue-text",
 // "mode-cue-back" and "mode-cue-close".
 class AppShell : public QWidget {
   Q_OBJECT
@@ -117,7 +116,6 @@ class AppShell : public QWidget {
 
   QPointer<routing::ShellContext> shell_;
   // Made first: the first Tab stop of the window.
-  ShellSkipLink* skip_;
   QWidget* backdrop_;
   // Between the backdrop and the page card: opaque where the card is (see PageCardShield).
   QWidget* shield_;

@@ -28,9 +28,9 @@ TEST(ModuleInstall, TheCoreConcernsHooksRunInTheirFixedOrder) {
   FeatureRegistry registry;
   installCoreConcerns(registry);
   EXPECT_EQ(registry.userResetOwners(),
-            (QStringList{"milestones", "onboarding status", "league cache", "team context", "zwift id", "app mode",
+            (QStringList{"milestones", "onboarding status", "league cache", "team context", "zwift id",
                          "own season slate"}));
-  EXPECT_EQ(registry.userReloadOwners(), (QStringList{"zwift id", "session services", "app mode", "own season slate"}))
+  EXPECT_EQ(registry.userReloadOwners(), (QStringList{"zwift id", "session services", "own season slate"}))
       << "a sign-in invalidates the Zwift ID before the user's loads start";
   EXPECT_EQ(registry.recoveryStepOwners(),
             (QStringList{"team context", "league settings", "user status", "feature flags"}));

@@ -37,9 +37,7 @@ class StartupTest : public test::VirtualTimeTest {
     setAudioBackendForTesting(&audio);
     ConnectionStatus::setInstanceForTesting(&status);
     DeepLinkService::instance().resetForTesting();
-    // A start meets the app mode as after a fresh install: no user followed
-    // from an earlier test, whose signing out would drop the saved mode.
-    AppModeService::instance().resetUserForTesting();
+    // A start meets the app mode as after a fresh install.
     AppModeService::instance().mode().setValue(AppMode::manager);
     qputenv("QOR_PUBLISHABLE_KEY", "sb_publishable_test");
   }

@@ -97,8 +97,6 @@ TEST_F(UserHooksTest, EachAuthChangeCallsItsServicesInOrder) {
 TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
   EXPECT_EQ(registry.userResetOwners(), (QStringList{"milestones", "onboarding status", "league cache", "team context",
                                                      "zwift id", "home layout hints",
-                                                     // the mode is each user's own: it goes back to Manager
-                                                     "app mode",
                                                      // the own team's season objectives the home reads
                                                      "own season slate",
                                                      // team Discord prompts still on their way

@@ -61,7 +61,7 @@ struct CarFit {
   // first) at the window's edges: each lies wholly in the view or wholly out
   // of it, so no instrument shows as a plate cut by the window. Of those, the
   // one that shows the most important instruments, with the plate scaled up
-  // from `compute`'s scale as little as possible (up to 40 %), then moved the
+  // from `compute`'s scale as little as possible (up to 25 %), then moved the
   // least; the main screen keeps its 8 px margins and no gap opens at the
   // sides. Where no such fit exists, `compute`'s.
   static CarFit fitInstruments(QSizeF view, QSizeF plate, const QRectF& main, const QList<QRectF>& instruments);

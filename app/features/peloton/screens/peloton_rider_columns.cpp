@@ -208,23 +208,8 @@ PelotonRiderColumn evalColumn(int priority) {
                     });
 }
 
-// The score the list is sorted by at first ("Sorted by ZRS"): always shown,
-// so the sort names a column the user sees, in every view.
-QString zrsText(const PelotonRiderEntry& e) {
-  return e.zrs && std::isfinite(*e.zrs) ? QString::number(std::llround(*e.zrs)) : kMissing;
-}
-
-PelotonRiderColumn zrsColumn() {
-  return textColumn(QStringLiteral("ZRS"), 50, 1, 0, Qt::AlignHCenter, SortKey::zrs,
-                    [](const PelotonRiderEntry& e, const PelotonRiderStats&) { return zrsText(e); },
-                    [](QPainter& p, const QRect& r, const PelotonRiderEntry& e, const PelotonRiderStats&) {
-                      if (!e.zrs || !std::isfinite(*e.zrs)) return drawMissing(p, r, Qt::AlignHCenter);
-                      drawText(p, r, zrsText(e), QorColors::textPrimary(), 700, Qt::AlignHCenter);
-                    });
-}
-
 QList<PelotonRiderColumn> generalColumns(PelotonRidersView view) {
-  QList<PelotonRiderColumn> out{nameColumn(std::nullopt), zrsColumn(), natColumn(3), ageColumn(2), evalColumn(1)};
+  QList<PelotonRiderColumn> out{nameColumn(std::nullopt), natColumn(3), ageColumn(2), evalColumn(1)};
   out << textColumn(QStringLiteral("QUAL"), 70, 1, 3, Qt::AlignLeft, SortKey::quality,
                     [](const PelotonRiderEntry& e, const PelotonRiderStats&) {
                       return specialtyLabel(e.specialty).value_or(kMissing);
@@ -308,7 +293,7 @@ QList<PelotonRiderColumn> generalColumns(PelotonRidersView view) {
 }
 
 QList<PelotonRiderColumn> attributeColumns() {
-  QList<PelotonRiderColumn> out{nameColumn(180), zrsColumn(), natColumn(0), ageColumn(0), evalColumn(0)};
+  QList<PelotonRiderColumn> out{nameColumn(180), natColumn(0), ageColumn(0), evalColumn(0)};
   const std::pair<const char*, SortKey> codes[] = {
       {"SPR", SortKey::attrSpr}, {"CLM", SortKey::attrClm}, {"TT", SortKey::attrTT},  {"END", SortKey::attrEnd},
       {"ACC", SortKey::attrAcc}, {"REC", SortKey::attrRec}, {"DSC", SortKey::attrDsc},

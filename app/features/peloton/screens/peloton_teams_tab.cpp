@@ -2,7 +2,6 @@
 #include "app/features/peloton/screens/peloton_rider_columns.h"
 
 #include "app/core/shell/prefetch_on_hover.h"
-#include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -230,14 +229,7 @@ QWidget* PelotonTeamsTab::buildHeader() {
     if (routing::Router* router = routing::Router::of(this)) router->go(QStringLiteral("/economy/create-team"));
   });
   trailing->addWidget(create);
-  // Founding is for someone without a team: a manager or rider of one never
-  // sees it, and it follows the team context as it arrives or changes.
-  const auto showCreate = [create] {
-    const std::optional<TeamContext>& context = TeamContextService::instance().contextNotifier().value();
-    create->setVisible(!(context && context->ownTeamId()));
-  };
-  connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, create, showCreate);
-  showCreate();
+  // Shown to everyone: the create-team page itself refuses someone already on a team.
   row->addLayout(trailing);
   return bar;
 }

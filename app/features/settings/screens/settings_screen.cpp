@@ -70,7 +70,6 @@ constexpr char16_t kIconLock = 0xe897;       // lock
 constexpr char16_t kIconShield = 0xe8e8;     // verified_user
 constexpr char16_t kIconTickets = 0xe0c6;    // support
 constexpr char16_t kIconLogout = 0xe9ba;     // logout
-constexpr char16_t kIconRules = 0xe90e;      // gavel
 
 class IconBox : public QWidget {
  public:
@@ -365,9 +364,6 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
                             QStringLiteral("settings-my-tickets"), QStringLiteral("Help requests and ideas you sent")));
 
   column->addWidget(groupLabel(QStringLiteral("About")));
-  column->addWidget(navCard(kIconRules, QStringLiteral("League rules"), QStringLiteral("/rules"),
-                            QStringLiteral("settings-rules"),
-                            QStringLiteral("How contracts, transfers, line-ups and points work")));
   QorCollapsibleSection* about = makeSection(QStringLiteral("about"), QStringLiteral("About this app"), aboutSummary(),
                                              false, false, [this] { return buildAboutBody(); });
   add(about, QStringLiteral("settings-group-about"));

@@ -2,7 +2,7 @@
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/kit/kit_image_loader.h"
-#include "app/core/platform/save_user_file.h"
+#include "app/core/widgets/outside_link.h"
 #include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/team_look/team_identity_service.h"
 #include "app/core/theme/qor_button_style.h"
@@ -241,43 +241,14 @@ QCoro::Task<> ShareSheetBody::runSet(QPointer<ShareSheetBody> self, TeamShareSer
   if (self->state_.status->enabled) self->publish();
 }
 
+// The stored card's public address, handed to the program that opens it
+// (the browser), where it can be saved. Where no browser opens, the message
+// bar shows the address to copy.
 void ShareSheetBody::saveImage(const QString& address) {
-  if (saving_) return;
-  saving_ = true;
   state_.cardError.reset();
+  const bool opened = isShareImageAddress(address) && openOutsideLink(window(), QUrl(address), QStringLiteral("the image"));
+  if (!opened) state_.cardError = QStringLiteral("Could not open the image.");
   rebuild();
-  startDetached(runSaveImage(QPointer<ShareSheetBody>(this), address));
-}
-
-// The stored card itself, the one the page shows, saved to a file the user
-// picks (never handed to a browser, which a machine may not have). Only the
-// team's stored card is fetched, and only from this backend's files.
-QCoro::Task<> ShareSheetBody::runSaveImage(QPointer<ShareSheetBody> self, QString address) {
-  static const QByteArray kPng("\x89PNG\r\n\x1a\n", 8);
-  std::optional<QByteArray> bytes;
-  if (isShareImageAddress(address)) {
-    Settled<std::optional<QByteArray>> fetched = co_await settle(fetchKitAsset(address));
-    if (!fetched.failure && *fetched.value && (*fetched.value)->startsWith(kPng)) bytes = **fetched.value;
-  }
-  if (!self) co_return;
-  if (!bytes) {
-    log(u"Share", u"could not fetch the stored card");
-    self->saving_ = false;
-    self->state_.cardError = QStringLiteral("Could not save the image.");
-    self->rebuild();
-    co_return;
-  }
-  Settled<std::optional<QString>> saved =
-      co_await settle(saveUserFile(QStringLiteral("share-card.png"), *bytes, QStringLiteral("Save the card")));
-  if (!self) co_return;
-  self->saving_ = false;
-  if (saved.failure) {
-    log(u"Share", u"could not write the card: " + errorText(saved.failure));
-    self->state_.cardError = QStringLiteral("Could not save the image.");
-  } else if (*saved.value) {
-    self->state_.note = QStringLiteral("Image saved");
-  }
-  self->rebuild();
 }
 
 void ShareSheetBody::copyLink(const QString& address) {
@@ -354,7 +325,7 @@ QWidget* ShareSheetBody::loadedFace() {
   QPushButton* save = qorButton(QStringLiteral("Save image"), QStringLiteral("share-save-image"),
                                 QorButtonKind::outlined, QorButtonTone::accent, kImageIcon);
   save->setMinimumSize(44, 44);
-  save->setEnabled(status.enabled && status.shareCardUrl.has_value() && !saving_);
+  save->setEnabled(status.enabled && status.shareCardUrl.has_value());
   if (status.shareCardUrl) {
     const QString image = *status.shareCardUrl;
     connect(save, &QPushButton::clicked, this, [this, image] { saveImage(image); });

@@ -64,7 +64,6 @@ class ShareSheetBody : public QWidget {
   static QCoro::Task<> runLoad(QPointer<ShareSheetBody> self, LoadTicket ticket, TeamShareService* shares,
                                TeamIdentityService* identities, QString teamId);
   static QCoro::Task<> loadLogo(QPointer<ShareSheetBody> self, TeamIdentity identity);
-  static QCoro::Task<> runSaveImage(QPointer<ShareSheetBody> self, QString address);
   static QCoro::Task<> runPublish(QPointer<ShareSheetBody> self, TeamShareService* shares, QString teamId,
                                   ShareCardData data, QString fontFamily, std::optional<QImage> logo, int version);
   static QCoro::Task<> runSet(QPointer<ShareSheetBody> self, TeamShareService* shares, QString teamId, bool enabled,
@@ -81,7 +80,6 @@ class ShareSheetBody : public QWidget {
   ShareSheetBodyState state_;
   bool publishAgain_ = false;
   int statusVersion_ = 0;  // counts the switch answers that landed
-  bool saving_ = false;    // "Save image" from the tap until the file is written or refused
   LoadTickets loads_;
   QVBoxLayout* layout_ = nullptr;
   QWidget* face_ = nullptr;

@@ -40,7 +40,6 @@ class FakeBackendServiceTest : public VirtualTimeTest {
     MomentTrigger::setInstanceForTesting(testTrigger.get());
     // Every test meets a new backend with new users: the app mode, which is
     // each user's own, starts from its default as after a fresh install.
-    AppModeService::instance().resetUserForTesting();
     AppModeService::instance().mode().setValue(AppMode::manager);
     // The sections opened in one test are kept by the device's disclosure
     // memory: the next test's sections start from their own defaults.

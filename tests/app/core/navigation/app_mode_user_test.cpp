@@ -1,9 +1,8 @@
-// The mode is each user's own: through the real sign-in and sign-out of the
-// auth client against the fake backend, with the auth listener running the
-// registry's per-user hooks as the app does.
+// One mode for the device: through the real sign-in and sign-out of the auth
+// client against the fake backend, with the auth listener running the
+// registry's per-user hooks as the app does, the mode chosen stays put.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/navigation/app_mode.h"
-#include "app/core/navigation/navigation_install.h"
 #include "app/core/backend/auth_revision.h"
 #include "app/core/backend/connection_status.h"
 #include "app/core/backend/supabase_service.h"
@@ -22,7 +21,6 @@ class AppModeUserTest : public ::testing::Test {
     ConnectionStatus::setInstanceForTesting(&status);
     setPrefsForTesting(&prefs);
     AppModeService::instance().mode().setValue(AppMode::manager);
-    AppModeService::instance().resetUserForTesting();
     ASSERT_TRUE(backend.listen());
     for (const char* id : {"rider-a", "rider-b"})
       backend.auth().addUser(QString::fromLatin1(id) + QStringLiteral("@example.com"), QStringLiteral("pw"), {},
@@ -33,7 +31,6 @@ class AppModeUserTest : public ::testing::Test {
     options.secrets = &secrets;
     test::run(SupabaseService::initializeWith(std::move(options)));
     FeatureRegistry::instance().clear();
-    installNavigation(FeatureRegistry::instance());
     listener = std::make_unique<AuthRevisionListener>();
   }
   void TearDown() override {
@@ -41,7 +38,6 @@ class AppModeUserTest : public ::testing::Test {
     FeatureRegistry::instance().clear();
     SupabaseService::resetForTesting();
     AppModeService::instance().mode().setValue(AppMode::manager);
-    AppModeService::instance().resetUserForTesting();
     setPrefsForTesting(nullptr);
     ConnectionStatus::setInstanceForTesting(nullptr);
   }
@@ -64,26 +60,25 @@ class AppModeUserTest : public ::testing::Test {
   std::unique_ptr<AuthRevisionListener> listener;
 };
 
-TEST_F(AppModeUserTest, EachUserGetsTheirOwnMode) {
+TEST_F(AppModeUserTest, TheModeChosenStaysAcrossSignOutAndTheNextSignIn) {
   signIn("rider-a");
-  ASSERT_EQ(AppModeService::instance().user(), QStringLiteral("rider-a"));
   EXPECT_EQ(mode(), AppMode::manager);
   test::run(AppModeService::instance().set(AppMode::league));
+  EXPECT_EQ(prefs.getString(QStringLiteral("app_mode")), QStringLiteral("league"));
 
   signOut();
-  EXPECT_EQ(mode(), AppMode::manager) << "the mode of the user who left does not stay";
-  EXPECT_FALSE(prefs.contains(QStringLiteral("app_mode"))) << "nor does the next start begin in it";
+  EXPECT_EQ(mode(), AppMode::league) << "a sign-out changes no mode";
+  EXPECT_EQ(prefs.getString(QStringLiteral("app_mode")), QStringLiteral("league")) << "the next start opens in it";
 
   signIn("rider-b");
-  EXPECT_EQ(mode(), AppMode::manager) << "B's own mode, not A's";
-  EXPECT_EQ(AppModeService::instance().homeRoute(), QStringLiteral("/"));
-
-  // A sign-in over B's session, with no sign-out between: A's own mode again.
-  signIn("rider-a");
   EXPECT_EQ(mode(), AppMode::league);
-  EXPECT_EQ(prefs.getString(QStringLiteral("app_mode")), QStringLiteral("league")) << "A's mode for the next start";
+  EXPECT_EQ(AppModeService::instance().homeRoute(), QStringLiteral("/league"));
 
-  signIn("rider-b");
+  // Stored only when it changes; a fresh start reads it back.
+  test::run(AppModeService::instance().set(AppMode::manager));
+  EXPECT_EQ(prefs.getString(QStringLiteral("app_mode")), QStringLiteral("manager"));
+  AppModeService::instance().mode().setValue(AppMode::admin);
+  test::run(AppModeService::instance().load());
   EXPECT_EQ(mode(), AppMode::manager);
 }
 

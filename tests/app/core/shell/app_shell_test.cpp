@@ -1,7 +1,6 @@
 #include "tests/app/core/shell/app_shell_fixture.h"
 
 #include "app/core/shell/app_shell.h"
-#include "lib/ui/input_modality.h"
 
 #include "app/core/feature/screen_registry.h"
 #include "app/core/shell/admin_tabs.h"
@@ -567,10 +566,10 @@ TEST(ShellSidebarRules, NamesInitialsRolesAndBadges) {
 namespace qor {
 namespace {
 
-// The first Tab stop is "Skip to content", shown only while it has the
-// keyboard; Enter moves the focus past the navigation to the page's first
-// control, at every navigation form.
-TEST_F(AppShellTest, SkipToContentIsTheFirstTabStopAndLeadsToThePage) {
+// The shell's chrome is its navigation and nothing over it: no "Skip to
+// content" pill (which covered the logo when the focus fell to it); the first
+// Tab stop is a control the user sees, at every form.
+TEST_F(AppShellTest, NoSkipLinkStandsOverTheChromeAndTabLandsOnAShownControl) {
   TeamContextService::instance().contextNotifier().setValue(context());
   ScreenRegistry::instance().registerScreen("CalendarScreen", [](const ScreenRequest&) {
     auto* page = new QWidget;
@@ -585,61 +584,18 @@ TEST_F(AppShellTest, SkipToContentIsTheFirstTabStopAndLeadsToThePage) {
     SCOPED_TRACE(width);
     AppShell* shell = open(width, QStringLiteral("/calendar"));
     ASSERT_NE(shell, nullptr);
-    auto* skip = shell->findChild<QPushButton*>(QStringLiteral("shell-skip-to-content"));
-    ASSERT_NE(skip, nullptr);
-    EXPECT_TRUE(skip->testAttribute(Qt::WA_TransparentForMouseEvents)) << "out of sight, it takes no clicks";
+    EXPECT_EQ(shell->findChild<QWidget*>(QStringLiteral("shell-skip-to-content")), nullptr);
     window->top->setFocus();
     QTest::keyClick(window->top.get(), Qt::Key_Tab);
     settle();
-    EXPECT_EQ(QApplication::focusWidget(), skip) << "the first Tab stop";
-    EXPECT_FALSE(skip->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_TRUE(QRect(QPoint(0, 0), shell->size()).contains(skip->geometry()));
-    QTest::keyClick(skip, Qt::Key_Return);
-    settle();
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("calendar-first"))
-        << "past the navigation, on the page's first control";
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(shell->isAncestorOf(focused));
+    EXPECT_TRUE(focused->isVisible());
+    EXPECT_TRUE(QRect(QPoint(0, 0), shell->size()).contains(QRect(focused->mapTo(shell, QPoint(0, 0)), focused->size())))
+        << "a control the user sees: " << focused->objectName().toStdString();
     window.reset();
   }
-}
-
-// Qt hands the focus on with a Tab reason when a click hid the widget that
-// had it; the pill stays out of sight for a mouse user until a key is used.
-TEST_F(AppShellTest, SkipToContentStaysHiddenWhenTheFocusFallsToItAfterAClick) {
-  installInputModality(QCoreApplication::instance());
-  TeamContextService::instance().contextNotifier().setValue(context());
-  ScreenRegistry::instance().registerScreen("CalendarScreen", [](const ScreenRequest&) {
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    auto* first = new QPushButton(QStringLiteral("This week"));
-    first->setObjectName(QStringLiteral("calendar-first"));
-    column->addWidget(first);
-    return page;
-  });
-  AppShell* shell = open(1400, QStringLiteral("/calendar"));
-  ASSERT_NE(shell, nullptr);
-  auto* skip = shell->findChild<QPushButton*>(QStringLiteral("shell-skip-to-content"));
-  auto* first = shell->findChild<QPushButton*>(QStringLiteral("calendar-first"));
-  ASSERT_TRUE(skip && first);
-  QTest::mouseClick(first, Qt::LeftButton);
-  skip->setFocus(Qt::TabFocusReason);
-  settle();
-  EXPECT_TRUE(skip->testAttribute(Qt::WA_TransparentForMouseEvents)) << "out of sight after a click";
-  // Any key shows it before it acts; Return then skips as usual.
-  QTest::keyClick(skip, Qt::Key_Return);
-  settle();
-  EXPECT_EQ(QApplication::focusWidget(), skip) << "the first key only shows it";
-  EXPECT_FALSE(skip->testAttribute(Qt::WA_TransparentForMouseEvents));
-  QTest::keyClick(skip, Qt::Key_Return);
-  settle();
-  EXPECT_EQ(QApplication::focusWidget(), first);
-  // A Tab from the keyboard shows it at once.
-  window->top->setFocus();
-  QTest::keyClick(window->top.get(), Qt::Key_Tab);
-  settle();
-  EXPECT_EQ(QApplication::focusWidget(), skip);
-  EXPECT_FALSE(skip->testAttribute(Qt::WA_TransparentForMouseEvents));
-  window.reset();
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ class AccountSwitchE2eTest : public ModuleAppTest {
   void SetUp() override {
     ModuleAppTest::SetUp();
     AppModeService::instance().mode().setValue(AppMode::manager);
-    AppModeService::instance().resetUserForTesting();
     listener = std::make_unique<AuthRevisionListener>();
     useAppRouter(QStringLiteral("/login"));
     openWindow({1400, 900});
@@ -31,7 +30,6 @@ class AccountSwitchE2eTest : public ModuleAppTest {
     closeApp();
     listener.reset();
     AppModeService::instance().mode().setValue(AppMode::manager);
-    AppModeService::instance().resetUserForTesting();
     ModuleAppTest::TearDown();
   }
   void signInOnThePage(const char* email) {
@@ -57,10 +55,9 @@ class AccountSwitchE2eTest : public ModuleAppTest {
   std::unique_ptr<AuthRevisionListener> listener;
 };
 
-// The suspended account, in League mode when it signs out from the account
-// menu, hands nothing to the rider who signs in next: he lands on his own
-// home in his own mode, and the suspended account finds League again.
-TEST_F(AccountSwitchE2eTest, TheNextAccountStartsInItsOwnMode) {
+// The app keeps one mode for the device, whoever signs in: the mode chosen
+// before a sign-out is the one the next account starts in, on its home route.
+TEST_F(AccountSwitchE2eTest, TheNextAccountStartsInTheModeLastChosen) {
   struct Step {
     const char* email;
     const char* lands;
@@ -69,7 +66,7 @@ TEST_F(AccountSwitchE2eTest, TheNextAccountStartsInItsOwnMode) {
   };
   const Step steps[] = {
       {"suspended@demo.qorvane.test", "/", AppMode::manager, "mode-switch-league"},
-      {"rider@demo.qorvane.test", "/", AppMode::manager, nullptr},
+      {"rider@demo.qorvane.test", "/league", AppMode::league, nullptr},
       {"suspended@demo.qorvane.test", "/league", AppMode::league, nullptr},
   };
   for (const Step& step : steps) {
@@ -95,7 +92,8 @@ TEST_F(AccountSwitchE2eTest, TheNextAccountStartsInItsOwnMode) {
     ASSERT_TRUE(waitFor([&] { return location() == "/login"; })) << location().toStdString();
     clock.advance(1s);
     settle();
-    EXPECT_EQ(AppModeService::instance().current(), AppMode::manager) << "signed out, nobody's mode";
+    EXPECT_EQ(AppModeService::instance().current(), AppMode::league) << "a sign-out keeps the mode";
+    EXPECT_EQ(prefs.getString(QStringLiteral("app_mode")), QStringLiteral("league"));
   }
 }
 

@@ -19,14 +19,12 @@ class SignOutE2eTest : public ModuleAppTest {
   void SetUp() override {
     ModuleAppTest::SetUp();
     AppModeService::instance().mode().setValue(AppMode::manager);
-    AppModeService::instance().resetUserForTesting();
     listener = std::make_unique<AuthRevisionListener>();
   }
   void TearDown() override {
     closeApp();
     listener.reset();
     AppModeService::instance().mode().setValue(AppMode::manager);
-    AppModeService::instance().resetUserForTesting();
     ModuleAppTest::TearDown();
   }
   AppShell* shell() const {

@@ -32,7 +32,6 @@
 
 namespace qor {
 void installSettingsFeature(FeatureRegistry& registry);
-void installRulesFeature(FeatureRegistry& registry);
 }
 
 namespace qor::test {
@@ -309,7 +308,6 @@ TEST_F(SettingsScreenTest, TheCardsOpenTheirPages) {
   FeatureRegistry::instance().clear();
   installAccount(FeatureRegistry::instance());
   installSettingsFeature(FeatureRegistry::instance());
-  installRulesFeature(FeatureRegistry::instance());
   signInAs("rider@demo.qorvane.test");
   useSignedInAppRouter(QStringLiteral("/settings"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
@@ -325,8 +323,8 @@ TEST_F(SettingsScreenTest, TheCardsOpenTheirPages) {
                         {"settings-privacy", "/settings/privacy"},
                         {"settings-transfer-status", "/transfer-status"},
                         {"settings-profile-kit", "/wardrobe"},
-                        {"settings-my-tickets", "/my-tickets"},
-                        {"settings-rules", "/rules"}};
+                        {"settings-my-tickets", "/my-tickets"}};
+  EXPECT_EQ(shown(QStringLiteral("settings-rules")), nullptr) << "the league rules are the peloton's, not a settings card";
   for (const Case& c : cases) {
     click(QString::fromLatin1(c.key));
     ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == QLatin1String(c.location); })) << c.key;

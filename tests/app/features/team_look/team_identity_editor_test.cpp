@@ -16,6 +16,7 @@
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -163,10 +164,12 @@ TEST_F(TeamIdentityEditorTest, OpacityRowFollowsThePatternAndKeepsItsValue) {
   EXPECT_DOUBLE_EQ(received.last().patternOpacity(), 0.30);
 }
 
-// Every preset tile shows its whole name ("Midnight Ember", not "Midnight
-// Em…") at the widths the page is used at; the tooltip names it too.
-TEST_F(TeamIdentityEditorTest, PresetTilesShowTheirWholeNames) {
+// A preset tile is 88 x 88 at every width of the page: a name the tile cannot
+// hold ("Midnight Ember") is cut on one line with an ellipsis, and the tooltip
+// names it whole.
+TEST_F(TeamIdentityEditorTest, PresetTilesAreSquareAndCutALongNameWithAnEllipsis) {
   open(start());
+  int cut = 0;
   for (const int width : {600, 900, 1400}) {
     window->resize(width, 1400);
     settle();
@@ -174,12 +177,19 @@ TEST_F(TeamIdentityEditorTest, PresetTilesShowTheirWholeNames) {
       SCOPED_TRACE(preset.id.toStdString() + " at " + std::to_string(width));
       auto* tile = shown<LookTile>(QStringLiteral("look-preset-") + preset.id);
       ASSERT_NE(tile, nullptr);
-      EXPECT_EQ(tile->shownCaption(), preset.label);
-      EXPECT_EQ(tile->height(), 88);
-      EXPECT_GE(tile->width(), 88);
+      EXPECT_EQ(tile->size(), QSize(88, 88));
+      const QString caption = tile->shownCaption();
+      const QFontMetrics metrics(tile->captionFont());
+      EXPECT_LE(metrics.horizontalAdvance(caption), 88 - 2 * LookTile::kCaptionInset);
+      if (caption != preset.label) {
+        ASSERT_TRUE(caption.endsWith(QChar(0x2026))) << caption.toStdString();
+        EXPECT_TRUE(preset.label.startsWith(caption.chopped(1))) << caption.toStdString();
+        ++cut;
+      }
       EXPECT_EQ(toolTipShownText(tile->toolTip()), preset.label);
     }
   }
+  EXPECT_GT(cut, 0) << "the demo's longest preset name does not fit 88 px";
 }
 
 TEST_F(TeamIdentityEditorTest, PresetsMarkTheirTileAndShuffleNeverRepeatsThePreset) {

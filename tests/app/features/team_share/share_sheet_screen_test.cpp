@@ -146,15 +146,11 @@ TEST_F(ShareSheetScreenTest, TheOwnerPublishesOnOpeningAndChangesThePage) {
   settle();
   EXPECT_TRUE(clip.text().endsWith(QStringLiteral("/t/harbour-flyers")));
   EXPECT_EQ(textOf(QStringLiteral("share-note")), QStringLiteral("Link copied"));
-  dialogs.enqueue(savedCard.filePath(QStringLiteral("card.png")));
   click(QStringLiteral("share-save-image"));
-  ASSERT_TRUE(waitFor([&] { return QFile::exists(savedCard.filePath(QStringLiteral("card.png"))); }));
   settle();
-  EXPECT_TRUE(launcher.opened().isEmpty());
-  QFile card(savedCard.filePath(QStringLiteral("card.png")));
-  ASSERT_TRUE(card.open(QIODevice::ReadOnly));
-  EXPECT_EQ(card.readAll(), backend.storage().object(QStringLiteral("team-assets"), storedCards().front())->data)
-      << "the stored card itself";
+  ASSERT_EQ(launcher.opened().size(), 1);
+  EXPECT_TRUE(launcher.opened().front().toString().endsWith(storedCards().front())) << "the stored card itself";
+  EXPECT_EQ(textOf(QStringLiteral("share-error")), QString());
 
   // The page off: nothing is published; the other switches wait for it.
   const qsizetype cards = backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_team_set_share_card")).size();

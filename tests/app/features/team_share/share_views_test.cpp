@@ -247,56 +247,38 @@ TEST_F(ShareViewsTest, ALogoCrestTeamIsNotPublishedWithoutItsLogo) {
   }
 }
 
-// "Save image" writes the stored card to a file the user picks: no browser
-// needed, and only the backend's own card is ever fetched.
-TEST_F(ShareViewsTest, SaveImageSavesOnlyTheBackendsOwnCardToTheChosenFile) {
-  // The team's files on this test's backend, as a local run names it.
-  qputenv("QOR_BACKEND_URL", backend.url().toString().toUtf8());
-  BuildSettings::reload();
-  const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("the stored card");
-  backend.storage().addBucket(QStringLiteral("team-assets"));
-  backend.storage().putObject(QStringLiteral("team-assets"), QString(kTeam) + u"/share/1.png", png, "image/png");
-  backend.storage().putObject(QStringLiteral("team-assets"), QString(kTeam) + u"/share/2.png", "not a picture",
-                              "image/png");
-  QTemporaryDir dir;
-  ScriptedFileDialogs dialogs;
-  setFileDialogsForTesting(&dialogs);
+// "Save image" opens the stored card's own address where it can be saved;
+// another address, or a machine where nothing opens it, says "Could not open
+// the image.".
+TEST_F(ShareViewsTest, SaveImageOpensTheStoredCardsAddress) {
   struct Case {
     QString address;
-    bool saves;
+    bool launcherOpens;
+    bool opened;
   };
-  const std::vector<Case> cases{{teamAssetsPrefix() + kTeam + u"/share/1.png", true},
-                                {teamAssetsPrefix() + kTeam + u"/share/2.png", false},
-                                {QStringLiteral("http://evil.example/card.png"), false},
-                                {QStringLiteral("file:///etc/passwd"), false}};
+  const QString card = teamAssetsPrefix() + kTeam + u"/share/1.png";
+  const std::vector<Case> cases{{card, true, true},
+                                {card, false, false},
+                                {QStringLiteral("http://evil.example/card.png"), true, false},
+                                {QStringLiteral("file:///etc/passwd"), true, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.address.toStdString());
+    SCOPED_TRACE(c.address.toStdString() + (c.launcherOpens ? "" : " (nothing opens links)"));
     shares.current.canEdit = false;  // no publish: the stored address stays
     shares.current.shareCardUrl = c.address;
+    launcher.setResult(c.launcherOpens);
     ShareSheetBody* body = openBody();
-    const QString target = dir.filePath(QStringLiteral("card.png"));
-    QFile::remove(target);
-    const qsizetype asked = dialogs.requests().size();
-    dialogs.enqueue(target);
+    const qsizetype before = launcher.opened().size();
     click(QStringLiteral("share-save-image"));
-    EXPECT_FALSE(enabled(QStringLiteral("share-save-image"))) << "busy from the tap";
-    ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("share-save-image")); }));
     settle();
-    EXPECT_TRUE(launcher.opened().isEmpty()) << "nothing goes to a browser";
-    EXPECT_EQ(dialogs.requests().size() - asked, c.saves ? 1 : 0);
-    QFile saved(target);
-    EXPECT_EQ(saved.exists(), c.saves);
-    if (c.saves && saved.open(QIODevice::ReadOnly)) {
-      EXPECT_EQ(saved.readAll(), png);
+    if (c.opened) {
+      ASSERT_EQ(launcher.opened().size(), before + 1);
+      EXPECT_EQ(launcher.opened().last(), QUrl(c.address));
     }
-    EXPECT_EQ(textOf(QStringLiteral("share-error")), c.saves ? QString() : QStringLiteral("Could not save the image."));
-    EXPECT_EQ(textOf(QStringLiteral("share-note")), c.saves ? QStringLiteral("Image saved") : QString());
-    if (!c.saves) dialogs = ScriptedFileDialogs();
+    EXPECT_EQ(textOf(QStringLiteral("share-error")), c.opened ? QString() : QStringLiteral("Could not open the image."));
+    EXPECT_TRUE(enabled(QStringLiteral("share-save-image"))) << "it can be pressed again";
     delete body;
   }
-  setFileDialogsForTesting(nullptr);
-  qunsetenv("QOR_BACKEND_URL");
-  BuildSettings::reload();
+  launcher.setResult(true);
 }
 
 TEST_F(ShareViewsTest, AMemberSeesNoSwitchesAndNeverPublishes) {

@@ -159,12 +159,9 @@ PresetStrip::PresetStrip(std::function<void(const TeamPreset&)> onPick, QWidget*
   tiles->setContentsMargins(0, 0, 0, 0);
   tiles->setSpacing(QorSpace::s8);
   const QFont captionFont = QorType::font(11, 700);
-  const QFontMetrics caption(captionFont);
   for (const TeamPreset& preset : teamPresets()) {
-    // A longer name ("Midnight Ember") widens its tile rather than being cut:
-    // the strip scrolls sideways, so every width of the page has room for it.
-    const int width = std::max(88, caption.horizontalAdvance(preset.label) + 2 * LookTile::kCaptionInset + 4);
-    auto* tile = new LookTile({width, 88}, QStringLiteral("look-preset-") + preset.id, preset.label,
+    // A name longer than the tile is cut with an ellipsis; the tooltip names it whole.
+    auto* tile = new LookTile({88, 88}, QStringLiteral("look-preset-") + preset.id, preset.label,
                               [preset](QPainter& p, const QRectF& box, const LookTile& t) {
                                 p.save();
                                 p.setClipPath(tilePath(box));

@@ -57,7 +57,7 @@ class LookTile : public QAbstractButton {
   bool hovered() const { return underMouse(); }
   // A one-line caption under the tile's picture, inset by kCaptionInset on
   // each side: what the painter draws and what the user reads, cut with an
-  // ellipsis only when even the tile's width cannot hold it.
+  // ellipsis where the tile's width cannot hold it.
   static constexpr int kCaptionInset = 4;
   void setCaption(QString text, QFont font);
   QString shownCaption() const;
@@ -79,9 +79,8 @@ class LookTile : public QAbstractButton {
 
 // ---- Preset strip ----
 
-// The built-in looks as a horizontal strip of 88 px tall tiles
-// ("look-preset-<id>"), 88 px wide or as wide as their name needs, so every
-// name reads whole; the one whose id is the identity's template is marked.
+// The built-in looks as a horizontal strip of 88 x 88 tiles
+// ("look-preset-<id>"); the one whose id is the identity's template is marked.
 class PresetStrip : public QWidget {
   Q_OBJECT
  public:

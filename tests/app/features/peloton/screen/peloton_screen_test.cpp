@@ -20,7 +20,6 @@
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
-#include "lib/ui/list/table_row.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
@@ -173,7 +172,7 @@ TEST_F(PelotonScreenTest, TheSortSheetAndTheViewsKeepTheirRules) {
       << "a key the view does not offer keeps ordering and shows its fallback";
   auto* table = shown<AdaptiveTable>("peloton-riders-table");
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->shownColumns().size(), 13) << "the attributes view keeps every column and the compare column";
+  EXPECT_EQ(table->shownColumns().size(), 12) << "the attributes view keeps every column and the compare column";
   for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
     setThemeMode(mode);
     QorPaletteScope scope;
@@ -188,46 +187,39 @@ TEST_F(PelotonScreenTest, TheSortSheetAndTheViewsKeepTheirRules) {
   setThemeMode(QorThemeMode::dark);
 }
 
-// The list opens "Sorted by ZRS": in every view and at every width where the
-// sort button says so, the table shows a ZRS column whose figures go down the
-// rows, so the sort names a column the user sees.
-TEST_F(PelotonScreenTest, SortedByZrsShowsTheZrsColumnInEveryView) {
+// The rider views have the columns their lists give and no more: the list
+// opens "Sorted by ZRS", a sort by a figure no view shows as a column (the
+// sort button names it), and the attributes view offers no ZRS sort.
+TEST_F(PelotonScreenTest, EachRiderViewHasItsOwnColumnsAndNoneForZrs) {
+  const auto titles = [](PelotonRidersView view) {
+    QStringList out;
+    for (const PelotonRiderColumn& c : pelotonRiderColumns(view)) out << c.column.label;
+    return out.join(u' ');
+  };
+  EXPECT_EQ(titles(PelotonRidersView::general), QStringLiteral("NAME NAT AGE EVAL QUAL FIT MOR TEAM WINS CLASS"));
+  EXPECT_EQ(titles(PelotonRidersView::season), QStringLiteral("NAME NAT AGE EVAL QUAL FIT MOR WINS CLASS"));
+  EXPECT_EQ(titles(PelotonRidersView::fitness), QStringLiteral("NAME NAT AGE EVAL QUAL FIT MOR PEAK TIRED FRESH"));
+  EXPECT_EQ(titles(PelotonRidersView::attributes),
+            QStringLiteral("NAME NAT AGE EVAL SPR CLM TT END ACC REC DSC"));
+  for (const auto& [key, label] : sortOptionsFor(PelotonRidersView::attributes)) EXPECT_NE(key, SortKey::zrs);
+
   signInAs("manager@demo.qorvane.test");
   PelotonScreen* screen = open(1400);
   ASSERT_EQ(screen->sort().key, SortKey::zrs);
   const std::pair<const char*, const char*> views[] = {{"peloton-view-general", "general"},
                                                        {"peloton-view-season", "season"},
-                                                       {"peloton-view-fitness", "fitness"},
-                                                       {"peloton-view-attributes", "attributes"}};
+                                                       {"peloton-view-fitness", "fitness"}};
   for (const auto& [pill, name] : views) {
+    SCOPED_TRACE(name);
     click(pill);
-    for (const int width : {700, 900, 1400}) {
-      SCOPED_TRACE(std::string(name) + " at " + std::to_string(width));
-      window->resize(width, 900);
-      settle();
-      EXPECT_EQ(shown<QPushButton>("peloton-sort-btn")->text(), QStringLiteral("\u2193 Sorted by ZRS"));
-      auto* table = shown<AdaptiveTable>("peloton-riders-table");
-      ASSERT_NE(table, nullptr);
-      ASSERT_FALSE(table->showsCards());
-      QStringList headers;
-      for (const ui::TableColumn& c : table->list()->columns()) headers << c.title;
-      const qsizetype zrsAt = headers.indexOf(QStringLiteral("ZRS"));
-      ASSERT_GE(zrsAt, 0) << headers.join(u' ').toStdString();
-      const ui::ListModel* model = table->list()->model();
-      ASSERT_NE(model, nullptr);
-      ASSERT_GT(model->count(), 2);
-      std::optional<int> last;
-      for (int row = 0; row < model->count(); ++row) {
-        const auto* cells = dynamic_cast<const ui::TableRow*>(model->row(row));
-        ASSERT_NE(cells, nullptr);
-        bool ok = false;
-        const int figure = cells->cellText(int(zrsAt)).toInt(&ok);
-        if (!ok) continue;  // "—": a rider without a score, sorted last
-        if (last) EXPECT_LE(figure, *last) << "row " << row;
-        last = figure;
-      }
-      EXPECT_TRUE(last.has_value()) << "the demo league's riders have scores";
-    }
+    settle();
+    EXPECT_EQ(shown<QPushButton>("peloton-sort-btn")->text(), QStringLiteral("\u2193 Sorted by ZRS"));
+    auto* table = shown<AdaptiveTable>("peloton-riders-table");
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(table->showsCards());
+    QStringList headers;
+    for (const ui::TableColumn& c : table->list()->columns()) headers << c.title;
+    EXPECT_FALSE(headers.contains(QStringLiteral("ZRS"))) << headers.join(u' ').toStdString();
   }
 }
 
@@ -464,10 +456,12 @@ TEST_F(PelotonScreenTest, FollowingFromACardTellsWhoIsFollowedAndAFailureSaysSo)
   EXPECT_EQ(tableRequests("rider_follows").size(), writes);
 }
 
-TEST_F(PelotonScreenTest, CreateTeamIsOfferedOnlyToSomeoneWithoutATeam) {
+// "Create Team" stands in the Teams header for everyone; the create-team page
+// is the one that refuses a member of a team.
+TEST_F(PelotonScreenTest, CreateTeamIsOfferedToEveryAccount) {
   appShellTab().setValue({QStringLiteral("/peloton"), 0});
-  for (const auto& [email, offered] : {std::pair{"manager@demo.qorvane.test", false},
-                                       {"rider@demo.qorvane.test", false},
+  for (const auto& [email, offered] : {std::pair{"manager@demo.qorvane.test", true},
+                                       {"rider@demo.qorvane.test", true},
                                        {"newcomer@demo.qorvane.test", true}}) {
     SCOPED_TRACE(email);
     signInAs(email);
