@@ -218,7 +218,8 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
                                                  {"role", "Manager"},
                                                  {"club_id", story.team.id}});
       subject = kind == u"debrief"    ? QStringLiteral("Debrief: %1").arg(stage)
-                : kind == u"training" ? QStringLiteral("Training block for the next two weeks")
+                : kind == u"training" ? QStringLiteral("Training block from ") +
+                                              QLocale(QLocale::English).toString(at.date(), QStringLiteral("d MMM"))
                 : kind == u"callup"   ? QStringLiteral("Call-up for Stage %1").arg(stageNo)
                 : kind == u"forward"  ? QStringLiteral("Fwd: course notes for %1").arg(stage)
                                       : QStringLiteral("Team talk before %1").arg(stage);
@@ -234,7 +235,7 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
     } else if (kind == u"league" || kind == u"season") {
       row.insert("sender",
                  QJsonObject{{"kind", "league_office"}, {"name", "League Office"}, {"role", "Qorvane Dizuro"}});
-      // Each rule update is one of its own; the oldest is the first.
+      // Each rule update is one of its own.
       subject = kind == u"league" ? QStringLiteral("League Office: rule update %1").arg(++ruleUpdates)
                                   : QStringLiteral("Season calendar updated");
       preview = QStringLiteral("News from the League Office.");
@@ -432,7 +433,7 @@ void seedFakeDemoMail(FakeBackend& backend) {
         rows.append(fakeCardMailRow(user, cards[i], 0, now.addSecs(-300 - 420 * i).toString(Qt::ISODate), story));
   QSet<QString> told;
   if (const FakeMailStory::Stage* next = story.nextStage())
-    for (const char* kind : {"race", "briefing", "callup"}) told.insert(QLatin1String(kind) + u'|' + next->id);
+    for (const char* kind : {"race", "briefing", "callup"}) told.insert(eventOf(QLatin1String(kind), next, now));
   if (const FakeMailStory::Stage* raced = story.lastRaced()) told.insert(QStringLiteral("debrief|") + raced->id);
   for (const char* kind : {"account", "finance", "training"})
     told.insert(eventOf(QLatin1String(kind), nullptr, now.addSecs(-300 - 420 * cards.indexOf(QLatin1String(kind)))));

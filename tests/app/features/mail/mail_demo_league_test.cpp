@@ -186,7 +186,8 @@ TEST_F(MailDemoLeagueTest, EachMailIsWordedAndToldOnce) {
     if (stage.isEmpty() && m.value("route").toString().startsWith(u"/stage/")) stage = m.value("route").toString().mid(7);
     if (m.value("sent").toBool()) continue;
     if (stageKinds.contains(tag) && !stage.isEmpty()) ++events[user + u'|' + tag + u'|' + stage];
-    if (facts.contains("offer_id")) ++events[user + QStringLiteral("|case|") + facts.value("offer_id").toString()];
+    if (facts.contains("offer_id"))
+      ++events[user + u'|' + facts.value("kind").toString() + u'|' + facts.value("offer_id").toString()];
     if (m.value("starred").toBool()) ++events[user + QStringLiteral("|pinned|") + subject];
   }
   for (auto it = events.begin(); it != events.end(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
@@ -554,7 +555,10 @@ TEST_F(MailDemoLeagueTest, CardMailsOpenWithTheirCardsInBothPalettesNarrowAndWid
     const QString palette = mode == QorThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
     for (const Card& c : cards) {
       SCOPED_TRACE(c.kind);
-      const QString key = QString::fromLatin1(c.tag) + QStringLiteral(":card-") + QString::fromLatin1(c.kind) + u'-';
+      // The open renewal's mail is its case's own.
+      const QString key = QLatin1String(c.kind) == u"renewal"
+                              ? QStringLiteral("renewal_offers:")
+                              : QString::fromLatin1(c.tag) + QStringLiteral(":card-") + QString::fromLatin1(c.kind) + u'-';
       QString caseKey;
       for (const QJsonValue& v : backend.table(QStringLiteral("mail_items"))) {
         const QString k = v.toObject().value(QStringLiteral("case_key")).toString();
