@@ -1858,6 +1858,48 @@ def check_team_qualifications(files, tables, answers):
     return wrong
 
 
+def check_briefing_league_times(files, tables):
+    """A briefing's league time is its stage's start in the league's zone,
+    as the stage page shows it beside the start in the reader's own time:
+    a start dated from today lies on another weekday each day, so no fixed
+    text can tell it."""
+    from datetime import datetime
+    from zoneinfo import ZoneInfo
+    starts = {r.get('id'): r.get('race_date') for _, r in tables['stages']}
+    wrong = []
+    for name in in_seed_order(files):
+        for i, case in enumerate(files[name].get('rpc_cases', {}).get('fn_stage_briefing_facts', [])):
+            result = case.get('result') or {}
+            told = result.get('league_time') if isinstance(result, dict) else None
+            if told is None:
+                continue
+            stage = (case.get('args') or {}).get('p_stage')
+            start = starts.get(stage)
+            where = '%s rpc_cases fn_stage_briefing_facts[%d]' % (name, i)
+            if not isinstance(start, str) or start.startswith('@'):
+                wrong.append('%s: league time %s for stage %s, which starts %s' % (where, told, stage, start))
+                continue
+            zone = ZoneInfo(result.get('timezone') or 'Europe/Copenhagen')
+            shown = datetime.fromisoformat(start.replace('Z', '+00:00')).astimezone(zone).strftime('%a %H:%M')
+            if shown != told:
+                wrong.append('%s: league time %s for stage %s, which starts %s (%s)' % (where, told, stage, shown, start))
+    return wrong
+
+
+def check_intervals_links(tables):
+    """A training-service link is whole wherever it shows: a rider's
+    connection row names the athlete it links and where the link stands, so
+    the pages that read it (the CV's link card, the home's get-started and
+    form cards) tell one story of it."""
+    wrong = []
+    for table in ('intervals_connections', 'intervals_demo_links'):
+        for name, row in tables[table]:
+            missing = [k for k in ('athlete_id', 'status') if not row.get(k)]
+            if missing:
+                wrong.append('%s %s: %s\'s link has no %s' % (name, table, row.get('rider_id'), ' or '.join(missing)))
+    return wrong
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
@@ -1883,4 +1925,5 @@ def disagreements(files):
             + check_qualification_points(answers) + check_club_entry_fees(tables) + check_entry_fees_booked(tables)
             + check_entry_request_clubs(tables, answers) + check_step_up_divisions(files, tables)
             + check_team_qualifications(files, tables, answers) + check_points_finishers(tables, answers)
-            + check_new_team_answers(files))
+            + check_new_team_answers(files) + check_intervals_links(tables)
+            + check_briefing_league_times(files, tables))

@@ -750,6 +750,40 @@ class AgreementTest(unittest.TestCase):
                 events=[{'delta': 0, 'source': 'race_finish', 'created_at': '@today-1d'}])),
         ])
 
+    def test_a_half_training_link_is_named(self):
+        seed = small_seed()
+        seed['demo_league.json']['tables']['intervals_connections'] = [
+            {'rider_id': league.MARA, 'athlete_id': 'i204377', 'athlete_name': 'Mara Lind', 'status': 'active',
+             'connected_at': '@today-86dT08:00'}]
+        self.assertEqual(agreement.disagreements(seed), [])
+        links = lambda s: s['tables']['intervals_connections']  # noqa: E731
+        self.assert_each_named(seed, [
+            ('a link without its athlete', lambda s: links(s)[0].pop('athlete_id')),
+            ('a link that does not say where it stands', lambda s: links(s)[0].update(status=None)),
+            ('a link of the connected date alone', lambda s: links(s).__setitem__(
+                0, {'rider_id': league.MARA, 'connected_at': '@today-86dT08:00'}), 1),
+        ])
+
+    def test_a_briefing_league_time_that_is_not_its_stages_start_is_named(self):
+        seed = small_seed()
+        main = seed['demo_league.json']
+        main['tables']['stages'][0]['race_date'] = '2026-03-04T19:00:00+00:00'
+        main['rpc_cases'] = {'fn_stage_briefing_facts': [
+            {'args': {'p_stage': S1}, 'result': {'league_time': 'Wed 19:00', 'timezone': 'Europe/London'}},
+            {'args': {'p_stage': S2}, 'result': {'timezone': 'Europe/London'}}]}
+        self.assertEqual(agreement.check_briefing_league_times(seed, agreement.merged(seed)[0]), [])
+        cases = lambda s: s['rpc_cases']['fn_stage_briefing_facts']  # noqa: E731
+        found = lambda s: agreement.check_briefing_league_times(s, agreement.merged(s)[0])  # noqa: E731
+        for name, change in (
+                ('another weekday', lambda s: cases(s)[0]['result'].update(league_time='Thu 19:00')),
+                ('the start in another zone', lambda s: cases(s)[0]['result'].update(timezone='Asia/Tokyo')),
+                ('a fixed text beside a start dated from now', lambda s: cases(s)[1]['result'].update(
+                    league_time='Wed 19:00'))):
+            with self.subTest(name):
+                changed = copy.deepcopy(seed)
+                change(changed['demo_league.json'])
+                self.assertEqual(len(found(changed)), 1, found(changed))
+
     def test_a_stint_and_a_season_on_two_clocks_keep_their_order(self):
         self.assertTrue(league.told_before('2025-05-25T00:00:00+00:00', '@today-217dT10:00'))
         self.assertFalse(league.told_before('@today-217dT10:00', '2025-05-25T00:00:00+00:00'))

@@ -15,8 +15,9 @@ namespace qor {
 // badge the shell shows, which follows the signed-in user's mail live.
 void installMailFeature(FeatureRegistry& registry) {
   // An opened conversation shows its direct-message thread in the detail pane.
-  MailComposeSeams::instance().threadView = [](QString conversationId, QWidget* parent) {
-    return createDmThreadView(std::move(conversationId), parent);
+  MailComposeSeams::instance().threadView = [](QString conversationId, QWidget* parent,
+                                                std::function<void()> written) {
+    return createDmThreadView(std::move(conversationId), parent, std::move(written));
   };
   registry.registerScreen(QStringLiteral("MailScreen"),
                           [](const ScreenRequest& request) { return MailScreen::fromUri(request.state.location); });

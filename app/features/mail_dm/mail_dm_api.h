@@ -10,11 +10,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace qor {
 
-// The thread of one conversation, loading as it is made.
-QWidget* createDmThreadView(QString conversationId, QWidget* parent = nullptr);
+// The thread of one conversation, loading as it is made; `written` runs each
+// time a write of the user's own in it is stored (the list beside it then
+// reads the conversation's newest message again).
+QWidget* createDmThreadView(QString conversationId, QWidget* parent = nullptr, std::function<void()> written = {});
 
 }  // namespace qor

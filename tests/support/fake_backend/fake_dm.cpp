@@ -3,6 +3,7 @@
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_discord.h"
+#include "tests/support/fake_backend/fake_notifications.h"
 #include "tests/support/fake_backend/fake_rest_query.h"
 
 #include <QJsonArray>
@@ -123,14 +124,27 @@ std::optional<FakeReply> readMessages(FakeBackend& backend, const FakeRequest& r
                      [&](const QJsonObject& row) { return mine.contains(str(row, "conversation_id")); });
 }
 
-// The members' mail changes: a new message reaches the others' Messages folder.
-void announceToMembers(FakeBackend& backend, const QString& conversationId, const QString& except) {
+// A new message reaches the others' Messages folder as a notice the backend
+// writes for each of them: who wrote and what, and the thread it opens.
+void announceToMembers(FakeBackend& backend, const QJsonObject& message) {
+  const QString conversationId = str(message, "conversation_id");
+  const QString sender = str(message, "sender_id");
+  QString name;
+  for (const QJsonValue& v : backend.table(s("riders")))
+    if (str(v.toObject(), "id") == sender) name = str(v.toObject(), "display_name");
+  QString body = str(message, "body").simplified();
+  if (body.isEmpty() && !message.value(s("attachments")).toArray().isEmpty()) body = s("Sent a file");
   for (const QJsonValue& v : backend.table(s("conversation_members"))) {
     const QJsonObject member = v.toObject();
-    if (str(member, "conversation_id") != conversationId || str(member, "rider_id") == except) continue;
-    backend.realtime().emitRowChange(
-        s("public"), s("notifications"), s("INSERT"),
-        QJsonObject{{s("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)}, {s("rider_id"), str(member, "rider_id")}});
+    if (str(member, "conversation_id") != conversationId || str(member, "rider_id") == sender) continue;
+    fakeNotify(backend, QJsonObject{{s("rider_id"), str(member, "rider_id")},
+                                    {s("category"), s("dm")},
+                                    {s("title"), name.isEmpty() ? s("New message") : QString(s("New message from ") + name)},
+                                    {s("body"), body},
+                                    {s("route"), QString(s("/mail?thread=") + conversationId)},
+                                    {s("metadata"), QJsonObject{{s("conversation_id"), conversationId}}},
+                                    {s("dedup_count"), 1},
+                                    {s("created_at"), message.value(s("created_at"))}});
   }
 }
 
@@ -151,7 +165,7 @@ std::optional<FakeReply> insertMessages(FakeBackend& backend, const FakeRequest&
     for (const QJsonValue& v : backend.table(s("messages")))
       if (!before.contains(str(v.toObject(), "id"))) {
         emitMessageChange(backend, "INSERT", v.toObject());
-        announceToMembers(backend, str(v.toObject(), "conversation_id"), request.userId);
+        announceToMembers(backend, v.toObject());
         fakeDiscordDeliverMessage(backend, v.toObject());
       }
   return reply;

@@ -2,11 +2,12 @@
 
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_dm.h"
+#include "tests/support/fake_backend/fake_notifications.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QPointer>
-#include <QRandomGenerator>
+#include <QUuid>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -59,6 +60,35 @@ QString categoryOfTag(const QString& tag) {
   return map.value(tag);
 }
 
+// What a desk writes of a mail of a kind when the maker gives no words of
+// its own: never the row's keys.
+struct MailWords {
+  QString subject, body;
+};
+MailWords wordsOfTag(const QString& tag) {
+  static const QHash<QString, MailWords> words{
+      {"offer", {"A transfer offer for you", "A club would like to sign you. Its terms are in this mail."}},
+      {"counter", {"Your offer was countered", "The other side asks for other terms. They are in this mail."}},
+      {"renewal", {"A renewal offer", "Your club offers to extend your contract. Its terms are in this mail."}},
+      {"application", {"A new application", "A rider asks to join your team."}},
+      {"release", {"A release request", "A rider asks to be released from your team."}},
+      {"result", {"Race results are in", "The results of the latest race are in. Open them for the full classification."}},
+      {"race", {"Line-up open", "The line-up for the next race is open. Pick your starters before it closes."}},
+      {"briefing", {"Race briefing", "The briefing for the next race is out. Read it before the start."}},
+      {"debrief", {"Race debrief", "Your team's debrief of the last race."}},
+      {"training", {"Training plan", "Your coach has a training plan for you."}},
+      {"callup", {"Race call-up", "You are called up for the next race."}},
+      {"team_message", {"Message from your team", "Your team has news for you."}},
+      {"forward", {"Forwarded mail", "A teammate forwarded you a mail."}},
+      {"finance", {"Finance update", "Your club's money has moved. The ledger is in Finances."}},
+      {"league", {"News from the League Office", "The League Office has news for every team."}},
+      {"season", {"Season news", "The League Office has news of the season."}},
+      {"account", {"About your account", "There is news about your account."}},
+      {"chat", {"New message", "You have a new message."}},
+  };
+  return words.value(tag, MailWords{QStringLiteral("News from the league"), QStringLiteral("The league has news for you.")});
+}
+
 bool inFolder(const QJsonObject& row, const QString& folder) {
   const bool conversation = str(row, "kind") == u"conversation";
   const bool archived = flag(row, "archived");
@@ -89,10 +119,23 @@ QJsonObject itemRow(const QJsonObject& row) {
   return out;
 }
 
-void announce(FakeBackend& backend, const QString& riderId) {
-  QJsonObject record{{"id", QString::number(QRandomGenerator::global()->generate())}, {"rider_id", riderId}};
-  backend.realtime().emitRowChange(QStringLiteral("public"), QStringLiteral("notifications"), QStringLiteral("INSERT"),
-                                   record);
+// A new mail reaches its reader as the notice the backend writes of it: the
+// mail's subject and its first line, opening the mail. Changes of a mail's
+// flags or labels are no notice: the reader made them.
+void announce(FakeBackend& backend, const QJsonObject& mail) {
+  QString body = str(mail, "preview");
+  if (body.isEmpty()) body = str(mail, "body").section(u'\n', 0, 0);
+  const QString route = mail.value(QStringLiteral("route")).isString()
+                            ? str(mail, "route")
+                            : QString(QStringLiteral("/mail?case=") + str(mail, "case_key"));
+  fakeNotify(backend, QJsonObject{{"rider_id", str(mail, "rider_id")},
+                                  {"category", str(mail, "category")},
+                                  {"title", str(mail, "subject")},
+                                  {"body", body},
+                                  {"route", route},
+                                  {"metadata", QJsonObject{{"case_key", str(mail, "case_key")}}},
+                                  {"dedup_count", 1},
+                                  {"created_at", str(mail, "event_at")}});
 }
 
 // The caller's mail as the mail view reads it: the stored mail (each case as
@@ -166,10 +209,7 @@ int update(FakeBackend& backend, const QString& rider, const QStringList& keys,
       ++changed;
     }
   }
-  if (changed > 0) {
-    backend.setTable(kMail, rows);
-    announce(backend, rider);
-  }
+  if (changed > 0) backend.setTable(kMail, rows);
   return changed;
 }
 
@@ -250,16 +290,20 @@ QJsonObject fakeMailRow(const QString& riderId, const QString& caseKey, const QS
   row.insert("rider_id", riderId);
   row.insert("kind", kindTag == u"chat" ? "conversation" : "mail");
   row.insert("case_key", caseKey);
-  row.insert("id", caseKey.section(u':', -1));
+  // One row a reader's mail: a case both sides of an offer read is two rows,
+  // each with an id of its own.
+  static const QUuid space(QStringLiteral("{5d1c6a52-43f0-4a7e-9a55-1f0c8e2b7d31}"));
+  row.insert("id", QUuid::createUuidV5(space, riderId + u'|' + caseKey).toString(QUuid::WithoutBraces));
   row.insert("source_table", caseKey.section(u':', 0, 0));
   row.insert("source_id", caseKey.section(u':', -1));
   row.insert("category", kindTag);
   row.insert("kind_tag", kindTag);
   row.insert("mail_category", categoryOfTag(kindTag));
   row.insert("sender", QJsonObject{{"kind", "desk"}, {"id", "race"}, {"name", "Race desk"}});
-  row.insert("subject", QString(QStringLiteral("Mail ") + caseKey));
-  row.insert("preview", QString(QStringLiteral("Preview of ") + caseKey));
-  row.insert("body", QString(QStringLiteral("Body of ") + caseKey));
+  const MailWords words = wordsOfTag(kindTag);
+  row.insert("subject", words.subject);
+  row.insert("preview", words.body.section(u'\n', 0, 0));
+  row.insert("body", words.body);
   row.insert("event_at", eventAt);
   row.insert("unread", unread);
   row.insert("starred", false);
@@ -279,7 +323,7 @@ void addFakeMail(FakeBackend& backend, const QJsonObject& row) {
   QJsonArray rows = backend.table(kMail);
   rows.append(row);
   backend.setTable(kMail, rows);
-  announce(backend, str(row, "rider_id"));
+  announce(backend, row);
 }
 
 void installFakeMail(FakeBackend& backend) {
@@ -352,16 +396,12 @@ void installFakeMail(FakeBackend& backend) {
                      if (r.userId.isEmpty()) return notSignedIn();
                      const QString conversation = args.value(QStringLiteral("p_conversation")).toString();
                      const QString key = QStringLiteral("conversation:") + conversation;
-                     const int changed = update(*b, r.userId, {key}, [](QJsonObject& row) {
+                     update(*b, r.userId, {key}, [](QJsonObject& row) {
                        if (!flag(row, "unread")) return false;
                        row.insert(QStringLiteral("unread"), false);
                        return true;
                      });
-                     bool wasUnread = false;
-                     for (const QJsonObject& row : fakeConversationMailRows(*b, r.userId))
-                       wasUnread = wasUnread || (str(row, "case_key") == key && flag(row, "unread"));
-                     if (fakeMarkConversationRead(*b, conversation, r.userId) && wasUnread && changed == 0)
-                       announce(*b, r.userId);
+                     fakeMarkConversationRead(*b, conversation, r.userId);
                      return FakeReply::json(QJsonValue::Null);
                    });
 }

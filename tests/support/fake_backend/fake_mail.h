@@ -20,8 +20,12 @@ class FakeBackend;
 // - "fn_mail_items" / "fn_mail_item": opened mails; opening one marks it read.
 // - "fn_mail_counts", "fn_mail_labels", "fn_mail_label_save", "fn_mail_label_set",
 //   "fn_mail_set" (answers the number of rows changed), "fn_mail_mark_conversation_read".
-// Every change of a rider's mail is sent as a row change of "notifications"
-// with that "rider_id", which the live channel "mail:<rider id>" receives.
+// A new mail comes with the notice the backend writes of it (a row of
+// "notifications" with the rider's "rider_id", the mail's subject as its
+// title and its first line as its body), whose insert the live channel
+// "mail:<rider id>" receives; a reader's own changes of flags and labels
+// write no notice. Each row has an "id" of its own, so the two sides of one
+// case are two rows under one "case_key".
 // A procedure the backend already has is left alone.
 void installFakeMail(FakeBackend& backend);
 
@@ -31,10 +35,11 @@ void installFakeMail(FakeBackend& backend);
 // anywhere shows in the mail. Every other mail comes back as stored.
 QJsonObject fakeLiveMailCase(const FakeBackend& backend, const QJsonObject& row);
 
-// Adds one mail row for a rider and announces it on the live channel.
+// Adds one mail row for a rider and writes its notice.
 void addFakeMail(FakeBackend& backend, const QJsonObject& row);
 
-// A mail row of the fake's table with the given kind tag and time.
+// A mail row of the fake's table with the given kind tag and time, worded as
+// a desk words a mail of that kind until the maker gives its own words.
 QJsonObject fakeMailRow(const QString& riderId, const QString& caseKey, const QString& kindTag, const QString& eventAt,
                         bool unread = true);
 

@@ -46,6 +46,22 @@ QJsonObject riderNote(int i, int place, int mark, const char* type, const char* 
                      {"note", note}};
 }
 
+QString ordinalOf(int n) {
+  const int tens = n % 100;
+  const char* suffix = (tens >= 11 && tens <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+  return QString::number(n) + QLatin1String(suffix);
+}
+
+// A result mail's words: the stage and the team's best rider, as its result holds them.
+QString resultBody(const QString& team, const FakeMailStory::Stage& s, const QJsonObject& results) {
+  QString body = QStringLiteral("%1's results of Stage %2, %3, are in.").arg(team).arg(s.number).arg(s.name);
+  const QJsonObject best = results.value(QStringLiteral("best_rider")).toObject();
+  const int place = best.value(QStringLiteral("position")).toInt();
+  if (!best.value(QStringLiteral("name")).toString().isEmpty() && place > 0)
+    body += QStringLiteral(" Your best rider: %1, %2.").arg(best.value(QStringLiteral("name")).toString(), ordinalOf(place));
+  return body;
+}
+
 }  // namespace
 
 QString FakeMailStory::riderName(const QString& id) const {
@@ -249,11 +265,19 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
       facts.insert("status", "lineup_open");
       actions = QJsonArray{"read_briefing", "set_availability", "set_lineup"};
       subject = QStringLiteral("Line-up open for Stage %1").arg(s.number);
+      body = s.starters > 0 ? QStringLiteral("The line-up for Stage %1, %2, is open. Pick up to %3 starters before it closes.")
+                                  .arg(s.number)
+                                  .arg(s.name)
+                                  .arg(s.starters)
+                            : QStringLiteral("The line-up for Stage %1, %2, is open. Pick your starters before it closes.")
+                                  .arg(s.number)
+                                  .arg(s.name);
     } else if (!s.results.isEmpty()) {
       // The league's own stage: its result is its rows'.
       facts.insert("results", s.results);
       actions = QJsonArray{"open_results"};
       subject = QStringLiteral("Stage %1 results: %2").arg(s.number).arg(s.name);
+      body = resultBody(teamName, s, s.results);
     } else {
       facts.insert(
           "results",
@@ -282,6 +306,7 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
                                                  teamRider(40, crew[4], "domestique", false, 0)}}});
       actions = QJsonArray{"open_results"};
       subject = QStringLiteral("Stage %1 results: %2").arg(s.number).arg(s.name);
+      body = resultBody(teamName, s, facts.value("results").toObject());
     }
   } else if (cardKind == u"debrief") {
     const FakeMailStory::Stage* after = stageAfter(raced);
@@ -314,16 +339,22 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
                                {"race_date", after ? after->raceDate : at.addDays(6).toString(Qt::ISODate)}});
     actions = QJsonArray{"race_review"};
     subject = QStringLiteral("Debrief: %1").arg(raced.name);
+    body = QStringLiteral("%1's debrief of Stage %2, %3: how the team rode, with a note on each rider.")
+               .arg(sender.value("name").toString())
+               .arg(raced.number)
+               .arg(raced.name);
   } else if (cardKind == u"briefing") {
     facts =
         QJsonObject{{"kind", "briefing"}, {"stage_id", next.id}, {"stage_name", next.name}, {"status", "published"}};
     actions = QJsonArray{"read_briefing"};
     subject = QStringLiteral("Briefing: Stage %1").arg(next.number);
+    body = QStringLiteral("The briefing for Stage %1, %2, is out. Read it before the start.").arg(next.number).arg(next.name);
   } else if (cardKind == u"finance") {
     sender = QJsonObject{{"kind", "desk"}, {"id", "finance"}, {"name", "Finance desk"}};
     facts = QJsonObject{{"kind", "finance"}, {"team_name", teamName}};
     actions = QJsonArray{"open_finances"};
     subject = QStringLiteral("Weekly statement");
+    body = QStringLiteral("The week's salaries and sponsor income of %1 are booked. The ledger is in Finances.").arg(teamName);
   } else if (cardKind == u"season") {
     tag = QStringLiteral("season");
     const QString seasonId =
@@ -339,6 +370,7 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
                         {"team_name", teamName}};
     actions = QJsonArray{"read_report"};
     subject = QStringLiteral("%1 is over").arg(seasonName);
+    body = QStringLiteral("%1 is over. The season report of %2 is ready to read.").arg(seasonName, teamName);
   } else if (cardKind == u"callup" || cardKind == u"training") {
     sender = QJsonObject{{"kind", "rider"}, {"id", "coach-1"}, {"name", "Ines Faro"}, {"role", "Coach"}};
     facts = QJsonObject{{"kind", "staff_note"},
@@ -348,6 +380,11 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
                         {"text", "Easy spin on Monday, then two threshold blocks. Rest & eat well."}};
     subject = cardKind == u"callup" ? QStringLiteral("Call-up for Stage %1").arg(next.number)
                                     : QStringLiteral("Training block");
+    body = cardKind == u"callup"
+               ? QStringLiteral("You are called up for Stage %1, %2. Set your availability on the stage.")
+                     .arg(next.number)
+                     .arg(next.name)
+               : facts.value("text").toString();
   } else if (cardKind == u"league_post") {
     tag = QStringLiteral("league");
     sender = QJsonObject{{"kind", "league_office"}, {"name", "League Office"}};
@@ -357,6 +394,7 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
                     {"division_name", story.divisionName.isEmpty() ? QStringLiteral("Division 2") : story.divisionName},
                     {"text", "The transfer window closes on Sunday at 20:00."}};
     subject = QStringLiteral("League Office: transfer window");
+    body = facts.value("text").toString();
   } else if (cardKind == u"forward") {
     const QString by = story.riders.isEmpty() ? QStringLiteral("Tomasz Wrona") : story.riders.last().name;
     sender = QJsonObject{{"kind", "rider"},
@@ -369,6 +407,7 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
                         {"note", "Worth a read before Sunday."},
                         {"original_body", "The last climb is 1.2 km at 7 %."}};
     subject = QStringLiteral("Fwd: course notes");
+    body = facts.value("note").toString();
   } else if (cardKind == u"data_export") {
     tag = QStringLiteral("account");
     sender = QJsonObject{{"kind", "desk"}, {"id", "account"}, {"name", "QOR"}};
@@ -376,6 +415,7 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
         QJsonObject{{"kind", "data_export"}, {"status", "ready"}, {"expires_at", at.addDays(7).toString(Qt::ISODate)}};
     actions = QJsonArray{"open_privacy"};
     subject = QStringLiteral("Your data export is ready");
+    body = QStringLiteral("Your data export is ready to download. It stays there for seven days.");
   } else if (cardKind == u"renewal") {
     sender = teamSender(kTeams[0]);
     if (story.renewal.isEmpty()) {
@@ -413,6 +453,11 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
       actions = QJsonArray{"decline", "accept"};
     }
     const int seasons = facts.value("seasons").toInt();
+    body = QStringLiteral("%1 offer to extend your contract by %2.")
+               .arg(facts.value("club_name").toString(),
+                    seasons == 1 ? QStringLiteral("one season")
+                    : seasons == 2 ? QStringLiteral("two seasons")
+                                   : QStringLiteral("%1 seasons").arg(seasons));
     subject = seasons == 1 ? QStringLiteral("Renewal offer: one more season")
                            : QStringLiteral("Renewal offer: %1 more seasons")
                                  .arg(seasons == 2 ? QStringLiteral("two") : QString::number(seasons));
@@ -434,6 +479,7 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
                     {"live", true}};
     actions = QJsonArray{"accept_application", "decline_application"};
     subject = QStringLiteral("%1 applied to join").arg(name);
+    body = QStringLiteral("%1 applied to join %2. Accept or decline the application here.").arg(name, teamName);
   } else if (cardKind == u"release_request") {
     tag = QStringLiteral("release");
     const QJsonObject r = story.releases.value(index % std::max<qsizetype>(1, story.releases.size()));
@@ -454,6 +500,8 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
     if (!reason.isEmpty()) facts.insert("reason", reason);
     actions = QJsonArray{"decline_release", "release_rider"};
     subject = QStringLiteral("%1 asks to be released").arg(name);
+    body = QStringLiteral("%1 asks to be released from %2.").arg(name, teamName);
+    if (!reason.isEmpty()) body += QStringLiteral("\n") + reason;
   }
   QJsonObject row =
       fakeMailRow(riderId, tag + QStringLiteral(":card-") + cardKind + u'-' + QString::number(index), tag, eventAt);

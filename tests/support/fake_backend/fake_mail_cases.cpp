@@ -152,6 +152,9 @@ QJsonObject renewalCase(const FakeBackend& backend, QJsonObject row, const QJson
   facts.insert("rider_name", rider);
   facts.insert("seasons", offer.value(QStringLiteral("seasons")));
   facts.insert("cost", offer.value(QStringLiteral("signing_cost_proposed")));
+  // The salary a renewal keeps is the contract's it extends.
+  if (const auto contract = rowById(backend.table(QStringLiteral("contracts")), str(offer, "contract_id")))
+    facts.insert("salary", contract->value(QStringLiteral("annual_salary_credits")));
   facts.insert("expires_at", expires);
   if (offer.value(QStringLiteral("message")).isString())
     facts.insert("message", offer.value(QStringLiteral("message")));

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTimer>
 
 namespace qor::test {
@@ -89,9 +90,23 @@ QJsonObject rowOf(const FakeBackend& backend, const char* table, const QString& 
   return {};
 }
 
+// What one mail tells, so that each is told once in a mailbox: a stage's
+// line-up, briefing, call-up, debrief or team talk; the declined renewal;
+// the season calendar; a week's statement or training block; the data export.
+QString eventOf(const QString& kind, const FakeMailStory::Stage* stage, const QDateTime& at) {
+  if (stage) return kind + u'|' + stage->id;
+  if (kind == u"renewal" || kind == u"season" || kind == u"account") return kind;
+  if (kind == u"finance" || kind == u"training")
+    return kind + u'|' + QString::number(at.date().year()) + u'-' + QString::number(at.date().weekNumber());
+  return {};
+}
+
 // One user's mailbox: `count` mails over the last 150 days, newest first.
+// `told` holds the events other mails of the user tell already; a draw of
+// one told before is League Office news instead.
 QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const QString& user, bool manager, int count,
-                   const QDateTime& now) {
+                   const QDateTime& now, QSet<QString> told) {
+  int ruleUpdates = 0;
   const int declinedSeasons = rowOf(backend, "renewal_offers", kDeclinedRenewal).value("seasons").toInt(1);
   QRandomGenerator random(manager ? 8101 : 8102);
   QJsonArray out;
@@ -113,6 +128,14 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
         kind == u"race" || kind == u"briefing" || kind == u"callup" || kind == u"forward" || kind == u"team_message";
     const FakeMailStory::Stage* aboutStage = aboutRaced || aboutNext ? stageAround(story, at, aboutRaced) : nullptr;
     if ((aboutRaced || aboutNext) && !aboutStage) kind = QStringLiteral("league");
+    if (const QString event = eventOf(kind, aboutStage, at); !event.isEmpty()) {
+      if (told.contains(event)) {
+        kind = QStringLiteral("league");
+        aboutStage = nullptr;
+      } else {
+        told.insert(event);
+      }
+    }
     const QString key = (kind == u"chat" ? QStringLiteral("conversation:") : kind + u':') +
                         QStringLiteral("%1-%2").arg(manager ? "m" : "r").arg(i, 4, 10, QLatin1Char('0'));
     const bool fresh = i < 40;
@@ -195,7 +218,8 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
                                                  {"role", "Manager"},
                                                  {"club_id", story.team.id}});
       subject = kind == u"debrief"    ? QStringLiteral("Debrief: %1").arg(stage)
-                : kind == u"training" ? QStringLiteral("Training block for the next two weeks")
+                : kind == u"training" ? QStringLiteral("Training block from ") +
+                                              QLocale(QLocale::English).toString(at.date(), QStringLiteral("d MMM"))
                 : kind == u"callup"   ? QStringLiteral("Call-up for Stage %1").arg(stageNo)
                 : kind == u"forward"  ? QStringLiteral("Fwd: course notes for %1").arg(stage)
                                       : QStringLiteral("Team talk before %1").arg(stage);
@@ -211,10 +235,13 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
     } else if (kind == u"league" || kind == u"season") {
       row.insert("sender",
                  QJsonObject{{"kind", "league_office"}, {"name", "League Office"}, {"role", "Qorvane Dizuro"}});
-      subject = kind == u"league" ? QStringLiteral("League Office: rule update %1").arg(1 + i % 12)
+      // Each rule update is one of its own.
+      subject = kind == u"league" ? QStringLiteral("League Office: rule update %1").arg(++ruleUpdates)
                                   : QStringLiteral("Season calendar updated");
       preview = QStringLiteral("News from the League Office.");
-      body = QStringLiteral("The League Office has updated the race rules. Read them before the next stage.");
+      body = kind == u"league"
+                 ? QStringLiteral("The League Office has updated the race rules. Read them before the next stage.")
+                 : QStringLiteral("The League Office has moved dates in the season calendar. The calendar shows them.");
     } else if (kind == u"account") {
       row.insert("sender", QJsonObject{{"kind", "desk"}, {"name", "QOR"}});
       subject = QStringLiteral("Your data export is ready");
@@ -394,15 +421,24 @@ void seedFakeDemoMail(FakeBackend& backend) {
   if (story.empty() || story.rivals.isEmpty() || story.riders.isEmpty() || story.everyone.isEmpty()) return;
   // The seed's times were read as of the clock's now: the mails are dated from the same moment.
   const QDateTime now = clock().nowDateTime().toUTC();
-  QJsonArray rows = mailbox(backend, story, kManager, true, 420, now);
-  for (const QJsonValue& v : mailbox(backend, story, kRider, false, 320, now)) rows.append(v);
-  // One mail of every card kind near the top of both inboxes.
-  // A result mail is the stage's own, one a raced stage (stageResultMails).
+  // One mail of every card kind near the top of both inboxes; the history
+  // below does not tell their events again.
+  // A result mail is the stage's own, one a raced stage (stageResultMails);
+  // the open renewal's mail is its case's (caseMails).
+  QJsonArray rows;
   const QStringList cards = fakeMailCardKinds();
   for (qsizetype i = 0; i < cards.size(); ++i)
     for (const QString& user : {kManager, kRider})
-      if (cards[i] != u"result")
+      if (cards[i] != u"result" && !(cards[i] == u"renewal" && !story.renewal.isEmpty()))
         rows.append(fakeCardMailRow(user, cards[i], 0, now.addSecs(-300 - 420 * i).toString(Qt::ISODate), story));
+  QSet<QString> told;
+  if (const FakeMailStory::Stage* next = story.nextStage())
+    for (const char* kind : {"race", "briefing", "callup"}) told.insert(eventOf(QLatin1String(kind), next, now));
+  if (const FakeMailStory::Stage* raced = story.lastRaced()) told.insert(QStringLiteral("debrief|") + raced->id);
+  for (const char* kind : {"account", "finance", "training"})
+    told.insert(eventOf(QLatin1String(kind), nullptr, now.addSecs(-300 - 420 * cards.indexOf(QLatin1String(kind)))));
+  for (const QJsonValue& v : mailbox(backend, story, kManager, true, 420, now, told)) rows.append(v);
+  for (const QJsonValue& v : mailbox(backend, story, kRider, false, 320, now, told)) rows.append(v);
   for (const QString& user : {kManager, kRider})
     for (const QJsonValue& v : stageResultMails(story, user, now)) rows.append(v);
   for (const QJsonValue& v : caseMails(backend, story, now)) rows.append(v);

@@ -6,6 +6,10 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qor::test {
 
@@ -55,6 +59,78 @@ bool isTeamStaff(const FakeBackend& backend, const QString& userId, const QStrin
   return false;
 }
 
+// A rider's league seasons and totals as his league races hold them (the
+// stage's race places him, his stage result gives the points), so a CV
+// without a stored document tells the results the stage pages show.
+void leagueResultsOf(const FakeBackend& backend, const QString& riderId, QJsonObject& cv) {
+  QHash<QString, QJsonObject> stages, seasons, races, teams;
+  for (const QJsonValue& v : backend.table(s("stages"))) stages.insert(text(v.toObject(), "id"), v.toObject());
+  for (const QJsonValue& v : backend.table(s("seasons"))) seasons.insert(text(v.toObject(), "id"), v.toObject());
+  for (const QJsonValue& v : backend.table(s("races"))) races.insert(text(v.toObject(), "id"), v.toObject());
+  for (const QJsonValue& v : backend.table(s("teams"))) teams.insert(text(v.toObject(), "id"), v.toObject());
+  QHash<QString, int> points;
+  for (const QJsonValue& v : backend.table(s("stage_results"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "rider_id") == riderId) points.insert(text(r, "stage_id"), r.value(u"points").toInt());
+  }
+  QHash<QString, QJsonArray> bySeason;
+  QStringList order;
+  int stagesRaced = 0, wins = 0, podiums = 0;
+  for (const QJsonValue& v : backend.table(s("race_results"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "rider_id") != riderId) continue;
+    const QString stageId = text(races.value(text(r, "race_id")), "stage_id");
+    if (stageId.isEmpty() || !stages.contains(stageId)) continue;
+    const QJsonObject stage = stages.value(stageId);
+    const QJsonValue place = r.value(u"finish_position");
+    const int at = place.toInt();
+    ++stagesRaced;
+    wins += at == 1;
+    podiums += at >= 1 && at <= 3;
+    const QString season = text(stage, "season_id");
+    if (!bySeason.contains(season)) order << season;
+    bySeason[season].append(QJsonObject{{s("stage_id"), stageId},
+                                        {s("stage_number"), stage.value(u"stage_number")},
+                                        {s("name"), stage.value(u"name")},
+                                        {s("race_date"), stage.value(u"race_date")},
+                                        {s("division_position"), place},
+                                        {s("finish_position"), place},
+                                        {s("points"), points.value(stageId)},
+                                        {s("team_tag"), teams.value(text(r, "team_id")).value(u"tag")}});
+  }
+  if (stagesRaced == 0) return;
+  // Newest season first.
+  std::sort(order.begin(), order.end(), [&](const QString& a, const QString& b) {
+    return text(seasons.value(a), "start_date") > text(seasons.value(b), "start_date");
+  });
+  QJsonArray league;
+  for (const QString& season : order) {
+    const QJsonArray results = bySeason.value(season);
+    int sum = 0, won = 0, podium = 0, placed = 0, places = 0;
+    for (const QJsonValue& res : results) {
+      const int at = res.toObject().value(u"division_position").toInt();
+      sum += res.toObject().value(u"points").toInt();
+      won += at == 1;
+      podium += at >= 1 && at <= 3;
+      if (at > 0) {
+        places += at;
+        ++placed;
+      }
+    }
+    league.append(QJsonObject{
+        {s("season_id"), season},
+        {s("name"), seasons.value(season).value(u"name")},
+        {s("stages_raced"), results.size()},
+        {s("avg_division_position"), placed > 0 ? QJsonValue(std::round(10.0 * places / placed) / 10.0) : QJsonValue()},
+        {s("points"), sum},
+        {s("wins"), won},
+        {s("podiums"), podium},
+        {s("results"), results}});
+  }
+  cv.insert(s("league"), league);
+  cv.insert(s("totals"), QJsonObject{{s("stages"), stagesRaced}, {s("wins"), wins}, {s("podiums"), podiums}});
+}
+
 // The profile of a rider who has no document yet.
 QJsonObject bareDocument(const FakeBackend& backend, const QJsonObject& rider) {
   QJsonObject profile{{s("display_name"), rider.value(u"display_name")},
@@ -64,7 +140,9 @@ QJsonObject bareDocument(const FakeBackend& backend, const QJsonObject& rider) {
   const QString teamId = teamOf(backend, text(rider, "id"));
   if (const std::optional<QJsonObject> team = rowWhere(backend, "teams", "id", teamId))
     profile.insert(s("team"), QJsonObject{{s("id"), teamId}, {s("name"), team->value(u"name")}, {s("tag"), team->value(u"tag")}});
-  return QJsonObject{{s("profile"), profile}};
+  QJsonObject cv{{s("profile"), profile}};
+  leagueResultsOf(backend, text(rider, "id"), cv);
+  return cv;
 }
 
 FakeReply riderCv(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {

@@ -942,7 +942,12 @@ QWidget* MailScreen::buildDetail() {
       return thread_;
     }
     QWidget* view = nullptr;
-    if (MailComposeSeams::instance().threadView) view = MailComposeSeams::instance().threadView(id, nullptr);
+    // The user's own message is the conversation's newest: its row reads it at once.
+    const QPointer<MailScreen> self(this);
+    if (MailComposeSeams::instance().threadView)
+      view = MailComposeSeams::instance().threadView(id, nullptr, [self] {
+        if (self) self->refreshSilently();
+      });
     if (!view) {
       QorEmptyState::Options o;
       o.message = QStringLiteral("This conversation opens in Messages.");

@@ -27,7 +27,8 @@ struct MailComposeLinks {
 // thread view. While a seam is empty its controls are not shown.
 struct MailComposeSeams {
   std::function<void(QWidget* context, QString route)> openCompose;
-  std::function<QWidget*(QString threadId, QWidget* parent)> threadView;
+  // The thread view; `written` runs when the user's own write in it is stored.
+  std::function<QWidget*(QString threadId, QWidget* parent, std::function<void()> written)> threadView;
   static MailComposeSeams& instance();
 
   // The compose links of a mail for the signed-in user; none while the

@@ -367,6 +367,9 @@ QWidget* ourRiders(const QJsonObject& results) {
       QLabel* p = plain(place ? QString::number(*place) + u'.' : QStringLiteral("—"),
                         QorType::bodyStyle(place && *place <= 3 ? QorColors::primary() : QorColors::textPrimary(), 700),
                         {}, false);
+      // One-line texts of a row: each keeps its own width (a flowing label's
+      // would be ignored, and the name would be drawn over the place).
+      p->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
       p->setFixedWidth(40);
       h->addWidget(p);
       auto* who = new QVBoxLayout;
@@ -375,11 +378,12 @@ QWidget* ourRiders(const QJsonObject& results) {
       if (const std::optional<QString> type = text(r, "rider_type"))
         who->addWidget(plain(mailRoleWord(*type), QorType::captionStyle(QorColors::textMuted()), {}, false));
       h->addLayout(who, 1);
-      if (flag(r, "counted"))
-        h->addWidget(plain(QString::number(whole(r, "points").value_or(0)) + QStringLiteral(" pts"),
-                           QorType::bodyStyle(QorColors::textPrimary()), {}, false));
-      else
-        h->addWidget(plain(QStringLiteral("not counted"), QorType::captionStyle(QorColors::textMuted()), {}, false));
+      QLabel* points = flag(r, "counted")
+                           ? plain(QString::number(whole(r, "points").value_or(0)) + QStringLiteral(" pts"),
+                                   QorType::bodyStyle(QorColors::textPrimary()), {}, false)
+                           : plain(QStringLiteral("not counted"), QorType::captionStyle(QorColors::textMuted()), {}, false);
+      points->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+      h->addWidget(points);
       l->addWidget(row);
     }
     return body;

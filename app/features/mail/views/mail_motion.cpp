@@ -160,7 +160,10 @@ QSize MailCountUpText::sizeHint() const {
 // that shows, fading with it.
 class MailFoldAway::Holder : public QWidget {
  public:
-  Holder(QWidget* child, QWidget* parent) : QWidget(parent), child_(child) { child->setParent(this); }
+  Holder(QWidget* child, QWidget* parent, std::function<void()> grew)
+      : QWidget(parent), child_(child), grew_(std::move(grew)) {
+    child->setParent(this);
+  }
   int childHeight(int width) const {
     return child_->hasHeightForWidth() ? child_->heightForWidth(width) : child_->sizeHint().height();
   }
@@ -182,16 +185,25 @@ class MailFoldAway::Holder : public QWidget {
   }
   QWidget* child() const { return child_; }
 
+ protected:
+  // The child is placed by hand, so no layout hears that its content grew
+  // or shrank (a fold in the card opening): its request comes here.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest && grew_) grew_();
+    return QWidget::event(event);
+  }
+
  private:
   QWidget* child_;
+  std::function<void()> grew_;
 };
 
 MailFoldAway::MailFoldAway(bool folded, QWidget* card, QWidget* note, QWidget* parent)
     : QWidget(parent), card_(card), note_(note), folded_(folded), switch_(this, [this] { onFrame(); }) {
   card->setProperty("mailFoldKey", QStringLiteral("card"));
   note->setProperty("mailFoldKey", QStringLiteral("folded"));
-  cardHolder_ = new Holder(card, this);
-  noteHolder_ = new Holder(note, this);
+  cardHolder_ = new Holder(card, this, [this] { onFrame(); });
+  noteHolder_ = new Holder(note, this, [this] { onFrame(); });
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);

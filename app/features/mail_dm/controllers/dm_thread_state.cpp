@@ -432,6 +432,7 @@ void DmThreadState::placeStored(const QString& localId, const DmMessage& stored)
     messages_[at] = stored;
   }
   Q_EMIT changed();
+  Q_EMIT written();
 }
 
 void DmThreadState::sendFailed(const QString& localId, const std::exception_ptr& error) {
@@ -540,6 +541,7 @@ QCoro::Task<> DmThreadState::deleteMessage(QString messageId) {
     co_await std::move(removed);
     if (!self) co_return;
     for (int at = self->indexOf(messageId); at >= 0; at = self->indexOf(messageId)) self->messages_.removeAt(at);
+    Q_EMIT self->written();
   } catch (...) {
     if (!self) co_return;
     Q_EMIT self->snack(QStringLiteral("Delete failed. ") + friendlyErrorText(std::current_exception()));
@@ -565,6 +567,7 @@ QCoro::Task<> DmThreadState::editMessage(QString messageId, QString body) {
       if (stored.sender.isUnknown()) stored = stored.copyWith({.sender = self->messages_[at].sender});
       self->messages_[at] = stored;
     }
+    Q_EMIT self->written();
   } catch (...) {
     if (!self) co_return;
     Q_EMIT self->snack(QStringLiteral("Edit failed. ") + friendlyErrorText(std::current_exception()));
@@ -582,6 +585,7 @@ QCoro::Task<> DmThreadState::forwardMessage(DmMessage message, QString toConvers
     co_await std::move(sent);
     if (!self) co_return;
     Q_EMIT self->snack(QStringLiteral("Forwarded ✓"));
+    Q_EMIT self->written();
   } catch (...) {
     if (!self) co_return;
     const std::exception_ptr failure = std::current_exception();

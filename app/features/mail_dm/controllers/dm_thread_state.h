@@ -112,6 +112,9 @@ class DmThreadState : public QObject {
   void draftTaken();
   // The view should show the newest message (after the first load, a live insert, a send).
   void scrollToBottomWanted();
+  // A write of the user's own is stored (a send, an edit, a delete, a
+  // forward): the conversation's newest message may read otherwise now.
+  void written();
 
  private:
   struct OwnSend {

@@ -1,6 +1,8 @@
 // The demo league tells one story: a figure, a date or a state that two pages
 // show is read here from each procedure or table those pages read, on the
 // local backend loaded with the demo seed, and the readings must agree.
+#include "app/core/rider/rider_cv.h"
+#include "app/features/home/models/form_progress_read.h"
 #include "app/features/mail/models/mail_records.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_mail.h"
@@ -693,6 +695,40 @@ TEST_F(DemoLeagueFactsTest, ARidersPagesTellHimAlike) {
 // Money that names a race is paid at that race: an entry fee (and the pool's
 // share of it) in the week before the start, a refund before the start or
 // once the race is called off, a prize once the race has been raced.
+// A rider without a stored CV (the manager, who races for her team too)
+// has the league results his league races hold: the CV's stages and points,
+// and the home's form line over them, are the stage results' own.
+TEST_F(DemoLeagueFactsTest, ACvWithoutAStoredDocumentTellsTheRidersLeagueRaces) {
+  const QString mara = QStringLiteral("60000000-0000-4000-8000-000000000001");
+  QHash<QString, QString> stageOfRace;
+  for (const QJsonValue& v : backend.table(QStringLiteral("races")))
+    if (!v.toObject().value("stage_id").toString().isEmpty())
+      stageOfRace.insert(v.toObject().value("id").toString(), v.toObject().value("stage_id").toString());
+  QHash<QString, int> places, points;
+  for (const QJsonValue& v : backend.table(QStringLiteral("race_results"))) {
+    const QJsonObject r = v.toObject();
+    if (r.value("rider_id").toString() == mara && stageOfRace.contains(r.value("race_id").toString()))
+      places.insert(stageOfRace.value(r.value("race_id").toString()), r.value("finish_position").toInt());
+  }
+  for (const QJsonValue& v : backend.table(QStringLiteral("stage_results")))
+    if (v.toObject().value("rider_id").toString() == mara)
+      points.insert(v.toObject().value("stage_id").toString(), v.toObject().value("points").toInt());
+  ASSERT_FALSE(places.isEmpty());
+  const QJsonValue answer = call(kManager, "fn_rider_cv", {{"p_rider", mara}});
+  QHash<QString, int> told, toldPoints;
+  for (const QJsonValue& season : answer.toObject().value("league").toArray())
+    for (const QJsonValue& res : season.toObject().value("results").toArray()) {
+      told.insert(res.toObject().value("stage_id").toString(), res.toObject().value("division_position").toInt());
+      toldPoints.insert(res.toObject().value("stage_id").toString(), res.toObject().value("points").toInt());
+    }
+  EXPECT_EQ(told, places);
+  for (auto it = toldPoints.begin(); it != toldPoints.end(); ++it) EXPECT_EQ(it.value(), points.value(it.key()));
+  EXPECT_EQ(answer.toObject().value("totals").toObject().value("stages").toInt(), places.size());
+  const std::optional<FormStatus> form = formHeaderStatus(RiderCv::fromJson(answer), true);
+  ASSERT_TRUE(form.has_value());
+  EXPECT_TRUE(form->text.startsWith(u"Last race: ")) << form->text.toStdString();
+}
+
 TEST_F(DemoLeagueFactsTest, EveryLedgerRowThatNamesARaceIsPaidAtThatRace) {
   QHash<QString, QJsonObject> races;
   for (const QJsonValue& r : rows("races")) races.insert(r.toObject().value("id").toString(), r.toObject());

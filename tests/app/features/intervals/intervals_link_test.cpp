@@ -70,6 +70,20 @@ TEST_F(IntervalsLinkTest, TheServiceReadsTheDemoRidersLinkAndNotTheNewcomers) {
   EXPECT_FALSE(run(SupabaseIntervalsService::instance().myStatus(), &clock).has_value());
 }
 
+// The manager's link, which her home's get-started card counts as made,
+// names her on her link card, as a whole link does.
+TEST_F(IntervalsLinkTest, TheManagersLinkCardNamesTheAthleteHerHomeCountsAsLinked) {
+  signInAs("manager@demo.qorvane.test");
+  const std::optional<IntervalsStatus> linked = run(SupabaseIntervalsService::instance().myStatus(), &clock);
+  ASSERT_TRUE(linked.has_value());
+  EXPECT_FALSE(linked->athleteId.isEmpty());
+  EXPECT_FALSE(linked->needsReconnect());
+  IntervalsConnectCard* card = mountCard();
+  ASSERT_EQ(card->phase(), IntervalsConnectCard::Phase::connected);
+  EXPECT_TRUE(textOf(QStringLiteral("iv-status")).startsWith(QStringLiteral("Connected as Mara Lind · ")))
+      << textOf(QStringLiteral("iv-status")).toStdString();
+}
+
 TEST_F(IntervalsLinkTest, TheEdgeFunctionsAnswersReadAsSuccessOnlyWhenOkIsTrue) {
   signInAs(kNewcomer);
   struct Case {

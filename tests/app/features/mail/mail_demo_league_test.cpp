@@ -3,9 +3,11 @@
 // narrow and wide (pictures under $QOR_TEST_OUTPUT for a look).
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/screens/mail_screen.h"
 #include "app/features/mail/views/mail_list_rows.h"
+#include "lib/backend/rest_result.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "tests/app/features/mail/mail_fixture.h"
@@ -146,6 +148,79 @@ TEST_F(MailDemoLeagueTest, EveryMailTellsTheLeaguesStory) {
     if (const QRegularExpressionMatch f = money.match(m.value("body").toString()); f.hasMatch()) {
       EXPECT_EQ(f.captured(1).remove(u',').toInt(),
                 cases.value(facts.value("offer_id").toString()).value("offered_fee").toInt());
+    }
+  }
+}
+
+// Each demo mail reads as a league office writes it (never its row's keys)
+// and tells its event once in a mailbox: one line-up, briefing, call-up,
+// debrief and result mail a stage, one mail a case, no pinned mail twice;
+// every row has an id of its own.
+TEST_F(MailDemoLeagueTest, EachMailIsWordedAndToldOnce) {
+  QSet<QString> ids;
+  QHash<QString, int> events;
+  const QSet<QString> stageKinds{"race", "briefing", "callup", "debrief", "result"};
+  for (const QJsonValue& v : backend.table(QStringLiteral("mail_items"))) {
+    const QJsonObject m = v.toObject();
+    const QString subject = m.value("subject").toString();
+    SCOPED_TRACE(subject.toStdString());
+    const QString key = m.value("case_key").toString();
+    const QString id = m.value("id").toString();
+    EXPECT_FALSE(ids.contains(id)) << "id " << id.toStdString();
+    ids.insert(id);
+    for (const char* field : {"subject", "preview", "body"}) {
+      const QString words = m.value(QLatin1String(field)).toString();
+      EXPECT_FALSE(words.contains(key) || words.startsWith(u"Mail ") || words.startsWith(u"Preview of ") ||
+                   words.startsWith(u"Body of "))
+          << field << ": " << words.toStdString();
+    }
+    EXPECT_FALSE(m.value("body").toString().isEmpty());
+    if (subject == u"Season calendar updated") {
+      EXPECT_TRUE(m.value("body").toString().contains(u"calendar"));
+      EXPECT_FALSE(m.value("body").toString().contains(u"rules"));
+    }
+    const QString user = m.value("rider_id").toString();
+    const QJsonObject facts = m.value("facts").toObject();
+    const QString tag = m.value("kind_tag").toString();
+    QString stage = facts.value("stage_id").toString();
+    if (stage.isEmpty() && m.value("route").toString().startsWith(u"/stage/")) stage = m.value("route").toString().mid(7);
+    if (m.value("sent").toBool()) continue;
+    if (stageKinds.contains(tag) && !stage.isEmpty()) ++events[user + u'|' + tag + u'|' + stage];
+    if (facts.contains("offer_id"))
+      ++events[user + u'|' + facts.value("kind").toString() + u'|' + facts.value("offer_id").toString()];
+    if (m.value("starred").toBool()) ++events[user + QStringLiteral("|pinned|") + subject];
+  }
+  for (auto it = events.begin(); it != events.end(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+}
+
+// The rider's Needs you holds his open renewal once, with its salary; and a
+// mail row a reader changes over REST is his own row alone.
+TEST_F(MailDemoLeagueTest, TheRidersNeedsYouHoldsHisRenewalOnceAndHisRowsTakeAPatch) {
+  signInAs(QStringLiteral("rider@demo.qorvane.test"));
+  const QString me = SupabaseService::currentUser()->id;
+  MailScreen* screen = nullptr;
+  std::unique_ptr<QWidget> window = show(QStringLiteral("/mail?folder=action"), 1280, &screen);
+  QStringList renewals;
+  for (const MailListItem& row : screen->rows())
+    if (row.kindTag && row.kindTag->id() == u"renewal") renewals << row.caseKey;
+  ASSERT_EQ(renewals.size(), 1) << renewals.join(u' ').toStdString();
+  const std::optional<MailItem> renewal = test::run(service->item(renewals.first()), &clock);
+  ASSERT_TRUE(renewal && renewal->facts);
+  EXPECT_GT(renewal->facts->value("salary").toInt(), 0);
+
+  const backend::RestResult patched = test::run(SupabaseService::client()
+                                                    .from(QStringLiteral("mail_items"))
+                                                    .update(QJsonObject{{"starred", true}})
+                                                    .eq(QStringLiteral("case_key"), QStringLiteral("race:card-stage-0"))
+                                                    .select(QStringLiteral("rider_id"))
+                                                    .execute(),
+                                                &clock);
+  ASSERT_EQ(patched.rows().size(), 1);
+  EXPECT_EQ(patched.rows().first().toObject().value("rider_id").toString(), me);
+  for (const QJsonValue& v : backend.table(QStringLiteral("mail_items"))) {
+    const QJsonObject m = v.toObject();
+    if (m.value("case_key").toString() == u"race:card-stage-0") {
+      EXPECT_EQ(m.value("starred").toBool(), m.value("rider_id").toString() == me);
     }
   }
 }
@@ -398,6 +473,70 @@ TEST_F(MailDemoLeagueTest, LoadMoreAddsToTheListInPlaceAndKeepsThePlaceAndTheSel
   signOut();
 }
 
+// The result mail's Full classification, opened, shows every rider of the
+// team in a row of its own (place, name, points apart), under a podium at
+// its full height, at every width and in both palettes.
+TEST_F(MailDemoLeagueTest, TheOpenedFullClassificationShowsEveryRowUnderAWholePodium) {
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  const QString me = SupabaseService::currentUser()->id;
+  QString caseKey;
+  QStringList riders;
+  for (const QJsonValue& v : backend.table(QStringLiteral("mail_items"))) {
+    const QJsonObject m = v.toObject();
+    const QJsonArray team = m.value("facts").toObject().value("results").toObject().value("team_riders").toArray();
+    if (m.value("rider_id").toString() != me || m.value("kind_tag").toString() != u"result" || team.size() < 6) continue;
+    caseKey = m.value("case_key").toString();
+    riders.clear();
+    for (const QJsonValue& r : team) riders << r.toObject().value("name").toString();
+  }
+  ASSERT_FALSE(caseKey.isEmpty());
+  const QString location = QStringLiteral("/mail?case=") + QString::fromLatin1(QUrl::toPercentEncoding(caseKey));
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    const QString palette = mode == QorThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    for (const int width : {600, 900, 1400}) {
+      SCOPED_TRACE(width);
+      MailCache::instance().clear();
+      MailScreen* screen = nullptr;
+      std::unique_ptr<QWidget> window = show(location, width, &screen);
+      ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+      settle();
+      auto* fold = window->findChild<QorCollapsibleSection*>(QStringLiteral("mail-fold-classification"));
+      ASSERT_NE(fold, nullptr);
+      if (!fold->isOpen()) QTest::mouseClick(fold->header(), Qt::LeftButton);
+      clock.advance(std::chrono::seconds(1));
+      settle();
+      ASSERT_TRUE(fold->isOpen());
+      // Every rider's row lies whole inside the fold, apart from the others.
+      QList<QRect> taken;
+      for (const QString& name : riders) {
+        SCOPED_TRACE(name.toStdString());
+        QLabel* label = nullptr;
+        for (QLabel* l : fold->findChildren<QLabel*>())
+          if (l->text() == name) label = l;
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->isVisibleTo(fold));
+        QWidget* row = label->parentWidget();
+        const QRect box(row->mapTo(fold, QPoint(0, 0)), row->size());
+        EXPECT_TRUE(fold->rect().contains(box)) << "row cut off";
+        EXPECT_GE(row->height(), std::max(48, row->minimumSizeHint().height()));
+        for (const QRect& other : taken) EXPECT_FALSE(box.intersects(other)) << "rows overlap";
+        taken << box;
+        for (QLabel* l : row->findChildren<QLabel*>())
+          if (l != label && l->isVisibleTo(row)) {
+            EXPECT_FALSE(l->geometry().intersects(label->geometry())) << l->text().toStdString();
+          }
+      }
+      QWidget* podium = window->findChild<QWidget*>(QStringLiteral("mail-podium"));
+      ASSERT_NE(podium, nullptr);
+      EXPECT_GE(podium->height(), podium->minimumSizeHint().height());
+      EXPECT_GE(podium->height(), 186 + 32);
+      test::grabToPng(window.get(), QStringLiteral("mail-result-classification-%1-%2").arg(palette).arg(width));
+    }
+  }
+}
+
 TEST_F(MailDemoLeagueTest, CardMailsOpenWithTheirCardsInBothPalettesNarrowAndWide) {
   signInAs(QStringLiteral("manager@demo.qorvane.test"));
   MailCache::instance().clear();
@@ -416,7 +555,10 @@ TEST_F(MailDemoLeagueTest, CardMailsOpenWithTheirCardsInBothPalettesNarrowAndWid
     const QString palette = mode == QorThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
     for (const Card& c : cards) {
       SCOPED_TRACE(c.kind);
-      const QString key = QString::fromLatin1(c.tag) + QStringLiteral(":card-") + QString::fromLatin1(c.kind) + u'-';
+      // The open renewal's mail is its case's own.
+      const QString key = QLatin1String(c.kind) == u"renewal"
+                              ? QStringLiteral("renewal_offers:")
+                              : QString::fromLatin1(c.tag) + QStringLiteral(":card-") + QString::fromLatin1(c.kind) + u'-';
       QString caseKey;
       for (const QJsonValue& v : backend.table(QStringLiteral("mail_items"))) {
         const QString k = v.toObject().value(QStringLiteral("case_key")).toString();

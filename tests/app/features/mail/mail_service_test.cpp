@@ -124,6 +124,55 @@ TEST_F(MailTest, TheLiveChannelFollowsListenersAndTheSignedInUser) {
   EXPECT_FALSE(service->channelUser().has_value());
 }
 
+// A new mail reaches its reader with the notice the backend writes of it
+// (the mail's subject and first line, opening the mail); what the reader
+// does to his mail (reading, pinning, labelling) writes no notice and sends
+// no event, so no empty notice pops for it.
+TEST_F(MailTest, ANewMailWritesItsNoticeAndTheReadersOwnChangesWriteNone) {
+  const QString a = signInAs("a@example.com");
+  MailService::Listening listening = service->listen();
+  ASSERT_TRUE(waitFor([&] { return backend.realtime().subscriberCount(topicOf(a)) == 1; }));
+  int signals = 0;
+  QObject::connect(service.get(), &MailService::changed, service.get(), [&] { ++signals; });
+  QJsonObject mail = test::fakeMailRow(a, "transfer_offers:7", "offer", "2026-03-10T10:00:00Z");
+  mail.insert("subject", "Ridge Runners want you");
+  mail.insert("preview", "Ridge Runners would like to sign you for two seasons.");
+  addFakeMail(backend, mail);
+  ASSERT_TRUE(waitFor([&] { return signals == 1; }));
+  const QJsonArray notices = backend.table(QStringLiteral("notifications"));
+  ASSERT_EQ(notices.size(), 1);
+  const QJsonObject notice = notices.first().toObject();
+  EXPECT_EQ(notice.value("rider_id").toString(), a);
+  EXPECT_EQ(notice.value("title").toString(), u"Ridge Runners want you");
+  EXPECT_EQ(notice.value("body").toString(), u"Ridge Runners would like to sign you for two seasons.");
+  EXPECT_EQ(notice.value("route").toString(), u"/mail?case=transfer_offers:7");
+
+  const QStringList keys{QStringLiteral("transfer_offers:7")};
+  EXPECT_EQ(await(service->set(keys, MailService::Flags{.read = true, .starred = true})), 1);
+  const std::optional<QString> label = await(service->saveLabel(QStringLiteral("Offers")));
+  ASSERT_TRUE(label.has_value());
+  EXPECT_EQ(await(service->setLabel(keys, *label, true)), 1);
+  EXPECT_TRUE(await(service->item(keys.first())).has_value());
+  clock.advance(std::chrono::seconds(2));
+  settle();
+  EXPECT_EQ(signals, 1);
+  EXPECT_EQ(backend.table(QStringLiteral("notifications")).size(), 1);
+}
+
+// Two riders' mails of one case are two rows, each with an id of its own.
+TEST_F(MailTest, BothSidesOfACaseHaveRowsOfTheirOwn) {
+  const QJsonObject one = test::fakeMailRow("rider-a", "renewal_offers:9", "renewal", "2026-03-10T10:00:00Z");
+  const QJsonObject other = test::fakeMailRow("rider-b", "renewal_offers:9", "renewal", "2026-03-10T10:00:00Z");
+  EXPECT_EQ(one.value("case_key"), other.value("case_key"));
+  EXPECT_NE(one.value("id"), other.value("id"));
+  EXPECT_EQ(one.value("id"), test::fakeMailRow("rider-a", "renewal_offers:9", "renewal", "2026-03-11T10:00:00Z").value("id"));
+  for (const QJsonObject& row : {one, other})
+    for (const char* key : {"subject", "preview", "body"}) {
+      EXPECT_FALSE(row.value(QLatin1String(key)).toString().isEmpty()) << key;
+      EXPECT_FALSE(row.value(QLatin1String(key)).toString().contains(u"renewal_offers")) << key;
+    }
+}
+
 // --- cache --------------------------------------------------------------------
 
 MailItem item(const QString& key) {

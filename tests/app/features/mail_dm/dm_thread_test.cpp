@@ -669,6 +669,43 @@ TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
             QStringLiteral("Tomas, the break on Stage 2 was perfectly timed. Keep that for the hills."));
 }
 
+// The rider writes in the thread open beside his Messages list: the list
+// shows his message as the conversation's newest at once, and the other
+// member (not he) gets the backend's notice of it, saying who wrote what.
+TEST_F(DmThreadTest, TheMessagesListShowsTheMessageJustSentAndTheOtherMemberHasItsNotice) {
+  MailFeatureForTest mailFeature;
+  signInAs(kRider);
+  openWindow({1280, 860});
+  SupabaseMailService mail;
+  auto* mailScreen = place(MailScreen::fromUri(QStringLiteral("/mail?folder=messages&thread=") + kMaraTomas, &mail));
+  ASSERT_TRUE(waitFor([&] {
+    screen = window->findChild<DmThreadScreen*>();
+    return screen && screen->isVisible() && !screen->state()->loading() && !mailScreen->isLoading();
+  }));
+  settlePictures();
+  easeDown();
+  const auto listed = [&] {
+    for (const MailListItem& row : mailScreen->rows())
+      if (row.conversationId() == kMaraTomas) return row.subject;
+    return QString();
+  };
+  ASSERT_FALSE(listed().isEmpty());
+  const QString text = QStringLiteral("See you at the start, the rain jacket is packed.");
+  ASSERT_NE(listed(), QStringLiteral("You: ") + text);
+  const qsizetype noticesBefore = backend.table("notifications").size();
+  typeAndSend(text);
+  EXPECT_TRUE(waitFor([&] { return listed() == QStringLiteral("You: ") + text; })) << listed().toStdString();
+  QList<QJsonObject> notices;
+  const QJsonArray all = backend.table("notifications");
+  for (qsizetype i = noticesBefore; i < all.size(); ++i)
+    if (all[i].toObject().value("body").toString() == text) notices << all[i].toObject();
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_EQ(notices.first().value("rider_id").toString(), kMara);
+  EXPECT_EQ(notices.first().value("title").toString(), u"New message from Tomas Reyes");
+  EXPECT_EQ(notices.first().value("body").toString(), text);
+  EXPECT_EQ(notices.first().value("route").toString(), QStringLiteral("/mail?thread=") + kMaraTomas);
+}
+
 // A refresh of the mail list (new mail elsewhere) keeps the open thread as
 // the reader left it: scrolled up, a reply half written, its topic joined once.
 TEST_F(DmThreadTest, ARefreshOfTheMailListKeepsTheOpenThreadAsTheReaderLeftIt) {
