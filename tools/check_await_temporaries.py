@@ -7,11 +7,18 @@ written anywhere in a statement (a full expression) that contains
 then destroys both copies, so a QString, list or std::function it holds is
 released twice (a use after free, often far from the statement):
 
-  - an aggregate (a struct without constructors) built from a braced list:
-    `f({.lock = id})`, `f(Options{...})`, `f({})`, and an omitted
-    parameter whose default is `= {}`;
+  - an aggregate (a struct, or a class whose members are all public,
+    without constructors, also with public bases or named through an
+    alias) built from a braced list: `f({.lock = id})`, `f(Options{...})`,
+    `f({})` (also through a function pointer or a std::function), and an
+    omitted parameter whose default is `= {}`;
   - the class-type result of a conditional, `c ? a : QString()` (GCC 12
-    also evaluates both arms there).
+    also evaluates both arms there): an arm that makes a class, an lvalue
+    against a literal text or `std::nullopt` that converts to its type, two
+    awaited class results. An arm whose type the check cannot tell (a call
+    of a function the scanned folders do not declare, Qt's `QString::number`
+    or `x.trimmed()`) counts as a class unless the other arm is a plain
+    number, character, truth value or null pointer.
 
 Temporaries made by a constructor or a call (`QString(...)`,
 `QStringLiteral(...)`, `a + b`, `make()`, a class with constructors built
@@ -63,6 +70,13 @@ CLASS_MAKERS = {"QString", "QStringLiteral", "QStringList", "QByteArray", "QByte
                 "QMap", "QHash", "QSet", "QImage", "QPixmap", "QIcon", "QFont", "string", "vector", "tr",
                 "make_shared", "make_unique", "function", "QPointer", "QSharedPointer"}
 
+# Calls outside the scanned folders known to give a value destroyed trivially.
+TRIVIAL_CALLS = {
+    "static_cast", "qBound", "qMax", "qMin", "min", "max", "clamp", "abs", "qAbs", "qRound", "qRound64", "qFloor",
+    "qCeil", "lround", "round", "floor", "ceil", "isEmpty", "isNull", "isValid", "has_value", "size", "count",
+    "length", "contains", "startsWith", "endsWith", "indexOf", "toInt", "toLongLong", "toDouble", "toBool",
+}
+
 
 def angle_partners(toks, partner):
     """Pairs of template angle brackets: a `<` after a name, closed before any `;`, `{` or unbalanced bracket."""
@@ -96,6 +110,7 @@ class Index:
         self.structs = {}  # name -> list of (aggregate, [member type token lists], user destructor, fields)
         self.enums = set()
         self.functions = {}  # name -> list of (param list, return type tokens); params: (type toks, default toks)
+        self.aliases = {}  # name -> the words of the type it names (`using A = B;`, `typedef B A;`)
         self._trivial = {}
 
     def add(self, toks, partner):
@@ -111,8 +126,90 @@ class Index:
                 if i > 0 and toks[i - 1][1] in ("enum", "friend", "<", ","):
                     continue
                 self._add_struct(toks, partner, i, v == "class")
+            elif v == "using" and i + 3 < len(toks) and toks[i + 1][0] == "ident" and toks[i + 2][1] == "=":
+                self._add_alias(toks, i + 3, toks[i + 1][1])
+            elif v == "typedef":
+                self._add_typedef(toks, i + 1)
+            elif v == "function" and i + 1 < len(toks) and toks[i + 1][1] == "<" and i + 1 in angles:
+                self._add_function_object(toks, partner, angles, i + 1)
+            elif v == "(" and i + 3 < len(toks) and toks[i + 1][1] == "*" and i in partner:
+                self._add_function_pointer(toks, partner, angles, i)
             elif kind == "ident" and v not in KEYWORDS and i + 1 < len(toks) and toks[i + 1][1] == "(":
                 self._add_function(toks, partner, angles, i)
+
+    def _add_alias(self, toks, at, name):
+        words, k = [], at
+        while k < len(toks) and toks[k][1] not in (";", "{", "}"):
+            words.append(toks[k][1])
+            k += 1
+        if words and "(" not in words:
+            self.aliases[name] = words
+
+    def _add_typedef(self, toks, at):
+        words, k = [], at
+        while k < len(toks) and toks[k][1] not in (";", "{", "}"):
+            words.append(toks[k][1])
+            k += 1
+        if len(words) >= 2 and "(" not in words and words[-1][:1].isalpha():
+            self.aliases[words[-1]] = words[:-1]
+
+    def _add_function_object(self, toks, partner, angles, lt):
+        """`std::function<R(P...)> name`: called as a function taking P."""
+        gt = angles[lt]
+        open_ = next((k for k in range(lt + 1, gt) if toks[k][1] == "(" and k in partner), None)
+        if open_ is None or partner[open_] > gt:
+            return
+        k = gt + 1
+        while k < len(toks) and toks[k][1] in ("const", "&", "*"):
+            k += 1
+        if k >= len(toks) or toks[k][0] != "ident":
+            return
+        ret = [t[1] for t in toks[lt + 1:open_]]
+        self.functions.setdefault(toks[k][1], []).append((self._params(toks, angles, open_, partner[open_]), ret))
+
+    def _add_function_pointer(self, toks, partner, angles, open_):
+        """`R (*name)(P...)`: called as a function taking P."""
+        close = partner[open_]
+        inner = [t for t in toks[open_ + 2:close] if t[1] != "const"]
+        if len(inner) != 1 or inner[0][0] != "ident" or close + 1 >= len(toks) or toks[close + 1][1] != "(":
+            return
+        if close + 1 not in partner:
+            return
+        ret = []
+        k = open_ - 1
+        while k >= 0 and toks[k][1] not in (";", "{", "}", ":", "(", ",", "=") and len(ret) < 30:
+            ret.insert(0, toks[k][1])
+            k -= 1
+        if not ret:
+            return
+        self.functions.setdefault(inner[0][1], []).append(
+            (self._params(toks, angles, close + 1, partner[close + 1]), ret))
+
+    @staticmethod
+    def _params(toks, angles, open_, close):
+        """The parameters between two brackets: (type words, default words or None) each."""
+        params, cur, depth = [], [], 0
+        for k in range(open_ + 1, close):
+            v = toks[k][1]
+            if v in ("(", "[", "{") or (v == "<" and k in angles):
+                depth += 1
+            elif v in (")", "]", "}") or (v == ">" and k in angles):
+                depth -= 1
+            if v == "," and depth == 0:
+                params.append(cur)
+                cur = []
+            else:
+                cur.append(toks[k])
+        if cur:
+            params.append(cur)
+        parsed = []
+        for p in params:
+            eq = next((j for j, t in enumerate(p) if t[1] == "="), None)
+            decl, default = (p, None) if eq is None else (p[:eq], p[eq + 1:])
+            if len(decl) >= 2 and decl[-1][0] == "ident" and decl[-2][1] not in ("::",):
+                decl = decl[:-1]
+            parsed.append(([t[1] for t in decl], None if default is None else [t[1] for t in default]))
+        return parsed
 
     def _add_struct(self, toks, partner, at, is_class):
         name = toks[at + 1][1]
@@ -121,10 +218,18 @@ class Index:
             k += 1
         if k >= len(toks) or toks[k][1] != "{" or k not in partner:
             return
-        has_base = any(toks[m][1] == ":" for m in range(at + 2, k))
         end = partner[k]
-        state = {"aggregate": not is_class and not has_base, "dtor": False, "public": not is_class}
+        # A class is an aggregate too while every member and base is public
+        # and it declares no constructor and nothing virtual.
+        state = {"aggregate": True, "dtor": False, "public": not is_class}
         members, fields = [], []
+        colon = next((m for m in range(at + 2, k) if toks[m][1] == ":"), None)
+        if colon is not None:
+            for base_words in self._split_top([t[1] for t in toks[colon + 1:k]]):
+                access = next((w for w in base_words if w in ("public", "private", "protected")), None)
+                if "virtual" in base_words or (access or ("private" if is_class else "public")) != "public":
+                    state["aggregate"] = False
+                members.append([w for w in base_words if w not in ("public", "private", "protected", "virtual")])
 
         def finish(decl):
             vals = [t[1] for t in decl]
@@ -132,7 +237,7 @@ class Index:
                 return
             if "~" in vals:
                 state["dtor"] = True
-            if "virtual" in vals or self._is_constructor(name, vals):
+            if "virtual" in vals or "override" in vals or self._is_constructor(name, vals):
                 state["aggregate"] = False
             if self._member(decl, members, fields) and not state["public"]:
                 state["aggregate"] = False
@@ -140,6 +245,14 @@ class Index:
         decl, m = [], k + 1
         while m < end:
             v = toks[m][1]
+            if v.startswith("Q_") and v.isupper() and toks[m][0] == "ident":
+                # Qt's class macros; Q_OBJECT declares virtual members.
+                if v == "Q_OBJECT":
+                    state["aggregate"] = False
+                m += 1
+                if m < end and toks[m][1] == "(" and m in partner:
+                    m = partner[m] + 1
+                continue
             if v == "{" and m in partner:
                 vals = [t[1] for t in decl]
                 if self._top_paren(vals) or (vals and vals[0] in ("struct", "class", "enum", "union")):
@@ -163,6 +276,22 @@ class Index:
             decl.append(toks[m])
             m += 1
         self.structs.setdefault(name, []).append((state["aggregate"], members, state["dtor"], fields))
+
+    @staticmethod
+    def _split_top(words):
+        """Words split at the commas outside template arguments and brackets."""
+        out, cur, depth = [], [], 0
+        for w in words:
+            if w in ("<", "(", "["):
+                depth += 1
+            elif w in (">", ")", "]"):
+                depth -= 1
+            if w == "," and depth == 0:
+                out.append(cur)
+                cur = []
+            else:
+                cur.append(w)
+        return [c for c in out + [cur] if c]
 
     @staticmethod
     def _top_paren(vals):
@@ -221,29 +350,9 @@ class Index:
         after = toks[close + 1][1] if close + 1 < len(toks) else ""
         if after not in (";", "{", "const", "override", "final", "noexcept", "=", "->", "&", "&&"):
             return
-        params, cur, depth = [], [], 0
-        for k in range(open_ + 1, close):
-            v = toks[k][1]
-            if v in ("(", "[", "{") or (v == "<" and k in angles):
-                depth += 1
-            elif v in (")", "]", "}") or (v == ">" and k in angles):
-                depth -= 1
-            if v == "," and depth == 0:
-                params.append(cur)
-                cur = []
-            else:
-                cur.append(toks[k])
-        if cur:
-            params.append(cur)
-        parsed = []
-        for p in params:
-            eq = next((j for j, t in enumerate(p) if t[1] == "="), None)
-            decl, default = (p, None) if eq is None else (p[:eq], p[eq + 1:])
-            if len(decl) >= 2 and decl[-1][0] == "ident" and decl[-2][1] not in ("::",):
-                decl = decl[:-1]
-            parsed.append(([t[1] for t in decl], None if default is None else [t[1] for t in default]))
+        parsed = self._params(toks, angles, open_, close)
         ret = []
-        k = at - 1
+        k -= 1  # the return type stands before the class's name, not between it and the function's
         while k >= 0 and toks[k][1] not in (";", "{", "}", ":", "public", "private", "protected") and len(ret) < 30:
             ret.insert(0, toks[k][1])
             k -= 1
@@ -301,6 +410,8 @@ class Index:
         name = self.head_name(words)
         if name is None:
             return True
+        if name in self.aliases and name not in self.structs and name not in seen:
+            return self.trivial(self.aliases[name], seen + (name,))
         if name in TRIVIAL or name in self.enums:
             if name in WRAPPERS:
                 return all(self.trivial(a, seen) for a in self.args_of(words))
@@ -312,8 +423,17 @@ class Index:
                        for _, members, dtor, _ in self.structs[name])
         return False
 
+    def resolve(self, name, seen=()):
+        """The class name an alias stands for (the name itself when it is none)."""
+        if name in self.aliases and name not in self.structs and name not in seen:
+            target = self.head_name(self.aliases[name])
+            if target:
+                return self.resolve(target, seen + (name,))
+        return name
+
     def aggregate_with_destructor(self, name):
         """Whether every struct of that name is an aggregate, some with a non-trivial destructor."""
+        name = self.resolve(name)
         found = self.structs.get(name)
         if not found or not all(agg for agg, _, _, _ in found):
             return False
@@ -461,21 +581,82 @@ class Checker:
 
     # --- Conditionals -------------------------------------------------------------------------
 
+    def call_kind(self, name):
+        """'class', 'trivial' or 'unknown' for what a call of `name` gives."""
+        ix = self.index
+        returns = [r for _, r in ix.functions.get(name, [])]
+        if returns and name not in ix.structs:
+            kinds = {"trivial" if ix.trivial(r) else "class" for r in returns}
+            if len(kinds) == 1:
+                return kinds.pop()
+        if name in TRIVIAL_CALLS:
+            return "trivial"
+        return "unknown"
+
+    @staticmethod
+    def _wrapped(arm):
+        """Whether the arm's first bracket closes at its end: `(a + b)`, not `(a)(b)`."""
+        depth = 0
+        for k, t in enumerate(arm):
+            if t[1] in base.OPEN:
+                depth += 1
+            elif t[1] in base.CLOSE:
+                depth -= 1
+                if depth == 0:
+                    return k == len(arm) - 1
+        return False
+
+    @staticmethod
+    def last_call(arm):
+        """The name called last at the arm's top level when the arm ends with that call (`a.b().c(x)`: c)."""
+        if not arm or arm[-1][1] != ")":
+            return None
+        depth = 0
+        for k in range(len(arm) - 1, -1, -1):
+            v = arm[k][1]
+            if v in base.CLOSE:
+                depth += 1
+            elif v in base.OPEN:
+                depth -= 1
+                if depth == 0:
+                    if k > 0 and arm[k - 1][0] == "ident" and arm[k - 1][1] not in KEYWORDS:
+                        return arm[k - 1][1]
+                    return None
+        return None
+
+    def awaited_kind(self, arm):
+        """What `co_await f(...)` gives: the value type of the tasks f is declared to return."""
+        ix = self.index
+        name = self.last_call(arm)
+        returns = [r for _, r in ix.functions.get(name, [])] if name else []
+        kinds = set()
+        for ret in returns:
+            if ix.head_name(ret) != "Task":
+                return "unknown"
+            targs = ix.args_of(ret)
+            kinds.add("trivial" if not targs or ix.trivial(targs[0]) else "class")
+        return kinds.pop() if len(kinds) == 1 else "unknown"
+
     def arm_kind(self, arm):
-        """'class', 'trivial', 'nullopt', 'optional:<kind>' or 'unknown' for an arm's tokens."""
+        """'class', 'trivial', 'literal' (a number, character, truth value or null pointer), 'string', 'lvalue',
+        'nullopt', 'optional:<kind>' or 'unknown' for an arm's tokens."""
         ix = self.index
         arm = list(arm)
-        while len(arm) >= 2 and arm[0][1] == "(" and arm[-1][1] == ")":
+        while len(arm) >= 2 and arm[0][1] == "(" and arm[-1][1] == ")" and self._wrapped(arm):
             arm = arm[1:-1]
         vals = [t[1] for t in arm]
         if not vals:
             return "unknown"
+        if vals[0] == "co_await":
+            return self.awaited_kind(arm[1:])
         if "co_await" in vals:
             return "unknown"
         if vals == ["std", "::", "nullopt"] or vals == ["nullopt"]:
             return "nullopt"
-        if len(vals) == 1 and (arm[0][0] in ("number", "char", "string") or vals[0] in ("true", "false", "nullptr")):
-            return "trivial"
+        if len(vals) == 1 and arm[0][0] == "string":
+            return "string"
+        if len(vals) == 1 and (arm[0][0] in ("number", "char") or vals[0] in ("true", "false", "nullptr")):
+            return "literal"
         if "(" not in vals and "{" not in vals:
             return "lvalue"  # a name, a member, an element, a constant: no temporary of its own
         if vals[0] in ("!",) or any(v in ("==", "!=", "<=", ">=", "&&", "||") for v in vals):
@@ -503,7 +684,9 @@ class Checker:
         if k >= len(vals) or vals[k] not in ("(", "{") or not words:
             if "+" in vals and any(v in CLASS_MAKERS for v in vals):
                 return "class"
-            return "unknown"
+            # A member's call (`x.trimmed()`, `a->b().c()`): what its last call gives.
+            last = self.last_call(arm)
+            return self.call_kind(last) if last else "unknown"
         name = ix.head_name(words) or ""
         if "+" in vals[k:] and name in CLASS_MAKERS:
             return "class"
@@ -512,18 +695,15 @@ class Checker:
             if targs:
                 return "optional:" + ("trivial" if ix.trivial(targs[0]) else "class")
             inner = arm[k + 1:-1]
-            plain = self.arm_kind(inner) == "trivial" or self._constant([t[1] for t in inner])
+            plain = self.arm_kind(inner) in ("trivial", "literal", "string") or self._constant([t[1] for t in inner])
             return "optional:" + ("trivial" if plain else "class")
         if name in CLASS_MAKERS or name in ix.structs and not ix.trivial(words):
             return "class"
         if name in TRIVIAL or name in ix.enums or name in ("static_cast", "qBound", "qMax", "qMin"):
             return "trivial"
-        returns = [r for _, r in ix.functions.get(name, [])]
-        if returns and name not in ix.structs:
-            kinds = {"trivial" if ix.trivial(r) else "class" for r in returns}
-            if len(kinds) == 1:
-                return kinds.pop()
-        return "unknown"
+        if name in ix.structs:
+            return "unknown"
+        return self.call_kind(name)
 
     @staticmethod
     def _constant(vals):
@@ -561,9 +741,22 @@ class Checker:
             if v in base.CLOSE or v in (",", ";"):
                 break
             k += 1
-        arms = [self.arm_kind(toks[q + 1:colon]), self.arm_kind(toks[colon + 1:k])]
-        if "class" in arms or "optional:class" in arms:
+        return self.yields_class(self.arm_kind(toks[q + 1:colon]), self.arm_kind(toks[colon + 1:k]))
+
+    @staticmethod
+    def yields_class(a, b):
+        """Whether a conditional with arms of these kinds makes a class temporary."""
+        kinds = {a, b}
+        if kinds & {"class", "optional:class"}:
             return True
+        if "unknown" in kinds:
+            # Only a plain literal on the other side shows the conditional trivial.
+            other = b if a == "unknown" else a
+            return other != "literal"
+        if "lvalue" in kinds:
+            # A literal text or std::nullopt converts to the named value's type.
+            other = b if a == "lvalue" else a
+            return other in ("string", "nullopt")
         return False
 
     # --- Statements ---------------------------------------------------------------------------

@@ -38,6 +38,23 @@ QCoro::Task<> tone(std::optional<Tone> tone);
 QCoro::Task<> send(QString text);
 QCoro::Task<> name(Named named);
 QString label(bool on);
+QCoro::Task<QString> fetchText();
+using AliasOptions = Options;
+struct Based : Options { bool again = false; };
+class Bag {
+ public:
+  QString first;
+  QString second;
+};
+class Sealed : Options {
+ public:
+  bool on = false;
+};
+QCoro::Task<bool> based(Based options);
+QCoro::Task<bool> bag(Bag bag);
+QCoro::Task<bool> sealed(Sealed sealed);
+QCoro::Task<bool> (*runByPointer)(Options options);
+std::function<QCoro::Task<bool>(Options)> runByFunction;
 """
 
 # (case, a coroutine body, the lines reported)
@@ -59,6 +76,24 @@ CASES = [
     ("a conditional of a function's text", "QCoro::Task<> f() {\n  co_await send(on ? label(true) : other);\n}\n", [2]),
     ("a conditional beside an awaited arm",
      "QCoro::Task<> f() {\n  const QString t = on ? co_await fetch() : QString();\n}\n", [2]),
+    ("a conditional of Qt's static texts",
+     "QCoro::Task<> f() {\n  co_await send(on ? QString::number(a) : QString::number(b));\n}\n", [2]),
+    ("a conditional of members' texts", "QCoro::Task<> f() {\n  co_await send(on ? x.trimmed() : y.trimmed());\n}\n",
+     [2]),
+    ("a conditional of a name and a literal text", "QCoro::Task<> f() {\n  co_await send(on ? title : \"x\");\n}\n",
+     [2]),
+    ("a conditional of an optional and nullopt",
+     "QCoro::Task<> f() {\n  co_await tone(on ? picked : std::nullopt);\n}\n", [2]),
+    ("a conditional of two awaited texts",
+     "QCoro::Task<> f() {\n  const QString t = on ? co_await fetchText() : co_await fetchText();\n}\n", [2]),
+    ("an aggregate through an alias, with a base, as a class",
+     "QCoro::Task<> f() {\n  co_await run(ctx, t, AliasOptions{.lock = id});\n  co_await based(Based{});\n"
+     "  co_await bag(Bag{a, b});\n}\n", [2, 3, 4]),
+    ("an empty braced aggregate through a pointer and a std::function",
+     "QCoro::Task<> f() {\n  co_await runByPointer({});\n  co_await runByFunction({});\n}\n", [2, 3]),
+    ("a conditional of members' numbers", "QCoro::Task<> f() {\n  co_await load2(on ? a.size() : b.count());\n}\n",
+     []),
+    ("a class with a private base", "QCoro::Task<> f() {\n  co_await sealed(Sealed{});\n}\n", []),
     ("the options named first",
      "QCoro::Task<> f() {\n  Options options{.destructive = true, .lock = QStringLiteral(\"x:\") + id};\n"
      "  co_await run(ctx, t, std::move(options));\n}\n", []),
@@ -140,7 +175,7 @@ class AwaitTemporariesTest(unittest.TestCase):
             root = pathlib.Path(tmp)
             (root / "app").mkdir()
             (root / "app" / "decls.h").write_text(DECLS)
-            (root / "app" / "good.cpp").write_text(CASES[11][1])
+            (root / "app" / "good.cpp").write_text(next(b for case, b, _ in CASES if case == "the options named first"))
             run = lambda: subprocess.run([sys.executable, str(HERE / "check_await_temporaries.py"), str(root), "app"],
                                          capture_output=True, text=True)
             self.assertEqual(run().returncode, 0)

@@ -15,10 +15,20 @@ Session sessionFromAnswer(const QJsonObject& answer) {
   // Some answers wrap the session: {"session":{...},"user":{...}}.
   const QJsonObject source =
       answer.value(QStringLiteral("session")).isObject() ? answer.value(QStringLiteral("session")).toObject() : answer;
-  Session s = Session::fromJson(source);
+  Session s = Session::fromServer(source);
   if (!s.isUsable()) throw noSession();
   if (s.user.id.isEmpty() && answer.value(QStringLiteral("user")).isObject())
     s.user = User::fromJson(answer.value(QStringLiteral("user")).toObject());
+  // A signed-in session without a user would serve nobody's state.
+  if (s.user.id.isEmpty()) throw noSession();
+  return s;
+}
+
+Session renewalFromAnswer(const QJsonObject& answer, const QString& userId) {
+  Session s = sessionFromAnswer(answer);
+  if (s.user.id != userId)
+    throw AuthError(QStringLiteral("The auth server's refresh answer is another user's session"), 200,
+                    QStringLiteral("unexpected_response"), false);
   return s;
 }
 

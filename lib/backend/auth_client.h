@@ -99,7 +99,9 @@ class AuthClient : public QObject {
 
   // Refreshes now; concurrent refreshes share one request, which ends for
   // its waiters within kRefreshTimeLimit. For kRateLimitPause after the auth
-  // server answered 429 no refresh goes out: this fails at once with that answer.
+  // server answered 429 no refresh goes out: this fails at once with that
+  // answer. (It does not wait out the back-off after failed refreshes that
+  // the automatic refresh, the tokens and the refusals keep to.)
   QCoro::Task<Session> refreshSession();
 
   // Local and global: the session is cleared here and signedOut announced
@@ -109,9 +111,11 @@ class AuthClient : public QObject {
   QCoro::Task<> signOut(SignOutScope scope = SignOutScope::Local);
 
   // The bearer token for the next request: the access token (refreshed first
-  // when it has expired or expires within 30 s), or empty when nobody is
-  // signed in. Throws the refresh error when the refresh fails and the token
-  // has expired.
+  // when it has expired or expires within 30 s, unless a refresh gave it
+  // moments ago), or empty when nobody is signed in. Throws the refresh error
+  // when the refresh fails and the token has expired. While refreshes pause
+  // (a 429, or the back-off after failed ones) the token held goes out as it
+  // is: the backend, not this machine's clock, decides whether it is refused.
   QCoro::Task<QString> accessToken();
   // accessToken() as a provider; gives an empty token once the client is gone.
   AccessTokenProvider tokenProvider();
@@ -119,11 +123,13 @@ class AuthClient : public QObject {
   // token, the session is refreshed (shared with every other refusal and
   // refresh running) and the new token given; when a refresh of this session
   // has already replaced it, the current token; else (signed out, another
-  // session, or a current token that a refresh gave less than
-  // kFreshTokenGrace ago) empty, and the request keeps its refusal. A refused
-  // refresh ends the session (signedOut with sessionRefused) and its error is
-  // thrown; one that got no usable answer (nothing, 408, 429, 5xx, a 2xx that
-  // is no session, no answer within kRefreshTimeLimit) keeps it.
+  // session, a current token that a refresh gave less than kFreshTokenGrace
+  // ago, or refreshes pausing) empty, and the request keeps its refusal. A
+  // refused refresh ends the session (signedOut with sessionRefused) and its
+  // error is thrown, unless the session has meanwhile been renewed with
+  // another refresh token; one that got no usable answer (nothing, 408, 429,
+  // 5xx, a 2xx that is no session or another user's, no answer within
+  // kRefreshTimeLimit) keeps it, and the next refresh backs off.
   QCoro::Task<QString> tokenAfterRefusal(QString refusedToken);
   // tokenAfterRefusal() as a handler; gives an empty token once the client is gone.
   RefusedTokenHandler refusedTokenHandler();
@@ -136,6 +142,9 @@ class AuthClient : public QObject {
   QCoro::Task<Session> getSessionFromUrl(QUrl url);
 
   std::optional<Session> currentSession() const { return session_; }
+  // Moves on every sign-in and sign-out (not on refreshes): work started for
+  // one session tells by it that the session has ended or been replaced.
+  quint64 sessionGeneration() const { return generation_; }
   std::optional<User> currentUser() const;
   // The latest announcement; none before initialize() (or any sign-in).
   std::optional<AuthChange> lastEvent() const { return lastEvent_; }
@@ -171,14 +180,26 @@ class AuthClient : public QObject {
   QCoro::Task<> removeVerifier();
 
   // Refresh.
-  QCoro::Task<Session> sharedRefresh();
+  // `backOff`: fail at once with the latest failure while the back-off after
+  // failed refreshes lasts (the 429 pause holds for every caller).
+  QCoro::Task<Session> sharedRefresh(bool backOff = true);
   QCoro::Task<> runRefresh(Completer<Session> done, quint64 serial);
   // Whether refresh `serial` is the one waiters are waiting for (not released by its time limit).
   bool refreshIsCurrent(quint64 serial) const { return refreshing_ && serial == refreshSerial_; }
+  // Whether the session still holds the refresh token a refresh was sent with.
+  bool holdsRefreshToken(const QString& refreshToken) const {
+    return session_ && session_->refreshToken == refreshToken;
+  }
   void onRefreshTimeLimit(quint64 serial);
   QCoro::Task<> keepRefreshed(Session fresh);
   // The 429 answer while refreshes pause after it; null otherwise.
   std::exception_ptr pausedRefreshFailure() const;
+  // The latest failure while the back-off after failed refreshes lasts; null otherwise.
+  std::exception_ptr backedOffRefreshFailure() const;
+  void backOffAfter(std::exception_ptr failure);
+  void resetRefreshState();
+  // Whether a refresh of this session gave its token less than kFreshTokenGrace ago.
+  bool tokenIsFresh() const;
   QCoro::Task<> backgroundRefresh();
   void onTick();
 
@@ -209,6 +230,11 @@ class AuthClient : public QObject {
   // Until when refreshes pause after a 429, and that answer.
   std::optional<Micros> pauseUntil_;
   std::exception_ptr pauseFailure_;
+  // Refreshes that failed in a row without a verdict, until when the next
+  // automatic one waits, and the latest failure.
+  int failedRefreshes_ = 0;
+  std::optional<Micros> backOffUntil_;
+  std::exception_ptr backOffFailure_;
   TimerHandle tick_;
 
   bool persistDirty_ = false;

@@ -57,7 +57,7 @@ Session sessionFromLinkTokens(const QHash<QString, QString>& values) {
                      // As texts: the session reads them through the checked reader.
                      {QStringLiteral("expires_in"), values.value(QStringLiteral("expires_in"))},
                      {QStringLiteral("expires_at"), values.value(QStringLiteral("expires_at"))}};
-  return Session::fromJson(tokens);
+  return Session::fromServer(tokens);
 }
 
 // Keyed by a digest: the token itself is a secret and is not kept around.

@@ -100,12 +100,19 @@ void AuthClient::announce(AuthEvent event, bool sessionRefused) {
   Q_EMIT authStateChanged(*lastEvent_);
 }
 
-QCoro::Task<> AuthClient::adoptSession(Session session, AuthEvent event) {
-  ++generation_;
+void AuthClient::resetRefreshState() {
   replacedAccessToken_.clear();
   refreshedAt_.reset();
   pauseUntil_.reset();
   pauseFailure_ = nullptr;
+  failedRefreshes_ = 0;
+  backOffUntil_.reset();
+  backOffFailure_ = nullptr;
+}
+
+QCoro::Task<> AuthClient::adoptSession(Session session, AuthEvent event) {
+  ++generation_;
+  resetRefreshState();
   session_ = std::move(session);
   announce(event);
   co_await persistSession();
@@ -113,10 +120,7 @@ QCoro::Task<> AuthClient::adoptSession(Session session, AuthEvent event) {
 
 void AuthClient::clearSessionLocally(bool sessionRefused) {
   ++generation_;
-  replacedAccessToken_.clear();
-  refreshedAt_.reset();
-  pauseUntil_.reset();
-  pauseFailure_ = nullptr;
+  resetRefreshState();
   session_.reset();
   announce(AuthEvent::SignedOut, sessionRefused);
 }
@@ -213,15 +217,17 @@ QCoro::Task<> AuthClient::initialize() {
 // ---- refresh ----
 
 QCoro::Task<Session> AuthClient::refreshSession() {
-  co_return co_await sharedRefresh();
+  co_return co_await sharedRefresh(/*backOff=*/false);
 }
 
-QCoro::Task<Session> AuthClient::sharedRefresh() {
+QCoro::Task<Session> AuthClient::sharedRefresh(bool backOff) {
   Completer<Session> done;
   if (refreshing_) {
     done = *refreshing_;
   } else {
     if (const std::exception_ptr paused = pausedRefreshFailure()) std::rethrow_exception(paused);
+    if (const std::exception_ptr failed = backOff ? backedOffRefreshFailure() : nullptr)
+      std::rethrow_exception(failed);
     refreshing_ = done;
     const quint64 serial = ++refreshSerial_;
     refreshLimit_ = clock().singleShot(auth_policy::kRefreshTimeLimit, [this, serial] { onRefreshTimeLimit(serial); });
@@ -235,6 +241,23 @@ std::exception_ptr AuthClient::pausedRefreshFailure() const {
   return pauseFailure_;
 }
 
+std::exception_ptr AuthClient::backedOffRefreshFailure() const {
+  if (!backOffUntil_ || clock().monotonic() >= *backOffUntil_) return nullptr;
+  return backOffFailure_;
+}
+
+// Each refused request would otherwise cost a run of refreshes of its own
+// for as long as the auth server cannot answer, until it rate-limits us.
+void AuthClient::backOffAfter(std::exception_ptr failure) {
+  ++failedRefreshes_;
+  backOffUntil_ = clock().monotonic() + Micros(auth_policy::failedRefreshWait(failedRefreshes_));
+  backOffFailure_ = std::move(failure);
+}
+
+bool AuthClient::tokenIsFresh() const {
+  return refreshedAt_ && clock().monotonic() - *refreshedAt_ < Micros(auth_policy::kFreshTokenGrace);
+}
+
 void AuthClient::onRefreshTimeLimit(quint64 serial) {
   if (!refreshIsCurrent(serial)) return;
   // The request runs on (the transport cannot be told to give up), but
@@ -242,7 +265,9 @@ void AuthClient::onRefreshTimeLimit(quint64 serial) {
   Completer<Session> done = *refreshing_;
   refreshing_.reset();
   note(QStringLiteral("the session refresh got no answer in time, keeping the session"));
-  done.fail(std::make_exception_ptr(refreshTimeoutError()));
+  const std::exception_ptr failure = std::make_exception_ptr(refreshTimeoutError());
+  backOffAfter(failure);
+  done.fail(failure);
 }
 
 QCoro::Task<> AuthClient::keepRefreshed(Session fresh) {
@@ -250,6 +275,9 @@ QCoro::Task<> AuthClient::keepRefreshed(Session fresh) {
   if (session_) replacedAccessToken_ = session_->accessToken;
   session_ = std::move(fresh);
   refreshedAt_ = clock().monotonic();
+  failedRefreshes_ = 0;
+  backOffUntil_.reset();
+  backOffFailure_ = nullptr;
   announce(AuthEvent::TokenRefreshed);
   co_await persistSession();
 }
@@ -264,6 +292,7 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done, quint64 serial) {
   }
   const quint64 generation = generation_;
   const QString refreshToken = session_->refreshToken;
+  const QString userId = session_->user.id;
   const BackendConfig config = config_;
   const Micros started = clock().monotonic();
 
@@ -272,7 +301,7 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done, quint64 serial) {
   for (int attempt = 0;; ++attempt) {
     failure = nullptr;
     try {
-      fresh = sessionFromAnswer(co_await sendAuthRequest(config, refreshRequest(refreshToken)));
+      fresh = renewalFromAnswer(co_await sendAuthRequest(config, refreshRequest(refreshToken)), userId);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -280,7 +309,8 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done, quint64 serial) {
       done.fail(std::make_exception_ptr(authClientClosedError()));
       co_return;
     }
-    if (!failure || !refreshIsCurrent(serial) || generation != generation_) break;
+    if (!failure || !refreshIsCurrent(serial) || generation != generation_ || !holdsRefreshToken(refreshToken))
+      break;
     if (classify(failure).verdict != RefreshVerdict::Retry) break;
     // Retries stay within one tick, so the next tick finds no refresh running.
     const Micros wait = auth_policy::retryDelay(attempt, QRandomGenerator::global()->generateDouble());
@@ -290,7 +320,7 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done, quint64 serial) {
       done.fail(std::make_exception_ptr(authClientClosedError()));
       co_return;
     }
-    if (generation != generation_ || !refreshIsCurrent(serial)) break;
+    if (generation != generation_ || !refreshIsCurrent(serial) || !holdsRefreshToken(refreshToken)) break;
   }
 
   if (!refreshIsCurrent(serial)) {
@@ -324,6 +354,16 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done, quint64 serial) {
     co_return;
   }
 
+  if (!holdsRefreshToken(refreshToken)) {
+    // A late answer of an earlier refresh renewed the session meanwhile: this
+    // answer speaks of a refresh token the session no longer holds, and
+    // whatever it says ends nothing.
+    note(QStringLiteral("a refresh of a replaced refresh token failed, keeping the renewed session: ") +
+         errorText(failure));
+    done.complete(*session_);
+    co_return;
+  }
+
   const RefreshFailure kind = classify(failure);
   const bool stillValid = session_ && !session_->isExpired();
   if (kind.verdict == RefreshVerdict::RateLimited) {
@@ -331,8 +371,10 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done, quint64 serial) {
          errorText(failure));
     pauseUntil_ = clock().monotonic() + Micros(auth_policy::kRateLimitPause);
     pauseFailure_ = failure;
-  } else if (kind.verdict == RefreshVerdict::Retry ||
-             (kind.code == QStringLiteral("refresh_token_already_used") && stillValid)) {
+  } else if (kind.verdict == RefreshVerdict::Retry) {
+    note(QStringLiteral("refresh failed, keeping the session and backing off: ") + errorText(failure));
+    backOffAfter(failure);
+  } else if (kind.code == QStringLiteral("refresh_token_already_used") && stillValid) {
     note(QStringLiteral("refresh failed, keeping the session: ") + errorText(failure));
   } else {
     note(QStringLiteral("refresh failed, signing out: ") + errorText(failure));
@@ -343,7 +385,7 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done, quint64 serial) {
 }
 
 void AuthClient::onTick() {
-  if (!session_ || refreshing_ || pausedRefreshFailure()) return;
+  if (!session_ || refreshing_ || pausedRefreshFailure() || backedOffRefreshFailure() || tokenIsFresh()) return;
   if (session_->timeLeft() <= auth_policy::kRefreshTick * auth_policy::kRefreshThresholdTicks) backgroundRefresh();
 }
 
@@ -367,7 +409,13 @@ QCoro::Task<QString> AuthClient::accessToken() {
   if (!session_) co_return QString();
   // Copies on purpose: QCoro's co_return moves from a non-const lvalue, which
   // would empty the session's own token.
-  if (!session_->expiresWithin(auth_policy::kExpiryMargin)) co_return QString(session_->accessToken);
+  // A token a refresh has just given is the newest there is, whatever its
+  // expiry says; asking again would give the same.
+  if (!session_->expiresWithin(auth_policy::kExpiryMargin) || tokenIsFresh())
+    co_return QString(session_->accessToken);
+  // No refresh may go out now: the token held goes as it is, and the backend
+  // says whether it still serves (a refusal comes back as the request's answer).
+  if (!refreshing_ && (pausedRefreshFailure() || backedOffRefreshFailure())) co_return QString(session_->accessToken);
 
   std::optional<Session> fresh;
   std::exception_ptr failure;
@@ -378,8 +426,9 @@ QCoro::Task<QString> AuthClient::accessToken() {
   }
   if (!self) co_return QString();
   if (!failure) co_return fresh->accessToken;
-  // A token that has not expired yet still serves this request.
-  if (session_ && !session_->isExpired()) co_return QString(session_->accessToken);
+  // A token that has not expired yet still serves this request, and so does
+  // the held one once a 429 has paused refreshes.
+  if (session_ && (!session_->isExpired() || pausedRefreshFailure())) co_return QString(session_->accessToken);
   std::rethrow_exception(failure);
 }
 
@@ -396,9 +445,13 @@ QCoro::Task<QString> AuthClient::tokenAfterRefusal(QString refusedToken) {
     if (refusedToken == replacedAccessToken_) co_return QString(session_->accessToken);
     co_return QString();
   }
-  if (!refreshing_ && refreshedAt_ && clock().monotonic() - *refreshedAt_ < Micros(auth_policy::kFreshTokenGrace)) {
+  if (!refreshing_ && tokenIsFresh()) {
     // Another refresh would be refused the same way: the request keeps its refusal.
     note(QStringLiteral("the backend refused a token a refresh gave moments ago, not refreshing again"));
+    co_return QString();
+  }
+  if (!refreshing_ && (pausedRefreshFailure() || backedOffRefreshFailure())) {
+    // No refresh may go out yet (a 429, or refreshes that failed moments ago).
     co_return QString();
   }
   if (!refreshing_) note(QStringLiteral("the backend refused the access token, refreshing the session"));

@@ -26,6 +26,23 @@ inline constexpr std::chrono::seconds kRateLimitPause{60};
 // the same way while it costs the auth server's rate limit.
 inline constexpr std::chrono::seconds kFreshTokenGrace{60};
 
+// After a refresh that failed without a verdict on the session (nothing,
+// 408, 5xx, no session in the answer, no answer in time) the next refresh
+// waits this long, doubling with every further failure up to
+// kFailedRefreshWaitCap; a successful refresh starts over. Refused requests
+// meanwhile keep their refusal: a refresh a refusal would cost them has just
+// failed.
+inline constexpr std::chrono::seconds kFailedRefreshWait{20};
+inline constexpr std::chrono::seconds kFailedRefreshWaitCap{300};
+
+// The wait after `failures` (1-based) refreshes in a row failed.
+inline std::chrono::milliseconds failedRefreshWait(int failures) {
+  const long long cap = std::chrono::milliseconds(kFailedRefreshWaitCap).count();
+  long long wait = std::chrono::milliseconds(kFailedRefreshWait).count();
+  for (int i = 1; i < failures && wait < cap; ++i) wait *= 2;
+  return std::chrono::milliseconds(std::min(wait, cap));
+}
+
 // The wait before retry `attempt` (0-based): 400 ms·2^attempt, shifted by
 // ±25 % with `random01` in [0, 1) (0 gives -25 %, 0.5 none).
 inline std::chrono::milliseconds retryDelay(int attempt, double random01) {

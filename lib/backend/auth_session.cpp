@@ -83,6 +83,16 @@ Session Session::fromJson(const QJsonObject& o) {
   return s;
 }
 
+Session Session::fromServer(const QJsonObject& o) {
+  Session s = fromJson(o);
+  if (s.expiresIn > 0) {
+    // expires_at less the skew between the clocks: the lifetime from now.
+    const auto nowSecs = std::chrono::floor<std::chrono::seconds>(qor::now()).time_since_epoch().count();
+    s.expiresAt = saturatingAdd(nowSecs, s.expiresIn);
+  }
+  return s;
+}
+
 QJsonObject Session::toJson() const {
   return QJsonObject{
       {QStringLiteral("access_token"), accessToken},   {QStringLiteral("token_type"), tokenType},

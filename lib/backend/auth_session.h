@@ -48,8 +48,14 @@ struct Session {
   QString refreshToken;
   User user;
 
-  // expires_at is computed as now + expires_in when the JSON has none.
+  // As stored here: expires_at is computed as now + expires_in when the JSON has none.
   static Session fromJson(const QJsonObject& o);
+  // As the auth server sent it just now: the expiry is judged on this
+  // machine's clock, now + expires_in, since the server's expires_at is on
+  // its own clock and a machine whose clock runs hours ahead (one keeping
+  // local time in its hardware clock) would find every session expired.
+  // expires_at as sent only when the answer gives no lifetime.
+  static Session fromServer(const QJsonObject& o);
   QJsonObject toJson() const;
 
   // Has both tokens and an expiry: fit to be used and refreshed.

@@ -20,14 +20,26 @@ std::optional<Completer<>>& runningSignOut() {
   return running;
 }
 
+QCoro::Task<> endSession(quint64 generation) {
+  backend::AuthClient& auth = SupabaseService::client().auth();
+  // The session this sign-out was asked to end has ended another way while
+  // the steps ran (and someone may have signed in since): that one stays.
+  if (auth.sessionGeneration() != generation) {
+    log(u"SignOut", u"the session ended while the steps before the sign-out ran; nothing more to end");
+    co_return;
+  }
+  co_await auth.signOut();
+}
+
 QCoro::Task<> runSignOut(Completer<> done) {
+  const quint64 generation = SupabaseService::client().auth().sessionGeneration();
   // A step waiting on a lost connection must not keep the user signed in;
   // the steps run together, so a slow one holds back none of the others.
   QCoro::Task<> before = withTimeLimit(FeatureRegistry::instance().runBeforeSignOut(), kBeforeSignOutLimit,
                                        QStringLiteral("the steps before the sign-out ran out of time"));
   const Settled<void> steps = co_await settle(std::move(before));
   if (steps.failure) log(u"SignOut", errorText(steps.failure));
-  const Settled<void> ended = co_await settle(SupabaseService::client().auth().signOut());
+  const Settled<void> ended = co_await settle(endSession(generation));
   // Over before the callers hear of it: a caller may sign out again at once.
   runningSignOut().reset();
   signOutRunning().setValue(false);

@@ -20,8 +20,10 @@ QString signingOutText();
 // The sign-out the user asks for: first what the features need the session
 // for while it still holds (the registry's before-sign-out steps, started
 // all at once and given `kBeforeSignOutLimit` together on the app's clock),
-// then the session ends. Fails as the sign-out itself fails. One runs at a
-// time: a call while one runs starts nothing and ends as that one ends.
+// then the session ends: the session it was asked to end only, so one that
+// ended another way meanwhile (and a sign-in since) is left as it is. Fails
+// as the sign-out itself fails. One runs at a time: a call while one runs
+// starts nothing and ends as that one ends.
 QCoro::Task<> signOutUser();
 
 // Whether a sign-out of `signOutUser` runs now. Every sign-out control shows

@@ -326,20 +326,30 @@ TEST_F(AuthRefreshTest, AutomaticRefreshRunsWhenAtMostThreeTicksRemain) {
   EXPECT_EQ(refreshes(), 1) << "the new session lasts an hour";
 }
 
-TEST_F(AuthRefreshTest, AutomaticRefreshKeepsTryingWhileOffline) {
+TEST_F(AuthRefreshTest, AutomaticRefreshKeepsTryingWhileOfflineBackingOff) {
   saveSession("access-old", "refresh-old", 3600s);
   auto client = makeClient();
   run(client->initialize());
   http.setHandler([](const net::HttpRequest&) { return socketFailure(); });
   clock.advance(3600s - 30s);  // the tick that finds 30 s left starts refreshing
   clock.advance(60s);
-  EXPECT_GE(refreshes(), 8) << "every tick tries again";
+  EXPECT_GE(refreshes(), 8) << "a run of retries, and another 20 s after it failed";
+  EXPECT_LE(refreshes(), 12) << "not one every tick";
   EXPECT_TRUE(client->currentSession()) << "still the old (now expired) session";
   EXPECT_FALSE(log.events().contains(AuthEvent::SignedOut));
 
   http.setHandler([](const net::HttpRequest&) { return sessionReply("access-new", "refresh-new"); });
-  clock.advance(10s);
+  clock.advance(auth_policy::kFailedRefreshWaitCap);
   EXPECT_EQ(client->currentSession()->accessToken, "access-new");
+}
+
+TEST(AuthRefreshPolicy, FailedRefreshesWaitLongerUpToFiveMinutes) {
+  using auth_policy::failedRefreshWait;
+  EXPECT_EQ(failedRefreshWait(1), 20s);
+  EXPECT_EQ(failedRefreshWait(2), 40s);
+  EXPECT_EQ(failedRefreshWait(4), 160s);
+  EXPECT_EQ(failedRefreshWait(5), 300s);
+  EXPECT_EQ(failedRefreshWait(40), 300s);
 }
 
 TEST_F(AuthRefreshTest, SignOutDuringARefreshIsNotUndone) {

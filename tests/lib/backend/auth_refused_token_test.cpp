@@ -1,12 +1,16 @@
 // A backend that refuses the session's tokens (a new signing key, clocks
 // apart, a proxy), through the header layer and the auth client together as
 // the backend client wires them: what each kind of refresh answer does to the
-// session and how many refreshes a run of refused requests costs, a refresh
-// whose answer is held, and a function's own 401 on a write.
+// session and how many refreshes a run of refused requests costs (backing off
+// while the refreshes fail), an answer that is another user's session, a
+// refresh whose answer is held and the stale refusal of a replaced refresh
+// token, the held token while refreshes pause, a clock hours ahead of the
+// server's, and a function's own 401 on a write.
 #include "lib/backend/auth_refresh_policy.h"
 #include "lib/backend/backend_client.h"
 #include "lib/backend/functions_client.h"
 #include "lib/backend/header_layer_client.h"
+#include "lib/net/net_errors.h"
 #include "tests/lib/backend/auth_test_support.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +36,11 @@ ScriptedReply refusedToken() {
                                               {"message", "JWSError JWSInvalidSignature"},
                                               {"details", QJsonValue::Null},
                                               {"hint", QJsonValue::Null}});
+}
+
+ScriptedReply droppedConnection() {
+  return ScriptedReply::fail(
+      net::SocketError(net::SocketError::Reason::ConnectFailed, QStringLiteral("Connection reset by peer")));
 }
 
 using RefreshAnswer = std::function<ScriptedReply()>;
@@ -69,7 +78,8 @@ struct RefreshCase {
   RefreshAnswer refresh;
   bool sessionStands;
   // Refreshes sent for eight refused reads, one after another. Answers that
-  // are retried within the tick cost one run of 4 to 6 attempts per read.
+  // are retried within the tick cost one run of 4 to 6 attempts, after which
+  // the refreshes back off and the other reads keep their refusals.
   int minRefreshes;
   int maxRefreshes;
 };
@@ -107,14 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefreshCase{"over_the_rate_limit_429",
                     [] { return errorReply(429, "over_request_rate_limit", "Request rate limit reached"); }, true, 1,
                     1},
-        RefreshCase{"request_timeout_408", [] { return ScriptedReply::text(408, "Request Timeout"); }, true, 32, 48},
+        RefreshCase{"request_timeout_408", [] { return ScriptedReply::text(408, "Request Timeout"); }, true, 4, 6},
         RefreshCase{"captive_portal_200",
                     [] {
                       return ScriptedReply::text(200, "<html><body>Accept the terms to get online</body></html>",
                                                  {{"Content-Type", "text/html"}});
                     },
-                    true, 32, 48},
-        RefreshCase{"server_unavailable_503", [] { return errorReply(503, "", "Service Unavailable"); }, true, 32, 48},
+                    true, 4, 6},
+        RefreshCase{"server_unavailable_503", [] { return errorReply(503, "", "Service Unavailable"); }, true, 4, 6},
+        RefreshCase{"dropped_connection", droppedConnection, true, 4, 6},
+        RefreshCase{"another_users_session_200",
+                    [] {
+                      return ScriptedReply::json(200, sessionJson("access-b", "refresh-b", 3600, std::nullopt, "user-2"));
+                    },
+                    true, 4, 6},
         RefreshCase{
             "refresh_token_not_found_400",
             [] { return errorReply(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found"); },
@@ -217,6 +233,195 @@ TEST_F(RefusedTokenTest, AHeldRefreshLetsTheNextOneStartOnceItsLimitHasPassed) {
   gate.complete();
   EXPECT_EQ(run(client->accessToken()), "access-2");
   EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::TokenRefreshed});
+}
+
+// A 200 whose session is someone else's (or nobody's) is no renewal of this
+// one: storing it would leave the first user's state under the second
+// user's token, or a signed-in session without a user.
+TEST_F(RefusedTokenTest, ARefreshAnswerOfAnotherUserOrOfNoneRenewsNothing) {
+  QJsonObject noUser = sessionJson("access-c", "refresh-c");
+  noUser.remove("user");
+  const QList<std::pair<const char*, QJsonObject>> answers{
+      {"another user", sessionJson("access-b", "refresh-b", 3600, std::nullopt, "user-2")},
+      {"no user", noUser},
+  };
+  for (const auto& [name, answer] : answers) {
+    SCOPED_TRACE(name);
+    refuseEveryToken([answer] { return ScriptedReply::json(200, answer); });
+    const int before = refreshes();
+    EXPECT_EQ(run(read()).status, 401);
+    EXPECT_GT(refreshes(), before);
+    EXPECT_THROW(run(client->refreshSession()), AuthError) << "no session to take from it";
+    ASSERT_TRUE(client->currentSession());
+    EXPECT_EQ(client->currentSession()->accessToken, "access-old");
+    EXPECT_EQ(client->currentSession()->refreshToken, "refresh-old");
+    EXPECT_EQ(client->currentUser()->id, "user-1");
+    ASSERT_TRUE(storedSession());
+    EXPECT_EQ(storedSession()->value("refresh_token").toString(), "refresh-old");
+    EXPECT_TRUE(log.changes.isEmpty()) << "no tokenRefreshed, no sign-out";
+    clock.advance(auth_policy::kFailedRefreshWaitCap);
+  }
+  // The next refresh that renews this user's session is kept.
+  refuseEveryToken([] { return sessionReply("access-new", "refresh-new"); });
+  run(client->refreshSession());
+  EXPECT_EQ(client->currentSession()->accessToken, "access-new");
+  EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::TokenRefreshed});
+}
+
+// Refused reads while the auth server cannot answer: one run of retries,
+// then the next refresh waits 20 s, 40 s, ... up to five minutes, while the
+// session stands; a refresh that succeeds starts the waits over.
+TEST_F(RefusedTokenTest, RefreshesThatKeepFailingBackOffWhileTheSessionStands) {
+  refuseEveryToken([] { return errorReply(503, "", "Service Unavailable"); });
+  const Micros start = clock.monotonic();
+  const auto readUntil = [&](std::chrono::seconds end) {
+    while (clock.monotonic() - start < Micros(end)) {
+      EXPECT_EQ(run(read()).status, 401);
+      clock.advance(1s);
+    }
+  };
+  readUntil(60s);
+  EXPECT_GE(refreshes(), 8) << "a run at once and one 20 s after it";
+  EXPECT_LE(refreshes(), 12);
+  readUntil(600s);
+  EXPECT_GE(refreshes(), 20) << "runs at about 0, 26, 72, 158 and 324 s";
+  EXPECT_LE(refreshes(), 30);
+  EXPECT_GT(reads(), 100) << "every read was sent and got its refusal";
+  EXPECT_TRUE(client->currentSession());
+  EXPECT_FALSE(signedOut());
+
+  // The server is back: the next refresh renews, and the back-off starts over.
+  http.setHandler([](const net::HttpRequest& r) {
+    if (isRefresh(r)) return sessionReply("access-new", "refresh-new");
+    return r.headers.valueOr("Authorization") == "Bearer access-new" ? ScriptedReply::json(200, QJsonArray{})
+                                                                     : refusedToken();
+  });
+  clock.advance(auth_policy::kFailedRefreshWaitCap);
+  EXPECT_EQ(run(read()).status, 200);
+  EXPECT_EQ(client->currentSession()->accessToken, "access-new");
+  clock.advance(auth_policy::kFreshTokenGrace);
+  refuseEveryToken([] { return errorReply(503, "", "Service Unavailable"); });
+  const int before = refreshes();
+  EXPECT_EQ(run(read()).status, 401);
+  const int firstRun = refreshes();
+  EXPECT_GT(firstRun, before);
+  clock.advance(auth_policy::kFailedRefreshWait + 1s);
+  EXPECT_EQ(run(read()).status, 401);
+  EXPECT_GT(refreshes(), firstRun) << "20 s after the first failure again, not five minutes";
+}
+
+// A refresh held past its limit renews the session late; a second refresh
+// sent meanwhile with the old refresh token is then refused by the server,
+// which speaks of a token the session no longer holds.
+TEST_F(RefusedTokenTest, ARefusalOfAReplacedRefreshTokenEndsNothing) {
+  Completer<> firstGate;
+  Completer<> secondGate;
+  int refreshNumber = 0;
+  http.setHandler([firstGate, secondGate, &refreshNumber](const net::HttpRequest& r) {
+    if (!isRefresh(r)) return refusedToken();
+    ScriptedReply reply =
+        ++refreshNumber == 1
+            ? sessionReply("access-new", "refresh-new")
+            : errorReply(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
+    reply.gate = refreshNumber == 1 ? firstGate : secondGate;
+    return reply;
+  });
+  EXPECT_EQ(run(read()).status, 401) << "the first refresh's limit passes";
+  auto second = client->refreshSession();
+  EXPECT_EQ(refreshes(), 2);
+  firstGate.complete();
+  EXPECT_EQ(run(client->accessToken()), "access-new") << "the late answer renewed the session";
+  secondGate.complete();
+  EXPECT_EQ(run(std::move(second)).accessToken, "access-new");
+  ASSERT_TRUE(client->currentSession());
+  EXPECT_EQ(client->currentSession()->refreshToken, "refresh-new");
+  ASSERT_TRUE(storedSession());
+  EXPECT_EQ(storedSession()->value("refresh_token").toString(), "refresh-new");
+  EXPECT_FALSE(signedOut());
+  EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::TokenRefreshed});
+}
+
+class HeldTokenTest : public AuthTest {
+ protected:
+  std::unique_ptr<HeaderLayerClient> layerFor(AuthClient& client) {
+    auto layer = std::make_unique<HeaderLayerClient>(config(), &http, client.tokenProvider());
+    layer->setRefusedTokenHandler(client.refusedTokenHandler());
+    return layer;
+  }
+  int refreshes() const { return requestsTo(kRefreshPath); }
+  int reads() const { return requestsTo(QStringLiteral("/rest/v1/riders")); }
+};
+
+// A session that looks expired here while refreshes pause after a 429: the
+// requests go out with the token held and the backend decides; here it
+// takes them all.
+TEST_F(HeldTokenTest, WhileRefreshesPauseRequestsGoWithTheHeldToken) {
+  saveSession("access-old", "refresh-old", -60s);
+  http.setHandler([](const net::HttpRequest& r) {
+    if (isRefresh(r)) return errorReply(429, "over_request_rate_limit", "Request rate limit reached");
+    return ScriptedReply::json(200, QJsonArray{});
+  });
+  auto client = makeClient();
+  run(client->initialize());
+  EXPECT_EQ(refreshes(), 1);
+  auto layer = layerFor(*client);
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(run(layer->send(net::HttpRequest::plain("GET", kRiders))).status, 200);
+    EXPECT_EQ(http.last().headers.valueOr("Authorization"), "Bearer access-old");
+    clock.advance(1900ms);
+  }
+  EXPECT_EQ(reads(), 30) << "every read reached the backend";
+  EXPECT_EQ(refreshes(), 1) << "and none asked the auth server again during the pause";
+  EXPECT_TRUE(client->currentSession());
+}
+
+// This machine's clock runs two hours ahead of the server's (a dual-boot
+// machine keeping local time in its hardware clock): the server's expires_at
+// is an hour in the past here, yet the session has its hour.
+TEST_F(HeldTokenTest, AClockTwoHoursAheadCostsOneRefreshInThirtyReads) {
+  int issued = 0;
+  http.setHandler([&issued](const net::HttpRequest& r) {
+    if (!r.url.path().endsWith(u"/auth/v1/token")) return ScriptedReply::json(200, QJsonArray{});
+    const qint64 serverNow = unixNow() - 2 * 3600;
+    ++issued;
+    return ScriptedReply::json(200, sessionJson(QStringLiteral("access-%1").arg(issued),
+                                                QStringLiteral("refresh-%1").arg(issued), 3600, serverNow + 3600));
+  });
+  auto client = makeClient();
+  run(client->initialize());
+  run(client->signInWithPassword("rider@example.com", "pw", "amber-windmill"));
+  auto layer = layerFor(*client);
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(run(layer->send(net::HttpRequest::plain("GET", kRiders))).status, 200);
+    clock.advance(150s);
+  }
+  EXPECT_EQ(reads(), 30);
+  EXPECT_EQ(refreshes(), 1) << "the automatic refresh as the hour ends, judged on this clock";
+  EXPECT_EQ(client->currentSession()->accessToken, "access-2");
+}
+
+// A refresh answer that gives no lifetime and an expires_at already past
+// (on this clock): its token is the newest there is, and the reads right
+// after it do not ask for another.
+TEST_F(HeldTokenTest, ATokenFreshFromARefreshIsNotExpiredHere) {
+  saveSession("access-old", "refresh-old", -60s);
+  http.setHandler([](const net::HttpRequest& r) {
+    if (!isRefresh(r)) return ScriptedReply::json(200, QJsonArray{});
+    QJsonObject answer = sessionJson("access-new", "refresh-new", 0, unixNow() - 600);
+    answer.remove("expires_in");
+    return ScriptedReply::json(200, answer);
+  });
+  auto client = makeClient();
+  run(client->initialize());
+  auto layer = layerFor(*client);
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_EQ(run(layer->send(net::HttpRequest::plain("GET", kRiders))).status, 200);
+    EXPECT_EQ(http.last().headers.valueOr("Authorization"), "Bearer access-new");
+    clock.advance(1s);
+  }
+  EXPECT_EQ(refreshes(), 1);
 }
 
 // The write ran and its function said no: that is the caller's answer, and

@@ -28,22 +28,41 @@ TEST_F(AuthSessionTest, ExpiresAtIsComputedWhenAbsentAndKeptWhenGiven) {
 // overflow nor turn the far future into the past.
 TEST_F(AuthSessionTest, OutOfRangeExpiriesSaturate) {
   const char* cases[] = {
-      R"("expires_in":3600,"expires_at":9223372036855)",     // just past the range in microseconds
-      R"("expires_in":3600,"expires_at":9007199254740993)",  // an exact integer no double holds
-      R"("expires_in":3600,"expires_at":1e300)",
+      R"("expires_at":9223372036855)",     // just past the range in microseconds
+      R"("expires_at":9007199254740993)",  // an exact integer no double holds
+      R"("expires_at":1e300)",
       R"("expires_in":"9223372036854775807")",                // now + expires_in overflows
       R"("expires_in":9223372036854775807)",
       R"("expires_in":1e20)",                                 // no 64-bit integer
   };
   for (const char* fields : cases) {
     SCOPED_TRACE(fields);
-    const QByteArray text = QByteArray(R"({"access_token":"a","refresh_token":"r",)") + fields + "}";
+    const QByteArray text =
+        QByteArray(R"({"access_token":"a","refresh_token":"r","user":{"id":"user-1"},)") + fields + "}";
     const Session s = sessionFromAnswer(QJsonDocument::fromJson(text).object());
     EXPECT_GT(s.expiresAt, unixNow());
     EXPECT_FALSE(s.isExpired());
     EXPECT_FALSE(s.expiresWithin(30s));
     EXPECT_GT(s.timeLeft(), std::chrono::hours(24 * 365 * 1000));
   }
+}
+
+// The server's expires_at is on the server's clock: an answer is judged on
+// this one, from its lifetime, whatever the two clocks say.
+TEST_F(AuthSessionTest, AnAnswersExpiryIsJudgedOnThisClock) {
+  for (const qint64 skew : {-7200, 0, 7200}) {
+    SCOPED_TRACE(skew);
+    const Session s = sessionFromAnswer(sessionJson("a", "r", 3600, unixNow() - skew + 3600));
+    EXPECT_EQ(s.expiresAt, unixNow() + 3600);
+    EXPECT_FALSE(s.expiresWithin(30s));
+  }
+  // Without a lifetime there is nothing to judge by but expires_at as sent.
+  QJsonObject noLifetime = sessionJson("a", "r", 0, unixNow() + 600);
+  noLifetime.remove("expires_in");
+  EXPECT_EQ(sessionFromAnswer(noLifetime).expiresAt, unixNow() + 600);
+  // What is stored here is on this clock already and is read as it stands.
+  const Session stored = Session::fromJson(sessionJson("a", "r", 3600, unixNow() - 60));
+  EXPECT_TRUE(stored.isExpired());
 }
 
 TEST_F(AuthSessionTest, RoundTripsThroughJson) {
@@ -73,6 +92,11 @@ TEST_F(AuthSessionTest, AnswersWithAndWithoutSession) {
   EXPECT_EQ(bare.user->id, "user-2");
 
   EXPECT_THROW(sessionFromAnswer(userJson()), AuthError);
+  QJsonObject noUser = sessionJson("a", "r");
+  noUser.remove("user");
+  EXPECT_THROW(sessionFromAnswer(noUser), AuthError) << "a session must name its user";
+  EXPECT_THROW(renewalFromAnswer(sessionJson("a", "r", 3600, std::nullopt, "user-2"), "user-1"), AuthError);
+  EXPECT_EQ(renewalFromAnswer(sessionJson("a", "r"), "user-1").accessToken, "a");
 }
 
 }  // namespace

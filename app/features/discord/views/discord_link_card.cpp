@@ -25,6 +25,7 @@
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/notifier.h"
+#include "lib/base/time_limit.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/clipboard.h"
@@ -188,6 +189,11 @@ void DiscordLinkCard::stopWaiting() {
   waitUser_.reset();
   waitBase_.reset();
   linkAddress_.reset();
+  // The read out now was this wait's: its answer, whenever it comes, tells
+  // nothing to the next one, which sends its own.
+  ++checkSerial_;
+  checking_ = false;
+  checkAgain_ = false;
   // The message that no browser opened the link page spoke of this wait: it
   // would stand over the linked face's controls, and its address is spent.
   if (linkBar_) linkBar_->deleteLater();
@@ -228,7 +234,10 @@ void DiscordLinkCard::open() {
 }
 
 QCoro::Task<> DiscordLinkCard::runLoad(QPointer<DiscordLinkCard> self) {
-  Settled<DiscordLinkStatus> read = co_await settle(self->api().myLink());
+  QCoro::Task<DiscordLinkStatus> limited =
+      withTimeLimit(self->api().myLink(), std::chrono::milliseconds(self->options_.readLimitMs),
+                    QStringLiteral("The Discord link status did not come in time"));
+  Settled<DiscordLinkStatus> read = co_await settle(std::move(limited));
   if (!self) co_return;
   if (read.failure) {
     self->showPhase(Phase::error);
@@ -245,7 +254,9 @@ QCoro::Task<> DiscordLinkCard::runConnect(QPointer<DiscordLinkCard> self) {
   const DiscordLinkStatus before = self->status_;
   self->busy_ = true;
   self->update();
-  Settled<QUrl> begun = co_await settle(self->api().beginLink());
+  QCoro::Task<QUrl> start = withTimeLimit(self->api().beginLink(), std::chrono::milliseconds(self->options_.startLimitMs),
+                                          QStringLiteral("The Discord link did not start in time"));
+  Settled<QUrl> begun = co_await settle(std::move(start));
   if (begun.failure) {
     showSnackBar(page, QStringLiteral("Could not start linking. ") + friendlyErrorText(begun.failure));
   } else if (self) {
@@ -284,9 +295,15 @@ QCoro::Task<> DiscordLinkCard::runCheck(QPointer<DiscordLinkCard> self, bool res
     co_return;
   }
   self->checking_ = true;
+  const quint64 serial = self->checkSerial_;
   const std::optional<QString> user = SupabaseService::currentUserId();
-  Settled<DiscordLinkStatus> read = co_await settle(self->api().myLink());
+  QCoro::Task<DiscordLinkStatus> limited =
+      withTimeLimit(self->api().myLink(), std::chrono::milliseconds(self->options_.readLimitMs),
+                    QStringLiteral("The Discord link status did not come in time"));
+  Settled<DiscordLinkStatus> read = co_await settle(std::move(limited));
   if (!self) co_return;
+  // The wait it was sent for has ended: the next one's checks are its own.
+  if (serial != self->checkSerial_) co_return;
   self->checking_ = false;
   const bool again = std::exchange(self->checkAgain_, false);
   // A read of another session's (signed out or in as someone else meanwhile) tells nothing.

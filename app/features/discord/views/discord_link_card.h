@@ -30,6 +30,11 @@ struct DiscordLinkCardOptions {
   DiscordLinkOpener openUrl;              // none: launchUrl (a missing browser shows the address)
   int pollEveryMs = 3000;
   int giveUpAfterMs = 600000;
+  // How long one status read, and the link's start, may take before the card
+  // gives up on it: an answer that never comes must not stop the checks or
+  // leave "Connect Discord" disabled.
+  int readLimitMs = 8000;
+  int startLimitMs = 30000;
   std::function<void()> onLinked;  // once, when a link completes while the card waits
   bool showTitle = true;
 };
@@ -41,7 +46,8 @@ struct DiscordLinkCardOptions {
 // time: a tick while a read is out sends none. It gives up `giveUpAfterMs`
 // after "Connect" on the app clock, whatever the reads answered or while one
 // is still out, and the wait ends with the session it began in and with the
-// card. Where no browser opens, it waits the same and shows the link page's
+// card; each read has its own time limit, and a read still out when the wait
+// ends is dropped, so the next wait checks afresh. Where no browser opens, it waits the same and shows the link page's
 // address with "Copy", to open in a browser elsewhere; the window's message
 // that said no browser opened goes when the wait ends (linked, cancelled,
 // given up, the session or the card gone). Linked, it shows the
@@ -103,6 +109,7 @@ class DiscordLinkCard : public QWidget {
   std::optional<QString> waitUser_;  // who was signed in at "Connect"
   bool checking_ = false;            // a check's read is out
   bool checkAgain_ = false;          // a resume came while it was out
+  quint64 checkSerial_ = 0;          // moves when a wait ends: the read out then is dropped
   std::optional<DiscordLinkStatus> waitBase_;  // the linked status a reconnect started from
   std::optional<QUrl> linkAddress_;            // the link page no browser here could open
   QPointer<QWidget> linkBar_;                  // the window's message about it, while the wait lasts

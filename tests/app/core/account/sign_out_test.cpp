@@ -106,5 +106,29 @@ TEST_F(SignOutTest, StepsThatEndInTimeEndTheSessionAtOnceAndAFailingOneStopsNoth
   EXPECT_EQ(callersOf(QStringLiteral("step_fine")).size(), 2);
 }
 
+// While the sign-out waits on a held step, the session it was asked to end
+// ends another way and another account signs in: at the limit the old
+// sign-out ends nothing of the new one.
+TEST_F(SignOutTest, ASignOutEndsOnlyTheSessionItWasAskedToEnd) {
+  signIn();
+  const QString second = backend.addUser(QStringLiteral("second@example.com"), QStringLiteral("other-pw"));
+  addStep(QStringLiteral("step_held"));
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/step_held"));
+  const Micros started = clock.monotonic();
+  QCoro::Task<> signingOut = signOutUser();
+  ASSERT_TRUE(waitUntil([&] { return callersOf(QStringLiteral("step_held")).size() == 1; }));
+
+  auto& auth = SupabaseService::client().auth();
+  run(auth.signOut());
+  run(auth.signInWithPassword(QStringLiteral("second@example.com"), QStringLiteral("other-pw")));
+  ASSERT_EQ(SupabaseService::currentUserId(), second);
+
+  run(std::move(signingOut), &clock);
+  EXPECT_EQ(clock.monotonic() - started, Micros(kBeforeSignOutLimit)) << "it ran to its limit";
+  EXPECT_FALSE(signOutRunning().value());
+  EXPECT_EQ(SupabaseService::currentUserId(), second) << "the newer sign-in stands";
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/auth/v1/logout")).size(), 1) << "only the first session's own";
+}
+
 }  // namespace
 }  // namespace qor::test

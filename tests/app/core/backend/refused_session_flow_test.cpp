@@ -2,8 +2,10 @@
 // sockets against the fake backend: reads refused together share one
 // refresh and go again with its token, a token a refresh just gave is not
 // refreshed again; a refused refresh ends the session
-// and says so; a refresh that finds nobody answering keeps it.
+// and says so; a refresh that finds nobody answering keeps it (and holds
+// the next one back).
 #include "app/core/backend/auth_revision.h"
+#include "lib/backend/auth_refresh_policy.h"
 #include "lib/backend/backend_errors.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
 
@@ -88,6 +90,8 @@ TEST_F(RefusedSessionFlowTest, ARefusedRefreshEndsTheSessionAndARetryableOneKeep
       EXPECT_EQ(tableRequests(QStringLiteral("riders")).size(), 1) << "nothing to send the read again with";
     }
     backend.clearFaults();
+    // A refresh that failed holds the next one back for a while.
+    clock.advance(backend::auth_policy::kFailedRefreshWait);
   }
   // Signing in again starts without the notice.
   run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("rider@example.com"),

@@ -36,17 +36,35 @@ QCoro::Task<std::pair<int, QString>> browse(QUrl url) {
   co_return std::pair<int, QString>(response.status, QString::fromUtf8(page));
 }
 
-// A link service that answers at once, for the checks on the app clock.
+// A link service that answers at once, for the checks on the app clock, or
+// never (until `hung` completes): the next `hangReads` reads, and the link's
+// start while `hangStart` is set.
 class ScriptedDiscord final : public SupabaseDiscordService {
  public:
   QCoro::Task<DiscordLinkStatus> myLink() override {
     ++reads;
+    if (hangReads > 0) {
+      --hangReads;
+      const Completer<> gate = hung;
+      co_await gate;
+    }
     const DiscordLinkStatus answer = status;  // a copy: co_return would move the member out
     co_return answer;
   }
-  QCoro::Task<QUrl> beginLink() override { co_return QUrl(QStringLiteral("https://example.test/functions/v1/discord-link?start=t")); }
+  QCoro::Task<QUrl> beginLink() override {
+    ++starts;
+    if (hangStart) {
+      const Completer<> gate = hung;
+      co_await gate;
+    }
+    co_return QUrl(QStringLiteral("https://example.test/functions/v1/discord-link?start=t"));
+  }
   DiscordLinkStatus status;
   int reads = 0;
+  int starts = 0;
+  int hangReads = 0;
+  bool hangStart = false;
+  Completer<> hung;
 };
 
 class DiscordLinkCardTest : public ViewWindowTest {
@@ -218,14 +236,17 @@ TEST_F(DiscordLinkCardTest, ThePollEndsAtItsLimitWithTheSessionAndWithTheCardWha
   };
   const Case cases[] = {
       {"failing reads", Reads::fail, 200},
-      {"reads that never answer", Reads::hang, 1},
+      // Each read is given up at its 8 s limit and the next tick sends another.
+      {"reads that never answer", Reads::hang, 599 / 9 + 1},
       {"the session ended", Reads::signedOut, 0},
       {"the card went", Reads::cardGone, 0},
   };
-  const auto pass = [&](std::chrono::seconds total) {
+  const auto pass = [&](std::chrono::seconds total, bool answers) {
     for (std::chrono::seconds t{0}; t < total; ++t) {
       clock.advance(std::chrono::seconds(1));
-      waitUntil([] { return !replyOnItsWay(); });
+      // Reads that never answer have no reply to wait for (and those given
+      // up wait for a connection once the stalled ones hold them all).
+      if (answers) waitUntil([] { return !replyOnItsWay(); });
       pumpEvents();
     }
   };
@@ -243,18 +264,18 @@ TEST_F(DiscordLinkCardTest, ThePollEndsAtItsLimitWithTheSessionAndWithTheCardWha
     }
     const qsizetype before = backend.requestsTo(reads).size();
 
-    pass(std::chrono::seconds(599));
+    pass(std::chrono::seconds(599), c.reads != Reads::hang);
     const qsizetype outstanding = c.reads == Reads::hang ? backend.stalledCount() : 0;
-    EXPECT_LE(outstanding, 1) << "one read at a time";
+    EXPECT_LE(outstanding, 599 / 9 + 1) << "one read at a time, each given up at its limit";
     if (card) EXPECT_EQ(card->phase(), c.reads == Reads::signedOut ? Phase::notLinked : Phase::waiting) << "599 s";
-    pass(std::chrono::seconds(2));
+    pass(std::chrono::seconds(2), c.reads != Reads::hang);
     if (card) {
       EXPECT_EQ(card->phase(), Phase::notLinked) << "the limit counts from Connect";
       EXPECT_FALSE(card->polling());
     }
     const qsizetype atLimit = backend.requestsTo(reads).size();
     EXPECT_LE(atLimit - before, c.atMost);
-    pass(std::chrono::seconds(600));
+    pass(std::chrono::seconds(600), c.reads != Reads::hang);
     EXPECT_EQ(backend.requestsTo(reads).size(), atLimit) << "nothing after the limit";
 
     backend.clearFaults();
@@ -264,6 +285,102 @@ TEST_F(DiscordLinkCardTest, ThePollEndsAtItsLimitWithTheSessionAndWithTheCardWha
     delete card;
     card = nullptr;
   }
+}
+
+// A read that never answers holds back neither the wait's later checks (each
+// read has its own limit) nor the next wait's (the wait that ends drops the
+// read it waited on), and a link start that never answers ends at its own
+// limit with "Connect Discord" enabled again.
+TEST_F(DiscordLinkCardTest, AReadOrALinkStartThatNeverAnswersEndsAtItsLimit) {
+  ScriptedDiscord api;
+  api.status.available = true;
+  const auto makeCard = [&](int readLimitMs) {
+    DiscordLinkCardOptions options;
+    options.api = &api;
+    options.openUrl = [](const QUrl&) { return true; };
+    options.readLimitMs = readLimitMs;
+    card = place(new DiscordLinkCard(std::move(options)));
+    settle();
+    ASSERT_EQ(card->phase(), Phase::notLinked);
+  };
+  const auto connect = [&] {
+    click(QStringLiteral("discord-connect-btn"));
+    settle();
+    ASSERT_EQ(card->phase(), Phase::waiting);
+  };
+
+  // Reads given longer than the wait: the read still out when the wait ends
+  // is dropped, and "Connect" again checks afresh.
+  makeCard(3600 * 1000);
+  connect();
+  api.hangReads = 1;
+  const int first = api.reads;
+  clock.advance(std::chrono::seconds(3));
+  settle();
+  EXPECT_EQ(api.reads, first + 1);
+  EXPECT_TRUE(card->checking());
+  clock.advance(std::chrono::seconds(600));
+  settle();
+  EXPECT_EQ(card->phase(), Phase::notLinked) << "given up ten minutes after Connect";
+  EXPECT_EQ(api.reads, first + 1) << "the read never answered: no second one in that wait";
+  EXPECT_FALSE(card->checking()) << "the read of a wait that ended is dropped";
+  api.status.linked = true;
+  api.status.username = QStringLiteral("tomas.r");
+  connect();
+  clock.advance(std::chrono::seconds(3));
+  settle();
+  EXPECT_EQ(api.reads, first + 2) << "the new wait sends its own read";
+  EXPECT_EQ(card->phase(), Phase::linked);
+  delete card;
+  card = nullptr;
+
+  // The default limit: a read that never answers is given up after 8 s and
+  // the next tick reads again within the same wait.
+  api.status = DiscordLinkStatus{};
+  api.status.available = true;
+  makeCard(DiscordLinkCardOptions{}.readLimitMs);
+  connect();
+  api.hangReads = 1;
+  const int before = api.reads;
+  clock.advance(std::chrono::seconds(3));
+  settle();
+  EXPECT_EQ(api.reads, before + 1);
+  clock.advance(std::chrono::seconds(6));
+  settle();
+  EXPECT_EQ(api.reads, before + 1) << "the read is out: one at a time";
+  clock.advance(std::chrono::seconds(3));
+  settle();
+  EXPECT_EQ(api.reads, before + 2) << "given up at 8 s, the 12 s tick reads again";
+  click(QStringLiteral("discord-cancel-btn"));
+  settle();
+
+  // A link start that never answers: the button comes back at its limit.
+  api.hangStart = true;
+  click(QStringLiteral("discord-connect-btn"));
+  settle();
+  auto* button = card->findChild<QPushButton*>(QStringLiteral("discord-connect-btn"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(card->busy());
+  EXPECT_FALSE(button->isEnabled()) << "while the start runs";
+  clock.advance(std::chrono::milliseconds(DiscordLinkCardOptions{}.startLimitMs));
+  settle();
+  EXPECT_FALSE(card->busy());
+  EXPECT_EQ(card->phase(), Phase::notLinked);
+  button = card->findChild<QPushButton*>(QStringLiteral("discord-connect-btn"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_TRUE(snackText().startsWith(QStringLiteral("Could not start linking. "))) << snackText().toStdString();
+  api.hangStart = false;
+  const int startsBefore = api.starts;
+  click(QStringLiteral("discord-connect-btn"));
+  settle();
+  EXPECT_EQ(card->phase(), Phase::waiting) << "a second Connect starts the link";
+  EXPECT_EQ(api.starts, startsBefore + 1);
+
+  delete card;
+  card = nullptr;
+  api.hung.complete();
+  settle();
 }
 
 TEST_F(DiscordLinkCardTest, ALinkMadeElsewhereShowsOnResumeWithoutACelebration) {
