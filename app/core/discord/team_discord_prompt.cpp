@@ -11,11 +11,6 @@ TeamDiscordPrompt& teamDiscordPrompt() {
   return prompt;
 }
 
-TeamDiscordLineMaker& teamDiscordLine() {
-  static TeamDiscordLineMaker line;
-  return line;
-}
-
 QCoro::Task<bool> maybeShowTeamDiscordPrompt(QWidget* view, QString riderId, QString teamId,
                                              std::optional<QString> teamName) {
   const TeamDiscordPrompt prompt = teamDiscordPrompt();

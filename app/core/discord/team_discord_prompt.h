@@ -21,13 +21,4 @@ TeamDiscordPrompt& teamDiscordPrompt();
 QCoro::Task<bool> maybeShowTeamDiscordPrompt(QWidget* view, QString riderId, QString teamId,
                                              std::optional<QString> teamName = std::nullopt);
 
-// What My Team shows in the prompt's place once the prompt was shown to the
-// rider for the team: a line that the team's channels are on Discord, with
-// "Connect Discord" to open the prompt again, while the rider has not linked.
-// It sizes itself to nothing otherwise. None until the Discord area installs
-// it.
-using TeamDiscordLineMaker =
-    std::function<QWidget*(QString riderId, QString teamId, std::optional<QString> teamName)>;
-TeamDiscordLineMaker& teamDiscordLine();
-
 }  // namespace qor

@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
 #include <qcoro/qcorotask.h>
@@ -39,18 +38,6 @@ QCoro::Task<bool> hasPendingTeamApplication(QString teamId, QString riderId);
 // Files the rider's application; `answers` holds the form's answers ({"cover_note": ...})
 // or is empty. Fails as the backend refuses (applicationErrorMessage reads it).
 QCoro::Task<> fileTeamApplication(QString teamId, QJsonObject answers);
-// Withdraws every application of the signed-in rider still waiting for an
-// answer, as the join screen's "Withdraw" does, so that none stands in the
-// way of another; answers the names of the teams they were to, oldest first
-// (empty when nothing was pending). Fails as a withdrawal fails
-// (ApplicationNotPendingException when the team decided first).
-QCoro::Task<QStringList> withdrawPendingTeamApplications();
-
-// Why the signed-in rider may not join a team now: the suspension line when
-// a league admin suspended the account, else none (a failed read is none: the
-// backend refuses a suspended account's application anyway).
-QString joinSuspendedText();  // "Your account is suspended, so you can't join a team."
-QCoro::Task<std::optional<QString>> joinBlockReason();
 
 // The invitations and sign-on requests waiting for the signed-in rider, for
 // the manager home: a rider on a team sees only the sign-on requests. It

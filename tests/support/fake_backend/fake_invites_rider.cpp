@@ -127,8 +127,8 @@ QJsonObject preview(const Found& f) {
 }
 
 // Why the rider cannot join the team now; none when nothing stands in the way.
-// The rider's own pending application elsewhere comes last: the invite page
-// offers to withdraw it, which only helps when nothing else refuses.
+// The rider's own pending application elsewhere comes last: withdrawing it
+// (on Join a Team) only helps when nothing else refuses.
 std::optional<QString> refusal(FakeBackend& backend, const QJsonObject& team, const QString& riderId) {
   const QString teamId = text(team, "id");
   const auto rider = rowWhere(backend, QStringLiteral("riders"), "id", riderId);
@@ -167,6 +167,7 @@ QJsonObject joinOrApply(FakeBackend& backend, const QJsonObject& team, const QSt
                        {"status", "pending"},
                        {"created_at", nowText()},
                        {"reviewed_at", QJsonValue::Null}});
+    endInviteAsksOnApplication(backend, teamId, riderId);
     out.insert("outcome", "applied");
     return out;
   }
@@ -328,6 +329,18 @@ FakeReply answerAsk(FakeBackend& backend, const QJsonObject& args, const FakeReq
 }
 
 }  // namespace
+
+void endInviteAsksOnApplication(FakeBackend& backend, const QString& teamId, const QString& riderId) {
+  QJsonArray rows = backend.table(QStringLiteral("team_expected"));
+  for (auto it = rows.begin(); it != rows.end(); ++it) {
+    QJsonObject row = it->toObject();
+    if (text(row, "team_id") != teamId || text(row, "status") != u"invited" || !asksRider(backend, row, riderId)) continue;
+    row.insert("status", "applied");
+    row.insert("rider_id", riderId);
+    *it = row;
+  }
+  backend.setTable(QStringLiteral("team_expected"), rows);
+}
 
 void installFakeInvitesRider(FakeBackend& backend) {
   // Only the procedures read and write these.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace qor::test {
 
 class FakeBackend;
@@ -36,5 +38,10 @@ class FakeBackend;
 // fake (fake_compose.cpp). Each refuses a caller who is not signed in (but the preview) with "42501".
 // A procedure the backend already has (programmed or seeded) is left alone.
 void installFakeInvitesRider(FakeBackend& backend);
+
+// The rider has applied to the team: its open asks of him are answered with
+// it ("applied"), so none stays a second way in. Every way an application is
+// filed (the table's insert, a code's join) calls it.
+void endInviteAsksOnApplication(FakeBackend& backend, const QString& teamId, const QString& riderId);
 
 }  // namespace qor::test

@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_peloton_teams.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_invites_rider.h"
 #include "tests/support/fake_backend/fake_suspension.h"
 #include "tests/support/fake_backend/fake_row_fields.h"
 
@@ -80,7 +81,11 @@ std::optional<FakeReply> insertPolicy(FakeBackend& backend, const FakeRequest& r
   }
   FakeRequest stored = request;
   stored.body = QJsonDocument(filled).toJson(QJsonDocument::Compact);
-  return backend.rest().handle(stored, kApplications);
+  FakeReply reply = backend.rest().handle(stored, kApplications);
+  if (reply.status >= 200 && reply.status < 300)
+    for (const QJsonValue& v : filled)
+      endInviteAsksOnApplication(backend, v.toObject().value(QStringLiteral("team_id")).toString(), request.userId);
+  return reply;
 }
 
 }  // namespace

@@ -94,7 +94,6 @@ class GalleryJoinApi : public JoinApi {
   QCoro::Task<> apply(QString, std::optional<QJsonObject>) override { co_return; }
   QCoro::Task<bool> hasPendingApplicationTo(QString, QString) override { co_return false; }
   QCoro::Task<> withdraw(QString) override { co_return; }
-  QCoro::Task<bool> accountSuspended() override { co_return false; }
 
  private:
   Mode mode_;

@@ -3,20 +3,17 @@
 #include "app/core/backend/auth_revision.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/moments/prompt_queue.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
-#include "app/features/auth/services/account_suspension.h"
 #include "app/features/auth/services/auth_error_translator.h"
 #include "app/features/auth/views/auth_error_line.h"
 #include "app/features/auth/views/auth_form_kit.h"
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/beta_notice_line.h"
 #include "app/features/auth/views/glass_field.h"
-#include "app/features/auth/views/suspended_notice.h"
 #include "app/features/auth/views/turnstile_field.h"
 #include "lib/backend/auth_client.h"
 #include "lib/base/unhandled.h"
@@ -124,36 +121,18 @@ void LoginScreen::login() {
 }
 
 QCoro::Task<> LoginScreen::runLogin(QPointer<LoginScreen> self, QString email, QString password, QString token) {
-  // The window outlives this page: the router moves on once signed in.
-  QPointer<QWidget> window(self ? self->window() : nullptr);
   QString failure;
   try {
-    // The signed-in change moves the router on.
+    // Success needs nothing here: the signed-in change moves the router on.
     co_await SupabaseService::client().auth().signInWithPassword(email, password, token);
   } catch (const std::exception& e) {
     failure = AuthErrorTranslator::translate(e);
   } catch (...) {
     failure = AuthErrorTranslator::genericText();
   }
-  if (self) {
-    self->setBusy(false);
-    if (!failure.isEmpty()) self->error_->setError(failure);
-  }
-  if (!failure.isEmpty()) co_return;
-  // A suspended account is told so at once, before onboarding or any page
-  // behind the notice asks anything of it. The notice takes the prompt slot
-  // as the sign-in lands, so the start prompts (the consent sheet) wait until
-  // it is answered instead of covering it.
-  std::optional<PromptQueue::Release> slot = co_await PromptQueue::instance().acquire(QStringLiteral("suspension"));
-  std::exception_ptr error;
-  try {
-    const bool suspended = co_await signedInAccountSuspended();
-    if (suspended && window) co_await showSuspendedNotice(window);
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (slot) (*slot)();
-  if (error) std::rethrow_exception(error);
+  if (!self) co_return;
+  self->setBusy(false);
+  if (!failure.isEmpty()) self->error_->setError(failure);
 }
 
 void LoginScreen::setBusy(bool busy) {

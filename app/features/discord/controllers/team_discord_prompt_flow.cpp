@@ -45,17 +45,6 @@ QCoro::Task<bool> openPromptSheet(QPointer<QWidget> page, TeamDiscordPromptArgs 
   if (!page || userEpoch() != epoch) co_return false;
   // Marked as it opens: a prompt that never reached the screen can come again.
   args.store->markAsked(args.riderId, args.teamId);
-  QCoro::Task<> sheet = openTeamDiscordPromptSheet(page, std::move(args));
-  co_await std::move(sheet);
-  co_return true;
-}
-
-}  // namespace
-
-QCoro::Task<> openTeamDiscordPromptSheet(QPointer<QWidget> page, TeamDiscordPromptArgs args) {
-  if (!page) co_return;
-  if (!args.api) args.api = &SupabaseDiscordService::instance();
-  args.openUrl = discordOpenerOr(std::move(args.openUrl));
   Completer<void> closed;
   SupabaseDiscordService* api = args.api;
   DiscordLinkOpener openUrl = args.openUrl;
@@ -74,7 +63,10 @@ QCoro::Task<> openTeamDiscordPromptSheet(QPointer<QWidget> page, TeamDiscordProm
         if (!closed.isCompleted()) closed.complete();
       });
   co_await closed;
+  co_return true;
 }
+
+}  // namespace
 
 std::optional<QString> signedInRiderId() {
   try {

@@ -34,10 +34,6 @@ struct TeamDiscordPromptArgs {
 // logged and give false.
 QCoro::Task<bool> runTeamDiscordPrompt(QPointer<QWidget> page, TeamDiscordPromptArgs args);
 
-// The prompt's sheet over `page`, asked for (the line's "Connect Discord"):
-// no record is read or written; done when the sheet has closed.
-QCoro::Task<> openTeamDiscordPromptSheet(QPointer<QWidget> page, TeamDiscordPromptArgs args);
-
 // The signed-in user's rider id; none when nobody is signed in.
 std::optional<QString> signedInRiderId();
 

@@ -7,7 +7,6 @@
 #include "app/features/discord/discord_api.h"
 #include "app/features/discord/views/discord_conversation_strip.h"
 #include "app/features/discord/views/stage_discord_card_view.h"
-#include "app/features/discord/views/team_discord_prompt_line.h"
 
 #include <QPointer>
 
@@ -24,10 +23,6 @@ void installDiscordPanelsArea(FeatureRegistry& registry) {
     return runTeamDiscordPrompt(QPointer<QWidget>(view), TeamDiscordPromptArgs{.riderId = std::move(riderId),
                                                                               .teamId = std::move(teamId),
                                                                               .teamName = std::move(teamName)});
-  };
-  teamDiscordLine() = [](QString riderId, QString teamId, std::optional<QString> teamName) -> QWidget* {
-    return new TeamDiscordPromptLine(TeamDiscordPromptLine::Options{
-        .riderId = std::move(riderId), .teamId = std::move(teamId), .teamName = std::move(teamName)});
   };
   // A prompt still on its way for the user who left shows nothing.
   registry.addUserReset(QStringLiteral("discord prompts"), [] { endTeamDiscordPromptsOfUser(); });

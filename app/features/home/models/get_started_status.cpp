@@ -9,7 +9,6 @@ GetStartedStatus GetStartedStatus::signedOut() {
 }
 
 bool GetStartedStatus::shown(bool discordRowHidden, bool discordAvailableNow, bool intervalsRowHidden) const {
-  if (onTeam && zwiftLinked && raced) return false;
   if (!onTeam || !zwiftLinked || (discordAvailableNow && !hasDiscordLink && !discordRowHidden)) return true;
   return !intervalsConnected && !intervalsRowHidden;
 }

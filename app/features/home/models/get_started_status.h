@@ -13,19 +13,14 @@ struct GetStartedStatus {
   bool hasDiscordLink = false;
   bool discordAvailable = false;
   bool intervalsConnected = false;
-  // Has raced for his team: the home summary's race count (Home's "RACES
-  // ATTENDED") above zero.
-  bool raced = false;
   std::optional<QString> createTeamBlockReason;  // none: creating a team is allowed
-  std::optional<QString> joinBlockReason;        // none: finding a team is offered (a suspended account's is not)
 
   // Everything open, and creating a team needs a sign-in.
   static GetStartedStatus signedOut();
 
   // The card shows while a step is open: no team, no Zwift ID, or Discord
   // available and neither linked nor dismissed; else only while Intervals
-  // is neither connected nor dismissed. A rider on a team with his Zwift ID
-  // who has raced for it is past his first race: the card is not shown.
+  // is neither connected nor dismissed.
   bool shown(bool discordRowHidden, bool discordAvailableNow, bool intervalsRowHidden) const;
 
   bool operator==(const GetStartedStatus&) const = default;

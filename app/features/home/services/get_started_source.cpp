@@ -3,7 +3,6 @@
 #include "app/core/discord/discord_availability.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/backend/supabase_service.h"
-#include "app/features/joining/joining_api.h"
 #include "lib/base/async.h"
 #include "lib/base/prefs.h"
 
@@ -40,7 +39,6 @@ QCoro::Task<GetStartedStatus> SupabaseGetStartedSource::load() {
                             .eq(QStringLiteral("rider_id"), user->id)
                             .maybeSingle());
   auto block = settle(client.rpc(QStringLiteral("fn_my_create_team_block_reason")));
-  auto joinBlock = joinBlockReason();
   auto intervals = settle(client.from(QStringLiteral("intervals_connections"))
                               .select(QStringLiteral("rider_id"))
                               .eq(QStringLiteral("rider_id"), user->id)
@@ -50,7 +48,6 @@ QCoro::Task<GetStartedStatus> SupabaseGetStartedSource::load() {
   const Settled<backend::RestResult> discordRead = co_await std::move(discord);
   const Settled<QJsonValue> blockRead = co_await std::move(block);
   const Settled<backend::RestResult> intervalsRead = co_await std::move(intervals);
-  const std::optional<QString> joinBlocked = co_await std::move(joinBlock);
   for (const std::exception_ptr& failure :
        {riderRead.failure, summaryRead.failure, discordRead.failure, blockRead.failure, intervalsRead.failure})
     if (failure) std::rethrow_exception(failure);
@@ -59,11 +56,9 @@ QCoro::Task<GetStartedStatus> SupabaseGetStartedSource::load() {
   const QJsonValue zwift = riderRow.toObject().value(QStringLiteral("zwift_id"));
   status.zwiftLinked = riderRow.isObject() && !zwift.isNull() && !zwift.isUndefined();
   status.onTeam = summaryRead.value->team.has_value();
-  status.raced = status.onTeam && summaryRead.value->races > 0;
   status.hasDiscordLink = discordRead.value->data.isObject();
   const QJsonValue& reason = *blockRead.value;
   if (reason.isString()) status.createTeamBlockReason = reason.toString();
-  status.joinBlockReason = joinBlocked;
   status.intervalsConnected = intervalsRead.value->data.isObject();
   status.discordAvailable = DiscordAvailability::instance().live().value();
   co_return status;

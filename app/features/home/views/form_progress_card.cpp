@@ -6,7 +6,6 @@
 #include "app/core/rider/intervals_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
@@ -28,7 +27,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -176,39 +174,6 @@ FormProgressCard::~FormProgressCard() = default;
 
 QString FormProgressCard::trainingServiceName() {
   return QStringLiteral("Intervals.icu");
-}
-
-namespace {
-
-constexpr auto kTitle = "Form & progress";
-
-// Whether the card's header has room for its title and `status` side by side
-// (icon, gaps and dot as the tabbed card lays them out): otherwise both would be cut.
-bool headerFitsInline(int width, const QString& status) {
-  const QMargins pad = QorStyles::card().padding;
-  const int title = QFontMetrics(QorType::headingStyle(std::nullopt, 800).font).horizontalAdvance(QLatin1String(kTitle));
-  const int text = QFontMetrics(QorType::bodyStyle().font).horizontalAdvance(status);
-  return pad.left() + 18 + QorSpace::s8 + title + QorSpace::s16 + 8 + QorSpace::s8 + text + pad.right() + 4 <= width;
-}
-
-}  // namespace
-
-bool FormProgressCard::headerNeedsRebuild() const {
-  return wide_ && !status_.isEmpty() && headerFitsInline(width(), status_) != statusInline_;
-}
-
-void FormProgressCard::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  // A resize arrives inside the parent layout's pass over its items: rebuilding
-  // the card there swaps widgets under that pass, so it waits for the next turn
-  // (where a later call finds the header already rebuilt and does nothing).
-  if (headerNeedsRebuild())
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          if (headerNeedsRebuild()) rebuild();
-        },
-        Qt::QueuedConnection);
 }
 
 void FormProgressCard::setWide(bool wide) {
@@ -447,7 +412,8 @@ void FormProgressCard::rebuild() {
     card_->deleteLater();
   }
   QorTabbedCard::Options options;
-  options.title = QString::fromLatin1(kTitle);
+  options.statusInline = wide_;
+  options.title = QStringLiteral("Form & progress");
   options.icon = icon::fitness;
   if (!failed_) {
     if (const std::optional<FormStatus> status = formHeaderStatus(cv_, loaded_)) {
@@ -455,10 +421,6 @@ void FormProgressCard::rebuild() {
       options.statusColor = toneColor(status->tone);
     }
   }
-  status_ = options.status;
-  // Wide, the status sits beside the title when both fit whole; else on its own line below.
-  statusInline_ = wide_ && !status_.isEmpty() && headerFitsInline(width(), status_);
-  options.statusInline = statusInline_;
   options.initialIndex = selected;
   std::vector<QorCardTab> tabs;
   tabs.push_back(QorCardTab{QStringLiteral("Training"), training(nullptr), QStringLiteral("form-tab-training")});

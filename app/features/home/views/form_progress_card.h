@@ -77,9 +77,6 @@ class FormProgressCard : public QWidget {
   // The display name of the training service in the card's texts.
   static QString trainingServiceName();
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   static QCoro::Task<> fetch(QPointer<FormProgressCard> self, CvReader read, std::optional<QString> rider,
                              LoadTicket ticket);
@@ -91,12 +88,8 @@ class FormProgressCard : public QWidget {
   QWidget* placeholder(const QString& label, QWidget* parent);
   QWidget* failedRow(QWidget* parent);
   void push(const QString& route);
-  // Whether the header's title and status would now sit otherwise than they do.
-  bool headerNeedsRebuild() const;
 
   bool wide_;
-  bool statusInline_ = false;  // the header holds the title and the status on one line without cutting them
-  QString status_;
   CvReader read_;
   std::optional<QString> rider_;
   std::optional<RiderCv> cv_;

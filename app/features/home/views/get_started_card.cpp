@@ -240,11 +240,9 @@ QWidget* GetStartedCard::cardView(const GetStartedStatus& s) {
   std::vector<Item> rows;
   rows.emplace_back(step(QStringLiteral("gs-zwift"), glyph::bike, QStringLiteral("Link your Zwift ID"),
                          QStringLiteral("Needed to apply to or create a team."), s.zwiftLinked, link));
-  // A suspended account is offered no way onto a team: the step says why.
   rows.emplace_back(step(QStringLiteral("gs-join"), glyph::groupAdd, QStringLiteral("Find a team"),
-                         s.joinBlockReason.value_or(QStringLiteral("Apply to a team that is recruiting.")), s.onTeam,
-                         s.joinBlockReason ? std::function<void()>() : go(QStringLiteral("/join"))));
-  if (!s.onTeam && !s.joinBlockReason) {
+                         QStringLiteral("Apply to a team that is recruiting."), s.onTeam, go(QStringLiteral("/join"))));
+  if (!s.onTeam) {
     rows.emplace_back(step(QStringLiteral("gs-code"), glyph::link, QStringLiteral("Have an invite code?"),
                            QStringLiteral("Your team sent you a link or an 8-character code."), false, [self] {
                              if (self) startDetached(self->askCode());

@@ -20,7 +20,6 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/views/zwift_id_prompt_dialog.h"
-#include "app/features/joining/joining_api.h"
 #include "app/core/invites/invite_texts.h"
 #include "lib/base/async.h"
 #include "lib/base/log.h"
@@ -274,13 +273,6 @@ QWidget* InviteScreen::signedInPart(const InviteDetails& details, QWidget* paren
   if (details.reason == u"not_onboarded") {
     first = button(QStringLiteral("Set up your profile"), QorButtonKind::filled, QStringLiteral("invite-setup"), part);
     connect(first, &QPushButton::clicked, this, [this] { go(QStringLiteral("/onboarding")); });
-  } else if (details.reason == u"pending_application") {
-    // The refusal names its own way out: the withdrawal is offered here, and the join follows it.
-    const QString name = teamName(QStringLiteral("the team"));
-    first = button(busy_ ? QStringLiteral("Joining…") : QStringLiteral("Withdraw it and apply to ") + name,
-                   QorButtonKind::filled, QStringLiteral("invite-withdraw-and-join"), part);
-    first->setEnabled(!busy_);
-    connect(first, &QPushButton::clicked, this, [this] { startDetached(withdrawAndJoin()); });
   } else if (details.reason == u"no_zwift_id") {
     first = button(QStringLiteral("Link Zwift ID"), QorButtonKind::filled, QStringLiteral("invite-link-zwift"), part);
     first->setEnabled(!busy_);
@@ -323,46 +315,6 @@ QCoro::Task<> InviteScreen::join() {
     }
   }
   self->setBusy(false);
-}
-
-QCoro::Task<> InviteScreen::withdrawAndJoin() {
-  QPointer<InviteScreen> self(this);
-  if (busy_ || outcome_ || declined_) co_return;
-  setBusy(true);
-  // What stands in the way is read afresh before anything is withdrawn: the
-  // withdrawal is sent only while the pending application is all that stops
-  // the join. Anything else (a Zwift ID still to link, a ban) shows instead,
-  // and the application elsewhere stays as it was.
-  co_await load(LoadOptions{.force = true, .silent = true});
-  if (!self) co_return;
-  if (const std::exception_ptr failed = self->lastError()) {
-    showSnackBar(self, friendlyErrorText(failed));
-    self->setBusy(false);
-    co_return;
-  }
-  if (!self->data() || !self->data()->details || self->data()->details->reason != u"pending_application") {
-    self->setBusy(false);
-    co_return;
-  }
-  const Settled<QStringList> withdrawn = co_await settle(withdrawPendingTeamApplications());
-  if (!self) co_return;
-  if (withdrawn.failure) {
-    qor::log("InviteScreen", QStringLiteral("withdrawal failed: ") + friendlyErrorText(withdrawn.failure));
-    showSnackBar(self, friendlyErrorText(withdrawn.failure));
-    self->setBusy(false);
-    co_return;
-  }
-  if (withdrawn.value->size() == 1)
-    showSnackBar(self, QStringLiteral("Application to ") + withdrawn.value->first() + QStringLiteral(" withdrawn"));
-  else if (withdrawn.value->size() > 1)
-    showSnackBar(self, QStringLiteral("Applications to ") + withdrawn.value->join(QStringLiteral(", ")) +
-                           QStringLiteral(" withdrawn"));
-  self->busy_ = false;
-  // The details are asked afresh: the refusal went with the application, and
-  // another one (a Zwift ID still to link) shows instead of a failed join.
-  co_await self->load(LoadOptions{.force = true, .silent = true});
-  if (!self) co_return;
-  if (self->data() && self->data()->details && self->data()->details->canJoin) co_await self->join();
 }
 
 QCoro::Task<> InviteScreen::notNow() {

@@ -32,8 +32,7 @@ struct InviteLoad {
 // View keys: "invite-screen"; "invite-card" with "invite-title" and
 // "invite-line"; "invite-retry", "invite-join", "invite-setup",
 // "invite-link-zwift", "invite-no-thanks", "invite-create-account",
-// "invite-sign-in", "invite-done" (the after-join and "No problem" button),
-// "invite-withdraw-and-join" (beside a pending application's refusal);
+// "invite-sign-in", "invite-done" (the after-join and "No problem" button);
 // "invite-owner", "invite-will-leave", "invite-refusal", "invite-hint".
 class InviteScreen : public QorDataScreen<InviteLoad> {
   Q_OBJECT
@@ -57,10 +56,6 @@ class InviteScreen : public QorDataScreen<InviteLoad> {
   void setPickZwiftId(PickZwiftId pick) { pickZwiftId_ = std::move(pick); }
 
   QCoro::Task<> join();
-  // Reads the invite again and, while the rider's pending application to
-  // another team is the one thing in the way, withdraws it and joins; any
-  // other refusal shows instead and nothing is withdrawn.
-  QCoro::Task<> withdrawAndJoin();
   QCoro::Task<> notNow();
   QCoro::Task<> linkZwift();
 

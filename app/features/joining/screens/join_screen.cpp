@@ -10,12 +10,10 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/utils/getting_in_texts.h"
-#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/scroll_anchor.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/zwift_id_api.h"
-#include "app/features/joining/joining_api.h"
 #include "app/features/joining/services/join_api.h"
 #include "app/features/joining/views/application_decision_card.h"
 #include "app/features/joining/views/invite_ask_section.h"
@@ -90,13 +88,11 @@ QCoro::Task<JoinView> JoinScreen::fetchData(LoadOptions) {
   auto application = api->myPendingApplication();
   auto offers = orDefault(api->myOpenOffers(), "offers");
   auto decision = orDefault(api->myLatestDecision(), "decision");
-  auto suspended = orDefault(api->accountSuspended(), "suspension");
   auto teamsRead = co_await settle(std::move(teams));
   auto applicationRead = co_await settle(std::move(application));
   JoinView view;
   view.offers = co_await std::move(offers);
   view.decision = co_await std::move(decision);
-  if (co_await std::move(suspended)) view.blockReason = joinSuspendedText();
   view.failure = teamsRead.failure ? teamsRead.failure : applicationRead.failure;
   if (view.failure) {
     qor::log("JoinScreen", QStringLiteral("load failed: ") + errorText(view.failure));
@@ -196,15 +192,6 @@ QWidget* JoinScreen::buildBody() {
   const JoinView& view = *data();
   auto* body = new QWidget;
   std::vector<Item> items;
-  // A suspended account applies nowhere: the reason stands above the teams,
-  // and their "Apply" stays disabled with it.
-  if (view.blockReason) {
-    auto* note = new QorQuietNote({.title = QStringLiteral("Your account is suspended"), .body = *view.blockReason}, body);
-    note->setObjectName(QStringLiteral("join-blocked"));
-    note->skipEntrance();
-    items.push_back(note);
-    items.push_back(Space{QorSpace::s16});
-  }
   if (!view.offers.isEmpty()) {
     items.push_back(new JoinOffersCard(
         view.offers, [this] { startDetached(open(QStringLiteral("/contracts?tab=offers"))); }, body));
@@ -251,12 +238,11 @@ QWidget* JoinScreen::buildBody() {
       shown.insert(team.id, state);
       auto* card = new JoinTeamCard(
           team, state, before, [this, team] { startDetached(apply(team)); }, body);
-      card->setApplyEnabled(!writing_ && !view.blockReason);
+      card->setApplyEnabled(!writing_);
       // From the press on, the card stays under the pointer: the disabled
       // buttons, a refusal, the reload and the application card that arrives
       // above the list (the page grows a foot where it is too short for that).
       QorScrollAnchor::holdOnPress(card->applyButton(), QorScrollAnchor::Foot::grows);
-      if (view.blockReason && card->applyButton()) setPlainToolTip(card->applyButton(), *view.blockReason);
       cards.push_back(card);
     }
     shownCards_ = shown;
@@ -267,8 +253,7 @@ QWidget* JoinScreen::buildBody() {
 }
 
 void JoinScreen::holdApplies(bool hold) {
-  const bool blocked = data() && data()->blockReason;
-  for (JoinTeamCard* card : findChildren<JoinTeamCard*>()) card->setApplyEnabled(!hold && !blocked);
+  for (JoinTeamCard* card : findChildren<JoinTeamCard*>()) card->setApplyEnabled(!hold);
 }
 
 void JoinScreen::showApplying(const QString& teamId, bool applying) {

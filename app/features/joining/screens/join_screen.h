@@ -27,7 +27,6 @@ struct JoinView {
   std::optional<MyApplication> application;
   QList<JoinOffer> offers;
   std::optional<MyDecision> decision;  // only a recent one
-  std::optional<QString> blockReason;  // why the rider may apply nowhere (a suspended account)
   std::exception_ptr failure;
 };
 

@@ -30,9 +30,6 @@ class JoinApi {
   virtual QCoro::Task<bool> hasPendingApplicationTo(QString teamId, QString riderId) = 0;
   // Fails with ApplicationNotPendingException when the team decided first.
   virtual QCoro::Task<> withdraw(QString applicationId) = 0;
-  // Whether a league admin suspended the signed-in account (its rider row
-  // carries "banned_at"); false when signed out.
-  virtual QCoro::Task<bool> accountSuspended() = 0;
 };
 
 }  // namespace qor

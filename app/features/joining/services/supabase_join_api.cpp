@@ -145,16 +145,4 @@ QCoro::Task<> SupabaseJoinApi::withdraw(QString applicationId) {
   ensureWithdrawn(result.rows());
 }
 
-QCoro::Task<bool> SupabaseJoinApi::accountSuspended() {
-  const auto rider = riderId();
-  if (!rider) co_return false;
-  const auto result = co_await SupabaseService::client()
-                          .from(QStringLiteral("riders"))
-                          .select(QStringLiteral("banned_at"))
-                          .eq(QStringLiteral("id"), *rider)
-                          .maybeSingle();
-  const QJsonValue banned = result.data.toObject().value(QStringLiteral("banned_at"));
-  co_return !banned.isNull() && !banned.isUndefined();
-}
-
 }  // namespace qor

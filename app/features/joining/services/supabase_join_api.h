@@ -20,7 +20,6 @@ class SupabaseJoinApi : public JoinApi {
   QCoro::Task<> apply(QString teamId, std::optional<QJsonObject> answers) override;
   QCoro::Task<bool> hasPendingApplicationTo(QString teamId, QString riderId) override;
   QCoro::Task<> withdraw(QString applicationId) override;
-  QCoro::Task<bool> accountSuspended() override;
 };
 
 }  // namespace qor

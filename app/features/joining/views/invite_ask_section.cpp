@@ -19,8 +19,6 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/zwift_id_api.h"
-#include "app/features/joining/models/join_records.h"
-#include "app/features/joining/services/supabase_join_api.h"
 #include "app/features/joining/views/invite_ask_card_view.h"
 #include "app/features/joining/views/join_box.h"
 #include "app/features/joining/views/sign_on_request_card_view.h"
@@ -102,18 +100,6 @@ QCoro::Task<> InviteAskSection::load() {
     co_return;
   }
   if (!self || !ticket.isNewest()) co_return;
-  // A team the rider has applied to is waiting on that application (the join
-  // page shows it): its ask is no second way in, on the home or the join page.
-  const std::shared_ptr<JoinApi> join = SupabaseJoinApi::create();
-  const Settled<std::optional<MyApplication>> pending = co_await settle(join->myPendingApplication());
-  if (pending.failure) qor::log("InviteAsks", QStringLiteral("pending application failed: ") + errorText(pending.failure));
-  if (!self || !ticket.isNewest()) co_return;
-  if (pending.value && *pending.value) {
-    const QString applied = (*pending.value)->teamId;
-    read.value->erase(std::remove_if(read.value->begin(), read.value->end(),
-                                     [&](const InviteAsk& a) { return a.teamId == applied; }),
-                      read.value->end());
-  }
   self->asks_ = std::move(*read.value);
   self->rebuild();
 }

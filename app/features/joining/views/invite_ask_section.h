@@ -22,8 +22,11 @@ class SupabaseInviteService;
 // The asks waiting for the signed-in rider: a team's invitation by Zwift ID
 // (InviteAskCardView) or a sign-on request by name (SignOnRequestCardView),
 // 16 apart, with `spaceBelow` under the last. Shows nothing (no size, no
-// space) while none shows; a failed read leaves it as it was. It reads once,
-// when made.
+// space) while none shows; a failed read leaves it as it was. It reads when
+// made, again when the rider's Zwift ID changes (an invitation by Zwift ID
+// reaches him once the ID is his) and, on the home, when his team changes.
+// What it shows is what the backend lists: an ask the backend has answered
+// or ended is not listed.
 //
 // On the manager home (`home` set) a rider on a team, or one whose team is
 // not known yet, sees only the sign-on requests; a rider without a team
@@ -34,9 +37,8 @@ class SupabaseInviteService;
 // after 1.2 s; a no becomes "You said no to <team>"
 // ["invite-ask-declined-<id>"]; a yes the backend could not take (the
 // invite expired or was used up) says so ["invite-ask-ended-<id>"] in the
-// invite page's words, never as a no. A yes to a League team from a rider
-// without a Zwift ID is refused with the application's words and a snack
-// action that links the ID.
+// invite page's words, never as a no. A failed answer leaves the card
+// answerable and says why in a snack bar.
 // View key "invite-ask-section".
 class InviteAskSection : public QWidget {
   Q_OBJECT

@@ -40,7 +40,6 @@ constexpr char16_t kSparkles = 0xe65f;  // auto_awesome
 constexpr char16_t kBookmark = 0xe867;  // bookmark_border
 constexpr char16_t kTree = 0xe97a;      // account_tree
 constexpr char16_t kHospital = 0xe548;  // local_hospital
-constexpr char16_t kPersonSearch = 0xf106;  // person_search
 constexpr char16_t kMoreVert = 0xe5d4;
 
 const std::optional<TeamContext>& context() {
@@ -110,7 +109,6 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
          Row{padding(QorSpace::s16, QorSpace::s8), gap(QorSpace::s8), grow(title), toolsHost_, refresh}, tabBar_,
          grow(pages_)}
       .into(body);
-  column_ = qobject_cast<QVBoxLayout*>(body->layout());
   auto* page = new QorPage(body, QorPage::kDefaultMaxWidth);
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
@@ -194,11 +192,6 @@ std::vector<MyTeamScreen::TeamTool> MyTeamScreen::tools() {
       out.push_back({QStringLiteral("open-advisor-btn"), kSparkles, QStringLiteral("AI advisor"), [self] {
                        if (self) self->push(QStringLiteral("/my-team/advisor"));
                      }});
-    // Where a manager looks for riders to sign: the scouting desk for the team.
-    if (BuiltPlaces::offered(QStringLiteral("/scouting")))
-      out.push_back({QStringLiteral("open-scouting-btn"), kPersonSearch, QStringLiteral("Scouting"), [self] {
-                       if (self) self->push(QStringLiteral("/scouting"));
-                     }});
     if (teamPage("watchlist"))
       out.push_back({QStringLiteral("open-watchlist-btn"), kBookmark, QStringLiteral("Watchlist"), [self] {
                        startDetached(openTeamPage(self, QStringLiteral("the watchlist"), QStringLiteral("No team yet."),
@@ -265,9 +258,6 @@ void MyTeamScreen::offerTeamDiscord() {
   discordOffered_ = true;
   const std::optional<QString> name =
       roster_->summary() && roster_->summary()->id == *c->teamId ? std::optional(roster_->summary()->name) : std::nullopt;
-  // Once the prompt was shown, a line below the title keeps the way to it.
-  if (const TeamDiscordLineMaker& makeLine = teamDiscordLine(); makeLine && column_)
-    if (QWidget* line = makeLine(c->riderId, *c->teamId, name)) column_->insertWidget(1, line);
   startDetached(maybeShowTeamDiscordPrompt(this, c->riderId, *c->teamId, name));
 }
 

@@ -14,7 +14,6 @@
 
 class QTabBar;
 class QHBoxLayout;
-class QVBoxLayout;
 
 namespace qor {
 
@@ -79,7 +78,6 @@ class MyTeamScreen : public QWidget {
   // The team's Discord prompt, offered once after the first frame for the own team.
   void offerTeamDiscord();
   bool discordOffered_ = false;
-  QVBoxLayout* column_ = nullptr;  // the title row, the Discord line once offered, the tabs
   bool framed_ = false;
   TimerHandle afterFirstFrame_;
 };

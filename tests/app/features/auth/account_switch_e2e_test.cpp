@@ -43,7 +43,7 @@ class AccountSwitchE2eTest : public ModuleAppTest {
     clock.advance(50ms);
     settle();
     QTest::keyClick(password, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return findShown<AppShell>(window.get(), QString()) || shown("auth-suspended-ok"); }))
+    ASSERT_TRUE(waitFor([&] { return findShown<AppShell>(window.get(), QString()) != nullptr; }))
         << location().toStdString();
   }
   AppShell* shell() const {
@@ -73,9 +73,6 @@ TEST_F(AccountSwitchE2eTest, TheNextAccountStartsInTheModeLastChosen) {
     SCOPED_TRACE(step.email);
     signInOnThePage(step.email);
     if (HasFatalFailure()) return;
-    if (waitFor([&] { return shown("auth-suspended-ok") != nullptr || shell() != nullptr; }) &&
-        shown("auth-suspended-ok"))
-      tap("auth-suspended-ok");
     ASSERT_TRUE(waitFor([&] { return shell() != nullptr; })) << location().toStdString();
     clock.advance(1s);
     settle();

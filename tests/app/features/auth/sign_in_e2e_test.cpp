@@ -102,10 +102,11 @@ TEST_F(SignInE2eTest, ASignedInRiderWaitsOnTheSignInPageWhileTheOnboardingStatus
   EXPECT_TRUE(waitForLocation(QStringLiteral("/onboarding")));
 }
 
-// A suspended account (its rider row carries a league admin's ban) is told
-// so as it signs in, in a notice that stays over onboarding until it is
-// answered; any other account signs in without it.
-TEST_F(SignInE2eTest, ASuspendedAccountIsToldAtSignInBeforeOnboarding) {
+// A suspended account (its rider row carries a league admin's ban) signs in
+// as any other: sign-in reads nothing of the ban and holds no prompt of its
+// own over onboarding, so the start prompts (the consent sheet) take their
+// turn at once. Where it acts, the backend's refusal tells it why.
+TEST_F(SignInE2eTest, ASuspendedAccountSignsInAsAnyOtherWithNoNoticeOfItsOwn) {
   struct Case {
     const char* email;
     bool suspended;
@@ -123,32 +124,13 @@ TEST_F(SignInE2eTest, ASuspendedAccountIsToldAtSignInBeforeOnboarding) {
     type(QStringLiteral("login-password"), kPassword);
     press(QStringLiteral("login-password"));
     ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding")));
-    if (c.suspended) {
-      ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("auth-suspended-dialog")) != nullptr; }));
-      clock.advance(std::chrono::milliseconds(400));
-      settle();
-      EXPECT_EQ(shown<QLabel>(QStringLiteral("auth-suspended-title"))->text(), "Your account is suspended");
-      EXPECT_TRUE(shown<QLabel>(QStringLiteral("auth-suspended-text"))->text().startsWith(
-          "A league admin suspended this account."));
-      // The notice holds the prompt slot: the consent sheet, asked for now,
-      // waits until the notice is answered rather than covering it.
-      EXPECT_EQ(PromptQueue::instance().current().value(), QStringLiteral("suspension"));
-      auto consentTurn = std::make_shared<bool>(false);
-      startDetached(takeTurn(QStringLiteral("consent"), consentTurn));
-      // Escape does not pass it by: it is answered.
-      QTest::keyClick(shown(QStringLiteral("auth-suspended-dialog")), Qt::Key_Escape);
-      clock.advance(std::chrono::milliseconds(400));
-      settle();
-      ASSERT_NE(shown(QStringLiteral("auth-suspended-dialog")), nullptr);
-      EXPECT_FALSE(*consentTurn);
-      click(QStringLiteral("auth-suspended-ok"));
-      ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("auth-suspended-dialog")) == nullptr; }));
-      EXPECT_TRUE(waitFor([&] { return *consentTurn; }));
-    } else {
-      clock.advance(std::chrono::seconds(1));
-      settle();
-      EXPECT_EQ(shown(QStringLiteral("auth-suspended-dialog")), nullptr);
-    }
+    clock.advance(std::chrono::seconds(1));
+    settle();
+    EXPECT_EQ(shown(QStringLiteral("auth-suspended-dialog")), nullptr);
+    EXPECT_FALSE(PromptQueue::instance().current().value().has_value()) << "no prompt holds the slot";
+    auto consentTurn = std::make_shared<bool>(false);
+    startDetached(takeTurn(QStringLiteral("consent"), consentTurn));
+    EXPECT_TRUE(waitFor([&] { return *consentTurn; }));
     EXPECT_EQ(location(), "/onboarding");
     // Signed out again for the next account.
     test::run(SupabaseService::client().auth().signOut(), &clock);

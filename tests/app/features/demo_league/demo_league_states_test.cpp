@@ -8,7 +8,7 @@
 #include "app/core/league/records/jersey_standing_row.h"
 #include "app/core/league/system_announcement.h"
 #include "app/core/team_look/team_identity_service.h"
-#include "app/features/auth/services/account_suspension.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/standings/views/jersey_standing_value.h"
 #include "app/features/team_look/screens/team_look_screen.h"
 #include "app/features/team_week/models/team_week.h"
@@ -141,16 +141,22 @@ TEST_F(DemoLeagueStatesTest, TheManagersTeamHasKitPresetsOfItsOwn) {
     EXPECT_FALSE(problem.startsWith(QStringLiteral("kit_presets"))) << problem.toStdString();
 }
 
-// The suspended demo account is told so as it signs in: the sign-in reads
-// its ban off its rider row; the other accounts carry none.
-TEST_F(DemoLeagueStatesTest, OnlyTheSuspendedAccountIsToldSoAtSignIn) {
+// The demo's suspended account carries a league admin's ban on its rider
+// row, which the backend's refusals go by; the other accounts carry none.
+TEST_F(DemoLeagueStatesTest, OnlyTheSuspendedAccountCarriesABan) {
   struct Case {
     const char* email;
     bool suspended;
   };
   for (const Case& c : std::vector<Case>{{"suspended@demo.qorvane.test", true}, {kRider, false}, {kManager, false}}) {
     as(c.email);
-    EXPECT_EQ(await(signedInAccountSuspended()), c.suspended) << c.email;
+    const backend::RestResult row = await(SupabaseService::client()
+                                              .from(QStringLiteral("riders"))
+                                              .select(QStringLiteral("banned_at"))
+                                              .eq(QStringLiteral("id"), SupabaseService::currentUser()->id)
+                                              .maybeSingle());
+    const QJsonValue banned = row.data.toObject().value(QStringLiteral("banned_at"));
+    EXPECT_EQ(!banned.isNull() && !banned.isUndefined(), c.suspended) << c.email;
   }
 }
 

@@ -41,11 +41,8 @@ TEST(GetStartedStatus, TheCardShowsWhileAStepIsOpen) {
   noTeam.onTeam = false;
   GetStartedStatus noIntervals = ready();
   noIntervals.intervalsConnected = false;
-  // Raced for his team: the optional steps left open do not bring the card back.
-  GetStartedStatus raced = noIntervals;
-  raced.raced = true;
-  GetStartedStatus racedNoZwift = raced;
-  racedNoZwift.zwiftLinked = false;
+  GetStartedStatus noZwift = noIntervals;
+  noZwift.zwiftLinked = false;
   const Case cases[] = {
       {"all done, Discord unavailable", ready(), false, false, false, false},
       {"Discord available, not linked", ready(), false, true, false, true},
@@ -54,8 +51,10 @@ TEST(GetStartedStatus, TheCardShowsWhileAStepIsOpen) {
       {"Intervals open", noIntervals, false, false, false, true},
       {"Intervals dismissed", noIntervals, false, false, true, false},
       {"signed out", GetStartedStatus::signedOut(), true, false, true, true},
-      {"raced for his team, Discord and Intervals open", raced, false, true, false, false},
-      {"raced, but no Zwift ID", racedNoZwift, false, false, false, true},
+      // Only "Not now" puts an open optional step away, however far the rider is.
+      {"on a team, Discord and Intervals open", noIntervals, false, true, false, true},
+      {"on a team, both optional rows dismissed", noIntervals, true, true, true, false},
+      {"on a team, no Zwift ID", noZwift, true, true, true, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.status.shown(c.discordHidden, c.discordLive, c.intervalsHidden), c.shown) << c.what;

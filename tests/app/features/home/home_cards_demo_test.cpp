@@ -56,18 +56,19 @@ TEST_F(HomeCardsDemoTest, TheManagerReadsHighlightsNewsAndTheComingWeeks) {
   EXPECT_FALSE(status.shown(false, false, false));  // a set-up manager sees no checklist
 }
 
-// The rider has raced for Harbour Flyers (his home's race count): no checklist
-// towards a first race, though Discord is still open to him.
-TEST_F(HomeCardsDemoTest, ARiderWhoHasRacedForHisTeamSeesNoChecklist) {
+// The rider has raced for Harbour Flyers (his home's race count), and Discord
+// is still open to him: the checklist stays until he links it or says "Not
+// now" to what is left open; races ridden put no step away.
+TEST_F(HomeCardsDemoTest, ARiderWhoHasRacedStillSeesHisOpenOptionalStepsUntilNotNow) {
   signInAs("rider@demo.qorvane.test");
   const HomeSummary summary = await(LeagueCache::instance().homeSummary().task());
   EXPECT_GT(summary.races, 0);
   const GetStartedStatus status = await(SupabaseGetStartedSource::instance().load());
   EXPECT_TRUE(status.zwiftLinked);
   EXPECT_TRUE(status.onTeam);
-  EXPECT_TRUE(status.raced);
   EXPECT_FALSE(status.hasDiscordLink);
-  EXPECT_FALSE(status.shown(false, true, false));
+  EXPECT_TRUE(status.shown(false, true, false));
+  EXPECT_FALSE(status.shown(true, true, true));
 }
 
 TEST_F(HomeCardsDemoTest, TheNewcomerHasEverythingStillToDo) {

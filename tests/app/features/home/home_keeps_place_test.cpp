@@ -37,7 +37,13 @@ class HomeKeepsPlaceTest : public ModuleAppTest {
   }
 };
 
-TEST_F(HomeKeepsPlaceTest, LinkingAZwiftIdLeavesTheStepUnderThePointer) {
+// The steady case of the get-started step's hold: what linking the Zwift ID
+// changes on the home (the dialog over it, the claim, the card rebuilt with
+// the step done, the invitation the ID brings in the asks below) lies in place
+// or under the step, so the home stays scrolled where it was and the step
+// stays under the pointer. Nothing above the step moves with a link, so this
+// checks that the flow leaves it still rather than the hold's mend.
+TEST_F(HomeKeepsPlaceTest, LinkingAZwiftIdMovesNothingAboveTheStepSoItStaysUnderThePointer) {
   // Ridge Runners invited the ID before any account held it.
   QJsonArray expected = backend.table(QStringLiteral("team_expected"));
   for (qsizetype i = 0; i < expected.size(); ++i) {

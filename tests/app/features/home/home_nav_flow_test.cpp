@@ -91,5 +91,37 @@ TEST_F(HomeNavFlowTest, HomeBringsBackARaceDayOrBriefingOpenedFromIt) {
   }
 }
 
+// The newcomer founds a team from her home's Get started: back on the home,
+// the sign-on request another club sent her has gone with the founding. Get
+// started goes to the wizard (it pushes nothing on the home's branch), so
+// one Home click after the founding shows the home itself.
+TEST_F(HomeNavFlowTest, FoundingATeamEndsTheOtherClubsSignOnRequestOnTheHome) {
+  const QString ask = QStringLiteral("sign-on-ask-34000000-0000-4000-8000-000000000001");
+  testLedger->setHostReady(true);
+  showAppAs("newcomer@demo.qorvane.test", {1400, 900});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitFor([&] { return shown(ask) != nullptr; })) << "Tuesday Night Club asks her to sign on";
+
+  tap(QStringLiteral("gs-create"));
+  ASSERT_TRUE(waitFor([&] { return shown("create-team-wizard") != nullptr; })) << location().toStdString();
+  type("team-name", "Fjord Riders");
+  type("team-tag", "FJR");
+  for (int step = 0; step < 3; ++step) click("wizard-next");
+  ASSERT_TRUE(waitFor([&] { return enabled("wizard-submit"); }));
+  click("wizard-submit");
+  ASSERT_TRUE(waitFor([&] {
+    const auto& context = TeamContextService::instance().contextNotifier().value();
+    return context && context->ownTeamId() && testLedger->current().has_value();
+  }));
+  testLedger->dismissCurrent();
+  settle();
+
+  tap(QStringLiteral("shell-side-/"));
+  EXPECT_EQ(location(), "/") << "the wizard was opened in place of the home, not pushed on its branch";
+  EXPECT_TRUE(waitFor([&] { return homeShown(); }));
+  EXPECT_TRUE(waitFor([&] { return shown(ask) == nullptr; })) << "the other club's request is gone from the home";
+  EXPECT_FALSE(shown("invite-ask-section") && shown("invite-ask-section")->height() > 0);
+}
+
 }  // namespace
 }  // namespace qor::test

@@ -8,10 +8,12 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
+#include "app/core/widgets/disclosure/qor_tabbed_card.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/home/screens/home_screen.h"
 #include "app/features/home/services/home_layout_hints.h"
 #include "app/features/home/services/race_start_reminders.h"
+#include "app/features/home/views/form_progress_card.h"
 #include "app/features/home/views/quick_answer.h"
 #include "app/features/home/views/race_hero_stage.h"
 #include "app/features/home/views/rider_home_top.h"
@@ -22,6 +24,7 @@
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
+#include "tests/app/features/view_window_fixture.h"
 #include "tests/support/harness/qt_printers.h"
 
 #include <QApplication>
@@ -386,9 +389,10 @@ TEST_F(RiderHomeTest, TheStageHeroOpensRaceDayInItsWindowAndAnotherStageReloadsI
   EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/race-day/stage/s-5"));
 }
 
-// At the desktop's widths the form card's title and status read whole:
-// beside each other where both fit, else the status on its own line.
-TEST_F(RiderHomeTest, TheFormCardsTitleAndStatusAreNeverCut) {
+// The form card's status follows the wide flag alone: on the title row when
+// wide (a title too long for the row is cut with an ellipsis there), under
+// the title otherwise; the card never moves it for want of room.
+TEST_F(RiderHomeTest, TheFormCardsStatusSitsOnTheTitleRowWhenWide) {
   boardAnswer = riderBoard(std::nullopt);
   backend.onRpc(QStringLiteral("fn_rider_cv"), [](const QJsonObject& args, const FakeRequest&) {
     return FakeReply::json(QJsonObject{{"rider_id", args.value("p_rider")}});
@@ -402,16 +406,53 @@ TEST_F(RiderHomeTest, TheFormCardsTitleAndStatusAreNeverCut) {
       return s && s->text() == QStringLiteral("Your first race shows here");
     }));
     settle();
-    auto* card = shown(QStringLiteral("rider-form-progress"));
+    auto* card = shown<QorTabbedCard>(QStringLiteral("rider-form-progress"));
     ASSERT_NE(card, nullptr);
     auto* title = findShown<QorTextLine>(card, QStringLiteral("qor-tabbed-card-title"));
     auto* status = findShown<QorTextLine>(card, QStringLiteral("qor-tabbed-card-status"));
     ASSERT_NE(title, nullptr);
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(title->text(), QStringLiteral("Form & progress"));
-    EXPECT_FALSE(title->isElided());
-    EXPECT_FALSE(status->isElided());
+    EXPECT_TRUE(card->statusIsInline());
+    const int titleMiddle = title->mapTo(card, title->rect().center()).y();
+    const int statusMiddle = status->mapTo(card, status->rect().center()).y();
+    EXPECT_LE(std::abs(titleMiddle - statusMiddle), 3) << "one row";
     closeApp();
+  }
+  // Not wide: the status stands under the title, whatever the room.
+  FormProgressCard narrow(
+      false, nullptr, [](QString) -> QCoro::Task<std::optional<RiderCv>> { co_return std::nullopt; },
+      QStringLiteral("r1"));
+  narrow.resize(1400, 400);
+  narrow.show();
+  settle();
+  auto* card = findShown<QorTabbedCard>(&narrow, QStringLiteral("rider-form-progress"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->statusIsInline());
+  // Wide but with too little room for both: the status stays on the title row
+  // (the title is cut there), it does not move under it.
+  FormProgressCard cramped(
+      true, nullptr, [](QString) -> QCoro::Task<std::optional<RiderCv>> { co_return std::nullopt; },
+      QStringLiteral("r1"));
+  cramped.resize(260, 400);
+  cramped.show();
+  settle();
+  auto* crampedCard = findShown<QorTabbedCard>(&cramped, QStringLiteral("rider-form-progress"));
+  ASSERT_NE(crampedCard, nullptr);
+  auto* crampedStatus = findShown<QorTextLine>(crampedCard, QStringLiteral("qor-tabbed-card-status"));
+  ASSERT_NE(crampedStatus, nullptr);
+  EXPECT_EQ(crampedStatus->text(), QStringLiteral("Your first race shows here"));
+  EXPECT_TRUE(crampedCard->statusIsInline());
+
+  // The card as the home lays it out at each width (wide from 900 px), to look at.
+  for (const int width : {600, 900, 1400}) {
+    FormProgressCard shownCard(
+        width >= RiderHomeTop::kWideWidth, nullptr,
+        [](QString) -> QCoro::Task<std::optional<RiderCv>> { co_return std::nullopt; }, QStringLiteral("r1"));
+    shownCard.resize(width / 2, 320);
+    shownCard.show();
+    settle();
+    test::grabInBothPalettes(&shownCard, QStringLiteral("form_card_status_%1").arg(width), [this] { settle(); });
   }
 }
 

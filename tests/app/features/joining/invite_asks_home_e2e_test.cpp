@@ -221,19 +221,29 @@ TEST_F(InviteAsksHomeE2eTest, AYesThatComesBackExpiredOrUsedUpIsNoNo) {
   }
 }
 
-// On the home a rider on a team sees only the sign-on requests.
-// She has applied to Ridge Runners: their invitation waits on that
-// application, so neither the home nor the join page offers it as a second
-// way in; the other club's ask stays.
-TEST_F(InviteAsksHomeE2eTest, AnAskOfATeamSheAppliedToIsNoSecondWayIn) {
-  QJsonArray applications = backend.table(QStringLiteral("team_applications"));
-  for (qsizetype i = 0; i < applications.size(); ++i) {
-    QJsonObject a = applications[i].toObject();
-    if (a.value("rider_id").toString() == test::kNewcomer && a.value("status").toString() == u"pending")
-      a.insert("team_id", "30000000-0000-4000-8000-000000000002");
-    applications[i] = a;
+// The section shows the asks the backend lists, and the backend's rows say
+// which are still open: once she applies to Ridge Runners on her own, their
+// invitation is answered with that application ("applied"), so neither the
+// home nor the join page offers it as a second way in; the other club's ask
+// stays.
+TEST_F(InviteAsksHomeE2eTest, ApplyingToATeamAnswersItsInvitationSoItIsNoSecondWayIn) {
+  const QString ridgeRunners = QStringLiteral("30000000-0000-4000-8000-000000000002");
+  withdrawNewcomersApplication();
+  giveNewcomerZwiftId();
+  QJsonArray teams = backend.table(QStringLiteral("teams"));
+  for (qsizetype i = 0; i < teams.size(); ++i) {
+    QJsonObject t = teams[i].toObject();
+    if (t.value("id").toString() == ridgeRunners) t.insert("is_recruiting", true);
+    teams[i] = t;
   }
-  backend.setTable(QStringLiteral("team_applications"), applications);
+  backend.setTable(QStringLiteral("teams"), teams);
+  signInNewcomer();
+  test::run(SupabaseService::client()
+                .from(QStringLiteral("team_applications"))
+                .insert(QJsonObject{{"team_id", ridgeRunners}, {"rider_id", test::kNewcomer}, {"status", "pending"}})
+                .execute());
+  EXPECT_EQ(expectedRow(kZwiftAsk).value("status").toString(), "applied");
+  EXPECT_EQ(expectedRow(kSignOnAsk).value("status").toString(), "invited");
   openHome();
   EXPECT_NE(shown(QStringLiteral("sign-on-ask-") + kSignOnAsk), nullptr);
   EXPECT_EQ(shown(QStringLiteral("invite-ask-") + kZwiftAsk), nullptr);
@@ -243,6 +253,27 @@ TEST_F(InviteAsksHomeE2eTest, AnAskOfATeamSheAppliedToIsNoSecondWayIn) {
   EXPECT_EQ(shown(QStringLiteral("invite-ask-") + kZwiftAsk), nullptr);
 }
 
+// Which asks show is the backend's to say: an invitation it still lists
+// shows, even from a team the rider has an application with (the page reads
+// no application of its own to hide it).
+TEST_F(InviteAsksHomeE2eTest, AnAskTheBackendStillListsShows) {
+  QJsonArray applications = backend.table(QStringLiteral("team_applications"));
+  for (qsizetype i = 0; i < applications.size(); ++i) {
+    QJsonObject a = applications[i].toObject();
+    if (a.value("rider_id").toString() == test::kNewcomer && a.value("status").toString() == u"pending")
+      a.insert("team_id", "30000000-0000-4000-8000-000000000002");
+    applications[i] = a;
+  }
+  backend.setTable(QStringLiteral("team_applications"), applications);
+  openHome();
+  EXPECT_NE(shown(QStringLiteral("invite-ask-") + kZwiftAsk), nullptr);
+  appRouter().go(QStringLiteral("/join"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("my-application")) != nullptr; }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("invite-ask-") + kZwiftAsk), nullptr);
+}
+
+// On the home a rider on a team sees only the sign-on requests.
 TEST_F(InviteAsksHomeE2eTest, ARiderOnATeamSeesOnlyTheSignOnRequests) {
   QJsonArray riders = backend.table(QStringLiteral("team_riders"));
   riders.append(QJsonObject{{"id", "tr-ines"},

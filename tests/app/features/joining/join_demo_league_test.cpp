@@ -1,10 +1,8 @@
 // The demo league's newcomer (tools/run) on the join screen: the seed holds
 // what the screen reads.
 #include "app/core/economy/economy_service.h"
-#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/step_row.h"
 #include "app/features/home/views/get_started_card.h"
-#include "lib/base/async.h"
 #include "tests/app/features/joining/join_e2e_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
@@ -13,8 +11,6 @@
 
 namespace qor {
 namespace {
-
-const QString kTuesday = QStringLiteral("30000000-0000-4000-8000-000000000009");
 
 class JoinDemoLeagueTest : public test::JoinE2eTest {
  protected:
@@ -121,10 +117,9 @@ TEST_F(JoinDemoLeagueTest, AfterFoundingATeamNoApplicationOfHersWaits) {
   EXPECT_EQ(shown<QWidget>(QStringLiteral("apply-30000000-0000-4000-8000-000000000003-applied")), nullptr);
 }
 
-// The account a league admin suspended was told it can't join a team: Join a
-// Team says so above the teams and offers no "Apply", Get started offers no
-// team to find (nor an invite code), and the backend refuses an application
-// it files all the same.
+// The account a league admin suspended reads the same Join a Team and Get
+// started as any rider: the screen reads nothing of the suspension. The
+// backend refuses his application, and its words tell him why.
 class JoinSuspendedDemoLeagueTest : public JoinDemoLeagueTest {
  protected:
   QString signInRider() override {
@@ -134,43 +129,39 @@ class JoinSuspendedDemoLeagueTest : public JoinDemoLeagueTest {
   }
 };
 
-TEST_F(JoinSuspendedDemoLeagueTest, TheSuspendedAccountIsOfferedNoWayOntoATeam) {
-  const QString reason = QStringLiteral("Your account is suspended, so you can't join a team.");
+TEST_F(JoinSuspendedDemoLeagueTest, TheSuspendedAccountIsToldWhyByTheBackendsRefusal) {
   openApp();
-  ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("join-blocked")); }));
+  ASSERT_TRUE(waitFor([&] { return loaded(); }));
   settle();
-  EXPECT_EQ(shown<QWidget>(QStringLiteral("join-blocked"))->accessibleName().contains(reason), true)
-      << shown<QWidget>(QStringLiteral("join-blocked"))->accessibleName().toStdString();
+  EXPECT_EQ(shown<QWidget>(QStringLiteral("join-blocked")), nullptr) << "no note of the screen's own";
   int applies = 0;
+  QString first;
   for (QPushButton* b : window->findChildren<QPushButton*>()) {
     if (!b->isVisible() || !b->objectName().startsWith(QStringLiteral("apply-")) ||
         !b->objectName().endsWith(QStringLiteral("-button")))
       continue;
     ++applies;
-    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_EQ(toolTipShownText(b->toolTip()), reason);
+    if (first.isEmpty()) first = b->objectName();
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(b->toolTip().isEmpty()) << b->objectName().toStdString();
   }
-  EXPECT_EQ(applies, 5) << "every recruiting team is listed, none takes an application";
+  EXPECT_EQ(applies, 5) << "every recruiting team is listed with its Apply";
 
-  // Get started names the reason in place of the way to a team.
+  const qsizetype before = backend.table(QStringLiteral("team_applications")).size();
+  click(first);
+  ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  EXPECT_EQ(snackText(), "Your account is banned from the league, so you can't join a team.");
+  EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), before) << "nothing is filed";
+
+  // Get started offers the way to a team and the invite code, as to anyone.
   auto card = std::make_unique<GetStartedCard>(GetStartedCard::Options{});
   card->resize(700, 600);
   card->show();
   const auto row = [&](const char* key) { return test::findShown<StepRow>(card.get(), QString::fromLatin1(key)); };
   ASSERT_TRUE(waitFor([&] { return row("gs-join") != nullptr; }));
-  EXPECT_EQ(row("gs-join")->detail(), reason);
-  EXPECT_FALSE(row("gs-join")->isTappable());
-  EXPECT_EQ(row("gs-code"), nullptr) << "no invite code to enter";
-  card.reset();
-
-  const qsizetype before = backend.table(QStringLiteral("team_applications")).size();
-  const Settled<backend::RestResult> filed =
-      test::run(qor::settle(SupabaseService::client()
-                                .from(QStringLiteral("team_applications"))
-                                .insert(QJsonObject{{"team_id", kTuesday}, {"rider_id", riderId}, {"status", "pending"}})
-                                .execute()));
-  EXPECT_TRUE(filed.failure);
-  EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), before);
+  EXPECT_EQ(row("gs-join")->detail(), "Apply to a team that is recruiting.");
+  EXPECT_TRUE(row("gs-join")->isTappable());
+  EXPECT_NE(row("gs-code"), nullptr);
 }
 
 }  // namespace

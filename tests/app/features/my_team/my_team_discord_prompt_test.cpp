@@ -1,12 +1,11 @@
 // My Team offers the team's Discord prompt once it has drawn, for the
 // user's own team, once per screen; once the prompt was shown, later visits
-// show a line in its place instead.
+// show nothing in its place.
 #include "app/core/discord/discord_availability.h"
 #include "app/core/discord/stage_discord_card.h"
 #include "app/core/discord/team_discord_prompt.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/moments/prompt_queue.h"
-#include "app/core/widgets/qor_state_text.h"
 #include "app/features/discord/views/discord_panels_install.h"
 #include "app/features/my_team/screens/my_team_screen.h"
 #include "tests/app/features/discord/fake_discord_service.h"
@@ -36,7 +35,6 @@ class MyTeamDiscordPromptTest : public RosterDemoTest {
   void TearDown() override {
     host.reset();
     teamDiscordPrompt() = {};
-    teamDiscordLine() = {};
     stageDiscordCard() = {};
     DiscordAvailability::instance().resetForTesting();
     RosterDemoTest::TearDown();
@@ -68,9 +66,9 @@ TEST_F(MyTeamDiscordPromptTest, TheScreenOffersTheOwnTeamsPromptAfterItsFirstFra
 }
 
 // The prompt is remembered per user in the preferences: a rider who has not
-// linked sees it on the first visit of My Team only, and on the next visits
-// a line that keeps the way to it.
-TEST_F(MyTeamDiscordPromptTest, ThePromptShowsOnTheFirstVisitOnlyAndALineAfter) {
+// linked sees it on the first visit of My Team only, and nothing of it on the
+// next visits (no line in its place).
+TEST_F(MyTeamDiscordPromptTest, ThePromptShowsOnTheFirstVisitOnlyAndNothingAfter) {
   FeatureRegistry registry;
   installDiscordPanelsArea(registry);
   FakeDiscordService service;
@@ -105,19 +103,14 @@ TEST_F(MyTeamDiscordPromptTest, ThePromptShowsOnTheFirstVisitOnlyAndALineAfter) 
   for (int again = 0; again < 2; ++again) {
     SCOPED_TRACE(again);
     visit();
-    ASSERT_TRUE(waitFor([&] { return lineShown(); })) << "a later visit shows the line";
-    EXPECT_FALSE(promptShown()) << "and not the prompt";
-    auto* text = host->shown<QorStateText>(QStringLiteral("team-discord-line-text"));
-    ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(text->text().endsWith(QStringLiteral("'s channels are on the Qorvane Dizuro Discord.")))
-        << text->text().toStdString();
+    clock.advance(std::chrono::seconds(1));
+    settle();
+    EXPECT_FALSE(promptShown()) << "a later visit shows no prompt";
+    EXPECT_FALSE(lineShown()) << "nor anything in its place";
+    for (QWidget* w : host->window->findChildren<QWidget*>())
+      EXPECT_FALSE(w->isVisible() && w->objectName().startsWith(QStringLiteral("team-discord")))
+          << w->objectName().toStdString();
   }
-  // The line opens the prompt when asked.
-  host->shown<QPushButton>(QStringLiteral("team-discord-line-connect"))->click();
-  ASSERT_TRUE(waitFor([&] { return promptShown(); }));
-  host->shown<QPushButton>(QStringLiteral("team-discord-prompt-later"))->click();
-  clock.advance(std::chrono::seconds(1));
-  settle();
 
   // A linked rider sees neither.
   service.status = DiscordLinkStatus{.linked = true, .available = true};

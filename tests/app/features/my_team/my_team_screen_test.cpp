@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace qor::test {
 namespace {
 
@@ -165,13 +167,18 @@ TEST_F(MyTeamScreenTest, TodayAndRosterAtEveryWidthWithTheToolsInlineFrom1024) {
 TEST_F(MyTeamScreenTest, PlanningToolsFollowSquadPlanAndTheWatchlistOpensTheShownTeam) {
   signInAsManager();
   MyTeamScreen* screen = open(1280);
-  // Scouting is among the planning tools, where the manager looks for riders to sign.
-  EXPECT_EQ(host->shown<QAbstractButton>("open-scouting-btn")->text(), QStringLiteral("Scouting"));
-  clickShown("open-scouting-btn");
-  ASSERT_TRUE(waitFor([&] { return host->location() == "/scouting"; }));
-  host->router->go("/");
-  settle();
-  screen = host->card<MyTeamScreen>();
+  // The tools are the team's four, in their order: no scouting desk among them.
+  {
+    std::vector<QString> keys;
+    for (const auto& tool : screen->tools()) keys.push_back(tool.key);
+    const std::vector<QString> table{"open-advisor-btn", "open-watchlist-btn", "open-lineup-planner-btn",
+                                     "open-infirmary-btn"};
+    std::vector<QString> offered;
+    for (const QString& key : table)
+      if (std::find(keys.begin(), keys.end(), key) != keys.end()) offered.push_back(key);
+    EXPECT_EQ(keys, offered) << "only the team's tools, in their order";
+    EXPECT_EQ(host->shown("open-scouting-btn"), nullptr);
+  }
   clickShown("open-watchlist-btn");
   ASSERT_TRUE(waitFor([&] { return host->location().startsWith("/my-team/watchlist/"); }));
   EXPECT_EQ(host->location(), "/my-team/watchlist/" + kTeam);
@@ -189,7 +196,6 @@ TEST_F(MyTeamScreenTest, PlanningToolsFollowSquadPlanAndTheWatchlistOpensTheShow
   for (const auto& tool : screen->tools()) keys.push_back(tool.key);
   EXPECT_EQ(keys, std::vector<QString>{"open-infirmary-btn"});
   EXPECT_EQ(host->shown("open-watchlist-btn"), nullptr);
-  EXPECT_EQ(host->shown("open-scouting-btn"), nullptr);
 }
 
 TEST_F(MyTeamScreenTest, AnAdminViewingAnotherTeamPlansForThatTeam) {

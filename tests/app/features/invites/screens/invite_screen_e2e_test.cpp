@@ -8,8 +8,6 @@
 #include "app/features/invites/screens/invite_screen.h"
 #include "tests/app/features/invites/invite_e2e_fixture.h"
 
-#include <tuple>
-
 #include <QLineEdit>
 
 using namespace std::chrono_literals;
@@ -263,37 +261,22 @@ namespace qor {
 namespace {
 
 // A League team's invite refuses while the rider's application to another
-// team waits: the page offers the withdrawal itself, and the join follows
-// it. What else would stop the new application is asked first: while
-// anything does (no Zwift ID, a ban, a Zwift ID unlinked since the page
-// showed the offer), that refusal shows and the application elsewhere stays.
-TEST_F(InviteScreenE2eTest, APendingApplicationElsewhereIsWithdrawnOnlyWhenNothingElseStandsInTheWay) {
+// team waits, in the refusal table's words, and offers no way past it: the
+// "Apply" stays disabled and nothing is withdrawn (the withdrawal is Join a
+// Team's). What else stands in the way comes first (no Zwift ID, a ban).
+TEST_F(InviteScreenE2eTest, APendingApplicationElsewhereIsRefusedInItsWordsAndStays) {
   const QString harbourFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
-  const char* const zwiftLine =
-      "This team races the League, so it needs your Zwift ID before you can apply. Link it here.";
   struct Case {
     const char* name;
     std::optional<double> zwiftId;
     bool banned;
-    bool unlinkedAfterShown;
-    const char* refusal;  // none when the withdrawal and the application go through
+    const char* refusal;
   };
   const Case cases[] = {
-      {"with a Zwift ID", 5550133.0, false, false, nullptr},
-      {"without a Zwift ID", std::nullopt, false, false, zwiftLine},
-      {"banned", 5550133.0, true, false, "Your account is banned from the league."},
-      {"Zwift ID unlinked after the offer showed", 5550133.0, false, true, zwiftLine},
-  };
-  auto setRider = [&](std::optional<double> zwiftId, bool banned) {
-    QJsonArray riders = backend.table(QStringLiteral("riders"));
-    for (auto it = riders.begin(); it != riders.end(); ++it) {
-      QJsonObject r = it->toObject();
-      if (r.value("id") != test::kNewcomer) continue;
-      r.insert("zwift_id", zwiftId ? QJsonValue(*zwiftId) : QJsonValue());
-      r.insert("banned_at", banned ? QJsonValue(QStringLiteral("2026-12-01T10:00:00Z")) : QJsonValue());
-      *it = r;
-    }
-    backend.setTable(QStringLiteral("riders"), riders);
+      {"with a Zwift ID", 5550133.0, false, "You have a pending application to another team \u2014 withdraw it first."},
+      {"without a Zwift ID", std::nullopt, false,
+       "This team races the League, so it needs your Zwift ID before you can apply. Link it here."},
+      {"banned", 5550133.0, true, "Your account is banned from the league."},
   };
   auto statusOf = [&](const QString& team) {
     QString status;
@@ -302,105 +285,50 @@ TEST_F(InviteScreenE2eTest, APendingApplicationElsewhereIsWithdrawnOnlyWhenNothi
         status = v.toObject().value("status").toString();
     return status;
   };
+  // The newcomer's pending application goes to Harbour Flyers, not to Coastline Velo.
+  QJsonArray applications = backend.table(QStringLiteral("team_applications"));
+  bool moved = false;
+  for (auto it = applications.begin(); it != applications.end(); ++it) {
+    QJsonObject a = it->toObject();
+    if (a.value("rider_id") != test::kNewcomer || a.value("status").toString() != u"pending") continue;
+    a.insert("team_id", harbourFlyers);
+    moved = true;
+    *it = a;
+  }
+  ASSERT_TRUE(moved);
+  backend.setTable(QStringLiteral("team_applications"), applications);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // The newcomer's pending application goes to Harbour Flyers, not to Coastline Velo.
-    QJsonArray applications = backend.table(QStringLiteral("team_applications"));
-    QJsonArray kept;
-    bool moved = false;
-    for (const QJsonValue& v : applications) {
-      QJsonObject a = v.toObject();
-      if (a.value("rider_id") == test::kNewcomer) {
-        if (moved) continue;  // one application a rider: the previous case's new one goes
-        a.insert("team_id", harbourFlyers);
-        a.insert("status", "pending");
-        moved = true;
-      }
-      kept.append(a);
+    QJsonArray riders = backend.table(QStringLiteral("riders"));
+    for (auto it = riders.begin(); it != riders.end(); ++it) {
+      QJsonObject r = it->toObject();
+      if (r.value("id") != test::kNewcomer) continue;
+      r.insert("zwift_id", c.zwiftId ? QJsonValue(*c.zwiftId) : QJsonValue());
+      r.insert("banned_at", c.banned ? QJsonValue(QStringLiteral("2026-12-01T10:00:00Z")) : QJsonValue());
+      *it = r;
     }
-    ASSERT_TRUE(moved);
-    backend.setTable(QStringLiteral("team_applications"), kept);
-    setRider(c.zwiftId, c.banned);
+    backend.setTable(QStringLiteral("riders"), riders);
 
     signInNewcomer();
     openInvite(kCoastlineCode);
-    if (c.refusal && !c.unlinkedAfterShown) {
-      EXPECT_EQ(labelText(QStringLiteral("invite-refusal")), c.refusal) << "the blocker shows first";
-      EXPECT_EQ(shown(QStringLiteral("invite-withdraw-and-join")), nullptr) << "no withdrawal that cannot help";
+    EXPECT_EQ(labelText(QStringLiteral("invite-refusal")), QString::fromUtf8(c.refusal));
+    EXPECT_EQ(shown(QStringLiteral("invite-withdraw-and-join")), nullptr) << "no withdrawal on this page";
+    if (c.zwiftId) {
+      auto* apply = shown<QPushButton>(QStringLiteral("invite-join"));
+      ASSERT_NE(apply, nullptr);
+      EXPECT_EQ(apply->text(), "Apply to Coastline Velo");
+      EXPECT_FALSE(apply->isEnabled()) << "no way past the refusal on this page";
     } else {
-      EXPECT_EQ(labelText(QStringLiteral("invite-refusal")),
-                "You have a pending application to another team — withdraw it first.");
-      EXPECT_EQ(shown(QStringLiteral("invite-join")), nullptr) << "no dead end: the way out is offered";
-      auto* withdraw = shown<QPushButton>(QStringLiteral("invite-withdraw-and-join"));
-      ASSERT_NE(withdraw, nullptr);
-      EXPECT_EQ(withdraw->text(), "Withdraw it and apply to Coastline Velo");
-      if (c.unlinkedAfterShown) setRider(std::nullopt, false);
-      click(QStringLiteral("invite-withdraw-and-join"));
+      EXPECT_NE(shown(QStringLiteral("invite-link-zwift")), nullptr) << "the Zwift ID is asked for";
     }
-    if (c.refusal) {
-      ASSERT_TRUE(waitFor([&] { return loaded() && !screen()->busy() && labelText(QStringLiteral("invite-refusal")) == c.refusal; }));
-      EXPECT_EQ(statusOf(harbourFlyers), "pending") << "nothing is withdrawn";
-      EXPECT_EQ(shown(QStringLiteral("invite-withdraw-and-join")), nullptr);
-      if (c.zwiftId && !c.unlinkedAfterShown)
-        EXPECT_EQ(shown(QStringLiteral("invite-link-zwift")), nullptr);
-      else
-        EXPECT_NE(shown(QStringLiteral("invite-link-zwift")), nullptr) << "the Zwift ID is asked for";
-      EXPECT_EQ(calls(QStringLiteral("fn_accept_invite")), 0) << "no join the server would refuse";
-      EXPECT_EQ(statusOf(test::kCoastlineVelo), QString());
-    } else {
-      ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-after-join")) != nullptr; }));
-      EXPECT_EQ(title(), "Application sent");
-      EXPECT_EQ(statusOf(harbourFlyers), "withdrawn");
-      EXPECT_EQ(statusOf(test::kCoastlineVelo), "pending");
-      EXPECT_EQ(calls(QStringLiteral("fn_accept_invite")), 1);
-    }
+    EXPECT_EQ(statusOf(harbourFlyers), "pending") << "nothing is withdrawn";
+    EXPECT_EQ(statusOf(test::kCoastlineVelo), QString());
+    EXPECT_EQ(calls(QStringLiteral("fn_accept_invite")), 0);
     closeDialogs();
     window.reset();
     test::run(SupabaseService::client().auth().signOut());
     backend.clearRequests();
   }
-}
-
-// With two applications waiting (one filed by a yes to an invitation), one
-// press of "Withdraw it and apply" clears the way: both are withdrawn and the
-// application to Coastline Velo goes out; the offer is not made again.
-TEST_F(InviteScreenE2eTest, SeveralPendingApplicationsAreAllWithdrawnByOnePress) {
-  const QString harbourFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
-  const QString ridgeRunners = QStringLiteral("30000000-0000-4000-8000-000000000002");
-  QJsonArray riders = backend.table(QStringLiteral("riders"));
-  for (auto it = riders.begin(); it != riders.end(); ++it) {
-    QJsonObject r = it->toObject();
-    if (r.value("id") == test::kNewcomer) r.insert("zwift_id", 5550133.0);
-    *it = r;
-  }
-  backend.setTable(QStringLiteral("riders"), riders);
-  QJsonArray applications;
-  for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
-    if (v.toObject().value("rider_id") != test::kNewcomer) applications.append(v);
-  for (const auto& [id, team, at] : {std::tuple{"a1000000-0000-4000-8000-000000000001", harbourFlyers, "2026-12-20T10:00:00Z"},
-                                     std::tuple{"a1000000-0000-4000-8000-000000000002", ridgeRunners, "2026-12-21T10:00:00Z"}})
-    applications.append(QJsonObject{{"id", id}, {"team_id", team}, {"rider_id", test::kNewcomer}, {"status", "pending"},
-                                    {"created_at", at}, {"reviewed_at", QJsonValue::Null}});
-  backend.setTable(QStringLiteral("team_applications"), applications);
-  const auto statusOf = [&](const QString& team) {
-    QString status;
-    for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
-      if (v.toObject().value("rider_id") == test::kNewcomer && v.toObject().value("team_id") == team)
-        status = v.toObject().value("status").toString();
-    return status;
-  };
-
-  signInNewcomer();
-  openInvite(kCoastlineCode);
-  ASSERT_NE(shown(QStringLiteral("invite-withdraw-and-join")), nullptr);
-  click(QStringLiteral("invite-withdraw-and-join"));
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-after-join")) != nullptr; }));
-  EXPECT_EQ(title(), "Application sent");
-  EXPECT_EQ(statusOf(harbourFlyers), "withdrawn");
-  EXPECT_EQ(statusOf(ridgeRunners), "withdrawn");
-  EXPECT_EQ(statusOf(test::kCoastlineVelo), "pending");
-  EXPECT_EQ(calls(QStringLiteral("fn_accept_invite")), 1);
-  EXPECT_EQ(shown(QStringLiteral("invite-withdraw-and-join")), nullptr);
 }
 
 }  // namespace
