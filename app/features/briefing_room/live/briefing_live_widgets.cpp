@@ -354,7 +354,7 @@ QString PresentingPill::textOf(int watching, bool compact) {
 }
 
 PresentingPill::PresentingPill(int watching, bool compact, QWidget* parent)
-    : QWidget(parent), text_(textOf(std::clamp(watching, 0, 99), compact)) {
+    : QWidget(parent), text_(textOf(std::clamp(watching, 0, 99), compact)), compact_(compact) {
   setObjectName(QStringLiteral("presenting-pill"));
   setAccessibleName(text_);
 }
@@ -362,7 +362,21 @@ PresentingPill::PresentingPill(int watching, bool compact, QWidget* parent)
 QSize PresentingPill::sizeHint() const {
   QFont font = QorType::captionStyle().font;
   font.setBold(true);
-  return {int(std::ceil(12 + 8 + 6 + QFontMetricsF(font).horizontalAdvance(text_) + 12)), 28};
+  const QFontMetricsF metrics(font);
+  // As wide as the longest caption of its kind, its digits the font's
+  // widest: what follows it in the row keeps its place as riders come and go.
+  QChar widest = u'0';
+  for (char16_t c = u'1'; c <= u'9'; ++c) {
+    if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest)) widest = QChar(c);
+  }
+  qreal text = 0;
+  for (QString caption : {textOf(0, compact_), textOf(99, compact_)}) {
+    for (QChar& c : caption) {
+      if (c.isDigit()) c = widest;
+    }
+    text = std::max(text, metrics.horizontalAdvance(caption));
+  }
+  return {int(std::ceil(12 + 8 + 6 + text + 12)), 28};
 }
 
 void PresentingPill::paintEvent(QPaintEvent*) {

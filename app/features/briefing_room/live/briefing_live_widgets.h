@@ -90,6 +90,7 @@ class PresentingPill : public QWidget {
  public:
   PresentingPill(int watching, bool compact, QWidget* parent = nullptr);
   static QString textOf(int watching, bool compact);
+  // As wide as the widest caption of its kind, whatever the count.
   QSize sizeHint() const override;
 
  protected:
@@ -97,6 +98,7 @@ class PresentingPill : public QWidget {
 
  private:
   QString text_;
+  bool compact_;
 };
 
 // One pill of the rider's bar: lit or not, the change of look eased.

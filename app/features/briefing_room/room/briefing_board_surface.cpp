@@ -93,15 +93,9 @@ void BriefingBoardSurface::rebuild() {
     look.compact = options_.compactBoard;
     look.inScene = options_.inScene;
     look.immediateDrag = options_.desktop;
-    look.interactive = options_.interactive;
-    look.fullSubtitle = options_.interactive;
-    look.avatars = options_.interactive;
     if (auto* board = dynamic_cast<Whiteboard*>(content_.data()); board && !newSlide) {
       // The same board slide: the view is rebuilt in place, keeping its focus.
-      Whiteboard* fresh = briefingroom::whiteboard(s, palette, look);
-      WhiteboardSetup setup = fresh->setup();
-      delete fresh;
-      board->rebuild(std::move(setup));
+      board->rebuild(briefingroom::whiteboardSetup(s, palette, look));
       next = board;
     } else {
       next = briefingroom::whiteboard(s, palette, look, page_);
@@ -147,7 +141,7 @@ void BriefingBoardSurface::syncInk() {
     }
   }
   const std::optional<InkMode> tool =
-      options_.interactive && live && live->canEdit() && !s.replay() ? s.inkMode() : std::optional<InkMode>();
+      live && live->canEdit() && !s.replay() ? s.inkMode() : std::optional<InkMode>();
   if (!tool && strokes.isEmpty() && lasers.isEmpty()) {
     if (ink_) {
       ink_->deleteLater();
@@ -218,7 +212,7 @@ void BriefingBoardSurface::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()), options_.roundCorners ? 8 : 0, options_.roundCorners ? 8 : 0);
+  shape.addRoundedRect(QRectF(rect()), 8, 8);
   p.fillPath(shape, BusPalette::boardWhite());
 }
 

@@ -680,10 +680,11 @@ BriefingRoomStacked::BriefingRoomStacked(BriefingRoomScreenState* state, QWidget
   // The slide controls stand in a bar of their own along the window's
   // bottom, outside the scrolling column: slides, live rows and panels of
   // any height never move "Next slide" from under the pointer, and it is
-  // within reach wherever the column is scrolled.
+  // within reach wherever the column is scrolled. "Show the board large"
+  // has no view here: it takes effect once the window is wide.
   auto* controls = new RoomPart(
       state_, [self] { return self ? slideControlsKey(*self) : QString(); },
-      [self]() -> QWidget* { return self ? briefingroom::slideControls(*self, false, false, false) : nullptr; });
+      [self]() -> QWidget* { return self ? briefingroom::slideControls(*self, false, false) : nullptr; });
   auto* controlsBar = new QWidget;
   controlsBar->setObjectName(QStringLiteral("slide-bar"));
   controlsBar->setFixedHeight(kSlideBarHeight);
@@ -811,21 +812,28 @@ void BriefingRoomStacked::sync() {
                              QString::number(in.kitLight) + QString::number(quintptr(in.stepOutside.get())) +
                              f.weather + f.timeOfDay + QString::number(f.lights.ambient) +
                              QString::number(f.ledTint[0]) + QString::number(f.ledTint[1]);
+    // The bus's whiteboard: the board as it stands, only to look at, under
+    // the race's title and start; the slides show in the column below.
+    briefingroom::WhiteboardLook look;
+    look.inScene = true;
+    look.interactive = false;
+    look.fullSubtitle = false;
+    look.avatars = false;
+    if (s.data() && s.board()) {
+      const QString boardKey = s.palette().team().name(QColor::HexArgb) + s.data()->day.title +
+                               s.data()->day.startLabel + s.board()->model().draft().fingerprint();
+      if (!stripBoard_) {
+        stripBoard_ = briefingroom::whiteboard(s, s.palette(), look);
+        stripBoard_->setObjectName(QStringLiteral("strip-board"));
+      } else if (boardKey != stripBoardKey_) {
+        stripBoard_->rebuild(briefingroom::whiteboardSetup(s, s.palette(), look));
+      }
+      stripBoardKey_ = boardKey;
+    }
     if (photoKey != photoKey_) {
       photoKey_ = photoKey;
-      // The bus's board shows what the room's board shows: the whiteboard or
-      // the current slide, the presenter's while following. It follows the
-      // room by itself, so one view serves every rebuild of the scene.
-      if (!stripBoard_) {
-        BriefingBoardSurface::Options options;
-        options.inScene = true;
-        options.desktop = false;
-        options.interactive = false;
-        stripBoard_ = new BriefingBoardSurface(state_, options);
-        stripBoard_->setObjectName(QStringLiteral("strip-board"));
-      }
       QMap<QString, ScreenContent> screens;
-      screens.insert(QStringLiteral("whiteboard"), ScreenContent{stripBoard_.data(), QSize(644, 540)});
+      if (stripBoard_) screens.insert(QStringLiteral("whiteboard"), ScreenContent{stripBoard_.data(), QSize(644, 540)});
       photoScene_->set(s.identity().value_or(TeamIdentity::fallback(QStringLiteral("Team"))), s.palette(), screens,
                        s.plateNames(), in);
     }

@@ -5,7 +5,6 @@
 
 namespace qor {
 
-class BriefingBoardSurface;
 class BriefingRoomScreenState;
 class BusBanner;
 class PhotoBusScene;
@@ -14,6 +13,7 @@ class BusImmersion;
 class ScaledLens;
 class RoomPart;
 class VectorBusScene;
+class Whiteboard;
 
 // The briefing room on a large window: the bus canvas (photo plates when the
 // desktop set loaded, else the drawn bus) with the whiteboard, TV and
@@ -85,8 +85,8 @@ class BriefingRoomWide : public QWidget {
 // the bus and the tool bar on top, the live row and panels, the board with
 // its ink tools, the lights or the brightness slider, and the two tablets;
 // under the column, in a bar that does not scroll, the slide controls. The
-// bus's board in the strip shows the room's current slide. Magnets are
-// dragged after a long press.
+// bus's board in the strip is a whiteboard to look at; the current slide
+// shows in the column. Magnets are dragged after a long press.
 class BriefingRoomStacked : public QWidget {
  public:
   static constexpr int kStripHeight = 236;
@@ -105,7 +105,8 @@ class BriefingRoomStacked : public QWidget {
   QWidget* strip_ = nullptr;
   PhotoBusScene* photoScene_ = nullptr;
   QWidget* photoHost_ = nullptr;
-  QPointer<BriefingBoardSurface> stripBoard_;
+  QPointer<Whiteboard> stripBoard_;
+  QString stripBoardKey_;
   QString stripKey_;
   QString photoKey_;
 };

@@ -24,7 +24,6 @@
 #include "app/features/briefing_room/widgets/briefing_slide_view.h"
 #include "app/features/briefing_room/widgets/briefing_tablets.h"
 #include "app/features/briefing_room/widgets/whiteboard.h"
-#include "lib/base/clock.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -73,34 +72,29 @@ QString dayTitleLine(const RaceDayData& day) {
 QString boardSubtitle(const RaceDayData& day, bool full) {
   QStringList parts;
   if (!day.startLabel.isEmpty()) parts << day.startLabel;
-  if (full && !day.detailLine.isEmpty()) parts << day.detailLine;
+  if (full && !day.placeLine.isEmpty()) parts << day.placeLine;
   return parts.join(QStringLiteral(" \u00b7 "));
 }
 
-QString draftStatusText(const BriefingLiveController& live, const QDateTime& now) {
+QString draftStatusText(const BriefingLiveController& live) {
   if (live.savingDraft()) return QStringLiteral("Saving\u2026");
   if (live.draftDirty()) return QStringLiteral("Unsaved draft changes");
   if (!live.draftSavedAt()) return QStringLiteral("Not saved yet");
-  return draftSavedText(*live.draftSavedAt(), now);
+  return draftSavedText(*live.draftSavedAt());
 }
 
 // Every text the draft chip can show, its digits the font's widest: the chip
 // takes the width of the longest, so what follows it in the row stays put
-// as the draft is edited, saved and saved again on another day.
+// as the draft is edited and saved.
 int draftChipWidth(const QFont& font) {
   const QFontMetrics metrics(font);
   QChar widest = u'0';
   for (char16_t c = u'0'; c <= u'9'; ++c) {
     if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest)) widest = QChar(c);
   }
-  QStringList texts{QStringLiteral("Saving\u2026"), QStringLiteral("Unsaved draft changes"),
-                    QStringLiteral("Not saved yet"), QStringLiteral("Draft saved 00:00")};
-  for (int month = 1; month <= 12; ++month) {
-    const QDateTime day(QDate(2000, month, 28), QTime(20, 0));
-    texts << QStringLiteral("Draft saved ") + formatDateAndTime(day);
-  }
   int width = 0;
-  for (QString text : std::as_const(texts)) {
+  for (QString text : {QStringLiteral("Saving\u2026"), QStringLiteral("Unsaved draft changes"),
+                       QStringLiteral("Not saved yet"), QStringLiteral("Draft saved 00:00")}) {
     for (QChar& c : text) {
       if (c.isDigit()) c = widest;
     }
@@ -110,33 +104,6 @@ int draftChipWidth(const QFont& font) {
   return width + 24 + 2;
 }
 
-// The chip's text moves to the dated form as the day of its save ends.
-class DraftDayTurn : public QObject {
- public:
-  DraftDayTurn(QLabel* chip, QDateTime savedAt, std::function<QDateTime()> now)
-      : QObject(chip), chip_(chip), savedAt_(std::move(savedAt)), now_(std::move(now)) {
-    arm();
-  }
-
- private:
-  void arm() {
-    const QDateTime now = now_();
-    if (!now.isValid()) return;
-    const QDateTime local = now.toLocalTime();
-    const QDateTime midnight(local.date().addDays(1), QTime(0, 0));
-    const qint64 ms = std::max<qint64>(1, local.msecsTo(midnight));
-    timer_ = clock().singleShot(std::chrono::milliseconds(ms), [this] {
-      chip_->setText(draftSavedText(savedAt_, now_()));
-      arm();
-    });
-  }
-
-  QLabel* chip_;
-  QDateTime savedAt_;
-  std::function<QDateTime()> now_;
-  TimerHandle timer_;
-};
-
 QWidget* wrapRow(std::vector<ui::Item> items) {
   auto* row = new QWidget;
   ui::Wrap{ui::gap(8, 4), std::move(items)}.into(row);
@@ -145,12 +112,8 @@ QWidget* wrapRow(std::vector<ui::Item> items) {
 
 }  // namespace
 
-QString draftSavedText(const QDateTime& savedAt, const QDateTime& now) {
-  const QDateTime local = savedAt.toLocalTime();
-  if (now.isValid() && local.date() == now.toLocalTime().date()) {
-    return QStringLiteral("Draft saved ") + formatTimeOfDay(local.time());
-  }
-  return QStringLiteral("Draft saved ") + formatDateAndTime(local);
+QString draftSavedText(const QDateTime& savedAt) {
+  return QStringLiteral("Draft saved ") + formatTimeOfDay(savedAt.toLocalTime().time());
 }
 
 // ---- frame ----
@@ -268,7 +231,7 @@ QWidget* message(BriefingRoomScreenState& state, const QString& text, bool retry
 
 // ---- slides ----
 
-QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact, bool enlarge) {
+QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact) {
   using namespace ui;
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("slide-controls"));
@@ -318,7 +281,7 @@ QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact,
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     items.emplace_back(align(grow(title), Qt::AlignVCenter));
   }
-  if (!close && enlarge) {
+  if (!close) {
     items.emplace_back(iconButton(kIconEnlarge, compact ? 16 : 20, QStringLiteral("Show the board large"),
                                   QStringLiteral("board-focus"), [self] {
                                     if (self) self->setBigScreen(true);
@@ -363,12 +326,9 @@ QWidget* draftControls(BriefingRoomScreenState& state) {
   if (!live || !live->canEdit() || state.replay()) return nullptr;
   QPointer<BriefingRoomScreenState> self(&state);
   std::vector<ui::Item> items;
-  auto* status = static_cast<QLabel*>(chip(draftStatusText(*live, state.now()), QStringLiteral("draft-status")));
+  auto* status = static_cast<QLabel*>(chip(draftStatusText(*live), QStringLiteral("draft-status")));
   status->setAlignment(Qt::AlignCenter);
   status->setFixedWidth(draftChipWidth(status->font()));
-  if (!live->savingDraft() && !live->draftDirty() && live->draftSavedAt()) {
-    new DraftDayTurn(status, *live->draftSavedAt(), [self] { return self ? self->now() : QDateTime(); });
-  }
   items.emplace_back(status);
   items.emplace_back(textButton(QStringLiteral("Save draft"), [self] {
     if (self && self->live()) startDetached(self->live()->saveDraft(self->deck(), false));
@@ -576,8 +536,7 @@ QList<QWidget*> livePanels(BriefingRoomScreenState& state, bool wideLayout) {
 
 // ---- bus screens ----
 
-Whiteboard* whiteboard(BriefingRoomScreenState& state, const BusPalette& palette, WhiteboardLook look,
-                       QWidget* parent) {
+WhiteboardSetup whiteboardSetup(BriefingRoomScreenState& state, const BusPalette& palette, WhiteboardLook look) {
   QPointer<BriefingRoomScreenState> self(&state);
   WhiteboardSetup setup(*state.board(), palette);
   const RaceDayData& day = state.data()->day;
@@ -594,7 +553,12 @@ Whiteboard* whiteboard(BriefingRoomScreenState& state, const BusPalette& palette
   setup.moment.inHand = look.interactive ? state.armedId() : std::nullopt;
   setup.inScene = look.inScene;
   setup.compact = look.compact;
-  return new Whiteboard(std::move(setup), parent);
+  return setup;
+}
+
+Whiteboard* whiteboard(BriefingRoomScreenState& state, const BusPalette& palette, WhiteboardLook look,
+                       QWidget* parent) {
+  return new Whiteboard(whiteboardSetup(state, palette, look), parent);
 }
 
 QWidget* tvScreen(BriefingRoomScreenState& state, const BusPalette& palette) {

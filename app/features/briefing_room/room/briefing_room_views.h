@@ -23,6 +23,7 @@ class InkLayer;
 class QorCrossFade;
 class RoomPart;
 class Whiteboard;
+struct WhiteboardSetup;
 
 // The pieces every layout of the briefing room shares. Each is built from
 // the room's state and calls its operations; none keeps state of its own.
@@ -42,13 +43,11 @@ QWidget* message(BriefingRoomScreenState& state, const QString& text, bool retry
 
 // Previous, the counter, next, the slide's title, "Show the board large"
 // (or "Back to the board" with `close`) and the deck editor for staff.
-// `enlarge` false leaves out "Show the board large" (the stacked layout has no big screen).
-QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact, bool enlarge = true);
+QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact);
 // The live row's chips and buttons for the user's role; none when empty.
 QWidget* liveRow(BriefingRoomScreenState& state, bool compact);
-// "Draft saved " and the time of a save made on the day of `now` (both in
-// local time), else the date and time of an earlier day's.
-QString draftSavedText(const QDateTime& savedAt, const QDateTime& now);
+// "Draft saved " and the hour and minute of the save in local time.
+QString draftSavedText(const QDateTime& savedAt);
 // The draft status chip and "Save draft"; none for users who may not edit.
 // The chip is as wide as its longest text, so "Stop" after it keeps its place.
 QWidget* draftControls(BriefingRoomScreenState& state);
@@ -67,8 +66,8 @@ QWidget* tvScreen(BriefingRoomScreenState& state, const BusPalette& palette);
 QMap<QString, ScreenContent> screens(BriefingRoomScreenState& state, const BusPalette& palette, bool inScene,
                                      bool desktop);
 
-// The whiteboard's setup from the room (the stacked layout's compact board
-// and the scene's whiteboard screen share it).
+// The whiteboard's setup from the room (the boards of both layouts and the
+// column's bus share it).
 struct WhiteboardLook {
   bool compact = false;
   bool inScene = false;
@@ -77,6 +76,7 @@ struct WhiteboardLook {
   bool fullSubtitle = true;  // start label and route line; the start label alone otherwise
   bool avatars = true;
 };
+WhiteboardSetup whiteboardSetup(BriefingRoomScreenState& state, const BusPalette& palette, WhiteboardLook look);
 Whiteboard* whiteboard(BriefingRoomScreenState& state, const BusPalette& palette, WhiteboardLook look,
                        QWidget* parent = nullptr);
 
@@ -93,11 +93,6 @@ class BriefingBoardSurface : public QWidget {
     bool inScene = false;
     bool desktop = true;
     bool compactBoard = false;  // the stacked layout's one-column whiteboard
-    bool roundCorners = true;
-    // Off for a screen only looked at (the column's strip of the bus): the
-    // whiteboard takes no edits, shows the start label alone and no photos,
-    // and no ink tool lies over the slide.
-    bool interactive = true;
   };
   BriefingBoardSurface(BriefingRoomScreenState* state, Options options, QWidget* parent = nullptr);
   ~BriefingBoardSurface() override;

@@ -180,7 +180,6 @@ QCoro::Task<> DsLiveRaceScreen::load(QPointer<DsLiveRaceScreen> self) {
   // The live view plays the call cue itself: the calls' own alert is the haptic alone.
   auto calls =
       std::make_unique<RaceCallsController>(kind, raceId, nullptr, nullptr, [] { QorFeedback::instance().heavy(); });
-  if (race->race.teamId && !race->race.teamId->isEmpty()) calls->setTeam(*race->race.teamId);
   self->controller_ = std::make_unique<LiveRaceController>(
       std::move(calls), std::move(radio), race->roster,
       std::make_unique<BroadcastRaceSource>(course, *topic, nullptr, race->race.teamId), std::move(setup));

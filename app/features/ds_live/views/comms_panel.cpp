@@ -122,7 +122,8 @@ LiveCommsPanel::LiveCommsPanel(LiveRaceController& controller, LiveCommsOptions 
     column->addLayout(buttons);
   }
 
-  routeText_ = liveCallRouteLine(controller.practice() != nullptr, controller.calls().discord());
+  const std::optional<RaceCallContext>& context = controller.calls().context();
+  routeText_ = liveCallRouteLine(controller.practice() != nullptr, context && context->discord);
   QorTextLine* route = textLine(routeText_, QorType::captionStyle(QorColors::textMuted(), 500));
   route->setObjectName(QStringLiteral("ds-live-call-route"));
   column->addWidget(route);

@@ -238,12 +238,8 @@ GapLadderScene GapLadderScene::build(const GapLadderInputs& in, QSizeF size) {
       label.pill = index;
       const double tw = tabularTextWidth(label.gapText, gFont);
       const double th = gapFm.height();
-      // Beside its chips: left of the pill, and of its riders' dots where
-      // another dot pushed one out of the pill.
-      double chipsLeft = pill.rect.left();
-      for (const Dot& dot : scene.dots)
-        if (group.rks.contains(dot.rk)) chipsLeft = std::min(chipsLeft, dot.centre.x() - dotR);
-      const QRectF rect(chipsLeft - 6 - tw, scene.laneY - th / 2, tw, th);
+      // Left of the pill, 6 px from it.
+      const QRectF rect(pill.rect.left() - 6 - tw, scene.laneY - th / 2, tw, th);
       bool drop = rect.left() < 0;
       for (const QRectF& chip : chips)
         if (rect.adjusted(-2, 0, 2, 0).intersects(chip)) drop = true;

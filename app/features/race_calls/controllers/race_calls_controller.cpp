@@ -1,8 +1,5 @@
 #include "app/features/race_calls/controllers/race_calls_controller.h"
 
-#include "app/core/discord/discord_availability.h"
-#include "app/core/discord/discord_records.h"
-#include "app/core/discord/discord_service.h"
 #include "app/core/moments/qor_feedback.h"
 #include "app/features/race_calls/services/race_call_api.h"
 #include "lib/base/clock.h"
@@ -79,29 +76,6 @@ QCoro::Task<> RaceCallsController::load() {
   } catch (const std::exception& e) {
     log(kArea, QStringLiteral("context: ") + errorOf(e));
   }
-  if (self && !self->disposed_ && self->team_ && self->context_) co_await readTeamDiscord(self, *self->team_);
-}
-
-QCoro::Task<> RaceCallsController::readTeamDiscord(QPointer<RaceCallsController> self, QString teamId) {
-  std::optional<bool> onDiscord;
-  try {
-    const std::optional<TeamDiscordPanelData> panel = co_await SupabaseDiscordService::instance().teamPanel(teamId);
-    onDiscord = panel.has_value();
-  } catch (const std::exception& e) {
-    // Unknown: the call context's own flag stands.
-    log(kArea, QStringLiteral("team Discord: ") + errorOf(e));
-  }
-  if (!self || self->disposed_ || !onDiscord || self->team_ != teamId) co_return;
-  if (self->teamOnDiscord_ == onDiscord) co_return;
-  self->teamOnDiscord_ = onDiscord;
-  self->notify();
-}
-
-bool RaceCallsController::discord() const {
-  if (!context_) return false;
-  if (!teamOnDiscord_) return context_->discord;
-  // As My Team's Discord panel shows: the team's panel, while the league's Discord is live.
-  return *teamOnDiscord_ && DiscordAvailability::instance().live().value();
 }
 
 void RaceCallsController::join(const RaceCallContext& context, bool force) {

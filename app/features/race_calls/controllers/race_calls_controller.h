@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -59,13 +58,6 @@ class RaceCallsController : public QObject {
   const RaceCallFeedState& state() const { return state_; }
   RaceCallFeedStatus status() const { return status_; }
   const std::optional<QString>& lastDiscord() const { return lastDiscord_; }
-  // The team the calls are for: load() then reads whether it is on the
-  // league's Discord the way My Team does (the team's Discord panel, while
-  // the league's Discord is live), so every page gives one answer.
-  void setTeam(std::optional<QString> teamId) { team_ = std::move(teamId); }
-  // Whether calls also reach the team's Discord: the team's Discord panel
-  // once read, else the call context's flag; false without a context.
-  bool discord() const;
   bool sending() const { return sending_; }
   // An answer to this call is on its way: the answer buttons wait for it.
   bool answering(const QString& callId) const { return answering_.contains(callId); }
@@ -98,7 +90,6 @@ class RaceCallsController : public QObject {
 
  private:
   void join(const RaceCallContext& context, bool force = false);
-  static QCoro::Task<> readTeamDiscord(QPointer<RaceCallsController> self, QString teamId);
   void onEvent(const QString& event, const QJsonObject& payload, RaceCallDelivery delivery);
   // Why an event from the feed cannot be right by the context this client
   // holds (a call whose sender is neither staff nor a road captain of the
@@ -120,8 +111,6 @@ class RaceCallsController : public QObject {
   RaceCallFeedState state_;
   RaceCallFeedStatus status_ = RaceCallFeedStatus::idle;
   std::optional<QString> lastDiscord_;
-  std::optional<QString> team_;
-  std::optional<bool> teamOnDiscord_;  // whether the team has a Discord panel; none until a read succeeded
   bool sending_ = false;
   bool disposed_ = false;
   std::optional<QString> joinedTopic_;

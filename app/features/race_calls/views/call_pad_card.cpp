@@ -393,7 +393,7 @@ void CallPadCard::rebuild() {
     items.push_back(Item(Column{gap(QorSpace::s4), std::move(lastItems)}.widget()));
   }
   items.push_back(
-      Item(raceDayText(raceCallDiscordLine(controller_->lastDiscord(), controller_->discord()), raceDayCaption(400),
+      Item(raceDayText(raceCallDiscordLine(controller_->lastDiscord(), context.discord), raceDayCaption(400),
                        &QorColors::textSecondary, QStringLiteral("race-call-discord"))));
   if (keyboard())
     items.push_back(Item(raceDayText(QStringLiteral("Keys: 1–8 rider · A all · letters send · Esc clears"),

@@ -253,7 +253,6 @@ void RaceDayScreen::loadCalls() {
     calls_ = new RaceCallsController(kind_, id_, nullptr, nullptr, {}, this);
     connect(calls_, &RaceCallsController::changed, this, &RaceDayScreen::placeCallCards);
   }
-  calls_->setTeam(*data_->teamId);
   startDetached(calls_->load());
 }
 

@@ -319,8 +319,8 @@ TEST_F(DsLiveDemoLeagueTest, TheCarsInstrumentsFitTheWindowOrStayOutOfIt) {
 }
 
 // The cockpit alone at 1400 by 900, 900 and 600 wide as the practice race
-// runs its groups apart: a group's time stands beside its chips, never over
-// a pill or one of the team's dots.
+// runs its groups apart: a group's time stands beside its chips (a compact
+// one 6 px left of its pill), never over a pill or one of the team's dots.
 TEST_F(DsLiveDemoLeagueTest, TheGapLaddersTimesStandBesideTheirChips) {
   auto* screen = openPractice<DsLivePracticeScreen>("manager@demo.qorvane.test", "race-tools-cockpit");
   ASSERT_NE(screen, nullptr);
@@ -345,6 +345,9 @@ TEST_F(DsLiveDemoLeagueTest, TheGapLaddersTimesStandBesideTheirChips) {
         const double r = scene.dotRadius;
         for (const GapLadderScene::Label& label : scene.labels) {
           ++times;
+          if (label.groupText.isEmpty())
+            EXPECT_NEAR(label.rect.right(), scene.pills[label.pill].rect.left() - 6, 1e-9)
+                << size.width() << " at " << step << ": " << label.gapText.toStdString() << " 6 px left of its pill";
           for (const GapLadderScene::Pill& pill : scene.pills)
             EXPECT_FALSE(label.rect.intersects(pill.rect))
                 << size.width() << " at " << step << ": " << label.gapText.toStdString() << " over "

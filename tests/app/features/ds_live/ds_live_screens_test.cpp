@@ -5,6 +5,7 @@
 #include "app/features/ds_live/screens/ds_live_screens.h"
 
 #include "app/core/config/app_flags.h"
+#include "app/core/discord/discord_availability.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/race_day_routes.h"
 #include "app/core/routing/app_router.h"
@@ -18,6 +19,7 @@
 #include "app/features/ds_live/views/rider_position_card.h"
 #include "app/features/ds_live/views/ds_live_cockpit.h"
 #include "app/features/ds_live/views/cockpit_top_bar.h"
+#include "app/features/ds_live/views/comms_panel.h"
 #include "app/features/ds_live/views/live_ticker.h"
 #include "app/features/ds_live/views/rider_live_hud.h"
 #include "app/features/race_calls/race_calls_api.h"
@@ -35,6 +37,7 @@
 #include "tests/support/fake_backend/fake_ds_live.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -407,6 +410,33 @@ TEST_F(DsLiveRaceScreenTest, TheDemoStageGoesLiveAtItsStartAndBothViewsShowOneRa
   riderWindow.reset();
   own.reset();
   run(riderClient->realtime().removeAllChannels());
+}
+
+// The cockpit's team radio says where the calls go as the call context has
+// it: Harbour Flyers are on the league's Discord, also while the app's own
+// read of the league's Discord says it is not live.
+TEST_F(DsLiveRaceScreenTest, TheCockpitSaysWhereCallsGoAsTheCallContextHasIt) {
+  DiscordAvailability::instance().setReader([]() -> QCoro::Task<bool> { co_return false; });
+  const auto forgetReader = qScopeGuard([] { DiscordAvailability::instance().resetForTesting(); });
+  ASSERT_FALSE(run(DiscordAvailability::instance().refresh()));
+  signInAs("manager@demo.qorvane.test");
+  const LiveStaffViewFactory cockpit = [](LiveRaceController& controller, std::function<void()> leave) -> QWidget* {
+    return new DsLiveCockpit(controller, {}, std::move(leave));
+  };
+  window->resize(1400, 900);
+  auto* screen = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, false, cockpit));
+  ASSERT_TRUE(waitFor([screen] { return screen->controller() && screen->controller()->calls().context(); }));
+  ASSERT_TRUE(screen->controller()->calls().context()->discord) << "the local backend has the team on Discord";
+  const auto route = [screen] {
+    LiveCommsPanel* panel = childOf<LiveCommsPanel>(screen, [](LiveCommsPanel& p) { return p.isVisible(); });
+    return panel ? panel->routeText() : QString();
+  };
+  // A moment for any later read to land: the line stays.
+  for (int i = 0; i < 10; ++i) {
+    clock.advance(std::chrono::milliseconds(200));
+    settle();
+  }
+  EXPECT_EQ(route(), QStringLiteral("Calls post in Team Radio on Discord and here"));
 }
 
 // This computer's clock runs seven minutes behind the broadcaster's: the

@@ -137,9 +137,9 @@ TEST(GapLadder, LabelsReadLeadsForTheLeaderAndTheCompactLeaderHasNone) {
   EXPECT_NEAR(compact.labels[0].rect.right(), compact.pills[1].rect.left() - 6, 1e-9);
 }
 
-// A group's time stands beside its chips, never over one: not over a team
-// rider's dot that the dots beside it pushed out of the pill, not over the
-// pill of a group behind; a time with no room beside its chips is left out.
+// A group's time stands 6 px left of its pill, never over a chip: a time
+// that would cover a team rider's dot (one the dots beside it pushed out of
+// the pill) or the pill of a group behind is left out.
 TEST(GapLadder, ACompactTimeNeverCoversAPillOrADot) {
   const QSizeF size(363, 62);
   const struct {
@@ -152,6 +152,10 @@ TEST(GapLadder, ACompactTimeNeverCoversAPillOrADot) {
       {"three riders side by side push the last out of the peloton's pill",
        snap(1, {group("FRONT", 0, 3, 1000, 990), group("PELOTON", 20, 30, 800, 780, {"a", "b", "c"})},
             {rider("a", 1, 20, "PELOTON"), rider("b", 2, 20, "PELOTON"), rider("c", 3, 20.5, "PELOTON")}),
+       60, "PELOTON", false},
+      {"one rider inside the peloton's pill",
+       snap(3, {group("FRONT", 0, 3, 1000, 990), group("PELOTON", 20, 30, 800, 780, {"a"})},
+            {rider("a", 1, 20, "PELOTON")}),
        60, "PELOTON", true},
       {"a dropped rider's pill just behind another's",
        snap(2, {group("FRONT", 0, 3, 1000, 990), group("DROPPED1", 66, 1, 300, 300), group("DROPPED2", 70, 1, 260, 260)}),
@@ -177,12 +181,7 @@ TEST(GapLadder, ACompactTimeNeverCoversAPillOrADot) {
     const GapLadderScene::Label* label = of(c.group);
     ASSERT_EQ(label != nullptr, c.shown);
     if (!label) continue;
-    double leftmost = scene.pills[label->pill].rect.left();
-    for (const QRectF& chip : chips)
-      if (chip.center().y() == scene.laneY && chip.right() <= scene.pills[label->pill].rect.right() &&
-          chip.left() > label->rect.right())
-        leftmost = std::min(leftmost, chip.left());
-    EXPECT_NEAR(label->rect.right(), leftmost - 6, 1e-9) << "beside its chips";
+    EXPECT_NEAR(label->rect.right(), scene.pills[label->pill].rect.left() - 6, 1e-9) << "6 px left of its pill";
   }
 }
 

@@ -4,8 +4,6 @@
 // live, answers, and as road captain takes the call.
 #include "app/core/backend/supabase_service.h"
 #include "app/core/discord/discord_availability.h"
-#include "app/core/discord/discord_records.h"
-#include "app/core/discord/discord_service.h"
 #include "app/core/feature/live_card_slots.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_palette_scope.h"
@@ -213,17 +211,15 @@ TEST_F(RaceDayCallsTest, TheManagersCallsReachTheRiderLiveAndHisAnswerAndTakeCom
 }
 
 // tools/run's race day for the manager, who rides Stage 4 herself: the pad
-// says her calls post on the league's Discord, where My Team has Harbour
-// Flyers; her ALL call is not hers to answer nor waits on her, and every
+// says her calls post on Discord as the call context has it (Harbour Flyers
+// are on the league's Discord), also while the app's own read of the
+// league's Discord says it is not live; her ALL call is not hers to answer nor waits on her, and every
 // rider whom nobody is signed in as (the demo's riders without an account
 // too) answers it a few seconds later on the backend's clock.
 TEST_F(RaceDayCallsTest, TheDemoRidersAnswerTheManagersAllCallAndSheIsNotWaitedFor) {
-  DiscordAvailability::instance().setReader([]() -> QCoro::Task<bool> {
-    const DiscordLinkStatus status = co_await SupabaseDiscordService::instance().myLink();
-    co_return status.available;
-  });
+  DiscordAvailability::instance().setReader([]() -> QCoro::Task<bool> { co_return false; });
   const auto forgetReader = qScopeGuard([] { DiscordAvailability::instance().resetForTesting(); });
-  ASSERT_TRUE(run(DiscordAvailability::instance().refresh())) << "the league's Discord is live in the demo";
+  ASSERT_FALSE(run(DiscordAvailability::instance().refresh()));
   scheduleFakeRaceCallDemo(backend, 20000);
   screen = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
   ASSERT_TRUE(waitFor([&] { return shown("race-call-pad") && shown("race-call-feed-live"); }));

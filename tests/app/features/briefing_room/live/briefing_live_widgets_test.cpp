@@ -60,6 +60,11 @@ TEST(BriefingLivePanelsTest, CountsAgesAndTexts) {
   EXPECT_EQ(PresentingPill::textOf(3, true), QStringLiteral("Live \u00b7 3"));
   EXPECT_EQ(PresentingPill::textOf(0, true), QStringLiteral("Live"));
   EXPECT_EQ(PresentingPill::textOf(0, false), QStringLiteral("Presenting \u00b7 waiting for riders"));
+  // One width a kind, whatever the count: what follows the pill stays put.
+  for (const bool compact : {true, false}) {
+    const int wide = PresentingPill(0, compact).sizeHint().width();
+    for (const int watching : {1, 8, 42, 99}) EXPECT_EQ(PresentingPill(watching, compact).sizeHint().width(), wide);
+  }
 }
 
 class BriefingLivePanelsViewTest : public ViewWindowTest {};

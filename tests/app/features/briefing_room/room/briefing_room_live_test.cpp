@@ -170,11 +170,11 @@ TEST_F(BriefingRoomLiveTest, TheRiderFollowsThePresentersSlidesInkLightsAndPollA
   ASSERT_TRUE(waitFor([&] { return !riderLive().followingSomeone(); }));
 }
 
-// The bus's board follows the presenter's slide in both rooms: with the
-// photo strip of the column, the presenter's bus and the rider's show slide
-// 3, not the whiteboard of slide 1, and the whiteboard again when she goes
-// back to it.
-TEST_F(BriefingRoomLiveTest, TheBusBoardShowsThePresentersSlideInBothRooms) {
+// With the photo strip of the column, the bus's board is a whiteboard to look
+// at under the race's title and start, in both rooms, while the column's
+// board below shows the presenter's slide 3 and the whiteboard again when
+// she goes back to it.
+TEST_F(BriefingRoomLiveTest, TheColumnsBusShowsTheWhiteboardAndTheColumnThePresentersSlide) {
   registerBusPlatePrograms();
   registerBusStepInProgram();
   registerPlateLogosProgram();
@@ -209,15 +209,24 @@ TEST_F(BriefingRoomLiveTest, TheBusBoardShowsThePresentersSlideInBothRooms) {
     QWidget* window;
     const char* name;
   } rooms[] = {{window.get(), "presenter"}, {rider.window.get(), "rider"}};
-  auto busBoard = [](QWidget* in) -> BriefingBoardSurface* {
+  const QString start = managerRoom->state().data()->day.startLabel;
+  ASSERT_FALSE(start.isEmpty());
+  const auto busBoardIsTheWhiteboard = [&](QWidget* in, const char* name) {
     auto* scene = findShown<PhotoBusScene>(in, QStringLiteral("briefing-photo-phone"));
-    return scene ? dynamic_cast<BriefingBoardSurface*>(scene->screenView(QStringLiteral("whiteboard"))) : nullptr;
+    ASSERT_NE(scene, nullptr) << name;
+    auto* bus = dynamic_cast<Whiteboard*>(scene->screenView(QStringLiteral("whiteboard")));
+    ASSERT_NE(bus, nullptr) << name << ": the whiteboard, never a slide";
+    EXPECT_EQ(bus->setup().subtitle, start) << name << ": the start alone";
+    EXPECT_FALSE(bus->setup().interaction.has_value()) << name << ": only to look at";
+    EXPECT_FALSE(bool(bus->setup().avatarUrlOf)) << name;
   };
+  const auto columnBoard = [](QWidget* in) { return findShown<BriefingBoardSurface>(in, QStringLiteral("phone-slide")); };
   for (const auto& r : rooms) {
-    BriefingBoardSurface* board = busBoard(r.window);
+    busBoardIsTheWhiteboard(r.window, r.name);
+    BriefingBoardSurface* board = columnBoard(r.window);
     ASSERT_NE(board, nullptr) << r.name;
     EXPECT_EQ(board->slideId(), third) << r.name;
-    EXPECT_NE(dynamic_cast<BriefingSlideWidget*>(board->content()), nullptr) << r.name << ": the slide, not the board";
+    EXPECT_NE(dynamic_cast<BriefingSlideWidget*>(board->content()), nullptr) << r.name << ": the slide in the column";
     grabAsShownToPng(r.window, QStringLiteral("briefing_room_bus_follows_%1").arg(QLatin1String(r.name)),
                      [this] { settle(); });
   }
@@ -230,10 +239,62 @@ TEST_F(BriefingRoomLiveTest, TheBusBoardShowsThePresentersSlideInBothRooms) {
   }));
   settle();
   for (const auto& r : rooms) {
-    BriefingBoardSurface* board = busBoard(r.window);
+    busBoardIsTheWhiteboard(r.window, r.name);
+    BriefingBoardSurface* board = columnBoard(r.window);
     ASSERT_NE(board, nullptr) << r.name;
     EXPECT_NE(dynamic_cast<Whiteboard*>(board->content()), nullptr) << r.name << ": the whiteboard again";
   }
+}
+
+// "Stop" keeps its place in the presenter's row as the rider comes and goes:
+// the pill before it says "Live · 1" and then "Live" in the column, and
+// "Presenting · 1 watching" and then "Presenting · waiting for riders" on
+// the bus, at one width each.
+TEST_F(BriefingRoomLiveTest, StopKeepsItsPlaceAsRidersComeAndGo) {
+  openRooms();
+  ASSERT_FALSE(HasFatalFailure());
+  window->resize(600, 900);
+  settle();
+  click(QStringLiteral("briefing-present"));
+  passSheet();
+  click(QStringLiteral("present-start"));
+  passSheet();
+  ASSERT_TRUE(waitFor([&] { return managerLive().presentingMe() && riderLive().followingSomeone(); }));
+  const auto pill = [&] {
+    QWidget* p = shown(QStringLiteral("presenting-pill"));
+    return p ? p->accessibleName() : QString();
+  };
+  const auto stopAt = [&]() -> QRect {
+    auto* stop = shown<QAbstractButton>(QStringLiteral("briefing-stop"));
+    return stop ? QRect(stop->mapToGlobal(QPoint(0, 0)), stop->size()) : QRect();
+  };
+  const auto reads = [&](const QString& text) {
+    return waitFor([&] {
+      clock.advance(std::chrono::milliseconds(200));
+      return pill() == text;
+    });
+  };
+  ASSERT_TRUE(reads(QStringLiteral("Live \u00b7 1"))) << pill().toStdString();
+  settle();
+  const QRect column = stopAt();
+  ASSERT_FALSE(column.isNull());
+  window->resize(1400, 900);
+  settle();
+  ASSERT_EQ(pill(), QStringLiteral("Presenting \u00b7 1 watching"));
+  const QRect bus = stopAt();
+  ASSERT_FALSE(bus.isNull());
+
+  // Tomas closes his room.
+  riderRoom = nullptr;
+  rider.closeWindow();
+  run(rider.client->realtime().removeAllChannels());
+  ASSERT_TRUE(reads(QStringLiteral("Presenting \u00b7 waiting for riders"))) << pill().toStdString();
+  settle();
+  EXPECT_EQ(stopAt(), bus) << "on the bus";
+  window->resize(600, 900);
+  settle();
+  EXPECT_EQ(pill(), QStringLiteral("Live"));
+  EXPECT_EQ(stopAt(), column) << "in the column";
 }
 
 // The live panels read on the bus in both palettes, each reached by a switch

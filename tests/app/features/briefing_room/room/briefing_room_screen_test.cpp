@@ -93,9 +93,9 @@ TEST_F(BriefingRoomScreenTest, TheManagersRoomShowsTheBusOrTheColumnByTheWindows
   grabAsShown(QStringLiteral("briefing-room-stacked"));
 }
 
-// The next ZRL round's room names the round's category and division and its
-// format under the board's title, once each.
-TEST_F(BriefingRoomScreenTest, TheNextZrlRoundsBoardNamesItsCategoryAndFormat) {
+// The next ZRL round's room names the round's start, world and route under
+// the board's title, once each; its category and format are the race slide's.
+TEST_F(BriefingRoomScreenTest, TheNextZrlRoundsBoardNamesItsStartWorldAndRoute) {
   signInAs("manager@demo.qorvane.test");
   openWindow(QSize(900, 700));
   room = place(new BriefingRoomScreen(RaceDayKind::zrl, QStringLiteral("70000000-0000-4000-8000-000000000003")));
@@ -105,7 +105,7 @@ TEST_F(BriefingRoomScreenTest, TheNextZrlRoundsBoardNamesItsCategoryAndFormat) {
   EXPECT_EQ(room->view(), BriefingRoomScreen::View::stacked);
   const QString start = state().data()->day.startLabel;
   ASSERT_FALSE(start.isEmpty());
-  EXPECT_EQ(textOf(QStringLiteral("whiteboard-subtitle")), start + QStringLiteral(" · Open · Yellow · B2 · Scratch race"));
+  EXPECT_EQ(textOf(QStringLiteral("whiteboard-subtitle")), start + QStringLiteral(" · Watopia · Road to Sky"));
 }
 
 }  // namespace
@@ -467,10 +467,10 @@ TEST_F(BriefingRoomScreenTest, StopKeepsItsPlaceAsTheDraftChipChanges) {
   }
 }
 
-// The draft chip says the day of a draft saved on an earlier day, in the
-// app's one date form, and only the time of today's; a save shortly before
-// midnight takes its date as the day turns.
-TEST_F(BriefingRoomScreenTest, TheDraftChipSaysTheDayOfAnEarlierDaysDraft) {
+// The draft chip says the hour and minute of the last save in local time,
+// a draft saved yesterday evening too, and a save shortly before midnight
+// reads the same as the day turns.
+TEST_F(BriefingRoomScreenTest, TheDraftChipSaysTheHourAndMinuteOfTheSave) {
   signInAs("manager@demo.qorvane.test");
   open(QSize(1400, 900));
   ASSERT_TRUE(liveReady());
@@ -480,9 +480,9 @@ TEST_F(BriefingRoomScreenTest, TheDraftChipSaysTheDayOfAnEarlierDaysDraft) {
   ASSERT_TRUE(live.draftSavedAt().has_value());
   const QDateTime yesterday = live.draftSavedAt()->toLocalTime();
   ASSERT_LT(yesterday.date(), state().now().date());
-  EXPECT_EQ(textOf(QStringLiteral("draft-status")), QStringLiteral("Draft saved ") + formatDateAndTime(yesterday));
+  EXPECT_EQ(textOf(QStringLiteral("draft-status")), QStringLiteral("Draft saved ") + formatTimeOfDay(yesterday.time()));
 
-  // Saved again at 23:58: today's time alone, then, past midnight, its date.
+  // Saved again at 23:58: its time, past midnight as well.
   const QDateTime lateEvening(state().now().date(), QTime(23, 58));
   clock.setNow(fromDateTime(lateEvening.toUTC()));
   click(QStringLiteral("briefing-save-draft"));
@@ -495,10 +495,7 @@ TEST_F(BriefingRoomScreenTest, TheDraftChipSaysTheDayOfAnEarlierDaysDraft) {
   clock.advance(std::chrono::minutes(2));
   settle();
   EXPECT_EQ(state().now().date(), lateEvening.date().addDays(1));
-  EXPECT_EQ(textOf(QStringLiteral("draft-status")),
-            QStringLiteral("Draft saved ") + formatDateAndTime(live.draftSavedAt()->toLocalTime()));
-  EXPECT_EQ(briefingroom::draftSavedText(lateEvening, lateEvening.addSecs(3 * 60)),
-            QStringLiteral("Draft saved ") + formatDate(lateEvening.date()) + QStringLiteral(" 23:58"));
+  EXPECT_EQ(textOf(QStringLiteral("draft-status")), QStringLiteral("Draft saved 23:58")) << "the next day";
 }
 
 // What the bus's tablets, lights and seat plates show.
@@ -715,11 +712,11 @@ TEST_F(BriefingRoomScreenTest, ASwipeFasterThan200StepsTheDeck) {
 }
 
 // Enter on the bench goes from one bench rider to the next, so the keys reach
-// every rider there; the stacked column offers no big screen.
+// every rider there; "Show the board large" in the column shows no big
+// screen there, and the board is large once the window is wide.
 TEST_F(BriefingRoomScreenTest, TheKeysReachEveryBenchRider) {
   signInAs("manager@demo.qorvane.test");
   open(QSize(900, 900));
-  EXPECT_EQ(shown(QStringLiteral("board-focus")), nullptr) << "no \"Show the board large\" in the column";
   const QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   ASSERT_TRUE(state().onKey(left));  // the bench
@@ -731,6 +728,15 @@ TEST_F(BriefingRoomScreenTest, TheKeysReachEveryBenchRider) {
   const QStringList bench = state().board()->benchRiders();
   ASSERT_EQ(bench.size(), 2) << "Dario and Felix; Ben is the reserve";
   EXPECT_EQ(lifted, (QStringList{bench[0], bench[1], bench[0]}));
+
+  click(QStringLiteral("board-focus"));
+  settle();
+  EXPECT_TRUE(state().bigScreen());
+  EXPECT_EQ(shown(QStringLiteral("big-screen")), nullptr) << "no big screen in the column";
+  window->resize(1400, 900);
+  settle();
+  EXPECT_EQ(room->view(), BriefingRoomScreen::View::wide);
+  EXPECT_NE(shown(QStringLiteral("big-screen")), nullptr);
 }
 
 // Replaying the saved briefing over unsaved line-up changes asks first.
