@@ -335,6 +335,43 @@ TEST_F(FakeBackendRestTest, AClosedTableShowsNoRowsAndRefusesWrites) {
   EXPECT_EQ(backend.table("riders").at(0)["points"].toInt(), 120);
 }
 
+// Row rules on writes: a row inserted, and a row as an update leaves it, must
+// be one the caller could see (42501); a read-only table and a server-kept
+// column take no client write at all; each refusal leaves the table as it was.
+TEST_F(FakeBackendRestTest, WritesKeepTheRowRulesAndTheGrants) {
+  backend.rest().setRowPolicy("riders", [](const QJsonObject& row, const QString&) { return row["team_id"] == 1; });
+  const auto code = [](const RawResponse& r) { return r.json()["code"].toString(); };
+  EXPECT_EQ(code(send("POST", "/rest/v1/riders", QJsonObject{{"id", 9}, {"name", "Eve"}, {"team_id", 2}})), "42501");
+  EXPECT_EQ(code(send("POST", "/rest/v1/riders?on_conflict=id", QJsonObject{{"id", 1}, {"team_id", 2}},
+                      {{"Prefer", "resolution=merge-duplicates"}})),
+            "42501");
+  EXPECT_EQ(code(send("PATCH", "/rest/v1/riders?id=eq.1", QJsonObject{{"team_id", 2}})), "42501");
+  EXPECT_EQ(send("POST", "/rest/v1/riders", QJsonObject{{"id", 9}, {"name", "Eve"}, {"team_id", 1}}).status, 201);
+
+  // A write policy of its own: only "active" changes, and only on active rows.
+  FakeRest::WritePolicy onlyActive;
+  onlyActive.updateUsing = [](const QJsonObject& row, const QString&) { return row["active"].toBool(); };
+  onlyActive.updateCheck = [](const QJsonObject& before, const QJsonObject& after, const QString&) {
+    return before["name"] == after["name"];
+  };
+  backend.rest().setWritePolicy("riders", onlyActive);
+  EXPECT_EQ(ids(send("PATCH", "/rest/v1/riders?team_id=eq.1&select=id", QJsonObject{{"points", 1}},
+                     {{"Prefer", "return=representation"}})
+                    .json()),
+            QList<int>{1});
+  EXPECT_EQ(code(send("PATCH", "/rest/v1/riders?id=eq.1", QJsonObject{{"name", "Anna"}})), "42501");
+
+  backend.rest().setServerColumns("teams", {"name"});
+  EXPECT_EQ(code(send("PATCH", "/rest/v1/teams?id=eq.1", QJsonObject{{"name", "Mine"}})), "42501");
+  backend.rest().setReadOnlyToClients("teams");
+  const RawResponse removed = send("DELETE", "/rest/v1/teams?id=eq.1", {});
+  EXPECT_EQ(removed.status, 403);
+  EXPECT_EQ(removed.json()["message"].toString(), "permission denied for table teams");
+  EXPECT_EQ(backend.table("teams").size(), 2);
+  EXPECT_EQ(backend.table("riders").at(0)["name"].toString(), "Ann");
+  EXPECT_EQ(backend.table("riders").at(0)["team_id"].toInt(), 1);
+}
+
 // A procedure of the backend's own gives way to one a test installed first.
 TEST_F(FakeBackendRestTest, AnInstalledProcedureKeepsATestsOwnHandler) {
   backend.setRpcResult("fn_pick", "test's");

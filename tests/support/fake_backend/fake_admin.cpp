@@ -346,8 +346,10 @@ void installFakeAdmin(FakeBackend& backend) {
         fakeParseFilter(s("riders_private.email"), request.queryValue(u"riders_private.email"));
     if (!condition) return refuse(s("PGRST100"), s("failed to parse filter"));
     QHash<QString, QJsonValue> emails;
+    // Only the private rows the caller may read take part in the match.
     for (const QJsonValue& v : b->table(s("riders_private")))
-      emails.insert(v.toObject().value(u"id").toString(), v.toObject().value(u"email"));
+      if (b->rest().rowVisible(s("riders_private"), v.toObject(), request.userId))
+        emails.insert(v.toObject().value(u"id").toString(), v.toObject().value(u"email"));
     QList<QJsonObject> rows;
     for (const QJsonValue& v : b->table(s("riders"))) {
       QJsonObject probe{{s("riders_private.email"),

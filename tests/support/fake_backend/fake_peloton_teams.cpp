@@ -50,6 +50,8 @@ std::optional<FakeReply> insertPolicy(FakeBackend& backend, const FakeRequest& r
   const QJsonValue body = request.json();
   const QJsonArray rows = body.isArray() ? body.toArray() : QJsonArray{body};
   QJsonArray filled;
+  // The request's own rows count as well: three rows of one POST are three applications.
+  QStringList pendingInRequest;
   for (const QJsonValue& v : rows) {
     QJsonObject row = v.toObject();
     const QString rider = row.value(QStringLiteral("rider_id")).toString();
@@ -67,7 +69,7 @@ std::optional<FakeReply> insertPolicy(FakeBackend& backend, const FakeRequest& r
       return FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("This team is not recruiting"));
     if (racesTheLeague(*team) && !riderHasZwiftId(backend.table(QStringLiteral("riders")), rider))
       return FakeReply::restError(400, QStringLiteral("P0001"), noZwiftIdRefusal());
-    if (hasPending(backend, teamId, rider))
+    if (hasPending(backend, teamId, rider) || pendingInRequest.contains(teamId))
       return FakeReply::restError(409, QStringLiteral("23505"),
                                   QStringLiteral("You already have a pending application to this team"));
     // One application waits at a time, as the invite page's check has it.
@@ -75,7 +77,16 @@ std::optional<FakeReply> insertPolicy(FakeBackend& backend, const FakeRequest& r
       return FakeReply::restError(400, QStringLiteral("P0001"),
                                   QStringLiteral("You have a pending application to ") + *other +
                                       QStringLiteral(" \u2014 withdraw it first."));
+    if (!pendingInRequest.isEmpty()) {
+      const std::optional<QJsonObject> other = teamRow(backend, pendingInRequest.first());
+      return FakeReply::restError(400, QStringLiteral("P0001"),
+                                  QStringLiteral("You have a pending application to ") +
+                                      (other ? other->value(QStringLiteral("name")).toString()
+                                             : QStringLiteral("another team")) +
+                                      QStringLiteral(" \u2014 withdraw it first."));
+    }
     if (!row.contains(QStringLiteral("status"))) row.insert(QStringLiteral("status"), QStringLiteral("pending"));
+    if (row.value(QStringLiteral("status")).toString() == u"pending") pendingInRequest.append(teamId);
     if (!row.contains(QStringLiteral("answers"))) row.insert(QStringLiteral("answers"), QJsonObject());
     filled.append(row);
   }

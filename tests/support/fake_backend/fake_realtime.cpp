@@ -468,9 +468,14 @@ void FakeRealtime::emitRowChange(const QString& schema, const QString& table, co
                    {QStringLiteral("record"), record},
                    {QStringLiteral("errors"), QJsonValue(QJsonValue::Null)}};
   if (type != QStringLiteral("INSERT")) data.insert(QStringLiteral("old_record"), oldRecord);
+  // A deleted row is gone before it could be checked, so its change (the
+  // old row's key) reaches every subscriber of the table, as on the hosted
+  // service; inserts and updates go only to who may read the row.
+  const bool checked = rowRule_ && type != QStringLiteral("DELETE");
   const auto list = connections_;
   for (auto* c : list) {
     for (auto it = c->subs.begin(); it != c->subs.end(); ++it) {
+      if (checked && !it->bindings.isEmpty() && !rowRule_(table, row, it->accessToken)) continue;
       QJsonArray ids;
       for (const auto& b : it->bindings) {
         if (b.schema != schema || b.table != table) continue;

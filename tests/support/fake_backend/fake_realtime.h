@@ -133,8 +133,16 @@ class FakeRealtime : public QObject {
   void untrackPresence(const QString& topic, const QString& key, const QString& phxRef);
   // The topic's presence as presence_state sends it.
   QJsonObject presenceState(const QString& topic) const;
+  // Whether a subscriber that joined with (or sent last) `accessToken` may
+  // read the row of `table`, as the tables' row rules have it: an inserted
+  // or updated row goes only to the subscribers it lets read the row (a
+  // delete, whose row is gone, to all, as on the hosted service). Without
+  // one every subscriber may.
+  using RowRule = std::function<bool(const QString& table, const QJsonObject& row, const QString& accessToken)>;
+  void setRowRule(RowRule rule) { rowRule_ = std::move(rule); }
   // A row change: delivered to every binding whose schema, table, event and
-  // filter (eq, neq, in) match; `type` is "INSERT", "UPDATE" or "DELETE".
+  // filter (eq, neq, in) match, of every subscriber the row rule lets read
+  // the row; `type` is "INSERT", "UPDATE" or "DELETE".
   void emitRowChange(const QString& schema, const QString& table, const QString& type, const QJsonObject& record,
                      const QJsonObject& oldRecord = {});
   // A frame to every subscriber of `topic`, ref and join_ref set to the subscriber's join ref.
@@ -204,6 +212,7 @@ class FakeRealtime : public QObject {
   QHash<QString, JoinReply> standing_;
   QMap<QString, JoinAuthorizer> authorizers_;
   QMap<QString, SendRule> sendRules_;
+  RowRule rowRule_;
   QList<Frame> refusedBroadcasts_;
   QHash<QString, QList<Kept>> kept_;  // by topic, in the order sent
   int nextKeptId_ = 1;

@@ -177,13 +177,55 @@ void FakeRest::setGeneratedIds(const QString& table, bool on) {
   tableData(table).generatedIds = on;
 }
 
-void FakeRest::setRowPolicy(const QString& table, RowPolicy policy, bool checkInserts) {
-  policies_.insert(table, Policy{std::move(policy), checkInserts});
+void FakeRest::setRowPolicy(const QString& table, RowPolicy policy) {
+  policies_.insert(table, std::move(policy));
+}
+
+void FakeRest::setWritePolicy(const QString& table, WritePolicy policy) {
+  writePolicies_.insert(table, std::move(policy));
+}
+
+void FakeRest::setServerColumns(const QString& table, const QStringList& columns) {
+  for (const QString& column : columns) serverColumns_[table].insert(column);
 }
 
 bool FakeRest::rowVisible(const QString& table, const QJsonObject& row, const QString& userId) const {
   const auto it = policies_.constFind(table);
-  return it == policies_.constEnd() || !it->visible || it->visible(row, userId);
+  return it == policies_.constEnd() || !*it || (*it)(row, userId);
+}
+
+bool FakeRest::insertAllowed(const QString& table, const QJsonObject& row, const QString& userId) const {
+  const WritePolicy write = writePolicies_.value(table);
+  return write.insertCheck ? write.insertCheck(row, userId) : rowVisible(table, row, userId);
+}
+
+bool FakeRest::updateReaches(const QString& table, const QJsonObject& row, const QString& userId) const {
+  if (!rowVisible(table, row, userId)) return false;
+  const WritePolicy write = writePolicies_.value(table);
+  return !write.updateUsing || write.updateUsing(row, userId);
+}
+
+bool FakeRest::updateAllowed(const QString& table, const QJsonObject& before, const QJsonObject& after,
+                             const QString& userId) const {
+  const WritePolicy write = writePolicies_.value(table);
+  return write.updateCheck ? write.updateCheck(before, after, userId) : rowVisible(table, after, userId);
+}
+
+std::optional<FakeReply> FakeRest::refusedWrite(const FakeRequest& request, const QString& table) const {
+  const auto denied = [&table] {
+    return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("permission denied for table %1").arg(table));
+  };
+  if (readOnly_.contains(table)) return denied();
+  const auto columns = serverColumns_.constFind(table);
+  if (columns == serverColumns_.constEnd() || request.method == "DELETE") return std::nullopt;
+  const QJsonValue body = request.json();
+  const QJsonArray rows = body.isArray() ? body.toArray() : QJsonArray{body};
+  for (const QJsonValue& row : rows) {
+    const QJsonObject object = row.toObject();
+    for (auto c = object.constBegin(); c != object.constEnd(); ++c)
+      if (columns->contains(c.key())) return denied();
+  }
+  return std::nullopt;
 }
 
 QList<QJsonObject> FakeRest::visibleRows(const QString& table, const QList<QJsonObject>& rows,
@@ -472,18 +514,10 @@ FakeReply FakeRest::handle(const FakeRequest& request, const QString& table) {
   if (request.method == "GET" || request.method == "HEAD")
     return read(request, table, visibleRows(table, tables_.value(table).rows, request.userId),
                 tables_.value(table).rows);
-  if (request.method == "POST") {
-    if (policies_.value(table).checkInserts) {
-      const QJsonValue body = request.json();
-      const QJsonArray rows = body.isArray() ? body.toArray() : QJsonArray{body};
-      for (const QJsonValue& row : rows)
-        if (row.isObject() && !rowVisible(table, row.toObject(), request.userId))
-          return FakeReply::restError(
-              403, QStringLiteral("42501"),
-              QStringLiteral("new row violates row-level security policy for table \"%1\"").arg(table));
-    }
-    return insert(request, table);
+  if (request.method == "POST" || request.method == "PATCH" || request.method == "DELETE") {
+    if (auto refused = refusedWrite(request, table)) return *refused;
   }
+  if (request.method == "POST") return insert(request, table);
   if (request.method == "PATCH") return update(request, table);
   if (request.method == "DELETE") return remove(request, table);
   return FakeReply::restError(405, QStringLiteral("PGRST117"),
@@ -539,6 +573,13 @@ FakeReply FakeRest::insert(const FakeRequest& request, const QString& table) {
   if (request.hasQueryItem(u"on_conflict")) {
     conflictKey = request.queryValue(u"on_conflict").remove(u'"').remove(u' ').split(u',', Qt::SkipEmptyParts);
   }
+  const auto violation = [&table] {
+    return FakeReply::restError(
+        403, QStringLiteral("42501"),
+        QStringLiteral("new row violates row-level security policy for table \"%1\"").arg(table));
+  };
+  for (const QJsonObject& row : incoming)
+    if (!insertAllowed(table, row, request.userId)) return violation();
   QList<QJsonObject> written;
   for (QJsonObject row : incoming) {
     qsizetype existing = -1;
@@ -551,6 +592,10 @@ FakeReply FakeRest::insert(const FakeRequest& request, const QString& table) {
       if (resolution == u"ignore-duplicates") continue;
       QJsonObject merged = data.rows[existing];
       for (auto it = row.constBegin(); it != row.constEnd(); ++it) merged.insert(it.key(), it.value());
+      // The update half of an upsert keeps the update's rules on the row it meets.
+      if (!updateReaches(table, data.rows[existing], request.userId) ||
+          !updateAllowed(table, data.rows[existing], merged, request.userId))
+        return violation();
       data.rows[existing] = merged;
       written.append(merged);
       continue;
@@ -599,10 +644,16 @@ FakeReply FakeRest::update(const FakeRequest& request, const QString& table) {
   }
   QList<QJsonObject> written;
   for (QJsonObject& row : data.rows) {
-    bool pass = rowVisible(table, row, request.userId);
+    bool pass = updateReaches(table, row, request.userId);
     for (const FakeCondition& filter : query.filters) pass = pass && fakeMatches(row, filter);
     if (!pass) continue;
+    const QJsonObject before = row;
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) row.insert(it.key(), it.value());
+    // The row as the change leaves it must still be one the caller may have.
+    if (!updateAllowed(table, before, row, request.userId))
+      return FakeReply::restError(
+          403, QStringLiteral("42501"),
+          QStringLiteral("new row violates row-level security policy for table \"%1\"").arg(table));
     written.append(row);
   }
   if (auto conflict = checkUnique(table, data)) return *conflict;
@@ -622,8 +673,9 @@ FakeReply FakeRest::remove(const FakeRequest& request, const QString& table) {
   }
   QList<QJsonObject> kept;
   QList<QJsonObject> removed;
+  const RowPolicy deleteUsing = writePolicies_.value(table).deleteUsing;
   for (const QJsonObject& row : data.rows) {
-    bool pass = rowVisible(table, row, request.userId);
+    bool pass = rowVisible(table, row, request.userId) && (!deleteUsing || deleteUsing(row, request.userId));
     for (const FakeCondition& filter : query.filters) pass = pass && fakeMatches(row, filter);
     (pass ? removed : kept).append(row);
   }

@@ -46,14 +46,40 @@ class FakeRest {
   // security with a policy): whether the caller (`userId`, empty when
   // anonymous) may see a row. Every read answers only the rows it lets the
   // caller see, embeds of the table included; updates and deletes touch only
-  // those; and with `checkInserts` an insert or upsert of a row the caller
-  // could not see is refused with 42501. A table without one serves every row
-  // to every caller.
+  // those; and, as a policy without a separate check has it, a row inserted
+  // or upserted, and a row as an update leaves it, must be one the caller
+  // could see, else the write is refused with 42501 ("new row violates
+  // row-level security policy"). A table without one serves every row to
+  // every caller and takes every write.
   using RowPolicy = std::function<bool(const QJsonObject& row, const QString& userId)>;
-  void setRowPolicy(const QString& table, RowPolicy policy, bool checkInserts = false);
+  void setRowPolicy(const QString& table, RowPolicy policy);
   bool hasRowPolicy(const QString& table) const { return policies_.contains(table); }
   // Whether the caller may see the row under the table's rules (true without any).
   bool rowVisible(const QString& table, const QJsonObject& row, const QString& userId) const;
+  // The table's write policies where they differ from its row policy above
+  // (each left empty falls back to it): `insertCheck` for a new row (an
+  // upsert's too); `updateUsing` for the rows an update or upsert may touch,
+  // the others staying as they are; `updateCheck` for a row as an update
+  // leaves it, given the row before (42501 when it fails); `deleteUsing` for
+  // the rows a delete may remove.
+  using ChangeCheck = std::function<bool(const QJsonObject& before, const QJsonObject& after, const QString& userId)>;
+  struct WritePolicy {
+    RowPolicy insertCheck;
+    RowPolicy updateUsing;
+    ChangeCheck updateCheck;
+    RowPolicy deleteUsing;
+  };
+  void setWritePolicy(const QString& table, WritePolicy policy);
+  // A table the app's roles may read (under its row policy, if any) but not
+  // write, as a grant of SELECT alone has it: the rows that decide rights
+  // (roles, rosters, bans) are written by the procedures and the admin tools
+  // only. Every client insert, update and delete answers 403 "42501"
+  // "permission denied for table <name>".
+  void setReadOnlyToClients(const QString& table) { readOnly_.insert(table); }
+  // Columns the server keeps (no column grant for the app's roles): an insert
+  // or update that writes one answers 403 "42501" "permission denied for table
+  // <name>", and changes nothing.
+  void setServerColumns(const QString& table, const QStringList& columns);
 
   // The columns of the table's schema, for a table whose rows do not show them
   // all (an empty table, one whose rows leave a column out): a read, filter,
@@ -138,11 +164,16 @@ class FakeRest {
 
   QHash<QString, Table> tables_;
   QSet<QString> closed_;
-  struct Policy {
-    RowPolicy visible;
-    bool checkInserts = false;
-  };
-  QHash<QString, Policy> policies_;
+  QHash<QString, RowPolicy> policies_;
+  QHash<QString, WritePolicy> writePolicies_;
+  QSet<QString> readOnly_;
+  QHash<QString, QSet<QString>> serverColumns_;
+  // 403 42501 for a write the table's grants or row rules refuse.
+  std::optional<FakeReply> refusedWrite(const FakeRequest& request, const QString& table) const;
+  bool insertAllowed(const QString& table, const QJsonObject& row, const QString& userId) const;
+  bool updateReaches(const QString& table, const QJsonObject& row, const QString& userId) const;
+  bool updateAllowed(const QString& table, const QJsonObject& before, const QJsonObject& after,
+                     const QString& userId) const;
   // The caller of the request being answered, for the row rules of embedded tables.
   QString caller_;
   QList<QJsonObject> visibleRows(const QString& table, const QList<QJsonObject>& rows, const QString& userId) const;

@@ -43,7 +43,7 @@ bool fakeIsTeamStaff(const FakeBackend& b, const QString& teamId, const QString&
 }
 
 void installFakeRowPolicies(FakeBackend& backend) {
-  const FakeBackend* b = &backend;
+  FakeBackend* b = &backend;
   FakeRest& rest = backend.rest();
   const auto own = [b](const char* column) {
     const QString key = QString::fromLatin1(column);
@@ -54,10 +54,12 @@ void installFakeRowPolicies(FakeBackend& backend) {
   };
   for (const char* table : {"mail_items", "mail_labels", "notifications", "notification_devices",
                             "notification_preferences", "data_exports", "calendar_tokens", "discord_links",
-                            "intervals_connections", "zwift_data_prefs", "staff_emails", "rider_race_prefs"})
+                            "intervals_connections", "zwift_data_prefs", "staff_emails", "rider_race_prefs",
+                            "consent_events", "today_items", "data_export_jobs"})
     rest.setRowPolicy(QString::fromLatin1(table), own("rider_id"));
   for (const char* table : {"consent_log", "scout_saved_searches"})
     rest.setRowPolicy(QString::fromLatin1(table), own("user_id"));
+  rest.setRowPolicy(QStringLiteral("riders_private"), own("id"));
   for (const char* table : {"feedback_tickets", "registration_requests"})
     rest.setRowPolicy(QString::fromLatin1(table), [b](const QJsonObject& row, const QString& userId) {
       if (userId.isEmpty()) return false;
@@ -75,12 +77,137 @@ void installFakeRowPolicies(FakeBackend& backend) {
   rest.setRowPolicy(QStringLiteral("team_applications"), withTeam("team_id"));
   rest.setRowPolicy(QStringLiteral("release_requests"), withTeam("team_id"));
   rest.setRowPolicy(QStringLiteral("renewal_offers"), withTeam("club_id"));
+  rest.setRowPolicy(QStringLiteral("team_rider_conditions"), withTeam("team_id"));
+  rest.setRowPolicy(QStringLiteral("squad_moves"), withTeam("team_id"));
   rest.setRowPolicy(QStringLiteral("transfer_offers"), [b](const QJsonObject& row, const QString& userId) {
     if (userId.isEmpty()) return false;
     const QString rider = text(row, "rider_id");
     return rider == userId || fakeIsTeamStaff(*b, text(row, "from_club_id"), userId) ||
            fakeIsTeamStaff(*b, teamOfRider(*b, rider), userId) || leagueAdmin(*b, userId);
   });
+  // A rider's condition: the rider, the staff of the team he rides for, league admins.
+  rest.setRowPolicy(QStringLiteral("rider_condition"), [b](const QJsonObject& row, const QString& userId) {
+    if (userId.isEmpty()) return false;
+    const QString rider = text(row, "rider_id");
+    return rider == userId || fakeIsTeamStaff(*b, teamOfRider(*b, rider), userId) || leagueAdmin(*b, userId);
+  });
+  // The league's own records: the audit log (ban reasons among them) for its
+  // admins, the jobs and health of the console for its staff.
+  rest.setRowPolicy(QStringLiteral("admin_audit_log"),
+                    [b](const QJsonObject&, const QString& userId) { return !userId.isEmpty() && leagueAdmin(*b, userId); });
+  for (const char* table : {"admin_jobs", "admin_console_health"})
+    rest.setRowPolicy(QString::fromLatin1(table), [b](const QJsonObject&, const QString& userId) {
+      return !userId.isEmpty() && fakeIsLeagueStaff(fakeLeagueRoles(*b, userId));
+    });
+  // A direct message: the members of its conversation.
+  rest.setRowPolicy(QStringLiteral("messages"), [b](const QJsonObject& row, const QString& userId) {
+    if (userId.isEmpty()) return false;
+    const QString conversation = text(row, "conversation_id");
+    for (const QJsonValue& v : b->table(QStringLiteral("conversation_members")))
+      if (text(v.toObject(), "conversation_id") == conversation && text(v.toObject(), "rider_id") == userId)
+        return true;
+    return false;
+  });
+
+  installFakeWritePolicies(backend);
+
+  // Realtime keeps the same rules: a row change reaches a subscriber only
+  // when the token it joined with may read the row.
+  backend.realtime().setRowRule([b](const QString& table, const QJsonObject& row, const QString& accessToken) {
+    FakeRest& tables = b->rest();
+    return tables.rowVisible(table, row, b->userOfToken(accessToken));
+  });
+}
+
+void installFakeWritePolicies(FakeBackend& backend) {
+  FakeBackend* b = &backend;
+  FakeRest& rest = backend.rest();
+  // The rows that decide rights: the procedures and the admin tools write them.
+  for (const char* table : {"rider_roles", "team_riders", "rider_bans", "admin_audit_log", "admin_jobs",
+                            "admin_console_health", "consent_events", "today_items"})
+    rest.setReadOnlyToClients(QString::fromLatin1(table));
+  rest.setServerColumns(QStringLiteral("riders"),
+                        {QStringLiteral("banned_at"), QStringLiteral("market_value"), QStringLiteral("is_verified"),
+                         QStringLiteral("verified_at"), QStringLiteral("verified_by")});
+  rest.setServerColumns(QStringLiteral("riders_private"),
+                        {QStringLiteral("ban_reason"), QStringLiteral("stripe_customer_id")});
+  const auto self = [](const char* column) {
+    const QString key = QString::fromLatin1(column);
+    return [key](const QJsonObject& row, const QString& userId) {
+      return !userId.isEmpty() && row.value(key).toString() == userId;
+    };
+  };
+  const auto selfChange = [](const char* column) {
+    const QString key = QString::fromLatin1(column);
+    return [key](const QJsonObject& before, const QJsonObject& after, const QString& userId) {
+      return !userId.isEmpty() && before.value(key).toString() == userId && after.value(key).toString() == userId;
+    };
+  };
+  const auto nobody = [](const QJsonObject&, const QString&) { return false; };
+  // Every rider reads the profiles and presence; each writes only his own.
+  for (const char* table : {"riders", "riders_private"})
+    rest.setWritePolicy(QString::fromLatin1(table), {self("id"), self("id"), selfChange("id"), nobody});
+  rest.setWritePolicy(QStringLiteral("rider_statuses"),
+                      {self("rider_id"), self("rider_id"), selfChange("rider_id"), self("rider_id")});
+
+  // Offers and release requests come from the staff of the team they name
+  // (or through their procedures), never from the rider or anyone else.
+  const auto fromStaff = [b](const char* teamColumn) {
+    const QString key = QString::fromLatin1(teamColumn);
+    const FakeRest::RowPolicy staff = [b, key](const QJsonObject& row, const QString& userId) {
+      return fakeIsTeamStaff(*b, row.value(key).toString(), userId);
+    };
+    return FakeRest::WritePolicy{
+        staff, staff,
+        [staff](const QJsonObject& before, const QJsonObject& after, const QString& userId) {
+          return staff(before, userId) && staff(after, userId);
+        },
+        staff};
+  };
+  rest.setWritePolicy(QStringLiteral("transfer_offers"), fromStaff("from_club_id"));
+  rest.setWritePolicy(QStringLiteral("renewal_offers"), fromStaff("club_id"));
+  rest.setWritePolicy(QStringLiteral("release_requests"), fromStaff("team_id"));
+
+  // An application is filed pending by the rider himself; he may then only
+  // withdraw it while it waits. The team's reviewers decide it; league
+  // admins may do either.
+  const auto reviews = [b](const QString& teamId, const QString& userId) {
+    if (userId.isEmpty() || teamId.isEmpty()) return false;
+    for (const QJsonValue& v : b->table(QStringLiteral("teams"))) {
+      const QJsonObject t = v.toObject();
+      if (text(t, "id") == teamId && text(t, "owner_id") == userId) return true;
+    }
+    for (const QJsonValue& v : b->table(QStringLiteral("rider_roles"))) {
+      const QJsonObject r = v.toObject();
+      if (text(r, "rider_id") == userId && text(r, "scope_type") == u"team" && text(r, "scope_id") == teamId &&
+          (text(r, "role") == u"manager" || text(r, "role") == u"deputy_manager"))
+        return true;
+    }
+    return false;
+  };
+  FakeRest::WritePolicy applications;
+  applications.insertCheck = [](const QJsonObject& row, const QString& userId) {
+    return !userId.isEmpty() && text(row, "rider_id") == userId && text(row, "status") == u"pending";
+  };
+  applications.updateUsing = [b, reviews](const QJsonObject& row, const QString& userId) {
+    if (userId.isEmpty()) return false;
+    return (text(row, "rider_id") == userId && text(row, "status") == u"pending") ||
+           reviews(text(row, "team_id"), userId) || leagueAdmin(*b, userId);
+  };
+  applications.updateCheck = [b, reviews](const QJsonObject& before, const QJsonObject& after, const QString& userId) {
+    if (userId.isEmpty()) return false;
+    if (leagueAdmin(*b, userId)) return true;
+    const bool same = text(before, "rider_id") == text(after, "rider_id") &&
+                      text(before, "team_id") == text(after, "team_id");
+    if (!same) return false;
+    if (reviews(text(after, "team_id"), userId)) return true;
+    return text(after, "rider_id") == userId && text(before, "status") == u"pending" &&
+           text(after, "status") == u"withdrawn";
+  };
+  applications.deleteUsing = [b](const QJsonObject&, const QString& userId) {
+    return !userId.isEmpty() && leagueAdmin(*b, userId);
+  };
+  rest.setWritePolicy(QStringLiteral("team_applications"), applications);
 }
 
 }  // namespace qor::test

@@ -7,23 +7,52 @@ namespace qor::test {
 class FakeBackend;
 
 // The hosted backend's row rules for the tables that hold one person's data,
-// as one layer over every REST read, update and delete (FakeRest::setRowPolicy):
+// as one layer over every REST read, write and embed and every realtime row
+// change (FakeRest::setRowPolicy, FakeRealtime::setRowRule):
 // - the person's own rows only, and league admins ("admin",
 //   "executive_staff"): "mail_items", "mail_labels", "notifications",
 //   "notification_devices", "notification_preferences", "consent_log"
 //   ("user_id"), "data_exports", "calendar_tokens", "discord_links",
 //   "intervals_connections", "zwift_data_prefs", "scout_saved_searches"
-//   ("user_id"), "staff_emails", "rider_race_prefs";
+//   ("user_id"), "staff_emails", "rider_race_prefs", "consent_events",
+//   "today_items", "data_export_jobs" (realtime only: closed to REST),
+//   "riders_private" ("id");
 // - the person and any league staff: "feedback_tickets", "registration_requests";
 // - the person, the staff of the team it concerns (its owner, or a holder of
 //   the team role "manager", "deputy_manager", "directeur_sportif" or
 //   "coach") and league admins: "team_applications" ("team_id"),
 //   "release_requests" ("team_id"), "renewal_offers" ("club_id"),
+//   "team_rider_conditions" ("team_id"), "squad_moves" ("team_id"),
 //   "transfer_offers" (the bidding club "from_club_id" and the rider's own
-//   team).
-// An anonymous caller sees none of these rows. The procedures read the tables
-// directly and are not held by these rules. Installed with every procedure.
+//   team), "rider_condition" (the rider's own team);
+// - league admins: "admin_audit_log"; league staff: "admin_jobs",
+//   "admin_console_health";
+// - the members of the conversation: "messages".
+// A row written must be one the writer could read (42501 "new row violates
+// row-level security policy"), with the write rules below on top. An
+// anonymous caller sees none of these rows. The procedures read and write
+// the tables directly and are not held by these rules. Installed with every
+// procedure.
 void installFakeRowPolicies(FakeBackend& backend);
+
+// The write rules beyond "a row written is one the writer could read":
+// - no client writes (the procedures and admin tools make them): the rows
+//   that decide rights, "rider_roles", "team_riders", "rider_bans", and the
+//   league's own records, "admin_audit_log", "admin_jobs",
+//   "admin_console_health", "consent_events", "today_items";
+// - no client writes of the server-kept columns of "riders" ("banned_at",
+//   "market_value", "is_verified", "verified_at", "verified_by") and of
+//   "riders_private" ("ban_reason", "stripe_customer_id");
+// - "riders", "riders_private": a rider inserts and updates his own row
+//   only, and deletes none; "rider_statuses": every rider reads them, each
+//   writes his own;
+// - "transfer_offers" ("from_club_id"), "renewal_offers" ("club_id"),
+//   "release_requests" ("team_id"): written only by the staff of the team
+//   they name;
+// - "team_applications": filed "pending" by the rider himself, who may then
+//   only withdraw it while it is pending; the team's owner, manager and
+//   deputy decide it; league admins may do either.
+void installFakeWritePolicies(FakeBackend& backend);
 
 // Whether `userId` is on the staff of `teamId` as the rules above have it.
 bool fakeIsTeamStaff(const FakeBackend& backend, const QString& teamId, const QString& userId);

@@ -1,0 +1,335 @@
+// The local backend's writes and realtime keep the hosted rules on the demo
+// league: each write below is one that another account, or the person
+// himself past what the rules give him, tries through the REST tables, and
+// each is refused (42501) or reaches no row, leaving the table as it was;
+// each realtime row change reaches only the subscribers who may read it.
+#include "app/core/backend/supabase_service.h"
+#include "lib/backend/backend_client.h"
+#include "lib/backend/realtime_channel.h"
+#include "lib/backend/realtime_client.h"
+#include "lib/backend/realtime_socket.h"
+#include "lib/backend/rest_table.h"
+#include "lib/base/async.h"
+#include "lib/base/error.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
+#include "tests/support/harness/test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qor::test {
+namespace {
+
+const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
+const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+const QString kInes = QStringLiteral("60000000-0000-4000-8000-000000000003");
+const QString kViggo = QStringLiteral("60000000-0000-4000-8000-000000000009");
+const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
+const QString kRidgeRunners = QStringLiteral("30000000-0000-4000-8000-000000000002");
+const QString kStonebridge = QStringLiteral("30000000-0000-4000-8000-000000000007");
+const QString kMaraTomas = QStringLiteral("da000000-0000-4000-8000-000000000001");
+
+class DemoLeagueRowWritesTest : public DemoLeagueServiceTest {
+ protected:
+  struct Outcome {
+    QString code;  // the refusal's code; empty when the write went through
+    qsizetype rows = 0;
+  };
+  Outcome settleWrite(QCoro::Task<backend::RestResult> task) {
+    Settled<backend::RestResult> s = run(qor::settle(std::move(task)), &clock);
+    if (s.failure)
+      return {withException<Error>(s.failure, [](const Error& e) { return e.code(); }, QStringLiteral("?")), 0};
+    return {{}, s.value->rows().size()};
+  }
+  QList<QJsonObject> readAll(const QString& table, const QString& select = QStringLiteral("*")) {
+    const backend::RestResult result = drive(SupabaseService::client().from(table).select(select).execute());
+    QList<QJsonObject> rows;
+    for (const QJsonValue& v : result.rows()) rows.append(v.toObject());
+    return rows;
+  }
+  int count(const QString& table, const QString& column, const QString& value) const {
+    int n = 0;
+    for (const QJsonValue& v : backend.table(table)) n += v.toObject().value(column).toString() == value;
+    return n;
+  }
+};
+
+// Each write tried as an account the rules do not give it to. "refused": the
+// hosted backend answers 42501; "no row": the update or delete reaches none.
+TEST_F(DemoLeagueRowWritesTest, EachWritePastTheRulesIsRefusedAndChangesNothing) {
+  enum class Kind { Insert, Update, Remove };
+  struct Case {
+    const char* account;
+    const char* rule;
+    Kind kind;
+    const char* table;
+    QJsonObject body;
+    QList<std::pair<const char*, QString>> where;
+    bool refused;  // else: no row reached
+  };
+  const QJsonObject anOffer{{"from_club_id", kHarbour}, {"to_club_id", kRidgeRunners}, {"rider_id", kTomas},
+                            {"offered_fee", 500},       {"seasons", 2},                {"status", "pending"},
+                            {"offered_by", kMara}};
+  const Case cases[] = {
+      {"newcomer", "rider_roles: written by the admin tools only", Kind::Insert, "rider_roles",
+       QJsonObject{{"rider_id", kInes}, {"role", "admin"}, {"scope_type", "league"}, {"scope_id", QJsonValue::Null}},
+       {}, true},
+      {"manager", "rider_roles: written by the admin tools only", Kind::Update, "rider_roles",
+       QJsonObject{{"role", "admin"}}, {{"rider_id", kMara}}, true},
+      {"suspended", "team_riders: rosters change through the procedures only", Kind::Insert, "team_riders",
+       QJsonObject{{"rider_id", kViggo}, {"team_id", kStonebridge}, {"status", "active"}, {"role", "rider"}}, {}, true},
+      {"manager", "team_riders: rosters change through the procedures only", Kind::Update, "team_riders",
+       QJsonObject{{"status", "released"}}, {{"rider_id", kTomas}}, true},
+      {"manager", "team_riders: rosters change through the procedures only", Kind::Remove, "team_riders", {},
+       {{"rider_id", kTomas}}, true},
+      {"suspended", "riders.banned_at: kept by the server", Kind::Update, "riders",
+       QJsonObject{{"banned_at", QJsonValue::Null}}, {{"id", kViggo}}, true},
+      {"newcomer", "riders.market_value: kept by the server", Kind::Update, "riders",
+       QJsonObject{{"market_value", 999999}}, {{"id", kInes}}, true},
+      {"newcomer", "riders.is_verified: kept by the server", Kind::Update, "riders",
+       QJsonObject{{"is_verified", true}}, {{"id", kInes}}, true},
+      {"newcomer", "riders: a rider updates his own row only", Kind::Update, "riders",
+       QJsonObject{{"display_name", "Taken over"}}, {{"id", kTomas}}, false},
+      {"newcomer", "riders: no rider deletes a profile", Kind::Remove, "riders", {}, {{"id", kTomas}}, false},
+      {"newcomer", "riders_private: the person's own row", Kind::Update, "riders_private",
+       QJsonObject{{"email", "mine@example.com"}}, {{"id", kMara}}, false},
+      {"newcomer", "riders_private: the person's own row", Kind::Remove, "riders_private", {}, {{"id", kMara}}, false},
+      {"suspended", "riders_private.ban_reason: kept by the server", Kind::Update, "riders_private",
+       QJsonObject{{"ban_reason", QJsonValue::Null}}, {{"id", kViggo}}, true},
+      {"newcomer", "transfer_offers: from the staff of the bidding club", Kind::Insert, "transfer_offers", anOffer, {},
+       true},
+      {"rider", "transfer_offers: from the staff of the bidding club", Kind::Insert, "transfer_offers", anOffer, {},
+       true},
+      {"rider", "renewal_offers: from the staff of the club", Kind::Insert, "renewal_offers",
+       QJsonObject{{"club_id", kHarbour}, {"rider_id", kTomas}, {"seasons", 5}, {"status", "pending"}}, {}, true},
+      {"rider", "release_requests: from the staff of the team, else through its procedure", Kind::Insert,
+       "release_requests",
+       QJsonObject{{"team_id", kHarbour}, {"rider_id", kTomas}, {"reason", "x"}, {"status", "accepted"}}, {}, true},
+      {"rider", "release_requests: from the staff of the team, else through its procedure", Kind::Update,
+       "release_requests", QJsonObject{{"status", "accepted"}}, {{"rider_id", kTomas}}, false},
+      {"newcomer", "discord_links: a row written is one the writer could read", Kind::Insert, "discord_links",
+       QJsonObject{{"rider_id", kMara}, {"linked_at", "2027-01-01T10:00:00Z"}}, {}, true},
+      {"newcomer", "notifications: a row written is one the writer could read", Kind::Insert, "notifications",
+       QJsonObject{{"rider_id", kTomas}, {"title", "Your contract"}, {"body", "Sign here"}}, {}, true},
+      {"rider", "notification_preferences: an update keeps the row the writer's own", Kind::Update,
+       "notification_preferences", QJsonObject{{"rider_id", kInes}}, {{"rider_id", kTomas}}, true},
+      {"newcomer", "consent_events: recorded by the consent procedure", Kind::Insert, "consent_events",
+       QJsonObject{{"rider_id", kInes}, {"type", "public_page"}, {"granted", true}}, {}, true},
+      {"newcomer", "admin_audit_log: written by the admin tools only", Kind::Insert, "admin_audit_log",
+       QJsonObject{{"action", "ban"}, {"rider_id", kTomas}, {"actor_id", kInes}}, {}, true},
+      {"newcomer", "rider_statuses: each rider writes his own presence", Kind::Update, "rider_statuses",
+       QJsonObject{{"status", "offline"}}, {{"rider_id", kMara}}, false},
+      {"newcomer", "team_applications: the rider may only withdraw a pending one", Kind::Update, "team_applications",
+       QJsonObject{{"status", "accepted"}}, {{"rider_id", kInes}, {"status", "pending"}}, true},
+      {"newcomer", "team_applications: filed pending by the rider himself", Kind::Insert, "team_applications",
+       QJsonObject{{"rider_id", kTomas}, {"team_id", kRidgeRunners}, {"status", "pending"}}, {}, true},
+  };
+  for (const Case& c : cases) {
+    const QString table = QString::fromLatin1(c.table);
+    SCOPED_TRACE(std::string(c.account) + ": " + c.rule);
+    signInAs((std::string(c.account) + "@demo.qorvane.test").c_str());
+    readAll(table);  // what signing in set going has landed before the table is taken
+    const QJsonArray before = backend.table(table);
+    const backend::RestTable target = SupabaseService::client().from(table);
+    backend::RestQuery query = c.kind == Kind::Insert   ? target.insert(c.body)
+                               : c.kind == Kind::Update ? target.update(c.body)
+                                                        : target.remove();
+    for (const auto& [column, value] : c.where) query = query.eq(QString::fromLatin1(column), value);
+    const Outcome outcome = settleWrite(query.select(QStringLiteral("*")).execute());
+    if (c.refused) {
+      EXPECT_EQ(outcome.code, QStringLiteral("42501"));
+    } else {
+      EXPECT_EQ(outcome.code, QString());
+      EXPECT_EQ(outcome.rows, 0) << "no row reached";
+    }
+    EXPECT_EQ(backend.table(table), before) << "the table as it was";
+  }
+}
+
+// The person's own writes that the app makes straight to the tables still
+// pass: his profile, his presence, his preferences, his saved searches.
+TEST_F(DemoLeagueRowWritesTest, ThePersonsOwnWritesStillGoThrough) {
+  signInAs("newcomer@demo.qorvane.test");
+  EXPECT_EQ(settleWrite(SupabaseService::client()
+                            .from(QStringLiteral("riders"))
+                            .update(QJsonObject{{"bio", "Climbs for breakfast."}, {"location", "FI"}})
+                            .eq(QStringLiteral("id"), kInes)
+                            .select(QStringLiteral("id"))
+                            .execute())
+                .rows,
+            1);
+  backend::UpsertOptions byRider;
+  byRider.onConflict = QStringLiteral("rider_id");
+  EXPECT_EQ(settleWrite(SupabaseService::client()
+                            .from(QStringLiteral("rider_statuses"))
+                            .upsert(QJsonObject{{"rider_id", kInes}, {"status", "busy"}}, byRider)
+                            .select(QStringLiteral("rider_id"))
+                            .execute())
+                .code,
+            QString());
+  EXPECT_EQ(settleWrite(SupabaseService::client()
+                            .from(QStringLiteral("notification_preferences"))
+                            .upsert(QJsonObject{{"rider_id", kInes}, {"mute_dm", true}}, byRider)
+                            .select(QStringLiteral("rider_id"))
+                            .execute())
+                .rows,
+            1);
+  EXPECT_EQ(settleWrite(SupabaseService::client()
+                            .from(QStringLiteral("scout_saved_searches"))
+                            .insert(QJsonObject{{"user_id", kInes}, {"name", "Climbers"}, {"spec", QJsonObject{{"query", "climb"}}}})
+                            .select(QStringLiteral("user_id"))
+                            .execute())
+                .rows,
+            1);
+  // The rider's own rights stay where they were.
+  EXPECT_EQ(count(QStringLiteral("rider_roles"), QStringLiteral("rider_id"), kInes), 0);
+}
+
+// One application waits at a time, the request's own rows counted; by an
+// update the rider only withdraws a pending application.
+TEST_F(DemoLeagueRowWritesTest, ApplicationsKeepOnePendingAndTheRiderOnlyWithdraws) {
+  QJsonArray riders = backend.table(QStringLiteral("riders"));
+  for (qsizetype i = 0; i < riders.size(); ++i) {
+    QJsonObject r = riders[i].toObject();
+    if (r.value(u"id").toString() == kInes) r.insert("zwift_id", 5550133.0);
+    riders[i] = r;
+  }
+  backend.setTable(QStringLiteral("riders"), riders);
+  signInAs("newcomer@demo.qorvane.test");
+  // Her pending application to Coastline Velo withdrawn, the way is clear for one.
+  ASSERT_EQ(settleWrite(SupabaseService::client()
+                            .from(QStringLiteral("team_applications"))
+                            .update(QJsonObject{{"status", "withdrawn"}})
+                            .eq(QStringLiteral("rider_id"), kInes)
+                            .eq(QStringLiteral("status"), QStringLiteral("pending"))
+                            .select(QStringLiteral("id"))
+                            .execute())
+                .rows,
+            1);
+  const qsizetype filed = backend.table(QStringLiteral("team_applications")).size();
+  const auto to = [](const QString& team) {
+    return QJsonObject{{"rider_id", kInes}, {"team_id", team}, {"status", "pending"}};
+  };
+  const Outcome three = settleWrite(SupabaseService::client()
+                                        .from(QStringLiteral("team_applications"))
+                                        .insert(QJsonArray{to(kHarbour), to(kHarbour), to(kRidgeRunners)})
+                                        .execute());
+  EXPECT_FALSE(three.code.isEmpty()) << "three applications in one request";
+  EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), filed);
+
+  // Reopening a withdrawn application reaches no row.
+  const Outcome reopened = settleWrite(SupabaseService::client()
+                                           .from(QStringLiteral("team_applications"))
+                                           .update(QJsonObject{{"status", "pending"}})
+                                           .eq(QStringLiteral("rider_id"), kInes)
+                                           .select(QStringLiteral("id"))
+                                           .execute());
+  EXPECT_EQ(reopened.code, QString());
+  EXPECT_EQ(reopened.rows, 0);
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
+    if (v.toObject().value(u"rider_id").toString() == kInes) {
+      EXPECT_NE(v.toObject().value(u"status").toString(), u"pending");
+    }
+
+  // One application goes through, and she may not accept it herself.
+  EXPECT_EQ(settleWrite(SupabaseService::client()
+                            .from(QStringLiteral("team_applications"))
+                            .insert(to(kHarbour))
+                            .execute())
+                .code,
+            QString());
+  EXPECT_EQ(settleWrite(SupabaseService::client()
+                            .from(QStringLiteral("team_applications"))
+                            .update(QJsonObject{{"status", "accepted"}})
+                            .eq(QStringLiteral("rider_id"), kInes)
+                            .eq(QStringLiteral("team_id"), kHarbour)
+                            .execute())
+                .code,
+            QStringLiteral("42501"));
+  int accepted = 0;
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
+    accepted += v.toObject().value(u"rider_id").toString() == kInes && v.toObject().value(u"status").toString() == u"accepted";
+  EXPECT_EQ(accepted, 0);
+}
+
+// The personal and internal tables read as the newcomer, who owns none of
+// their rows but his own and holds no role: only his own rows, and no
+// private rider row of anyone else, embedded or not.
+TEST_F(DemoLeagueRowWritesTest, PrivateAndInternalTablesServeOnlyWhomThePoliciesName) {
+  signInAs("newcomer@demo.qorvane.test");
+  const QList<QJsonObject> privateRows = readAll(QStringLiteral("riders_private"));
+  ASSERT_EQ(privateRows.size(), 1);
+  EXPECT_EQ(privateRows.first().value(u"id").toString(), kInes);
+  for (const QJsonObject& r : readAll(QStringLiteral("riders"), QStringLiteral("id, riders_private(email)"))) {
+    if (r.value(u"id").toString() == kInes) continue;
+    EXPECT_TRUE(r.value(u"riders_private").isNull()) << "another rider's private row, embedded";
+  }
+  for (const char* table : {"consent_events", "today_items", "rider_condition"})
+    for (const QJsonObject& r : readAll(QString::fromLatin1(table)))
+      EXPECT_EQ(r.value(u"rider_id").toString(), kInes) << table;
+  for (const char* table : {"admin_audit_log", "admin_jobs", "admin_console_health", "squad_moves",
+                            "team_rider_conditions"})
+    EXPECT_TRUE(readAll(QString::fromLatin1(table)).isEmpty()) << table;
+
+  // The manager: her own to-dos, her team's squad moves and conditions.
+  asManager();
+  EXPECT_EQ(readAll(QStringLiteral("today_items")).size(),
+            count(QStringLiteral("today_items"), QStringLiteral("rider_id"), kMara));
+  EXPECT_GT(readAll(QStringLiteral("squad_moves")).size(), 0);
+  for (const QJsonObject& r : readAll(QStringLiteral("squad_moves"))) EXPECT_EQ(r.value(u"team_id").toString(), kHarbour);
+  EXPECT_EQ(readAll(QStringLiteral("rider_condition")).size(),
+            count(QStringLiteral("rider_condition"), QStringLiteral("rider_id"), kTomas))
+      << "the condition of the rider on her team";
+  EXPECT_TRUE(readAll(QStringLiteral("admin_audit_log")).isEmpty());
+
+  // League admins read the league's own records; nobody signed out reads a private row.
+  asAdmin();
+  EXPECT_EQ(readAll(QStringLiteral("admin_audit_log")).size(), backend.table(QStringLiteral("admin_audit_log")).size());
+  EXPECT_EQ(readAll(QStringLiteral("admin_jobs")).size(), backend.table(QStringLiteral("admin_jobs")).size());
+  EXPECT_EQ(readAll(QStringLiteral("riders_private")).size(), backend.table(QStringLiteral("riders_private")).size());
+  run(SupabaseService::client().auth().signOut());
+  EXPECT_TRUE(readAll(QStringLiteral("riders_private")).isEmpty());
+}
+
+// A row change goes only to the subscribers who may read the row: the
+// newcomer, listening to every message and notification, gets her own
+// notification but not the manager's message to Tomas nor Tomas's notification.
+TEST_F(DemoLeagueRowWritesTest, RealtimeRowChangesReachOnlyWhoMayReadTheRow) {
+  backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
+  signInAs("newcomer@demo.qorvane.test");
+  QObject context;
+  QList<backend::PostgresChange> received;
+  backend::RealtimeChannel* channel = SupabaseService::client().realtime().channel(QStringLiteral("everything"));
+  for (const char* table : {"messages", "notifications"})
+    channel->onPostgresChanges(QStringLiteral("*"), QStringLiteral("public"), QString::fromLatin1(table), {}, &context,
+                               [&](const backend::PostgresChange& change) { received.append(change); });
+  channel->subscribe();
+  ASSERT_TRUE(waitUntil([&] { return backend.realtime().subscriberCount(QStringLiteral("realtime:everything")) == 1; }));
+
+  // The manager writes to Tomas, as her own client would.
+  FakeRequest send;
+  send.method = "POST";
+  send.path = QStringLiteral("/rest/v1/messages");
+  send.userId = kMara;
+  send.body = QJsonDocument(QJsonObject{{"conversation_id", kMaraTomas}, {"sender_id", kMara}, {"body", "Team talk at 8"}})
+                  .toJson(QJsonDocument::Compact);
+  ASSERT_LT(backend.answer(send).status, 300);
+  backend.realtime().emitRowChange(QStringLiteral("public"), QStringLiteral("notifications"), QStringLiteral("INSERT"),
+                                   QJsonObject{{"id", "n-tomas"}, {"rider_id", kTomas}, {"title", "Contract"}});
+  backend.realtime().emitRowChange(QStringLiteral("public"), QStringLiteral("notifications"), QStringLiteral("INSERT"),
+                                   QJsonObject{{"id", "n-ines"}, {"rider_id", kInes}, {"title", "Welcome"}});
+  ASSERT_TRUE(waitUntil([&] {
+    for (const backend::PostgresChange& c : received)
+      if (c.record.value(u"id").toString() == u"n-ines") return true;
+    return false;
+  }));
+  for (const backend::PostgresChange& c : received)
+    EXPECT_EQ(c.record.value(u"rider_id").toString(), kInes) << c.table.toStdString() << " row of someone else";
+  run(SupabaseService::client().realtime().removeChannel(channel));
+}
+
+}  // namespace
+}  // namespace qor::test
