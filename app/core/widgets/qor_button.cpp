@@ -11,21 +11,14 @@ namespace qor {
 
 QPushButton* qorButton(const QString& label, const QString& key, QorButtonKind kind, QorButtonTone tone, char16_t icon,
                        int iconSize) {
-  auto* button = new QPushButton;
-  qorSetUpButton(button, label, key, kind, tone, icon, iconSize);
-  button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-  return button;
-}
-
-void qorSetUpButton(QPushButton* button, const QString& label, const QString& key, QorButtonKind kind,
-                    QorButtonTone tone, char16_t icon, int iconSize) {
-  button->setText(label);
+  auto* button = new QPushButton(label);
   button->setObjectName(key);
   qorSetButtonKind(button, kind);
   qorSetButtonTone(button, tone);
   QString spoken = label;
   button->setAccessibleName(spoken.replace(QStringLiteral("&&"), QStringLiteral("&")));
   button->setCursor(Qt::PointingHandCursor);
+  button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   if (icon) {
     // The icon is a picture in the colour of the moment: it is drawn again
     // whenever the palette or the accent changes, as the label's colour is.
@@ -35,6 +28,7 @@ void qorSetUpButton(QPushButton* button, const QString& label, const QString& ke
     draw();
     QObject::connect(&qorThemeChanges(), &Notifier::changed, button, draw);
   }
+  return button;
 }
 
 QString qorButtonLabel(const QString& text) {

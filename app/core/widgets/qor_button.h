@@ -15,11 +15,6 @@ namespace qor {
 QPushButton* qorButton(const QString& label, const QString& key, QorButtonKind kind,
                        QorButtonTone tone = QorButtonTone::accent, char16_t icon = 0, int iconSize = 18);
 
-// Makes `button` one of the kit's as qorButton does (its label, key, kind,
-// tone, icon and spoken name), for a button type of its own.
-void qorSetUpButton(QPushButton* button, const QString& label, const QString& key, QorButtonKind kind,
-                    QorButtonTone tone = QorButtonTone::accent, char16_t icon = 0, int iconSize = 18);
-
 // Outside text as a button or chip label: "&" doubled, so that it is not
 // read as a mnemonic marker.
 QString qorButtonLabel(const QString& text);

@@ -5,12 +5,10 @@
 #include "app/core/feedback/qor_moment_line.h"
 #include "app/core/league/league_entry_service.h"
 #include "app/core/moments/qor_moment_kinds.h"
-#include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
-#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/qor_button.h"
@@ -20,7 +18,6 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/snack_bar.h"
-#include "app/features/admin/views/admin_lookup_card.h"
 #include "app/features/admin/views/admin_sheet_parts.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
@@ -162,19 +159,7 @@ AdminLeagueRequestsScreen::AdminLeagueRequestsScreen(AdminLeagueEntryApi api, QW
   setObjectName(QStringLiteral("admin-league-requests-screen"));
   auto* bar = new TitleBar([this] { reload(); });
   bar->setParent(this);
-  // Inset as the request cards are, so both line up.
-  auto* finderBox = new QWidget;
-  {
-    using namespace ui;
-    Column{padding(QorSpace::s16, QorSpace::s16, QorSpace::s16, 0), new AdminLookupCard}.into(finderBox);
-  }
-  auto* finder = new QorPage(finderBox, QorPage::kDefaultMaxWidth, true);
-  finder->setParent(this);
-  finder->hide();
-  finder_ = finder;
-  auto* layout = static_cast<QVBoxLayout*>(this->layout());
-  layout->insertWidget(0, bar);
-  layout->insertWidget(1, finder);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
 }
 
 QString AdminLeagueRequestsScreen::emptyText() const {
@@ -186,33 +171,12 @@ QString AdminLeagueRequestsScreen::errorText(const std::exception_ptr& error) co
 }
 
 QCoro::Task<QorScreen::Keep> AdminLeagueRequestsScreen::fetch(LoadOptions) {
-  // Only league admins review the requests: nobody else's page asks the
-  // backend for them (or offers the finder).
-  const std::optional<TeamContext> context = co_await TeamContextService::instance().load();
-  const bool admin = context && context->isLeagueAdmin;
-  if (!admin) co_return [self = this] {
-    self->admin_ = false;
-    self->requests_.clear();
-  };
   auto loaded = std::make_shared<QList<AdminLeagueRequest>>(co_await api_.adminRequests());
-  co_return [self = this, loaded] {
-    self->admin_ = true;
-    self->requests_ = std::move(*loaded);
-  };
+  co_return [self = this, loaded] { self->requests_ = std::move(*loaded); };
 }
 
 void AdminLeagueRequestsScreen::showContent() {
   using namespace ui;
-  if (finder_) finder_->setVisible(admin_);
-  if (!admin_) {
-    auto* refused = qorFlowLabel(QStringLiteral("Only league admins review League requests."),
-                                 QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("alr-admins-only"));
-    refused->setAlignment(Qt::AlignCenter);
-    auto* box = new QWidget;
-    Column{padding(QorSpace::s24), refused, Stretch{}}.into(box);
-    setContent(box);
-    return;
-  }
   if (requests_.isEmpty()) {
     auto* empty = qorFlowLabel(emptyText(), QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("alr-empty"));
     empty->setAlignment(Qt::AlignCenter);
@@ -311,28 +275,14 @@ QCoro::Task<> AdminLeagueRequestsScreen::run(QPointer<AdminLeagueRequestsScreen>
   const QString id = request.requestId;
   self->markBusy(id, true);
   std::optional<QString> note;
-  bool go = true;
   if (action == Action::reject) {
     note = co_await askRejectReason(self, request.teamName);
-    go = note.has_value();
-  } else {
-    // Approving and placing change which teams race in the League: asked first.
-    const bool approve = action == Action::approve;
-    ConfirmDialogTexts ask = ConfirmDialogTexts::keyed(
-        approve ? QString(QStringLiteral("Approve ") + request.teamName + QLatin1Char('?'))
-                : QString(QStringLiteral("Place ") + request.teamName + QStringLiteral(" now?")),
-        approve ? QString(adminLeagueRequestHeadline(request) + QStringLiteral(": the owner is told at once."))
-                : QStringLiteral("The team joins the League in the season that is already set up."),
-        approve ? QStringLiteral("Approve") : QStringLiteral("Place now"), QStringLiteral("alr-confirm"));
-    ConfirmDialogOptions look;
-    look.yesTone = approve ? QorButtonTone::success : QorButtonTone::accent;
-    go = co_await confirmInDialog(self, ask, look);
-  }
-  if (!self) co_return;
-  if (!go) {
-    self->markBusy(id, false);
-    Q_EMIT self->actionSettled(id);
-    co_return;
+    if (!self) co_return;
+    if (!note) {
+      self->markBusy(id, false);
+      Q_EMIT self->actionSettled(id);
+      co_return;
+    }
   }
   Settled<QString> done;
   if (action == Action::place) {

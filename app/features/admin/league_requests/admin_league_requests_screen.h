@@ -22,8 +22,7 @@ struct AdminLeagueEntryApi {
 
 // League admins review the open requests to join or leave the League
 // ("/admin/league-requests"): approve, reject with a reason the owner reads,
-// or place an approved team now. Approve and place ask first. Above the list
-// sits the admin's user and team finder.
+// or place an approved team now.
 class AdminLeagueRequestsScreen : public QorScreen {
   Q_OBJECT
  public:
@@ -52,8 +51,6 @@ class AdminLeagueRequestsScreen : public QorScreen {
   AdminLeagueEntryApi api_;
   QList<AdminLeagueRequest> requests_;
   QSet<QString> busy_;
-  bool admin_ = false;
-  QPointer<QWidget> finder_;
 };
 
 // The headline of a request card: "<team> — join the League".

@@ -1,6 +1,5 @@
 #include "app/features/admin/views/admin_sheet_parts.h"
 
-#include "app/core/economy/credit_ledger_entry.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -127,15 +126,7 @@ QWidget* adminLedgerLines(const QList<QJsonObject>& ledger, const QString& keyPr
     const QJsonObject& row = ledger[i];
     const qint64 amount = adminLedgerAmount(row);
     const QJsonValue reason = row.value(u"reason");
-    // The reason code in the app's words ("founder_grant" reads "Founder
-    // grant"); a code the app does not know shows as stored.
-    CreditLedgerEntry entry;
-    entry.reason = reason.isString() ? reason.toString() : reason.toVariant().toString();
-    entry.amount = amount;
-    entry.accountKind = row.value(u"account_kind").toString();
-    const QJsonValue race = row.value(u"race_name");
-    if (race.isString()) entry.raceName = race.toString();
-    const QString reasonText = entry.humanizedReason();
+    const QString reasonText = reason.isString() ? reason.toString() : reason.toVariant().toString();
     auto* line = new QWidget;
     line->setObjectName(keyPrefix + "ledger-" + QString::number(i));
     auto* left = adminLine(reasonText, QorType::font(13), &QorColors::textPrimary);

@@ -49,7 +49,7 @@ class AdminSection : public QWidget {
 QWidget* adminKv(const QString& label, const QString& value, const QString& valueKey = {},
                  ColorSource valueColor = {}, bool bold = false);
 
-// The first ten ledger rows: the reason in words on the left, the signed amount on the
+// The first ten ledger rows: the reason as stored on the left, the signed amount on the
 // right (success colour above zero, error colour otherwise), under "RECENT LEDGER".
 QWidget* adminLedgerLines(const QList<QJsonObject>& ledger, const QString& keyPrefix);
 

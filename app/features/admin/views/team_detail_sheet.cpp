@@ -9,7 +9,6 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/graphemes.h"
 #include "app/core/widgets/admin_reason.h"
-#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"
 #include "app/core/widgets/qor_pill.h"
@@ -202,7 +201,7 @@ std::vector<QWidget*> TeamDetailSheet::sections() {
     Row{assist, Stretch{}}.into(line);
     items.push_back(line);
   }
-  if (adminFlag()) items.push_back(dangerSection());
+  items.push_back(dangerSection());
   return items;
 }
 
@@ -415,22 +414,6 @@ QCoro::Task<> TeamDetailSheet::toggleTeamRole(QPointer<TeamDetailSheet> self, QS
 
 QCoro::Task<> TeamDetailSheet::removeRider(QPointer<TeamDetailSheet> self, QString rosterRowId, QString name) {
   if (!self || !self->begin()) co_return;
-  // Taking a rider off a roster ends their place: it is confirmed first. The
-  // removal call carries no reason, so none is asked for.
-  ConfirmDialogOptions look;
-  look.yesTone = QorButtonTone::danger;
-  const bool yes = co_await confirmInDialog(
-      self,
-      ConfirmDialogTexts::keyed(QStringLiteral("Remove ") + name + QStringLiteral(" from ") + self->row_.name +
-                                    QLatin1Char('?'),
-                                name + QStringLiteral("'s place on the roster ends."), QStringLiteral("Remove"),
-                                QStringLiteral("team-remove-rider-dialog")),
-      look);
-  if (!self) co_return;
-  if (!yes) {
-    self->end();
-    co_return;
-  }
   Settled<void> done = co_await settle(AdminService::instance().removeRiderFromTeam(rosterRowId));
   if (!self) co_return;
   if (done.failure) {

@@ -9,7 +9,6 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/admin_reason.h"
-#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"
@@ -82,12 +81,6 @@ bool UserDetailSheet::bannedNow() const {
 bool UserDetailSheet::adminFlag() const {
   const auto c = viewer();
   return c && c->isLeagueAdmin;
-}
-
-bool UserDetailSheet::holdsSupportRole() const {
-  for (const QJsonObject& r : roles_)
-    if (r.value(u"role").toString() == u"support" && r.value(u"scope_type").toString() == u"league") return true;
-  return false;
 }
 
 std::optional<qint64> UserDetailSheet::zwiftId() const {
@@ -295,21 +288,17 @@ QWidget* UserDetailSheet::accountSection() {
   using namespace ui;
   QPointer<UserDetailSheet> self(this);
   const AdminConsoleFlows& flows = AdminConsoleFlows::installed();
-  const bool own = editingSelf();
   const bool banned = bannedNow();
   QList<QWidget*> rows;
   auto* pair = new QWidget;
   std::vector<Item> pairItems;
-  // An admin never bans their own account.
-  if (!own || banned) {
-    auto* ban = action(qorButton(banned ? QStringLiteral("Unban") : QStringLiteral("Ban user"),
-                                 QStringLiteral("toggle-ban-btn"), QorButtonKind::filled,
-                                 banned ? QorButtonTone::success : QorButtonTone::danger));
-    connect(ban, &QPushButton::clicked, this, [self] {
-      if (self) startDetached(toggleBan(self));
-    });
-    pairItems.push_back(grow(ban));
-  }
+  auto* ban = action(qorButton(banned ? QStringLiteral("Unban") : QStringLiteral("Ban user"),
+                               QStringLiteral("toggle-ban-btn"), QorButtonKind::filled,
+                               banned ? QorButtonTone::success : QorButtonTone::danger));
+  connect(ban, &QPushButton::clicked, this, [self] {
+    if (self) startDetached(toggleBan(self));
+  });
+  pairItems.push_back(grow(ban));
   auto* reset =
       action(qorButton(QStringLiteral("Reset password"), QStringLiteral("reset-pw-btn"), QorButtonKind::outlined));
   connect(reset, &QPushButton::clicked, this, [self] {
@@ -332,18 +321,16 @@ QWidget* UserDetailSheet::accountSection() {
     flowButton(QStringLiteral("Assist: do something for them"), QStringLiteral("user-assist-btn"),
                QorButtonKind::outlined, QorButtonTone::accent, assist);
   if (adminFlag()) {
-    // The one that applies: a rider without the league's support role is
-    // offered it, one who holds it can have it taken away.
-    if (flows.supportRole && !holdsSupportRole())
+    if (flows.supportRole) {
       flowButton(QStringLiteral("Give support role"), QStringLiteral("user-support-role-on"), QorButtonKind::outlined,
                  QorButtonTone::accent, supportOn);
-    if (flows.supportRole && holdsSupportRole())
       flowButton(QStringLiteral("Take support role away"), QStringLiteral("user-support-role-off"),
                  QorButtonKind::text, QorButtonTone::accent, supportOff);
-    if (flows.mergeRider && !own)
+    }
+    if (flows.mergeRider)
       flowButton(QStringLiteral("Merge into another account"), QStringLiteral("user-merge-btn"),
                  QorButtonKind::outlined, QorButtonTone::accent, merge);
-    if (flows.eraseRider && !own)
+    if (flows.eraseRider)
       flowButton(QStringLiteral("Erase account now"), QStringLiteral("user-erase-btn"), QorButtonKind::outlined,
                  QorButtonTone::danger, erase);
   }
@@ -362,23 +349,6 @@ QCoro::Task<> UserDetailSheet::toggleBan(QPointer<UserDetailSheet> self) {
       co_return;
     }
     choice = *asked;
-  } else {
-    // Unbanning gives the account back at once: it is confirmed first. It
-    // carries no reason (the ban procedure takes none for an unban).
-    ConfirmDialogOptions look;
-    look.yesTone = QorButtonTone::success;
-    const bool yes = co_await confirmInDialog(
-        self,
-        ConfirmDialogTexts::keyed(QStringLiteral("Unban ") + self->row_.displayName + QLatin1Char('?'),
-                                  QStringLiteral("They can sign in and use the app again. A roster place the ban "
-                                                 "ended is not given back."),
-                                  QStringLiteral("Unban"), QStringLiteral("unban-dialog")),
-        look);
-    if (!self) co_return;
-    if (!yes) {
-      self->end();
-      co_return;
-    }
   }
   const QString riderId = self->row_.riderId;
   // A ban without a typed reason goes out with the service's default reason.
@@ -544,11 +514,7 @@ QCoro::Task<> UserDetailSheet::consoleFlow(QPointer<UserDetailSheet> self, int w
         break;
       case supportOn:
       case supportOff:
-        if (flows.supportRole) {
-          const bool done = co_await flows.supportRole(context, id, name, which == supportOn);
-          // Read again, the sheet shows the role and the one action that now applies.
-          if (done && self) co_await self->reload();
-        }
+        if (flows.supportRole) co_await flows.supportRole(context, id, name, which == supportOn);
         break;
       case merge:
         if (flows.mergeRider) co_await flows.mergeRider(context, id, name);

@@ -63,7 +63,6 @@ class UserDetailSheet : public AdminDetailSheet {
   bool bannedNow() const;
   std::optional<qint64> zwiftId() const;
   // Whether the rider holds the league's "support" role.
-  bool holdsSupportRole() const;
 
   AdminUserRow row_;
   std::optional<QJsonObject> profile_;

@@ -5,7 +5,6 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/admin_reason.h"
-#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_skeleton.h"
@@ -225,17 +224,8 @@ QCoro::Task<AdminActionOutcome> runLoggedAdminActionOutcome(QWidget* context,
   JobLock lock(job);
   DisabledWhileRunning disabled(options.controls);
   QPointer<QWidget> ctx(context);
-  std::optional<QString> reason;
-  if (options.askReason) {
-    reason = co_await showAdminReasonDialog(context, confirmLabel, body, title,
-                                            options.destructive ? std::optional(QorButtonTone::danger) : std::nullopt);
-  } else {
-    ConfirmDialogOptions look;
-    if (options.destructive) look.yesTone = QorButtonTone::danger;
-    const bool yes = co_await confirmInDialog(
-        context, ConfirmDialogTexts::keyed(title, body, confirmLabel, QStringLiteral("admin-confirm-dialog")), look);
-    if (yes) reason = QString();
-  }
+  const std::optional<QString> reason = co_await showAdminReasonDialog(
+      context, confirmLabel, body, title, options.destructive ? std::optional(QorButtonTone::danger) : std::nullopt);
   if (!reason || !ctx) co_return AdminActionOutcome::cancelled;
   // The window's message area, taken now: the outcome is told even when the
   // view that started the action has gone meanwhile.

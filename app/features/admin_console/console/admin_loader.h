@@ -121,10 +121,6 @@ enum class AdminActionOutcome {
 
 struct AdminActionOptions {
   bool destructive = false;
-  // Whether a reason is typed first. A change whose call carries no reason
-  // (so the backend logs none) is only confirmed: the action gets "" and the
-  // dialog promises no log of a reason.
-  bool askReason = true;
   // The job's name: while one run of a job is under way a second is refused
   // (the default is the title).
   QString lock;
@@ -135,10 +131,7 @@ struct AdminActionOptions {
   std::function<QCoro::Task<bool>()> recheck;
 };
 
-// Asks for a reason (confirm disabled until it holds non-blank text), or
-// only for a confirmation where the options say no reason is sent (view
-// key "admin-confirm-dialog", its parts "admin-confirm-dialog-title",
-// "-text", "-cancel" and "-confirm"), runs
+// Asks for a reason (confirm disabled until it holds non-blank text), runs
 // the action with it, and shows the outcome in a floating message of the
 // window (also when the starting view has gone): the success text, the
 // server-update text, or the friendly text of the failure. A lost answer is

@@ -189,14 +189,14 @@ QCoro::Task<> giveKit(QPointer<QWidget> context, QString kitId, QString kitName,
     ids.append(r.riderId);
     names.append(r.displayName);
   }
-  // The grant procedure takes no reason: the gift is confirmed, not reasoned.
+  // The reason is asked as for every logged action; the grant procedure takes none.
   std::function<QCoro::Task<>(QString)> action = [kitId, ids](QString) { return grantKit(kitId, ids); };
   const QString confirm = QStringLiteral("Give");
   const QString done = QStringLiteral("Kit given");
   const QString body = QStringLiteral("To ") + names.join(QStringLiteral(", ")) +
                        QStringLiteral(". It appears in their wardrobe.");
   const QString heading = QStringLiteral("Give \"") + kitName + u'"';
-  AdminActionOptions options{.askReason = false, .lock = QStringLiteral("kit:") + kitId};
+  AdminActionOptions options{.lock = QStringLiteral("kit:") + kitId};
   const bool ok = co_await runLoggedAdminAction(context, std::move(action), confirm, done, body, heading,
                                                 std::move(options));
   if (ok && reload) co_await reload();

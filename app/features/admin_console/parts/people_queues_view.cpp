@@ -35,7 +35,7 @@ std::function<void()> pushRoute(QWidget* from, QString route) {
 }
 
 QCoro::Task<> sendNudge(QString) {
-  // The procedure takes no reason: the reason asked for stays with the admin.
+  // The reason is asked as for every logged action; the procedure takes none.
   co_await AdminConsoleApi::instance().nudgeZwiftIds();
 }
 
@@ -90,8 +90,6 @@ QWidget* AdminPeopleQueuesView::build(const ConsoleSummary& s) {
 void AdminPeopleQueuesView::nudge(QWidget* button) {
   std::function<QCoro::Task<>(QString)> action = &sendNudge;
   AdminActionOptions options;
-  // The reminder procedure takes no reason: the send is confirmed only.
-  options.askReason = false;
   options.lock = QStringLiteral("nudge-zwift-ids");
   options.controls = {button};
   // Safe to repeat (the server skips riders who already got it): a lost

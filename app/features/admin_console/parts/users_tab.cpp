@@ -166,6 +166,10 @@ QCoro::Task<std::optional<RoleDialogAnswer>> askRoles(QWidget* context, AdminCon
   co_return out;
 }
 
+QString scopeCaption(qsizetype count) {
+  return QString::number(count) + QStringLiteral(" shown");
+}
+
 }  // namespace
 
 QWidget* adminScopeChips(const QString& key, const QString& selected, const QList<std::pair<QString, QString>>& entries,
@@ -182,8 +186,8 @@ QWidget* adminScopeChips(const QString& key, const QString& selected, const QLis
     });
     l->addWidget(chip);
   }
-  l->addWidget(qorPlainLabel(QString::number(count) + QStringLiteral(" shown"),
-                             QorType::captionStyle(QorColors::textMuted()), key + QStringLiteral("-count")));
+  l->addWidget(qorPlainLabel(scopeCaption(count), QorType::captionStyle(QorColors::textMuted()),
+                             key + QStringLiteral("-count")));
   l->addStretch();
   auto* scroll = new QScrollArea;
   scroll->setObjectName(key);
@@ -194,6 +198,14 @@ QWidget* adminScopeChips(const QString& key, const QString& selected, const QLis
   scroll->setFixedHeight(52);
   scroll->setWidget(row);
   return scroll;
+}
+
+void updateAdminScopeChips(QWidget* chips, const QString& key, const QString& selected, qsizetype count) {
+  if (!chips) return;
+  const QString prefix = key + u'-';
+  for (QorChoiceChip* chip : chips->findChildren<QorChoiceChip*>())
+    chip->setSelected(chip->objectName() == prefix + selected);
+  if (auto* caption = chips->findChild<QLabel*>(key + QStringLiteral("-count"))) caption->setText(scopeCaption(count));
 }
 
 QColor adminRiderTypeColor(const std::optional<QString>& riderType) {

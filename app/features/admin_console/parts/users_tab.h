@@ -29,6 +29,9 @@ namespace qor {
 QWidget* adminScopeChips(const QString& key, const QString& selected,
                          const QList<std::pair<QString, QString>>& entries, std::function<void(QString)> onPick,
                          qsizetype count);
+// Marks the chip of `selected` chosen and sets the caption to "<count> shown",
+// in a row made by adminScopeChips (its chips and caption stay in place).
+void updateAdminScopeChips(QWidget* chips, const QString& key, const QString& selected, qsizetype count);
 
 // The colour of a rider type ("press", "staff", "ds", "manager", "coach", "vip"; grey otherwise).
 QColor adminRiderTypeColor(const std::optional<QString>& riderType);

@@ -6,12 +6,12 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
-#include "app/core/widgets/qor_choice_chip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_tinted_box.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/admin/admin_api.h"
+#include "app/features/admin_console/parts/users_tab.h"
 #include "app/features/admin_console/tabs/admin_tabs_state.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
@@ -48,6 +48,11 @@ struct Scope {
   const char* label;
 };
 constexpr Scope kScopes[] = {{"all", "All"}, {"league", "In the League"}, {"manager", "Outside the League"}};
+
+// The chip that shows chosen: any key but the two narrowed scopes keeps all teams.
+QString shownScope(const QString& scope) {
+  return scope == u"league" || scope == u"manager" ? scope : QStringLiteral("all");
+}
 
 // A team card: a tap (or Enter) opens the team's admin sheet.
 class TeamCard : public QFrame {
@@ -127,24 +132,16 @@ TeamsTab::TeamsTab(const AdminPartContext& context, QWidget* parent)
     state_->teamQuery = text;
     rebuild();
   });
-  auto* chipRow = new QHBoxLayout;
-  chipRow_ = chipRow;
-  chipRow->setSpacing(8);
-  for (const Scope& s : kScopes) {
-    const QString key = QString::fromLatin1(s.key);
-    auto* chip = new QorChoiceChip(QString::fromUtf8(s.label), QStringLiteral("admin-team-scope-") + key);
-    connect(chip, &QAbstractButton::clicked, this, [this, key] {
-      state_->teamScope = key;
-      rebuild();
-    });
-    chips_.append(chip);
-    chipRow->addWidget(chip);
-  }
-  chipCaption_ = qorPlainLabel(QString(), QorType::captionStyle(QorColors::textMuted()),
-                               QStringLiteral("admin-team-scope-count"));
-  chipRow->addWidget(chipCaption_);
-  chipRow->addStretch();
-  l->addLayout(chipRow);
+  QList<std::pair<QString, QString>> scopes;
+  for (const Scope& s : kScopes) scopes.append({QString::fromLatin1(s.key), QString::fromUtf8(s.label)});
+  chips_ = adminScopeChips(
+      QStringLiteral("admin-team-scope"), shownScope(state_->teamScope), scopes,
+      [this](QString key) {
+        state_->teamScope = key;
+        rebuild();
+      },
+      0);
+  l->addWidget(chips_);
   bodyLayout_ = new QVBoxLayout;
   bodyLayout_->setContentsMargins(0, 0, 0, 0);
   l->addLayout(bodyLayout_, 1);
@@ -165,18 +162,7 @@ void TeamsTab::rebuild() {
   const AdminLoadedList<AdminTeamRow>& teams = state_->teams;
   const QList<AdminTeamRow> shown = filterAdminTeams(teams.items, state_->teamScope, state_->teamQuery);
   count_->setText(QString::number(shown.size()));
-  chipCaption_->setText(QString::number(shown.size()));
-  for (int i = 0; i < chips_.size(); ++i) {
-    const QString key = QString::fromLatin1(kScopes[i].key);
-    const bool selected = key == state_->teamScope ||
-                          (i == 0 && state_->teamScope != u"league" && state_->teamScope != u"manager");
-    chips_[i]->setSelected(selected);
-    // The count belongs to the chosen scope: beside the last chip it read as that scope's count.
-    if (selected) {
-      chipRow_->removeWidget(chipCaption_);
-      chipRow_->insertWidget(chipRow_->indexOf(chips_[i]) + 1, chipCaption_);
-    }
-  }
+  updateAdminScopeChips(chips_, QStringLiteral("admin-team-scope"), shownScope(state_->teamScope), shown.size());
   QWidget* next = nullptr;
   if (!teams.loaded && teams.failure) {
     QPointer<AdminTabsState> held(state_);

@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QHBoxLayout;
-
 #include <qcoro/qcorotask.h>
 
 class QLabel;
@@ -18,7 +16,6 @@ class QVBoxLayout;
 namespace qor {
 
 class AdminTabsState;
-class QorChoiceChip;
 
 // The teams after the scope ("all", "league": in the League, "manager":
 // outside it; anything else: all) and the search text (name, tag or owner,
@@ -45,9 +42,7 @@ class TeamsTab : public QWidget {
   AdminTabsState* state_;
   QLineEdit* search_ = nullptr;
   QLabel* count_ = nullptr;
-  QList<QorChoiceChip*> chips_;
-  QLabel* chipCaption_ = nullptr;
-  QHBoxLayout* chipRow_ = nullptr;
+  QWidget* chips_ = nullptr;
   QVBoxLayout* bodyLayout_ = nullptr;
   QPointer<QWidget> body_;
 };

@@ -223,8 +223,6 @@ struct LinkCandidate {
   // What linking would do to the rider's own Zwift id.
   enum class IdChange { none, same, replaces };
   IdChange idChangeFor(qint64 resultZwiftId) const;
-  // Whether linking replaces another Zwift id the rider has (the screen asks first).
-  bool replacesZwiftId(qint64 resultZwiftId) const { return idChangeFor(resultZwiftId) == IdChange::replaces; }
 
   bool operator==(const LinkCandidate&) const = default;
 };

@@ -161,22 +161,4 @@ QCoro::Task<std::optional<LinkCandidate>> LinkRiderDialog::pick(QWidget* context
   co_return *picked;
 }
 
-namespace {
-// Built outside the coroutine: GCC 12 cannot keep literal arrays across a co_await.
-QCoro::Task<std::optional<bool>> askReplace(QWidget* context, const LinkCandidate& candidate, qint64 zwiftId) {
-  return builderview::ask(
-      context, QStringLiteral("link-replace-confirm"), QStringLiteral("Replace their Zwift id?"),
-      candidate.name + QStringLiteral(" has Zwift id ") + QString::number(candidate.zwiftId.value_or(0)) +
-          QStringLiteral(". Linking gives them Zwift id ") + QString::number(zwiftId) +
-          QStringLiteral(" instead, and their results for the old id are unlinked."),
-      {{QStringLiteral("Keep it"), QStringLiteral("link-replace-keep"), false},
-       {QStringLiteral("Replace and link"), QStringLiteral("link-replace-go"), true, true, true}});
-}
-}  // namespace
-
-QCoro::Task<bool> confirmZwiftIdReplace(QWidget* context, LinkCandidate candidate, qint64 zwiftId) {
-  const std::optional<bool> answer = co_await askReplace(context, candidate, zwiftId);
-  co_return answer.value_or(false);
-}
-
 }  // namespace qor

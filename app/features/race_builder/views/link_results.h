@@ -64,8 +64,4 @@ class LinkRiderDialog : public QWidget {
 // (their results for it are unlinked)".
 QString linkCandidateNote(const LinkCandidate& candidate, qint64 resultZwiftId);
 
-// Asks before a rider who has another Zwift id is given the row's
-// ("link-replace-confirm", "link-replace-go"); true to go on.
-QCoro::Task<bool> confirmZwiftIdReplace(QWidget* context, LinkCandidate candidate, qint64 zwiftId);
-
 }  // namespace qor

@@ -263,10 +263,6 @@ QCoro::Task<> ResultsPanelSheet::link(QPointer<ResultsPanelSheet> self, Unlinked
   const ResultsPanelApi api = self->in_.api;
   const std::optional<LinkCandidate> candidate = co_await LinkRiderDialog::pick(self.data(), result, api);
   if (!candidate || !self) co_return;
-  if (candidate->replacesZwiftId(zwiftId)) {
-    const bool go = co_await confirmZwiftIdReplace(self.data(), *candidate, zwiftId);
-    if (!go || !self) co_return;
-  }
   if (!self->begin()) co_return;
   const std::function<void()> changed = self->in_.onChanged;
   std::exception_ptr failure;

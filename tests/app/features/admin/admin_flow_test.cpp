@@ -1,18 +1,14 @@
-// The admin's flows through the real screens against the demo league: the
-// League requests page's finder opens a user's and a team's sheet; the
-// writes leave once each, each asking only what its call carries; a
-// manager's page sends no admin request.
+// The admin's flows through the real sheets against the demo league: the
+// writes leave once each, each asking only what its Part asks; the user
+// search finds each rider with his own address; a manager's requests page
+// shows the backend's refusal.
 #include "app/core/team/team_context_service.h"
-#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/features/admin/league_requests/admin_league_requests_screen.h"
-#include "app/features/admin/views/admin_lookup_card.h"
 #include "app/features/admin/views/change_division_sheet.h"
 #include "app/features/admin/views/team_detail_sheet.h"
 #include "app/features/admin/views/user_detail_sheet.h"
-#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_pill.h"
-#include "app/core/widgets/qor_row_button.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "tests/app/features/admin/admin_test_kit.h"
@@ -20,9 +16,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QHelpEvent>
 #include <QMenu>
-#include <QToolTip>
 
 using namespace std::chrono_literals;
 
@@ -59,15 +53,20 @@ class AdminFlowTest : public ViewWindowTest {
     settle();
     return screen;
   }
-  void find(const QString& query) {
-    auto* card = window->findChild<AdminLookupCard*>();
-    ASSERT_NE(card, nullptr);
-    type("admin-lookup-query", query);
-    bool done = false;
-    QObject::connect(card, &AdminLookupCard::searched, card, [&] { done = true; });
-    click("admin-lookup-go");
-    ASSERT_TRUE(waitFor([&] { return done; }));
-    settle();
+  void openUser(const QString& riderId, const QString& name) {
+    AdminUserRow row;
+    row.riderId = riderId;
+    row.displayName = name;
+    startDetached(UserDetailSheet::show(screen, row));
+  }
+  void openTeam(const QString& teamId, const QString& name) {
+    AdminTeamRow row;
+    row.id = teamId;
+    row.name = name;
+    row.tag = QStringLiteral("HBF");
+    row.divisionName = QStringLiteral("Pro Division");
+    row.tier = 1;
+    startDetached(TeamDetailSheet::show(screen, row));
   }
   UserDetailSheet* userSheet() const { return window->findChild<UserDetailSheet*>(); }
   TeamDetailSheet* teamSheet() const { return window->findChild<TeamDetailSheet*>(); }
@@ -76,15 +75,6 @@ class AdminFlowTest : public ViewWindowTest {
     clock.advance(400ms);
     settle();
   }
-  qsizetype adminCalls() const {
-    qsizetype n = 0;
-    for (const FakeRequest& r : backend.requests())
-      if (r.path.contains(u"/rpc/fn_admin") || r.path.contains(u"/rpc/safe_credit_transfer") ||
-          r.path.contains(u"/rpc/fn_rider_private_status"))
-        ++n;
-    return n;
-  }
-
   // Every width and palette, each sheet or dialog within the window.
   void renderAll(const QString& name) {
     renderAcross(name, 900, [&](int width) {
@@ -101,8 +91,7 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   signInWithContext("admin@demo.qorvane.test");
   openPage();
   EXPECT_TRUE(shown("league-request-7e000000-0000-4000-8000-000000000001"));
-  find("viktor");
-  click("admin-lookup-user-" + kViktor);
+  openUser(kViktor, "Viktor Sand");
   ASSERT_TRUE(waitFor([&] { return userSheet() && !userSheet()->isLoading(); }));
   waitQuiet([&] { return userSheet()->isLoading(); });
   EXPECT_TRUE(shown("user-banned-badge"));
@@ -111,24 +100,12 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   EXPECT_EQ(textOf("admin-zwift-value"), "4099001");
   renderAll("admin_user_sheet");
 
-  // Unban is confirmed first (cancel sends nothing), sends no reason and
-  // never releases; the header's badge follows the profile read after it.
+  // Unbanning asks nothing: it sends no reason and never releases; the
+  // header's badge follows the profile read after it.
   ASSERT_EQ(shown<QAbstractButton>("toggle-ban-btn")->text(), "Unban");
   click("toggle-ban-btn");
-  ASSERT_TRUE(waitFor([&] { return shown("unban-dialog") != nullptr; }));
-  clock.advance(400ms);
-  settle();
-  EXPECT_EQ(textOf("unban-dialog-title"), "Unban Viktor Sand?");
-  click("unban-dialog-cancel");
   waitQuiet([&] { return userSheet()->isBusy(); });
-  EXPECT_TRUE(rpcRequests("fn_admin_set_ban").isEmpty());
-  EXPECT_TRUE(shown("user-banned-badge"));
-  click("toggle-ban-btn");
-  ASSERT_TRUE(waitFor([&] { return shown("unban-dialog") != nullptr; }));
-  clock.advance(400ms);
-  settle();
-  click("unban-dialog-confirm");
-  waitQuiet([&] { return userSheet()->isBusy(); });
+  EXPECT_EQ(topLayer(), QorModal::of(userSheet())) << "no dialog over the sheet";
   ASSERT_EQ(rpcRequests("fn_admin_set_ban").size(), 1);
   const QJsonObject unban = rpcRequests("fn_admin_set_ban").last().json().toObject();
   EXPECT_TRUE(unban.value("p_reason").isNull());
@@ -183,13 +160,12 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   EXPECT_EQ(sent.value("p_to_id").toString(), kViktor);
   EXPECT_EQ(textOf("user-status"), "Granted 250 LC");
   EXPECT_EQ(textOf("user-pouch"), "250 LC");
-  // The ledger names the grant in words, not by its reason code.
+  // The ledger shows the row's reason as stored.
   EXPECT_EQ(sent.value("p_reason").toString(), "founder_grant");
   ASSERT_TRUE(shown("user-ledger-0"));
   QStringList ledgerTexts;
   for (QorTextLine* l : shown("user-ledger-0")->findChildren<QorTextLine*>()) ledgerTexts << l->text();
-  EXPECT_TRUE(ledgerTexts.contains("Founder grant")) << ledgerTexts.join(" | ").toStdString();
-  EXPECT_FALSE(ledgerTexts.contains("founder_grant"));
+  EXPECT_TRUE(ledgerTexts.contains("founder_grant")) << ledgerTexts.join(" | ").toStdString();
   EXPECT_TRUE(enabled("grant-credits-btn"));
 }
 
@@ -228,8 +204,7 @@ TEST_F(AdminFlowTest, TheBanDialogShowsItsNoteWhole) {
 TEST_F(AdminFlowTest, AnAdminOpensATeamAndMovesItsDivision) {
   signInWithContext("admin@demo.qorvane.test");
   openPage();
-  find("harbour");
-  click("admin-lookup-team-" + kHarbour);
+  openTeam(kHarbour, "Harbour Flyers");
   ASSERT_TRUE(waitFor([&] { return teamSheet() && !teamSheet()->isLoading(); }));
   waitQuiet([&] { return teamSheet()->isLoading(); });
   EXPECT_EQ(textOf("team-kv-division"), "Pro Division (Tier 1)");
@@ -289,11 +264,10 @@ TEST_F(AdminFlowTest, AnAdminOpensATeamAndMovesItsDivision) {
   EXPECT_EQ(shown<QorPill>("team-tier-pill")->text(), "Tier 1") << "the header keeps the row it opened with";
 }
 
-TEST_F(AdminFlowTest, RemovingARiderIsConfirmedWithoutAReasonAndReportsTheOutcome) {
+TEST_F(AdminFlowTest, RemovingARiderGoesAtOnceWithoutAReasonAndReportsTheOutcome) {
   signInWithContext("admin@demo.qorvane.test");
   openPage();
-  find("harbour");
-  click("admin-lookup-team-" + kHarbour);
+  openTeam(kHarbour, "Harbour Flyers");
   ASSERT_TRUE(waitFor([&] { return teamSheet() && !teamSheet()->isLoading(); }));
   waitQuiet([&] { return teamSheet()->isLoading(); });
   const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
@@ -310,29 +284,13 @@ TEST_F(AdminFlowTest, RemovingARiderIsConfirmedWithoutAReasonAndReportsTheOutcom
     menu->close();
     settle();
   };
-  // The removal call carries no reason, so none is asked (a reason asked and
-  // never sent would be a promise the log does not keep): it is confirmed.
-  removeVia();
-  ASSERT_TRUE(waitFor([&] { return shown("team-remove-rider-dialog") != nullptr; }));
-  clock.advance(400ms);
-  settle();
-  EXPECT_EQ(textOf("team-remove-rider-dialog-title"), "Remove Tomas Reyes from Harbour Flyers?");
-  EXPECT_EQ(textOf("team-remove-rider-dialog-text"), "Tomas Reyes's place on the roster ends.");
-  EXPECT_EQ(shown("admin-reason-field"), nullptr);
-  EXPECT_EQ(qorButtonTone(shown("team-remove-rider-dialog-confirm")), QorButtonTone::danger);
-  EXPECT_FALSE(enabled("team-rider-menu-" + tomas)) << "busy while asking";
-  click("team-remove-rider-dialog-cancel");
-  waitQuiet([&] { return teamSheet()->isBusy(); });
-  EXPECT_TRUE(rpcRequests("fn_admin_remove_rider_from_team").isEmpty());
-
+  // "Remove from team" sends the removal at once: no confirmation, no reason.
   // A refusal is shown in the error colour.
   backend.rpcError(QStringLiteral("fn_admin_remove_rider_from_team"), 400, "P0001", "The rider is under contract.");
   removeVia();
-  ASSERT_TRUE(waitFor([&] { return shown("team-remove-rider-dialog") != nullptr; }));
-  clock.advance(400ms);
-  settle();
-  click("team-remove-rider-dialog-confirm");
   waitQuiet([&] { return teamSheet()->isBusy(); });
+  EXPECT_EQ(topLayer(), QorModal::of(teamSheet())) << "no dialog over the sheet";
+  EXPECT_EQ(shown("admin-reason-field"), nullptr);
   ASSERT_EQ(rpcRequests("fn_admin_remove_rider_from_team").size(), 1);
   EXPECT_EQ(rpcRequests("fn_admin_remove_rider_from_team").first().json().toObject().keys(),
             QStringList{"p_team_rider"});
@@ -340,110 +298,57 @@ TEST_F(AdminFlowTest, RemovingARiderIsConfirmedWithoutAReasonAndReportsTheOutcom
   EXPECT_EQ(shown<QorTextLine>("team-status")->color(), QorColors::error());
 }
 
-// Each rider the finder lists shows his own account's e-mail: an address
-// finds the one rider it belongs to, a rider who signs in shows the address
-// he signs in with, and no address stands beside two riders.
-TEST_F(AdminFlowTest, TheFinderShowsEachRiderHisOwnAddress) {
+// Each rider the user search finds shows his own account's e-mail: an
+// address finds the one rider it belongs to, a rider who signs in shows the
+// address he signs in with, and no address stands beside two riders.
+TEST_F(AdminFlowTest, TheUserSearchShowsEachRiderHisOwnAddress) {
   signInWithContext("admin@demo.qorvane.test");
-  openPage();
-  const auto userRows = [&] {
-    QList<QAbstractButton*> rows;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-      if (b->isVisible() && b->objectName().startsWith(u"admin-lookup-user-")) rows << b;
-    return rows;
+  const auto search = [&](const QString& query) {
+    Settled<QList<AdminUserRow>> found = run(qor::settle(AdminService::instance().searchUsers(query)), &clock);
+    EXPECT_FALSE(found.failure) << query.toStdString();
+    return found.value.value_or(QList<AdminUserRow>{});
   };
   const QString felix = QStringLiteral("50000000-0000-4000-8000-000000000005");
   ASSERT_TRUE(backend.auth().user(felix).has_value());
   const struct {
     const char* query;
     const char* rider;
-    QString line;
+    QString email;
   } cases[] = {
-      {"pavel.keller@", "50000000-0000-4000-8000-00000000000f",
-       QStringLiteral("Pavel Keller · pavel.keller@riders.demo.qorvane.test")},
-      {"ivo.petrov@", "50000000-0000-4000-8000-000000000029",
-       QStringLiteral("Ivo Petrov · ivo.petrov@riders.demo.qorvane.test")},
-      {"felix", "50000000-0000-4000-8000-000000000005",
-       QStringLiteral("Felix Eriksen · ") + backend.auth().user(felix)->email},
+      {"pavel.keller@", "50000000-0000-4000-8000-00000000000f", QStringLiteral("pavel.keller@riders.demo.qorvane.test")},
+      {"ivo.petrov@", "50000000-0000-4000-8000-000000000029", QStringLiteral("ivo.petrov@riders.demo.qorvane.test")},
+      {"felix", "50000000-0000-4000-8000-000000000005", backend.auth().user(felix)->email},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.query);
-    find(QString::fromLatin1(c.query));
-    const QList<QAbstractButton*> rows = userRows();
-    QStringList texts;
-    for (QAbstractButton* b : rows) texts << b->text();
-    ASSERT_EQ(rows.size(), 1) << texts.join(u" | ").toStdString();
-    EXPECT_EQ(rows[0]->objectName(), QStringLiteral("admin-lookup-user-") + QLatin1String(c.rider));
-    EXPECT_TRUE(texts[0].startsWith(c.line)) << texts[0].toStdString();
+    const QList<AdminUserRow> rows = search(QString::fromLatin1(c.query));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].riderId, QLatin1String(c.rider));
+    EXPECT_EQ(rows[0].email.value_or(QString()), c.email);
   }
-  // The first riders by name, the way the finder opens: each address once.
-  find(QString());
+  // The first riders by name, as a blank search gives them: each address once.
   QHash<QString, QString> byAddress;
-  const QList<QAbstractButton*> rows = userRows();
+  const QList<AdminUserRow> rows = search(QString());
   EXPECT_EQ(rows.size(), 20);
-  for (QAbstractButton* b : rows) {
-    const QStringList parts = b->text().split(QStringLiteral(" · "));
-    ASSERT_GE(parts.size(), 2) << b->text().toStdString();
-    const QString other = byAddress.value(parts[1]);
-    EXPECT_TRUE(other.isEmpty()) << parts[1].toStdString() << " beside " << parts[0].toStdString() << " and "
+  for (const AdminUserRow& r : rows) {
+    ASSERT_TRUE(r.email.has_value()) << r.displayName.toStdString();
+    const QString other = byAddress.value(*r.email);
+    EXPECT_TRUE(other.isEmpty()) << r.email->toStdString() << " beside " << r.displayName.toStdString() << " and "
                                  << other.toStdString();
-    byAddress.insert(parts[1], parts[0]);
+    byAddress.insert(*r.email, r.displayName);
   }
-  renderAll("admin_league_requests_finder");
 }
 
-// The finder's rows read from their start at every width: a row too long for
-// the card shows its start and "…", and tells the rest in its tooltip and to
-// assistive technology, so no name is cut at both ends.
-TEST_F(AdminFlowTest, TheFinderRowsReadFromTheirStartAtEveryWidth) {
-  signInWithContext("admin@demo.qorvane.test");
-  openPage();
-  find(QString());
-  auto* card = window->findChild<AdminLookupCard*>();
-  ASSERT_NE(card, nullptr);
-  for (int width : {600, 900, 1400}) {
-    SCOPED_TRACE(width);
-    window->resize(width, 900);
-    settle();
-    int rows = 0;
-    int cut = 0;
-    for (QAbstractButton* b : card->findChildren<QAbstractButton*>()) {
-      if (!b->isVisible() || !(b->objectName().startsWith(u"admin-lookup-user-") ||
-                               b->objectName().startsWith(u"admin-lookup-team-")))
-        continue;
-      ++rows;
-      auto* row = qobject_cast<QorRowButton*>(b);
-      ASSERT_NE(row, nullptr) << b->objectName().toStdString() << " is not a row that reads from its start";
-      const QString full = row->fullText();
-      const QString shown = row->shownText();
-      EXPECT_EQ(row->accessibleName(), full);
-      EXPECT_LE(row->mapTo(card, QPoint(row->width(), 0)).x(), card->width()) << full.toStdString();
-      if (shown == full) continue;
-      ++cut;
-      ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-      EXPECT_GE(shown.size(), 8) << shown.toStdString();
-      EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString() << " of " << full.toStdString();
-      QToolTip::hideText();
-      QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), row->mapToGlobal(QPoint(4, 4)));
-      QApplication::sendEvent(row, &hover);
-      EXPECT_EQ(QToolTip::isVisible() ? toolTipShownText(QToolTip::text()) : QString(), full) << "on hover";
-    }
-    QToolTip::hideText();
-    EXPECT_GE(rows, 20);
-    if (width == 600) EXPECT_GT(cut, 0) << "the longest rows are cut at 600 px";
-  }
-  renderAll("admin_finder_rows");
-}
-
-TEST_F(AdminFlowTest, AManagersPageSendsNoAdminRequest) {
+// The page asks the backend for the requests whoever opens it; the backend's
+// refusal of a manager is shown as the failed load, with Retry.
+TEST_F(AdminFlowTest, AManagersPageShowsTheBackendsRefusal) {
   signInWithContext("manager@demo.qorvane.test");
-  const qsizetype before = adminCalls();
   openPage();
-  EXPECT_TRUE(shown("alr-admins-only"));
-  EXPECT_FALSE(shown("admin-lookup-card"));
+  EXPECT_EQ(screen->state(), QorScreen::State::error);
+  EXPECT_EQ(rpcRequests("fn_admin_league_requests").size(), 1);
+  EXPECT_TRUE(textOf("load-error-text").startsWith("Couldn't load the requests: ")) << textOf("load-error-text").toStdString();
+  EXPECT_TRUE(shown("load-error-retry"));
   EXPECT_FALSE(shown("league-request-7e000000-0000-4000-8000-000000000001"));
-  EXPECT_EQ(adminCalls(), before);
-  EXPECT_TRUE(rpcRequests("fn_admin_league_requests").isEmpty());
   renderAll("admin_requests_manager");
 }
 

@@ -87,10 +87,6 @@ TEST_F(AdminSheetsTest, AFailedFirstReadOffersRetryAndAFailedReloadKeepsTheValue
   // The reload after an unban fails: the values stay and the line says so.
   backend.failWith(QStringLiteral("/rest/v1/riders"), 500, R"({"message":"boom"})", 1);
   click("toggle-ban-btn");
-  ASSERT_TRUE(waitFor([&] { return shown("unban-dialog") != nullptr; }));
-  clock.advance(400ms);
-  settle();
-  click("unban-dialog-confirm");
   quiet();
   EXPECT_TRUE(textOf("user-status").startsWith("Could not reload: ")) << textOf("user-status").toStdString();
   EXPECT_EQ(textOf("user-kv-email"), "viktor.sand@demo.qorvane.test");
@@ -119,7 +115,26 @@ TEST_F(AdminSheetsTest, TheTeamSheetsFailedFirstReadOffersRetry) {
   EXPECT_TRUE(shown("team-danger"));
 }
 
-TEST_F(AdminSheetsTest, PasswordResetReportsItsOutcomeAndTheOwnAccountHidesBanMergeAndErase) {
+// The danger zone stands on every team sheet; only the division change
+// waits for the league-admin flag (the backend answers the rest).
+TEST_F(AdminSheetsTest, TheDangerZoneStandsWithoutTheAdminFlagAndChangeDivisionNeedsIt) {
+  signInAs("manager@demo.qorvane.test");
+  ASSERT_TRUE(run(TeamContextService::instance().load()));
+  AdminTeamRow row;
+  row.id = QStringLiteral("30000000-0000-4000-8000-000000000001");
+  row.name = QStringLiteral("Harbour Flyers");
+  startDetached(openTeam(host, row));
+  const auto team = [this] { return window->findChild<TeamDetailSheet*>(); };
+  ASSERT_TRUE(waitFor([&] { return team() && !team()->isLoading(); }));
+  clock.advance(400ms);
+  settle();
+  ASSERT_TRUE(shown("team-roster-title"));
+  EXPECT_TRUE(shown("team-danger"));
+  EXPECT_TRUE(shown("team-transfer-owner-btn"));
+  EXPECT_FALSE(shown("team-change-division-btn"));
+}
+
+TEST_F(AdminSheetsTest, PasswordResetReportsItsOutcomeAndTheOwnAccountKeepsBanMergeAndErase) {
   QStringList started;
   AdminConsoleFlows flows;
   flows.mergeRider = [&](QWidget*, QString id, QString) -> QCoro::Task<> {
@@ -151,10 +166,12 @@ TEST_F(AdminSheetsTest, PasswordResetReportsItsOutcomeAndTheOwnAccountHidesBanMe
   clock.advance(400ms);
   settle();
 
+  // On the admin's own account the sheet offers the same controls: the
+  // backend's refusal answers a ban, merge or erase of oneself.
   open(kPetra, "Petra Holm");
-  EXPECT_FALSE(shown("toggle-ban-btn"));
-  EXPECT_FALSE(shown("user-merge-btn"));
-  EXPECT_FALSE(shown("user-erase-btn"));
+  EXPECT_TRUE(shown("toggle-ban-btn"));
+  EXPECT_TRUE(shown("user-merge-btn"));
+  EXPECT_TRUE(shown("user-erase-btn"));
   EXPECT_TRUE(shown("reset-pw-btn"));
   EXPECT_FALSE(shown("remove-role-admin-league")) << "an admin never drops their own admin role";
 }
@@ -240,7 +257,7 @@ TEST_F(AdminSheetsTest, TheDiscordCardRetriesAnUnavailableStatusAndRunsItsRepair
   EXPECT_EQ(reads, 3);
 }
 
-TEST_F(AdminSheetsTest, RequestActionsAskFirstAndARejectionNeedsAReason) {
+TEST_F(AdminSheetsTest, ApproveAndPlaceGoAtOnceAndARejectionNeedsAReason) {
   QJsonArray requests = backend.table("league_join_requests");
   requests.append(QJsonObject{{"request_id", "r-join"},
                               {"team_id", "30000000-0000-4000-8000-000000000008"},
@@ -249,6 +266,12 @@ TEST_F(AdminSheetsTest, RequestActionsAskFirstAndARejectionNeedsAReason) {
                               {"status", "approved"},
                               {"riders", 6},
                               {"confirmed", 6}});
+  requests.append(QJsonObject{{"request_id", "r-new"},
+                              {"team_id", "30000000-0000-4000-8000-000000000006"},
+                              {"team_name", "Meridian Cycling"},
+                              {"kind", "join"},
+                              {"status", "pending"},
+                              {"riders", 5}});
   backend.setTable("league_join_requests", requests);
   auto* screen = place(new AdminLeagueRequestsScreen);
   ASSERT_TRUE(waitFor([&] { return shown("alr-place-r-join") != nullptr; }));
@@ -257,17 +280,16 @@ TEST_F(AdminSheetsTest, RequestActionsAskFirstAndARejectionNeedsAReason) {
   EXPECT_EQ(textOf("alr-headline-" + leave), "Stonebridge CC — leave the League");
   EXPECT_EQ(textOf("alr-note-" + leave), QString::fromUtf8("“Most of our riders move to a weekday league after this season.”"));
 
-  // Approve asks first; "Cancel" sends nothing.
-  click("alr-approve-" + leave);
-  ASSERT_TRUE(waitFor([&] { return shown("alr-confirm") != nullptr; }));
+  // Reject with a blank reason keeps the dialog open; "Cancel" sends nothing.
+  click("alr-reject-" + leave);
+  ASSERT_TRUE(waitFor([&] { return shown("alr-reject-dialog") != nullptr; }));
   clock.advance(400ms);
   settle();
   EXPECT_FALSE(enabled("alr-approve-" + leave)) << "busy while asking";
-  click("alr-confirm-cancel");
+  click("alr-reason-cancel");
   ASSERT_TRUE(waitFor([&] { return !screen->isBusy(leave); }));
+  settle();
   EXPECT_TRUE(rpcRequests("fn_admin_decide_league_request").isEmpty());
-
-  // Reject with a blank reason keeps the dialog open.
   click("alr-reject-" + leave);
   ASSERT_TRUE(waitFor([&] { return shown("alr-reject-dialog") != nullptr; }));
   clock.advance(400ms);
@@ -286,16 +308,21 @@ TEST_F(AdminSheetsTest, RequestActionsAskFirstAndARejectionNeedsAReason) {
   EXPECT_EQ(momentLineText("league_entry_handled"), "Stonebridge CC: rejected");
   EXPECT_FALSE(shown("league-request-" + leave));
 
-  // Place asks first, then places.
-  click("alr-place-r-join");
-  ASSERT_TRUE(waitFor([&] { return shown("alr-confirm") != nullptr; }));
-  clock.advance(400ms);
+  // Approve and place go at once: no dialog.
+  click("alr-approve-r-new");
+  EXPECT_EQ(topLayer(), nullptr);
+  ASSERT_TRUE(waitFor([&] { return rpcRequests("fn_admin_decide_league_request").size() == 2 && !screen->isBusy("r-new"); }));
   settle();
-  click("alr-confirm-confirm");
+  const QJsonObject approved = rpcRequests("fn_admin_decide_league_request").last().json().toObject();
+  EXPECT_EQ(approved.value("p_request"), "r-new");
+  EXPECT_EQ(approved.value("p_approve"), QJsonValue(true));
+  EXPECT_EQ(momentLineText("league_entry_handled"), "Meridian Cycling: approved");
+  click("alr-place-r-join");
+  EXPECT_EQ(topLayer(), nullptr);
   ASSERT_TRUE(waitFor([&] { return !rpcRequests("fn_admin_place_league_join").isEmpty() && !screen->isBusy("r-join"); }));
   settle();
   EXPECT_EQ(momentLineText("league_entry_handled"), "Lakeside Watts: placed");
-  EXPECT_TRUE(shown("alr-empty"));
+  EXPECT_FALSE(shown("league-request-r-join"));
 }
 
 }  // namespace

@@ -259,11 +259,10 @@ TEST_F(AdminConsoleFlowTest, TheSearchsResultsStandAsTallAsTheyAre) {
   });
 }
 
-// The rider sheet offers the support role action that applies: "Give" to a
-// rider without the role, "Take away" to one who holds it. Giving asks in its
-// own words; taking it away is destructive (its confirm in the error colour);
-// each sends the typed reason, says what was done, and the sheet reads the
-// roles again.
+// The rider sheet offers both support role actions to a league admin. Giving
+// asks in its own words; taking it away is destructive (its confirm in the
+// error colour); each sends the typed reason and says what was done, and the
+// sheet does not read again (the flow reports for itself).
 TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
   signInWithContext("admin@demo.qorvane.test");
   AdminScreen* screen = openAt(QStringLiteral("/admin"));
@@ -279,7 +278,7 @@ TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
   clock.advance(400ms);
   settle();
   EXPECT_EQ(textOf(QStringLiteral("user-no-roles")), QStringLiteral("No roles assigned"));
-  EXPECT_FALSE(shown(QStringLiteral("user-support-role-off"))) << "nothing to take away";
+  EXPECT_TRUE(shown(QStringLiteral("user-support-role-off"))) << "both are offered";
   struct Case {
     const char* button;
     bool on;
@@ -288,20 +287,25 @@ TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
     QString confirm;
     QorButtonTone tone;
     QString done;
-    const char* offeredAfter;
   };
   const Case cases[] = {
       {"user-support-role-on", true, QStringLiteral("Make Wren Rossi a support admin?"),
        QStringLiteral("They can use Assist in the admin console (help riders and team owners) and see bans, call keys "
                       "and the Assist log. Not seasons, results, roles or bans."),
-       QStringLiteral("Make support admin"), QorButtonTone::accent, QStringLiteral("Support role given"),
-       "user-support-role-off"},
+       QStringLiteral("Make support admin"), QorButtonTone::accent, QStringLiteral("Support role given")},
       {"user-support-role-off", false, QStringLiteral("Take the support role away?"),
        QStringLiteral("Wren Rossi can no longer use Assist."), QStringLiteral("Take away"), QorButtonTone::danger,
-       QStringLiteral("Support role taken away"), "user-support-role-on"},
+       QStringLiteral("Support role taken away")},
+  };
+  const auto profileReads = [&] {
+    qsizetype n = 0;
+    for (const FakeRequest& r : backend.requests())
+      if (r.path.contains(u"/rpc/fn_rider_private_status")) ++n;
+    return n;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
+    const qsizetype readsBefore = profileReads();
     const qsizetype before = rpcRequests(QStringLiteral("fn_admin_set_support_role")).size();
     click(QString::fromLatin1(c.button));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-reason-dialog")) != nullptr; }));
@@ -324,13 +328,15 @@ TEST_F(AdminConsoleFlowTest, TheSupportRoleIsGivenAndTakenAwayInItsOwnWords) {
     EXPECT_EQ(sent.value(u"p_reason").toString(), QStringLiteral("ticket #9"));
     ASSERT_TRUE(waitFor([&] { return snackText() == c.done; })) << snackText().toStdString();
     EXPECT_FALSE(snackIsFailure());
-    // Read again: the role line follows, and only the other action is offered.
+    // No read again: both actions stay offered and the role lines stay as read.
     ASSERT_TRUE(waitFor([&] {
       auto* sheet = window->findChild<UserDetailSheet*>();
-      return sheet && !sheet->isBusy() && shown(QString::fromLatin1(c.offeredAfter));
+      return sheet && !sheet->isBusy();
     }));
-    EXPECT_FALSE(shown(QString::fromLatin1(c.button)));
-    EXPECT_EQ(shown(QStringLiteral("user-role-support-league")) != nullptr, c.on);
+    EXPECT_EQ(profileReads(), readsBefore);
+    EXPECT_TRUE(shown(QStringLiteral("user-support-role-on")));
+    EXPECT_TRUE(shown(QStringLiteral("user-support-role-off")));
+    EXPECT_FALSE(shown(QStringLiteral("user-role-support-league")));
     if (c.on) renderAcross(QStringLiteral("admin_user_sheet_support"));
   }
 }

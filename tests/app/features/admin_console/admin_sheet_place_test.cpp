@@ -65,10 +65,10 @@ TEST_F(AdminSheetPlaceTest, TheButtonPressedStaysWhereItStandsAroundItsQuestion)
     const char* button;
     bool confirm;
     QString done;        // the snack bar once confirmed
-    const char* after;   // what stands in the button's place once read again
+    const char* after;   // what stands in the button's place after the action
   };
   const Case cases[] = {
-      {"user-detail-sheet", "user-support-role-on", true, QStringLiteral("Support role given"), "user-support-role-off"},
+      {"user-detail-sheet", "user-support-role-on", true, QStringLiteral("Support role given"), "user-support-role-on"},
       {"team-detail-sheet", "team-dissolve-btn", false, {}, "team-dissolve-btn"},
       {"team-detail-sheet", "team-reset-look-btn", true, QStringLiteral("Look reset"), "team-reset-look-btn"},
   };
@@ -112,7 +112,7 @@ TEST_F(AdminSheetPlaceTest, TheButtonPressedStaysWhereItStandsAroundItsQuestion)
       ASSERT_TRUE(waitFor([&] { return snackText() == c.done; })) << snackText().toStdString();
       ASSERT_TRUE(waitFor([&] { return shown(QString::fromLatin1(c.after)) != nullptr; }));
       pause();
-      EXPECT_EQ(globalY(QString::fromLatin1(c.after)), y) << "read again after the action";
+      EXPECT_EQ(globalY(QString::fromLatin1(c.after)), y) << "after the action";
     }
     render(QStringLiteral("admin_sheet_place_%1_after").arg(QLatin1StringView(c.button)));
     if (QorModal* layer = topLayer()) layer->close();

@@ -167,8 +167,7 @@ TEST(RaceBuilderRecords, AnUnlinkedRowWithoutAUsableZwiftIdCannotBeLinked) {
   EXPECT_EQ(candidate.idChangeFor(7), LinkCandidate::IdChange::none);
   candidate.zwiftId = 7;
   EXPECT_EQ(candidate.idChangeFor(7), LinkCandidate::IdChange::same);
-  EXPECT_FALSE(candidate.replacesZwiftId(7));
-  EXPECT_TRUE(candidate.replacesZwiftId(8));
+  EXPECT_EQ(candidate.idChangeFor(8), LinkCandidate::IdChange::replaces);
 }
 
 TEST(RaceBuilderRecords, AMappingWritesItsBlankIdsAsNullAndLeavesOutABlankZwiftPowerId) {

@@ -273,8 +273,18 @@ TEST_F(RaceBuilderTabTest, ResultsAreUploadedAndAnUnlinkedRowIsLinked) {
   for (qsizetype i = 0; i < panel->unlinked().size(); ++i)
     if (panel->unlinked()[i].riderName == u"J. Okafor") okafor = panel->unlinked()[i].rowKey(i);
   ASSERT_FALSE(okafor.isEmpty());
-  // A rider with another Zwift id is asked about first; "Keep it" sends nothing.
-  click("link-" + okafor);
+  // A rider with another Zwift id is told so in the list; picking one links at
+  // once (no question after the pick): the rider gets the row's Zwift id.
+  QString other;
+  qint64 otherId = 0;
+  for (qsizetype i = 0; i < panel->unlinked().size(); ++i)
+    if (panel->unlinked()[i].riderName != u"J. Okafor" && panel->unlinked()[i].zwiftId) {
+      other = panel->unlinked()[i].rowKey(i);
+      otherId = *panel->unlinked()[i].zwiftId;
+      break;
+    }
+  ASSERT_FALSE(other.isEmpty());
+  click("link-" + other);
   ASSERT_TRUE(layerShown("link-rider-dialog"));
   type("link-search", "Mara");
   click("link-search-go");
@@ -282,10 +292,15 @@ TEST_F(RaceBuilderTabTest, ResultsAreUploadedAndAnUnlinkedRowIsLinked) {
   ASSERT_TRUE(waitFor([&] { return shown(mara) != nullptr; }));
   EXPECT_EQ(textsOf("link-pick-note"), (QStringList{"Replaces Zwift id 4012345 (their results for it are unlinked)"}));
   click(mara);
-  ASSERT_TRUE(layerShown("link-replace-confirm"));
-  click("link-replace-keep");
+  const QString maraSaid = QStringLiteral("Mara Lind now has Zwift id %1: ").arg(otherId);
+  ASSERT_TRUE(waitFor([&] { return textOf("results-message").startsWith(maraSaid); })) << textOf("results-message").toStdString();
+  EXPECT_FALSE(layerShown("link-replace-confirm"));
+  EXPECT_EQ(rpcRequests("fn_admin_set_rider_zwift_id").size(), 1);
+  ASSERT_TRUE(waitFor([&] { return !panel->isBusy(); }));
   settle();
-  EXPECT_EQ(rpcRequests("fn_admin_set_rider_zwift_id").size(), 0);
+  const qsizetype left = panel->unlinked().size();
+  for (qsizetype i = 0; i < panel->unlinked().size(); ++i)
+    if (panel->unlinked()[i].riderName == u"J. Okafor") okafor = panel->unlinked()[i].rowKey(i);
 
   click("link-" + okafor);
   ASSERT_TRUE(layerShown("link-rider-dialog"));
@@ -295,8 +310,8 @@ TEST_F(RaceBuilderTabTest, ResultsAreUploadedAndAnUnlinkedRowIsLinked) {
   ASSERT_TRUE(waitFor([&] { return shown(elin) != nullptr; }));
   click(elin);
   ASSERT_TRUE(waitFor([&] { return textOf("results-message").startsWith("Elin Novak now has Zwift id 5550101: "); }));
-  EXPECT_EQ(rpcRequests("fn_admin_link_past_results").size(), 1);
-  ASSERT_TRUE(waitFor([&] { return !panel->isBusy() && panel->unlinked().size() == 4; }));
+  EXPECT_EQ(rpcRequests("fn_admin_link_past_results").size(), 2);
+  ASSERT_TRUE(waitFor([&] { return !panel->isBusy() && panel->unlinked().size() == left - 1; }));
   settle();
   for (const int width : {600, 900, 1400})
     for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {

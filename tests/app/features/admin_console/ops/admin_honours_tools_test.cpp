@@ -98,12 +98,11 @@ TEST_F(AdminHonoursToolsTest, ALeagueAdminTakesATrophyBackGivesItBackAndGivesAKi
   click(QStringLiteral("rider-picker-done"));
   clock.advance(400ms);
   settle();
-  // The grant takes no reason, so none is asked: the gift is confirmed.
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-confirm-dialog")) != nullptr; }));
-  EXPECT_EQ(textOf(QStringLiteral("admin-confirm-dialog-title")), QStringLiteral("Give \"Founders' Ride\""));
-  EXPECT_EQ(textOf(QStringLiteral("admin-confirm-dialog-text")), QStringLiteral("To Mara Lind. It appears in their wardrobe."));
-  EXPECT_EQ(shown(QStringLiteral("admin-reason-field")), nullptr);
-  click(QStringLiteral("admin-confirm-dialog-confirm"));
+  // The reason is asked for as for every logged action; the grant takes none, so it is not sent.
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-reason-dialog")) != nullptr; }));
+  EXPECT_EQ(textOf(QStringLiteral("admin-reason-title")), QStringLiteral("Give \"Founders' Ride\""));
+  EXPECT_EQ(textOf(QStringLiteral("admin-reason-message")), QStringLiteral("To Mara Lind. It appears in their wardrobe."));
+  confirmReason(QStringLiteral("event prize"));
   ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("admin-kit-line-founders-ride")) == u"Founders' Ride · 2 riders"; }));
   EXPECT_EQ(snackText(), QStringLiteral("Kit given"));
   const QList<FakeRequest> grants = rpcRequests(QStringLiteral("fn_admin_grant_special_kit"));

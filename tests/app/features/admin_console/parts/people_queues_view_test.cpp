@@ -1,7 +1,7 @@
 // The People queues and the Teams section's League requests: the waiting
 // counts and their colours, the routes they open, and the reminder to riders
-// without a Zwift ID (league admins only; sent once per confirmation, with
-// no reason asked, since the procedure takes none).
+// without a Zwift ID (league admins only; sent once per reason given, the
+// reason asked as for every logged action though the procedure takes none).
 #include "app/features/admin_console/console/admin_home_view.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
 #include "app/features/admin_console/parts/people_queues_view.h"
@@ -34,19 +34,21 @@ TEST_F(PeopleQueuesTest, CountsTakeTheirColourAndTheRemindersGoOnce) {
   click(QStringLiteral("admin-nudge-zwift-btn"));
   clock.advance(400ms);
   settle();
-  // The procedure takes no reason, so none is asked: the send is confirmed.
-  EXPECT_EQ(textOf(QStringLiteral("admin-confirm-dialog-title")), QStringLiteral("Remind riders without a Zwift ID"));
-  EXPECT_EQ(textOf(QStringLiteral("admin-confirm-dialog-text")),
+  // The reason is asked for as for every logged action.
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-reason-dialog")) != nullptr; }));
+  EXPECT_EQ(textOf(QStringLiteral("admin-reason-title")), QStringLiteral("Remind riders without a Zwift ID"));
+  EXPECT_EQ(textOf(QStringLiteral("admin-reason-message")),
             QStringLiteral("Every rider of the season without a Zwift ID gets a Mail."));
-  EXPECT_EQ(shown(QStringLiteral("admin-reason-field")), nullptr);
-  click(QStringLiteral("admin-confirm-dialog-confirm"));
+  EXPECT_FALSE(enabled(QStringLiteral("admin-reason-confirm"))) << "a reason first";
+  type(QStringLiteral("admin-reason-field"), QStringLiteral("season start"));
+  click(QStringLiteral("admin-reason-confirm"));
   clock.advance(400ms);
   settle();
   EXPECT_FALSE(enabled(QStringLiteral("admin-nudge-zwift-btn")));  // held until the answer
   backend.releaseStalled();
   quiet();
   EXPECT_EQ(calls("fn_admin_nudge_zwift_ids"), 1);
-  // The procedure takes no reason: it is sent as the procedure is written.
+  // The procedure takes no reason: the typed one is not sent.
   EXPECT_EQ(lastArgs("fn_admin_nudge_zwift_ids"), (QJsonObject{{"p_season", QJsonValue::Null}}));
   EXPECT_EQ(snackText(), QStringLiteral("Reminder sent"));
   EXPECT_TRUE(enabled(QStringLiteral("admin-nudge-zwift-btn")));

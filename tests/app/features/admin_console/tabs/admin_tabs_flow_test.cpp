@@ -474,26 +474,26 @@ TEST_F(AdminTabsFlowTest, TeamsAreSearchedAndScopedAndOpenTheirSheet) {
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-teams-list")) != nullptr; }));
   EXPECT_EQ(textOf(QStringLiteral("admin-team-count")), total);
   renderAll(QStringLiteral("admin_teams"));
-  // The total sits beside the chosen chip, never beside "Outside the League" as if it counted those teams.
-  const auto chipCountAfter = [&](const QString& chip) {
+  // The chip row ends with "<count> shown", after the last chip whichever is chosen.
+  const auto captionEndsTheRow = [&] {
     const QWidget* count = shown(QStringLiteral("admin-team-scope-count"));
-    const QWidget* c = shown(chip);
-    return count && c && count->geometry().left() >= c->geometry().right() &&
-           count->geometry().left() - c->geometry().right() < 24;
+    const QWidget* last = shown(QStringLiteral("admin-team-scope-manager"));
+    return count && last && count->geometry().left() >= last->geometry().right();
   };
-  EXPECT_TRUE(chipCountAfter(QStringLiteral("admin-team-scope-all")));
-  EXPECT_FALSE(chipCountAfter(QStringLiteral("admin-team-scope-manager")));
+  EXPECT_EQ(textOf(QStringLiteral("admin-team-scope-count")), total + QStringLiteral(" shown"));
+  EXPECT_TRUE(captionEndsTheRow());
   click(QStringLiteral("admin-team-scope-manager"));
   settle();
-  EXPECT_TRUE(chipCountAfter(QStringLiteral("admin-team-scope-manager")));
+  EXPECT_TRUE(captionEndsTheRow());
   EXPECT_EQ(textOf(QStringLiteral("admin-team-count")), QString::number(outside));
-  EXPECT_EQ(textOf(QStringLiteral("admin-team-scope-count")), QString::number(outside));
+  EXPECT_EQ(textOf(QStringLiteral("admin-team-scope-count")), QString::number(outside) + QStringLiteral(" shown"));
   click(QStringLiteral("admin-team-scope-league"));
   settle();
   EXPECT_EQ(textOf(QStringLiteral("admin-team-count")), QString::number(teams.size() - outside));
   type(QStringLiteral("admin-team-search"), QStringLiteral("zzz-nothing"));
   settle();
   EXPECT_EQ(textOf(QStringLiteral("admin-team-count")), QStringLiteral("0"));
+  EXPECT_EQ(textOf(QStringLiteral("admin-team-scope-count")), QStringLiteral("0 shown"));
   EXPECT_FALSE(shown(QStringLiteral("admin-teams-none")));  // a search that matches nothing is no "No teams"
   // The search and the scope outlive a switch of parts.
   screen->open(QStringLiteral("teams"), QStringLiteral("requests"));
