@@ -229,15 +229,24 @@ def check_journeys(tables):
 
 def check_zwift_checks(tables):
     """The admin console's count of Zwift ID checks is the queue its page
-    lists as waiting: the open disputes and the pending claims no dispute
-    holds up."""
-    waiting = sum(1 for _, d in tables['zwift_id_disputes'] if not d.get('resolved'))
-    waiting += sum(1 for _, c in tables['zwift_id_claims'] if c.get('status') == 'pending' and not c.get('disputed'))
+    lists as waiting, so the local backend counts the queue and the seed
+    holds no count of its own; and a claim's names match (the rider's name
+    in the league is one of the ZwiftPower names its evidence shows) is what
+    the evidence beside it says."""
+    riders = {r['id']: (r.get('display_name') or '').strip().lower() for _, r in tables['riders']}
     wrong = []
     for name, row in tables['admin_console_health']:
-        if 'zwift_checks' in row and row['zwift_checks'] != waiting:
-            wrong.append('%s admin_console_health: zwift_checks %s, the Zwift ID checks page waits on %d' % (
-                name, row['zwift_checks'], waiting))
+        if 'zwift_checks' in row:
+            wrong.append('%s admin_console_health: a fixed zwift_checks count of %s, where the backend counts '
+                         'the Zwift ID checks page\'s queue' % (name, row['zwift_checks']))
+    for name, claim in tables['zwift_id_claims']:
+        shown = [(n.get('name') or '').strip().lower() for n in (claim.get('evidence') or {}).get('names', [])]
+        rider = riders.get(claim.get('rider_id'))
+        if not shown or rider is None or 'names_match' not in claim:
+            continue
+        if claim['names_match'] != (rider in shown):
+            wrong.append('%s zwift_id_claims: %s\'s names %s, beside the ZwiftPower names %s' % (
+                name, claim.get('rider_id'), 'match' if claim['names_match'] else 'do not match', shown))
     return wrong
 
 
@@ -1900,6 +1909,145 @@ def check_intervals_links(tables):
     return wrong
 
 
+# The League statuses the pages know: any other value reads as "League" on
+# the admin's team list.
+LEAGUE_STATUSES = ('league', 'requested', 'leaving', 'manager')
+
+
+def check_league_statuses(tables):
+    """A team's League status is one the pages know: in the League, asked,
+    leaving, or a team outside the League ("manager")."""
+    return ['%s teams: %s has the League status %r, which no page knows' % (name, r.get('name'), r['league_status'])
+            for name, r in tables['teams'] if r.get('league_status') is not None
+            and r['league_status'] not in LEAGUE_STATUSES]
+
+
+def check_team_names(tables, answers):
+    """One name a team, from its row: a row or an answer that repeats a
+    team's name beside its id gives the name the teams row holds; only a
+    finished season's table keeps the name each team finished it under, and
+    holds it on every row."""
+    names = {r['id']: r.get('name') for _, r in tables['teams']}
+    finished = {r['id'] for _, r in tables['seasons'] if r.get('status') in ('completed', 'archived')}
+    wrong = []
+    for table in tables:
+        for name, r in tables[table]:
+            if table == 'team_standings' and r.get('season_id') in finished:
+                if not r.get('team_name'):
+                    wrong.append('%s team_standings: the finished season %s records no name for %s' % (
+                        name, r.get('season_id'), r.get('team_id')))
+                continue
+            if r.get('team_id') in names and 'team_name' in r and r['team_name'] != names[r['team_id']]:
+                wrong.append('%s %s: %s is "%s" here, "%s" on its teams row' % (
+                    name, table, r['team_id'], r['team_name'], names[r['team_id']]))
+    for where, answer in answers:
+        season = answer.get('season') if isinstance(answer, dict) else None
+        if isinstance(season, dict) and season.get('status') in ('completed', 'archived'):
+            continue  # a finished season's table, as recorded
+        for obj, at in objects(answer, where):
+            team = obj.get('team')
+            said = [(obj.get('team_id'), obj.get('team_name'), 'team_name')] if 'team_name' in obj else []
+            if isinstance(team, dict) and 'name' in team:
+                said.append((team.get('id'), team['name'], 'team.name'))
+            for team_id, shown, key in said:
+                if team_id in names and shown != names[team_id]:
+                    wrong.append('%s: %s is "%s" (%s), "%s" on its teams row' % (
+                        at, team_id, shown, key, names[team_id]))
+    return wrong
+
+
+def suspended(tables):
+    """The accounts a league admin suspended."""
+    out = {r['id'] for _, r in tables['riders'] if r.get('banned_at')}
+    return out | {r.get('rider_id') for _, r in tables['rider_bans']}
+
+
+def check_suspended_offers(tables):
+    """A suspended account signs nothing: no open transfer offer (pending,
+    or countered and waiting on the club) is made to a suspended rider or
+    by a suspended owner, as his applications and invitations are refused."""
+    banned = suspended(tables)
+    wrong = []
+    for name, o in tables['transfer_offers']:
+        if o.get('status') not in ('pending', 'countered'):
+            continue
+        for who, role in ((o.get('rider_id'), 'to'), (o.get('offered_by'), 'by')):
+            if who in banned:
+                wrong.append('%s transfer_offers: the %s offer %s is made %s %s, a suspended account' % (
+                    name, o.get('status'), o.get('id'), role, who))
+    return wrong
+
+
+def check_dissolved_teams(tables):
+    """A dissolved team has nobody and nothing left to race: no rider on its
+    roster, no staff role, no line-up board, ZRL roster or board, no entry of
+    a race still to come; and its treasury's share-out adds up to what the
+    treasury held, every credit in a balance the riders' pages show (a free
+    agent's pouch), the rest above the caps burned."""
+    gone = {r['id']: r.get('dissolved_at') for _, r in tables['teams'] if r.get('dissolved_at')}
+    wrong = []
+    for team in gone:
+        for table, key, held in (('team_riders', 'team_id', lambda r: r.get('status', 'active') == 'active'),
+                                 ('rider_roles', 'scope_id', lambda r: r.get('scope_type') == 'team'),
+                                 ('lineup_boards', 'team_id', lambda r: True),
+                                 ('team_zrl_lines', 'team_id', lambda r: True),
+                                 ('zrl_boards', 'team_id', lambda r: True),
+                                 ('race_entries', 'team_id', lambda r: not r.get('cancelled_at'))):
+            for name, r in tables[table]:
+                if r.get(key) == team and held(r):
+                    wrong.append('%s %s: a row of the dissolved team %s' % (name, table, team))
+    shares = defaultdict(lambda: defaultdict(int))
+    for name, r in tables['credit_ledger']:
+        if r.get('reason') == 'club_dissolved':
+            shares[r.get('related_entity')][r.get('account_kind')] += r.get('amount_credits') or 0
+    for team, kinds in shares.items():
+        treasury = -kinds.pop('club', 0)
+        given = sum(kinds.values())
+        if given != treasury:
+            wrong.append('credit_ledger: the share-out of %s books %d of its %d treasury' % (team, given, treasury))
+        for kind in kinds:
+            if kind not in ('rider_free_agent_pouch', 'system_sink'):
+                wrong.append('credit_ledger: the share-out of %s lands in %s, which no page shows a free agent' % (
+                    team, kind))
+    return wrong
+
+
+def check_summary_pouch(tables, answers):
+    """A rider's home summary shows his pouch and pending dowry as his ledger
+    adds them up."""
+    balance = defaultdict(int)
+    for _, r in tables['credit_ledger']:
+        balance[(r.get('account_kind'), r.get('account_id'))] += r.get('amount_credits') or 0
+    wrong = []
+    for where, user, result in answers:
+        if not user or not isinstance(result, dict):
+            continue
+        for key, kind in (('pouch', 'rider_free_agent_pouch'), ('dowry', 'rider_dowry')):
+            if key in result and result[key] != balance[(kind, user)]:
+                wrong.append('%s: %s\'s %s is %s, his ledger %d' % (where, user, key, result[key],
+                                                                       balance[(kind, user)]))
+    return wrong
+
+
+def check_team_keyed_answers(files):
+    """A team's League entry answers are its own: each case answers the team
+    it names, never every team with one team's rows."""
+    wrong = []
+    for procedure in ('fn_league_join_status', 'fn_league_readiness_lines'):
+        for name in in_seed_order(files):
+            for i, case in enumerate(files[name].get('rpc_cases', {}).get(procedure, [])):
+                team = (case.get('args') or {}).get('p_team')
+                result = case.get('result')
+                told = result.get('team_id') if isinstance(result, dict) else None
+                if team is None or team != told:
+                    wrong.append('%s rpc_cases %s[%d] answers %s with the rows of %s' % (
+                        name, procedure, i, 'any team' if team is None else team, told))
+        fixed = [name for name in in_seed_order(files) if procedure in files[name].get('rpc', {})]
+        for name in fixed:
+            wrong.append('%s rpc %s answers every team alike' % (name, procedure))
+    return wrong
+
+
 def disagreements(files):
     """What two rows of the generated seed say differently, one line each."""
     tables, answers = merged(files)
@@ -1926,4 +2074,8 @@ def disagreements(files):
             + check_entry_request_clubs(tables, answers) + check_step_up_divisions(files, tables)
             + check_team_qualifications(files, tables, answers) + check_points_finishers(tables, answers)
             + check_new_team_answers(files) + check_intervals_links(tables)
-            + check_briefing_league_times(files, tables))
+            + check_briefing_league_times(files, tables)
+            + check_league_statuses(tables) + check_team_names(tables, answers)
+            + check_suspended_offers(tables) + check_dissolved_teams(tables)
+            + check_summary_pouch(tables, list(rpc_cases(files, 'fn_my_home_summary')))
+            + check_team_keyed_answers(files))

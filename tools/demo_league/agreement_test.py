@@ -131,7 +131,7 @@ def small_seed():
                                 {'rider_id': league.CLEO, 'status': 'verified', 'method': 'auto'}],
             'zwift_id_disputes': [{'claimant_id': league.DARIO, 'resolved': False},
                                   {'claimant_id': league.ELIN, 'resolved': True}],
-            'admin_console_health': [{'id': 'default', 'zwift_checks': 2}],
+            'admin_console_health': [{'id': 'default'}],
             'team_squads': [{'team_id': TEAM, 'category': 'B', 'division_no': 2, 'wtrl_team_id': '18422',
                              'archived_at': None},
                             {'team_id': TEAM, 'category': 'B', 'division_no': 1, 'wtrl_team_id': None,
@@ -264,7 +264,7 @@ def with_histories(seed):
     file['_about'] = ('The team radio. The bot reports Mara Lind only while nobody is signed in as her, and Cleo '
                       'Petit always.')
     tables['discord_links'] = [{'rider_id': league.MARA}]
-    file['rpc_cases']['fn_league_readiness_lines'] = [{'result': {
+    file['rpc_cases']['fn_league_readiness_lines'] = [{'args': {'p_team': TEAM}, 'result': {
         'team_id': TEAM, 'riders': 3, 'verified': 1, 'discord': 1,
         'lines': ['1 of 3 riders have a verified Zwift ID',
                   '1 of 3 riders linked Discord, where League race calls go out']}}]
@@ -311,8 +311,8 @@ class AgreementTest(unittest.TestCase):
             ('the demo climber rated a sprinter', lambda s: (
                 s['tables']['rider_attributes'][0].update(sprint=82, climbing=45),
                 s['tables']['rider_cv_documents'][0]['cv']['capacities'].update(sprint=82, climbing=45))),
-            ('the console counting Zwift ID checks its page does not list',
-             lambda s: s['tables']['admin_console_health'][0].update(zwift_checks=1)),
+            ('the console holding a count of Zwift ID checks of its own, not the queue\'s',
+             lambda s: s['tables']['admin_console_health'][0].update(zwift_checks=2)),
             ('a ZRL line on the peloton that is not the WTRL squad\'s', lambda s: s['tables']['team_zrl_lines'][0].update(
                 category='A', division='A1', division_no=1)),
             ('a switch on above a withdrawn consent', lambda s: s['tables']['consent_log'].pop(1)),
@@ -783,6 +783,61 @@ class AgreementTest(unittest.TestCase):
                 changed = copy.deepcopy(seed)
                 change(changed['demo_league.json'])
                 self.assertEqual(len(found(changed)), 1, found(changed))
+
+    def test_each_admin_action_disagreement_is_named(self):
+        """The faults a dissolve, a look reset, the Zwift ID queue and the
+        League entry answers left in the demo league, each named."""
+        seed = small_seed()
+        self.assertEqual(agreement.disagreements(seed), [])
+        t = lambda s: s['tables']  # noqa: E731
+        wren = '50000000-0000-4000-8000-000000000033'
+
+        def dissolved(s, **more):
+            t(s)['teams'][0]['dissolved_at'] = '@today-1d'
+            for r in t(s)['team_riders']:
+                r['status'] = 'released'
+            t(s)['team_zrl_lines'], t(s)['zrl_boards'] = [], []
+            for table, rows in more.items():
+                t(s).setdefault(table, []).extend(rows)
+
+        def share_out(s, kind, given):
+            dissolved(s, credit_ledger=[
+                {'id': 'd-0', 'account_kind': 'club', 'account_id': TEAM, 'amount_credits': -28362,
+                 'reason': 'club_dissolved', 'related_entity': TEAM, 'ts': '@today-1d'},
+                {'id': 'd-1', 'account_kind': kind, 'account_id': league.TOMAS, 'amount_credits': given,
+                 'reason': 'club_dissolved', 'related_entity': TEAM, 'ts': '@today-1d'}])
+
+        def banned_counter(s):
+            t(s)['riders'].append({'id': wren, 'display_name': 'Wren Rossi', 'banned_at': '@today-12d'})
+            t(s)['transfer_offers'].append({'id': 'offer-9', 'from_club_id': TEAM, 'rider_id': wren,
+                                            'status': 'countered', 'offered_by': league.MARA})
+
+        self.assert_each_named(seed, [
+            ('a team outside the League under a status no page knows',
+             lambda s: t(s)['teams'][1].update(league_status='independent')),
+            ('a countered offer to a suspended rider, waiting on the club', banned_counter),
+            ('the League entry card answering every team with one team\'s rows',
+             lambda s: s['rpc_cases'].update(fn_league_readiness_lines=[{'result': {'team_id': TEAM}}])),
+            ('a summary naming the team otherwise than its row',
+             lambda s: s['rpc']['fn_my_home_summary']['team'].update(name='Team HBF')),
+            ('a finished season\'s table without the names it was raced under',
+             lambda s: t(s)['seasons'][0].update(id='season-3', status='completed') or t(s)[
+                 'team_standings'].append({'team_id': TEAM, 'season_id': 'season-3', 'total_points': 480})),
+            ('a dissolved team\'s staff role and line-up board', lambda s: dissolved(
+                s, rider_roles=[{'rider_id': league.MARA, 'role': 'manager', 'scope_type': 'team', 'scope_id': TEAM}],
+                lineup_boards=[{'team_id': TEAM, 'stage_id': S2}]), 2),
+            ('a dissolved team\'s entry of a race to come', lambda s: dissolved(
+                s, race_entries=[{'race_id': 'open-2', 'team_id': TEAM, 'rider_id': league.TOMAS,
+                                  'cancelled_at': None}])),
+            ('a share-out whose rounded-down shares lose credits', lambda s: share_out(
+                s, 'rider_free_agent_pouch', 28358)),
+            ('a share-out into a dowry no page shows a free agent', lambda s: share_out(s, 'rider_dowry', 28362)),
+            ('a summary\'s pouch that is not the ledger\'s', lambda s: s.setdefault('rpc_cases', {}).update(
+                fn_my_home_summary=[{'user': league.TOMAS, 'result': {'pouch': 1200, 'dowry': 0}}])),
+            ('a claim whose names do not match beside his own ZwiftPower name',
+             lambda s: t(s)['zwift_id_claims'][0].update(names_match=False, evidence={
+                 'names': [{'name': 'Tomas Reyes', 'results': 3}]})),
+        ])
 
     def test_a_stint_and_a_season_on_two_clocks_keep_their_order(self):
         self.assertTrue(league.told_before('2025-05-25T00:00:00+00:00', '@today-217dT10:00'))

@@ -601,16 +601,6 @@ def league_readiness():
                       '3 ZRL rounds and 1 event raced together']}
 
 
-def zwift_checks_waiting():
-    """The Zwift ID checks the admin console counts: the open disputes and the
-    pending claims no dispute holds up, as its checks page lists them."""
-    path = os.path.join(HERE, 'templates', 'demo_league.d', 'zwift_checks.json')
-    with open(path, encoding='utf-8') as f:
-        tables = json.load(f)['tables']
-    return (sum(1 for d in tables['zwift_id_disputes'] if not d.get('resolved'))
-            + sum(1 for c in tables['zwift_id_claims'] if c['status'] == 'pending' and not c.get('disputed')))
-
-
 # The yellow jersey's table after each raced stage: its riders in order and
 # how far each is behind the leader, in seconds. The leader's own time is what
 # the stage winners' times add up to; a tie keeps its place order.
@@ -1458,7 +1448,6 @@ def facts():
         'tomas.seasons_left': seasons_left(TOMAS),
         'week.deadlines': week_deadlines(),
         'week.readiness': week_readiness(),
-        'admin.zwift_checks': zwift_checks_waiting(),
         'zwift.status_cases': [{'user': r, 'result': zwift_status(r)} for r in ZWIFT_STATES],
         **{'tomas.home_kit.' + k: v for k, v in kit_races(TOMAS, HARBOUR_FLYERS).items()},
         **{'mara.home_kit.' + k: v for k, v in kit_races(MARA, HARBOUR_FLYERS).items()},

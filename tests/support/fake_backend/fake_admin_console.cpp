@@ -5,6 +5,7 @@
 #include "tests/support/fake_backend/fake_league_roles.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_roster.h"
+#include "tests/support/fake_backend/fake_zwift_checks.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -104,7 +105,7 @@ FakeReply summary(FakeBackend& b, const QJsonObject&, const FakeRequest& request
                                                 [](const QJsonObject& r) { return text(r, "status") == u"pending"; })},
            {"league_requests", countWhere(b, "league_join_requests",
                                           [](const QJsonObject& r) { return text(r, "status") == u"pending"; })},
-           {"zwift_checks", healthCount("zwift_checks")},
+           {"zwift_checks", fakeZwiftChecksWaiting(b)},
            {"tickets_open", countWhere(b, "feedback_tickets",
                                        [](const QJsonObject& r) {
                                          return text(r, "status") == u"open" || text(r, "status") == u"in_progress";

@@ -95,7 +95,7 @@ FakeReply createTeam(FakeBackend& b, const QJsonObject& args, const FakeRequest&
       {QStringLiteral("commitment"), text(args, "p_commitment")},
       {QStringLiteral("owner_id"), request.userId},
       {QStringLiteral("division_id"), args.value(u"p_division").isString() ? args.value(u"p_division") : QJsonValue()},
-      {QStringLiteral("league_status"), QStringLiteral("independent")},
+      {QStringLiteral("league_status"), QStringLiteral("manager")},
       {QStringLiteral("created_at"), now},
       {QStringLiteral("dissolved_at"), QJsonValue()},
       {QStringLiteral("founded_year"), QDate::currentDate().year()},

@@ -105,7 +105,10 @@ std::optional<QJsonObject> finalStandings(const FakeBackend& backend, const QStr
   for (const QJsonObject& r : table)
     teamsOut.append(QJsonObject{
         {QStringLiteral("team_id"), r.value(QStringLiteral("team_id"))},
-        {QStringLiteral("team_name"), rowById(teams, str(r, "team_id")).value(QStringLiteral("name"))},
+        // The name the team finished the season under, as the table recorded it.
+        {QStringLiteral("team_name"), r.value(QStringLiteral("team_name")).isString()
+                                          ? r.value(QStringLiteral("team_name"))
+                                          : rowById(teams, str(r, "team_id")).value(QStringLiteral("name"))},
         {QStringLiteral("total_points"), r.value(QStringLiteral("total_points"))},
         {QStringLiteral("position"), r.value(QStringLiteral("position"))},
         {QStringLiteral("division_id"), shown}});

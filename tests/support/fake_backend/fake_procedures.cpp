@@ -69,6 +69,9 @@
 #include "tests/support/fake_backend/fake_zwift_checks.h"
 #include "tests/support/fake_backend/fake_zwift_claims.h"
 #include "tests/support/fake_backend/fake_qualification.h"
+#include "tests/support/fake_backend/fake_league_entry.h"
+#include "tests/support/fake_backend/fake_dissolved_teams.h"
+#include "tests/support/fake_backend/fake_team_names.h"
 #include "tests/support/fake_backend/fake_zwift_data.h"
 
 namespace qor::test {
@@ -142,8 +145,11 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeZwiftChecks(backend);
   installFakeZwiftClaims(backend);  // after the checks: the rider's claims open what the admins' queue reads
   installFakeQualification(backend);
+  installFakeLeagueEntry(backend);
   installFakeAccount(backend);
   seedFakeDemoMail(backend);
+  installFakeDissolvedTeams(backend);  // the summaries answer from what a dissolve left
+  installFakeTeamNames(backend);  // last: each answer names a team as its row does now
   installFakeRowPolicies(backend);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -481,13 +482,58 @@ void addToRoster(FakeBackend& backend, const QString& team, const QString& rider
   setFreeAgent(backend, rider, false);
 }
 
+namespace {
+
+// Whether a stage or race of that id has not started by `now`.
+bool yetToStart(const FakeBackend& b, const char* table, const char* column, const QString& id, const QString& now) {
+  const QJsonObject row = rowWhere(b.table(QString::fromLatin1(table)), "id", id);
+  const QDateTime at = QDateTime::fromString(text(row, column), Qt::ISODateWithMs);
+  return at.isValid() && at > QDateTime::fromString(now, Qt::ISODateWithMs);
+}
+
+// What a dissolved team stops racing: its entries of races to come are
+// cancelled, its line-ups of stages to come go (those raced stay as the
+// stages' history), and its line-up boards, ZRL roster and boards go with it.
+void endTeamEntries(FakeBackend& b, const QString& team, const QString& now) {
+  const auto keep = [&](const char* table, const std::function<bool(const QJsonObject&)>& drop) {
+    if (!b.rest().hasTable(QString::fromLatin1(table))) return;
+    QJsonArray kept;
+    for (const QJsonValue& v : b.table(QString::fromLatin1(table)))
+      if (text(v.toObject(), "team_id") != team || !drop(v.toObject())) kept.append(v);
+    b.setTable(QString::fromLatin1(table), kept);
+  };
+  const auto stageToCome = [&](const QJsonObject& r) {
+    return yetToStart(b, "stages", "race_date", text(r, "stage_id"), now);
+  };
+  keep("stage_lineups", stageToCome);
+  keep("lineup_boards", [](const QJsonObject&) { return true; });
+  keep("team_zrl_lines", [](const QJsonObject&) { return true; });
+  keep("zrl_boards", [](const QJsonObject&) { return true; });
+  if (!b.rest().hasTable(QStringLiteral("race_entries"))) return;
+  QJsonArray entries = b.table(QStringLiteral("race_entries"));
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    QJsonObject e = entries[i].toObject();
+    if (text(e, "team_id") != team || e.value(u"cancelled_at").isString()) continue;
+    if (!yetToStart(b, "races", "scheduled_at", text(e, "race_id"), now)) continue;
+    e.insert(QStringLiteral("cancelled_at"), now);
+    entries[i] = e;
+  }
+  b.setTable(QStringLiteral("race_entries"), entries);
+}
+
+}  // namespace
+
 QJsonObject fakeDissolveTeam(FakeBackend& b, const QString& team) {
   const QJsonObject row = rowWhere(b.table(QStringLiteral("teams")), "id", team);
   if (row.isEmpty() || row.value(u"dissolved_at").isString()) return {};
   const QString now = fakeNowText();
   // The treasury goes to the riders under contract with the club, in
   // proportion to their salaries (equal shares when none is named), each up
-  // to his market value; what is left over is burned to the system sink.
+  // to his market value, into his free-agent pouch (he leaves a free agent,
+  // and that is the balance his pages show him). Whole credits: the shares
+  // rounded down, and the credits left by the rounding one each to the
+  // largest remainders, so the share-out adds up to the treasury; only what
+  // lies above the caps is burned to the system sink.
   qint64 balance = 0;
   for (const QJsonValue& v : b.table(QStringLiteral("credit_ledger"))) {
     const QJsonObject e = v.toObject();
@@ -498,6 +544,8 @@ QJsonObject fakeDissolveTeam(FakeBackend& b, const QString& team) {
     QString rider;
     double weight = 0;
     qint64 cap = -1;
+    qint64 amount = 0;
+    double remainder = 0;
   };
   QList<Share> shares;
   double weights = 0;
@@ -511,6 +559,32 @@ QJsonObject fakeDissolveTeam(FakeBackend& b, const QString& team) {
     shares.append(share);
   }
   qint64 distributed = 0;
+  if (balance > 0) {
+    for (Share& share : shares) {
+      const double exact = double(balance) * (weights > 0 ? share.weight / weights : 1.0 / double(shares.size()));
+      share.amount = qint64(std::floor(exact));
+      share.remainder = exact - double(share.amount);
+      if (share.cap >= 0 && share.amount >= share.cap) {
+        share.amount = share.cap;
+        share.remainder = -1;  // capped: the rounding's credits go to others
+      }
+      distributed += share.amount;
+    }
+    QList<Share*> byRemainder;
+    for (Share& share : shares)
+      if (share.remainder >= 0) byRemainder.append(&share);
+    std::stable_sort(byRemainder.begin(), byRemainder.end(),
+                     [](const Share* x, const Share* y) { return x->remainder > y->remainder; });
+    double remainders = 0;
+    for (const Share* share : std::as_const(byRemainder)) remainders += share->remainder;
+    const qint64 rounded = std::llround(remainders);
+    for (qint64 i = 0; i < rounded && i < qint64(byRemainder.size()); ++i) {
+      Share* share = byRemainder[qsizetype(i)];
+      if (share->cap >= 0 && share->amount >= share->cap) continue;  // at his cap: burned
+      ++share->amount;
+      ++distributed;
+    }
+  }
   QJsonArray ledger = b.table(QStringLiteral("credit_ledger"));
   const auto entry = [&](const QString& kind, const QString& account, qint64 amount) {
     ledger.append(QJsonObject{{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
@@ -523,14 +597,8 @@ QJsonObject fakeDissolveTeam(FakeBackend& b, const QString& team) {
   };
   if (balance > 0) {
     entry(QStringLiteral("club"), team, -balance);
-    for (const Share& share : std::as_const(shares)) {
-      const double part = weights > 0 ? share.weight / weights : 1.0 / double(shares.size());
-      qint64 amount = qint64(std::floor(double(balance) * part));
-      if (share.cap >= 0) amount = std::min(amount, share.cap);
-      if (amount <= 0) continue;
-      entry(QStringLiteral("rider_dowry"), share.rider, amount);
-      distributed += amount;
-    }
+    for (const Share& share : std::as_const(shares))
+      if (share.amount > 0) entry(QStringLiteral("rider_free_agent_pouch"), share.rider, share.amount);
     if (balance > distributed) entry(QStringLiteral("system_sink"), QStringLiteral("system"), balance - distributed);
   }
   b.setTable(QStringLiteral("credit_ledger"), ledger);
@@ -567,6 +635,7 @@ QJsonObject fakeDissolveTeam(FakeBackend& b, const QString& team) {
     offers[i] = o;
   }
   if (b.rest().hasTable(QStringLiteral("transfer_offers"))) b.setTable(QStringLiteral("transfer_offers"), offers);
+  endTeamEntries(b, team, now);
   return QJsonObject{{QStringLiteral("distributed"), double(distributed)}, {QStringLiteral("burned"), double(burned)}};
 }
 

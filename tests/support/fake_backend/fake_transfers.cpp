@@ -3,6 +3,7 @@
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_mail.h"
+#include "tests/support/fake_backend/fake_suspension.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,6 +47,19 @@ std::optional<QString> ownedClub(const FakeBackend& backend, const QString& user
     if (team.value(s("owner_id")).toString() == userId && team.value(s("dissolved_at")).isNull())
       return team.value(s("id")).toString();
   }
+  return std::nullopt;
+}
+
+// A suspended account signs nothing: the club's owner makes no offer and
+// takes no counter, and a suspended rider is offered, counters and signs
+// nothing, as his applications and invitations are refused.
+std::optional<FakeReply> suspensionRefusal(const FakeBackend& backend, const QString& callerId,
+                                           const QString& riderId) {
+  if (fakeAccountSuspended(backend, callerId))
+    return refuse(callerId == riderId ? fakeSuspendedJoinRefusal()
+                                      : s("Your account is banned from the league, so you can't sign riders."));
+  if (fakeAccountSuspended(backend, riderId))
+    return refuse(s("This rider's account is banned from the league, so he can't join a team."));
   return std::nullopt;
 }
 
@@ -190,6 +204,7 @@ FakeReply makeOffer(FakeBackend& backend, const QJsonObject& args, const FakeReq
   const std::optional<QString> club = ownedClub(backend, request.userId);
   if (!club) return denied(s("Only a team owner can make transfer offers"));
   const QString riderId = args.value(s("p_rider")).toString();
+  if (auto refused = suspensionRefusal(backend, request.userId, riderId)) return *refused;
   const qint64 seasons = qint64(args.value(s("p_seasons")).toDouble(1));
   if (seasons < 1 || seasons > 4) return refuse(s("Seasons must be 1-4"));
   const QJsonObject price = quoteFor(backend, request.userId, riderId, seasons);
@@ -352,6 +367,8 @@ FakeReply respond(FakeBackend& backend, const QJsonObject& args, const FakeReque
     if (action == u"reject") {
       next = s("rejected");
     } else {
+      if (auto refused = suspensionRefusal(backend, request.userId, offer.value(s("rider_id")).toString()))
+        return *refused;
       if (isRider) {
         const std::optional<QJsonObject> rider = rowById(backend.table(s("riders")), request.userId);
         if (rider && !rider->value(s("zwift_id")).isDouble()) return refuse(s("Add your Zwift ID first"));
@@ -361,6 +378,7 @@ FakeReply respond(FakeBackend& backend, const QJsonObject& args, const FakeReque
     }
   } else if (action == u"counter") {
     if (!isRider || !ridersTurn) return denied(s("Only the rider can counter a pending offer"));
+    if (auto refused = suspensionRefusal(backend, request.userId, request.userId)) return *refused;
     if (offer.value(s("is_founding")).toBool() || offer.value(s("counter_count")).toDouble() > 0)
       return refuse(s("This offer cannot be countered again"));
     const qint64 seasons = qint64(args.value(s("p_counter_seasons")).toDouble(0));
@@ -513,9 +531,24 @@ void installLedgerMoney(FakeBackend& backend) {
                  if (a.value(s("low_balance_threshold")).isDouble())
                    a.insert(s("is_low"), double(in - out) < a.value(s("low_balance_threshold")).toDouble());
                });
+  // The rider's pouch and pending dowry are his ledger's sums too: a
+  // dissolved club's share-out lands there.
   followLedger(backend, "fn_my_home_summary",
-               [](const FakeBackend& b, const QJsonObject&, const FakeRequest&, QJsonObject& a) {
+               [](const FakeBackend& b, const QJsonObject&, const FakeRequest& r, QJsonObject& a) {
                  patchTreasury(b, a.value(s("team")).toObject().value(s("id")), a, "treasury");
+                 const std::pair<const char*, const char*> accounts[] = {{"pouch", "rider_free_agent_pouch"},
+                                                                         {"dowry", "rider_dowry"}};
+                 for (const auto& [key, kind] : accounts) {
+                   if (!a.contains(s(key))) continue;
+                   qint64 sum = 0;
+                   for (const QJsonValue& row : b.table(s("credit_ledger"))) {
+                     const QJsonObject e = row.toObject();
+                     if (e.value(s("account_kind")).toString() == QLatin1String(kind) &&
+                         e.value(s("account_id")).toString() == r.userId)
+                       sum += qint64(e.value(s("amount_credits")).toDouble());
+                   }
+                   a.insert(s(key), double(sum));
+                 }
                });
   followLedger(backend, "fn_my_home_board",
                [](const FakeBackend& b, const QJsonObject&, const FakeRequest&, QJsonObject& a) {

@@ -58,9 +58,22 @@ QJsonValue nameOf(const FakeBackend& b, const QString& id) {
 
 QJsonValue evidenceOf(const FakeBackend& b, const QJsonValue& stored, qint64 zwiftId);
 
+// Whether the rider's name in the league is one of the ZwiftPower names the
+// evidence shows, as the check compares them (blanks and letter case aside):
+// read from the evidence shown beside it, so the two never disagree.
+bool namesMatch(const FakeBackend& b, const QString& rider, const QJsonValue& evidence) {
+  const QString name = nameOf(b, rider).toString().trimmed();
+  if (name.isEmpty()) return false;
+  for (const QJsonValue& v : evidence.toObject().value(u"names").toArray())
+    if (text(v.toObject(), "name").trimmed().compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 QJsonObject claimOut(const FakeBackend& b, const QJsonObject& c) {
   QJsonObject out = c;
-  out.insert(s("evidence"), evidenceOf(b, c.value(u"evidence"), c.value(u"zwift_id").toInteger()));
+  const QJsonValue evidence = evidenceOf(b, c.value(u"evidence"), c.value(u"zwift_id").toInteger());
+  out.insert(s("evidence"), evidence);
+  out.insert(s("names_match"), namesMatch(b, text(c, "rider_id"), evidence));
   out.insert(s("name"), nameOf(b, text(c, "rider_id")));
   out.insert(s("banned"), banned(b, text(c, "rider_id")));
   return out;
@@ -107,12 +120,12 @@ QJsonValue evidenceOf(const FakeBackend& b, const QJsonValue& stored, qint64 zwi
   return evidence;
 }
 
-QJsonObject riderOut(const FakeBackend& b, const QString& id, qint64 zwiftId, bool sameAsWhenOpened) {
-  const std::optional<QJsonObject> c = claimOf(b, id, zwiftId);
+QJsonObject riderOut(const FakeBackend& b, const QString& id, qint64 zwiftId, bool sameAsWhenOpened,
+                     const QJsonValue& evidence) {
   return QJsonObject{{s("rider_id"), id},
                      {s("name"), nameOf(b, id)},
                      {s("status"), claimStatus(b, id, zwiftId)},
-                     {s("names_match"), c ? c->value(u"names_match").toBool() : false},
+                     {s("names_match"), namesMatch(b, id, evidence)},
                      {s("same_as_when_opened"), sameAsWhenOpened},
                      {s("banned"), banned(b, id)}};
 }
@@ -176,13 +189,15 @@ FakeReply queue(FakeBackend& b, const QJsonObject& args, const FakeRequest& requ
     if (d.value(u"resolved").toBool()) continue;
     const qint64 id = d.value(u"zwift_id").toInteger();
     const QString holder = text(d, "holder_id");
+    const QJsonValue evidence = evidenceOf(b, d.value(u"evidence"), id);
     QJsonObject out{{s("dispute_id"), d.value(u"dispute_id")}, {s("zwift_id"), id},
-                    {s("claimant"), riderOut(b, text(d, "claimant_id"), id, true)},
+                    {s("claimant"), riderOut(b, text(d, "claimant_id"), id, true, evidence)},
                     {s("holder"), holder.isEmpty() ? QJsonValue(QJsonValue::Null)
                                                    : QJsonValue(riderOut(b, holder, id,
-                                                                         holder == text(d, "holder_when_opened")))},
+                                                                         holder == text(d, "holder_when_opened"),
+                                                                         evidence))},
                     {s("kind"), d.value(u"kind")}, {s("note"), d.value(u"note")},
-                    {s("opened_at"), d.value(u"opened_at")}, {s("evidence"), evidenceOf(b, d.value(u"evidence"), id)},
+                    {s("opened_at"), d.value(u"opened_at")}, {s("evidence"), evidence},
                     {s("admin_ruled"), d.value(u"admin_ruled").toBool()}};
     disputes.append(out);
   }
@@ -240,6 +255,17 @@ FakeReply resolve(FakeBackend& b, const QJsonObject& args, const FakeRequest& re
 }
 
 }  // namespace
+
+int fakeZwiftChecksWaiting(const FakeBackend& b) {
+  int n = 0;
+  for (const QJsonValue& v : b.table(kClaims)) {
+    const QJsonObject c = v.toObject();
+    if (text(c, "status") == u"pending" && !c.value(u"disputed").toBool()) ++n;
+  }
+  for (const QJsonValue& v : b.table(kDisputes))
+    if (!v.toObject().value(u"resolved").toBool()) ++n;
+  return n;
+}
 
 QString fakeZwiftIdStanding(const FakeBackend& b, const QString& rider, qint64 zwiftId) {
   if (const std::optional<QJsonObject> c = claimOf(b, rider, zwiftId)) {

@@ -36,4 +36,9 @@ void installFakeZwiftChecks(FakeBackend& backend);
 // were kept), else "none".
 QString fakeZwiftIdStanding(const FakeBackend& backend, const QString& rider, qint64 zwiftId);
 
+// The checks waiting for an admin, as the queue lists them: the pending
+// claims no dispute holds up and the unresolved disputes (the count the
+// admin home shows).
+int fakeZwiftChecksWaiting(const FakeBackend& backend);
+
 }  // namespace qor::test

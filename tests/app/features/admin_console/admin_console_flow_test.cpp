@@ -456,6 +456,9 @@ TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveDoWhatTheySay) {
     return QJsonObject{};
   };
 
+  qint64 ledgerTotal = 0;
+  for (const QJsonValue& v : backend.table(QStringLiteral("credit_ledger")))
+    ledgerTotal += qint64(v.toObject().value(u"amount_credits").toDouble());
   std::optional<AdminTeamRow> row = harbourRow();
   ASSERT_TRUE(row);
   ASSERT_EQ(row->name, QStringLiteral("Harbour Flyers"));
@@ -484,18 +487,32 @@ TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveDoWhatTheySay) {
   EXPECT_EQ(textOf(QStringLiteral("team-kv-recruiting")), QStringLiteral("No"));
   closeSheet();
   EXPECT_TRUE(teamRow().value(u"dissolved_at").isString());
-  qint64 dowry = 0;
+  // Every credit of the treasury (28,362 LC) lands in a contracted rider's
+  // pouch, the rounding's credits too: the ledger adds up as before.
+  qint64 shares = 0, total = 0;
   for (const QJsonValue& v : backend.table(QStringLiteral("credit_ledger"))) {
     const QJsonObject e = v.toObject();
-    if (e.value(u"account_kind").toString() == u"rider_dowry" && e.value(u"related_entity").toString() == kHarbourFlyers)
-      dowry += qint64(e.value(u"amount_credits").toDouble());
+    const qint64 amount = qint64(e.value(u"amount_credits").toDouble());
+    total += amount;
+    if (e.value(u"reason").toString() != u"club_dissolved") continue;
+    EXPECT_NE(e.value(u"account_kind").toString(), u"system_sink") << "nobody's share is over his value";
+    if (e.value(u"account_kind").toString() == u"rider_free_agent_pouch") shares += amount;
   }
-  EXPECT_GT(dowry, 28000) << "the treasury of 28,362 LC is shared out among the seven contracted riders";
+  EXPECT_EQ(shares, 28362);
+  EXPECT_EQ(total, ledgerTotal);
   for (const QJsonValue& v : backend.table(QStringLiteral("riders"))) {
     const QJsonObject r = v.toObject();
     if (r.value(u"id").toString() == QStringLiteral("60000000-0000-4000-8000-000000000002"))
       EXPECT_TRUE(r.value(u"is_free_agent").toBool()) << "Tomas Reyes rides for nobody now";
   }
+  // Nothing of the team stays to race or run: no staff role, no line-up or
+  // ZRL roster of it, no entry of a race to come.
+  for (const QJsonValue& v : backend.table(QStringLiteral("rider_roles")))
+    EXPECT_FALSE(v.toObject().value(u"scope_id").toString() == kHarbourFlyers);
+  for (const char* table : {"lineup_boards", "team_zrl_lines", "zrl_boards"})
+    for (const QJsonValue& v : backend.table(QString::fromLatin1(table)))
+      EXPECT_NE(v.toObject().value(u"team_id").toString(), kHarbourFlyers)
+          << table << " " << v.toObject().value(u"stage_id").toString().toStdString();
   QStringList subjects;
   for (const QJsonValue& v : backend.table(QStringLiteral("mail_items"))) {
     const QJsonObject m = v.toObject();
@@ -504,6 +521,43 @@ TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveDoWhatTheySay) {
   }
   EXPECT_TRUE(subjects.contains(QStringLiteral("Team HBF has been dissolved"))) << subjects.join(u'|').toStdString();
   EXPECT_TRUE(subjects.contains(QStringLiteral("Your team's look was reset")));
+}
+
+// A reset team has one name, from its row, on every page's answer (the home
+// summary and its table, the board, the standings), while the finished
+// Season 3 keeps the champion it recorded.
+TEST_F(AdminConsoleFlowTest, AResetTeamHasOneNameWhileAFinishedSeasonKeepsItsRecord) {
+  signInAs("admin@demo.qorvane.test");
+  await(SupabaseService::client().rpc(QStringLiteral("fn_admin_reset_team_identity"),
+                                      QJsonObject{{"p_team", kHarbourFlyers}, {"p_reason", "ticket #12"}}));
+  signInAs("manager@demo.qorvane.test");
+  const auto call = [this](const char* procedure, const QJsonObject& args = {}) {
+    return await(SupabaseService::client().rpc(QString::fromLatin1(procedure), args));
+  };
+  // Every name the answer gives Harbour Flyers, wherever it sits.
+  const std::function<void(const QJsonValue&, QStringList&)> names = [&](const QJsonValue& v, QStringList& out) {
+    if (v.isArray())
+      for (const QJsonValue& e : v.toArray()) names(e, out);
+    if (!v.isObject()) return;
+    const QJsonObject o = v.toObject();
+    if (o.value(u"team_id").toString() == kHarbourFlyers && o.contains(u"team_name"))
+      out << o.value(u"team_name").toString();
+    const QJsonObject team = o.value(u"team").toObject();
+    if (team.value(u"id").toString() == kHarbourFlyers && team.contains(u"name")) out << team.value(u"name").toString();
+    for (const QJsonValue& child : o) names(child, out);
+  };
+  for (const char* procedure : {"fn_my_home_summary", "fn_my_home_board", "fn_standings_latest"}) {
+    SCOPED_TRACE(procedure);
+    QStringList shown;
+    names(call(procedure), shown);
+    ASSERT_FALSE(shown.isEmpty());
+    shown.removeDuplicates();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Team HBF")});
+  }
+  QStringList recorded;
+  names(call("fn_standings_latest", {{"p_season", "10000000-0000-4000-8000-000000000001"}}), recorded);
+  recorded.removeDuplicates();
+  EXPECT_EQ(recorded, QStringList{QStringLiteral("Harbour Flyers")}) << "Season 3's champion as it finished";
 }
 
 TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {

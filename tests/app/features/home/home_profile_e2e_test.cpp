@@ -19,6 +19,8 @@
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -104,6 +106,45 @@ TEST_F(HomeProfileE2eTest, TheRiderProfileShowsTheDemoRidersNumbersAndContract) 
   EXPECT_EQ(career->fields().team, QStringLiteral("Harbour Flyers"));
   EXPECT_EQ(career->fields().role, QStringLiteral("Manager"));
   EXPECT_EQ(career->fields().contract, QStringLiteral("1 season"));
+}
+
+// After a league admin dissolves Harbour Flyers, the demo rider's profile
+// tells a free agent's story: no team, role or contract, and his share of
+// the treasury in the free-agent pouch his page shows, on top of what it held.
+TEST_F(HomeProfileE2eTest, AfterADissolveTheRidersCareerShowsAFreeAgentWithHisShare) {
+  const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  const auto pouch = [&](bool sharesOnly) {
+    qint64 sum = 0;
+    for (const QJsonValue& v : backend.table(QStringLiteral("credit_ledger"))) {
+      const QJsonObject e = v.toObject();
+      if (e.value(u"account_kind").toString() == u"rider_free_agent_pouch" && e.value(u"account_id").toString() == tomas &&
+          (!sharesOnly || e.value(u"reason").toString() == u"club_dissolved"))
+        sum += qint64(e.value(u"amount_credits").toDouble());
+    }
+    return sum;
+  };
+  const qint64 before = pouch(false);
+  run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("admin@demo.qorvane.test"),
+                                                          QStringLiteral("demo-league")));
+  run(SupabaseService::client().rpc(
+      QStringLiteral("fn_admin_dissolve_team"),
+      QJsonObject{{"p_team", "30000000-0000-4000-8000-000000000001"}, {"p_reason", "ticket #12"}}));
+  const qint64 share = pouch(true);
+  EXPECT_GT(share, 0);
+  run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("rider@demo.qorvane.test"),
+                                                          QStringLiteral("demo-league")));
+  const QJsonArray caps = run(SupabaseService::client().rpc(QStringLiteral("fn_my_capabilities"))).toArray();
+  EXPECT_TRUE(caps.isEmpty()) << "no rights in a team that is gone";
+  openApp(1280);
+  open("home-section-profile");
+  auto* card = shown<CombinedRadarCard>(QStringLiteral("home-radar-card"));
+  ASSERT_NE(card, nullptr);
+  ContractCareerPanel* career = card->careerPanel();
+  ASSERT_TRUE(waitFor([&] { return career->isLoaded(); }));
+  EXPECT_TRUE(career->fields().freeAgent);
+  EXPECT_EQ(career->fields().team, QStringLiteral("—"));
+  EXPECT_EQ(career->fields().contract, QStringLiteral("No contract"));
+  EXPECT_EQ(career->fields().pouch, before + share);
 }
 
 TEST_F(HomeProfileE2eTest, TheTeamReportLinksOpenTheTeamHubAndTheStandings) {

@@ -39,7 +39,7 @@ const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
 const QString kInes = QStringLiteral("60000000-0000-4000-8000-000000000003");
 const QString kBen = QStringLiteral("50000000-0000-4000-8000-000000000001");
 const QString kRidgeOffer = QStringLiteral("79000000-0000-4000-8000-000000000005");
-const QString kWrenCounter = QStringLiteral("79000000-0000-4000-8000-000000000002");
+const QString kUmaCounter = QStringLiteral("79000000-0000-4000-8000-000000000002");
 
 const char* const kManagerEmail = "manager@demo.qorvane.test";
 const char* const kRiderEmail = "rider@demo.qorvane.test";
@@ -409,22 +409,22 @@ TEST_F(MailComposeE2eTest, TheManagerSettlesACounterAndWritesToARiderWhoAnswersI
   signIn(kManagerEmail);
   {
     SupabaseMailService mail;
-    auto* screen = place(MailScreen::fromUri(QStringLiteral("/mail?case=transfer_offers%3A") + kWrenCounter, &mail));
+    auto* screen = place(MailScreen::fromUri(QStringLiteral("/mail?case=transfer_offers%3A") + kUmaCounter, &mail));
     ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
     settle();
-    EXPECT_EQ(textOf(QStringLiteral("mail-detail-subject")), QStringLiteral("Wren Rossi countered your offer"));
+    EXPECT_EQ(textOf(QStringLiteral("mail-detail-subject")), QStringLiteral("Uma Gallo countered your offer"));
     click(QStringLiteral("mail-action-accept_counter"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("accept-confirm")) != nullptr; }));
     click(QStringLiteral("accept-confirm"));
     ASSERT_TRUE(waitFor([&] {
-      return rowsWhere("transfer_offers", "id", kWrenCounter).first().toObject().value("status").toString() ==
+      return rowsWhere("transfer_offers", "id", kUmaCounter).first().toObject().value("status").toString() ==
              u"accepted";
     }));
     delete screen;
     settle();
   }
 
-  const QString letter = QStringLiteral("Wren signed for three seasons. Lead him out on Sunday?");
+  const QString letter = QStringLiteral("Uma signed for three seasons. Lead her out on Sunday?");
   MailComposeScreen* compose = open(mailComposeRoute({ComposeTemplate::message, {kTomas}, {}}));
   compose->letterField()->setPlainText(letter);
   send(compose, false);
@@ -458,7 +458,7 @@ TEST_F(MailComposeE2eTest, TheManagerSettlesACounterAndWritesToARiderWhoAnswersI
 TEST_F(MailComposeE2eTest, TheBackendRefusesWhatTheSenderMayNotSend) {
   const QString harbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
   const QString ridge = QStringLiteral("transfer_offers:") + kRidgeOffer;
-  const QString wren = QStringLiteral("transfer_offers:") + kWrenCounter;
+  const QString uma = QStringLiteral("transfer_offers:") + kUmaCounter;
   QStringList eleven;
   for (int i = 0; i < 11; ++i) eleven << QStringLiteral("50000000-0000-4000-8000-0000000000%1").arg(10 + i);
   struct Case {
@@ -511,7 +511,7 @@ TEST_F(MailComposeE2eTest, TheBackendRefusesWhatTheSenderMayNotSend) {
       {"a forward of another's mail",
        kRiderEmail,
        "fn_mail_forward",
-       {{"p_case_key", wren}, {"p_to", QJsonArray{kMara}}},
+       {{"p_case_key", uma}, {"p_to", QJsonArray{kMara}}},
        404,
        "Mail not found"},
       {"a forward outside the team",

@@ -463,7 +463,7 @@ TEST_F(MailOffersDemoLeagueTest, StaffSendADebriefAndTheRiderReadsIt) {
 // manager's withdrawal of a pending offer reads as what it does.
 TEST_F(MailOffersDemoLeagueTest, TheMoreMenuHoldsTheActionsOffTheBarKeyedByTheirIds) {
   signInAs("manager@demo.qorvane.test");
-  // Wren's counter: the manager accepts or declines it on the bar, or withdraws the offer.
+  // Uma's counter: the manager accepts or declines it on the bar, or withdraws the offer.
   openMail(QStringLiteral("transfer_offers:79000000-0000-4000-8000-000000000002"));
   const QStringList keys = menuKeys();
   ASSERT_TRUE(keys.contains(u"mail-more-withdraw")) << keys.join(u',').toStdString();

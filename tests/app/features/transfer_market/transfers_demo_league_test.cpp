@@ -3,6 +3,7 @@
 // offers in every state for the demo manager's club and the demo rider.
 #include "app/core/economy/economy_service.h"
 #include "app/core/economy/club_finance_service.h"
+#include "app/core/errors/error_texts.h"
 #include "app/features/transfer_market/screens/contract_hub_screen.h"
 #include "app/features/transfer_market/screens/transfer_market_screen.h"
 #include "app/features/transfers/transfers_api.h"
@@ -102,11 +103,11 @@ TEST_F(TransfersDemoLeagueTest, TheMarketListsTheFreeAgents) {
 
 const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
 
-// Harbour Flyers accept Wren Rossi's counter (3,750 LC for 3 seasons against
-// their 1,250 LC for 1): the offer then reads as what was signed, and every
+// Harbour Flyers accept Uma Gallo's counter (2,850 LC for 3 seasons against
+// their 950 LC for 1): the offer then reads as what was signed, and every
 // figure of the club's money moves by the fee.
 TEST_F(TransfersDemoLeagueTest, AnAcceptedCounterReadsAsSignedAndMovesTheClubsMoney) {
-  const QString wren = QStringLiteral("79000000-0000-4000-8000-000000000002");
+  const QString uma = QStringLiteral("79000000-0000-4000-8000-000000000002");
   signInAs(QStringLiteral("manager@demo.qorvane.test"));
   const auto balances = [&] {
     const std::optional<ClubFinance> finance = await(ClubFinanceService::instance().forTeam(kHarbour));
@@ -120,29 +121,64 @@ TEST_F(TransfersDemoLeagueTest, AnAcceptedCounterReadsAsSignedAndMovesTheClubsMo
   auto* screen = place(new ContractHubScreen(3));
   ASSERT_TRUE(waitFor([&] { return screen->loadedOnce(); }));
   settle();
-  auto* card = shown(QStringLiteral("offer-card-") + wren);
+  auto* card = shown(QStringLiteral("offer-card-") + uma);
   ASSERT_NE(card, nullptr);
   auto* accept = card->findChild<QAbstractButton*>(QStringLiteral("offer-accept-btn"));
   ASSERT_NE(accept, nullptr);
   QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
   answerDialog(QStringLiteral("accept-confirm"));
-  ASSERT_TRUE(waitFor([&] { return screen->signedOfferIds().contains(wren); }));
+  ASSERT_TRUE(waitFor([&] { return screen->signedOfferIds().contains(uma); }));
   clock.advance(std::chrono::milliseconds(2600));
   ASSERT_TRUE(
-      waitFor([&] { return screen->signedOfferIds().isEmpty() && shown(QStringLiteral("offer-card-") + wren); }));
+      waitFor([&] { return screen->signedOfferIds().isEmpty() && shown(QStringLiteral("offer-card-") + uma); }));
   settle();
-  card = shown(QStringLiteral("offer-card-") + wren);
+  card = shown(QStringLiteral("offer-card-") + uma);
   ASSERT_NE(card, nullptr);
   const QStringList shownOnCard = texts(card);
-  EXPECT_TRUE(shownOnCard.contains(QStringLiteral("3,750 LC"))) << shownOnCard.join(u'|').toStdString();
-  EXPECT_FALSE(shownOnCard.contains(QStringLiteral("1,250 LC"))) << shownOnCard.join(u'|').toStdString();
-  EXPECT_EQ(balances(), (QList<qint64>{balance - 3750, balance - 3750}));
+  EXPECT_TRUE(shownOnCard.contains(QStringLiteral("2,850 LC"))) << shownOnCard.join(u'|').toStdString();
+  EXPECT_FALSE(shownOnCard.contains(QStringLiteral("950 LC"))) << shownOnCard.join(u'|').toStdString();
+  EXPECT_EQ(balances(), (QList<qint64>{balance - 2850, balance - 2850}));
   const QJsonObject quote =
       await(SupabaseService::client().rpc(
                 QStringLiteral("quote_transfer_offer"),
                 QJsonObject{{"p_rider", "50000000-0000-4000-8000-000000000030"}, {"p_seasons", 1}}))
           .toObject();
-  EXPECT_EQ(quote.value("club_balance").toInteger(), balance - 3750);
+  EXPECT_EQ(quote.value("club_balance").toInteger(), balance - 2850);
+}
+
+// A suspended account signs nothing, whichever way in: the club cannot offer
+// Wren Rossi (suspended) a contract nor take a counter of his, and the demo
+// league holds no open offer of his.
+TEST_F(TransfersDemoLeagueTest, ASuspendedRiderIsOfferedNothingAndSignsNothing) {
+  const QString wren = QStringLiteral("50000000-0000-4000-8000-000000000033");
+  const auto failureText = [this](auto task) {
+    try {
+      await(std::move(task));
+    } catch (...) {
+      return friendlyErrorText(std::current_exception());
+    }
+    return QStringLiteral("(no failure)");
+  };
+  for (const QJsonValue& v : backend.table(QStringLiteral("transfer_offers"))) {
+    const QJsonObject o = v.toObject();
+    if (o.value(u"rider_id").toString() != wren) continue;
+    EXPECT_NE(o.value(u"status").toString(), u"pending");
+    EXPECT_NE(o.value(u"status").toString(), u"countered");
+  }
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  const QString banned = QStringLiteral("This rider's account is banned from the league, so he can't join a team.");
+  EXPECT_EQ(failureText(TransferService::instance().makeOffer(wren, std::nullopt, 1, std::nullopt)), banned);
+  // A counter of his that waited on the club before his suspension.
+  QJsonArray offers = backend.table(QStringLiteral("transfer_offers"));
+  offers.append(QJsonObject{{"id", "offer-wren"}, {"from_club_id", kHarbour}, {"to_club_id", QJsonValue()},
+                            {"rider_id", wren}, {"offered_fee", 1250}, {"counter_fee", 2500}, {"seasons", 1},
+                            {"counter_seasons", 2}, {"status", "countered"}, {"counter_count", 1},
+                            {"is_founding", false}, {"expires_at", "2099-01-01T00:00:00.000Z"},
+                            {"created_at", "2026-12-01T00:00:00.000Z"}});
+  backend.setTable(QStringLiteral("transfer_offers"), offers);
+  const QJsonArray contractsBefore = backend.table(QStringLiteral("contracts"));
+  EXPECT_EQ(failureText(TransferService::instance().acceptOffer(QStringLiteral("offer-wren"))), banned);
+  EXPECT_EQ(backend.table(QStringLiteral("contracts")), contractsBefore);
 }
 
 }  // namespace

@@ -278,11 +278,53 @@ TEST_F(ZwiftChecksScreenTest, AClaimOfTheDemoRidersIdReadsHimAsHisPagesDo) {
   ASSERT_EQ(inCard("zwift-seen-name").size(), 1);
   EXPECT_TRUE(inCard("zwift-seen-name").first().startsWith(QStringLiteral("\"Tomas Reyes\" · 8 results")))
       << inCard("zwift-seen-name").first().toStdString();
+  // The holder's name is the one his races carry on ZwiftPower; the newcomer's is not.
+  EXPECT_EQ(inCard("zwift-match"),
+            (QStringList{"Ines Aalto's Qorvane Dizuro name does not match — compare on ZwiftPower",
+                         "Tomas Reyes's Qorvane Dizuro name matches"}));
   click(QStringLiteral("zwift-keep-") + dispute);
   ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<QLabel*>("zwift-decision-body"); }));
   EXPECT_EQ(dialog()->findChild<QLabel*>("zwift-decision-body")->text(),
             "Tomas Reyes keeps it, confirmed. Ines Aalto is told by Mail that it stays with the other rider.");
   answer(std::nullopt);
+}
+
+// The demo rider links a new Zwift ID: the admins' queue lists his claim with
+// the ZwiftPower name his races carry and says his name matches it, and the
+// console's home counts the queue as it stands, his claim with it.
+TEST_F(ZwiftChecksScreenTest, ANewIdOfTheDemoRiderMatchesHisNameAndTheHomeCountsTheQueue) {
+  closeWindow();
+  loadDemoLeague();
+  openWindow({1000, 1400});
+  useRealContext();
+  const auto waiting = [this] {
+    signInAs("admin@demo.qorvane.test");
+    return await(SupabaseService::client().rpc(QStringLiteral("fn_admin_console_summary")))
+        .toObject()
+        .value("queues")
+        .toObject()
+        .value("zwift_checks")
+        .toInt();
+  };
+  const int before = waiting();
+  signInAs("rider@demo.qorvane.test");
+  const QJsonValue claimed =
+      await(SupabaseService::client().rpc(QStringLiteral("fn_claim_my_zwift_id"), {{"p_zwift_id", 7712345}}));
+  ASSERT_EQ(claimed.toObject().value("result").toString(), "claimed");
+  EXPECT_EQ(waiting(), before + 1);
+  run(TeamContextService::instance().load());
+  open();
+  // His claim's card: the name his races carry on ZwiftPower, and the match line under it.
+  QWidget* card = nullptr;
+  for (QLabel* l : window->findChildren<QLabel*>(QStringLiteral("zwift-claim-name")))
+    if (l->isVisible() && l->text() == u"Tomas Reyes") card = l->parentWidget();
+  while (card && card->findChildren<QLabel*>(QStringLiteral("zwift-match")).isEmpty()) card = card->parentWidget();
+  ASSERT_NE(card, nullptr);
+  QStringList matches, seen;
+  for (QLabel* l : card->findChildren<QLabel*>(QStringLiteral("zwift-match"))) matches << l->text();
+  for (QLabel* l : card->findChildren<QLabel*>(QStringLiteral("zwift-seen-name"))) seen << l->text().section(u'"', 1, 1);
+  EXPECT_EQ(seen, QStringList{QStringLiteral("Tomas Reyes")});
+  EXPECT_EQ(matches, QStringList{QStringLiteral("The Qorvane Dizuro name matches")});
 }
 
 TEST_F(ZwiftChecksScreenTest, RendersAtThreeWidthsInBothPalettes) {

@@ -515,6 +515,26 @@ TEST_F(AdminTabsFlowTest, TeamsAreSearchedAndScopedAndOpenTheirSheet) {
   ASSERT_TRUE(waitFor([&] { return window->findChild<TeamDetailSheet*>() != nullptr; }));
 }
 
+// The teams outside the League, the demo league's club ride and a team
+// founded during the run, read so on the admin's list: their rows hold the
+// status the list knows.
+TEST_F(AdminTabsFlowTest, TeamsOutsideTheLeagueReadSoOnTheList) {
+  signInAs("newcomer@demo.qorvane.test");
+  await(SupabaseService::client().rpc(QStringLiteral("create_team_with_founders"),
+                                      QJsonObject{{"p_name", "Kestrels"}, {"p_tag", "KST"}, {"p_commitment", "casual"}}));
+  signInWithContext("admin@demo.qorvane.test");
+  openPart(QStringLiteral("teams"), QStringLiteral("teams"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-teams-list")) != nullptr; }));
+  for (const char* name : {"Tuesday Night Club", "Kestrels"}) {
+    SCOPED_TRACE(name);
+    type(QStringLiteral("admin-team-search"), QString::fromLatin1(name));
+    settle();
+    ASSERT_EQ(textOf(QStringLiteral("admin-team-count")), QStringLiteral("1"));
+    EXPECT_TRUE(textOf(QStringLiteral("admin-team-line")).startsWith(QStringLiteral("Outside the League")))
+        << textOf(QStringLiteral("admin-team-line")).toStdString();
+  }
+}
+
 TEST_F(AdminTabsFlowTest, TheTaskBoardGroupsByAssigneeWithUnassignedLastAndClosed) {
   signInWithContext("admin@demo.qorvane.test");
   openPart(QStringLiteral("system"), QStringLiteral("tasks"));

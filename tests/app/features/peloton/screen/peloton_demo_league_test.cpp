@@ -94,8 +94,11 @@ TEST_F(PelotonDemoLeagueTest, TheManagerFindsAFreeAgentAndMakesAnOfferFromTheShe
   const QList<PelotonRiderEntry> free = screen->shownRiders();
   ASSERT_FALSE(free.isEmpty()) << "the demo league has free agents";
   for (const PelotonRiderEntry& e : free) EXPECT_FALSE(e.teamId.has_value()) << e.displayName.toStdString();
-  // A free agent the club has no open offer for yet.
+  // A free agent the club has no open offer for yet, and who may sign (no suspended account).
   QSet<QString> offered;
+  for (const QJsonValue& v : backend.table(QStringLiteral("riders")))
+    if (v.toObject().value(QStringLiteral("banned_at")).isString())
+      offered.insert(v.toObject().value(QStringLiteral("id")).toString());
   for (const QJsonValue& v : backend.table(QStringLiteral("transfer_offers")))
     if (const QString status = v.toObject().value(QStringLiteral("status")).toString();
         status == u"pending" || status == u"countered")
