@@ -8,7 +8,7 @@
 #include "lib/backend/rest_table.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
-#include "tests/app/core/backend/fake_backend_service_fixture.h"
+#include "tests/app/features/demo_league/demo_league_rows_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +18,10 @@
 namespace qor::test {
 namespace {
 
-const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
-const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
-const QString kInes = QStringLiteral("60000000-0000-4000-8000-000000000003");
-const QString kViggo = QStringLiteral("60000000-0000-4000-8000-000000000009");
-const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
-const QString kRidgeRunners = QStringLiteral("30000000-0000-4000-8000-000000000002");
-const QString kStonebridge = QStringLiteral("30000000-0000-4000-8000-000000000007");
 const QString kTuesdayClub = QStringLiteral("30000000-0000-4000-8000-000000000009");
 
-class DemoLeagueRowRulesTest : public DemoLeagueServiceTest {
+class DemoLeagueRowRulesTest : public DemoLeagueRowsTest {
  protected:
-  // Every row of `table` the signed-in account is served.
-  QList<QJsonObject> readAll(const QString& table) {
-    const backend::RestResult result =
-        drive(SupabaseService::client().from(table).select(QStringLiteral("*")).execute());
-    QList<QJsonObject> rows;
-    for (const QJsonValue& v : result.rows()) rows.append(v.toObject());
-    return rows;
-  }
   QList<QJsonObject> stored(const QString& table, const QString& column, const QString& value) const {
     QList<QJsonObject> rows;
     for (const QJsonValue& v : backend.table(table))
@@ -89,8 +74,8 @@ TEST_F(DemoLeagueRowRulesTest, EachPersonalTableServesARiderOnlyHisOwnRows) {
       {"release_requests", "rider_id"},    {"renewal_offers", "rider_id"},
       {"transfer_offers", "rider_id"},
   };
-  const std::pair<const char*, QString> readers[] = {{"rider@demo.qorvane.test", kTomas},
-                                                     {"newcomer@demo.qorvane.test", kInes}};
+  const std::pair<const char*, QString> readers[] = {{"rider@demo.qorvane.test", kDemoTomas},
+                                                     {"newcomer@demo.qorvane.test", kDemoInes}};
   for (const auto& [email, id] : readers) {
     signInAs(email);
     for (const Table& t : tables) {
@@ -104,7 +89,7 @@ TEST_F(DemoLeagueRowRulesTest, EachPersonalTableServesARiderOnlyHisOwnRows) {
   }
   // The tables hold other people's rows, so the reads above were held back.
   EXPECT_GT(backend.table(QStringLiteral("team_applications")).size(),
-            qsizetype(stored(QStringLiteral("team_applications"), QStringLiteral("rider_id"), kInes).size()));
+            qsizetype(stored(QStringLiteral("team_applications"), QStringLiteral("rider_id"), kDemoInes).size()));
   EXPECT_GT(backend.table(QStringLiteral("mail_items")).size(), 0);
 
   // Signed out: none at all.
@@ -120,16 +105,16 @@ TEST_F(DemoLeagueRowRulesTest, TheTeamsStaffAndLeagueAdminsReadWhatConcernsTheTe
   const QList<QJsonObject> applications = readAll(QStringLiteral("team_applications"));
   int toHarbour = 0;
   for (const QJsonObject& a : applications) {
-    const bool hers = a.value(u"rider_id").toString() == kMara;
-    EXPECT_TRUE(hers || a.value(u"team_id").toString() == kHarbour) << "only Harbour Flyers' applications";
-    toHarbour += a.value(u"team_id").toString() == kHarbour;
+    const bool hers = a.value(u"rider_id").toString() == kDemoMara;
+    EXPECT_TRUE(hers || a.value(u"team_id").toString() == kDemoHarbour) << "only Harbour Flyers' applications";
+    toHarbour += a.value(u"team_id").toString() == kDemoHarbour;
   }
-  EXPECT_EQ(toHarbour, stored(QStringLiteral("team_applications"), QStringLiteral("team_id"), kHarbour).size());
+  EXPECT_EQ(toHarbour, stored(QStringLiteral("team_applications"), QStringLiteral("team_id"), kDemoHarbour).size());
   EXPECT_GT(toHarbour, 0);
   for (const QJsonObject& r : readAll(QStringLiteral("release_requests")))
-    EXPECT_EQ(r.value(u"team_id").toString(), kHarbour);
+    EXPECT_EQ(r.value(u"team_id").toString(), kDemoHarbour);
   EXPECT_EQ(readAll(QStringLiteral("release_requests")).size(),
-            stored(QStringLiteral("release_requests"), QStringLiteral("team_id"), kHarbour).size());
+            stored(QStringLiteral("release_requests"), QStringLiteral("team_id"), kDemoHarbour).size());
 
   asAdmin();
   EXPECT_EQ(readAll(QStringLiteral("team_applications")).size(), backend.table(QStringLiteral("team_applications")).size());
@@ -143,12 +128,12 @@ TEST_F(DemoLeagueRowRulesTest, AWriteTouchesOnlyRowsTheCallerMaySee) {
   const backend::RestResult changed = drive(SupabaseService::client()
                                                 .from(QStringLiteral("team_applications"))
                                                 .update(QJsonObject{{"status", "withdrawn"}})
-                                                .eq(QStringLiteral("team_id"), kHarbour)
+                                                .eq(QStringLiteral("team_id"), kDemoHarbour)
                                                 .select(QStringLiteral("id"))
                                                 .execute());
   EXPECT_TRUE(changed.rows().isEmpty());
   int pending = 0;
-  for (const QJsonObject& a : stored(QStringLiteral("team_applications"), QStringLiteral("team_id"), kHarbour))
+  for (const QJsonObject& a : stored(QStringLiteral("team_applications"), QStringLiteral("team_id"), kDemoHarbour))
     pending += a.value(u"status").toString() == u"pending";
   EXPECT_EQ(pending, 2) << "Harbour Flyers' two applications wait as they did";
 }
@@ -160,15 +145,15 @@ TEST_F(DemoLeagueRowRulesTest, TheSuspendedAccountIsRefusedEveryWayOntoATeam) {
   const QString refusal = QStringLiteral("Your account is banned from the league, so you can't join a team.");
   QJsonArray expected = backend.table(QStringLiteral("team_expected"));
   expected.append(QJsonObject{{"id", "34000000-0000-4000-8000-0000000000f9"}, {"team_id", kTuesdayClub},
-                              {"rider_id", kViggo}, {"kind", "sign_on"}, {"status", "invited"},
+                              {"rider_id", kDemoViggo}, {"kind", "sign_on"}, {"status", "invited"},
                               {"created_at", "2026-12-30T10:00:00Z"}, {"expires_at", QJsonValue::Null}});
   backend.setTable(QStringLiteral("team_expected"), expected);
   const qsizetype applications = backend.table(QStringLiteral("team_applications")).size();
   const qsizetype roster = backend.table(QStringLiteral("team_riders")).size();
 
   signInAs("suspended@demo.qorvane.test");
-  EXPECT_EQ(apply(kViggo, kTuesdayClub), refusal);
-  EXPECT_EQ(apply(kViggo, kStonebridge), refusal);
+  EXPECT_EQ(apply(kDemoViggo, kTuesdayClub), refusal);
+  EXPECT_EQ(apply(kDemoViggo, kDemoStonebridge), refusal);
   EXPECT_EQ(rpcFailure("fn_accept_invite", {{"p_code", "TNC4X7RM"}}), refusal);
   EXPECT_EQ(rpc("fn_invite_details", {{"p_code", "TNC4X7RM"}}).toObject().value(u"reason").toString(), "banned");
   EXPECT_EQ(rpcFailure("fn_answer_invite_ask", {{"p_expected", "34000000-0000-4000-8000-0000000000f9"}, {"p_accept", true}}),
@@ -184,7 +169,7 @@ TEST_F(DemoLeagueRowRulesTest, AnInvitationAnsweredYesIsAnsweredOnce) {
   QJsonArray riders = backend.table(QStringLiteral("riders"));
   for (qsizetype i = 0; i < riders.size(); ++i) {
     QJsonObject r = riders[i].toObject();
-    if (r.value(u"id").toString() == kInes) r.insert("zwift_id", 5550133.0);
+    if (r.value(u"id").toString() == kDemoInes) r.insert("zwift_id", 5550133.0);
     riders[i] = r;
   }
   backend.setTable(QStringLiteral("riders"), riders);
@@ -196,7 +181,7 @@ TEST_F(DemoLeagueRowRulesTest, AnInvitationAnsweredYesIsAnsweredOnce) {
     EXPECT_NE(v.toObject().value(u"id").toString(), ask) << "no longer waiting for an answer";
   int toRidge = 0;
   for (const QJsonObject& a : readAll(QStringLiteral("team_applications")))
-    toRidge += a.value(u"team_id").toString() == kRidgeRunners && a.value(u"status").toString() == u"pending";
+    toRidge += a.value(u"team_id").toString() == kDemoRidgeRunners && a.value(u"status").toString() == u"pending";
   EXPECT_EQ(toRidge, 1) << "one application, read where her applications are read";
   EXPECT_EQ(stored(QStringLiteral("team_expected"), QStringLiteral("id"), ask).first().value(u"status").toString(),
             "applied");
@@ -208,32 +193,32 @@ TEST_F(DemoLeagueRowRulesTest, ARiderHoldsOnePendingApplicationAtATime) {
   QJsonArray riders = backend.table(QStringLiteral("riders"));
   for (qsizetype i = 0; i < riders.size(); ++i) {
     QJsonObject r = riders[i].toObject();
-    if (r.value(u"id").toString() == kInes) r.insert("zwift_id", 5550133.0);
+    if (r.value(u"id").toString() == kDemoInes) r.insert("zwift_id", 5550133.0);
     riders[i] = r;
   }
   backend.setTable(QStringLiteral("riders"), riders);
   signInAs("newcomer@demo.qorvane.test");
-  ASSERT_EQ(pendingOf(kInes), 1);  // to Coastline Velo
-  EXPECT_EQ(apply(kInes, kHarbour), QStringLiteral("You have a pending application to Coastline Velo \u2014 withdraw it first."));
-  EXPECT_EQ(pendingOf(kInes), 1);
+  ASSERT_EQ(pendingOf(kDemoInes), 1);  // to Coastline Velo
+  EXPECT_EQ(apply(kDemoInes, kDemoHarbour), QStringLiteral("You have a pending application to Coastline Velo \u2014 withdraw it first."));
+  EXPECT_EQ(pendingOf(kDemoInes), 1);
   drive(SupabaseService::client()
             .from(QStringLiteral("team_applications"))
             .update(QJsonObject{{"status", "withdrawn"}})
-            .eq(QStringLiteral("rider_id"), kInes)
+            .eq(QStringLiteral("rider_id"), kDemoInes)
             .eq(QStringLiteral("status"), QStringLiteral("pending"))
             .execute());
-  EXPECT_EQ(apply(kInes, kHarbour), QString());
-  EXPECT_EQ(pendingOf(kInes), 1);
+  EXPECT_EQ(apply(kDemoInes, kDemoHarbour), QString());
+  EXPECT_EQ(pendingOf(kDemoInes), 1);
 }
 
 // Founding a team ends the founder's applications elsewhere.
 TEST_F(DemoLeagueRowRulesTest, FoundingATeamEndsTheFoundersPendingApplications) {
   signInAs("newcomer@demo.qorvane.test");
-  ASSERT_EQ(pendingOf(kInes), 1);
+  ASSERT_EQ(pendingOf(kDemoInes), 1);
   drive(EconomyService::instance().createTeamWithFounders(QStringLiteral("Fjord Riders"), QStringLiteral("FJR"),
                                                            QStringLiteral("regular"), std::nullopt, {}, {}));
-  EXPECT_EQ(pendingOf(kInes), 0);
-  for (const QJsonObject& a : stored(QStringLiteral("team_applications"), QStringLiteral("rider_id"), kInes))
+  EXPECT_EQ(pendingOf(kDemoInes), 0);
+  for (const QJsonObject& a : stored(QStringLiteral("team_applications"), QStringLiteral("rider_id"), kDemoInes))
     EXPECT_NE(a.value(u"status").toString(), u"pending");
 }
 

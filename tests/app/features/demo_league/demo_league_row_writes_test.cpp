@@ -11,7 +11,7 @@
 #include "lib/backend/rest_table.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
-#include "tests/app/core/backend/fake_backend_service_fixture.h"
+#include "tests/app/features/demo_league/demo_league_rows_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +23,9 @@
 namespace qor::test {
 namespace {
 
-const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
-const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
-const QString kInes = QStringLiteral("60000000-0000-4000-8000-000000000003");
-const QString kViggo = QStringLiteral("60000000-0000-4000-8000-000000000009");
-const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
-const QString kRidgeRunners = QStringLiteral("30000000-0000-4000-8000-000000000002");
-const QString kStonebridge = QStringLiteral("30000000-0000-4000-8000-000000000007");
 const QString kMaraTomas = QStringLiteral("da000000-0000-4000-8000-000000000001");
 
-class DemoLeagueRowWritesTest : public DemoLeagueServiceTest {
+class DemoLeagueRowWritesTest : public DemoLeagueRowsTest {
  protected:
   struct Outcome {
     QString code;  // the refusal's code; empty when the write went through
@@ -43,12 +36,6 @@ class DemoLeagueRowWritesTest : public DemoLeagueServiceTest {
     if (s.failure)
       return {withException<Error>(s.failure, [](const Error& e) { return e.code(); }, QStringLiteral("?")), 0};
     return {{}, s.value->rows().size()};
-  }
-  QList<QJsonObject> readAll(const QString& table, const QString& select = QStringLiteral("*")) {
-    const backend::RestResult result = drive(SupabaseService::client().from(table).select(select).execute());
-    QList<QJsonObject> rows;
-    for (const QJsonValue& v : result.rows()) rows.append(v.toObject());
-    return rows;
   }
   int count(const QString& table, const QString& column, const QString& value) const {
     int n = 0;
@@ -70,62 +57,62 @@ TEST_F(DemoLeagueRowWritesTest, EachWritePastTheRulesIsRefusedAndChangesNothing)
     QList<std::pair<const char*, QString>> where;
     bool refused;  // else: no row reached
   };
-  const QJsonObject anOffer{{"from_club_id", kHarbour}, {"to_club_id", kRidgeRunners}, {"rider_id", kTomas},
+  const QJsonObject anOffer{{"from_club_id", kDemoHarbour}, {"to_club_id", kDemoRidgeRunners}, {"rider_id", kDemoTomas},
                             {"offered_fee", 500},       {"seasons", 2},                {"status", "pending"},
-                            {"offered_by", kMara}};
+                            {"offered_by", kDemoMara}};
   const Case cases[] = {
       {"newcomer", "rider_roles: written by the admin tools only", Kind::Insert, "rider_roles",
-       QJsonObject{{"rider_id", kInes}, {"role", "admin"}, {"scope_type", "league"}, {"scope_id", QJsonValue::Null}},
+       QJsonObject{{"rider_id", kDemoInes}, {"role", "admin"}, {"scope_type", "league"}, {"scope_id", QJsonValue::Null}},
        {}, true},
       {"manager", "rider_roles: written by the admin tools only", Kind::Update, "rider_roles",
-       QJsonObject{{"role", "admin"}}, {{"rider_id", kMara}}, true},
+       QJsonObject{{"role", "admin"}}, {{"rider_id", kDemoMara}}, true},
       {"suspended", "team_riders: rosters change through the procedures only", Kind::Insert, "team_riders",
-       QJsonObject{{"rider_id", kViggo}, {"team_id", kStonebridge}, {"status", "active"}, {"role", "rider"}}, {}, true},
+       QJsonObject{{"rider_id", kDemoViggo}, {"team_id", kDemoStonebridge}, {"status", "active"}, {"role", "rider"}}, {}, true},
       {"manager", "team_riders: rosters change through the procedures only", Kind::Update, "team_riders",
-       QJsonObject{{"status", "released"}}, {{"rider_id", kTomas}}, true},
+       QJsonObject{{"status", "released"}}, {{"rider_id", kDemoTomas}}, true},
       {"manager", "team_riders: rosters change through the procedures only", Kind::Remove, "team_riders", {},
-       {{"rider_id", kTomas}}, true},
+       {{"rider_id", kDemoTomas}}, true},
       {"suspended", "riders.banned_at: kept by the server", Kind::Update, "riders",
-       QJsonObject{{"banned_at", QJsonValue::Null}}, {{"id", kViggo}}, true},
+       QJsonObject{{"banned_at", QJsonValue::Null}}, {{"id", kDemoViggo}}, true},
       {"newcomer", "riders.market_value: kept by the server", Kind::Update, "riders",
-       QJsonObject{{"market_value", 999999}}, {{"id", kInes}}, true},
+       QJsonObject{{"market_value", 999999}}, {{"id", kDemoInes}}, true},
       {"newcomer", "riders.is_verified: kept by the server", Kind::Update, "riders",
-       QJsonObject{{"is_verified", true}}, {{"id", kInes}}, true},
+       QJsonObject{{"is_verified", true}}, {{"id", kDemoInes}}, true},
       {"newcomer", "riders: a rider updates his own row only", Kind::Update, "riders",
-       QJsonObject{{"display_name", "Taken over"}}, {{"id", kTomas}}, false},
-      {"newcomer", "riders: no rider deletes a profile", Kind::Remove, "riders", {}, {{"id", kTomas}}, false},
+       QJsonObject{{"display_name", "Taken over"}}, {{"id", kDemoTomas}}, false},
+      {"newcomer", "riders: no rider deletes a profile", Kind::Remove, "riders", {}, {{"id", kDemoTomas}}, false},
       {"newcomer", "riders_private: the person's own row", Kind::Update, "riders_private",
-       QJsonObject{{"email", "mine@example.com"}}, {{"id", kMara}}, false},
-      {"newcomer", "riders_private: the person's own row", Kind::Remove, "riders_private", {}, {{"id", kMara}}, false},
+       QJsonObject{{"email", "mine@example.com"}}, {{"id", kDemoMara}}, false},
+      {"newcomer", "riders_private: the person's own row", Kind::Remove, "riders_private", {}, {{"id", kDemoMara}}, false},
       {"suspended", "riders_private.ban_reason: kept by the server", Kind::Update, "riders_private",
-       QJsonObject{{"ban_reason", QJsonValue::Null}}, {{"id", kViggo}}, true},
+       QJsonObject{{"ban_reason", QJsonValue::Null}}, {{"id", kDemoViggo}}, true},
       {"newcomer", "transfer_offers: from the staff of the bidding club", Kind::Insert, "transfer_offers", anOffer, {},
        true},
       {"rider", "transfer_offers: from the staff of the bidding club", Kind::Insert, "transfer_offers", anOffer, {},
        true},
       {"rider", "renewal_offers: from the staff of the club", Kind::Insert, "renewal_offers",
-       QJsonObject{{"club_id", kHarbour}, {"rider_id", kTomas}, {"seasons", 5}, {"status", "pending"}}, {}, true},
+       QJsonObject{{"club_id", kDemoHarbour}, {"rider_id", kDemoTomas}, {"seasons", 5}, {"status", "pending"}}, {}, true},
       {"rider", "release_requests: from the staff of the team, else through its procedure", Kind::Insert,
        "release_requests",
-       QJsonObject{{"team_id", kHarbour}, {"rider_id", kTomas}, {"reason", "x"}, {"status", "accepted"}}, {}, true},
+       QJsonObject{{"team_id", kDemoHarbour}, {"rider_id", kDemoTomas}, {"reason", "x"}, {"status", "accepted"}}, {}, true},
       {"rider", "release_requests: from the staff of the team, else through its procedure", Kind::Update,
-       "release_requests", QJsonObject{{"status", "accepted"}}, {{"rider_id", kTomas}}, false},
+       "release_requests", QJsonObject{{"status", "accepted"}}, {{"rider_id", kDemoTomas}}, false},
       {"newcomer", "discord_links: a row written is one the writer could read", Kind::Insert, "discord_links",
-       QJsonObject{{"rider_id", kMara}, {"linked_at", "2027-01-01T10:00:00Z"}}, {}, true},
+       QJsonObject{{"rider_id", kDemoMara}, {"linked_at", "2027-01-01T10:00:00Z"}}, {}, true},
       {"newcomer", "notifications: a row written is one the writer could read", Kind::Insert, "notifications",
-       QJsonObject{{"rider_id", kTomas}, {"title", "Your contract"}, {"body", "Sign here"}}, {}, true},
+       QJsonObject{{"rider_id", kDemoTomas}, {"title", "Your contract"}, {"body", "Sign here"}}, {}, true},
       {"rider", "notification_preferences: an update keeps the row the writer's own", Kind::Update,
-       "notification_preferences", QJsonObject{{"rider_id", kInes}}, {{"rider_id", kTomas}}, true},
+       "notification_preferences", QJsonObject{{"rider_id", kDemoInes}}, {{"rider_id", kDemoTomas}}, true},
       {"newcomer", "consent_events: recorded by the consent procedure", Kind::Insert, "consent_events",
-       QJsonObject{{"rider_id", kInes}, {"type", "public_page"}, {"granted", true}}, {}, true},
+       QJsonObject{{"rider_id", kDemoInes}, {"type", "public_page"}, {"granted", true}}, {}, true},
       {"newcomer", "admin_audit_log: written by the admin tools only", Kind::Insert, "admin_audit_log",
-       QJsonObject{{"action", "ban"}, {"rider_id", kTomas}, {"actor_id", kInes}}, {}, true},
+       QJsonObject{{"action", "ban"}, {"rider_id", kDemoTomas}, {"actor_id", kDemoInes}}, {}, true},
       {"newcomer", "rider_statuses: each rider writes his own presence", Kind::Update, "rider_statuses",
-       QJsonObject{{"status", "offline"}}, {{"rider_id", kMara}}, false},
+       QJsonObject{{"status", "offline"}}, {{"rider_id", kDemoMara}}, false},
       {"newcomer", "team_applications: the rider may only withdraw a pending one", Kind::Update, "team_applications",
-       QJsonObject{{"status", "accepted"}}, {{"rider_id", kInes}, {"status", "pending"}}, true},
+       QJsonObject{{"status", "accepted"}}, {{"rider_id", kDemoInes}, {"status", "pending"}}, true},
       {"newcomer", "team_applications: filed pending by the rider himself", Kind::Insert, "team_applications",
-       QJsonObject{{"rider_id", kTomas}, {"team_id", kRidgeRunners}, {"status", "pending"}}, {}, true},
+       QJsonObject{{"rider_id", kDemoTomas}, {"team_id", kDemoRidgeRunners}, {"status", "pending"}}, {}, true},
   };
   for (const Case& c : cases) {
     const QString table = QString::fromLatin1(c.table);
@@ -156,7 +143,7 @@ TEST_F(DemoLeagueRowWritesTest, ThePersonsOwnWritesStillGoThrough) {
   EXPECT_EQ(settleWrite(SupabaseService::client()
                             .from(QStringLiteral("riders"))
                             .update(QJsonObject{{"bio", "Climbs for breakfast."}, {"location", "FI"}})
-                            .eq(QStringLiteral("id"), kInes)
+                            .eq(QStringLiteral("id"), kDemoInes)
                             .select(QStringLiteral("id"))
                             .execute())
                 .rows,
@@ -165,27 +152,27 @@ TEST_F(DemoLeagueRowWritesTest, ThePersonsOwnWritesStillGoThrough) {
   byRider.onConflict = QStringLiteral("rider_id");
   EXPECT_EQ(settleWrite(SupabaseService::client()
                             .from(QStringLiteral("rider_statuses"))
-                            .upsert(QJsonObject{{"rider_id", kInes}, {"status", "busy"}}, byRider)
+                            .upsert(QJsonObject{{"rider_id", kDemoInes}, {"status", "busy"}}, byRider)
                             .select(QStringLiteral("rider_id"))
                             .execute())
                 .code,
             QString());
   EXPECT_EQ(settleWrite(SupabaseService::client()
                             .from(QStringLiteral("notification_preferences"))
-                            .upsert(QJsonObject{{"rider_id", kInes}, {"mute_dm", true}}, byRider)
+                            .upsert(QJsonObject{{"rider_id", kDemoInes}, {"mute_dm", true}}, byRider)
                             .select(QStringLiteral("rider_id"))
                             .execute())
                 .rows,
             1);
   EXPECT_EQ(settleWrite(SupabaseService::client()
                             .from(QStringLiteral("scout_saved_searches"))
-                            .insert(QJsonObject{{"user_id", kInes}, {"name", "Climbers"}, {"spec", QJsonObject{{"query", "climb"}}}})
+                            .insert(QJsonObject{{"user_id", kDemoInes}, {"name", "Climbers"}, {"spec", QJsonObject{{"query", "climb"}}}})
                             .select(QStringLiteral("user_id"))
                             .execute())
                 .rows,
             1);
   // The rider's own rights stay where they were.
-  EXPECT_EQ(count(QStringLiteral("rider_roles"), QStringLiteral("rider_id"), kInes), 0);
+  EXPECT_EQ(count(QStringLiteral("rider_roles"), QStringLiteral("rider_id"), kDemoInes), 0);
 }
 
 // One application waits at a time, the request's own rows counted; by an
@@ -194,7 +181,7 @@ TEST_F(DemoLeagueRowWritesTest, ApplicationsKeepOnePendingAndTheRiderOnlyWithdra
   QJsonArray riders = backend.table(QStringLiteral("riders"));
   for (qsizetype i = 0; i < riders.size(); ++i) {
     QJsonObject r = riders[i].toObject();
-    if (r.value(u"id").toString() == kInes) r.insert("zwift_id", 5550133.0);
+    if (r.value(u"id").toString() == kDemoInes) r.insert("zwift_id", 5550133.0);
     riders[i] = r;
   }
   backend.setTable(QStringLiteral("riders"), riders);
@@ -203,7 +190,7 @@ TEST_F(DemoLeagueRowWritesTest, ApplicationsKeepOnePendingAndTheRiderOnlyWithdra
   ASSERT_EQ(settleWrite(SupabaseService::client()
                             .from(QStringLiteral("team_applications"))
                             .update(QJsonObject{{"status", "withdrawn"}})
-                            .eq(QStringLiteral("rider_id"), kInes)
+                            .eq(QStringLiteral("rider_id"), kDemoInes)
                             .eq(QStringLiteral("status"), QStringLiteral("pending"))
                             .select(QStringLiteral("id"))
                             .execute())
@@ -211,11 +198,11 @@ TEST_F(DemoLeagueRowWritesTest, ApplicationsKeepOnePendingAndTheRiderOnlyWithdra
             1);
   const qsizetype filed = backend.table(QStringLiteral("team_applications")).size();
   const auto to = [](const QString& team) {
-    return QJsonObject{{"rider_id", kInes}, {"team_id", team}, {"status", "pending"}};
+    return QJsonObject{{"rider_id", kDemoInes}, {"team_id", team}, {"status", "pending"}};
   };
   const Outcome three = settleWrite(SupabaseService::client()
                                         .from(QStringLiteral("team_applications"))
-                                        .insert(QJsonArray{to(kHarbour), to(kHarbour), to(kRidgeRunners)})
+                                        .insert(QJsonArray{to(kDemoHarbour), to(kDemoHarbour), to(kDemoRidgeRunners)})
                                         .execute());
   EXPECT_FALSE(three.code.isEmpty()) << "three applications in one request";
   EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), filed);
@@ -224,34 +211,34 @@ TEST_F(DemoLeagueRowWritesTest, ApplicationsKeepOnePendingAndTheRiderOnlyWithdra
   const Outcome reopened = settleWrite(SupabaseService::client()
                                            .from(QStringLiteral("team_applications"))
                                            .update(QJsonObject{{"status", "pending"}})
-                                           .eq(QStringLiteral("rider_id"), kInes)
+                                           .eq(QStringLiteral("rider_id"), kDemoInes)
                                            .select(QStringLiteral("id"))
                                            .execute());
   EXPECT_EQ(reopened.code, QString());
   EXPECT_EQ(reopened.rows, 0);
   for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
-    if (v.toObject().value(u"rider_id").toString() == kInes) {
+    if (v.toObject().value(u"rider_id").toString() == kDemoInes) {
       EXPECT_NE(v.toObject().value(u"status").toString(), u"pending");
     }
 
   // One application goes through, and she may not accept it herself.
   EXPECT_EQ(settleWrite(SupabaseService::client()
                             .from(QStringLiteral("team_applications"))
-                            .insert(to(kHarbour))
+                            .insert(to(kDemoHarbour))
                             .execute())
                 .code,
             QString());
   EXPECT_EQ(settleWrite(SupabaseService::client()
                             .from(QStringLiteral("team_applications"))
                             .update(QJsonObject{{"status", "accepted"}})
-                            .eq(QStringLiteral("rider_id"), kInes)
-                            .eq(QStringLiteral("team_id"), kHarbour)
+                            .eq(QStringLiteral("rider_id"), kDemoInes)
+                            .eq(QStringLiteral("team_id"), kDemoHarbour)
                             .execute())
                 .code,
             QStringLiteral("42501"));
   int accepted = 0;
   for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
-    accepted += v.toObject().value(u"rider_id").toString() == kInes && v.toObject().value(u"status").toString() == u"accepted";
+    accepted += v.toObject().value(u"rider_id").toString() == kDemoInes && v.toObject().value(u"status").toString() == u"accepted";
   EXPECT_EQ(accepted, 0);
 }
 
@@ -262,14 +249,14 @@ TEST_F(DemoLeagueRowWritesTest, PrivateAndInternalTablesServeOnlyWhomThePolicies
   signInAs("newcomer@demo.qorvane.test");
   const QList<QJsonObject> privateRows = readAll(QStringLiteral("riders_private"));
   ASSERT_EQ(privateRows.size(), 1);
-  EXPECT_EQ(privateRows.first().value(u"id").toString(), kInes);
+  EXPECT_EQ(privateRows.first().value(u"id").toString(), kDemoInes);
   for (const QJsonObject& r : readAll(QStringLiteral("riders"), QStringLiteral("id, riders_private(email)"))) {
-    if (r.value(u"id").toString() == kInes) continue;
+    if (r.value(u"id").toString() == kDemoInes) continue;
     EXPECT_TRUE(r.value(u"riders_private").isNull()) << "another rider's private row, embedded";
   }
   for (const char* table : {"consent_events", "today_items", "rider_condition"})
     for (const QJsonObject& r : readAll(QString::fromLatin1(table)))
-      EXPECT_EQ(r.value(u"rider_id").toString(), kInes) << table;
+      EXPECT_EQ(r.value(u"rider_id").toString(), kDemoInes) << table;
   for (const char* table : {"admin_audit_log", "admin_jobs", "admin_console_health", "squad_moves",
                             "team_rider_conditions"})
     EXPECT_TRUE(readAll(QString::fromLatin1(table)).isEmpty()) << table;
@@ -277,11 +264,11 @@ TEST_F(DemoLeagueRowWritesTest, PrivateAndInternalTablesServeOnlyWhomThePolicies
   // The manager: her own to-dos, her team's squad moves and conditions.
   asManager();
   EXPECT_EQ(readAll(QStringLiteral("today_items")).size(),
-            count(QStringLiteral("today_items"), QStringLiteral("rider_id"), kMara));
+            count(QStringLiteral("today_items"), QStringLiteral("rider_id"), kDemoMara));
   EXPECT_GT(readAll(QStringLiteral("squad_moves")).size(), 0);
-  for (const QJsonObject& r : readAll(QStringLiteral("squad_moves"))) EXPECT_EQ(r.value(u"team_id").toString(), kHarbour);
+  for (const QJsonObject& r : readAll(QStringLiteral("squad_moves"))) EXPECT_EQ(r.value(u"team_id").toString(), kDemoHarbour);
   EXPECT_EQ(readAll(QStringLiteral("rider_condition")).size(),
-            count(QStringLiteral("rider_condition"), QStringLiteral("rider_id"), kTomas))
+            count(QStringLiteral("rider_condition"), QStringLiteral("rider_id"), kDemoTomas))
       << "the condition of the rider on her team";
   EXPECT_TRUE(readAll(QStringLiteral("admin_audit_log")).isEmpty());
 
@@ -313,21 +300,21 @@ TEST_F(DemoLeagueRowWritesTest, RealtimeRowChangesReachOnlyWhoMayReadTheRow) {
   FakeRequest send;
   send.method = "POST";
   send.path = QStringLiteral("/rest/v1/messages");
-  send.userId = kMara;
-  send.body = QJsonDocument(QJsonObject{{"conversation_id", kMaraTomas}, {"sender_id", kMara}, {"body", "Team talk at 8"}})
+  send.userId = kDemoMara;
+  send.body = QJsonDocument(QJsonObject{{"conversation_id", kMaraTomas}, {"sender_id", kDemoMara}, {"body", "Team talk at 8"}})
                   .toJson(QJsonDocument::Compact);
   ASSERT_LT(backend.answer(send).status, 300);
   backend.realtime().emitRowChange(QStringLiteral("public"), QStringLiteral("notifications"), QStringLiteral("INSERT"),
-                                   QJsonObject{{"id", "n-tomas"}, {"rider_id", kTomas}, {"title", "Contract"}});
+                                   QJsonObject{{"id", "n-tomas"}, {"rider_id", kDemoTomas}, {"title", "Contract"}});
   backend.realtime().emitRowChange(QStringLiteral("public"), QStringLiteral("notifications"), QStringLiteral("INSERT"),
-                                   QJsonObject{{"id", "n-ines"}, {"rider_id", kInes}, {"title", "Welcome"}});
+                                   QJsonObject{{"id", "n-ines"}, {"rider_id", kDemoInes}, {"title", "Welcome"}});
   ASSERT_TRUE(waitUntil([&] {
     for (const backend::PostgresChange& c : received)
       if (c.record.value(u"id").toString() == u"n-ines") return true;
     return false;
   }));
   for (const backend::PostgresChange& c : received)
-    EXPECT_EQ(c.record.value(u"rider_id").toString(), kInes) << c.table.toStdString() << " row of someone else";
+    EXPECT_EQ(c.record.value(u"rider_id").toString(), kDemoInes) << c.table.toStdString() << " row of someone else";
   run(SupabaseService::client().realtime().removeChannel(channel));
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+// The demo league's rows as its accounts meet them through the REST tables:
+// the ids the row-rule tests name, and every row of a table the signed-in
+// account is served.
+#include "app/core/backend/supabase_service.h"
+#include "lib/backend/backend_client.h"
+#include "lib/backend/rest_table.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace qor::test {
+
+inline const QString kDemoMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
+inline const QString kDemoTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+inline const QString kDemoInes = QStringLiteral("60000000-0000-4000-8000-000000000003");
+inline const QString kDemoViggo = QStringLiteral("60000000-0000-4000-8000-000000000009");
+inline const QString kDemoHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
+inline const QString kDemoRidgeRunners = QStringLiteral("30000000-0000-4000-8000-000000000002");
+inline const QString kDemoStonebridge = QStringLiteral("30000000-0000-4000-8000-000000000007");
+
+class DemoLeagueRowsTest : public DemoLeagueServiceTest {
+ protected:
+  // Every row of `table` the signed-in account is served.
+  QList<QJsonObject> readAll(const QString& table, const QString& select = QStringLiteral("*")) {
+    const backend::RestResult result = drive(SupabaseService::client().from(table).select(select).execute());
+    QList<QJsonObject> rows;
+    for (const QJsonValue& v : result.rows()) rows.append(v.toObject());
+    return rows;
+  }
+};
+
+}  // namespace qor::test
