@@ -41,6 +41,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTest>
 
 namespace qor {
 void installStagePageFeature(FeatureRegistry& registry);
@@ -625,6 +626,53 @@ TEST_F(StageDetailBackTest, BackReturnsWhereThePageWasOpenedFromElseToTheNextRac
       << "with nothing below, back leads to the next race";
 }
 
+
+// A finished stage's page left as it was opened asks nothing, on every tab
+// and for each finished stage; after an edit of its plan, leaving asks
+// "Discard unsaved changes?" first.
+TEST_F(StageDetailBackTest, AFinishedStageAsksBeforeLeavingOnlyAfterAnEdit) {
+  signInAs("manager@demo.qorvane.test");
+  const auto asking = [this] { return !allShown<QAbstractButton>(QStringLiteral("unsaved-keep")).isEmpty(); };
+  const QString stage2 = QStringLiteral("40000000-0000-4000-8000-000000000002");
+  routing::RouterView* view = routeTo(QStringLiteral("/next-race"));
+  settle();
+  for (const QString& stage : {stage2, QString::fromLatin1(kStage3), QString::fromLatin1(kStage4)}) {
+    for (const int tab : {0, int(StageDetailScreen::kRacePlanTabIndex)}) {
+      SCOPED_TRACE((stage + QStringLiteral(" tab ") + QString::number(tab)).toStdString());
+      startDetached(appRouter().push(QStringLiteral("/stage/") + stage));
+      StageDetailScreen* screen = page(view);
+      ASSERT_TRUE(screen);
+      settle();
+      if (tab) {
+        shown<QTabBar>("stage-page-tabs")->setCurrentIndex(tab);
+        ASSERT_TRUE(tacticsReady(screen));
+      }
+      settle();
+      click(QStringLiteral("stage-page-back"));
+      settle();
+      EXPECT_FALSE(asking()) << "nothing was edited";
+      ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == u"/next-race"; }))
+          << appRouter().currentLocation().toStdString();
+    }
+  }
+  // An edit of the plan: now leaving asks, and "Keep editing" stays.
+  startDetached(appRouter().push(QStringLiteral("/stage/") + stage2));
+  StageDetailScreen* screen = page(view);
+  ASSERT_TRUE(screen);
+  settle();
+  shown<QTabBar>("stage-page-tabs")->setCurrentIndex(StageDetailScreen::kRacePlanTabIndex);
+  ASSERT_TRUE(tacticsReady(screen));
+  PlanEditor* editor = screen->tactics()->planSection()->editor();
+  RacePlan plan = editor->plan();
+  plan.keyMoments.append(KeyMoment{});
+  editor->edit(plan);
+  settle();
+  click(QStringLiteral("stage-page-back"));
+  ASSERT_TRUE(waitFor(asking)) << "an edit is held";
+  QTest::mouseClick(allShown<QAbstractButton>(QStringLiteral("unsaved-keep")).first(), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/") + stage2);
+}
 
 // A line-up submitted on the race plan tab is the line-up the page's header
 // counts: one count of starters on the page, never the one it was opened with.
