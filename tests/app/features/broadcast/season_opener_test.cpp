@@ -167,6 +167,11 @@ TEST(OpenerStagesTest, HeadAndStripCountTheShownStagesAndEachCardTheSeasons) {
   EXPECT_EQ(card.seasonStages(), 4);
   card.controller()->seek(0);
   EXPECT_EQ(card.shownText(), QStringLiteral("Grand Départ: Season 4, 3 stages, 2 Mar – 30 Mar"));
+  card.controller()->seek((600 + 1600 * 2 + 500) / double(card.total()));  // the last card
+  EXPECT_TRUE(card.shownText().startsWith(QStringLiteral("Stage 4 of 4, "))) << card.shownText().toStdString();
+  // At the end the head (the card's name) and the strip show together and agree.
+  card.skip();
+  EXPECT_EQ(card.accessibleName(), QStringLiteral("Grand Départ: Season 4, 3 stages, 2 Mar – 30 Mar"));
   // The painted head says what the words say: the chip, the season's name
   // and the count of the stages it presents with the dates.
   card.resize(960, card.heightForWidth(960));
@@ -175,11 +180,7 @@ TEST(OpenerStagesTest, HeadAndStripCountTheShownStagesAndEachCardTheSeasons) {
   EXPECT_EQ(head.mid(0, 3), QStringList({QStringLiteral("GRAND DÉPART"), QStringLiteral("Season 4"),
                                          QStringLiteral("3 stages · 2 Mar – 30 Mar")}))
       << head.join(u'|').toStdString();
-  card.controller()->seek((600 + 1600 * 2 + 500) / double(card.total()));  // the last card
-  EXPECT_TRUE(card.shownText().startsWith(QStringLiteral("Stage 4 of 4, "))) << card.shownText().toStdString();
-  // At the end the head (the card's name) and the strip show together and agree.
-  card.skip();
-  EXPECT_EQ(card.accessibleName(), QStringLiteral("Grand Départ: Season 4, 3 stages, 2 Mar – 30 Mar"));
+
   EXPECT_TRUE(card.shownText().startsWith(QStringLiteral("The season: 3 stages, 60.0 km in all, ")))
       << card.shownText().toStdString();
   // Cards made without their season count only themselves.
