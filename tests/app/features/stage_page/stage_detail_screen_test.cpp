@@ -638,7 +638,7 @@ TEST_F(StageDetailBackTest, AFinishedStageAsksBeforeLeavingOnlyAfterAnEdit) {
   settle();
   for (const QString& stage : {stage2, QString::fromLatin1(kStage3), QString::fromLatin1(kStage4)}) {
     for (const int tab : {0, int(StageDetailScreen::kRacePlanTabIndex)}) {
-      SCOPED_TRACE((stage + QStringLiteral(" tab ") + QString::number(tab)).toStdString());
+      SCOPED_TRACE(QString(stage + QStringLiteral(" tab ") + QString::number(tab)).toStdString());
       startDetached(appRouter().push(QStringLiteral("/stage/") + stage));
       StageDetailScreen* screen = page(view);
       ASSERT_TRUE(screen);
