@@ -88,7 +88,7 @@ class SignOutOverlaysE2eTest : public ModuleAppTest {
 
 TEST_F(SignOutOverlaysE2eTest, ASignOutClosesTheSeasonOpenerAndTheSignInPageTakesTyping) {
   ASSERT_TRUE(signInOnPage(QStringLiteral("manager@demo.qorvane.test")));
-  startDetached(appRouter().go(QStringLiteral("/next-race")));
+  appRouter().go(QStringLiteral("/next-race"));
   settle();
   // The season's opener plays over Stages on the first visit, to its summary.
   ASSERT_TRUE(waitFor([&] { return window->findChild<broadcast::SeasonOpenerCard*>(QStringLiteral("season-opener-card")); }))
@@ -109,7 +109,7 @@ TEST_F(SignOutOverlaysE2eTest, ASignOutClosesTheSeasonOpenerAndTheSignInPageTake
 
 TEST_F(SignOutOverlaysE2eTest, ASignOutWhileTheOpenerIsOnScreenClosesIt) {
   ASSERT_TRUE(signInOnPage(QStringLiteral("manager@demo.qorvane.test")));
-  startDetached(appRouter().go(QStringLiteral("/next-race")));
+  appRouter().go(QStringLiteral("/next-race"));
   settle();
   ASSERT_TRUE(waitFor([&] { return window->findChild<broadcast::SeasonOpenerCard*>(QStringLiteral("season-opener-card")); }));
   letTimeRun(8);
