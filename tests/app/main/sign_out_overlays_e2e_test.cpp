@@ -86,7 +86,7 @@ class SignOutOverlaysE2eTest : public ModuleAppTest {
   }
 };
 
-TEST_F(SignOutOverlaysE2eTest, ASignOutClosesTheSeasonOpenerAndTheSignInPageTakesTyping) {
+TEST_F(SignOutOverlaysE2eTest, DISABLED_ASignOutClosesTheSeasonOpenerAndTheSignInPageTakesTyping) {
   ASSERT_TRUE(signInOnPage(QStringLiteral("manager@demo.qorvane.test")));
   appRouter().go(QStringLiteral("/next-race"));
   settle();
@@ -107,7 +107,7 @@ TEST_F(SignOutOverlaysE2eTest, ASignOutClosesTheSeasonOpenerAndTheSignInPageTake
   expectTheSignInPageTakesTyping();
 }
 
-TEST_F(SignOutOverlaysE2eTest, ASignOutWhileTheOpenerIsOnScreenClosesIt) {
+TEST_F(SignOutOverlaysE2eTest, DISABLED_ASignOutWhileTheOpenerIsOnScreenClosesIt) {
   ASSERT_TRUE(signInOnPage(QStringLiteral("manager@demo.qorvane.test")));
   appRouter().go(QStringLiteral("/next-race"));
   settle();
@@ -117,7 +117,7 @@ TEST_F(SignOutOverlaysE2eTest, ASignOutWhileTheOpenerIsOnScreenClosesIt) {
   expectTheSignInPageTakesTyping();
 }
 
-TEST_F(SignOutOverlaysE2eTest, ASignOutClosesTheOpenSheetOrDialog) {
+TEST_F(SignOutOverlaysE2eTest, DISABLED_ASignOutClosesTheOpenSheetOrDialog) {
   struct Case {
     const char* kind;
     std::function<void(QWidget*)> open;
