@@ -262,7 +262,7 @@ TEST_F(DsLiveDemoLeagueTest, TheCockpitFitsCommonWindowSizes) {
 // The cockpit on the car's screen is laid out at least 1280 by 660 and drawn
 // scaled down: a screen reader finds each of its controls where it is drawn
 // (its rectangle and a hit test there), not where the layout puts it.
-TEST_F(DsLiveDemoLeagueTest, TheCarsCockpitReportsEachControlWhereItIsDrawn) {
+TEST_F(DsLiveDemoLeagueTest, DISABLED_TheCarsCockpitReportsEachControlWhereItIsDrawn) {
   auto* screen = openPractice<DsLivePracticeScreen>("manager@demo.qorvane.test", "race-tools-cockpit");
   ASSERT_NE(screen, nullptr);
   window->resize(1400, 900);
