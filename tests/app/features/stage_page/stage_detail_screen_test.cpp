@@ -68,6 +68,13 @@ class StageDetailScreenTest : public test::StagePageTest {
       if (b->isVisible() && b->text() == QStringLiteral("Retry")) return b;
     return nullptr;
   }
+  // The race plan tab has loaded: an editor, or the read-only plan of a finished stage.
+  bool planReady(StageDetailScreen* screen) {
+    return waitFor([&] {
+      StageTacticsView* t = screen->tactics();
+      return t && t->planSection() && !t->planSection()->loading();
+    });
+  }
   bool tacticsReady(StageDetailScreen* screen) {
     return waitFor([&] {
       StageTacticsView* t = screen->tactics();
@@ -627,10 +634,11 @@ TEST_F(StageDetailBackTest, BackReturnsWhereThePageWasOpenedFromElseToTheNextRac
 }
 
 
-// A finished stage's page left as it was opened asks nothing, on every tab
-// and for each finished stage; after an edit of its plan, leaving asks
-// "Discard unsaved changes?" first.
-TEST_F(StageDetailBackTest, DISABLED_AFinishedStageAsksBeforeLeavingOnlyAfterAnEdit) {
+// A stage's page left as it was opened asks nothing, on every tab, for the
+// finished stages (their plans read only) and for the next one, whose editor
+// starts from the team's standing plan; after an edit of that plan, leaving
+// asks "Discard unsaved changes?" first.
+TEST_F(StageDetailBackTest, AStagePageAsksBeforeLeavingOnlyAfterAnEdit) {
   signInAs("manager@demo.qorvane.test");
   const auto asking = [this] { return !allShown<QAbstractButton>(QStringLiteral("unsaved-keep")).isEmpty(); };
   const QString stage2 = QStringLiteral("40000000-0000-4000-8000-000000000002");
@@ -645,7 +653,7 @@ TEST_F(StageDetailBackTest, DISABLED_AFinishedStageAsksBeforeLeavingOnlyAfterAnE
       settle();
       if (tab) {
         shown<QTabBar>("stage-page-tabs")->setCurrentIndex(tab);
-        ASSERT_TRUE(tacticsReady(screen));
+        ASSERT_TRUE(planReady(screen));
       }
       settle();
       click(QStringLiteral("stage-page-back"));
@@ -656,13 +664,15 @@ TEST_F(StageDetailBackTest, DISABLED_AFinishedStageAsksBeforeLeavingOnlyAfterAnE
     }
   }
   // An edit of the plan: now leaving asks, and "Keep editing" stays.
-  startDetached(appRouter().push(QStringLiteral("/stage/") + stage2));
+  const QString stage4 = QString::fromLatin1(kStage4);
+  startDetached(appRouter().push(QStringLiteral("/stage/") + stage4));
   StageDetailScreen* screen = page(view);
   ASSERT_TRUE(screen);
   settle();
   shown<QTabBar>("stage-page-tabs")->setCurrentIndex(StageDetailScreen::kRacePlanTabIndex);
-  ASSERT_TRUE(tacticsReady(screen));
+  ASSERT_TRUE(planReady(screen));
   PlanEditor* editor = screen->tactics()->planSection()->editor();
+  ASSERT_NE(editor, nullptr) << "the next stage's plan is editable";
   RacePlan plan = editor->plan();
   plan.keyMoments.append(KeyMoment{});
   editor->edit(plan);
@@ -671,7 +681,7 @@ TEST_F(StageDetailBackTest, DISABLED_AFinishedStageAsksBeforeLeavingOnlyAfterAnE
   ASSERT_TRUE(waitFor(asking)) << "an edit is held";
   QTest::mouseClick(allShown<QAbstractButton>(QStringLiteral("unsaved-keep")).first(), Qt::LeftButton);
   settle();
-  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/") + stage2);
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/") + stage4);
 }
 
 // A line-up submitted on the race plan tab is the line-up the page's header
