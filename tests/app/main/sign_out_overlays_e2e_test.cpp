@@ -36,9 +36,11 @@ class SignOutOverlaysE2eTest : public ModuleAppTest {
   bool signInOnPage(const QString& email) {
     if (!waitFor([&] { return shown<QLineEdit>(QStringLiteral("login-password-input")) != nullptr; })) return false;
     auto* address = shown<QLineEdit>(QStringLiteral("login-email-input"));
+    address->clear();
     address->setFocus();
     QTest::keyClicks(address, email);
     auto* password = shown<QLineEdit>(QStringLiteral("login-password-input"));
+    password->clear();
     password->setFocus();
     QTest::keyClicks(password, QStringLiteral("demo-league"));
     settle();
@@ -74,6 +76,9 @@ class SignOutOverlaysE2eTest : public ModuleAppTest {
     auto* address = shown<QLineEdit>(QStringLiteral("login-email-input"));
     ASSERT_NE(address, nullptr);
     address->clear();
+    // The window is the one in front, as the user has it: the offscreen
+    // platform leaves none active once the Stages page has been shown.
+    QApplication::setActiveWindow(window.get());
     const QPoint centre = address->mapTo(window.get(), address->rect().center());
     QWidget* under = window->childAt(centre);
     EXPECT_TRUE(under == address || address->isAncestorOf(under))
@@ -86,7 +91,7 @@ class SignOutOverlaysE2eTest : public ModuleAppTest {
   }
 };
 
-TEST_F(SignOutOverlaysE2eTest, DISABLED_ASignOutClosesTheSeasonOpenerAndTheSignInPageTakesTyping) {
+TEST_F(SignOutOverlaysE2eTest, ASignOutClosesTheSeasonOpenerAndTheSignInPageTakesTyping) {
   ASSERT_TRUE(signInOnPage(QStringLiteral("manager@demo.qorvane.test")));
   appRouter().go(QStringLiteral("/next-race"));
   settle();
@@ -102,12 +107,14 @@ TEST_F(SignOutOverlaysE2eTest, DISABLED_ASignOutClosesTheSeasonOpenerAndTheSignI
   ASSERT_NE(close, nullptr);
   close->click();
   letTimeRun();
-  ASSERT_EQ(overlaysShown(), QStringList());
+  // (The consent sheet the sign-in brings stays open over the page: the
+  // sign-out ends it too.)
+  for (auto* page : window->findChildren<broadcast::BroadcastPage*>()) ASSERT_FALSE(page->isVisible()) << "the opener is closed";
   run(signOutUser());
   expectTheSignInPageTakesTyping();
 }
 
-TEST_F(SignOutOverlaysE2eTest, DISABLED_ASignOutWhileTheOpenerIsOnScreenClosesIt) {
+TEST_F(SignOutOverlaysE2eTest, ASignOutWhileTheOpenerIsOnScreenClosesIt) {
   ASSERT_TRUE(signInOnPage(QStringLiteral("manager@demo.qorvane.test")));
   appRouter().go(QStringLiteral("/next-race"));
   settle();
@@ -117,7 +124,7 @@ TEST_F(SignOutOverlaysE2eTest, DISABLED_ASignOutWhileTheOpenerIsOnScreenClosesIt
   expectTheSignInPageTakesTyping();
 }
 
-TEST_F(SignOutOverlaysE2eTest, DISABLED_ASignOutClosesTheOpenSheetOrDialog) {
+TEST_F(SignOutOverlaysE2eTest, ASignOutClosesTheOpenSheetOrDialog) {
   struct Case {
     const char* kind;
     std::function<void(QWidget*)> open;
