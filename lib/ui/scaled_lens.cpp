@@ -2,8 +2,6 @@
 
 #include "lib/ui/painted_child.h"
 
-#include <QAccessible>
-#include <QAccessibleInterface>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QHelpEvent>
@@ -47,102 +45,11 @@ QList<QWidget*> chainOf(QWidget* w, QWidget* top) {
 
 bool forwarding = false;
 
-// The lens whose content holds `widget` (or is it), and that content.
-const ScaledLens* lensOf(const QWidget* widget, const QWidget** content) {
-  for (const QWidget* w = widget; w; w = w->parentWidget()) {
-    const auto* lens = dynamic_cast<const ScaledLens*>(w->parentWidget());
-    if (lens && lens->content() == w) {
-      if (content) *content = w;
-      return lens;
-    }
-  }
-  return nullptr;
-}
-
-// A widget inside a lens as the accessibility tree sees it: the interface it
-// would have without the lens (a button's, a house view's own), with the
-// rectangle where the lens draws it. Hit tests go by those rectangles too.
-class LensedAccessible final : public QAccessibleInterface {
- public:
-  LensedAccessible(QAccessibleInterface* inner, QWidget* widget) : inner_(inner), widget_(widget) {}
-  // The inner interface stays the cache's: it goes with its widget.
-
-  bool isValid() const override { return widget_ && inner_->isValid(); }
-  QObject* object() const override { return inner_->object(); }
-  QWindow* window() const override { return inner_->window(); }
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
-    return inner_->relations(match);
-  }
-  QAccessibleInterface* focusChild() const override { return inner_->focusChild(); }
-  QAccessibleInterface* childAt(int x, int y) const override {
-    if (!rect().contains(x, y)) return nullptr;
-    for (int i = childCount() - 1; i >= 0; --i) {
-      QAccessibleInterface* c = child(i);
-      if (c && c->isValid() && !c->state().invisible && c->rect().contains(x, y)) return c;
-    }
-    return nullptr;
-  }
-  QAccessibleInterface* parent() const override { return inner_->parent(); }
-  QAccessibleInterface* child(int index) const override { return inner_->child(index); }
-  int childCount() const override { return inner_->childCount(); }
-  int indexOfChild(const QAccessibleInterface* child) const override { return inner_->indexOfChild(child); }
-  QString text(QAccessible::Text t) const override { return inner_->text(t); }
-  void setText(QAccessible::Text t, const QString& text) override { inner_->setText(t, text); }
-  QRect rect() const override {
-    if (!widget_ || !widget_->isVisible()) return inner_->rect();
-    return ScaledLens::drawnRect(widget_);
-  }
-  QAccessible::Role role() const override { return inner_->role(); }
-  QAccessible::State state() const override { return inner_->state(); }
-  QColor foregroundColor() const override { return inner_->foregroundColor(); }
-  QColor backgroundColor() const override { return inner_->backgroundColor(); }
-  void* interface_cast(QAccessible::InterfaceType type) override { return inner_->interface_cast(type); }
-  void virtual_hook(int id, void* data) override { inner_->virtual_hook(id, data); }
-
- private:
-  QAccessibleInterface* inner_;
-  QPointer<QWidget> widget_;
-};
-
-// While the interface a widget has without the lens is made.
-const QObject* unlensed = nullptr;
-
-QAccessibleInterface* lensedFactory(const QString&, QObject* object) {
-  if (!object || object == unlensed || !object->isWidgetType()) return nullptr;
-  auto* widget = static_cast<QWidget*>(object);
-  if (!lensOf(widget, nullptr)) return nullptr;
-  const QObject* outer = unlensed;
-  unlensed = object;
-  QAccessibleInterface* inner = QAccessible::queryAccessibleInterface(object);
-  unlensed = outer;
-  if (!inner || inner->object() != object) return nullptr;
-  return new LensedAccessible(inner, widget);
-}
-
-// Asked before every other factory, so that it sees every widget first:
-// installed again after any installed since.
-void askLensFirst() {
-  QAccessible::removeFactory(lensedFactory);
-  QAccessible::installFactory(lensedFactory);
-}
-
 }  // namespace
-
-QRect ScaledLens::drawnRect(const QWidget* widget) {
-  if (!widget) return {};
-  const QWidget* content = nullptr;
-  const ScaledLens* lens = lensOf(widget, &content);
-  if (!lens || !lens->isTransformed()) return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
-  const QRectF laidOut(QPointF(widget->mapTo(content, QPoint(0, 0))), QSizeF(widget->size()));
-  const QRect drawn = lens->transform().mapRect(laidOut).toAlignedRect();
-  return drawn.translated(drawnRect(lens).topLeft());
-}
 
 ScaledLens::ScaledLens(QWidget* parent) : QWidget(parent) {
   surface_ = new Surface(this);
   surface_->hide();
-  askLensFirst();
 }
 
 ScaledLens::~ScaledLens() {
@@ -205,7 +112,6 @@ void ScaledLens::applyMode() {
     // Through the lens the pointer comes to the lens, which hands it on.
     content_->setAttribute(Qt::WA_TransparentForMouseEvents, transformed_);
     watchKeys(transformed_);
-    if (transformed_) askLensFirst();
   }
   surface_->setGeometry(rect());
   surface_->setVisible(transformed_);

@@ -17,11 +17,8 @@ namespace qor {
 // pictures' own size in a smaller window). While the picture is transformed the lens takes
 // the pointer and hands each event to the content's widget under the mapped
 // point (presses, moves, releases, wheel, hover, tooltips), so the content is
-// used as usual; the keyboard reaches it directly. A screen reader finds
-// each of the content's widgets where it is drawn: its accessible interface
-// is the one it would have, with the rectangle the lens draws it in. Drawn
-// as it is (1:1, no opacity) the content is an ordinary child and the lens
-// does nothing.
+// used as usual; the keyboard reaches it directly. Drawn as it is (1:1, no
+// opacity) the content is an ordinary child and the lens does nothing.
 class ScaledLens : public QWidget {
  public:
   explicit ScaledLens(QWidget* parent = nullptr);
@@ -47,10 +44,6 @@ class ScaledLens : public QWidget {
   void refresh();
   // The content's widget under a point of the lens (null outside it).
   QWidget* targetAt(QPointF lensPos) const;
-  // Where `widget` is drawn on the screen, in global coordinates: through
-  // the lens that shows it transformed, else where it stands. What the
-  // accessibility tree reports for every widget inside a lens.
-  static QRect drawnRect(const QWidget* widget);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
