@@ -7,6 +7,7 @@
 #include "app/core/gallery/views/gallery_install.h"
 #include "app/core/kit/kit_install.h"
 #include "app/core/league/league_install.h"
+#include "app/core/navigation/navigation_install.h"
 #include "app/core/routing/app_route_def.h"
 #include "app/core/season_blocks/season_blocks_install.h"
 #include "app/core/team/team_install.h"
@@ -26,6 +27,7 @@ void installCoreConcerns(FeatureRegistry& registry) {
   installLeague(registry);
   installAccount(registry);
   installConfig(registry);
+  installNavigation(registry);
   // Controls offer a place only when the app's route to it has its screen.
   installBuiltPlaces();
   installKit(registry);

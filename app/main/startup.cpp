@@ -23,6 +23,7 @@
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
+#include "app/core/widgets/focus_keeper.h"
 #include "app/main/app_root.h"
 #include "app/main/error_hooks.h"
 #include "app/main/heap_trim.h"
@@ -99,6 +100,7 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   step(StartupStep::bindToolkit);
   installSliderWheelGuard(QCoreApplication::instance());
   installInputModality(QCoreApplication::instance());
+  installFocusKeeper(QCoreApplication::instance());
   co_await features.runStartup(StartupStep::bindToolkit);
   // The saved mode is current before anything can create the router.
   step(StartupStep::appMode);

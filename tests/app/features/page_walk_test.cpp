@@ -398,9 +398,10 @@ TEST_P(PageWalkTest, EveryPageReadsInBothPalettesAfterARunTimeSwitch) {
 }
 
 // The live views as tools/run shows them, each left running for a few
-// seconds of display frames: the demo's stage 4 race day, its briefing, its
-// live race in the cockpit and in the rider's own view, and what the race
-// tools open. A painter fault in any of them fails the case in TearDown.
+// seconds of display frames and then closed with its own X: the demo's
+// stage 4 race day, its briefing, its live race in the cockpit and in the
+// rider's own view, and what the race tools open. A painter fault in any of
+// them, shown or closing, fails the case in TearDown.
 TEST_P(PageWalkTest, TheLiveViewsPaintWithoutPainterFaults) {
   // The flags as the app reads them at start-up: the demo league switches the live views on.
   struct FlagsBack {
@@ -417,19 +418,36 @@ TEST_P(PageWalkTest, TheLiveViewsPaintWithoutPainterFaults) {
     }
     settlePage();
   };
+  // A live view on screen is closed as the user does, with its X; the page
+  // it came from shows again.
+  const auto closeLiveView = [&](const QString& what) {
+    QWidget* close = nullptr;
+    for (const char* key : {"ds-live-close", "hud-close"})
+      if ((close = shown(QString::fromLatin1(key)))) break;
+    if (!close) return;
+    painters.setContext(what + QStringLiteral(" closing"));
+    const QString at = location();
+    qobject_cast<QAbstractButton*>(close)->click();
+    waitFor([&] { return location() != at; }, 2000);
+    EXPECT_NE(location(), at) << what.toStdString() << ": the X leaves the live view";
+    runFrames();
+  };
   const QString stage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
   for (const QString& route : {raceDayRoute(RaceDayKind::stage, stage4), briefingRoute(RaceDayKind::stage, stage4),
                                raceLiveRoute(RaceDayKind::stage, stage4), raceLiveRoute(RaceDayKind::stage, stage4, true)}) {
     open(route);
     runFrames();
+    closeLiveView(route);
   }
   for (const char* tile : {"race-tools-cockpit", "race-tools-hud", "race-tools-briefing", "race-tools-radio", "race-tools-deck"}) {
     open(QStringLiteral("/race-tools"));
+    SCOPED_TRACE(tile);
     QWidget* target = shown(QString::fromLatin1(tile));
-    if (!target) continue;
+    ASSERT_NE(target, nullptr) << "the race tools show no tile " << tile;
     painters.setContext(QStringLiteral("/race-tools ") + QLatin1String(tile));
     QTest::mouseClick(target, Qt::LeftButton);
     runFrames();
+    closeLiveView(QStringLiteral("/race-tools ") + QLatin1String(tile));
   }
   signOut();
 }

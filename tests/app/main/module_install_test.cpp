@@ -29,7 +29,7 @@ TEST(ModuleInstall, TheCoreConcernsHooksRunInTheirFixedOrder) {
   installCoreConcerns(registry);
   EXPECT_EQ(registry.userResetOwners(),
             (QStringList{"milestones", "onboarding status", "league cache", "team context", "zwift id",
-                         "own season slate"}));
+                         "session overlays", "own season slate"}));
   EXPECT_EQ(registry.userReloadOwners(), (QStringList{"zwift id", "session services", "own season slate"}))
       << "a sign-in invalidates the Zwift ID before the user's loads start";
   EXPECT_EQ(registry.recoveryStepOwners(),

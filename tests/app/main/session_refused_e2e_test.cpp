@@ -6,12 +6,14 @@
 // story from the refused reads, and signing in again greets no new team.
 #include "app/core/account/onboarding_status_service.h"
 #include "app/core/economy/current_user_id.h"
+#include "app/core/league/league_settings_service.h"
 #include "app/core/league/season_progress_loader.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/moment_trigger.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/step_row.h"
 #include "app/main/qor_app.h"
+#include "lib/base/unhandled.h"
 #include "lib/net/curl_http_client.h"
 #include "tests/app/features/module_app_fixture.h"
 
@@ -64,11 +66,14 @@ class SessionRefusedE2eTest : public ModuleAppTest, public ::testing::WithParamI
     testLedger = std::make_unique<MomentLedger>();
     MomentLedger::setInstanceForTesting(testLedger.get());
     MomentTrigger::setInstanceForTesting(testTrigger.get());
+    LeagueSettingsService::instance().resetForTesting();
     SupabaseService::Options options;
     options.projectUrl = backend.url();
     options.publishableKey = QStringLiteral("sb_publishable_test");
     options.secrets = &secrets;
     run(SupabaseService::initializeWith(std::move(options)));
+    // The start's own reads go out under the stored session, as the app's start sends them.
+    startDetached(LeagueSettingsService::instance().load());
     startApp();
   }
 
@@ -193,6 +198,45 @@ TEST_P(SessionRefusedE2eTest, TheRefusedSessionEndsWithItsReasonAndNoStoryOrNewT
   EXPECT_EQ(team(), before);
   EXPECT_EQ(newTeamMoments(), QStringList());
   EXPECT_EQ(stories, QStringList());
+}
+
+// The start's read of the league settings goes out under the stored session
+// the new backend refuses: it fails, and the pages run on the defaults until
+// the user signs in; then the settings are read again and the shell's season
+// bar says the transfer window is open, as the league's row has it.
+TEST_P(SessionRefusedE2eTest, TheLeagueSettingsRefusedWithTheOldSessionAreReadAgainOnceSignedIn) {
+  const QString email = QString::fromLatin1(GetParam());
+  ASSERT_TRUE(signInOnPage(email));
+  letPagesLoad();
+  ASSERT_TRUE(LeagueSettingsService::instance().settings().value().transferWindowOpen);
+
+  // What the backend answered each read of the settings.
+  QList<int> reads;
+  backend.setAnswerObserver([&reads](const FakeRequest& request, const FakeReply& reply) {
+    if (request.path == u"/rest/v1/league_settings") reads << reply.status;
+  });
+  struct ObserverBack {
+    FakeBackend& backend;
+    ~ObserverBack() { backend.setAnswerObserver({}); }
+  } observerBack{backend};
+  quitApp();
+  backend.restartAuth();
+  backend.clearRequests();
+  restartApp();
+  ASSERT_TRUE(waitNoting([&] { return path() == u"/login" && !loginError().isEmpty(); })) << path().toStdString();
+  letPagesLoad();
+  const auto settingsReads = [&reads] { return reads; };
+  ASSERT_FALSE(settingsReads().isEmpty()) << "the start read the settings";
+  EXPECT_GE(settingsReads().first(), 400) << "under the refused session";
+  EXPECT_FALSE(LeagueSettingsService::instance().settings().value().loaded) << "the defaults stand meanwhile";
+
+  ASSERT_TRUE(signInOnPage(email));
+  EXPECT_TRUE(waitNoting([] { return LeagueSettingsService::instance().settings().value().loaded; }))
+      << "the settings are read again for the new session";
+  EXPECT_TRUE(LeagueSettingsService::instance().transferWindowOpen());
+  letPagesLoad();
+  // The season bar's transfer-window pill shows only over settings read from the backend.
+  EXPECT_TRUE(waitNoting([this] { return shown(QStringLiteral("season-bar-transfer")) != nullptr; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoAccounts, SessionRefusedE2eTest,

@@ -97,6 +97,8 @@ TEST_F(UserHooksTest, EachAuthChangeCallsItsServicesInOrder) {
 TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
   EXPECT_EQ(registry.userResetOwners(), (QStringList{"milestones", "onboarding status", "league cache", "team context",
                                                      "zwift id", "home layout hints",
+                                                     // what the session opened over the pages
+                                                     "session overlays",
                                                      // the own team's season objectives the home reads
                                                      "own season slate",
                                                      // team Discord prompts still on their way

@@ -1,6 +1,7 @@
 #include "app/features/broadcast/services/season_opener.h"
 
 #include "app/core/moments/moment_ledger.h"
+#include "app/core/widgets/overlay/session_overlays.h"
 #include "app/features/broadcast/services/stinger.h"
 #include "app/features/broadcast/views/broadcast_page.h"
 #include "app/features/broadcast/views/season_opener_card.h"
@@ -14,8 +15,9 @@ namespace qor::broadcast {
 namespace {
 
 QCoro::Task<> openOpenerPage(QPointer<QWidget> context, QString dates, QString seasonName, QList<OpenerStage> stages,
-                             BroadcastTeam team) {
-  if (!context) co_return;
+                             BroadcastTeam team, int session) {
+  // A band that started under a session that has since ended opens nothing.
+  if (!context || session != sessionsEnded()) co_return;
   auto* card = new SeasonOpenerCard(std::move(seasonName), std::move(dates), std::move(stages), std::move(team));
   QScrollArea* scroll = ui::seeThroughScroll(card);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -48,8 +50,9 @@ QCoro::Task<> SeasonOpener::show(QWidget* context, QString dates, QString season
   const QColor color = team.color;
   const QString title = seasonName;
   QPointer<QWidget> guard(context);
-  std::function<QCoro::Task<>()> open = [guard, dates, seasonName, stages, team]() {
-    return openOpenerPage(guard, dates, seasonName, stages, team);
+  const int session = sessionsEnded();
+  std::function<QCoro::Task<>()> open = [guard, dates, seasonName, stages, team, session]() {
+    return openOpenerPage(guard, dates, seasonName, stages, team, session);
   };
   QCoro::Task<> run = Stinger::navigate<void>(context, std::move(open), title, QStringLiteral("GRAND DÉPART"), color);
   try {

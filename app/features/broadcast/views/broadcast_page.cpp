@@ -3,6 +3,7 @@
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/feedback/qor_icon_button.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/overlay/session_overlays.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QEvent>
@@ -38,6 +39,8 @@ BroadcastPage::BroadcastPage(QWidget* context, QWidget* content, const QString& 
   content_->setFocus(Qt::OtherFocusReason);
   fade_.setTarget(1.0, qorMotion(this, 150ms));
   applyFade();
+  // A ceremony belongs to the session it played in: a sign-out takes it away.
+  holdForSession(this, [this] { close(); });
 }
 
 BroadcastPage::~BroadcastPage() {

@@ -1,6 +1,7 @@
 #include "app/features/broadcast/views/stinger_host.h"
 
 #include "app/core/feedback/qor_moment_controller.h"
+#include "app/core/widgets/overlay/session_overlays.h"
 #include "app/features/broadcast/views/broadcast_stinger.h"
 
 #include <QEvent>
@@ -22,6 +23,8 @@ StingerHost::StingerHost(QWidget* window, QColor color, QString kicker, QString 
   setGeometry(window->rect());
   picture_->setGeometry(rect());
   connect(c_, &QorMomentController::ticked, this, [this] { onTick(); });
+  // The band belongs to the session it plays in: a sign-out runs it to its end.
+  holdForSession(this, [this] { skip(); });
   connect(c_, &QorMomentController::completed, this, [this] {
     if (done_) return;
     done_ = true;

@@ -83,8 +83,6 @@ void BroadcastRaceSource::refuse(const QString& reason) {
 
 void BroadcastRaceSource::noteClock(qint64 delayMs) {
   if (delayMs >= -msOf(kMaxAhead)) {
-    aheadRun_ = 0;
-    aheadLeadMs_ = 0;
     delaysMs_.push_back(delayMs);
     if (delaysMs_.size() > static_cast<size_t>(kOffsetWindow)) delaysMs_.pop_front();
     return;
@@ -92,13 +90,10 @@ void BroadcastRaceSource::noteClock(qint64 delayMs) {
   // Stamped far ahead of this computer's clock: this clock is behind (or the
   // frame is forged). Its data is the race's all the same, but taking its
   // time would set the race clock minutes ahead.
-  ++aheadRun_;
-  aheadLeadMs_ = std::max(aheadLeadMs_, -delayMs);
-  if (aheadRun_ < kClockOffFrames || clockOff_) return;
-  // The frame that waited least shows the difference best.
-  clockOff_ = std::chrono::minutes(std::max<qint64>(1, std::llround(double(aheadLeadMs_) / 60000.0)));
-  log(u"DsLive", QStringLiteral("this computer's clock is %1 min behind the broadcaster's; the race clock stays on it")
-                     .arg(clockOff_->count()));
+  if (aheadLogged_) return;
+  aheadLogged_ = true;
+  log(u"DsLive", QStringLiteral("a frame stamped %1 s ahead of this computer's clock; the race clock stays on it")
+                     .arg(-delayMs / 1000));
 }
 
 void BroadcastRaceSource::receive(const QJsonObject& message, qsizetype wireBytes) {

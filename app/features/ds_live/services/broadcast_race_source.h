@@ -23,8 +23,7 @@ namespace qor {
 // - a message over the size limit on the wire is not read;
 // - a frame naming another team than the topic's is dropped;
 // - a frame stamped more than `kMaxAhead` after the local time is taken for
-//   its data but leaves the race clock alone; after `kClockOffFrames` of
-//   them in a row the source says by how much this computer's clock is off;
+//   its data but leaves the race clock alone (said once in the log);
 // - the smallest delay is taken over the last `kOffsetWindow` frames only
 //   (one odd frame ages out);
 // - a jump of the sequence by more than `kMaxSeqJump` is refused, also on
@@ -43,7 +42,6 @@ class BroadcastRaceSource : public LiveRaceSource {
   // The highest sequence number a sender can write exactly as a JSON number.
   static constexpr qint64 kMaxSeq = qint64(1) << 53;
   static constexpr std::chrono::seconds kSeqResetAfter{5};
-  static constexpr int kClockOffFrames = 3;
   static constexpr std::chrono::seconds kRefusalLogEvery{1};
 
   // `course`: the race's course, shared with whoever draws it; `channel`: over
@@ -61,7 +59,6 @@ class BroadcastRaceSource : public LiveRaceSource {
   QDateTime now() const override;
   QCoro::Task<> stop() override;
   QCoro::Task<> retry() override;
-  std::optional<std::chrono::minutes> clockOff() const override { return clockOff_; }
 
   // One message of the channel and the size of the socket frame it came in.
   void receive(const QJsonObject& message, qsizetype wireBytes);
@@ -89,9 +86,7 @@ class BroadcastRaceSource : public LiveRaceSource {
   qint64 lastSeq_ = 0;
   qint64 seqShift_ = 0;  // added to the sender's numbers since the last restart
   std::optional<std::chrono::microseconds> refusedSince_;  // monotonic: first sequence refusal in a row
-  int aheadRun_ = 0;  // frames in a row stamped beyond kMaxAhead
-  qint64 aheadLeadMs_ = 0;
-  std::optional<std::chrono::minutes> clockOff_;
+  bool aheadLogged_ = false;  // a frame stamped beyond kMaxAhead was logged
   std::optional<std::chrono::microseconds> refusalLoggedAt_;  // monotonic
   int refusalsUnlogged_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -47,9 +47,6 @@ class LiveRaceSource {
   virtual QCoro::Task<> stop() = 0;
   // Reconnects.
   virtual QCoro::Task<> retry() = 0;
-  // How far this computer's clock is off the sender's, once the source is
-  // sure it is off by more than it can correct; none until then.
-  virtual std::optional<std::chrono::minutes> clockOff() const { return std::nullopt; }
 };
 
 }  // namespace qor

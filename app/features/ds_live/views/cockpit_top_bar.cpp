@@ -382,46 +382,6 @@ LiveChip* LiveTopBar::holderChip() const {
   return holder_ && holderWanted_ ? holder_ : nullptr;
 }
 
-// ---- LiveClockNote -----------------------------------------------------------
-
-QString liveClockOffText(std::chrono::minutes off) {
-  return QStringLiteral("This computer's clock is off by %1 min; live times may be wrong.").arg(off.count());
-}
-
-LiveClockNote::LiveClockNote(LiveRaceController& controller, QWidget* parent)
-    : QWidget(parent), controller_(&controller), line_(new QorStateText) {
-  setObjectName(QStringLiteral("ds-live-clock-off"));
-  line_->setTextFont(QorType::captionStyle().font);
-  line_->setColor(std::function<QColor()>(&QorColors::warning));
-  line_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  line_->setWordWrap(true);
-  ui::Row{ui::padding(16, 6, 16, 6), ui::grow(line_, 1)}.into(this);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  hide();
-  connect(&controller, &Notifier::changed, this, [this] { rebuild(); });
-  rebuild();
-}
-
-QString LiveClockNote::text() const {
-  return line_->text();
-}
-
-void LiveClockNote::rebuild() {
-  // Said once: the first difference found stays, however the frames drift.
-  if (!controller_ || !line_->text().isEmpty()) return;
-  const std::optional<std::chrono::minutes> off = controller_->source().clockOff();
-  if (!off) return;
-  line_->setText(liveClockOffText(*off));
-  setAccessibleName(line_->text());
-  show();
-}
-
-void LiveClockNote::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), withOpacity(QorColors::warning(), 0.12));
-  p.fillRect(QRect(0, height() - 1, width(), 1), withOpacity(QorColors::warning(), 0.4));
-}
-
 void LiveTopBar::placeHolder() {
   if (holder_) holder_->setVisible(holderWanted_ && width() >= kHolderChipWidth);
 }

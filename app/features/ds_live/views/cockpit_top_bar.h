@@ -22,7 +22,6 @@ class LiveChip;
 class LiveOverpaint;
 class LiveRaceController;
 struct LiveSnapshot;
-class QorStateText;
 class QorTextLine;
 
 // ---- Texts and colours of the live header -----------------------------------
@@ -117,31 +116,6 @@ class LiveTopBar : public QWidget {
   QorTextLine* caption_ = nullptr;
   LiveChip* holder_ = nullptr;
   bool holderWanted_ = false;
-};
-
-// ---- LiveClockNote -----------------------------------------------------------
-
-// "This computer's clock is off by <N> min; live times may be wrong."
-QString liveClockOffText(std::chrono::minutes off);
-
-// A line under the header once the race's source is sure this computer's
-// clock is off by more than it can correct: the race still shows, but its
-// times lean on that clock. Gone (no height) until then; it says it once,
-// with the difference the source found first, and stays.
-class LiveClockNote : public QWidget {
- public:
-  explicit LiveClockNote(LiveRaceController& controller, QWidget* parent = nullptr);
-
-  QString text() const;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  void rebuild();
-
-  QPointer<LiveRaceController> controller_;
-  QorStateText* line_;
 };
 
 // ---- OnAirBand ---------------------------------------------------------------

@@ -213,7 +213,7 @@ void DsLiveCockpit::arrange() {
   body_->setObjectName(QStringLiteral("ds-live-panels"));
   body_->installEventFilter(this);
   using namespace ui;
-  Column{gap(0), topBar_, new LiveClockNote(*controller_), phone ? Item(new OnAirBand(*controller_, false)) : Item(),
+  Column{gap(0), topBar_, phone ? Item(new OnAirBand(*controller_, false)) : Item(),
          grow(body_, 1)}
       .into(content_);
   // The tablet's panels area is what is left under its bar of fixed height.

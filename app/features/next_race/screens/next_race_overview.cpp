@@ -193,6 +193,9 @@ std::optional<QString> NextRaceOverview::seasonCaption() const {
 }
 
 void NextRaceOverview::maybeAutoOpener() {
+  // Once a season and user: with nobody signed in (the page reloading as its
+  // user signs out) there is no one to show it to.
+  if (!userId_) return;
   if (!state_.season || !openerAvailable()) return;
   if (MomentLedger::instance().isSeen(broadcast::SeasonOpener::onceKey(state_.season->id))) return;
   startDetached(playOpener());

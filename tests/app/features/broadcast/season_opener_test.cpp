@@ -9,6 +9,7 @@
 #include "lib/ui/a11y/live_region.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/moments/moments_fixture.h"
+#include "tests/app/features/painted_texts.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -171,6 +172,15 @@ TEST(OpenerStagesTest, HeadAndStripCountTheShownStagesAndEachCardTheSeasons) {
   // At the end the head (the card's name) and the strip show together and agree.
   card.skip();
   EXPECT_EQ(card.accessibleName(), QStringLiteral("Grand Départ: Season 4, 3 stages, 2 Mar – 30 Mar"));
+  // The painted head says what the words say: the chip, the season's name
+  // and the count of the stages it presents with the dates.
+  card.resize(960, card.heightForWidth(960));
+  const QStringList head = test::PaintedTexts::of(&card);
+  ASSERT_GE(head.size(), 3) << head.join(u'|').toStdString();
+  EXPECT_EQ(head.mid(0, 3), QStringList({QStringLiteral("GRAND DÉPART"), QStringLiteral("Season 4"),
+                                         QStringLiteral("3 stages · 2 Mar – 30 Mar")}))
+      << head.join(u'|').toStdString();
+
   EXPECT_TRUE(card.shownText().startsWith(QStringLiteral("The season: 3 stages, 60.0 km in all, ")))
       << card.shownText().toStdString();
   // Cards made without their season count only themselves.

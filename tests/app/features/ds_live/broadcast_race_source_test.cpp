@@ -112,39 +112,36 @@ TEST_F(BroadcastRaceSourceTest, AFrameFarAheadOfTheLocalClockIsTakenForItsDataAl
   send(frame(3, 3600 * 1000));
   EXPECT_EQ(delivered, QList<qint64>({1, 2, 3}));
   EXPECT_EQ(behindMs(), 400) << "the race clock stays where the honest frames put it";
-  EXPECT_EQ(source->clockOff(), std::nullopt) << "two frames ahead do not yet say the clock is off";
   send(frame(4, -400));
   send(frame(5, 3600 * 1000));
-  EXPECT_EQ(source->clockOff(), std::nullopt) << "a frame on time starts the count again";
+  EXPECT_EQ(delivered, QList<qint64>({1, 2, 3, 4, 5}));
+  EXPECT_EQ(behindMs(), 400);
 }
 
 // This computer's clock runs minutes behind the broadcaster's: every frame
-// comes stamped ahead of it. The race still shows, and once a few frames in
-// a row said so, the source tells by how much, once.
-TEST_F(BroadcastRaceSourceTest, AComputerClockBehindTheSenderStillShowsTheRaceAndSaysByHowMuch) {
+// comes stamped ahead of it. The race still shows on the honest clock, and
+// the log says so once.
+TEST_F(BroadcastRaceSourceTest, AComputerClockBehindTheSenderStillShowsTheRace) {
   struct Case {
     qint64 aheadMs;
-    int minutes;
+    bool beyond;
   };
-  for (const Case c : {Case{7 * 60'000 - 300, 7}, Case{90'000, 2}, Case{61'000, 1}, Case{-25 * 60'000, 0}}) {
+  for (const Case c : {Case{7 * 60'000 - 300, true}, Case{90'000, true}, Case{61'000, true}, Case{-25 * 60'000, false}}) {
     SCOPED_TRACE(c.aheadMs);
     makeSource();
     logs.clear();
     for (int i = 1; i <= 6; ++i) {
       send(frame(i, c.aheadMs - (i % 2) * 200));
-      if (i < BroadcastRaceSource::kClockOffFrames || c.minutes == 0) {
-        EXPECT_EQ(source->clockOff(), std::nullopt) << i;
-      }
       clock.advance(std::chrono::seconds(1));
     }
     EXPECT_EQ(delivered.size(), 6) << "every frame is taken";
-    if (c.minutes == 0) {
+    if (!c.beyond) {
       EXPECT_EQ(behindMs(), 25 * 60'000) << "a clock ahead is what the offset corrects";
+      EXPECT_EQ(linesWith(u"ahead of this computer's clock"), 0);
       continue;
     }
-    EXPECT_EQ(source->clockOff(), std::chrono::minutes(c.minutes));
     EXPECT_EQ(behindMs(), 0) << "no offset from frames stamped that far ahead";
-    EXPECT_EQ(linesWith(u"clock is"), 1) << logs.lines().join('\n').toStdString();
+    EXPECT_EQ(linesWith(u"ahead of this computer's clock"), 1) << logs.lines().join('\n').toStdString();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/race_day_routes.h"
 #include "app/core/routing/app_router.h"
+#include "app/core/widgets/qor_state_text.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/services/ds_live_api.h"
 #include "app/features/ds_live/services/broadcast_race_source.h"
@@ -37,6 +38,7 @@
 #include "tests/support/fake_backend/fake_ds_live.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
@@ -439,9 +441,9 @@ TEST_F(DsLiveRaceScreenTest, TheCockpitSaysWhereCallsGoAsTheCallContextHasIt) {
   EXPECT_EQ(route(), QStringLiteral("Calls post in Team Radio on Discord and here"));
 }
 
-// This computer's clock runs seven minutes behind the broadcaster's: the
-// cockpit still shows the race and, after a few frames, says so in a line.
-TEST_F(DsLiveRaceScreenTest, TheCockpitSaysOnceWhenThisComputersClockIsOff) {
+// This computer's clock runs minutes behind the broadcaster's: the cockpit
+// takes every frame and shows the race, with no line of its own about the clock.
+TEST_F(DsLiveRaceScreenTest, TheCockpitShowsTheRaceWhenThisComputersClockIsBehind) {
   signInAs("manager@demo.qorvane.test");
   const std::optional<DsLiveContext> context = run(SupabaseDsLiveApi().context(RaceDayKind::stage, kStage4));
   ASSERT_TRUE(context);
@@ -452,8 +454,6 @@ TEST_F(DsLiveRaceScreenTest, TheCockpitSaysOnceWhenThisComputersClockIsOff) {
   ASSERT_TRUE(waitFor([screen] { return screen->controller() != nullptr; }));
   LiveRaceController& race = *screen->controller();
   ASSERT_TRUE(waitFor([&] { return race.source().status().value() == LiveSourceStatus::waiting; }));
-  auto* note = screen->findChild<LiveClockNote*>(QStringLiteral("ds-live-clock-off"));
-  ASSERT_NE(note, nullptr);
   const QString rk = race.roster().riders.value(0).rk;
   const auto sendAhead = [&](qint64 seq, qint64 aheadMs) {
     const qint64 ts = clock.nowDateTime().toMSecsSinceEpoch() + aheadMs;
@@ -464,15 +464,15 @@ TEST_F(DsLiveRaceScreenTest, TheCockpitSaysOnceWhenThisComputersClockIsOff) {
   };
   ASSERT_TRUE(sendAhead(1, 7 * 60'000 - 400));
   ASSERT_TRUE(sendAhead(2, 7 * 60'000 - 250));
-  EXPECT_TRUE(note->isHidden()) << "two frames do not make the case yet";
-  EXPECT_EQ(race.source().status().value(), LiveSourceStatus::live) << "the race shows meanwhile";
+  EXPECT_EQ(race.source().status().value(), LiveSourceStatus::live) << "the race shows";
   ASSERT_TRUE(sendAhead(3, 7 * 60'000 - 300));
-  settle();
-  EXPECT_TRUE(note->isVisible());
-  EXPECT_EQ(note->text(), "This computer's clock is off by 7 min; live times may be wrong.");
   ASSERT_TRUE(sendAhead(4, 12 * 60'000));
   settle();
-  EXPECT_EQ(note->text(), "This computer's clock is off by 7 min; live times may be wrong.") << "said once";
+  EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("ds-live-clock-off")), nullptr);
+  for (QLabel* label : screen->findChildren<QLabel*>())
+    EXPECT_FALSE(label->text().contains(QStringLiteral("clock is off"))) << label->text().toStdString();
+  for (QorStateText* line : screen->findChildren<QorStateText*>())
+    EXPECT_FALSE(line->text().contains(QStringLiteral("clock is off"))) << line->text().toStdString();
   ASSERT_TRUE(race.snapshot().rider(rk));
   EXPECT_DOUBLE_EQ(race.snapshot().rider(rk)->sample->d, 904) << "every frame's data is taken";
 }

@@ -15,6 +15,8 @@
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/lineup_board/lineup_board_api.h"
 #include "app/features/race_plan/race_plan_api.h"
+#include "app/features/race_plan/views/plan_editor.h"
+#include "app/features/race_plan/views/stage_plan_section.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
 #include "app/features/stage_page/stage_page_api.h"
 #include "lib/base/unhandled.h"
@@ -41,6 +43,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTest>
 
 namespace qor {
 void installStagePageFeature(FeatureRegistry& registry);
@@ -66,6 +69,13 @@ class StageDetailScreenTest : public test::StagePageTest {
     for (auto* b : window->findChildren<QAbstractButton*>())
       if (b->isVisible() && b->text() == QStringLiteral("Retry")) return b;
     return nullptr;
+  }
+  // The race plan tab has loaded: an editor, or the read-only plan of a finished stage.
+  bool planReady(StageDetailScreen* screen) {
+    return waitFor([&] {
+      StageTacticsView* t = screen->tactics();
+      return t && t->planSection() && !t->planSection()->loading();
+    });
   }
   bool tacticsReady(StageDetailScreen* screen) {
     return waitFor([&] {
@@ -625,6 +635,81 @@ TEST_F(StageDetailBackTest, BackReturnsWhereThePageWasOpenedFromElseToTheNextRac
       << "with nothing below, back leads to the next race";
 }
 
+
+// A stage's page left as it was opened asks nothing, on every tab: the
+// finished stages (their plans read only), the next one with its draft, and
+// the next one without a draft, whose editor starts from the team's standing
+// plan. After an edit of that plan, leaving asks "Discard unsaved changes?".
+TEST_F(StageDetailBackTest, AStagePageAsksBeforeLeavingOnlyAfterAnEdit) {
+  // The team has a standing plan: a stage without a draft starts from it,
+  // unsaved and yet not edited.
+  StagePlanSection::setDefaultsLoaderForTesting([](QString) -> QCoro::Task<std::optional<RacePlan>> {
+    RacePlan defaults;
+    defaults.strategy = QStringLiteral("Ride for Elin");
+    co_return defaults;
+  });
+  struct DefaultsBack {
+    ~DefaultsBack() { StagePlanSection::setDefaultsLoaderForTesting({}); }
+  } defaultsBack;
+  signInAs("manager@demo.qorvane.test");
+  const auto asking = [this] { return !allShown<QAbstractButton>(QStringLiteral("unsaved-keep")).isEmpty(); };
+  const QString stage2 = QStringLiteral("40000000-0000-4000-8000-000000000002");
+  routing::RouterView* view = routeTo(QStringLiteral("/next-race"));
+  settle();
+  for (const QString& stage : {stage2, QString::fromLatin1(kStage3), QString::fromLatin1(kStage4)}) {
+    for (const int tab : {0, int(StageDetailScreen::kRacePlanTabIndex)}) {
+      SCOPED_TRACE(QString(stage + QStringLiteral(" tab ") + QString::number(tab)).toStdString());
+      startDetached(appRouter().push(QStringLiteral("/stage/") + stage));
+      StageDetailScreen* screen = page(view);
+      ASSERT_TRUE(screen);
+      settle();
+      if (tab) {
+        shown<QTabBar>("stage-page-tabs")->setCurrentIndex(tab);
+        ASSERT_TRUE(planReady(screen));
+      }
+      settle();
+      click(QStringLiteral("stage-page-back"));
+      settle();
+      EXPECT_FALSE(asking()) << "nothing was edited";
+      ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == u"/next-race"; }))
+          << appRouter().currentLocation().toStdString();
+    }
+  }
+  // Stage 4 without its draft: the editor starts from the team's standing
+  // plan, unsaved; left unedited it asks nothing, edited it asks, and "Keep
+  // editing" stays.
+  backend.setTable(QStringLiteral("team_stage_plans"), QJsonArray{});
+  const QString stage4 = QString::fromLatin1(kStage4);
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "edited" : "not edited");
+    startDetached(appRouter().push(QStringLiteral("/stage/") + stage4));
+    StageDetailScreen* screen = page(view);
+    ASSERT_TRUE(screen);
+    settle();
+    shown<QTabBar>("stage-page-tabs")->setCurrentIndex(StageDetailScreen::kRacePlanTabIndex);
+    ASSERT_TRUE(planReady(screen));
+    PlanEditor* editor = screen->tactics()->planSection()->editor();
+    ASSERT_NE(editor, nullptr) << "the next stage's plan is editable";
+    ASSERT_TRUE(editor->fromDefaults()) << "no draft: the standing plan";
+    if (edit) {
+      RacePlan plan = editor->plan();
+      plan.keyMoments.append(KeyMoment{});
+      editor->edit(plan);
+    }
+    settle();
+    click(QStringLiteral("stage-page-back"));
+    if (!edit) {
+      settle();
+      EXPECT_FALSE(asking()) << "the standing plan, unedited";
+      ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == u"/next-race"; }));
+      continue;
+    }
+    ASSERT_TRUE(waitFor(asking)) << "an edit is held";
+    QTest::mouseClick(allShown<QAbstractButton>(QStringLiteral("unsaved-keep")).first(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/") + stage4);
+  }
+}
 
 // A line-up submitted on the race plan tab is the line-up the page's header
 // counts: one count of starters on the page, never the one it was opened with.
