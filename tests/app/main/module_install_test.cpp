@@ -30,7 +30,7 @@ TEST(ModuleInstall, TheCoreConcernsHooksRunInTheirFixedOrder) {
   EXPECT_EQ(registry.userResetOwners(),
             (QStringList{"milestones", "onboarding status", "league cache", "team context", "zwift id",
                          "session overlays", "own season slate"}));
-  EXPECT_EQ(registry.userReloadOwners(), (QStringList{"zwift id", "session services", "own season slate"}))
+  EXPECT_EQ(registry.userReloadOwners(), (QStringList{"zwift id", "league settings", "session services", "own season slate"}))
       << "a sign-in invalidates the Zwift ID before the user's loads start";
   EXPECT_EQ(registry.recoveryStepOwners(),
             (QStringList{"team context", "league settings", "user status", "feature flags"}));

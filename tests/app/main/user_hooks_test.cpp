@@ -5,6 +5,7 @@
 #include "app/core/account/milestone_service.h"
 #include "app/core/account/onboarding_status_service.h"
 #include "app/core/feature/feature_registry.h"
+#include "app/core/league/league_settings_service.h"
 #include "app/core/zwift/zwift_id_api.h"
 #include "app/main/module_install.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
@@ -18,6 +19,8 @@ class UserHooksTest : public test::FakeBackendServiceTest {
  protected:
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
+    // The settings as a start meets them before any read: a sign-in reads them.
+    LeagueSettingsService::instance().resetForTesting();
     installModule(registry);
     const QString id = signIn();
     backend.setTable(QStringLiteral("riders"), QJsonArray{QJsonObject{{"id", id}, {"onboarding_completed", true}}});
@@ -62,6 +65,7 @@ class UserHooksTest : public test::FakeBackendServiceTest {
       if (r.path == u"/rest/v1/rider_statuses") name = QStringLiteral("user status loaded");
       if (r.path == u"/rest/v1/rider_milestones") name = QStringLiteral("milestones refreshed");
       if (r.path == u"/rest/v1/riders") name = QStringLiteral("onboarding status refreshed");
+      if (r.path == u"/rest/v1/league_settings") name = QStringLiteral("league settings read again");
       if (!called.contains(name)) called << name;
     }
     return called;
@@ -78,9 +82,10 @@ TEST_F(UserHooksTest, EachAuthChangeCallsItsServicesInOrder) {
   };
   const Case cases[] = {
       {AuthEvent::InitialSession, {"onboarding status refreshed"}},
+      // The league settings have not been read here (a failed read): a sign-in reads them again.
       {AuthEvent::SignedIn,
-       {"zwift id invalidated", "last seen touched", "user status loaded", "milestones refreshed",
-        "onboarding status refreshed"}},
+       {"zwift id invalidated", "league settings read again", "last seen touched", "user status loaded",
+        "milestones refreshed", "onboarding status refreshed"}},
       {AuthEvent::UserUpdated,
        {"user status loaded", "last seen touched", "milestones refreshed", "onboarding status refreshed"}},
       {AuthEvent::TokenRefreshed, {}},
@@ -88,7 +93,8 @@ TEST_F(UserHooksTest, EachAuthChangeCallsItsServicesInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(backend::authEventName(c.event).toStdString());
-    EXPECT_EQ(calledBy(c.event), c.calls);
+    const QStringList called = calledBy(c.event);
+    EXPECT_EQ(called, c.calls) << called.join(u',').toStdString();
   }
   EXPECT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::done);
   EXPECT_TRUE(MilestoneService::instance().keys().contains("first"));
