@@ -166,13 +166,7 @@ TEST_F(DemoLeagueRowRulesTest, TheSuspendedAccountIsRefusedEveryWayOntoATeam) {
 // (the team's list says "Applied"), a second yes finds nothing, and the
 // application is the rider's like any other.
 TEST_F(DemoLeagueRowRulesTest, AnInvitationAnsweredYesIsAnsweredOnce) {
-  QJsonArray riders = backend.table(QStringLiteral("riders"));
-  for (qsizetype i = 0; i < riders.size(); ++i) {
-    QJsonObject r = riders[i].toObject();
-    if (r.value(u"id").toString() == kDemoInes) r.insert("zwift_id", 5550133.0);
-    riders[i] = r;
-  }
-  backend.setTable(QStringLiteral("riders"), riders);
+  giveZwiftId(kDemoInes, 5550133.0);
   const QString ask = QStringLiteral("34000000-0000-4000-8000-000000000002");  // Ridge Runners, by Zwift ID
   signInAs("newcomer@demo.qorvane.test");
   EXPECT_EQ(rpc("fn_answer_invite_ask", {{"p_expected", ask}, {"p_accept", true}}).toObject().value(u"outcome").toString(), "applied");
@@ -190,13 +184,7 @@ TEST_F(DemoLeagueRowRulesTest, AnInvitationAnsweredYesIsAnsweredOnce) {
 // One application waits at a time: a second one is refused while the first
 // waits, and goes through once it is withdrawn.
 TEST_F(DemoLeagueRowRulesTest, ARiderHoldsOnePendingApplicationAtATime) {
-  QJsonArray riders = backend.table(QStringLiteral("riders"));
-  for (qsizetype i = 0; i < riders.size(); ++i) {
-    QJsonObject r = riders[i].toObject();
-    if (r.value(u"id").toString() == kDemoInes) r.insert("zwift_id", 5550133.0);
-    riders[i] = r;
-  }
-  backend.setTable(QStringLiteral("riders"), riders);
+  giveZwiftId(kDemoInes, 5550133.0);
   signInAs("newcomer@demo.qorvane.test");
   ASSERT_EQ(pendingOf(kDemoInes), 1);  // to Coastline Velo
   EXPECT_EQ(apply(kDemoInes, kDemoHarbour), QStringLiteral("You have a pending application to Coastline Velo \u2014 withdraw it first."));

@@ -178,13 +178,7 @@ TEST_F(DemoLeagueRowWritesTest, ThePersonsOwnWritesStillGoThrough) {
 // One application waits at a time, the request's own rows counted; by an
 // update the rider only withdraws a pending application.
 TEST_F(DemoLeagueRowWritesTest, ApplicationsKeepOnePendingAndTheRiderOnlyWithdraws) {
-  QJsonArray riders = backend.table(QStringLiteral("riders"));
-  for (qsizetype i = 0; i < riders.size(); ++i) {
-    QJsonObject r = riders[i].toObject();
-    if (r.value(u"id").toString() == kDemoInes) r.insert("zwift_id", 5550133.0);
-    riders[i] = r;
-  }
-  backend.setTable(QStringLiteral("riders"), riders);
+  giveZwiftId(kDemoInes, 5550133.0);
   signInAs("newcomer@demo.qorvane.test");
   // Her pending application to Coastline Velo withdrawn, the way is clear for one.
   ASSERT_EQ(settleWrite(SupabaseService::client()

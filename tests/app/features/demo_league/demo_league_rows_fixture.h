@@ -32,6 +32,16 @@ class DemoLeagueRowsTest : public DemoLeagueServiceTest {
     for (const QJsonValue& v : result.rows()) rows.append(v.toObject());
     return rows;
   }
+  // Links a Zwift ID to the rider's row, as his claim would have.
+  void giveZwiftId(const QString& riderId, double zwiftId) {
+    QJsonArray riders = backend.table(QStringLiteral("riders"));
+    for (qsizetype i = 0; i < riders.size(); ++i) {
+      QJsonObject r = riders[i].toObject();
+      if (r.value(u"id").toString() == riderId) r.insert("zwift_id", zwiftId);
+      riders[i] = r;
+    }
+    backend.setTable(QStringLiteral("riders"), riders);
+  }
 };
 
 }  // namespace qor::test
