@@ -1,5 +1,7 @@
 #include "app/core/feedback/qor_leave.h"
 
+#include "lib/ui/motion/fade_effect.h"
+
 #include <QGraphicsOpacityEffect>
 
 #include <cmath>
@@ -30,7 +32,7 @@ void QorLeave::setLeaving(bool leaving) {
 
 void QorLeave::startLeaving() {
   if (gone_ || controller_.isRunning()) return;
-  fade_ = new QGraphicsOpacityEffect(child_);
+  fade_ = new FadeEffect(child_);
   child_->setGraphicsEffect(fade_);
   controller_.start(kDuration, kLeaveCurve);  // instant with motion reduced
 }

@@ -8,6 +8,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QGraphicsOpacityEffect>
@@ -96,7 +97,7 @@ void QorQuietNote::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   if (!qorAnimate(this)) return;  // reduced motion: fully visible from the start
-  fade_ = new QGraphicsOpacityEffect(this);
+  fade_ = new FadeEffect(this);
   fade_->setOpacity(0);
   setGraphicsEffect(fade_);
   fadeIn_.start(150ms, CubicBezier::linear());

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_type.h"
 #include "lib/ui/a11y/live_region.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QGraphicsOpacityEffect>
@@ -33,13 +34,13 @@ QorSaved::QorSaved(QWidget* child, int counter, QString label, QWidget* parent)
       align(new QorTick(QorColors::legible(QorColors::success()), 16, confirmation_), Qt::AlignVCenter), Stretch{}}
       .into(confirmation_);
   confirmation_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  confirmationFade_ = new QGraphicsOpacityEffect(confirmation_);
+  confirmationFade_ = new FadeEffect(confirmation_);
   confirmationFade_->setOpacity(1);
   confirmation_->setGraphicsEffect(confirmationFade_);
   confirmation_->hide();
 
   child_->setParent(this);
-  childFade_ = new QGraphicsOpacityEffect(child_);
+  childFade_ = new FadeEffect(child_);
   childFade_->setOpacity(1);
   child_->setGraphicsEffect(childFade_);
 

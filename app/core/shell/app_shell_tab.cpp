@@ -7,6 +7,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/motion/animated_value.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,6 +1,7 @@
 #include "app/core/theme/qor_fade_transition.h"
 
 #include "lib/ui/motion/animation.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QGraphicsOpacityEffect>
@@ -20,7 +21,7 @@ class FadeRun final : public routing::TransitionRun {
       : page_(page), entering_(entering), finished_(std::move(finished)), origin_(page->pos()) {
     // A page with an effect of its own keeps it; it then only moves.
     if (!page->graphicsEffect()) {
-      effect_ = new QGraphicsOpacityEffect(page);
+      effect_ = new FadeEffect(page);
       page->setGraphicsEffect(effect_);
     }
     show(0);

@@ -22,11 +22,12 @@
 #include "lib/routing/router.h"
 #include "lib/ui/clipboard.h"
 #include "lib/ui/file_dialogs.h"
+#include "lib/ui/reduce_motion.h"
 #include "lib/ui/url_launcher.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/installed_module_guard.h"
-#include "tests/app/features/painter_warnings.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "tests/support/harness/painter_warnings.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -233,9 +234,9 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
 
   // Signs in as `email` and shows the app's router in a window, with the
   // team context and capabilities loaded.
-  void showAppAs(const char* email) {
+  void showAppAs(const char* email, PageTransitions transitions = PageTransitions::none) {
     signInAs(email);
-    useSignedInAppRouter(QStringLiteral("/"));
+    useSignedInAppRouter(QStringLiteral("/"), transitions);
     openWindow(QSize(1280, 900));
     layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
     settlePage();
@@ -401,15 +402,21 @@ TEST_P(PageWalkTest, EveryPageReadsInBothPalettesAfterARunTimeSwitch) {
 // seconds of display frames and then closed with its own X: the demo's
 // stage 4 race day, its briefing, its live race in the cockpit and in the
 // rider's own view, and what the race tools open. A painter fault in any of
-// them, shown or closing, fails the case in TearDown.
+// them, shown or closing, fails the case in TearDown. The pages fade in and
+// out as in the app, with motion on: a live view fading out drew its glows
+// with painter faults.
 TEST_P(PageWalkTest, TheLiveViewsPaintWithoutPainterFaults) {
   // The flags as the app reads them at start-up: the demo league switches the live views on.
   struct FlagsBack {
     FlagMap kept = AppFlags::instance().flags().value();
     ~FlagsBack() { AppFlags::instance().flags().setValue(kept); }
   } flagsBack;
+  struct MotionBack {
+    MotionBack() { setPlatformReduceMotionForTesting(std::optional<bool>(false)); }
+    ~MotionBack() { setPlatformReduceMotionForTesting(std::nullopt); }
+  } motion;
   run(AppFlags::instance().refresh());
-  showAppAs(GetParam());
+  showAppAs(GetParam(), PageTransitions::asTheAppHasThem);
   if (HasFatalFailure()) return;
   const auto runFrames = [this] {
     for (int i = 0; i < 80; ++i) {

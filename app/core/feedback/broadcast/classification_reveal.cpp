@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
+#include "lib/ui/motion/fade_effect.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -54,7 +55,7 @@ void setOpacity(QWidget* widget, double opacity) {
     return;
   }
   if (!effect) {
-    effect = new QGraphicsOpacityEffect(widget);
+    effect = new FadeEffect(widget);
     widget->setGraphicsEffect(effect);
   }
   effect->setOpacity(std::max(0.0, opacity));

@@ -2,6 +2,7 @@
 
 #include "app/core/feedback/broadcast/classification_reveal.h"
 #include "app/core/feedback/qor_moment_controller.h"
+#include "lib/ui/motion/fade_effect.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -76,7 +77,7 @@ void RevealOverlay::applyFade() {
     return;
   }
   if (!effect) {
-    effect = new QGraphicsOpacityEffect(this);
+    effect = new FadeEffect(this);
     setGraphicsEffect(effect);
   }
   effect->setOpacity(opacity);

@@ -14,6 +14,7 @@
 #include "lib/base/prefs.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/motion/animated_value.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QGraphicsOpacityEffect>
@@ -70,7 +71,7 @@ class WelcomeMoment::Overlay : public QWidget {
 
   void leaving() {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* effect = new QGraphicsOpacityEffect(this);
+    auto* effect = new FadeEffect(this);
     setGraphicsEffect(effect);
     fade_ = std::make_unique<AnimatedValue<double>>(this, 1.0, [this, effect] {
       if (fade_) effect->setOpacity(fade_->value());

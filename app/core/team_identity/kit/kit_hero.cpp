@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/fade_effect.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -280,7 +281,7 @@ void KitHero::showFade() {
     // The outgoing side stays whole below; the incoming one fades in over it.
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(incoming->graphicsEffect());
     if (!effect) {
-      effect = new QGraphicsOpacityEffect(incoming);
+      effect = new FadeEffect(incoming);
       incoming->setGraphicsEffect(effect);
     }
     if (outgoing->graphicsEffect()) outgoing->setGraphicsEffect(nullptr);

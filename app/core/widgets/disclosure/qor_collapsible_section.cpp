@@ -5,6 +5,7 @@
 #include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/material_icon.h"
 #include "lib/base/unhandled.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QGraphicsOpacityEffect>
@@ -158,7 +159,7 @@ QorCollapsibleSection::QorCollapsibleSection(QorCollapsibleOptions options, QWid
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(body_->graphicsEffect());
         if (fade_.isAnimating()) {
           if (!effect) {
-            effect = new QGraphicsOpacityEffect(body_);
+            effect = new FadeEffect(body_);
             body_->setGraphicsEffect(effect);
           }
           effect->setOpacity(fade_.value());

@@ -1,5 +1,6 @@
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QEvent>
@@ -100,7 +101,7 @@ void QorTabBarView::layoutPages() {
     if (opacity > 0 && opacity < 1) {
       auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
       if (!effect) {
-        effect = new QGraphicsOpacityEffect(page);
+        effect = new FadeEffect(page);
         page->setGraphicsEffect(effect);
       }
       effect->setOpacity(opacity);

@@ -4,6 +4,7 @@
 #include "app/core/feedback/qor_icon_button.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/overlay/session_overlays.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QEvent>
@@ -73,7 +74,7 @@ void BroadcastPage::applyFade() {
     return;
   }
   if (!effect) {
-    effect = new QGraphicsOpacityEffect(this);
+    effect = new FadeEffect(this);
     setGraphicsEffect(effect);
   }
   effect->setOpacity(opacity);

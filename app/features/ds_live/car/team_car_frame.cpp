@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/features/ds_live/car/car_instruments.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/scaled_lens.h"
 #include "app/features/ds_live/car/car_painters.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
@@ -57,7 +58,7 @@ void fadeWidget(QWidget* w, double fade) {
     if (effect) w->setGraphicsEffect(nullptr);
   } else {
     if (!effect) {
-      effect = new QGraphicsOpacityEffect(w);
+      effect = new FadeEffect(w);
       w->setGraphicsEffect(effect);
     }
     effect->setOpacity(fade);

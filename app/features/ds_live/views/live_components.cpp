@@ -12,6 +12,7 @@
 #include "app/features/ds_live/views/live_style.h"
 #include "app/features/ds_live/views/route_profile_painter.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 #include "lib/ui/text/tabular_text.h"
 
@@ -35,18 +36,6 @@ QColor withOpacity(QColor c, double opacity) {
 template <class T>
 std::shared_ptr<const T> borrowed(const T& value) {
   return std::shared_ptr<const T>(std::shared_ptr<const T>(), &value);
-}
-
-// Whether a widget inside `view` draws through an effect of its own. Qt gives
-// such a child a painter of its own on the device the view paints into; while
-// an effect of the view holds that device (drawing its source straight), the
-// child's painter cannot begin, and the child is not drawn at all.
-bool holdsAnotherEffect(const QWidget* view) {
-  if (!view) return false;
-  const QList<QWidget*> inside = view->findChildren<QWidget*>();
-  return std::any_of(inside.cbegin(), inside.cend(), [view](const QWidget* w) {
-    return w->graphicsEffect() && w->graphicsEffect()->isEnabled() && w->isVisibleTo(view);
-  });
 }
 
 QFont labelFont(int pixelSize, int weight, qreal spacing) {

@@ -10,6 +10,7 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QGraphicsOpacityEffect>
@@ -83,7 +84,7 @@ JoinTeamCard::JoinTeamCard(JoinTeam team, State state, std::optional<State> befo
   from_ = before_ ? opacityOf(*before_) : opacityOf(state_);
   to_ = opacityOf(state_);
   if (from_ != 1.0 || to_ != 1.0) {
-    dim_ = new QGraphicsOpacityEffect(this);
+    dim_ = new FadeEffect(this);
     dim_->setOpacity(from_);
     setGraphicsEffect(dim_);
   }

@@ -9,6 +9,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "app/features/journey/models/journey_content.h"
 #include "app/features/journey/views/journey_icons.h"
+#include "lib/ui/motion/fade_effect.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -128,7 +129,7 @@ JourneyStepRow::JourneyStepRow(const JourneyStep& step, std::function<void()> on
   }
 
   if (dimmed) {
-    auto* fade = new QGraphicsOpacityEffect(this);
+    auto* fade = new FadeEffect(this);
     fade->setOpacity(0.6);
     setGraphicsEffect(fade);
   }

@@ -13,6 +13,7 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/views/mail_components.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QEvent>
@@ -178,7 +179,7 @@ class MailFoldAway::Holder : public QWidget {
       return;
     }
     if (!fade) {
-      fade = new QGraphicsOpacityEffect(this);
+      fade = new FadeEffect(this);
       setGraphicsEffect(fade);
     }
     fade->setOpacity(v);

@@ -1,6 +1,7 @@
 #include "app/features/next_race/views/races_box.h"
 
 #include "app/core/theme/qor_card_decoration.h"
+#include "lib/ui/motion/fade_effect.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -54,7 +55,7 @@ QColor tinted(QColor color, qreal alpha) {
 }
 
 void dimmed(QWidget* widget, qreal opacity) {
-  auto* effect = new QGraphicsOpacityEffect(widget);
+  auto* effect = new FadeEffect(widget);
   effect->setOpacity(opacity);
   widget->setGraphicsEffect(effect);
 }

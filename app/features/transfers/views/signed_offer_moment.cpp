@@ -5,6 +5,7 @@
 #include "app/features/transfers/views/contract_signed_moment.h"
 #include "app/features/transfers/views/offer_card.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QAbstractScrollArea>
@@ -31,7 +32,7 @@ SignedOfferMoment::SignedOfferMoment(TransferOffer offer, std::function<void()> 
   // Laid out by hand at its full height: the entry clips it while folding,
   // so it collapses towards its top edge.
   body_ = new QorSmallMoment(card, o, this);
-  setGraphicsEffect(new QGraphicsOpacityEffect(this));
+  setGraphicsEffect(new FadeEffect(this));
   hold_ = clock().singleShot(std::chrono::duration_cast<Micros>(kHold), [this] { foldAway(); });
   // After the first frame: a press that opened this entry must not fold it.
   QMetaObject::invokeMethod(

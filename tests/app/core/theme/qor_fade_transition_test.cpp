@@ -1,8 +1,11 @@
 #include "app/core/theme/qor_fade_transition.h"
 #include "lib/ui/reduce_motion.h"
+#include "tests/support/harness/painter_warnings.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QTest>
 #include <QWidget>
 
 namespace qor {
@@ -36,6 +39,57 @@ class FadeTransitionTest : public test::VirtualTimeTest {
   QWidget* to = new QWidget(&host);
   int finished = 0;
 };
+
+// A widget that draws through an effect of its own, straight onto the
+// painter it is given (as the live views' glows do), and fills itself.
+class GlowingChild final : public QWidget {
+ public:
+  explicit GlowingChild(QWidget* parent) : QWidget(parent) {
+    setGraphicsEffect(new Straight(this));
+    setGeometry(20, 20, 100, 60);
+  }
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    ++paints;
+    QPainter(this).fillRect(rect(), Qt::red);
+  }
+
+ private:
+  class Straight final : public QGraphicsEffect {
+   public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+   protected:
+    void draw(QPainter* painter) override { drawSource(painter); }
+  };
+};
+
+// The page fading, in or out, is painted into the window at every step of the
+// fade (its first, fully opaque frame included) without a painter fault, and
+// a widget in it with an effect of its own is drawn.
+TEST_F(FadeTransitionTest, APageHoldingAnEffectOfItsOwnFadesWithoutPainterFaults) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  for (TransitionDirection direction : {TransitionDirection::backward, TransitionDirection::forward}) {
+    SCOPED_TRACE(direction == TransitionDirection::backward ? "fading out" : "fading in");
+    QWidget* page = direction == TransitionDirection::backward ? from : to;
+    auto* child = new GlowingChild(page);
+    child->show();
+    test::PainterWarnings painters;
+    auto run = start(direction);
+    ASSERT_TRUE(run);
+    for (int step = 0; step < 5; ++step) {
+      const int before = child->paints;
+      host.repaint();
+      if (opacityOf(page) > 0) EXPECT_GT(child->paints, before) << "the child is drawn at step " << step;
+      clock.advance(30ms);
+    }
+    EXPECT_TRUE(painters.heard().isEmpty()) << painters.heard().join(u'\n').toStdString();
+    run.reset();
+    delete child;
+  }
+}
 
 TEST_F(FadeTransitionTest, PushFadesInWhileRising) {
   auto run = start(TransitionDirection::forward);

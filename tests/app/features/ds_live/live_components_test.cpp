@@ -17,7 +17,7 @@
 #include "app/features/ds_live/views/route_profile_painter.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/reduce_motion.h"
-#include "tests/app/features/painter_warnings.h"
+#include "tests/support/harness/painter_warnings.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QDir>
