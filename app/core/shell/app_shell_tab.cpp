@@ -236,7 +236,7 @@ void ShellTopTabBar::updateFades() {
   mask.setColorAt(1, fadesEnd_ ? Qt::transparent : Qt::black);
   auto* effect = qobject_cast<QGraphicsOpacityEffect*>(scroll_->graphicsEffect());
   if (!effect) {
-    effect = new QGraphicsOpacityEffect;
+    effect = new FadeEffect(scroll_);
     effect->setObjectName(QStringLiteral("shell-tab-fade"));
     scroll_->setGraphicsEffect(effect);
   }
