@@ -2,6 +2,8 @@
 
 #include "lib/ui/painted_child.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QHelpEvent>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace qor {
 
@@ -45,11 +48,149 @@ QList<QWidget*> chainOf(QWidget* w, QWidget* top) {
 
 bool forwarding = false;
 
+// The lens whose content holds `widget` (or is it), the innermost one; none
+// for a window of its own (a menu, a tooltip), which no lens draws.
+const ScaledLens* lensAround(const QWidget* widget) {
+  for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+    const auto* lens = dynamic_cast<const ScaledLens*>(w->parentWidget());
+    if (lens && lens->content() == w) return lens;
+  }
+  return nullptr;
+}
+
+bool drawnTransformed(const QWidget* widget) {
+  for (const ScaledLens* lens = lensAround(widget); lens; lens = lensAround(lens))
+    if (lens->isTransformed()) return true;
+  return false;
+}
+
+// `laidOut`, a rectangle of `widget`'s in global coordinates where the
+// layout puts it, where the lenses around it draw it: through each
+// transformed lens from the innermost out (each lens itself stands where the
+// lens around it lays it out). Whole pixels are added only at the end, so
+// that a rectangle of one lens is its transform's, moved by the lens's place.
+QRect drawnRect(const QWidget* widget, const QRect& laidOut) {
+  QRectF r(laidOut);
+  QPoint origin;
+  for (const ScaledLens* lens = lensAround(widget); lens; lens = lensAround(lens)) {
+    if (!lens->isTransformed()) continue;
+    const QPoint at = lens->mapToGlobal(QPoint(0, 0));
+    r = lens->transform().mapRect(r.translated(origin - at));
+    origin = at;
+  }
+  return r.toAlignedRect().translated(origin);
+}
+
+// The point of the layout drawn at `drawn` (global) among `widget`'s
+// siblings and children: back through each transformed lens from the
+// outermost in. None where a lens draws nothing (grown to nothing).
+std::optional<QPoint> laidOutPoint(const QWidget* widget, QPoint drawn) {
+  QList<const ScaledLens*> lenses;
+  for (const ScaledLens* lens = lensAround(widget); lens; lens = lensAround(lens))
+    if (lens->isTransformed()) lenses.prepend(lens);
+  QPointF p(drawn);
+  for (const ScaledLens* lens : lenses) {
+    bool invertible = false;
+    const QTransform back = lens->transform().inverted(&invertible);
+    if (!invertible) return std::nullopt;
+    const QPointF at(lens->mapToGlobal(QPoint(0, 0)));
+    p = back.map(p - at) + at;
+  }
+  return p.toPoint();
+}
+
+// While set, lensed interfaces report where the layout puts them: a hit
+// test at a drawn point is the widget's own, at the laid-out point, among
+// its children's laid-out rectangles.
+int reportingLaidOut = 0;
+
+// A widget inside a lens as the accessibility tree sees it: the interface it
+// has without the lens (a button's, a house view's own), with the rectangle
+// where the lenses draw it and hit tests at drawn points. Drawn 1:1 it is
+// that interface unchanged.
+class LensedAccessible final : public QAccessibleInterface {
+ public:
+  LensedAccessible(QAccessibleInterface* inner, QWidget* widget)
+      : inner_(inner), innerId_(QAccessible::uniqueId(inner)), widget_(widget) {}
+  // The inner interface is the cache's too, under the same object (this one
+  // was made or registered after it, and the cache answers with the last):
+  // it goes with this one, unless the cache has deleted it already (its
+  // object gone).
+  ~LensedAccessible() override {
+    if (QAccessible::accessibleInterface(innerId_) == inner_) QAccessible::deleteAccessibleInterface(innerId_);
+  }
+
+  bool isValid() const override { return widget_ && inner_->isValid(); }
+  // Its own (the cache asks it of an interface it is deleting, maybe after
+  // the inner one).
+  QObject* object() const override { return widget_; }
+  QWindow* window() const override { return inner_->window(); }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    return inner_->relations(match);
+  }
+  QAccessibleInterface* focusChild() const override { return inner_->focusChild(); }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    if (reportingLaidOut || !widget_ || !drawnTransformed(widget_)) return inner_->childAt(x, y);
+    const std::optional<QPoint> p = laidOutPoint(widget_, QPoint(x, y));
+    if (!p) return nullptr;
+    ++reportingLaidOut;
+    QAccessibleInterface* found = inner_->childAt(p->x(), p->y());
+    --reportingLaidOut;
+    return found;
+  }
+  QAccessibleInterface* parent() const override { return inner_->parent(); }
+  QAccessibleInterface* child(int index) const override { return inner_->child(index); }
+  int childCount() const override { return inner_->childCount(); }
+  int indexOfChild(const QAccessibleInterface* child) const override { return inner_->indexOfChild(child); }
+  QString text(QAccessible::Text t) const override { return inner_->text(t); }
+  void setText(QAccessible::Text t, const QString& text) override { inner_->setText(t, text); }
+  QRect rect() const override {
+    const QRect laidOut = inner_->rect();
+    if (reportingLaidOut || !widget_ || laidOut.isEmpty()) return laidOut;
+    return drawnRect(widget_, laidOut);
+  }
+  QAccessible::Role role() const override { return inner_->role(); }
+  QAccessible::State state() const override { return inner_->state(); }
+  QColor foregroundColor() const override { return inner_->foregroundColor(); }
+  QColor backgroundColor() const override { return inner_->backgroundColor(); }
+  void* interface_cast(QAccessible::InterfaceType type) override { return inner_->interface_cast(type); }
+  void virtual_hook(int id, void* data) override { inner_->virtual_hook(id, data); }
+
+ private:
+  QAccessibleInterface* inner_;
+  QAccessible::Id innerId_;
+  QPointer<QWidget> widget_;
+};
+
+// While the interface a widget has without the lens is made for it.
+const QObject* unlensed = nullptr;
+
+QAccessibleInterface* lensedFactory(const QString&, QObject* object) {
+  if (!object || object == unlensed || !object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  if (!lensAround(widget)) return nullptr;
+  const QObject* outer = unlensed;
+  unlensed = object;
+  QAccessibleInterface* inner = QAccessible::queryAccessibleInterface(object);
+  unlensed = outer;
+  if (!inner || inner->object() != object) return nullptr;
+  return new LensedAccessible(inner, widget);
+}
+
+// The factories last installed are asked first: the lens's goes to the front
+// again past any a widget installed since (on its first construction).
+void askLensFirst() {
+  QAccessible::removeFactory(lensedFactory);
+  QAccessible::installFactory(lensedFactory);
+}
+
 }  // namespace
 
 ScaledLens::ScaledLens(QWidget* parent) : QWidget(parent) {
   surface_ = new Surface(this);
   surface_->hide();
+  askLensFirst();
 }
 
 ScaledLens::~ScaledLens() {
@@ -71,6 +212,7 @@ void ScaledLens::setContent(QWidget* content) {
     content_->setParent(this);
     content_->installEventFilter(this);
     content_->show();
+    lensAccessibles();
   }
   applyMode();
 }
@@ -112,6 +254,7 @@ void ScaledLens::applyMode() {
     // Through the lens the pointer comes to the lens, which hands it on.
     content_->setAttribute(Qt::WA_TransparentForMouseEvents, transformed_);
     watchKeys(transformed_);
+    if (transformed_) lensAccessibles();
   }
   surface_->setGeometry(rect());
   surface_->setVisible(transformed_);
@@ -130,6 +273,25 @@ void ScaledLens::updateTransform() {
     t.scale(double(width()) / layoutSize_.width(), double(height()) / layoutSize_.height());
   }
   transform_ = t;
+}
+
+void ScaledLens::lensAccessibles() {
+  sweepPending_ = false;
+  if (!content_) return;
+  askLensFirst();
+  QList<QWidget*> widgets = content_->findChildren<QWidget*>();
+  widgets.prepend(content_);
+  for (QWidget* w : widgets) {
+    if (!lensAround(w)) continue;
+    // One made before the widget was inside the lens (setting a button's
+    // text or a widget's name asks for it), or by a factory asked before
+    // the lens's, is what the cache keeps answering with: a lensed one over
+    // it takes its place there. It stays alive, as the lensed one's inner
+    // interface, for whoever holds it.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    if (!face || face->object() != w || dynamic_cast<LensedAccessible*>(face)) continue;
+    QAccessible::registerAccessibleInterface(new LensedAccessible(face, w));
+  }
 }
 
 void ScaledLens::refresh() {
@@ -311,6 +473,17 @@ bool ScaledLens::eventFilter(QObject* watched, QEvent* event) {
       auto* w = static_cast<QWidget*>(watched);
       // What the keyboard changes inside the content shows at once.
       if (w == content_ || content_->isAncestorOf(w)) refresh();
+      break;
+    }
+    case QEvent::ParentChange: {
+      // A widget come into the content may bring the interface it had
+      // outside; it is looked at once the event loop is back (a widget is
+      // given its parent while it is made, when its class is not yet its own).
+      auto* w = static_cast<QWidget*>(watched);
+      if (!sweepPending_ && content_->isAncestorOf(w)) {
+        sweepPending_ = true;
+        QMetaObject::invokeMethod(this, [this] { lensAccessibles(); }, Qt::QueuedConnection);
+      }
       break;
     }
     default:
