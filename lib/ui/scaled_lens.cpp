@@ -104,9 +104,10 @@ std::optional<QPoint> laidOutPoint(const QWidget* widget, QPoint drawn) {
 // its children's laid-out rectangles.
 int reportingLaidOut = 0;
 
-// A widget inside a lens as the accessibility tree sees it: the interface it
-// has without the lens (a button's, a house view's own), with the rectangle
-// where the lenses draw it and hit tests at drawn points. Drawn 1:1 it is
+// A widget inside a lens, or holding one, as the accessibility tree sees it:
+// the interface it has without the lens (a button's, a house view's own),
+// with the rectangle where the lenses draw it and hit tests at drawn points
+// that lead into a lens where the lens takes the pointer. Drawn 1:1 it is
 // that interface unchanged.
 class LensedAccessible final : public QAccessibleInterface {
  public:
@@ -125,17 +126,23 @@ class LensedAccessible final : public QAccessibleInterface {
   // the inner one).
   QObject* object() const override { return widget_; }
   QWindow* window() const override { return inner_->window(); }
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     return inner_->relations(match);
   }
   QAccessibleInterface* focusChild() const override { return inner_->focusChild(); }
   QAccessibleInterface* childAt(int x, int y) const override {
-    if (reportingLaidOut || !widget_ || !drawnTransformed(widget_)) return inner_->childAt(x, y);
-    const std::optional<QPoint> p = laidOutPoint(widget_, QPoint(x, y));
-    if (!p) return nullptr;
+    if (reportingLaidOut || !widget_) return inner_->childAt(x, y);
+    const bool transformed = drawnTransformed(widget_);
+    QPoint p(x, y);
+    if (transformed) {
+      const std::optional<QPoint> back = laidOutPoint(widget_, p);
+      if (!back) return nullptr;
+      p = *back;
+    }
+    if (QAccessibleInterface* child = childTowardLens(p)) return child;
+    if (!transformed) return inner_->childAt(x, y);
     ++reportingLaidOut;
-    QAccessibleInterface* found = inner_->childAt(p->x(), p->y());
+    QAccessibleInterface* found = inner_->childAt(p.x(), p.y());
     --reportingLaidOut;
     return found;
   }
@@ -158,10 +165,42 @@ class LensedAccessible final : public QAccessibleInterface {
   void virtual_hook(int id, void* data) override { inner_->virtual_hook(id, data); }
 
  private:
+  // Where the pointer reaches a lens that draws transformed (`laidOut`,
+  // global), the child of this widget's that holds the lens: a widget beside
+  // the lens may lie over the point too (a picture under it, a glare over
+  // it), and a hit test by rectangles alone would end there.
+  QAccessibleInterface* childTowardLens(QPoint laidOut) const {
+    const QPoint local = widget_->mapFromGlobal(laidOut);
+    QWidget* hit = widget_->rect().contains(local) ? widget_->childAt(local) : nullptr;
+    QWidget* child = nullptr;
+    bool throughLens = false;
+    for (QWidget* w = hit; w && w != widget_; w = w->parentWidget()) {
+      if (const auto* lens = dynamic_cast<const ScaledLens*>(w); lens && lens->isTransformed()) throughLens = true;
+      child = w;
+    }
+    if (!throughLens || !child) return nullptr;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+    return face && inner_->indexOfChild(face) >= 0 ? face : nullptr;
+  }
+
   QAccessibleInterface* inner_;
   QAccessible::Id innerId_;
   QPointer<QWidget> widget_;
 };
+
+QList<const ScaledLens*>& allLenses() {
+  static QList<const ScaledLens*> lenses;
+  return lenses;
+}
+
+// Whether the accessibility tree sees `widget` through a lens: inside one,
+// or holding one (its hit tests lead to the lens).
+bool lensed(const QWidget* widget) {
+  if (lensAround(widget)) return true;
+  for (const ScaledLens* lens : allLenses())
+    if (widget->isAncestorOf(lens)) return true;
+  return false;
+}
 
 // While the interface a widget has without the lens is made for it.
 const QObject* unlensed = nullptr;
@@ -169,7 +208,7 @@ const QObject* unlensed = nullptr;
 QAccessibleInterface* lensedFactory(const QString&, QObject* object) {
   if (!object || object == unlensed || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
-  if (!lensAround(widget)) return nullptr;
+  if (!lensed(widget)) return nullptr;
   const QObject* outer = unlensed;
   unlensed = object;
   QAccessibleInterface* inner = QAccessible::queryAccessibleInterface(object);
@@ -185,15 +224,37 @@ void askLensFirst() {
   QAccessible::installFactory(lensedFactory);
 }
 
+// One made before the widget was inside or above a lens (setting a button's
+// text or a widget's name asks for it), or by a factory asked before the
+// lens's, is what the cache keeps answering with: a lensed one over it takes
+// its place there. It stays alive, as the lensed one's inner interface, for
+// whoever holds it.
+void lensInterfaceOf(QWidget* widget) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  if (!face || face->object() != widget || dynamic_cast<LensedAccessible*>(face)) return;
+  QAccessible::registerAccessibleInterface(new LensedAccessible(face, widget));
+}
+
+// The widgets that hold `lens`, up to its window.
+void lensAncestorsOf(QWidget* lens) {
+  askLensFirst();
+  for (QWidget* w = lens; !w->isWindow() && w->parentWidget();) {
+    w = w->parentWidget();
+    lensInterfaceOf(w);
+  }
+}
+
 }  // namespace
 
 ScaledLens::ScaledLens(QWidget* parent) : QWidget(parent) {
   surface_ = new Surface(this);
   surface_->hide();
+  allLenses().append(this);
   askLensFirst();
 }
 
 ScaledLens::~ScaledLens() {
+  allLenses().removeOne(this);
   watchKeys(false);
 }
 
@@ -213,6 +274,7 @@ void ScaledLens::setContent(QWidget* content) {
     content_->installEventFilter(this);
     content_->show();
     lensAccessibles();
+    lensAccessiblesLater();
   }
   applyMode();
 }
@@ -254,7 +316,10 @@ void ScaledLens::applyMode() {
     // Through the lens the pointer comes to the lens, which hands it on.
     content_->setAttribute(Qt::WA_TransparentForMouseEvents, transformed_);
     watchKeys(transformed_);
-    if (transformed_) lensAccessibles();
+    if (transformed_) {
+      lensAccessibles();
+      lensAccessiblesLater();
+    }
   }
   surface_->setGeometry(rect());
   surface_->setVisible(transformed_);
@@ -276,22 +341,27 @@ void ScaledLens::updateTransform() {
 }
 
 void ScaledLens::lensAccessibles() {
-  sweepPending_ = false;
   if (!content_) return;
   askLensFirst();
   QList<QWidget*> widgets = content_->findChildren<QWidget*>();
   widgets.prepend(content_);
-  for (QWidget* w : widgets) {
-    if (!lensAround(w)) continue;
-    // One made before the widget was inside the lens (setting a button's
-    // text or a widget's name asks for it), or by a factory asked before
-    // the lens's, is what the cache keeps answering with: a lensed one over
-    // it takes its place there. It stays alive, as the lensed one's inner
-    // interface, for whoever holds it.
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
-    if (!face || face->object() != w || dynamic_cast<LensedAccessible*>(face)) continue;
-    QAccessible::registerAccessibleInterface(new LensedAccessible(face, w));
-  }
+  for (QWidget* w : widgets)
+    if (lensAround(w)) lensInterfaceOf(w);
+}
+
+void ScaledLens::lensAccessiblesLater() {
+  // Once the event loop is back: a widget is given its parent, and may be
+  // shown, while it is made, when its class is not yet its own.
+  if (sweepPending_) return;
+  sweepPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        sweepPending_ = false;
+        lensAncestorsOf(this);
+        lensAccessibles();
+      },
+      Qt::QueuedConnection);
 }
 
 void ScaledLens::refresh() {
@@ -325,6 +395,8 @@ void ScaledLens::paintPicture(QPaintEvent* event, QWidget* surface) {
 }
 
 bool ScaledLens::event(QEvent* event) {
+  // Shown where it is now: the widgets that hold it lead hit tests to it.
+  if (event->type() == QEvent::Show) lensAccessiblesLater();
   return surfaceEvent(event) || QWidget::event(event);
 }
 
@@ -475,17 +547,10 @@ bool ScaledLens::eventFilter(QObject* watched, QEvent* event) {
       if (w == content_ || content_->isAncestorOf(w)) refresh();
       break;
     }
-    case QEvent::ParentChange: {
-      // A widget come into the content may bring the interface it had
-      // outside; it is looked at once the event loop is back (a widget is
-      // given its parent while it is made, when its class is not yet its own).
-      auto* w = static_cast<QWidget*>(watched);
-      if (!sweepPending_ && content_->isAncestorOf(w)) {
-        sweepPending_ = true;
-        QMetaObject::invokeMethod(this, [this] { lensAccessibles(); }, Qt::QueuedConnection);
-      }
+    case QEvent::ParentChange:
+      // A widget come into the content may bring the interface it had outside.
+      if (content_->isAncestorOf(static_cast<QWidget*>(watched))) lensAccessiblesLater();
       break;
-    }
     default:
       break;
   }

@@ -67,9 +67,11 @@ class ScaledLens : public QWidget {
   bool forwardToolTip(QHelpEvent* event);
   void hoverTo(QWidget* target, QPointF lensPos, QPointF globalPos);
   void watchKeys(bool on);
-  // Gives each of the content's widgets its lensed accessible interface,
-  // in place of a plain one the cache holds.
+  // Gives each of the content's widgets its lensed accessible interface in
+  // place of a plain one the cache holds; later also the widgets that hold
+  // the lens, and the content's widgets again.
   void lensAccessibles();
+  void lensAccessiblesLater();
 
   QPointer<QWidget> content_;
   Surface* surface_ = nullptr;

@@ -24,10 +24,11 @@ QPushButton* button(const QString& name, QRect at, QWidget* parent) {
   return b;
 }
 
-// A window with a lens whose content holds buttons: one straight in it, one
-// in a panel of it, one in a lens inside it.
+// A window with a picture under a lens whose content holds buttons: one
+// straight in it, one in a panel of it, one in a lens inside it.
 struct LensedWindow {
   QWidget window;
+  QWidget* picture = new QWidget(&window);
   ScaledLens* lens = new ScaledLens(&window);
   QWidget* content = new QWidget;
   QWidget* panel = new QWidget(content);
@@ -39,6 +40,8 @@ struct LensedWindow {
 
   LensedWindow() {
     window.resize(600, 400);
+    picture->setGeometry(window.rect());
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     lens->setGeometry(50, 40, 300, 200);
     panel->setGeometry(200, 100, 300, 200);
     innerLens->setGeometry(100, 250, 100, 60);
@@ -59,9 +62,9 @@ struct LensedWindow {
     return lens->transform().mapRect(r).toAlignedRect().translated(lens->mapToGlobal(QPoint(0, 0)));
   }
 
-  // What a hit test from the window down finds at `at` (global).
-  QObject* hitAt(QPoint at) const {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&window));
+  // What a hit test from `from` down finds at `at` (global).
+  static QObject* hitAt(QWidget* from, QPoint at) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(from);
     while (QAccessibleInterface* inside = face->childAt(at.x(), at.y())) face = inside;
     return face->object();
   }
@@ -70,8 +73,9 @@ struct LensedWindow {
 // Laid out at twice its size and drawn grown to 0.9 about its centre, a
 // lens's content is reported to the accessibility tree where it is drawn:
 // each button's rectangle, and a hit test from the window at its drawn
-// centre, lenses inside lenses composing; an interface made before the lens
-// drew transformed included. Drawn 1:1 again, each is where it is laid out.
+// centre (past the picture under the lens), lenses inside lenses composing;
+// interfaces made before the lens drew transformed included. Drawn 1:1
+// again, each is where it is laid out.
 TEST(ScaledLensTest, TheAccessibilityTreeFindsTheContentWhereTheLensDrawsIt) {
   LensedWindow w;
   w.lens->place(w.lens->size(), 1, 1);
@@ -99,7 +103,7 @@ TEST(ScaledLensTest, TheAccessibilityTreeFindsTheContentWhereTheLensDrawsIt) {
     EXPECT_EQ(str(face->rect()), str(drawn));
     EXPECT_EQ(face->role(), QAccessible::Button);
     EXPECT_EQ(face->text(QAccessible::Name), b->text());
-    EXPECT_EQ(w.hitAt(drawn.center()), b);
+    EXPECT_EQ(w.hitAt(&w.window, drawn.center()), b);
   }
 
   w.lens->place(w.lens->size(), 1, 1);
@@ -108,7 +112,7 @@ TEST(ScaledLensTest, TheAccessibilityTreeFindsTheContentWhereTheLensDrawsIt) {
     SCOPED_TRACE(b->objectName().toStdString());
     const QRect laidOut(b->mapToGlobal(QPoint(0, 0)), b->size());
     EXPECT_EQ(str(QAccessible::queryAccessibleInterface(b)->rect()), str(laidOut));
-    EXPECT_EQ(w.hitAt(laidOut.center()), b);
+    EXPECT_EQ(w.hitAt(w.lens, laidOut.center()), b);
   }
 }
 
