@@ -17,8 +17,11 @@ namespace qor {
 // pictures' own size in a smaller window). While the picture is transformed the lens takes
 // the pointer and hands each event to the content's widget under the mapped
 // point (presses, moves, releases, wheel, hover, tooltips), so the content is
-// used as usual; the keyboard reaches it directly. Drawn as it is (1:1, no
-// opacity) the content is an ordinary child and the lens does nothing.
+// used as usual; the keyboard reaches it directly. The accessibility tree
+// finds each of the content's widgets where it is drawn: its interface is the
+// one it has without the lens, with the rectangle the lens draws it in (lenses
+// inside lenses compose) and hit tests at drawn points. Drawn as it is (1:1,
+// no opacity) the content is an ordinary child and the lens does nothing.
 class ScaledLens : public QWidget {
  public:
   explicit ScaledLens(QWidget* parent = nullptr);
@@ -64,6 +67,11 @@ class ScaledLens : public QWidget {
   bool forwardToolTip(QHelpEvent* event);
   void hoverTo(QWidget* target, QPointF lensPos, QPointF globalPos);
   void watchKeys(bool on);
+  // Gives each of the content's widgets its lensed accessible interface in
+  // place of a plain one the cache holds; later also the widgets that hold
+  // the lens, and the content's widgets again.
+  void lensAccessibles();
+  void lensAccessiblesLater();
 
   QPointer<QWidget> content_;
   Surface* surface_ = nullptr;
@@ -75,6 +83,7 @@ class ScaledLens : public QWidget {
   QPointer<QWidget> grabbed_;
   QPointer<QWidget> hovered_;
   bool watchingKeys_ = false;
+  bool sweepPending_ = false;
 };
 
 }  // namespace qor

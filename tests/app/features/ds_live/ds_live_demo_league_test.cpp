@@ -25,6 +25,7 @@
 #include "tests/app/features/signed_in_router.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -256,6 +257,64 @@ TEST_F(DsLiveDemoLeagueTest, TheCockpitFitsCommonWindowSizes) {
                                   .arg(dark ? "dark" : "light"));
     }
   }
+}
+
+// The cockpit on the car's screen is laid out at least 1280 by 660 and drawn
+// scaled down: a screen reader finds each of its controls where it is drawn
+// (its rectangle and a hit test there), not where the layout puts it.
+TEST_F(DsLiveDemoLeagueTest, TheCarsCockpitReportsEachControlWhereItIsDrawn) {
+  auto* screen = openPractice<DsLivePracticeScreen>("manager@demo.qorvane.test", "race-tools-cockpit");
+  ASSERT_NE(screen, nullptr);
+  window->resize(1400, 900);
+  ASSERT_TRUE(waitFor([&] { return visible<TeamCarFrame>() != nullptr; })) << "the car from 1400 wide";
+  runFor(std::chrono::seconds(3));  // past the car's intro
+  while (QorModal* layer = topLayer()) {
+    layer->close();
+    runFor(std::chrono::milliseconds(400));
+  }
+  TeamCarFrame* frame = visible<TeamCarFrame>();
+  ASSERT_NE(frame, nullptr);
+  ScaledLens* lens = frame->cockpitLens();
+  QWidget* cockpit = shown("ds-live-cockpit");
+  ASSERT_TRUE(lens && cockpit && lens->content() == cockpit);
+  ASSERT_TRUE(lens->isTransformed()) << "drawn scaled";
+  EXPECT_GE(cockpit->width(), 1280);
+  EXPECT_GE(cockpit->height(), 660);
+  const QPoint lensAt = lens->mapToGlobal(QPoint(0, 0));
+  const auto text = [](QRect r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+  };
+  int checked = 0;
+  for (QAbstractButton* button : cockpit->findChildren<QAbstractButton*>()) {
+    if (!button->isVisible()) continue;
+    SCOPED_TRACE(button->objectName().toStdString());
+    const QRectF laidOut(QPointF(button->mapTo(cockpit, QPoint(0, 0))), QSizeF(button->size()));
+    const QRect drawn = lens->transform().mapRect(laidOut).toAlignedRect().translated(lensAt);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(text(face->rect()), text(drawn))
+        << "laid out at " << text(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+    EXPECT_EQ(face->role(), QAccessible::Button) << "still the button it is";
+    // What the screen reader finds under the drawn button is the button.
+    QAccessibleInterface* at = QAccessible::queryAccessibleInterface(window.get());
+    const QPoint centre = drawn.center();
+    std::string path;
+    while (QAccessibleInterface* inside = at->childAt(centre.x(), centre.y())) {
+      at = inside;
+      const QObject* o = at->object();
+      path += " > " + (o ? std::string(o->metaObject()->className()) + " " + o->objectName().toStdString() : "-") +
+              " " + text(at->rect());
+    }
+    EXPECT_TRUE(at->object() == button || button->isAncestorOf(qobject_cast<QWidget*>(at->object())))
+        << "found" << path;
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+  auto* close = shown<QAbstractButton>("ds-live-close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_NE(QAccessible::queryAccessibleInterface(close)->rect().topLeft(), close->mapToGlobal(QPoint(0, 0)))
+      << "the X is reported where it is drawn, not where it is laid out";
 }
 
 // The car chosen at 1400 by 900, 900 and 600 wide, in both palettes: each
