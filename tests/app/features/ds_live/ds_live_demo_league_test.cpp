@@ -281,7 +281,7 @@ TEST_F(DsLiveDemoLeagueTest, TheCarsCockpitReportsEachControlWhereItIsDrawn) {
   EXPECT_GE(cockpit->width(), 1280);
   EXPECT_GE(cockpit->height(), 660);
   const QPoint lensAt = lens->mapToGlobal(QPoint(0, 0));
-  const auto text = [](QRect r) {
+  const auto text = [](QRect r) -> std::string {
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
            std::to_string(r.height());
   };
