@@ -154,7 +154,7 @@ TEST_F(AfterADissolveE2eTest, TomasHomeTellsAFreeAgentWhatIsLeft) {
     EXPECT_EQ(keysShownStartingWith("todo-zrl"), QStringList());
     EXPECT_EQ(shown("empty-race-hero") != nullptr, dissolved);
     EXPECT_EQ(shown("farewell-card") != nullptr, dissolved);
-    EXPECT_EQ(textOf("shell-sidebar-role"), dissolved ? "Free Agent" : "Rider");
+    EXPECT_EQ(textOf("shell-sidebar-role"), QString::fromUtf8(dissolved ? "Free Agent" : "Rider"));
     EXPECT_EQ(shown("team-sponsor-badge") != nullptr, !dissolved) << "the team's sponsor under the sidebar";
     if (!dissolved) {
       EXPECT_EQ(textsOf("race-hero-kicker"), QStringList{"NEXT RACE · LEAGUE · STAGE 4 · PRO DIVISION"});
@@ -162,9 +162,9 @@ TEST_F(AfterADissolveE2eTest, TomasHomeTellsAFreeAgentWhatIsLeft) {
       signOutFromTheSidebar();
       return;
     }
-    EXPECT_EQ(textOf("rl-page-heading"), "No race this week");
-    EXPECT_EQ(textOf("race-hero-title"), "Your next race shows here");
-    EXPECT_EQ(textOf("empty-hero-body"), "Join a team to race: Get started shows the way in.");
+    EXPECT_EQ(textOf("rl-page-heading"), QStringLiteral("No race this week"));
+    EXPECT_EQ(textOf("race-hero-title"), QStringLiteral("Your next race shows here"));
+    EXPECT_EQ(textOf("empty-hero-body"), QStringLiteral("Join a team to race: Get started shows the way in."));
     EXPECT_TRUE(shown("empty-hero-calendar"));
     // Get started: a team to find or to create, none he rides for.
     ASSERT_TRUE(shown("get-started-card"));
@@ -177,18 +177,20 @@ TEST_F(AfterADissolveE2eTest, TomasHomeTellsAFreeAgentWhatIsLeft) {
     window->resize(900, 1500);
     settle();
     ASSERT_TRUE(QorColors::isDark());
-    grabInBothPalettes(window.get(), QStringLiteral("after_dissolve_rider_home_900"), [this] { settle(); }, [this] {
-      // What the app's palette scope does on a switch: the text the page keeps takes the new palette's colours.
-      const QorPalette& now = QorColors::active();
-      QorPaletteScope::recolourText(window.get(), now.isDark() ? QorPalette::light() : QorPalette::dark(), now);
-      settle();
-    });
+    grabInBothPalettes(
+        window.get(), QStringLiteral("after_dissolve_rider_home_900"), [this] { settle(); },
+        [this] {
+          // What the app's palette scope does on a switch: the text the page keeps takes the new palette's colours.
+          const QorPalette& now = QorColors::active();
+          QorPaletteScope::recolourText(window.get(), now.isDark() ? QorPalette::light() : QorPalette::dark(), now);
+          settle();
+        });
     window->resize(1400, 900);
     settle();
 
     // "Find a team" takes him to the teams that recruit; the farewell is said.
     tap("quiet-note-action");
-    EXPECT_EQ(location(), "/join");
+    EXPECT_EQ(location(), QStringLiteral("/join"));
     go("/");
     EXPECT_FALSE(shown("farewell-card"));
   });
@@ -197,7 +199,7 @@ TEST_F(AfterADissolveE2eTest, TomasHomeTellsAFreeAgentWhatIsLeft) {
 // His race day of stage 4: before, the team's header and his slot in its
 // line-up; after, the stage as a rider without a team sees it, with
 // nothing read of the team and no refusal shown or logged.
-TEST_F(AfterADissolveE2eTest, TomasRaceDayIsARiderWithoutATeams) {
+TEST_F(AfterADissolveE2eTest, TomasRaceDayIsThatOfARiderWithoutATeam) {
   beforeAndAfterTheDissolve([&](bool dissolved) {
     signInOnThePage("rider@demo.qorvane.test");
     if (HasFatalFailure()) return;
@@ -205,9 +207,10 @@ TEST_F(AfterADissolveE2eTest, TomasRaceDayIsARiderWithoutATeams) {
     go(QStringLiteral("/race-day/stage/") + kStage4);
     ASSERT_TRUE(waitFor([&] { return shown("race-day-header") != nullptr; })) << location().toStdString();
     letPagesLoad();
-    EXPECT_EQ(textOf("race-day-kicker"), "LEAGUE · STAGE 4");
+    EXPECT_EQ(textOf("race-day-kicker"), QStringLiteral("LEAGUE · STAGE 4"));
     EXPECT_EQ(textOf("race-day-team"), dissolved ? QString() : QStringLiteral("Harbour Flyers"));
-    EXPECT_EQ(textOf("race-day-my-slot"), dissolved ? "Line-up not published yet" : "Slot 2 · Climber");
+    EXPECT_EQ(textOf("race-day-my-slot"),
+              QString::fromUtf8(dissolved ? "Line-up not published yet" : "Slot 2 · Climber"));
     EXPECT_FALSE(shown("race-day-error"));
     EXPECT_FALSE(snackIsFailure()) << snackText().toStdString();
     if (dissolved) {
@@ -233,7 +236,8 @@ TEST_F(AfterADissolveE2eTest, TomasLeagueHomeShowsNoStandingOfTheTeamHeLeft) {
     ASSERT_NE(card, nullptr);
     auto* status = card->findChild<QWidget*>(QStringLiteral("qor-tabbed-card-status"));
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(textOfView(status), dissolved ? "Coastline Velo lead · 280 pts" : "You're 2nd · 35 pts behind 1st");
+    EXPECT_EQ(textOfView(status),
+              QString::fromUtf8(dissolved ? "Coastline Velo lead · 280 pts" : "You're 2nd · 35 pts behind 1st"));
     QStringList mine;
     for (TvTableView* table : window->findChildren<TvTableView*>())
       if (table->isVisible())
@@ -245,14 +249,19 @@ TEST_F(AfterADissolveE2eTest, TomasLeagueHomeShowsNoStandingOfTheTeamHeLeft) {
   });
 }
 
-// Mara Lind managed Harbour Flyers. In league mode her sidebar showed the
-// club's balance and its Recruitment and Finances; with no team she has
-// none of them, and the sidebar names her a free agent.
+// Mara Lind managed Harbour Flyers. Her home had the team's desk, and in
+// league mode her sidebar showed the club's balance and its Recruitment and
+// Finances; with no team she has none of them, and the sidebar names her a
+// free agent.
 TEST_F(AfterADissolveE2eTest, MarasSidebarHasNoClubWhileSheHasNoTeam) {
   beforeAndAfterTheDissolve([&](bool dissolved) {
     signInOnThePage("manager@demo.qorvane.test");
     if (HasFatalFailure()) return;
-    if (!shown("shell-side-/league")) tap("mode-switch-league");
+    go("/");
+    ASSERT_TRUE(waitFor([&] { return shown("rider-home-top") != nullptr; })) << location().toStdString();
+    letPagesLoad();
+    EXPECT_EQ(shown("home-todo-card") != nullptr, !dissolved) << "the team's desk";
+    tap("mode-switch-league");
     ASSERT_TRUE(waitFor([&] { return shown("shell-side-/league") != nullptr; }));
     letPagesLoad();
     EXPECT_EQ(shown("league-credits-balance") != nullptr, !dissolved);
@@ -261,7 +270,7 @@ TEST_F(AfterADissolveE2eTest, MarasSidebarHasNoClubWhileSheHasNoTeam) {
       EXPECT_EQ(shown(QStringLiteral("shell-side-") + QString::fromLatin1(route)) != nullptr, !dissolved) << route;
     for (const char* route : {"/contracts", "/journey", "/career"})
       EXPECT_TRUE(shown(QStringLiteral("shell-side-") + QString::fromLatin1(route))) << route;
-    EXPECT_EQ(textOf("shell-sidebar-role"), dissolved ? "Free Agent" : "Team Staff");
+    EXPECT_EQ(textOf("shell-sidebar-role"), QString::fromUtf8(dissolved ? "Free Agent" : "Team Staff"));
     signOutFromTheSidebar();
   });
 }
