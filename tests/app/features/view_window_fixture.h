@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_accent_theme.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -49,21 +50,26 @@ inline void grabAsShownToPng(QWidget* widget, const QString& png,
 
 // Grabs `window` as it stands in the light and the dark palette, as
 // "<stem>_<light|dark>": a palette switch reaches the views as the app's
-// does (qorThemeChanges), and `atEach` runs before each grab. The palette
-// the window had is put back afterwards.
+// does (qorThemeChanges, and the text a page keeps takes the new palette's
+// colours, as the app's palette scope gives it), and `atEach` runs before
+// each grab. The palette the window had is put back afterwards.
 inline void grabInBothPalettes(QWidget* window, const QString& stem, const std::function<void()>& settle,
                                const std::function<void()>& atEach = {}) {
-  const bool wasDark = QorColors::isDark();
-  for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
-    QorColors::activate(*palette);
+  const QorPalette& was = QorColors::isDark() ? QorPalette::dark() : QorPalette::light();
+  const auto switchTo = [&](const QorPalette& from, const QorPalette& to) {
+    QorColors::activate(to);
     qorThemeChanges().notify();
+    if (&from != &to) QorPaletteScope::recolourText(window, from, to);
     settle();
+  };
+  const QorPalette* shown = &was;
+  for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+    switchTo(*shown, *palette);
+    shown = palette;
     if (atEach) atEach();
     grabAsShownToPng(window, QStringLiteral("%1_%2").arg(stem, palette->isDark() ? "dark" : "light"), settle);
   }
-  QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
-  qorThemeChanges().notify();
-  settle();
+  switchTo(*shown, was);
 }
 
 // Views in an offscreen window over the app's services and HTTP stack

@@ -5,7 +5,6 @@
 #include "app/core/backend/auth_revision.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/shell/app_shell.h"
-#include "app/core/theme/qor_palette_scope.h"
 #include "app/features/home/views/tv_table_view.h"
 #include "lib/base/log.h"
 #include "tests/app/features/module_app_fixture.h"
@@ -177,14 +176,7 @@ TEST_F(AfterADissolveE2eTest, TomasHomeTellsAFreeAgentWhatIsLeft) {
     window->resize(900, 1500);
     settle();
     ASSERT_TRUE(QorColors::isDark());
-    grabInBothPalettes(
-        window.get(), QStringLiteral("after_dissolve_rider_home_900"), [this] { settle(); },
-        [this] {
-          // What the app's palette scope does on a switch: the text the page keeps takes the new palette's colours.
-          const QorPalette& now = QorColors::active();
-          QorPaletteScope::recolourText(window.get(), now.isDark() ? QorPalette::light() : QorPalette::dark(), now);
-          settle();
-        });
+    grabInBothPalettes(window.get(), QStringLiteral("after_dissolve_rider_home_900"), [this] { settle(); });
     window->resize(1400, 900);
     settle();
 
