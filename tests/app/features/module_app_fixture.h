@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/feature/feature_registry.h"
+#include "app/core/shell/app_shell.h"
+#include "app/core/team/team_context_service.h"
 #include "app/core/routing/app_router.h"
 #include "app/main/module_install.h"
 #include "lib/routing/router.h"
@@ -10,6 +12,7 @@
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTest>
 
 #include <optional>
@@ -73,6 +76,29 @@ class ModuleAppTest : public ViewWindowTest {
     settle();
     clock.advance(std::chrono::milliseconds(400));
     settle();
+  }
+
+  // Signs in on the sign-in page as a user does: the address and the demo
+  // password typed into their emptied fields, Return in the password. True
+  // once the app's shell shows and the team context has read what the
+  // account may do.
+  bool signInOnThePage(const QString& email) {
+    if (!waitFor([&] { return shown<QLineEdit>(QStringLiteral("login-password-input")) != nullptr; })) return false;
+    auto* address = shown<QLineEdit>(QStringLiteral("login-email-input"));
+    address->clear();
+    address->setFocus();
+    QTest::keyClicks(address, email);
+    auto* password = shown<QLineEdit>(QStringLiteral("login-password-input"));
+    password->clear();
+    password->setFocus();
+    QTest::keyClicks(password, QStringLiteral("demo-league"));
+    clock.advance(std::chrono::milliseconds(50));
+    settle();
+    QTest::keyClick(password, Qt::Key_Return);
+    return waitFor([&] {
+      const auto& context = TeamContextService::instance().contextNotifier().value();
+      return shown<AppShell>(QString()) != nullptr && context && context->capabilitiesLoaded;
+    });
   }
 
   // From before installModule: what the install left behind goes in TearDown.

@@ -33,23 +33,6 @@ class SignOutOverlaysE2eTest : public ModuleAppTest {
     settle();
   }
   QString path() const { return appRouter().currentLocation().section(QLatin1Char('?'), 0, 0); }
-  bool signInOnPage(const QString& email) {
-    if (!waitFor([&] { return shown<QLineEdit>(QStringLiteral("login-password-input")) != nullptr; })) return false;
-    auto* address = shown<QLineEdit>(QStringLiteral("login-email-input"));
-    address->clear();
-    address->setFocus();
-    QTest::keyClicks(address, email);
-    auto* password = shown<QLineEdit>(QStringLiteral("login-password-input"));
-    password->clear();
-    password->setFocus();
-    QTest::keyClicks(password, QStringLiteral("demo-league"));
-    settle();
-    QTest::keyClick(password, Qt::Key_Return);
-    return waitFor([&] {
-      const auto& context = TeamContextService::instance().contextNotifier().value();
-      return path() != u"/login" && context && context->capabilitiesLoaded;
-    });
-  }
   void letTimeRun(int steps = 20) {
     for (int i = 0; i < steps; ++i) {
       clock.advance(250ms);
@@ -92,7 +75,7 @@ class SignOutOverlaysE2eTest : public ModuleAppTest {
 };
 
 TEST_F(SignOutOverlaysE2eTest, ASignOutClosesTheSeasonOpenerAndTheSignInPageTakesTyping) {
-  ASSERT_TRUE(signInOnPage(QStringLiteral("manager@demo.qorvane.test")));
+  ASSERT_TRUE(signInOnThePage(QStringLiteral("manager@demo.qorvane.test")));
   appRouter().go(QStringLiteral("/next-race"));
   settle();
   // The season's opener plays over Stages on the first visit, to its summary.
@@ -115,7 +98,7 @@ TEST_F(SignOutOverlaysE2eTest, ASignOutClosesTheSeasonOpenerAndTheSignInPageTake
 }
 
 TEST_F(SignOutOverlaysE2eTest, ASignOutWhileTheOpenerIsOnScreenClosesIt) {
-  ASSERT_TRUE(signInOnPage(QStringLiteral("manager@demo.qorvane.test")));
+  ASSERT_TRUE(signInOnThePage(QStringLiteral("manager@demo.qorvane.test")));
   appRouter().go(QStringLiteral("/next-race"));
   settle();
   ASSERT_TRUE(waitFor([&] { return window->findChild<broadcast::SeasonOpenerCard*>(QStringLiteral("season-opener-card")); }));
@@ -140,7 +123,7 @@ TEST_F(SignOutOverlaysE2eTest, ASignOutClosesTheOpenSheetOrDialog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    ASSERT_TRUE(signInOnPage(QStringLiteral("manager@demo.qorvane.test")));
+    ASSERT_TRUE(signInOnThePage(QStringLiteral("manager@demo.qorvane.test")));
     letTimeRun();
     c.open(window->findChild<QorApp*>());
     letTimeRun(4);

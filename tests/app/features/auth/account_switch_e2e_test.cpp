@@ -32,20 +32,6 @@ class AccountSwitchE2eTest : public ModuleAppTest {
     AppModeService::instance().mode().setValue(AppMode::manager);
     ModuleAppTest::TearDown();
   }
-  void signInOnThePage(const char* email) {
-    ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>("login-email-input") != nullptr; })) << location().toStdString();
-    auto* field = shown<QLineEdit>("login-email-input");
-    field->setFocus();
-    QTest::keyClicks(field, QString::fromLatin1(email));
-    auto* password = shown<QLineEdit>("login-password-input");
-    password->setFocus();
-    QTest::keyClicks(password, QStringLiteral("demo-league"));
-    clock.advance(50ms);
-    settle();
-    QTest::keyClick(password, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return findShown<AppShell>(window.get(), QString()) != nullptr; }))
-        << location().toStdString();
-  }
   AppShell* shell() const {
     for (AppShell* s : window->findChildren<AppShell*>())
       if (s->isVisible()) return s;
@@ -71,7 +57,7 @@ TEST_F(AccountSwitchE2eTest, TheNextAccountStartsInTheModeLastChosen) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.email);
-    signInOnThePage(step.email);
+    ASSERT_TRUE(signInOnThePage(QString::fromLatin1(step.email))) << location().toStdString();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitFor([&] { return shell() != nullptr; })) << location().toStdString();
     clock.advance(1s);

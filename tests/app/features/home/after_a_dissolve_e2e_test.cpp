@@ -54,7 +54,7 @@ class AfterADissolveE2eTest : public ModuleAppTest {
   // The league admin opens Harbour Flyers from the console's Teams section,
   // dissolves it with a reason and signs out again.
   void dissolveHarbourFlyers() {
-    signInOnThePage("admin@demo.qorvane.test");
+    signInAs("admin@demo.qorvane.test");
     if (HasFatalFailure()) return;
     go(QStringLiteral("/admin?tab=teams"));
     tap(QStringLiteral("admin-team-") + kHarbourFlyers);
@@ -67,23 +67,8 @@ class AfterADissolveE2eTest : public ModuleAppTest {
     signOutFromTheSidebar();
   }
 
-  void signInOnThePage(const char* email) {
-    ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>("login-email-input") != nullptr; })) << location().toStdString();
-    auto* field = shown<QLineEdit>("login-email-input");
-    field->setFocus();
-    QTest::keyClicks(field, QString::fromLatin1(email));
-    auto* password = shown<QLineEdit>("login-password-input");
-    password->setFocus();
-    QTest::keyClicks(password, QStringLiteral("demo-league"));
-    clock.advance(50ms);
-    settle();
-    QTest::keyClick(password, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return findShown<AppShell>(window.get(), QString()) != nullptr; }))
-        << location().toStdString();
-    ASSERT_TRUE(waitFor([] {
-      const auto& context = TeamContextService::instance().contextNotifier().value();
-      return context && context->capabilitiesLoaded;
-    }));
+  void signInAs(const char* email) {
+    ASSERT_TRUE(signInOnThePage(QString::fromLatin1(email))) << location().toStdString();
     letPagesLoad();
     // A sheet the sign-in brings (the consent to new terms) is answered later.
     if (QorModal* layer = topLayer()) {
@@ -136,7 +121,7 @@ class AfterADissolveE2eTest : public ModuleAppTest {
 // team, Get started's way to a team, and the farewell to Harbour Flyers.
 TEST_F(AfterADissolveE2eTest, TomasHomeTellsAFreeAgentWhatIsLeft) {
   beforeAndAfterTheDissolve([&](bool dissolved) {
-    signInOnThePage("rider@demo.qorvane.test");
+    signInAs("rider@demo.qorvane.test");
     if (HasFatalFailure()) return;
     go("/");
     ASSERT_TRUE(waitFor([&] { return shown("rider-home-top") != nullptr; }));
@@ -193,7 +178,7 @@ TEST_F(AfterADissolveE2eTest, TomasHomeTellsAFreeAgentWhatIsLeft) {
 // nothing read of the team and no refusal shown or logged.
 TEST_F(AfterADissolveE2eTest, TomasRaceDayIsThatOfARiderWithoutATeam) {
   beforeAndAfterTheDissolve([&](bool dissolved) {
-    signInOnThePage("rider@demo.qorvane.test");
+    signInAs("rider@demo.qorvane.test");
     if (HasFatalFailure()) return;
     LogCapture logs;
     go(QStringLiteral("/race-day/stage/") + kStage4);
@@ -219,7 +204,7 @@ TEST_F(AfterADissolveE2eTest, TomasRaceDayIsThatOfARiderWithoutATeam) {
 // division's leader, no row his, and the farewell above the grid.
 TEST_F(AfterADissolveE2eTest, TomasLeagueHomeShowsNoStandingOfTheTeamHeLeft) {
   beforeAndAfterTheDissolve([&](bool dissolved) {
-    signInOnThePage("rider@demo.qorvane.test");
+    signInAs("rider@demo.qorvane.test");
     if (HasFatalFailure()) return;
     go("/league");
     ASSERT_TRUE(waitFor([&] { return shown("league-tv-table") != nullptr; })) << location().toStdString();
@@ -247,7 +232,7 @@ TEST_F(AfterADissolveE2eTest, TomasLeagueHomeShowsNoStandingOfTheTeamHeLeft) {
 // free agent.
 TEST_F(AfterADissolveE2eTest, MarasSidebarHasNoClubWhileSheHasNoTeam) {
   beforeAndAfterTheDissolve([&](bool dissolved) {
-    signInOnThePage("manager@demo.qorvane.test");
+    signInAs("manager@demo.qorvane.test");
     if (HasFatalFailure()) return;
     go("/");
     ASSERT_TRUE(waitFor([&] { return shown("rider-home-top") != nullptr; })) << location().toStdString();
