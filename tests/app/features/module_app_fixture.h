@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/backend/auth_revision.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/shell/app_shell.h"
 #include "app/core/team/team_context_service.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 namespace qor::test {
@@ -54,10 +56,20 @@ class ModuleAppTest : public ViewWindowTest {
   }
   // The app's router shown in the open window.
   void showAppRouter() { layout->addWidget(new routing::RouterView(&appRouter(), window.get())); }
-  // The window closes and the app's router goes.
+  // The app as it starts signed out: its router on the sign-in page, with
+  // the listener that follows the sign-ins, in an open window 1400 by 900.
+  void openAppAtTheSignInPage() {
+    authListener_ = std::make_unique<AuthRevisionListener>();
+    useAppRouter(QStringLiteral("/login"));
+    openWindow({1400, 900});
+    showAppRouter();
+    settle();
+  }
+  // The window closes and the app's router goes (and the sign-in listener).
   void closeApp() {
     closeWindow();
     setAppRouterForTesting(nullptr);
+    authListener_.reset();
     pumpEvents();
   }
   QString location() const { return appRouter().currentLocation(); }
@@ -106,6 +118,7 @@ class ModuleAppTest : public ViewWindowTest {
 
  private:
   Motion motion_;
+  std::unique_ptr<AuthRevisionListener> authListener_;
 };
 
 }  // namespace qor::test

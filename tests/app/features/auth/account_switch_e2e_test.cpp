@@ -20,15 +20,10 @@ class AccountSwitchE2eTest : public ModuleAppTest {
   void SetUp() override {
     ModuleAppTest::SetUp();
     AppModeService::instance().mode().setValue(AppMode::manager);
-    listener = std::make_unique<AuthRevisionListener>();
-    useAppRouter(QStringLiteral("/login"));
-    openWindow({1400, 900});
-    showAppRouter();
-    settle();
+    openAppAtTheSignInPage();
   }
   void TearDown() override {
     closeApp();
-    listener.reset();
     AppModeService::instance().mode().setValue(AppMode::manager);
     ModuleAppTest::TearDown();
   }
@@ -38,7 +33,6 @@ class AccountSwitchE2eTest : public ModuleAppTest {
     return nullptr;
   }
 
-  std::unique_ptr<AuthRevisionListener> listener;
 };
 
 // The app keeps one mode for the device, whoever signs in: the mode chosen

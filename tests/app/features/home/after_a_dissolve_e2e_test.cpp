@@ -26,15 +26,10 @@ class AfterADissolveE2eTest : public ModuleAppTest {
     ModuleAppTest::SetUp();
     // The farewell needs the app to have seen the rider in his team before.
     run(testTrigger->start());
-    listener = std::make_unique<AuthRevisionListener>();
-    useAppRouter(QStringLiteral("/login"));
-    openWindow({1400, 900});
-    showAppRouter();
-    settle();
+    openAppAtTheSignInPage();
   }
   void TearDown() override {
     closeApp();
-    listener.reset();
     LeagueCache::instance().setHomeSummaryObserver({});
     ModuleAppTest::TearDown();
   }
@@ -111,7 +106,6 @@ class AfterADissolveE2eTest : public ModuleAppTest {
     return out;
   }
 
-  std::unique_ptr<AuthRevisionListener> listener;
 };
 
 // Tomas Reyes rode for Harbour Flyers. Before the dissolve his home counts
