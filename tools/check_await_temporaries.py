@@ -15,7 +15,8 @@ released twice (a use after free, often far from the statement):
   - the class-type result of a conditional, `c ? a : QString()` (GCC 12
     also evaluates both arms there): an arm that makes a class, an lvalue
     against a literal text or `std::nullopt` that converts to its type, two
-    awaited class results. An arm whose type the check cannot tell (a call
+    awaited class results, a `static_cast` to a class type, a literal of a
+    class type (`u"a"_s`). An arm whose type the check cannot tell (a call
     of a function the scanned folders do not declare, Qt's `QString::number`
     or `x.trimmed()`) counts as a class unless the other arm is a plain
     number, character, truth value or null pointer.
@@ -69,6 +70,12 @@ CLASS_MAKERS = {"QString", "QStringLiteral", "QStringList", "QByteArray", "QByte
                 "QJsonArray", "QJsonValue", "QJsonDocument", "QVariant", "QUrl", "QDateTime", "QList", "QVector",
                 "QMap", "QHash", "QSet", "QImage", "QPixmap", "QIcon", "QFont", "string", "vector", "tr",
                 "make_shared", "make_unique", "function", "QPointer", "QSharedPointer"}
+
+# Suffixes of text literals that give a view destroyed trivially (Qt's
+# `"a"_L1`), which still converts to a text against one; the others
+# (`u"a"_s`, `"a"_ba`) make a class.
+TRIVIAL_LITERAL_SUFFIXES = {"_L1"}
+CASTS = {"static_cast", "const_cast", "reinterpret_cast", "dynamic_cast"}
 
 # Calls outside the scanned folders known to give a value destroyed trivially.
 TRIVIAL_CALLS = {
@@ -655,6 +662,9 @@ class Checker:
             return "nullopt"
         if len(vals) == 1 and arm[0][0] == "string":
             return "string"
+        if len(vals) == 2 and arm[0][0] == "string" and arm[1][0] == "ident" and vals[1].startswith("_"):
+            # A user-defined literal: `u"a"_s` is a QString.
+            return "string" if vals[1] in TRIVIAL_LITERAL_SUFFIXES else "class"
         if len(vals) == 1 and (arm[0][0] in ("number", "char") or vals[0] in ("true", "false", "nullptr")):
             return "literal"
         if "(" not in vals and "{" not in vals:
@@ -688,6 +698,13 @@ class Checker:
             last = self.last_call(arm)
             return self.call_kind(last) if last else "unknown"
         name = ix.head_name(words) or ""
+        if name in CASTS and vals[k] == "(":
+            # A cast gives its target type: `static_cast<QString>(x)` makes a text.
+            targs = ix.args_of(words)
+            if not targs or ix.trivial(targs[0]):
+                return "trivial"
+            # The cast alone is its class; what follows it (a member, an operator) may give another type.
+            return "class" if self._close(arm, k) == len(arm) - 1 else "unknown"
         if "+" in vals[k:] and name in CLASS_MAKERS:
             return "class"
         if name == "optional" or name == "make_optional":
@@ -704,6 +721,19 @@ class Checker:
         if name in ix.structs:
             return "unknown"
         return self.call_kind(name)
+
+    @staticmethod
+    def _close(arm, open_):
+        """The index of the bracket closing the one at `open_`."""
+        depth = 0
+        for k in range(open_, len(arm)):
+            if arm[k][1] in base.OPEN:
+                depth += 1
+            elif arm[k][1] in base.CLOSE:
+                depth -= 1
+                if depth == 0:
+                    return k
+        return len(arm) - 1
 
     @staticmethod
     def _constant(vals):

@@ -59,6 +59,18 @@ std::function<QCoro::Task<bool>(Options)> runByFunction;
 
 # (case, a coroutine body, the lines reported)
 CASES = [
+    ("an arm cast to a text",
+     "QCoro::Task<> f() {\n  co_await send(c ? static_cast<QString>(a) : b);\n}\n", [2]),
+    ("an arm cast to a number",
+     "QCoro::Task<> f() {\n  co_await send(QString::number(c ? static_cast<int>(a) : 2));\n}\n", []),
+    ("an arm cast to a reference",
+     "QCoro::Task<> f() {\n  co_await send(c ? static_cast<const QString&>(a) : b);\n}\n", []),
+    ("an arm that is a text literal",
+     "QCoro::Task<> f() {\n  co_await send(c ? u\"a\"_s : b);\n}\n", [2]),
+    ("a view literal against a text",
+     "QCoro::Task<> f() {\n  co_await send(c ? \"a\"_L1 : b);\n}\n", [2]),
+    ("two view literals",
+     "QCoro::Task<> f() {\n  co_await send(QString(c ? \"a\"_L1 : \"b\"_L1));\n}\n", []),
     ("a braced aggregate argument",
      "QCoro::Task<> f() {\n  co_await run(ctx, t, {.destructive = true, .lock = QStringLiteral(\"x:\") + id});\n}\n", [2]),
     ("a typed aggregate", "QCoro::Task<> f() {\n  co_await pick(ctx, Picked{id, name});\n}\n", [2]),

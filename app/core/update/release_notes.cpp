@@ -18,14 +18,6 @@ QString ReleaseNote::heading() const {
 const QList<ReleaseNote>& releaseNotes() {
   static const QList<ReleaseNote> table = [] {
     QList<ReleaseNote> notes{
-        {"0.6.1",
-         "Updates in your browser, notices as they come",
-         {"\"Update now\" opens the new release's installer in your browser; the app never downloads or installs "
-          "anything by itself.",
-          "New notices pop up while the app is open, and the notices page lists your recent ones.",
-          "The team gallery has a page of its own: open it from the team site's Media Gallery card or from search.",
-          "When a link cannot be opened in a browser, the app shows its address to copy."},
-         std::nullopt},
         {"0.6.0",
          "Find things faster",
          {"Search everything: riders, teams and races from one box (Ctrl+K or Cmd+K on a computer).",

@@ -16,6 +16,8 @@ namespace qor {
 // message bar of `page`'s window says so and, for an http, https or mailto
 // address, shows it with a "Copy" action that puts it on the clipboard.
 // `what` names the place in that line ("the page", "the installer").
+// The message goes with what it was raised for: `page` (or, for a whole
+// window, its sheet or dialog on top, else the page it shows) hidden or gone.
 // True when the link was opened.
 bool openOutsideLink(QWidget* page, const QUrl& url, const QString& what = QStringLiteral("the page"));
 

@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int kHeight = 28;
 constexpr int kPadding = 10;
+constexpr int kIconSize = 14;
+constexpr int kIconGap = 4;
 
 QFont pillFont() { return QorType::font(12, QFont::Bold); }
 
@@ -35,11 +38,19 @@ void QorPill::setSelected(bool selected) {
   update();
 }
 
+void QorPill::setLeadingIcon(char16_t codepoint) {
+  if (icon_ == codepoint) return;
+  icon_ = codepoint;
+  updateGeometry();
+  update();
+}
+
 QColor QorPill::color() const { return color_ ? color_() : QorColors::accent(); }
 
 QSize QorPill::sizeHint() const {
   const QFontMetrics metrics(pillFont());
-  return {metrics.horizontalAdvance(text()) + 2 * kPadding, kHeight};
+  const int icon = icon_ != 0 && materialIconFont(kIconSize) ? kIconSize + kIconGap : 0;
+  return {metrics.horizontalAdvance(text()) + icon + 2 * kPadding, kHeight};
 }
 
 void QorPill::paintEvent(QPaintEvent*) {
@@ -66,7 +77,18 @@ void QorPill::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(box, radius, radius);
   p.setFont(pillFont());
   p.setPen(ink);
-  p.drawText(rect(), Qt::AlignCenter, text());
+  QRectF label = rect();
+  if (icon_ != 0 && materialIconFont(kIconSize)) {
+    const qreal textWidth = QFontMetricsF(pillFont()).horizontalAdvance(text());
+    const qreal left = (width() - (kIconSize + kIconGap + textWidth)) / 2;
+    drawMaterialIcon(p, QRectF(left, (height() - kIconSize) / 2.0, kIconSize, kIconSize), icon_, kIconSize, ink);
+    label.setLeft(left + kIconSize + kIconGap);
+    p.setFont(pillFont());
+    p.setPen(ink);
+    p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text());
+    return;
+  }
+  p.drawText(label, Qt::AlignCenter, text());
 }
 
 void QorPill::enterEvent(QEnterEvent* event) {

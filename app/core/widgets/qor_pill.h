@@ -22,6 +22,10 @@ class QorPill : public QAbstractButton {
 
   void setSelected(bool selected);
   bool isSelected() const { return selected_; }
+  // A Material icon drawn before the label in the label's colour (a check
+  // on a chosen pill); 0 for none. Left out where no icon font is installed.
+  void setLeadingIcon(char16_t codepoint);
+  char16_t leadingIcon() const { return icon_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -37,6 +41,7 @@ class QorPill : public QAbstractButton {
   Color color_;
   bool selected_ = false;
   bool hovered_ = false;
+  char16_t icon_ = 0;
 };
 
 }  // namespace qor

@@ -8,13 +8,22 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/base/clock.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -27,9 +36,10 @@ namespace {
 // Keeps a bar at the bottom centre of its window, as wide as the window
 // allows up to 560 px, following the window's resizes, on the palette's band.
 // A sheet or dialog of the window's overlay stack that reaches the bar's place
-// (a bottom sheet always does) keeps the bar above its panel, so that the bar
-// never lies over the layer's buttons; it follows the panel as it comes, moves
-// and goes.
+// (a bottom sheet always does) keeps the bar above its panel (or below it),
+// so that the bar never lies over the layer's buttons; a layer with no room
+// beside it has the bar over it where it covers none of its controls. It
+// follows the panel as it comes, moves and goes.
 template <class Base>
 class WindowBottomBar : public Base {
  public:
@@ -58,21 +68,40 @@ class WindowBottomBar : public Base {
     this->setFixedWidth(std::max(w, 120));
     this->adjustSize();
     const int x = (window->width() - this->width()) / 2;
-    QRect at(x, window->height() - this->height() - 24, this->width(), this->height());
+    const int h = this->height();
+    const QRect resting(x, window->height() - h - 24, this->width(), h);
     const QList<QRect> panels = layerPanels();
-    // A panel moved under is passed in turn: at most one move per panel.
-    for (qsizetype pass = 0; pass < panels.size(); ++pass) {
-      bool moved = false;
-      for (const QRect& panel : panels) {
-        if (!panel.intersects(at.adjusted(0, 0, 0, kLayerGap))) continue;
-        at.moveBottom(panel.top() - kLayerGap - 1);
-        moved = true;
-      }
-      if (!moved) break;
+    const auto clearOfPanels = [&panels](const QRect& at) {
+      for (const QRect& panel : panels)
+        if (panel.intersects(at.adjusted(0, 0, 0, kLayerGap))) return false;
+      return true;
+    };
+    // At rest, or just above (then below) a panel that reaches the bar's place.
+    QList<QRect> places{resting};
+    for (const QRect& panel : panels) {
+      places << QRect(x, panel.top() - kLayerGap - h, this->width(), h);
+      places << QRect(x, panel.bottom() + kLayerGap + 1, this->width(), h);
     }
-    // No room above the layer: the bar keeps to the window's top rather
-    // than leave it, over the layer's head and clear of its buttons.
-    this->move(x, std::max(kLayerGap, at.top()));
+    const QRect inside = window->rect().adjusted(0, kLayerGap, 0, -kLayerGap);
+    for (const QRect& at : places) {
+      if (inside.contains(at) && clearOfPanels(at)) {
+        this->move(at.topLeft());
+        return;
+      }
+    }
+    // No room beside the layers: the bar stands over a layer where it covers
+    // none of its controls (its title's close button, its fields, its
+    // actions), as low as it can.
+    const QList<QRect> controls = layerControls();
+    for (int y = resting.top(); y >= kLayerGap; y -= 4) {
+      const QRect at(x, y, this->width(), h);
+      if (std::none_of(controls.cbegin(), controls.cend(),
+                       [&at](const QRect& c) { return c.intersects(at.adjusted(0, -4, 0, 4)); })) {
+        this->move(at.topLeft());
+        return;
+      }
+    }
+    this->move(resting.topLeft());
   }
 
  private:
@@ -92,6 +121,31 @@ class WindowBottomBar : public Base {
       if (!covers(layer) || !layer->isVisible() || !panel || !panel->isVisible()) continue;
       const QRect r(panel->mapTo(window, QPoint(0, 0)), panel->size());
       if (!r.isEmpty()) out << r;
+    }
+    return out;
+  }
+  // What a user acts on inside the layers' panels, in the window's terms:
+  // buttons, fields, choices and any other widget that takes the Tab key
+  // (a scrolling body is a container, not a control).
+  QList<QRect> layerControls() const {
+    QList<QRect> out;
+    if (!stack_) return out;
+    const QWidget* window = this->parentWidget();
+    for (const QorModal* layer : stack_->layers()) {
+      const QWidget* panel = layer->panel();
+      if (!covers(layer) || !layer->isVisible() || !panel || !panel->isVisible()) continue;
+      for (const QWidget* w : panel->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+                             qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+                             qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+                             qobject_cast<const QAbstractSlider*>(w) ||
+                             ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<const QAbstractScrollArea*>(w) &&
+                              !(w->parentWidget() && qobject_cast<const QAbstractScrollArea*>(w->parentWidget())));
+        if (!control) continue;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!r.isEmpty()) out << r;
+      }
     }
     return out;
   }

@@ -25,13 +25,6 @@ namespace {
 
 const QString kAppName = QStringLiteral("Qorvane Dizuro");
 
-bool defaultRaceDayCurrent(QWidget* context) {
-  const routing::Router* router = context ? routing::Router::of(context) : nullptr;
-  if (!router) return false;
-  const QString location = router->currentLocation();
-  return location.startsWith(QStringLiteral("/race-day/")) || location.startsWith(QStringLiteral("/race-live/"));
-}
-
 QCoro::Task<std::optional<UpdateManifest>> defaultFetch() {
   ManifestFetcher fetcher;
   co_return co_await fetcher.fetch();
@@ -42,7 +35,6 @@ UpdateEnvironment defaults() {
   env.fetch = &defaultFetch;
   env.apply = &openInstallerAddress;
   env.restart = &restartApp;
-  env.raceDayCurrent = &defaultRaceDayCurrent;
   return env;
 }
 
@@ -95,15 +87,6 @@ QCoro::Task<> applyUpdate(QPointer<QWidget> context, UpdateManifest manifest) {
 
 std::function<void()> applyAction(QPointer<QWidget> context, const UpdateManifest& manifest) {
   return [context, manifest] { startDetached(applyUpdate(context, manifest)); };
-}
-
-// Automatic runs do not cover a race-day page: the gate or the sheet waits
-// until that page is left.
-QCoro::Task<bool> waitPastRaceDay(QPointer<QWidget> context, bool showUpToDate) {
-  if (showUpToDate) co_return bool(context);
-  while (context && updateEnvironment().raceDayCurrent && updateEnvironment().raceDayCurrent(context))
-    co_await delay(kRaceDayPoll);
-  co_return bool(context);
 }
 
 struct PatchRun {
@@ -172,12 +155,10 @@ QCoro::Task<> runUpdateCheck(QWidget* context, bool showUpToDate) {
   const UpdateAction action = actionFor(status);
   const std::optional<UpdateManifest> manifest = manifestOf(status);
   if (action == UpdateAction::gate && manifest) {
-    if (co_await waitPastRaceDay(guard, showUpToDate)) {
-      session.checking = false;
-      auto* gate = new ForcedUpdateGate(*manifest, applyAction(guard, *manifest));
-      QCoro::Task<> blocking = _showBlocking(guard, session, gate);
-      co_await std::move(blocking);
-    }
+    session.checking = false;
+    auto* gate = new ForcedUpdateGate(*manifest, applyAction(guard, *manifest));
+    QCoro::Task<> blocking = _showBlocking(guard, session, gate);
+    co_await std::move(blocking);
     session.checking = false;
     co_return;
   }
@@ -191,7 +172,7 @@ QCoro::Task<> runUpdateCheck(QWidget* context, bool showUpToDate) {
     // A snooze that cannot be read counts as none (the store says so), so
     // the run always reaches its end and the prompts after it.
     const bool skip = !showUpToDate && (session.offeredVersions.contains(version) || snooze.isSnoozed(version));
-    if (!skip && co_await waitPastRaceDay(guard, showUpToDate) && !session.gateShown) {
+    if (!skip && guard && !session.gateShown) {
       session.offeredVersions.insert(version);
       sheetShown = true;
       std::function<void()> onUpdate = applyAction(guard, *manifest);
@@ -293,9 +274,9 @@ QCoro::Task<_PatchOutcome> _runPatchLayer(QPointer<QWidget> context, std::option
 
 void showPatchReadyPrompt(QWidget* context, std::optional<PatchRestartAction> restart, const QString& platform,
                           bool restartFailed) {
-  Q_UNUSED(platform);
   if (!context) return;
-  if (restartFailed) restart.reset();
+  // Only the Windows program restarts itself from the note.
+  if (restartFailed || platform != u"windows") restart.reset();
   hideSnackBar(context);
   const QString text = restartFailed ? QString(kAppName + QStringLiteral(" couldn't switch to the update by restarting. "
                                                                          "Close it and open it again to use it."))

@@ -22,8 +22,6 @@ struct UpdateEnvironment {
   // is none or it could not be opened.
   std::function<QCoro::Task<bool>(QWidget* context, UpdateManifest manifest)> apply;
   std::function<QCoro::Task<RestartOutcome>(QWidget* context)> restart;
-  // Whether the window shows a race-day page (race day or the live race).
-  std::function<bool(QWidget* context)> raceDayCurrent;
   CodePushPatchService* patches = nullptr;  // none: defaultPatchService()
 };
 UpdateEnvironment& updateEnvironment();
@@ -33,7 +31,6 @@ inline constexpr Micros kCheckLimit = std::chrono::seconds(30);
 inline constexpr Micros kPatchLimit = std::chrono::seconds(180);
 inline constexpr Micros kNotePoll = std::chrono::seconds(2);
 inline constexpr Micros kNoteGiveUp = std::chrono::minutes(30);
-inline constexpr Micros kRaceDayPoll = std::chrono::seconds(5);
 
 // The self-update's one entry: after the shell's first frame (automatic) and
 // from the settings page's "Check" (showUpToDate: the user also hears that

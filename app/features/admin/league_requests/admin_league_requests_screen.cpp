@@ -273,17 +273,17 @@ QCoro::Task<> AdminLeagueRequestsScreen::run(QPointer<AdminLeagueRequestsScreen>
   if (!self || self->busy_.contains(request.requestId)) co_return;
   QPointer<QWidget> messages = self->window();
   const QString id = request.requestId;
-  self->markBusy(id, true);
+  // A rejection asks its reason first; the card is busy once there is one.
   std::optional<QString> note;
   if (action == Action::reject) {
     note = co_await askRejectReason(self, request.teamName);
     if (!self) co_return;
-    if (!note) {
-      self->markBusy(id, false);
+    if (!note || self->busy_.contains(id)) {
       Q_EMIT self->actionSettled(id);
       co_return;
     }
   }
+  self->markBusy(id, true);
   Settled<QString> done;
   if (action == Action::place) {
     Settled<void> placed = co_await settle(self->api_.adminPlace(id));

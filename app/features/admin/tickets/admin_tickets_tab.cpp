@@ -12,7 +12,6 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_tinted_box.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/core/utils/permission_errors.h"
 #include "app/features/admin/tickets/ticket_detail_sheet.h"
 #include "app/features/admin/zwift_checks/admin_rights.h"
 #include "lib/backend/backend_errors.h"
@@ -300,12 +299,8 @@ void AdminTicketsTab::rebuildBody() {
   if (loading_) {
     body = Column{Stretch{}, align(new QorSpinner(32), Qt::AlignHCenter), Stretch{}}.widget();
     body->setObjectName(QStringLiteral("admin-tickets-loading"));
-  } else if (failure_ && isPermissionDenied(failure_)) {
-    QLabel* refused = qorFlowLabel(QStringLiteral("Support tickets are for league admins."),
-                                   QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("admin-tickets-refused"));
-    refused->setAlignment(Qt::AlignCenter);
-    body = Column{padding(QorSpace::s24), Stretch{}, refused, Stretch{}}.widget();
   } else if (failure_) {
+    // A refusal too: the view tells it in the error's own words.
     body = new LoadErrorView(failure_, QStringLiteral("the tickets"), [self = QPointer<AdminTicketsTab>(this)] {
       if (self) self->load();
     });

@@ -252,7 +252,9 @@ void AdminDetailSheet::rebuild() {
     for (QWidget* section : sections()) items.push_back(section);
     if (status_)
       items.push_back(
-          adminStatusLine(*status_, statusFailure_ ? ColorSource(&QorColors::error) : ColorSource(&QorColors::success),
+          adminStatusLine(*status_,
+                          statusFailure_ && !oneStatusColour_ ? ColorSource(&QorColors::error)
+                                                              : ColorSource(&QorColors::success),
                           key_ + QStringLiteral("-status")));
     Column{gap(QorSpace::s12), std::move(items)}.into(content_);
   }

@@ -97,8 +97,10 @@ class AdminDetailSheet : public QWidget {
   // Marks the sheet busy for a tap; false when an action already runs.
   bool begin();
   void end();
-  // Sets the status line; a failure shows in the error colour.
+  // Sets the status line; a failure shows in the error colour, unless the
+  // sheet tells every outcome in the success colour (its words say "failed").
   void setStatus(const QString& text, bool failure);
+  void setOneStatusColour() { oneStatusColour_ = true; }
   // An action that failed before its write or with it: the status says so, the sheet is free again.
   void failAction(const QString& text);
   // An action that was done: the status says so, the sheet reads again and is free once read.
@@ -124,6 +126,7 @@ class AdminDetailSheet : public QWidget {
   QWidget* content_ = nullptr;
   std::optional<QString> status_;
   bool statusFailure_ = false;
+  bool oneStatusColour_ = false;
   bool busy_ = false;
   QList<QPointer<QPushButton>> actions_;
 };

@@ -141,6 +141,8 @@ QCoro::Task<std::optional<OwnershipTransfer>> showTransferOwnershipDialog(QWidge
 TeamDetailSheet::TeamDetailSheet(QorModal& modal, AdminTeamRow row)
     : AdminDetailSheet(QStringLiteral("team"), QStringLiteral("this team"), 200), modal_(&modal), row_(std::move(row)) {
   setObjectName(QStringLiteral("team-detail-sheet"));
+  // Every outcome in the success colour: a failure's words say "failed".
+  setOneStatusColour();
   startLoading();
 }
 

@@ -144,21 +144,12 @@ std::vector<QWidget*> UserDetailSheet::sections() {
 
 QWidget* UserDetailSheet::header() {
   using namespace ui;
-  // The row the sheet was opened with until the profile is read; then the
-  // profile's values, so a ban or unban shows in the header at once.
-  QString displayName = row_.displayName;
-  std::optional<QString> email = row_.email;
-  std::optional<QString> avatarUrl = row_.avatarUrl;
-  bool banned = row_.banned;
-  if (profile_) {
-    const QJsonValue n = profile_->value(u"display_name");
-    if (n.isString() && !n.toString().isEmpty()) displayName = n.toString();
-    const QJsonValue e = profile_->value(u"email");
-    if (e.isString() && !e.toString().isEmpty()) email = e.toString();
-    const QJsonValue a = profile_->value(u"avatar_url");
-    if (a.isString() && !a.toString().isEmpty()) avatarUrl = a.toString();
-    banned = bannedNow();
-  }
+  // The row as the sheet was opened with it: later reads change the
+  // sections below, never the header.
+  const QString& displayName = row_.displayName;
+  const std::optional<QString>& email = row_.email;
+  const std::optional<QString>& avatarUrl = row_.avatarUrl;
+  const bool banned = row_.banned;
   auto* box = new QWidget;
   box->setObjectName(QStringLiteral("user-header"));
   auto* avatar = new AvatarCircle(avatarUrl.value_or(QString()), displayName, row_.riderId, 48);

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/league_time.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_button.h"
 #include "app/features/admin_console/console/admin_console_api.h"
@@ -48,9 +49,9 @@ bool present(const QJsonValue& v) {
   return !v.isNull() && !v.isUndefined();
 }
 
-QString ymdOf(const QJsonValue& v) {
+QString dateOf(const QJsonValue& v) {
   const std::optional<QDateTime> at = readLocalDateTime(v);
-  return at ? ymd(at->date()) : QStringLiteral("\u2014");
+  return at ? formatDate(at->date()) : QStringLiteral("\u2014");
 }
 
 QString agoOf(const QJsonValue& v) {
@@ -121,14 +122,12 @@ QString adminConsentVerb(const QJsonObject& c) {
 
 // --- bans -------------------------------------------------------------------------
 
-AdminBansView::AdminBansView(ValueNotifier<int>* refresh, bool supportAdmin, QWidget* parent) : QWidget(parent) {
+// Everyone who reaches the part reads: the server refuses whom it must, and
+// its refusal shows as the loader's error line.
+AdminBansView::AdminBansView(ValueNotifier<int>* refresh, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("admin-bans-view"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (!supportAdmin) {
-    layout->addWidget(adminOnlyNotice(QStringLiteral("Bans and blocks hold personal data: league and support admins only.")));
-    return;
-  }
   std::function<QCoro::Task<QJsonObject>()> load = [] { return AdminConsoleApi::instance().moderation(); };
   loader_ = AdminLoader::make<QJsonObject>(
       std::move(load),
@@ -206,15 +205,15 @@ QWidget* AdminPrivacyView::build(const PrivacyQueue& q) {
       connect(button, &QPushButton::clicked, this, [this, e, button] { takeBack(e, button); });
     }
     erasureRows << privacyRow(shownText(e.value(u"name"), QStringLiteral("Rider")),
-                              QStringLiteral("Asked ") + ymdOf(e.value(u"requested_at")) +
-                                  QStringLiteral(" \u00b7 erased on ") + ymdOf(e.value(u"due_at")),
+                              QStringLiteral("Asked ") + dateOf(e.value(u"requested_at")) +
+                                  QStringLiteral(" \u00b7 erased on ") + dateOf(e.value(u"due_at")),
                               std::nullopt, button, QStringLiteral("admin-erasure-") + riderId);
   }
   if (erasureRows.isEmpty()) erasureRows << muted(QStringLiteral("No open request."), QStringLiteral("admin-erasures-none"));
   QList<QWidget*> exportRows;
   for (const QJsonObject& x : q.exports.mid(0, 12)) {
     const QString status = shownText(x.value(u"status"), QString());
-    QString detail = status + QStringLiteral(" \u00b7 ") + ymdOf(x.value(u"requested_at"));
+    QString detail = status + QStringLiteral(" \u00b7 ") + dateOf(x.value(u"requested_at"));
     if (present(x.value(u"error"))) detail += QStringLiteral(" \u00b7 ") + shownText(x.value(u"error"), QString());
     exportRows << privacyRow(shownText(x.value(u"name"), QStringLiteral("Rider")), detail,
                              status == u"failed" ? std::optional(QorColors::error()) : std::nullopt, nullptr,
@@ -227,7 +226,7 @@ QWidget* AdminPrivacyView::build(const PrivacyQueue& q) {
     type.replace(u'_', u' ');
     QString detail = adminConsentVerb(c);
     if (present(c.value(u"version"))) detail += QStringLiteral(" (v") + shownText(c.value(u"version"), QString()) + u')';
-    detail += QStringLiteral(" \u00b7 ") + ymdOf(c.value(u"at"));
+    detail += QStringLiteral(" \u00b7 ") + dateOf(c.value(u"at"));
     consentRows << privacyRow(shownText(c.value(u"name"), QStringLiteral("Rider")) + QStringLiteral(" \u00b7 ") + type,
                               detail, std::nullopt, nullptr, QStringLiteral("admin-consent-row"));
   }
@@ -305,14 +304,11 @@ void AdminPrivacyView::takeBack(const QJsonObject& e, QWidget* button) {
 
 // --- call keys ----------------------------------------------------------------------
 
-AdminCallKeysView::AdminCallKeysView(ValueNotifier<int>* refresh, bool supportAdmin, QWidget* parent) : QWidget(parent) {
+// As the bans: the server's refusal shows through the loader's error line.
+AdminCallKeysView::AdminCallKeysView(ValueNotifier<int>* refresh, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("admin-keys-view"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (!supportAdmin) {
-    layout->addWidget(adminOnlyNotice(QStringLiteral("Race call keys are for league and support admins.")));
-    return;
-  }
   std::function<QCoro::Task<QList<QJsonObject>>()> load = [] { return AdminConsoleApi::instance().callKeys(false); };
   loader_ = AdminLoader::make<QList<QJsonObject>>(
       std::move(load), [this](const QList<QJsonObject>& keys, AdminLoader::Reload) { return build(keys); }, refresh);

@@ -28,12 +28,12 @@ struct PrivacyQueue {
 // The consent line's verb: "withdrew" once revoked, else "gave" or "refused".
 QString adminConsentVerb(const QJsonObject& consent);
 
-// Who is banned, who several riders blocked, and where reports go. Ban
-// reasons are personal data: support admins only (others see a notice).
+// Who is banned, who several riders blocked, and where reports go. The
+// server serves ban reasons to support admins only; others see its refusal.
 class AdminBansView : public QWidget {
   Q_OBJECT
  public:
-  AdminBansView(ValueNotifier<int>* refresh, bool supportAdmin, QWidget* parent = nullptr);
+  explicit AdminBansView(ValueNotifier<int>* refresh, QWidget* parent = nullptr);
   AdminLoader* loader() const { return loader_; }
 
  private:
@@ -56,11 +56,12 @@ class AdminPrivacyView : public QWidget {
   AdminLoader* loader_ = nullptr;
 };
 
-// The live race call keys; a support admin switches one off.
+// The live race call keys, as the server serves them (to support admins);
+// a support admin switches one off.
 class AdminCallKeysView : public QWidget {
   Q_OBJECT
  public:
-  AdminCallKeysView(ValueNotifier<int>* refresh, bool supportAdmin, QWidget* parent = nullptr);
+  explicit AdminCallKeysView(ValueNotifier<int>* refresh, QWidget* parent = nullptr);
   AdminLoader* loader() const { return loader_; }
 
  private:

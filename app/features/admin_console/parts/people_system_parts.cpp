@@ -25,10 +25,10 @@ void installAdminPeopleSystemParts() {
     return new AdminTeamRequestsView(c.refresh, &loadHomeSummary);
   });
   installAdminConsolePart(QStringLiteral("zrl"), QStringLiteral("keys"), [](const AdminPartContext& c) -> QWidget* {
-    return new AdminCallKeysView(c.refresh, adminIsSupportAdmin());
+    return new AdminCallKeysView(c.refresh);
   });
   installAdminConsolePart(QStringLiteral("moderation"), QStringLiteral("bans"), [](const AdminPartContext& c) -> QWidget* {
-    return new AdminBansView(c.refresh, adminIsSupportAdmin());
+    return new AdminBansView(c.refresh);
   });
   installAdminConsolePart(QStringLiteral("system"), QStringLiteral("switches"), [](const AdminPartContext& c) -> QWidget* {
     return new AdminFlagsView(c.refresh, c.leagueAdmin);

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/admin_reason.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
@@ -357,7 +358,7 @@ QWidget* AdminUsersTab::tile(const AdminConsoleUser& u) {
   badge->setObjectName(QStringLiteral("admin-rider-badge-") + u.riderId);
   const QString sub = (u.freeAgent ? QStringLiteral("Free Agent") : QStringLiteral("On team")) +
                       QStringLiteral("  \u2022  Joined ") +
-                      (u.joinedAt ? ymd(u.joinedAt->toLocalTime().date()) : QStringLiteral("\u2014"));
+                      (u.joinedAt ? formatDate(*u.joinedAt) : QStringLiteral("\u2014"));
   QLabel* subtitle = qorPlainLabel(sub, QorType::captionStyle(QorColors::textMuted()),
                                    QStringLiteral("admin-rider-sub-") + u.riderId);
   QPointer<AdminUsersTab> self(this);

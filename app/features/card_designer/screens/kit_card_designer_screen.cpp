@@ -16,7 +16,6 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_text.h"
-#include "app/core/widgets/qor_state_view.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/core/zrl/zrl_league.h"
@@ -148,7 +147,9 @@ void KitCardDesignerScreen::setWorkingSettings(KitCardSettings settings) {
 }
 
 void KitCardDesignerScreen::refreshBar() {
-  saveBar_->setState(canEdit_, saving_, identity_ && isDirty());
+  // No rights check here: the backend's procedure decides, and a refusal
+  // comes back as the save's failure.
+  saveBar_->setState(true, saving_, identity_ && isDirty());
   // A save under way counts as unsaved: leaving asks until the answer is in.
   guard_->setDirty(saving_ || isDirty());
 }
@@ -156,14 +157,6 @@ void KitCardDesignerScreen::refreshBar() {
 void KitCardDesignerScreen::refreshDesigner() {
   if (!designer_ || !identity_) return;
   designer_->setInputs({*identity_, working_, teamFacts(), people_.riders, people_.staff});
-}
-
-void KitCardDesignerScreen::retry() {
-  loading_ = true;
-  failed_ = false;
-  errorText_.reset();
-  rebuild();
-  startDetached(load(QPointer<KitCardDesignerScreen>(this), ++generation_));
 }
 
 void KitCardDesignerScreen::rebuild() {
@@ -196,16 +189,6 @@ void KitCardDesignerScreen::rebuild() {
     auto* skeleton = new QorSkeleton(centre, QStringLiteral("Loading the team cards"));
     skeleton->setObjectName(QStringLiteral("kit-card-designer-loading"));
     content = skeleton;
-  } else if (!identity_ && failed_) {
-    QorStateView::Content c;
-    c.message = errorText_.value_or(QStringLiteral("Could not load the team’s cards."));
-    c.messageKey = QStringLiteral("load-error-text");
-    c.actionLabel = QStringLiteral("Retry");
-    c.actionKey = QStringLiteral("load-error-retry");
-    c.action = [self = QPointer<KitCardDesignerScreen>(this)] {
-      if (self) self->retry();
-    };
-    content = new QorStateView(std::move(c));
   } else if (!identity_) {
     auto* view = new QWidget;
     auto* column = new QVBoxLayout(view);
@@ -246,7 +229,6 @@ QCoro::Task<> KitCardDesignerScreen::load(QPointer<KitCardDesignerScreen> self, 
   self->loading_ = false;
   if (failure) {
     log("KitCard", QStringLiteral("could not load the team's cards: ") + qor::errorText(failure));
-    self->failed_ = true;
     self->errorText_ = loadErrorText(failure, QStringLiteral("Could not load the team’s cards."));
   } else if (!identity) {
     self->errorText_ = QStringLiteral("This team was not found.");
@@ -259,22 +241,7 @@ QCoro::Task<> KitCardDesignerScreen::load(QPointer<KitCardDesignerScreen> self, 
   self->rebuild();
   Q_EMIT self->loaded();
   if (!self->identity_) co_return;
-  startDetached(loadRights(self, generation));
   startDetached(loadFacts(self, generation));
-}
-
-QCoro::Task<> KitCardDesignerScreen::loadRights(QPointer<KitCardDesignerScreen> self, int generation) {
-  const QString teamId = self->teamId_;
-  bool allowed = false;
-  try {
-    allowed = co_await TeamIdentityService::instance().canEdit(teamId);
-  } catch (...) {
-    // Unknown rights offer no Save: the backend would refuse it anyway.
-    log("KitCard", QStringLiteral("could not read the right to edit: ") + qor::errorText(std::current_exception()));
-  }
-  if (!self || generation != self->generation_) co_return;
-  self->canEdit_ = allowed;
-  self->refreshBar();
 }
 
 QCoro::Task<> KitCardDesignerScreen::loadFacts(QPointer<KitCardDesignerScreen> self, int generation) {
@@ -352,7 +319,7 @@ QCoro::Task<> KitCardDesignerScreen::loadFacts(QPointer<KitCardDesignerScreen> s
 }
 
 void KitCardDesignerScreen::save() {
-  if (saving_ || !identity_ || !canEdit_) return;
+  if (saving_ || !identity_) return;
   hideSnackBar(this);
   const QStringList faults = working_.validate();
   if (!faults.isEmpty()) {
@@ -396,16 +363,13 @@ QCoro::Task<> KitCardDesignerScreen::runSave(QPointer<KitCardDesignerScreen> sel
                                                   "update is live."));
   if (!self) co_return;
   self->saving_ = false;
-  if (kept) {
-    // What the server stored is the base of the next save, so its unknown
-    // keys keep travelling along.
-    self->saved_ = sent;
-    TeamIdentityChanges changes;
-    changes.kitCard = stored.toObject();
-    self->identity_ = self->identity_->copyWith(changes);
-  }
-  // Without the server keeping them the settings are not saved: the page
-  // stays dirty, so leaving still asks.
+  // Saved either way: the message above tells whether the server keeps them.
+  // What the server stored is the base of the next save, so its unknown keys
+  // keep travelling along.
+  self->saved_ = sent;
+  TeamIdentityChanges changes;
+  changes.kitCard = kept ? stored.toObject() : patch.value(QStringLiteral("kit_card")).toObject();
+  self->identity_ = self->identity_->copyWith(changes);
   if (self->designer_) self->designer_->setEnabled(true);
   self->refreshDesigner();
   self->refreshBar();

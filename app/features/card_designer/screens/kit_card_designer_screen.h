@@ -49,8 +49,8 @@ KitCardZrlLine kitCardZrlLineOf(const TeamZrlLine& line);
 // team's cards: it loads the identity and its card settings, gathers the
 // facts the cards show (standing, ZRL line, roster with each rider's
 // numbers), keeps the working settings apart from the saved ones and saves
-// them into the identity, merged over the stored "kit_card" object. Save is
-// offered only to those the backend lets edit the team. Leaving with
+// them into the identity, merged over the stored "kit_card" object. The page
+// checks no rights: the backend's procedure refuses whom it must. Leaving with
 // unsaved changes asks first, and so does leaving while a save runs; a save
 // that fails after the page has gone is still reported in its window.
 class KitCardDesignerScreen : public QWidget {
@@ -61,7 +61,6 @@ class KitCardDesignerScreen : public QWidget {
   const QString& teamId() const { return teamId_; }
   bool loading() const { return loading_; }
   bool saving() const { return saving_; }
-  bool canEdit() const { return canEdit_; }
   const std::optional<QString>& errorText() const { return errorText_; }
   const std::optional<TeamIdentity>& identity() const { return identity_; }
   const KitCardSettings& savedSettings() const { return saved_; }
@@ -73,7 +72,6 @@ class KitCardDesignerScreen : public QWidget {
   KitCardFacts teamFacts() const;
 
   void setWorkingSettings(KitCardSettings settings);
-  void retry();
   void save();
 
  Q_SIGNALS:
@@ -84,7 +82,6 @@ class KitCardDesignerScreen : public QWidget {
  private:
   static QCoro::Task<> load(QPointer<KitCardDesignerScreen> self, int generation);
   static QCoro::Task<> loadFacts(QPointer<KitCardDesignerScreen> self, int generation);
-  static QCoro::Task<> loadRights(QPointer<KitCardDesignerScreen> self, int generation);
   static QCoro::Task<> runSave(QPointer<KitCardDesignerScreen> self, KitCardSettings sent);
   void rebuild();
   void refreshBar();
@@ -94,9 +91,7 @@ class KitCardDesignerScreen : public QWidget {
   int generation_ = 0;
   bool loading_ = true;
   bool saving_ = false;
-  bool canEdit_ = false;
   std::optional<QString> errorText_;
-  bool failed_ = false;
   std::optional<TeamIdentity> identity_;
   KitCardSettings saved_;
   KitCardSettings working_;

@@ -607,10 +607,11 @@ QWidget* KitCardDesigner::statsTab() {
   QList<QWidget*> pills;
   for (const KitCardStatKey& stat : kitCardStatTable(variant_)) {
     const bool on = selected.contains(stat.key);
-    auto* pill = new QorPill((on ? QStringLiteral("✓ ") : QString()) + pillLabel(stat.label),
+    auto* pill = new QorPill(pillLabel(stat.label),
                              QStringLiteral("kit-card-stat-") + stat.key,
                              on ? QorPill::Color(&QorColors::primary) : QorPill::Color(&QorColors::textSecondary));
     pill->setSelected(on);
+    if (on) pill->setLeadingIcon(materialicon::check);
     const QString key = stat.key;
     connect(pill, &QAbstractButton::clicked, this, [this, key, on] {
       if (!on && inputs_.settings.statsOf(variant_).size() >= kKitCardMaxStats) {

@@ -3,7 +3,6 @@
 
 #include "app/core/economy/current_user_id.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/standings/views/jersey_standing_value.h"
@@ -28,6 +27,7 @@
 #include "app/features/data_hub/services/data_hub_api.h"
 #include "app/features/peloton/peloton_api.h"
 #include "lib/routing/router.h"
+#include "lib/ui/layout/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,12 +136,11 @@ QWidget* conditionCard(const QJsonObject& condition) {
   static const std::pair<const char*, const char*> tiles[] = {
       {"Fitness", "fitness"}, {"Fatigue", "fatigue"}, {"Sharpness", "sharpness"},
       {"Morale", "morale"},   {"Match load", "match_load"}};
+  // The tiles wrap onto further lines where the card is too narrow for five.
   auto* flow = new QWidget();
-  auto* grid = new QGridLayout(flow);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(10);
-  int i = 0;
+  auto* tilesRow = new ui::FlowLayout(flow);
+  tilesRow->setContentsMargins(0, 0, 0, 0);
+  tilesRow->setSpacings(10, 10);
   for (const auto& [label, column] : tiles) {
     auto* tile = new HubCard(10, QorColors::surfaceLight());
     tile->setObjectName(QStringLiteral("hub-form-") + QLatin1String(column));
@@ -153,9 +152,8 @@ QWidget* conditionCard(const QJsonObject& condition) {
     t->addWidget(qorPlainLabel(QString::fromLatin1(label).toUpper(), caps));
     t->addWidget(qorPlainLabel(conditionValueText(condition.value(QLatin1String(column))),
                                px(18, 800, QorColors::textPrimary()), QStringLiteral("hub-form-value")));
-    grid->addWidget(tile, 0, i++);
+    tilesRow->addWidget(tile);
   }
-  grid->setColumnStretch(5, 1);
   wrap->addWidget(flow);
   return card;
 }
@@ -289,9 +287,6 @@ void DataHubScreen::showContent() {
     if (numbers) {
       numbers->setObjectName(QStringLiteral("hub-numbers-") + *team);
       l->addWidget(numbers);
-    } else {
-      l->addWidget(emptyCard(QStringLiteral("The team's numbers show here once they are available."),
-                             QStringLiteral("hub-numbers-missing")));
     }
     l->addSpacing(8);
     // The history block carries its own "SEASON HISTORY" heading.
@@ -362,15 +357,12 @@ void DataHubScreen::showContent() {
   QLabel* exportLine = qorFlowLabel(QStringLiteral("Your data export is in Privacy & Data."),
                                     px(14, 400, QorColors::textSecondary()));
   e->addWidget(exportLine, 1);
-  // The export's page is offered once the app has it.
-  if (BuiltPlaces::offered(QStringLiteral("/settings/privacy"))) {
-    QPushButton* open = qorTextButton(QStringLiteral("Open"), QStringLiteral("data-hub-export-link"));
-    QPointer<DataHubScreen> self(this);
-    connect(open, &QPushButton::clicked, this, [self] {
-      if (auto* router = self ? routing::Router::of(self) : nullptr) router->push(QStringLiteral("/settings/privacy"));
-    });
-    e->addWidget(open);
-  }
+  QPushButton* open = qorTextButton(QStringLiteral("Open"), QStringLiteral("data-hub-export-link"));
+  QPointer<DataHubScreen> self(this);
+  connect(open, &QPushButton::clicked, this, [self] {
+    if (auto* router = self ? routing::Router::of(self) : nullptr) router->push(QStringLiteral("/settings/privacy"));
+  });
+  e->addWidget(open);
   l->addWidget(exportCard);
   l->addStretch();
   setScrolledContent(new QorPage(page, 1200));

@@ -21,7 +21,7 @@ class QorRefreshButton;
 // numbers its loads, so a quiet load that ends after a forced one is dropped.
 // View keys: "data-hub-screen", "data-hub-refresh", "data-hub-loading",
 // "data-hub-header", "data-hub-error", "data-hub-retry",
-// "hub-numbers-<team>", "hub-numbers-missing", "hub-history", "hub-gc",
+// "hub-numbers-<team>", "hub-history", "hub-gc",
 // "hub-gc-row-<n>", "hub-gc-empty", "hub-stage-label", "hub-stage-empty"
 // (the latest stage's results board, "stage-results-board-loader"),
 // "data-hub-form-estimated", "hub-form", "hub-form-<column>",

@@ -339,13 +339,18 @@ QCoro::Task<> DiscordLinkCard::runUnlink(QPointer<DiscordLinkCard> self) {
   if (!self || !sure) co_return;
   self->busy_ = true;
   self->update();
-  Settled<void> done = co_await settle(self->api().unlink());
+  QCoro::Task<> unlink = withTimeLimit(self->api().unlink(), std::chrono::milliseconds(self->options_.writeLimitMs),
+                                       QStringLiteral("The Discord unlink did not answer in time"));
+  Settled<void> done = co_await settle(std::move(unlink));
   std::exception_ptr failure = done.failure;
   bool refused = withException<DiscordUnlinkRefused>(failure, [](const DiscordUnlinkRefused&) { return true; }, false);
   if (refused && self) {
     // No row was deleted: either there was no link left (unlinked after all)
     // or the account is suspended and keeps it. The status tells which.
-    Settled<DiscordLinkStatus> again = co_await settle(self->api().myLink());
+    QCoro::Task<DiscordLinkStatus> read =
+        withTimeLimit(self->api().myLink(), std::chrono::milliseconds(self->options_.readLimitMs),
+                      QStringLiteral("The Discord link status did not come in time"));
+    Settled<DiscordLinkStatus> again = co_await settle(std::move(read));
     if (!again.failure && !again.value->linked) {
       failure = nullptr;
       refused = false;
@@ -375,7 +380,10 @@ QCoro::Task<> DiscordLinkCard::runSetDm(QPointer<DiscordLinkCard> self, bool val
   self->pendingDm_ = value;
   self->savingDm_ = true;
   self->update();
-  Settled<void> saved = co_await settle(SupabaseDiscordService::instance().setDmEnabled(value));
+  QCoro::Task<> save =
+      withTimeLimit(SupabaseDiscordService::instance().setDmEnabled(value),
+                    std::chrono::milliseconds(self->options_.writeLimitMs), QStringLiteral("The setting did not save in time"));
+  Settled<void> saved = co_await settle(std::move(save));
   if (!self) co_return;
   if (saved.failure) {
     self->pendingDm_ = before;
@@ -392,7 +400,10 @@ QCoro::Task<> DiscordLinkCard::runSetPresence(QPointer<DiscordLinkCard> self, bo
   self->pendingPresence_ = value;
   self->savingPresence_ = true;
   self->update();
-  Settled<void> saved = co_await settle(SupabaseDiscordService::instance().setPresenceVisible(value));
+  QCoro::Task<> save =
+      withTimeLimit(SupabaseDiscordService::instance().setPresenceVisible(value),
+                    std::chrono::milliseconds(self->options_.writeLimitMs), QStringLiteral("The setting did not save in time"));
+  Settled<void> saved = co_await settle(std::move(save));
   if (!self) co_return;
   if (saved.failure) {
     self->pendingPresence_ = before;
@@ -407,7 +418,10 @@ QCoro::Task<> DiscordLinkCard::runTestDm(QPointer<DiscordLinkCard> self) {
   QPointer<QWidget> page = self->window();
   self->sendingTest_ = true;
   self->update();
-  Settled<bool> sent = co_await settle(SupabaseDiscordService::instance().sendTestDm());
+  QCoro::Task<bool> send =
+      withTimeLimit(SupabaseDiscordService::instance().sendTestDm(), std::chrono::milliseconds(self->options_.writeLimitMs),
+                    QStringLiteral("The test DM did not answer in time"));
+  Settled<bool> sent = co_await settle(std::move(send));
   if (sent.failure) {
     showSnackBar(page, QStringLiteral("Couldn't send a test DM right now. Try again in a minute."));
   } else if (*sent.value) {

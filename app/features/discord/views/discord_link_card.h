@@ -35,6 +35,9 @@ struct DiscordLinkCardOptions {
   // leave "Connect Discord" disabled.
   int readLimitMs = 8000;
   int startLimitMs = 30000;
+  // The same for the unlink, the two switches' saves and the test message:
+  // one that never answers ends as a failure and frees its controls.
+  int writeLimitMs = 15000;
   std::function<void()> onLinked;  // once, when a link completes while the card waits
   bool showTitle = true;
 };

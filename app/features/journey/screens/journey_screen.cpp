@@ -23,6 +23,7 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_button.h"
 #include "app/core/widgets/refresh_button.h"
+#include "app/core/widgets/scroll_mover.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/core/zwift/zwift_id_dialog.h"
@@ -123,13 +124,14 @@ JourneyScreen::JourneyScreen(std::optional<QString> track, std::optional<QString
   auto* barRow = new QHBoxLayout(bar);
   barRow->setContentsMargins(0, 0, 0, 0);
   barRow->addWidget(appBarTitle(QStringLiteral("My Journey"), QStringLiteral("journey-title")), 1);
-  // The desktop's Refresh (a button and F5) stands where a phone pulls down.
+  // The desktop's Refresh stands where a phone pulls down.
   barRow->addWidget(addRefreshAction(
       this, QorRefreshButton::AsyncRefresh([] { return JourneyStore::instance().load(true); }),
       QStringLiteral("journey-refresh")));
   layout->addWidget(new QorAppBar(bar));
   scroll_ = new QorKeptScrollArea();
   scroll_->setObjectName(QStringLiteral("journey-scroll"));
+  scroller_ = new ScrollMover(scroll_);
   layout->addWidget(scroll_, 1);
   // Notifications are ignored until the page has started.
   connect(&JourneyStore::instance(), &Notifier::changed, this, [this] { onChange(); });
@@ -554,9 +556,14 @@ QCoro::Task<> JourneyScreen::openDeepLink(QString key) {
   overrides_.insert(content->track + QLatin1Char(':') + QString::number(content->chapter), true);
   rebuild();
   if (QWidget* anchor = anchors_.value(key)) {
+    // The row comes into view over 250 ms, a fifth of the way down.
     scroll_->widget()->adjustSize();
-    const int y = anchor->mapTo(scroll_->widget(), QPoint(0, 0)).y();
-    scroll_->verticalScrollBar()->setValue(std::max(0, y - int(scroll_->viewport()->height() * 0.2)));
+    QPointer<QWidget> row(anchor);
+    QPointer<QorKeptScrollArea> area(scroll_);
+    scroller_->to([row, area]() -> int {
+      if (!row || !area || !area->widget()) return 0;
+      return row->mapTo(area->widget(), QPoint(0, 0)).y() - int(area->viewport()->height() * 0.2);
+    });
   }
   if (isVisible()) co_await open(key, step);
 }

@@ -16,6 +16,7 @@ class QPushButton;
 namespace qor {
 
 class QorKeptScrollArea;
+class ScrollMover;
 
 // "/journey" ("track", "step"): one track of the signed-in user's journey as
 // a summary and a card per chapter of step rows, the chapters not tracked
@@ -69,6 +70,7 @@ class JourneyScreen : public QWidget {
   QHash<QString, bool> overrides_;
   QHash<QString, QPointer<QWidget>> anchors_;
   QorKeptScrollArea* scroll_ = nullptr;
+  ScrollMover* scroller_ = nullptr;
 };
 
 }  // namespace qor

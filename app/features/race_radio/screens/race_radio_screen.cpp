@@ -16,6 +16,7 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/race_day_card.h"
+#include "app/core/widgets/scroll_mover.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/race_radio/views/race_radio_parts.h"
@@ -23,16 +24,10 @@
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
-#include "lib/ui/motion/animation.h"
-#include "lib/ui/motion/cubic_bezier.h"
-#include "lib/ui/motion/motion.h"
 #include "lib/ui/url_launcher.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -195,55 +190,6 @@ class StreamDeckTable : public QWidget {
 
 }  // namespace
 
-// Scrolls the page to a part over 250 ms, or at once without motion. The
-// part's place is read on every frame: texts above it may still settle
-// their heights after it opened.
-class RaceRadioScreen::Scroller : public QObject {
- public:
-  explicit Scroller(QorKeptScrollArea* area) : QObject(area), area_(area), move_(area, [this] { step(); }) {}
-  void to(std::function<int()> target) {
-    target_ = std::move(target);
-    start_ = area_->verticalScrollBar()->value();
-    if (!qorAnimate(area_)) {
-      move_.stop();
-      land();
-      return;
-    }
-    move_.start(std::chrono::milliseconds(250), CubicBezier::standard());
-  }
-  // The place once more, for a layout that settled after the move.
-  void settle() {
-    if (target_ && !move_.isRunning()) land();
-  }
-
- private:
-  // Without a move to follow it, the part's place is read once its layout
-  // has settled: the heights above it are worked out first (wrapped texts
-  // take a few layout passes to find theirs).
-  void land() {
-    for (int pass = 0; pass < 4; ++pass) {
-      const int before = target_();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-      if (target_() == before) break;
-    }
-    area_->verticalScrollBar()->setValue(clamped(target_()));
-  }
-  int clamped(int y) const {
-    QScrollBar* bar = area_->verticalScrollBar();
-    return std::clamp(y, bar->minimum(), bar->maximum());
-  }
-  void step() {
-    if (!target_) return;
-    const double t = move_.isRunning() ? move_.progress() : 1.0;
-    area_->verticalScrollBar()->setValue(int(std::lround(start_ + (clamped(target_()) - start_) * t)));
-  }
-
-  QorKeptScrollArea* area_;
-  Animation move_;
-  std::function<int()> target_;
-  int start_ = 0;
-};
-
 RaceRadioScreen::RaceRadioScreen(LinkOpener opener, StreamDeckDownload::TeamSource teamSource, QWidget* parent)
     : QWidget(parent),
       opener_(opener ? std::move(opener) : LinkOpener([](const QUrl& url) { return launchUrl(url); })),
@@ -257,7 +203,7 @@ RaceRadioScreen::RaceRadioScreen(LinkOpener opener, StreamDeckDownload::TeamSour
   scroll_ = new QorKeptScrollArea;
   scroll_->setObjectName(QStringLiteral("race-radio"));
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroller_ = new Scroller(scroll_);
+  scroller_ = new ScrollMover(scroll_);
   Column{new QorAppBar(title), grow(scroll_)}.into(this);
 
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { followContext(); });

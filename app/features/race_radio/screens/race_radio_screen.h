@@ -16,6 +16,7 @@
 namespace qor {
 
 class QorKeptScrollArea;
+class ScrollMover;
 class StreamDeckSetupCard;
 
 // "/settings/race-radio": the help page for race day's team radio on the
@@ -64,8 +65,7 @@ class RaceRadioScreen : public QWidget {
   QHash<RaceRadioPart, QPointer<RadioSection>> sections_;
   QPointer<StreamDeckDownload> download_;
   QorKeptScrollArea* scroll_ = nullptr;
-  class Scroller;
-  Scroller* scroller_ = nullptr;
+  ScrollMover* scroller_ = nullptr;
 };
 
 }  // namespace qor

@@ -168,7 +168,9 @@ QWidget* zrlRow(QWidget* context, const ZrlRound& round) {
 
 }  // namespace
 
-SeasonOverviewScreen::SeasonOverviewScreen(QWidget* parent) : QorDataScreen(parent) {
+// No reload triggers: the page reads once as it opens and again only on its
+// own "Retry"; coming back to the route builds it anew.
+SeasonOverviewScreen::SeasonOverviewScreen(QWidget* parent) : QorDataScreen(parent, QList<Notifier*>{}) {
   setObjectName(QStringLiteral("season-overview-screen"));
   static_cast<QVBoxLayout*>(layout())->insertWidget(
       0, new QorAppBar(appBarTitle(QStringLiteral("Season"), QStringLiteral("season-title"))));
@@ -418,7 +420,6 @@ QWidget* SeasonOverviewScreen::zrlSection() {
   o.memoryId = QStringLiteral("season.zrl");
   if (zrlError_) {
     const std::exception_ptr error = zrlError_;
-    o.subtitle = QStringLiteral("Not known right now");
     o.body = [self, error]() -> QWidget* {
       auto* view = new LoadErrorView(error, QStringLiteral("your team’s ZRL rounds"), [self] {
         if (self) self->retryZrl();

@@ -621,10 +621,8 @@ QWidget* SettingsScreen::buildAboutBody() {
   column->addWidget(aboutRow(QStringLiteral("App Version"), version));
   column->addWidget(thinLine());
   check_ = qorButton(QStringLiteral("Check"), QStringLiteral("check-updates-btn"), QorButtonKind::outlined);
-  check_->setEnabled(!checking_);
-  connect(check_, &QPushButton::clicked, this, [this] {
-    if (!checking_) startDetached(checkForUpdates(this));
-  });
+  // Always enabled: a press while a check runs is told "Already checking…".
+  connect(check_, &QPushButton::clicked, this, [this] { startDetached(runUpdateCheck(this, true)); });
   column->addWidget(aboutRow(QStringLiteral("Check for updates"), check_));
   column->addWidget(thinLine());
   QPushButton* whatsNew = qorButton(QStringLiteral("Open"), QStringLiteral("about-whats-new-btn"), QorButtonKind::outlined);
@@ -653,16 +651,6 @@ QWidget* SettingsScreen::buildAboutBody() {
   legal->addStretch(1);
   column->addLayout(legal);
   return body;
-}
-
-QCoro::Task<> SettingsScreen::checkForUpdates(QPointer<SettingsScreen> self) {
-  self->checking_ = true;
-  if (self->check_) self->check_->setEnabled(false);
-  QCoro::Task<> run = runUpdateCheck(self, true);
-  co_await std::move(run);
-  if (!self) co_return;
-  self->checking_ = false;
-  if (self->check_) self->check_->setEnabled(true);
 }
 
 QCoro::Task<> SettingsScreen::signOut(QPointer<SettingsScreen> self) {

@@ -47,7 +47,6 @@ class SettingsScreen : public QWidget {
  private:
   static QCoro::Task<> load(QPointer<SettingsScreen> self);
   static QCoro::Task<> saveProfile(QPointer<SettingsScreen> self);
-  static QCoro::Task<> checkForUpdates(QPointer<SettingsScreen> self);
   static QCoro::Task<> signOut(QPointer<SettingsScreen> self);
   void open(const QString& route);
   void refreshProfile();
@@ -78,7 +77,6 @@ class SettingsScreen : public QWidget {
   bool loading_ = true;
   bool saving_ = false;
   bool loaded_ = false;
-  bool checking_ = false;
   int savedCount_ = 0;
   std::exception_ptr loadError_;
   std::optional<qint64> zwiftId_;

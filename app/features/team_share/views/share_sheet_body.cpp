@@ -156,12 +156,6 @@ QCoro::Task<> ShareSheetBody::loadLogo(QPointer<ShareSheetBody> self, TeamIdenti
   self->rebuild();
 }
 
-bool ShareSheetBody::logoMissing() const {
-  if (!state_.identity || !crestIsLogo(*state_.identity)) return false;
-  const std::optional<QString>& url = state_.identity->logoUrl();
-  return url && !url->trimmed().isEmpty() && !state_.logo;
-}
-
 void ShareSheetBody::publish() {
   const std::optional<ShareCardData> data = cardData();
   if (!data) return;
@@ -169,11 +163,6 @@ void ShareSheetBody::publish() {
     // One more publish follows the running one, drawn from the state as it
     // then stands, so a change made meanwhile reaches the stored card.
     publishAgain_ = true;
-    return;
-  }
-  if (logoMissing()) {
-    // A card without the team's own crest would replace a good one.
-    log(u"Share", u"the logo did not load; the stored card stays");
     return;
   }
   state_.publishing = true;

@@ -68,7 +68,6 @@ class ShareSheetBody : public QWidget {
                                   ShareCardData data, QString fontFamily, std::optional<QImage> logo, int version);
   static QCoro::Task<> runSet(QPointer<ShareSheetBody> self, TeamShareService* shares, QString teamId, bool enabled,
                               bool showCode, bool listRiders);
-  bool logoMissing() const;
   void rebuild();
   QWidget* loadedFace();
   QWidget* switchRow(const QString& key, const QString& title, const QString& subtitle, bool on, bool enabled,

@@ -1,5 +1,7 @@
 #include "app/core/update/patch_policy.h"
+#include "app/core/update/views/update_controller.h"
 #include "app/core/update/views/update_gates.h"
+#include "app/core/widgets/snack_bar.h"
 #include "tests/app/core/update/update_fixture.h"
 
 #include <QPushButton>
@@ -117,6 +119,32 @@ TEST_F(PatchLayerTest, APatchAtTheFloorAsksForARestartAndANoteOtherwise) {
     }
     EXPECT_EQ(activePatchNumber().value(), 2);
     for (auto* gate : window.findChildren<BlockingPage*>()) delete gate;
+    settle();
+  }
+}
+
+// The note carries "Restart" on Windows only; elsewhere it is the plain line.
+TEST_F(PatchLayerTest, ThePatchNoteOffersRestartOnWindowsOnly) {
+  int restarts = 0;
+  const PatchRestartAction action = [&]() -> QCoro::Task<RestartOutcome> {
+    ++restarts;
+    co_return RestartOutcome::started;
+  };
+  for (const char* platform : {"linux", "macos", "windows"}) {
+    SCOPED_TRACE(platform);
+    showPatchReadyPrompt(&window, action, QString::fromLatin1(platform), false);
+    settle();
+    EXPECT_EQ(snack(), QStringLiteral("Update ready \u2014 restart Qorvane Dizuro to use it."));
+    auto* restart = test::findShown<QPushButton>(&window, "snack-bar-action");
+    EXPECT_EQ(restart != nullptr, std::string(platform) == "windows");
+    if (restart) {
+      EXPECT_EQ(restart->text(), QStringLiteral("Restart"));
+      restart->click();
+      settle();
+      EXPECT_EQ(restarts, 1);
+    }
+    hideSnackBar(&window);
+    clock.advance(1s);
     settle();
   }
 }

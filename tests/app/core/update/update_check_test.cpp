@@ -3,8 +3,12 @@
 #include "app/core/update/views/update_gates.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/ui/url_launcher.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_config.h"
+#include "lib/routing/router_view.h"
 #include "tests/app/core/update/update_fixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace qor {
@@ -218,18 +222,40 @@ TEST_F(UpdateCheckTest, AFailingSnoozeStoreNeverStopsTheRun) {
   setPrefsForTesting(&store);
 }
 
-TEST_F(UpdateCheckTest, AutomaticRunsHoldTheGateWhileARaceDayPageIsCurrent) {
-  manifest = release("0.7.0", QString("0.7.0"));
-  raceDay = true;
-  start();
-  EXPECT_FALSE(test::findShown<ForcedUpdateGate>(&window, "update-required-gate"));
-  clock.advance(kRaceDayPoll * 3);
-  settle();
-  EXPECT_FALSE(test::findShown<ForcedUpdateGate>(&window, "update-required-gate"));
-  raceDay = false;
-  clock.advance(kRaceDayPoll);
-  settle();
-  EXPECT_TRUE(test::findShown<ForcedUpdateGate>(&window, "update-required-gate")) << "kept, then shown";
+// An automatic run waits for no page: over a race-day or live race page the
+// gate and the sheet show as they come.
+TEST_F(UpdateCheckTest, AutomaticRunsShowTheGateAndTheSheetOverARaceDayPage) {
+  routing::RouterConfig config;
+  config.notFoundBuilder = [](const routing::RouteState& state) -> QWidget* {
+    auto* page = new QLabel(state.location);
+    page->setObjectName(QStringLiteral("race-page"));
+    return page;
+  };
+  routing::Router router(std::move(config));
+  auto* view = new routing::RouterView(&router, &window);
+  view->resize(window.size());
+  view->show();
+  // The sheet over the live race, then the gate over race day.
+  for (const char* location : {"/race-live/s1", "/race-day/s1"}) {
+    SCOPED_TRACE(location);
+    const bool gate = QByteArray(location).startsWith("/race-day/");
+    UpdateSession::resetForTesting();
+    router.go(QString::fromLatin1(location));
+    settle();
+    QWidget* page = view->findChild<QLabel*>(QStringLiteral("race-page"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(router.currentLocation(), QString::fromLatin1(location));
+    manifest = release("0.7.0", gate ? QString("0.7.0") : QString("0.6.1"));
+    startDetached(runUpdateCheck(page, false));
+    settle();
+    if (gate) {
+      EXPECT_TRUE(test::findShown<ForcedUpdateGate>(&window, "update-required-gate"));
+    } else {
+      ASSERT_TRUE(sheet());
+      press("update-sheet-later");
+    }
+  }
+  delete view;
 }
 
 TEST_F(UpdateCheckTest, RechecksEverySixHoursAndOnResumeAfterFifteenMinutes) {

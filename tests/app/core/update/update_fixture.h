@@ -70,7 +70,6 @@ class UpdateTest : public VirtualTimeTest {
       applied.append(m.version);
       co_return applyResult;
     };
-    updateEnvironment().raceDayCurrent = [this](QWidget*) { return raceDay; };
     updateEnvironment().patches = patches.get();
     window.resize(900, 700);
     window.show();
@@ -133,7 +132,6 @@ class UpdateTest : public VirtualTimeTest {
   int fetches = 0;
   QStringList applied;
   bool applyResult = true;
-  bool raceDay = false;
   std::unique_ptr<CodePushPatchService> patches = std::make_unique<CodePushPatchService>();  // none: no patch service
 };
 

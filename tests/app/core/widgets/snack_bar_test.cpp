@@ -6,8 +6,10 @@
 #include "tests/app/core/theme/theme_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -123,7 +125,8 @@ TEST_F(SnackBarTest, StandsAboveASheetOrDialogThatReachesItsPlace) {
   EXPECT_EQ(bar()->geometry().bottom(), resting) << "back down once the sheet has gone";
 
   // A small dialog in the middle leaves it where it is; a sheet too tall for
-  // the room above keeps the bar inside the window's top.
+  // the room beside it has the bar over it, clear of its title's close
+  // button and of its actions, inside the window.
   QorModal::Options dialog;
   dialog.kind = QorModal::Kind::dialog;
   layer = QorModal::open(&page, body(60), dialog);
@@ -135,11 +138,34 @@ TEST_F(SnackBarTest, StandsAboveASheetOrDialogThatReachesItsPlace) {
   test::pumpEvents();
   QorModal::Options tall;
   tall.kind = QorModal::Kind::draggableSheet;
-  layer = QorModal::open(&page, body(300), tall);
+  // Its title row with a close button at the top, its action at the bottom.
+  layer = QorModal::open(&page, [](QorModal&) -> QWidget* {
+    auto* box = new QWidget;
+    box->setMinimumHeight(300);
+    auto* column = new QVBoxLayout(box);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("Choose a rider")), 1);
+    auto* close = new QPushButton(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("sheet-close"));
+    head->addWidget(close);
+    column->addLayout(head);
+    column->addStretch(1);
+    column->addWidget(new QPushButton(QStringLiteral("Done")));
+    return box;
+  }, tall);
   clock.advance(std::chrono::milliseconds(400));
   test::pumpEvents();
-  EXPECT_EQ(bar()->geometry().top(), 12);
   EXPECT_TRUE(page.rect().contains(bar()->geometry()));
+  QStringList covered;
+  int controls = 0;
+  for (QAbstractButton* b : layer->panel()->findChildren<QAbstractButton*>()) {
+    if (!b->isVisible()) continue;
+    ++controls;
+    if (QRect(b->mapTo(&page, QPoint()), b->size()).intersects(bar()->geometry()))
+      covered << b->objectName() + QLatin1Char('/') + b->text();
+  }
+  EXPECT_GE(controls, 2);
+  EXPECT_TRUE(covered.isEmpty()) << covered.join(u", ").toStdString();
   layer->close();
   clock.advance(std::chrono::milliseconds(400));
   test::pumpEvents();

@@ -1,5 +1,5 @@
 // The admin's flows through the real sheets against the demo league: the
-// writes leave once each, each asking only what its Part asks; the user
+// writes leave once each, each asking only what its flow needs; the user
 // search finds each rider with his own address; a manager's requests page
 // shows the backend's refusal.
 #include "app/core/team/team_context_service.h"
@@ -94,14 +94,16 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   openUser(kViktor, "Viktor Sand");
   ASSERT_TRUE(waitFor([&] { return userSheet() && !userSheet()->isLoading(); }));
   waitQuiet([&] { return userSheet()->isLoading(); });
-  EXPECT_TRUE(shown("user-banned-badge"));
+  // The header shows the row as it was opened (no ban, no address), not the profile read.
+  EXPECT_FALSE(shown("user-banned-badge"));
+  EXPECT_FALSE(shown("user-email"));
+  EXPECT_EQ(textOf("user-name"), "Viktor Sand");
   EXPECT_EQ(textOf("user-kv-banned"), "Abusive messages in team chat (support ticket #42)");
   EXPECT_EQ(textOf("user-kv-email"), "viktor.sand@demo.qorvane.test");
   EXPECT_EQ(textOf("admin-zwift-value"), "4099001");
   renderAll("admin_user_sheet");
 
-  // Unbanning asks nothing: it sends no reason and never releases; the
-  // header's badge follows the profile read after it.
+  // Unbanning asks nothing: it sends no reason and never releases.
   ASSERT_EQ(shown<QAbstractButton>("toggle-ban-btn")->text(), "Unban");
   click("toggle-ban-btn");
   waitQuiet([&] { return userSheet()->isBusy(); });
@@ -112,7 +114,8 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   EXPECT_EQ(unban.value("p_release_roster"), QJsonValue(false));
   EXPECT_EQ(textOf("user-status"), "User unbanned");
   EXPECT_EQ(shown<QAbstractButton>("toggle-ban-btn")->text(), "Ban user");
-  EXPECT_FALSE(shown("user-banned-badge")) << "the header follows the unban";
+  EXPECT_FALSE(shown("user-kv-banned"));
+  EXPECT_FALSE(shown("user-banned-badge"));
 
   // Ban with a reason and the roster release ticked.
   click("toggle-ban-btn");
@@ -128,7 +131,8 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   EXPECT_EQ(ban.value("p_release_roster"), QJsonValue(true));
   EXPECT_EQ(textOf("user-status"), "User banned");
   EXPECT_EQ(shown<QAbstractButton>("toggle-ban-btn")->text(), "Unban");
-  EXPECT_TRUE(shown("user-banned-badge")) << "the header follows the ban";
+  EXPECT_TRUE(shown("user-kv-banned"));
+  EXPECT_FALSE(shown("user-banned-badge")) << "the header keeps the row it was opened with";
 
   // A grant: the second tap while the first is open or sending does nothing.
   auto* grant = shown<QAbstractButton>("grant-credits-btn");
@@ -167,6 +171,31 @@ TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnc
   for (QorTextLine* l : shown("user-ledger-0")->findChildren<QorTextLine*>()) ledgerTexts << l->text();
   EXPECT_TRUE(ledgerTexts.contains("founder_grant")) << ledgerTexts.join(" | ").toStdString();
   EXPECT_TRUE(enabled("grant-credits-btn"));
+}
+
+// The header shows the row the sheet was opened with, whatever the profile
+// read or a later unban says.
+TEST_F(AdminFlowTest, TheUserHeaderShowsTheRowAsItWasOpened) {
+  signInWithContext("admin@demo.qorvane.test");
+  openPage();
+  AdminUserRow row;
+  row.riderId = kViktor;
+  row.displayName = QStringLiteral("V. Sand");
+  row.email = QStringLiteral("listed@demo.qorvane.test");
+  row.banned = true;
+  startDetached(UserDetailSheet::show(screen, row));
+  ASSERT_TRUE(waitFor([&] { return userSheet() && !userSheet()->isLoading(); }));
+  waitQuiet([&] { return userSheet()->isLoading(); });
+  EXPECT_EQ(textOf("user-name"), "V. Sand");
+  EXPECT_EQ(textOf("user-email"), "listed@demo.qorvane.test");
+  EXPECT_EQ(textOf("user-kv-email"), "viktor.sand@demo.qorvane.test");
+  EXPECT_TRUE(shown("user-banned-badge"));
+  click("toggle-ban-btn");
+  waitQuiet([&] { return userSheet()->isBusy() || userSheet()->isLoading(); });
+  EXPECT_EQ(textOf("user-status"), "User unbanned");
+  EXPECT_FALSE(shown("user-kv-banned"));
+  EXPECT_TRUE(shown("user-banned-badge"));
+  EXPECT_EQ(textOf("user-name"), "V. Sand");
 }
 
 // The ban dialog shows every line whole at each width: the note under the
@@ -285,7 +314,7 @@ TEST_F(AdminFlowTest, RemovingARiderGoesAtOnceWithoutAReasonAndReportsTheOutcome
     settle();
   };
   // "Remove from team" sends the removal at once: no confirmation, no reason.
-  // A refusal is shown in the error colour.
+  // A refusal is told in the status line's one colour, in its words.
   backend.rpcError(QStringLiteral("fn_admin_remove_rider_from_team"), 400, "P0001", "The rider is under contract.");
   removeVia();
   waitQuiet([&] { return teamSheet()->isBusy(); });
@@ -295,7 +324,7 @@ TEST_F(AdminFlowTest, RemovingARiderGoesAtOnceWithoutAReasonAndReportsTheOutcome
   EXPECT_EQ(rpcRequests("fn_admin_remove_rider_from_team").first().json().toObject().keys(),
             QStringList{"p_team_rider"});
   EXPECT_EQ(textOf("team-status"), "Remove failed: The rider is under contract.");
-  EXPECT_EQ(shown<QorTextLine>("team-status")->color(), QorColors::error());
+  EXPECT_EQ(shown<QorTextLine>("team-status")->color(), QorColors::success());
 }
 
 // Each rider the user search finds shows his own account's e-mail: an

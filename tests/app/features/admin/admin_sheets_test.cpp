@@ -285,7 +285,9 @@ TEST_F(AdminSheetsTest, ApproveAndPlaceGoAtOnceAndARejectionNeedsAReason) {
   ASSERT_TRUE(waitFor([&] { return shown("alr-reject-dialog") != nullptr; }));
   clock.advance(400ms);
   settle();
-  EXPECT_FALSE(enabled("alr-approve-" + leave)) << "busy while asking";
+  // The card is not busy while the dialog asks.
+  EXPECT_FALSE(screen->isBusy(leave));
+  EXPECT_TRUE(enabled("alr-approve-" + leave));
   click("alr-reason-cancel");
   ASSERT_TRUE(waitFor([&] { return !screen->isBusy(leave); }));
   settle();
@@ -299,7 +301,13 @@ TEST_F(AdminSheetsTest, ApproveAndPlaceGoAtOnceAndARejectionNeedsAReason) {
   settle();
   EXPECT_TRUE(shown("alr-reject-dialog"));
   type("alr-reason", " Season already scheduled ");
+  // Once the reason is given the card is busy until the answer.
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_admin_decide_league_request"), 1);
   click("alr-reason-ok");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(screen->isBusy(leave));
+  EXPECT_FALSE(enabled("alr-approve-" + leave));
+  backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return !rpcRequests("fn_admin_decide_league_request").isEmpty() && !screen->isBusy(leave); }));
   settle();
   const QJsonObject decided = rpcRequests("fn_admin_decide_league_request").last().json().toObject();

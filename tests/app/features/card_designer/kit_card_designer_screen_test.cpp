@@ -1,7 +1,8 @@
 // The team cards page as tools/run serves it: the demo league's manager
 // opens "/my-team/cards/<Harbour Flyers>" through the app's own router,
-// designs, saves and exports; a rider sees no Save; a failed load offers
-// Retry; leaving with unsaved changes, or while a save runs, asks first.
+// designs, saves and exports; a rider may press Save and the backend refuses;
+// a failed load shows its line without Retry; leaving with unsaved changes, or
+// while a save runs, asks first.
 #include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/team_card/kit_card/views/live_kit_card.h"
@@ -188,7 +189,7 @@ TEST_F(KitCardDesignerScreenTest, LeavingWithUnsavedChangesOrWhileSavingAsks) {
   EXPECT_EQ(storedKitCard().value("crop").toString(), "chest");
 }
 
-TEST_F(KitCardDesignerScreenTest, AnAnswerWithoutTheSettingsKeepsThePageUnsaved) {
+TEST_F(KitCardDesignerScreenTest, AnAnswerWithoutTheSettingsStillMarksThemSaved) {
   KitCardDesignerScreen* page = open("manager@demo.qorvane.test");
   ASSERT_TRUE(waitFor([&] { return saveShown(); }));
   backend.setRpcResult(QStringLiteral("fn_set_team_identity"), QJsonObject{});
@@ -198,35 +199,44 @@ TEST_F(KitCardDesignerScreenTest, AnAnswerWithoutTheSettingsKeepsThePageUnsaved)
   ASSERT_TRUE(waitFor([&] { return !page->saving(); }));
   settle();
   EXPECT_EQ(snackText(), "Saved on this screen. The server keeps card settings once its update is live.");
-  EXPECT_TRUE(page->isDirty());
-  EXPECT_TRUE(enabled("kit-card-designer-save"));
+  EXPECT_FALSE(page->isDirty());
+  EXPECT_FALSE(enabled("kit-card-designer-save"));
+  EXPECT_EQ(page->savedSettings(), page->workingSettings());
   back();
-  EXPECT_TRUE(asksBeforeLeaving());
+  EXPECT_FALSE(asksBeforeLeaving());
+  EXPECT_EQ(screen(), nullptr);
 }
 
-TEST_F(KitCardDesignerScreenTest, ARiderSeesTheCardsWithoutSave) {
+TEST_F(KitCardDesignerScreenTest, ARiderMayPressSaveAndTheBackendDecides) {
   KitCardDesignerScreen* page = open("rider@demo.qorvane.test");
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(page->identity().has_value());
   settle();
   clock.advance(1s);
   settle();
-  EXPECT_FALSE(page->canEdit());
-  EXPECT_FALSE(saveShown());
+  ASSERT_TRUE(saveShown());
   EXPECT_NE(shown("kit-card-designer"), nullptr);
+  const QJsonObject before = storedKitCard();
+  tap("kit-card-crop-Hem");
+  ASSERT_TRUE(enabled("kit-card-designer-save"));
+  tap("kit-card-designer-save");
+  ASSERT_TRUE(waitFor([&] { return !page->saving(); }));
+  settle();
+  EXPECT_TRUE(snackText().startsWith("Could not save the card settings. ")) << snackText().toStdString();
+  EXPECT_TRUE(page->isDirty());
+  EXPECT_TRUE(enabled("kit-card-designer-save"));
+  EXPECT_EQ(storedKitCard(), before);
 }
 
-TEST_F(KitCardDesignerScreenTest, AFailedLoadOffersRetry) {
+TEST_F(KitCardDesignerScreenTest, AFailedLoadShowsItsLineWithoutRetry) {
   backend.failWith(QStringLiteral("/rest/v1/teams"), 500);
   KitCardDesignerScreen* page = open("manager@demo.qorvane.test");
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(waitFor([&] { return shown("load-error-retry") != nullptr; }));
-  EXPECT_EQ(textOf("load-error-text"), "Could not load the team’s cards.");
+  ASSERT_TRUE(waitFor([&] { return shown("kit-card-designer-missing") != nullptr; }));
+  EXPECT_EQ(textOf("kit-card-designer-missing"), "Could not load the team’s cards.");
+  EXPECT_EQ(shown("load-error-retry"), nullptr);
   EXPECT_EQ(shown("kit-card-designer"), nullptr);
-  backend.clearFaults();
-  tap("load-error-retry");
-  ASSERT_TRUE(waitFor([&] { return shown("kit-card-designer") != nullptr; }));
-  EXPECT_TRUE(page->identity().has_value());
+  EXPECT_FALSE(page->identity().has_value());
 }
 
 TEST_F(KitCardDesignerScreenTest, TheRiderCardIsSavedAsAPictureWhereTheUserChooses) {

@@ -2,6 +2,7 @@
 // to the page, which gives them back, and the preview follows.
 #include "app/core/team_card/kit_card/views/kit_card.h"
 #include "app/core/team_card/kit_card/views/live_kit_card.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_pill.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/features/card_designer/card_designer_api.h"
@@ -105,9 +106,12 @@ TEST_F(KitCardDesignerTest, EachControlChangesWhatItNames) {
     // turned off, a pill on or off.
     auto* b = shown<QAbstractButton>(QLatin1String(c.key));
     ASSERT_NE(b, nullptr);
-    if (auto* pill = qobject_cast<QorPill*>(b))
+    if (auto* pill = qobject_cast<QorPill*>(b)) {
       EXPECT_EQ(pill->isSelected(), QByteArray(c.key).contains("place"));
-    else
+      // A chosen pill carries a check icon; its label is only the key's name.
+      EXPECT_EQ(pill->leadingIcon(), pill->isSelected() ? materialicon::check : char16_t(0));
+      EXPECT_FALSE(pill->text().contains(QChar(0x2713)));
+    } else
       EXPECT_EQ(b->isChecked(), !QByteArray(c.key).contains("kit-card-back-"));
   }
   // The crop and the back belong to every kind; the presets and finishes only to the team card.

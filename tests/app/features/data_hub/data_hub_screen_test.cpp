@@ -108,6 +108,18 @@ TEST_F(DataHubScreenTest, ARiderSeesTheClassificationTheLatestStageAndHisForm) {
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("hub-energy-empty")) != nullptr; }));
   EXPECT_EQ(textOf(QStringLiteral("hub-energy-empty-text")),
             QStringLiteral("No ride recorded yet. Your energy trace shows after your next ride."));
+  // In a narrow window the five tiles wrap onto a second line.
+  window->resize(360, 1400);
+  settle();
+  const int firstTop = shown(QStringLiteral("hub-form-fitness"))->mapTo(window.get(), QPoint()).y();
+  const int lastTop = shown(QStringLiteral("hub-form-match_load"))->mapTo(window.get(), QPoint()).y();
+  EXPECT_GT(lastTop, firstTop);
+  const QWidget* card = shown(QStringLiteral("hub-form"));
+  EXPECT_LE(shown(QStringLiteral("hub-form-match_load"))->mapTo(card, QPoint()).y() +
+                shown(QStringLiteral("hub-form-match_load"))->height(),
+            card->height());
+  window->resize(1024, 1400);
+  settle();
   // The export lives in Privacy & Data.
   click(QStringLiteral("data-hub-export-link"));
   EXPECT_TRUE(waitFor([&] { return host->location() == u"/settings/privacy"; }));
@@ -130,10 +142,9 @@ TEST_F(DataHubScreenTest, StaffSeeTheirTeamsNumbersFirst) {
   for (QLabel* label : host->page<DataHubScreen>()->findChildren<QLabel*>())
     if (label->isVisible() && label->text() == u"SEASON HISTORY") ++headings;
   EXPECT_EQ(headings, 1);
-  TeamTabViews::install(TeamTabView::numbers, {});
-  host->page<DataHubScreen>()->reload({.force = true, .silent = true});
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("hub-numbers-missing")) != nullptr; }))
-      << "until the numbers view is installed the hub shows its own line";
+  // The hub has no line of its own standing in for the numbers view.
+  for (QLabel* label : host->page<DataHubScreen>()->findChildren<QLabel*>())
+    EXPECT_FALSE(label->text().contains(u"numbers show here")) << label->text().toStdString();
 }
 
 TEST_F(DataHubScreenTest, SignedOutTheHubStillShowsTheLeague) {

@@ -540,6 +540,73 @@ TEST_F(DiscordLinkCardTest, TheSwitchesShowTheirValueAtOnceAndFallBackOnAFailedS
             -1);
 }
 
+// An unlink, a switch's save or a test message that never answers ends at
+// the card's write limit as a failure, with its controls free again.
+TEST_F(DiscordLinkCardTest, AnUnlinkASaveOrATestMessageThatNeverAnswersEndsAtItsLimit) {
+  open("manager@demo.qorvane.test");
+  const auto limit = std::chrono::milliseconds(DiscordLinkCardOptions{}.writeLimitMs);
+
+  backend.stallReplies(QStringLiteral("/rest/v1/discord_links"), 1);
+  click(QStringLiteral("discord-unlink-btn"));
+  clock.advance(std::chrono::milliseconds(400));
+  settle();
+  click(QStringLiteral("discord-unlink-confirm"));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  settle();
+  EXPECT_TRUE(card->busy());
+  EXPECT_FALSE(enabled(QStringLiteral("discord-unlink-btn")));
+  EXPECT_FALSE(enabled(QStringLiteral("discord-reconnect-btn")));
+  clock.advance(limit);
+  settle();
+  EXPECT_FALSE(card->busy());
+  EXPECT_TRUE(enabled(QStringLiteral("discord-unlink-btn")));
+  EXPECT_TRUE(enabled(QStringLiteral("discord-reconnect-btn")));
+  EXPECT_TRUE(snackText().startsWith(QStringLiteral("Could not unlink. "))) << snackText().toStdString();
+  backend.releaseStalled();
+  settle();
+
+  auto* dm = shown<QorSwitch>(QStringLiteral("discord-dm-switch"));
+  ASSERT_NE(dm, nullptr);
+  ASSERT_TRUE(dm->isChecked());
+  backend.stallReplies(QStringLiteral("/rest/v1/notification_preferences"), 1);
+  dm->click();
+  settle();
+  EXPECT_FALSE(dm->isEnabled()) << "saving";
+  clock.advance(limit);
+  settle();
+  EXPECT_TRUE(dm->isEnabled());
+  EXPECT_TRUE(dm->isChecked()) << "put back";
+  EXPECT_EQ(snackText(), QStringLiteral("Couldn't save your Discord setting. Check your connection and try again."));
+  backend.releaseStalled();
+  settle();
+
+  auto* presence = shown<QorSwitch>(QStringLiteral("discord-presence-switch"));
+  ASSERT_NE(presence, nullptr);
+  ASSERT_TRUE(presence->isChecked());
+  backend.stallReplies(QStringLiteral("/rest/v1/notification_preferences"), 1);
+  presence->click();
+  settle();
+  EXPECT_FALSE(presence->isEnabled()) << "saving";
+  clock.advance(limit);
+  settle();
+  EXPECT_TRUE(presence->isEnabled());
+  EXPECT_TRUE(presence->isChecked()) << "put back";
+  backend.releaseStalled();
+  settle();
+
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_discord_send_test_dm"), 1);
+  click(QStringLiteral("discord-test-dm-btn"));
+  settle();
+  EXPECT_FALSE(enabled(QStringLiteral("discord-test-dm-btn")));
+  clock.advance(limit);
+  settle();
+  EXPECT_TRUE(enabled(QStringLiteral("discord-test-dm-btn")));
+  EXPECT_EQ(snackText(), QStringLiteral("Couldn't send a test DM right now. Try again in a minute."));
+  EXPECT_EQ(card->testCount(), 0);
+  backend.releaseStalled();
+  settle();
+}
+
 TEST_F(DiscordLinkCardTest, ADeliveredTestMessageClearsTheBlockedNote) {
   QJsonArray accounts = backend.table(QStringLiteral("discord_accounts"));
   QJsonObject mara = accounts[0].toObject();

@@ -1,5 +1,6 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/journey/screens/journey_screen.h"
 #include "app/features/journey/services/journey_store.h"
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace qor::test {
@@ -256,6 +258,33 @@ TEST_F(JourneyScreenTest, AStepLinkOpensItsSheetOnItsTrackWithoutTheIntro) {
   EXPECT_EQ(textOf(QStringLiteral("journey-sheet-status")), QStringLiteral("Locked · Comes after a top-20 finish."));
   EXPECT_EQ(shown(QStringLiteral("journey-sheet-action")) != nullptr && enabled(QStringLiteral("journey-sheet-action")),
             false);
+}
+
+// The linked step's row comes into view over 250 ms, a fifth of the way down
+// the page, while its sheet opens.
+TEST_F(JourneyScreenTest, AStepLinkScrollsItsRowIntoViewOverAQuarterSecond) {
+  window->resize(1024, 420);
+  loadDemoLeague();
+  signInAs("rider@demo.qorvane.test");
+  place(new JourneyScreen(std::nullopt, QStringLiteral("first_podium")));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("journey-sheet-first_podium")) != nullptr; }));
+  auto* area = shown<QorKeptScrollArea>(QStringLiteral("journey-scroll"));
+  QWidget* row = shown(QStringLiteral("journey-step-first_podium"));
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(row, nullptr);
+  QScrollBar* bar = area->verticalScrollBar();
+  const int target =
+      std::clamp(row->mapTo(area->widget(), QPoint()).y() - int(area->viewport()->height() * 0.2), bar->minimum(),
+                 bar->maximum());
+  ASSERT_GT(target, 40) << "the row lies below the first view";
+  EXPECT_LT(bar->value(), target) << "still on its way";
+  clock.advance(std::chrono::milliseconds(120));
+  settle();
+  EXPECT_GT(bar->value(), 0);
+  EXPECT_LT(bar->value(), target);
+  clock.advance(std::chrono::milliseconds(200));
+  settle();
+  EXPECT_EQ(bar->value(), target);
 }
 
 TEST_F(JourneyScreenTest, ABackendWithoutTheJourneySaysSoAndAFailureOffersRetry) {

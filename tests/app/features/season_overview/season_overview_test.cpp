@@ -1,3 +1,4 @@
+#include "app/core/league/league_cache.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
@@ -277,6 +278,7 @@ TEST_F(SeasonOverviewTest, TheZrlSectionListsTheTeamsRoundsAndFailsOnItsOwn) {
   api.zrlFails = true;
   open();
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("season-zrl-error")) != nullptr; }));
+  EXPECT_EQ(section("season-sec-zrl")->options().subtitle, QString()) << "the failure is told by the error alone";
   const int seasonReads = api.seasonReads;
   api.zrlFails = false;
   auto* retry = shown(QStringLiteral("season-zrl-error"))->findChild<QPushButton*>();
@@ -284,6 +286,27 @@ TEST_F(SeasonOverviewTest, TheZrlSectionListsTheTeamsRoundsAndFailsOnItsOwn) {
   retry->click();
   ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("season-zrl-none")).endsWith(u"has no ZRL rounds planned."); }));
   EXPECT_EQ(api.seasonReads, seasonReads) << "only the ZRL part is read again";
+}
+
+// Nothing reads again by itself: a change of the league's data while the
+// page is hidden, and the page shown again, leave what it read.
+TEST_F(SeasonOverviewTest, ThePageReadsNothingAgainByItself) {
+  open();
+  const int seasonReads = api.seasonReads;
+  const int zrlReads = api.zrlReads;
+  // A stage's page over it, the league's data changed meanwhile, and back.
+  openSection("season-sec-stages");
+  tap(QStringLiteral("season-stage-st-2"));
+  ASSERT_TRUE(waitFor([&] { return host->location().startsWith(u"/stage/st-2"); }));
+  LeagueCache::instance().changes().notify();
+  settle();
+  startDetached(host->router->pop());
+  ASSERT_TRUE(waitFor([&] { return host->location() == u"/"; }));
+  settle();
+  clock.advance(std::chrono::seconds(5));
+  settle();
+  EXPECT_EQ(api.seasonReads, seasonReads);
+  EXPECT_EQ(api.zrlReads, zrlReads);
 }
 
 TEST_F(SeasonOverviewTest, AFailedSeasonReadOffersRetryForTheWholePage) {

@@ -269,10 +269,12 @@ TEST_F(SettingsScreenTest, AppearanceAndAboutFollowTheirNotifiers) {
 }
 
 // A hand check whose manifest could not be read says so instead of "latest";
-// the button is off while it runs.
+// the button stays on while it runs, and a second press says a check runs.
 TEST_F(SettingsScreenTest, AHandCheckWithoutAManifestSaysItCouldNotCheck) {
   Completer<> hold;
+  int fetches = 0;
   updateEnvironment().fetch = [&]() -> QCoro::Task<std::optional<UpdateManifest>> {
+    ++fetches;
     co_await hold.future();
     co_return std::nullopt;
   };
@@ -280,11 +282,16 @@ TEST_F(SettingsScreenTest, AHandCheckWithoutAManifestSaysItCouldNotCheck) {
   openSection(screen, "settings-group-about");
   click(QStringLiteral("check-updates-btn"));
   settle();
-  EXPECT_FALSE(enabled(QStringLiteral("check-updates-btn")));
-  hold.complete();
-  ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("check-updates-btn")); }));
+  EXPECT_TRUE(enabled(QStringLiteral("check-updates-btn")));
+  click(QStringLiteral("check-updates-btn"));
   settle();
-  EXPECT_EQ(snackText(), QStringLiteral("Could not check for updates. Try again later."));
+  EXPECT_EQ(snackText(), QStringLiteral("Already checking for updates\u2026"));
+  EXPECT_EQ(fetches, 1);
+  hold.complete();
+  ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Could not check for updates. Try again later."); }))
+      << snackText().toStdString();
+  EXPECT_EQ(fetches, 1);
+  EXPECT_TRUE(enabled(QStringLiteral("check-updates-btn")));
 }
 
 // The page at the three widths in both palettes, every section open; no

@@ -220,7 +220,9 @@ TEST_F(ShareViewsTest, AChangeDuringAPublishIsPublishedOnceItEnds) {
   EXPECT_TRUE(enabled(QStringLiteral("share-save-image")));
 }
 
-TEST_F(ShareViewsTest, ALogoCrestTeamIsNotPublishedWithoutItsLogo) {
+// A logo that fails or does not come within 8 s is left out: the card is
+// drawn and published without it, and only the log tells.
+TEST_F(ShareViewsTest, ALogoCrestTeamIsPublishedWithoutALogoThatDoesNotLoad) {
   TeamIdentity base = *identities.identity;
   CrestSpec crest = base.crest();
   crest.mode = CrestMode::logo;
@@ -236,13 +238,20 @@ TEST_F(ShareViewsTest, ALogoCrestTeamIsNotPublishedWithoutItsLogo) {
   for (const Case& c : std::vector<Case>{{"fails", &logoFails, 0s}, {"never comes", &logoNeverComes, 9s}}) {
     SCOPED_TRACE(c.name);
     shares.published.clear();
+    shares.publishWaits.clear();
     setKitImageLoader(c.loader);
     ShareSheetBody* body = openBody();
     clock.advance(c.wait);
     settle();
-    EXPECT_TRUE(shares.published.isEmpty());
+    ASSERT_EQ(shares.published.size(), 1);
+    EXPECT_FALSE(body->state().logo);
+    EXPECT_EQ(shares.published[0], pngOf(*body->cardData()));
+    EXPECT_TRUE(body->state().publishing);
+    EXPECT_EQ(textOf(QStringLiteral("share-card-note")), QStringLiteral("Updating the card…"));
+    shares.finishPublish(0);
+    settle();
     EXPECT_FALSE(body->state().publishing);
-    EXPECT_EQ(textOf(QStringLiteral("share-card-note")), QStringLiteral("No card stored yet"));
+    EXPECT_EQ(textOf(QStringLiteral("share-card-note")), QStringLiteral("Last card: 31 Dec"));
     delete body;
   }
 }

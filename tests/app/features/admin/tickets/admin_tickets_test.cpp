@@ -324,16 +324,26 @@ TEST_F(AdminTicketsTest, ClosingTheSheetReadsTheListAgainWithTheSameFilters) {
   EXPECT_EQ(tab->typeFilter(), "bug_report");
 }
 
+// A failed read, a refusal among them, shows the load-error view in its own
+// words with Retry.
 TEST_F(AdminTicketsTest, AFailedReadShowsTheErrorWithRetry) {
   signInAdmin();
   seed();
-  backend.failWith("/rest/v1/feedback_tickets", 500, R"({"code":"XX000","message":"down"})", 4);
-  openTab();
-  EXPECT_TRUE(shown("load-error-text"));
-  EXPECT_FALSE(shown("admin-tickets-loading"));
-  backend.clearFaults();
-  click("load-error-retry");
-  ASSERT_TRUE(waitFor([&] { return cards().size() == 3; }));
+  for (const char* body : {R"({"code":"XX000","message":"down"})", R"({"code":"42501","message":"permission denied"})"}) {
+    SCOPED_TRACE(body);
+    backend.failWith("/rest/v1/feedback_tickets", QByteArray(body).contains("42501") ? 403 : 500, body, 4);
+    openTab();
+    ASSERT_TRUE(shown("load-error-text"));
+    EXPECT_TRUE(textOf("load-error-text").startsWith("Could not load the tickets")) << textOf("load-error-text").toStdString();
+    EXPECT_FALSE(shown("admin-tickets-refused"));
+    EXPECT_FALSE(shown("admin-tickets-loading"));
+    backend.clearFaults();
+    click("load-error-retry");
+    ASSERT_TRUE(waitFor([&] { return cards().size() == 3; }));
+    delete tab;
+    tab = nullptr;
+    settle();
+  }
 }
 
 TEST_F(AdminTicketsTest, TheSyncBannerShowsWhileThePollFails) {

@@ -1,7 +1,8 @@
 // Bans and blocks, the privacy queue and the race call keys: what each shows,
 // taking a deletion request back and switching a key off as logged actions,
-// and who reaches them (support admins; league admins take requests back),
-// on the client and in the backend alike.
+// and who reaches them (support admins; league admins take requests back):
+// the privacy part tells others it is not theirs, the bans and keys parts
+// read and show the backend's refusal.
 #include "app/features/admin_console/console/admin_section_frame.h"
 #include "app/features/admin_console/parts/moderation_views.h"
 #include "app/features/admin_console/console/admin_console_api.h"
@@ -112,7 +113,7 @@ TEST_F(ModerationTest, APrivacyRequestIsTakenBackByALeagueAdminOnly) {
   }
 }
 
-TEST_F(ModerationTest, ACallKeyIsSwitchedOffBySupportAdminsOnly) {
+TEST_F(ModerationTest, ACallKeyIsSwitchedOffBySupportAdminsOnlyAndOthersMeetTheRefusal) {
   signInAdmin();
   mount("zrl", "keys");
   const QString stream = QStringLiteral("3d000000-0000-4000-8000-000000000001");
@@ -143,10 +144,15 @@ TEST_F(ModerationTest, ACallKeyIsSwitchedOffBySupportAdminsOnly) {
     backend.clearRequests();
     mount("zrl", "keys");
     const bool support = std::string(role) == "support";
-    EXPECT_EQ(shown(QStringLiteral("admin-only-notice")) != nullptr, !support) << role;
-    EXPECT_EQ(calls("fn_admin_call_keys"), support ? 1 : 0) << role;
+    EXPECT_EQ(shown(QStringLiteral("admin-only-notice")), nullptr) << role;
+    EXPECT_EQ(calls("fn_admin_call_keys"), 1) << role;
+    EXPECT_EQ(shown(QStringLiteral("admin-panel-error")) != nullptr, !support) << role;
+    EXPECT_EQ(shown(QStringLiteral("admin-key-") + stream), nullptr) << role;  // switched off above
     mount("moderation", "bans");
-    EXPECT_EQ(calls("fn_admin_moderation_overview"), support ? 1 : 0) << role;
+    EXPECT_EQ(shown(QStringLiteral("admin-only-notice")), nullptr) << role;
+    EXPECT_EQ(calls("fn_admin_moderation_overview"), 1) << role;
+    EXPECT_EQ(shown(QStringLiteral("admin-panel-error")) != nullptr, !support) << role;
+    EXPECT_EQ(shown<AdminPill>(QStringLiteral("admin-bans-pill")) != nullptr, support) << role;
     const QString want = support ? QStringLiteral("P0002") : QStringLiteral("42501");  // the key is already off
     EXPECT_EQ(refusal(AdminConsoleApi::instance().revokeCallKey(stream, QStringLiteral("check"))), want) << role;
   }

@@ -10,6 +10,7 @@
 #include "app/core/widgets/qor_choice_chip.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 
 namespace qor::test {
 namespace {
@@ -69,6 +70,10 @@ TEST_F(UsersTabTest, ScopesAndSearchNarrowTheRidersAndAFailedLoadOffersRetry) {
   const qsizetype all = backend.table(QStringLiteral("riders")).size();
   EXPECT_EQ(cards(), all);
   EXPECT_EQ(textOf(QStringLiteral("admin-rider-scope-count")), QString::number(all) + QStringLiteral(" shown"));
+  // The join date in the app's one date form ("Jun 1, 2026"), as every date with its year.
+  const QString sub = textOf(QStringLiteral("admin-rider-sub-") + kPetra);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("  \u2022  Joined [A-Z][a-z]{2} \\d{1,2}, \\d{4}$")).match(sub).hasMatch())
+      << sub.toStdString();
   renderAll(QStringLiteral("admin_riders"));
 
   click(QStringLiteral("admin-rider-scope-staff"));
