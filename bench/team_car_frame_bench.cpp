@@ -5,13 +5,11 @@
 // widgets over the car that the repaint reaches included.
 //
 // Two figures: the iteration's clock time (the whole repaint), and car_ms,
-// the car's own paint as the frame times it, the cost it holds to its 8 ms
-// budget and that sends a machine that cannot keep it to the still road.
+// the car's own paint as the frame times it, held to an 8 ms goal.
 // The cabin is composed and the road's first frames decoded before the
 // timing starts; road frames decoded or prepared later are part of it.
 // The lifecycle is pinned behind another window, so the frame's own ticker
-// and fallback stay out of the run: the benchmark moves the car itself.
-// The still road (the fallback) is timed too.
+// stays out of the run: the benchmark moves the car itself.
 #include "app/features/ds_live/car/team_car_frame.h"
 
 #include "app/core/theme/qor_colors.h"
@@ -58,13 +56,10 @@ struct CarWindow {
   void flush() { QCoreApplication::sendPostedEvents(window.get(), QEvent::UpdateRequest); }
 };
 
-void BM_TeamCarFrame(benchmark::State& state, QSize size, TeamCarTime time, bool still) {
+void BM_TeamCarFrame(benchmark::State& state, QSize size, TeamCarTime time) {
   setPlatformReduceMotionForTesting(std::optional<bool>(false));
   AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
   CarWindow car(size, time);
-  // The fallback of a machine that cannot paint the moving road in budget.
-  for (int i = 0; still && i < TeamCarFrame::kSlowFramesToStill; ++i)
-    car.frame->noteFrameCost(TeamCarFrame::kFrameBudget * 2);
   car.flush();
   double x = 3.2 + 2.0 / 60;
   const int paintsBefore = car.frame->carPaints();
@@ -75,13 +70,11 @@ void BM_TeamCarFrame(benchmark::State& state, QSize size, TeamCarTime time, bool
     car.flush();
     carMicros += double(car.frame->lastFrameCost().count());
   }
-  if (!still && car.frame->carPaints() == paintsBefore) state.SkipWithError("the car never repainted");
-  // (The still road is not timed by the frame: it has no budget to keep.)
-  if (!still) state.counters["car_ms"] = benchmark::Counter(carMicros / 1000, benchmark::Counter::kAvgIterations);
+  if (car.frame->carPaints() == paintsBefore) state.SkipWithError("the car never repainted");
+  state.counters["car_ms"] = benchmark::Counter(carMicros / 1000, benchmark::Counter::kAvgIterations);
   state.counters["road_px"] = double(car.frame->roadRect().width()) * car.frame->roadRect().height();
   state.counters["road_MB"] = double(car.frame->glass().bytes()) / (1024 * 1024);
   state.counters["frame_MB"] = double(car.frame->glass().frameBytes()) / (1024 * 1024);
-  state.counters["still"] = car.frame->stillRoad() ? 1 : 0;
   AppLifecycle::instance().setStateForTesting(std::nullopt);
 }
 
@@ -94,17 +87,11 @@ void registerAll() {
     const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
     for (const auto& t : times)
       // Process CPU time and the clock: the raster engine and the road's passes share work out to a thread pool.
-      benchmark::RegisterBenchmark(("BM_TeamCarFrame/" + at + "/" + t.name).c_str(), BM_TeamCarFrame, size, t.time,
-                                   false)
+      benchmark::RegisterBenchmark(("BM_TeamCarFrame/" + at + "/" + t.name).c_str(), BM_TeamCarFrame, size, t.time)
           ->Unit(benchmark::kMillisecond)
           ->MeasureProcessCPUTime()
           ->UseRealTime();
   }
-  benchmark::RegisterBenchmark("BM_TeamCarFrame/1920x1080/dusk_still_road", BM_TeamCarFrame, QSize(1920, 1080),
-                               TeamCarTime::dusk, true)
-      ->Unit(benchmark::kMillisecond)
-      ->MeasureProcessCPUTime()
-      ->UseRealTime();
 }
 
 const bool registered = (registerAll(), true);

@@ -5,15 +5,12 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
-#include "app/core/widgets/qor_state_text.h"
-#include "app/core/widgets/qor_text_line.h"
+#include "app/core/widgets/qor_menu_entry.h"
 #include "app/core/widgets/snack_bar.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionToolButton>
@@ -31,72 +28,6 @@ std::function<void(const QString&)>& navigatorHook() {
 
 QCoro::Task<> pushRoute(QString location) {
   co_await appRouter().push(location);
-}
-
-using ColorSource = QColor (*)();
-
-// The menu's own box: the surface with a hairline border, read from the
-// active palette while it paints. Its entries are widgets that paint themselves.
-class SurfaceMenu : public QMenu {
- public:
-  using QMenu::QMenu;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), QorColors::surface());
-    p.setPen(QPen(QorColors::border(), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-  }
-};
-
-// One 48-high entry of the menu: an icon and a label; a click triggers the action.
-class MenuEntry : public QWidget {
- public:
-  MenuEntry(const QString& key, const QString& icon, const QString& text, ColorSource color, QWidgetAction* action,
-            QWidget* parent)
-      : QWidget(parent), action_(action) {
-    setObjectName(key);
-    setFixedHeight(48);
-    setMinimumWidth(180);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 0, 16, 0);
-    row->setSpacing(12);
-    constexpr int kIconSize = 18;
-    auto* glyph = new QorStateText(this);
-    glyph->setWordWrap(false);
-    if (const auto font = materialIconFont(kIconSize, true)) {
-      glyph->setTextFont(*font);
-      glyph->setText(icon);
-    }
-    glyph->setAccessibleName(QString());  // the label names the entry
-    glyph->setColor(color);
-    glyph->setFixedSize(kIconSize + 4, kIconSize + 4);
-    row->addWidget(glyph);
-    auto* label = new QorTextLine(text, this);
-    label->setObjectName(key + QStringLiteral("-label"));
-    label->setTextFont(QorType::font(14));
-    label->setColor(color);
-    row->addWidget(label, 1);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) action_->trigger();
-  }
-
- private:
-  QWidgetAction* action_;
-};
-
-QWidgetAction* addEntry(QMenu* menu, const QString& key, const QString& icon, const QString& text, ColorSource color) {
-  auto* action = new QWidgetAction(menu);
-  action->setObjectName(key);
-  action->setText(text);
-  action->setDefaultWidget(new MenuEntry(key, icon, text, color, action, menu));
-  menu->addAction(action);
-  return action;
 }
 
 // A glyph tool button with its glyph in the secondary text colour of the
@@ -136,7 +67,7 @@ ReportButton::ReportButton(ReportKind kind, QString itemId, std::optional<QStrin
 }
 
 ReportBlockMenu::ReportBlockMenu(Options options, QWidget* parent)
-    : QToolButton(parent), options_(std::move(options)), menu_(new SurfaceMenu(this)) {
+    : QToolButton(parent), options_(std::move(options)), menu_(new QorSurfaceMenu(this)) {
   setObjectName(QStringLiteral("report-menu-trigger"));
   setToolTip(QStringLiteral("More"));
   setAutoRaise(true);
@@ -151,14 +82,17 @@ ReportBlockMenu::ReportBlockMenu(Options options, QWidget* parent)
   menu_->setMinimumWidth(180);
   const QString label = options_.reportLabel.value_or(QStringLiteral("Report"));
   auto* reportAction =
-      addEntry(menu_, QStringLiteral("report-menu-report"), QStringLiteral("flag"), label, &QorColors::textPrimary);
+      addQorMenuEntry(menu_, QStringLiteral("report-menu-report"), label, &QorColors::textPrimary,
+                      QStringLiteral("flag"));
   connect(reportAction, &QAction::triggered, this, [this] {
     menu_->close();
     report();
   });
   if (offersBlock()) {
-    auto* blockAction = addEntry(menu_, QStringLiteral("report-menu-block"), QStringLiteral("block"),
-                                 QStringLiteral("Block ") + blockDisplayName(options_.blockName), &QorColors::error);
+    auto* blockAction =
+        addQorMenuEntry(menu_, QStringLiteral("report-menu-block"),
+                        QStringLiteral("Block ") + blockDisplayName(options_.blockName), &QorColors::error,
+                        QStringLiteral("block"));
     connect(blockAction, &QAction::triggered, this, [this] {
       menu_->close();
       block();

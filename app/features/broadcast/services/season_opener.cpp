@@ -25,13 +25,7 @@ QCoro::Task<> openOpenerPage(QPointer<QWidget> context, QString dates, QString s
       BroadcastPage::open(context, scroll, QStringLiteral("season-opener"), QStringLiteral("season-opener-close"), 24);
   if (!page) co_return;
   page->setAccessibleName(QStringLiteral("Season opener"));
-  // Escape first skips to the strip, as a tap does; on the strip it closes.
-  QPointer<SeasonOpenerCard> shown(card);
-  page->setEscapeSkips([shown] {
-    if (!shown || !shown->isPlaying()) return false;
-    shown->skip();
-    return true;
-  });
+  // A tap skips to the strip; Escape is the page's Back.
   Completer<> closed = page->closed();
   co_await closed;
 }

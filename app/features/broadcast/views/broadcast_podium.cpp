@@ -31,16 +31,15 @@ double placeStart(int place) {
   return place == 3 ? 320 : place == 2 ? 720 : 1120;
 }
 
-// The name plate's full width: 228 on wide layouts, 112 when compact.
+// The name plate: 228 x 52 on wide layouts, 112 x 36 when compact.
 constexpr double kWidePlate = 228;
 constexpr double kCompactPlate = 112;
-// Below this a name no longer shrinks to fit its plate; it is cut instead.
+// Below this a jersey card's label no longer shrinks to fit; it is cut instead.
 constexpr int kSmallestNamePixels = 10;
 
-// What one name plate says and in which type. The wide plate names the rider
-// in capitals, letter-spaced, over the team's name; the compact plate, and a
-// wide one its hall has narrowed, names the rider as given over the team's
-// tag: capitals spaced out do not fit a narrowed plate.
+// What one name plate says and in which type: on wide layouts the rider in
+// capitals, letter-spaced, over the team's name; when compact the rider as
+// given over the team's tag. Each line is cut with an ellipsis.
 struct PlateText {
   double numberW;
   double padLeft;
@@ -50,7 +49,7 @@ struct PlateText {
   QString nameText;
   QString teamText;
 
-  PlateText(const BroadcastPodiumPlace& place, bool compact, bool full)
+  PlateText(const BroadcastPodiumPlace& place, bool compact)
       : numberW(compact ? 24 : 36), padLeft(compact ? 6 : 10), padRight(compact ? 4 : 8) {
     name = QorType::bodyStyle().font;
     name.setWeight(QFont::ExtraBold);
@@ -58,25 +57,17 @@ struct PlateText {
     if (compact) {
       name.setPixelSize(12);
       team.setPixelSize(10);
-    } else if (full) {
+    } else {
       name.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     }
-    const bool capitals = !compact && full;
-    nameText = capitals ? place.name.toUpper() : place.name;
-    teamText = compact || !full ? place.team.tag : place.team.name;
+    nameText = compact ? place.name : place.name.toUpper();
+    teamText = compact ? place.team.tag : place.team.name;
   }
   // The room around the text: the number box, the team's bar and the padding.
   double frame() const { return numberW + 4 + padLeft + padRight; }
   // Where the two lines stand on a plate.
   QRectF textRect(const QRectF& plate) const {
     return QRectF(plate.left() + numberW + 4 + padLeft, plate.top(), plate.width() - frame(), plate.height());
-  }
-  // A name wider than its plate takes a smaller size before it is cut.
-  QFont nameFont(double width) const { return fittingFont(name, nameText, width, kSmallestNamePixels); }
-  // The width the plate needs to hold both lines whole.
-  double needed() const {
-    return frame() +
-           std::max(QFontMetricsF(name).horizontalAdvance(nameText), QFontMetricsF(team).horizontalAdvance(teamText));
   }
 };
 
@@ -297,15 +288,11 @@ QRectF BroadcastPodium::plateRect(int place) const {
   const bool compact = g.compact;
   const double ph = compact ? 36 : 52;
   // Neighbouring steps stand 1.2 units apart: on a hall too narrow for the
-  // full plate, plates narrow rather than run under the next place's plate.
+  // plate, plates narrow rather than run under the next place's plate and
+  // hide its rider.
   const double numberW = compact ? 24 : 36;
   const double room = 1.2 * g.unit - 6;
-  double pw = std::min(kWidePlate, room);
-  if (compact && place <= places_.size()) {
-    // The compact plate grows to hold its name whole where the hall leaves room.
-    const double needed = PlateText(places_[place - 1], true, false).needed();
-    pw = std::min(std::max(kCompactPlate, needed), room);
-  }
+  double pw = std::min(compact ? kCompactPlate : kWidePlate, room);
   pw = std::max(numberW + 28, pw);
   const QRectF jersey = g.jersey(place);
   const double left = std::clamp(jersey.center().x() - pw / 2, 4.0, std::max(4.0, g.size.width() - pw - 4));
@@ -315,9 +302,9 @@ QRectF BroadcastPodium::plateRect(int place) const {
 QString BroadcastPodium::plateName(int place) const {
   if (place < 1 || place > places_.size()) return {};
   const QRectF plate = plateRect(place);
-  const PlateText look(places_[place - 1], layoutGeometry().compact, plate.width() >= kWidePlate);
+  const PlateText look(places_[place - 1], layoutGeometry().compact);
   const double width = look.textRect(plate).width();
-  return QFontMetricsF(look.nameFont(width)).elidedText(look.nameText, Qt::ElideRight, width);
+  return QFontMetricsF(look.name).elidedText(look.nameText, Qt::ElideRight, width);
 }
 
 void BroadcastPodium::paintPlate(QPainter& p, int place, const Geometry& g, const QRectF&) const {
@@ -326,7 +313,7 @@ void BroadcastPodium::paintPlate(QPainter& p, int place, const Geometry& g, cons
   const BroadcastPodiumPlace& pl = places_[place - 1];
   const bool compact = g.compact;
   const QRectF plate = plateRect(place);
-  const PlateText look(pl, compact, plate.width() >= kWidePlate);
+  const PlateText look(pl, compact);
   p.save();
   p.setOpacity(s);
   p.translate((1 - s) * -16, 0);
@@ -342,11 +329,10 @@ void BroadcastPodium::paintPlate(QPainter& p, int place, const Geometry& g, cons
   const QRectF rest(number.right() + 4, plate.top(), plate.right() - number.right() - 4, plate.height());
   p.fillRect(rest, panel());
   const QRectF text = look.textRect(plate);
-  const QFont nameFont = look.nameFont(text.width());
   const double nameH = QFontMetricsF(look.name).height();
   const double teamH = QFontMetricsF(look.team).height();
   const double top = text.top() + (text.height() - nameH - teamH) / 2;
-  drawElidedLine(p, QRectF(text.left(), top, text.width(), nameH), nameFont, mainText(), look.nameText);
+  drawElidedLine(p, QRectF(text.left(), top, text.width(), nameH), look.name, mainText(), look.nameText);
   drawElidedLine(p, QRectF(text.left(), top + nameH, text.width(), teamH), look.team, secondaryText(), look.teamText);
   p.restore();
 }

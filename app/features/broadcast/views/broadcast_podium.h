@@ -88,8 +88,8 @@ class BroadcastPodium : public QWidget {
   double cardProgress(int index) const;
   // The name plate's visible rectangle, for tests and the gallery.
   QRectF plateRect(int place) const;
-  // The rider's name as that plate writes it: whole, or cut with an ellipsis
-  // where it does not fit even at its smallest size; for tests.
+  // The rider's name as that plate writes it, on one line: whole, or cut
+  // with an ellipsis; for tests.
   QString plateName(int place) const;
   // A jersey card's rectangle and its label as the card writes it (from 0).
   QRectF cardRect(int index) const;

@@ -84,20 +84,6 @@ class HeadsetPaint : public QObject {
 // The phone's lit screen: it follows the palette as a phone's own theme
 // would, so its text stands on its own ground over the dark holder of the
 // photograph in either palette.
-class PhoneScreen : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QorColors::border(), 1));
-    p.setBrush(QorColors::surface());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  }
-};
-
 }  // namespace
 
 // ---- QuadMapped --------------------------------------------------------------
@@ -363,7 +349,7 @@ class CarPhoneRadio::Fit : public QGraphicsEffect {
 
 CarPhoneRadio::CarPhoneRadio(LiveRaceController& controller, QWidget* parent)
     : QWidget(parent),
-      screen_(new PhoneScreen(this)),
+      screen_(new QWidget(this)),
       count_(new QorTextLine),
       rows_(new QWidget),
       call_(new QorElidedText(QString(), QorType::captionStyle(QorColors::textPrimary()), 2)),

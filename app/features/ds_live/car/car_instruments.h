@@ -152,8 +152,9 @@ struct CarPhoneReading {
 };
 
 // The phone in its holder with the team radio: who of the roster is on the
-// radio and speaking, and the latest call. The 120 × 240 screen is scaled
-// to fit the view's rectangle, centred.
+// radio and speaking, and the latest call. The 120 × 240 content is scaled
+// to fit the view's rectangle, centred, over the phone of the photograph
+// (nothing is painted behind it).
 class CarPhoneRadio : public QWidget {
  public:
   static constexpr QSize kSize{120, 240};

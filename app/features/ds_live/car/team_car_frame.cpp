@@ -8,7 +8,6 @@
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/services/car_ambience.h"
 #include "app/features/ds_live/views/live_style.h"
-#include "lib/base/log.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QApplication>
@@ -239,7 +238,6 @@ void TeamCarFrame::setTime(TeamCarTime time) {
   if (time == time_) return;
   time_ = time;
   live_->setTime(time);
-  stillOutside_ = QImage();  // another sky and film outside
   relayout();
   car_->update();
 }
@@ -494,7 +492,7 @@ void TeamCarFrame::paintCar(QPainter& p, const QRegion& region) {
   // The moving road once the cabin is in: through the glass's prepared
   // images, the rest of what is asked for as the cabin alone, the lamps over both.
   bool throughGlass = false;
-  if (!stillRoad_ && cabinPainter.fade >= 0.999) {
+  if (cabinPainter.fade >= 0.999) {
     const OutsidePainter outside = outsidePainter();
     throughGlass = glass_.prepare(outside, cabinPainter, {size(), dpr, surfaceFormat(car_, p)});
     if (throughGlass) {
@@ -514,26 +512,10 @@ void TeamCarFrame::paintCar(QPainter& p, const QRegion& region) {
   }
   if (!throughGlass) {
     p.fillRect(whole, Qt::black);
-    if (stillRoad_) {
-      const QSize pixels = (QSizeF(size()) * dpr).toSize();
-      if (stillOutside_.size() != pixels || stillOutside_.devicePixelRatio() != dpr) {
-        stillOutside_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        stillOutside_.setDevicePixelRatio(dpr);
-        stillOutside_.fill(Qt::black);
-        QPainter into(&stillOutside_);
-        paintOutside(into);
-      }
-      p.drawImage(QPointF(0, 0), stillOutside_);
-    } else {
-      paintOutside(p);
-    }
+    paintOutside(p);
     cabinPainter.paint(p, QSizeF(size()));
   }
-  // Only the moving road is held to the budget: a still or slow car paints
-  // too rarely to matter.
-  if (stillRoad_) return;
   lastFrameCost_ = clock().monotonic() - start;
-  if (pace_ == Pace::full) noteFrameCost(lastFrameCost_);
 }
 
 TeamCarFrame::Shown TeamCarFrame::shownNow() const {
@@ -553,7 +535,7 @@ void TeamCarFrame::carChanged() {
   }
   Shown& was = *lastShown_;
   QRegion dirty;
-  if (!stillRoad_) dirty += road;
+  dirty += road;
   // A lamp easing towards its level repaints once it moved by a step of
   // the display's colours, not on every tick of a change too small to see.
   const auto moved = [](double& shown, double next) {
@@ -599,19 +581,6 @@ QRegion TeamCarFrame::panels() const {
   QRegion out = insideRounded(main_, 4);
   if (phone_) out += insideRounded(*phone_, 6);
   return out;
-}
-
-void TeamCarFrame::noteFrameCost(Micros cost) {
-  if (stillRoad_) return;
-  slowFrames_ = cost > kFrameBudget ? slowFrames_ + 1 : 0;
-  if (slowFrames_ < kSlowFramesToStill) return;
-  stillRoad_ = true;
-  stillOutside_ = QImage();
-  glass_.clear();
-  log(u"DsLive", QStringLiteral("team car: frames take %1 ms, over the %2 ms budget: the road stands still")
-                     .arg(double(cost.count()) / 1000.0, 0, 'f', 1)
-                     .arg(double(kFrameBudget.count()) / 1000.0, 0, 'f', 0));
-  if (QWidget* painted = car()) painted->update();
 }
 
 const TeamCarFrame::ViewCabin& TeamCarFrame::viewCabin(const CarPlates& plates, double dpr) {

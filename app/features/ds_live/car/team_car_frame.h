@@ -65,13 +65,6 @@ class TeamCarFrame : public QWidget, private FrameClient {
   // resolution (four such images); larger views draw the photograph's.
   static constexpr qint64 kViewCabinMaxPixels = 2'900'000;
 
-  // A frame of the moving road must paint inside this budget. When it keeps
-  // failing to (a slow machine, a large window on the software raster) the
-  // road falls back to its still plate: the view outside is painted once and
-  // reused, and only the cabin's lamps go on moving.
-  static constexpr Micros kFrameBudget{8000};
-  static constexpr int kSlowFramesToStill = 30;
-
   // The mouse parallax: at most 12 px sideways and 6 px up or down.
   static QPointF hoverTargetFor(QPointF pos, QSizeF size);
 
@@ -154,17 +147,13 @@ class TeamCarFrame : public QWidget, private FrameClient {
   // The painted car as the painters draw it now, within `region` (the
   // whole car when empty); for tests and the benchmark as for the car.
   void paintCar(QPainter& p, const QRegion& region = QRegion());
-  // What the last paint of the moving road took (the cost the budget is held to).
+  // What the last paint of the car took (for the benchmark).
   Micros lastFrameCost() const { return lastFrameCost_; }
   // The road's rectangle: what a tick of the moving road repaints (empty
   // until the car was painted with the road moving through its glass).
   QRect roadRect() const { return glass_.rect(); }
   const RoadThroughGlass& glass() const { return glass_; }
-  // What one frame of the moving car took to paint: kSlowFramesToStill
-  // frames in a row over the budget leave the road on its still plate.
-  void noteFrameCost(Micros cost);
-  bool stillRoad() const { return stillRoad_; }
-  // How often the view outside was painted (once, on the still plate).
+  // How often the view outside was painted.
   int outsidePaints() const { return outsidePaints_; }
 
  protected:
@@ -272,10 +261,6 @@ class TeamCarFrame : public QWidget, private FrameClient {
   QSize maskSize_;
   int carPaints_ = 0;
   int outsidePaints_ = 0;
-  int slowFrames_ = 0;
-  bool stillRoad_ = false;
-  // The still plate: the view outside as it stood when the road stopped.
-  QImage stillOutside_;
   int layouts_ = 0;
   Micros lastFrameCost_{0};
   RoadThroughGlass glass_;

@@ -52,8 +52,9 @@ class LiveShareState : public Notifier {
 };
 
 // What a card of a race's live summaries shows: the user's own summary
-// (`mine`) or the team's. A failed read is an error with Retry, never
-// "no summaries"; summaries already shown stay while a reload fails.
+// (`mine`) or the team's. A failed read keeps no summaries and its error
+// (the card then takes no room); summaries already shown stay while a
+// reload fails.
 class LiveSummariesState : public Notifier {
  public:
   LiveSummariesState(bool mine, QString raceKind, QString raceId, LiveSummaryApi* api = nullptr)

@@ -280,9 +280,9 @@ LiveTopBar::LiveTopBar(LiveRaceController& controller, LiveTick* tick, bool comp
     subtitle_ = textLine(QorType::captionStyle(QorColors::textSecondary()));
     subtitle_->setObjectName(QStringLiteral("ds-live-subtitle"));
     subtitle_->setColor(std::function<QColor()>(&QorColors::textSecondary));
-    // The lines ask for their text's width, which the spacer after the lap
-    // block gives up first; they never hold the bar wider (no minimum) and are
-    // cut only once nothing else yields.
+    // The lines never hold the bar wider (no minimum); their block takes
+    // three shares of the free width to the spacer's one, and cuts its lines
+    // with an ellipsis.
     for (QorTextLine* line : {title_, subtitle_}) line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     lap_ = textLine(LiveStyle::label(QorColors::textSecondary()));
     lap_->setObjectName(QStringLiteral("ds-live-lap"));
@@ -297,9 +297,7 @@ LiveTopBar::LiveTopBar(LiveRaceController& controller, LiveTick* tick, bool comp
     Row{padding(16, 0, 16, 1),
         gap(16),
         align(badge_, Qt::AlignVCenter),
-        // Not a share of the free width: a share would cut the lines while
-        // the spacer below still has room to give.
-        Column{gap(2), Stretch{}, title_, subtitle_, Stretch{}},
+        grow(Column{gap(2), Stretch{}, title_, subtitle_, Stretch{}}, 3),
         align(clock_, Qt::AlignVCenter),
         Column{gap(2), Stretch{}, lap_, toGo_, Stretch{}},
         Stretch{1},
@@ -383,12 +381,7 @@ LiveChip* LiveTopBar::holderChip() const {
 }
 
 void LiveTopBar::placeHolder() {
-  if (holder_) holder_->setVisible(holderWanted_ && width() >= kHolderChipWidth);
-}
-
-void LiveTopBar::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  placeHolder();
+  if (holder_) holder_->setVisible(holderWanted_);
 }
 
 void LiveTopBar::paintEvent(QPaintEvent*) {

@@ -90,15 +90,10 @@ class LiveTopBar : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void resizeEvent(QResizeEvent*) override;
 
  private:
   class Badge;
   class Freshness;
-
-  // Below this width the holder's chip gives its room to the clock and the
-  // lap lines (the call pad says who has the call all the same).
-  static constexpr int kHolderChipWidth = 1100;
 
   void rebuild();
   void onTick();

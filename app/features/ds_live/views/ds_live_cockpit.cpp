@@ -43,7 +43,6 @@ constexpr int kPadding = 16;
 constexpr int kGap = 12;
 constexpr int kTabletSide = 372;
 constexpr int kDesktopSide = 400;
-constexpr int kShortCourseMin = 120;
 
 const QString kPracticeRadioNotice = QStringLiteral("Practice mode: Team Radio opens on Discord in a real race.");
 
@@ -99,7 +98,7 @@ QWidget* slotWidget(const QString& key) {
 }
 
 // The left column fills the height it is given, and scrolls where its
-// panels need more than a short window has, rather than overlapping.
+// panels need more than the window has, rather than overlapping.
 QWidget* leftScroll(QWidget* column) {
   QScrollArea* scroll = ui::seeThroughScroll(column);
   scroll->setObjectName(QStringLiteral("ds-live-left-column"));
@@ -273,10 +272,8 @@ void DsLiveCockpit::arrangeBody() {
     case CockpitLayout::tablet: {
       const bool s = short_;
       LivePanel* course = profilePanel(false, 10, 1.3);
-      // Stretched in a short window, but never to less than shows the riders
-      // on the road: the column scrolls first.
-      if (s) course->setMinimumHeight(kShortCourseMin);
-      else course->setFixedHeight(196);
+      // A short window stretches the course to the height the column has free.
+      if (!s) course->setFixedHeight(196);
       LivePanel* gaps = ladderPanel(true, false);
       gaps->setFixedHeight(s ? 100 : 112);
       auto* left =
@@ -288,7 +285,8 @@ void DsLiveCockpit::arrangeBody() {
       auto* pad = new LiveCallPad(c, onWord, LiveCallPadOptions{.showTargets = !s, .showKeys = false});
       auto* right = Column{gap(kGap), when(!s, commsSlot_), grow(alertsSlot_, 1), pad}.widget();
       right->setFixedWidth(kTabletSide);
-      Row{padding(kPadding), gap(kPadding), grow(leftScroll(left), 1), right}.into(body_);
+      left->setObjectName(QStringLiteral("ds-live-left-column"));
+      Row{padding(kPadding), gap(kPadding), grow(left, 1), right}.into(body_);
       break;
     }
     case CockpitLayout::desktop: {

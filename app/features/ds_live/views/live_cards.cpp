@@ -335,41 +335,30 @@ void LiveSummaryCard::setShown(bool shown) {
 void LiveSummaryCard::apply() {
   using namespace ui;
   const std::optional<QList<LiveRaceSummary>>& summaries = state_.summaries();
+  // A failed read leaves the card hidden, as a race without summaries does.
   const bool listed = summaries && !summaries->isEmpty();
-  const bool failed = !summaries && state_.loadError();
   if (body_) {
     body_->hide();
     body_->deleteLater();
     body_ = nullptr;
   }
   setObjectName(mine_ ? QStringLiteral("live-summary-me") : QStringLiteral("live-summary-team"));
-  if (!dsLiveEnabled() || (!listed && !failed)) {
+  if (!dsLiveEnabled() || !listed) {
     setShown(false);
     return;
   }
   std::vector<Item> items;
   items.push_back(
       Item(labelLine(mine_ ? QStringLiteral("YOUR RACE · LIVE DATA") : QStringLiteral("THE RACE · LIVE DATA"))));
-  if (listed) {
-    bool first = true;
-    for (const LiveRaceSummary& summary : *summaries) {
-      if (!first) {
-        items.push_back(Item(new SummaryRule));
-      }
-      first = false;
-      items.push_back(Item(new SummaryRow(summary, !mine_)));
-    }
-    auto* closing =
-        qorFlowLabel(QStringLiteral("Only riders who share live race numbers are listed."),
-                     QorType::captionStyle(QorColors::textMuted(), 500), QStringLiteral("live-summary-note"));
-    items.push_back(Item(closing));
-  } else {
-    auto* text = qorFlowLabel(*state_.loadError(), QorType::captionStyle(QorColors::textSecondary(), 500),
-                              QStringLiteral("live-summary-error"));
-    auto* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("live-summary-retry"), QorButtonKind::text);
-    connect(retry, &QPushButton::clicked, this, [this] { startDetached(state_.load()); });
-    items.push_back(Item(Row{gap(QorSpace::s8), grow(text), retry}.widget()));
+  bool first = true;
+  for (const LiveRaceSummary& summary : *summaries) {
+    if (!first) items.push_back(Item(new SummaryRule));
+    first = false;
+    items.push_back(Item(new SummaryRow(summary, !mine_)));
   }
+  items.push_back(Item(qorFlowLabel(QStringLiteral("Only riders who share live race numbers are listed."),
+                                    QorType::captionStyle(QorColors::textMuted(), 500),
+                                    QStringLiteral("live-summary-note"))));
   body_ = new QorCard(Column{gap(QorSpace::s12), std::move(items)}.widget());
   layout()->addWidget(body_);
   setShown(true);

@@ -126,8 +126,7 @@ class SummaryRow : public QWidget {
 // "YOUR RACE · LIVE DATA") or the team's riders who share
 // ("live-summary-team", "THE RACE · LIVE DATA", names shown). Takes no space
 // while the live views are off, while it reads, and when no summary came
-// back; a failed read shows a line with "Retry" ("live-summary-retry"). It
-// reads once, when it is made.
+// back or the read failed. It reads once, when it is made.
 class LiveSummaryCard : public QWidget {
   Q_OBJECT
  public:

@@ -83,17 +83,6 @@ QCoro::Task<> MailComposeState::start() {
   co_await requote();
 }
 
-QCoro::Task<> MailComposeState::retryPowers() {
-  QPointer<MailComposeState> self(this);
-  powers_.reset();
-  Q_EMIT changed();
-  ComposerPowers powers = co_await powersSource_();
-  if (!self) co_return;
-  applyPowers(std::move(powers));
-  if (!reopened_) fillLetter();
-  Q_EMIT changed();
-}
-
 // Incomplete powers may wrongly refuse the template: it stays as the link
 // asked until a complete answer says otherwise.
 void MailComposeState::applyPowers(ComposerPowers powers) {

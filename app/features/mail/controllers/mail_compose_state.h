@@ -32,8 +32,6 @@ class MailComposeState : public QObject {
 
   // Powers, drafts, then names, source mail and divisions, then the price.
   QCoro::Task<> start();
-  // Reads the powers again after a lookup failed.
-  QCoro::Task<> retryPowers();
 
   const ComposeLink& startArgs() const { return start_; }
   const ComposeDraft& draft() const { return draft_; }

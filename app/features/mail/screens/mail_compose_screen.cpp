@@ -1,6 +1,5 @@
 #include "app/features/mail/screens/mail_compose_screen.h"
 
-#include "app/core/errors/error_texts.h"
 #include "app/core/feedback/qor_elided_text.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -430,12 +429,8 @@ void MailComposeScreen::rebuild() {
   // The footer.
   const std::optional<QString> blocker = state_->blocker();
   QString note;
-  // A price that could not be read is said where Send is, not only in the cost card.
-  const bool priceUnread = !blocker && offer && !d.to.isEmpty() && state_->quoteError() && !state_->quoting();
   if (blocker) {
     note = *blocker;
-  } else if (priceUnread) {
-    note = QStringLiteral("Could not read the price. ") + friendlyErrorText(state_->quoteError());
   } else if (offer && !d.to.isEmpty()) {
     note = firstNameOf(d) + QStringLiteral(" answers");
     if (deadline) note += QStringLiteral(" · ") + *deadline;
@@ -446,8 +441,8 @@ void MailComposeScreen::rebuild() {
   }
   note_->setText(note);
   setPlainToolTip(note_, note);  // the note names the recipient
-  note_->setColor(blocker || priceUnread ? QorColors::warning() : QorColors::textMuted());
-  note_->setProperty("warning", blocker.has_value() || priceUnread);
+  note_->setColor(blocker ? QorColors::warning() : QorColors::textMuted());
+  note_->setProperty("warning", blocker.has_value());
   saved_->setVisible(state_->saved());
   send_->setText(composeSendVerb(d.templ));
   send_->setEnabled(!blocker && !state_->sending());
@@ -658,16 +653,7 @@ QWidget* MailComposeScreen::buildHeading() {
     }
     col->addLayout(row);
   }
-  if (powers.incomplete) {
-    QPushButton* retry =
-        qorButton(QStringLiteral("Retry"), QStringLiteral("compose-powers-retry"), QorButtonKind::text);
-    connect(retry, &QPushButton::clicked, this, [this] {
-      QCoro::Task<> retrying = state_->retryPowers();
-      Q_UNUSED(retrying);
-    });
-    col->addWidget(retry, 0, Qt::AlignLeft);
-  }
-  if (!wide_ && !powers.incomplete) box->hide();
+  if (!wide_) box->hide();
   return box;
 }
 
@@ -907,26 +893,11 @@ QCoro::Task<> MailComposeScreen::discard() {
   QPointer<MailComposeScreen> self(this);
   state_->cancelSave();
   state_->setSending(true);
-  ComposeDraft kept = state_->draft();
-  kept.text = letter_->toPlainText();
-  kept.subject = subject_->text();
-  const std::optional<QString> user = currentUserId();
-  QPointer<QWidget> messenger = window();
+  // No question and no way back: the draft is gone once the store has written.
   QPointer<routing::Router> router = routing::Router::of(this);
-  QCoro::Task<> removing = ComposeDrafts::instance().remove(kept.id);
+  QCoro::Task<> removing = ComposeDrafts::instance().remove(state_->draft().id);
   co_await std::move(removing);
   if (self) closeOn(router);
-  if (!messenger || kept.isEmpty()) co_return;
-  // Undo puts the draft back for the same user and reopens it.
-  const auto undo = [kept, user, router] {
-    if (currentUserId() != user) return;
-    startDetached([](ComposeDraft d, QPointer<routing::Router> r) -> QCoro::Task<> {
-      const QString route = composeDraftRoute(d.id);
-      co_await ComposeDrafts::instance().save(std::move(d));
-      if (r) co_await r->push(route);
-    }(kept, router));
-  };
-  showTimedSnackBar(messenger, QStringLiteral("Draft discarded"), QStringLiteral("Undo"), undo, kComposeUndoTime);
 }
 
 void openMailCompose(QWidget* context, const QString& link) {

@@ -617,8 +617,6 @@ QWidget* MailDetailPane::actionBar() {
   }
   std::optional<QString> info;
   if (!done) info = note(m, m.actions);
-  // A case waiting on the other side says on whom, where no rule of the case speaks first.
-  if (!done && !info && m.state && m.state->waitingFor) info = QStringLiteral("Waiting for ") + *m.state->waitingFor;
   return new MailActionBar(std::move(buttons), info, done, pill);
 }
 

@@ -1,4 +1,5 @@
 #include "app/features/mail/screens/mail_screen.h"
+#include "app/core/widgets/refresh_button.h"
 
 #include "app/core/backend/supabase_service.h"
 #include "app/core/discord/views/discord_live_builder.h"
@@ -683,6 +684,9 @@ QWidget* MailScreen::buildListPane() {
     Q_UNUSED(t);
   });
   hrow->addWidget(markAll, 0, Qt::AlignTop);
+  // The desktop's pull-to-refresh: the list read again past the caches.
+  hrow->addWidget(addRefreshAction(header, refreshKeepingContent(this), QStringLiteral("mail-refresh")), 0,
+                  Qt::AlignTop);
   if (layout_ == Layout::medium && MailComposeSeams::instance().openCompose) {
     QPushButton* compose = mailIconButton(QStringLiteral("edit"), QStringLiteral("New mail"),
                                           QStringLiteral("mail-new-message"), QorColors::textSecondary());

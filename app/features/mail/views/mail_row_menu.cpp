@@ -1,18 +1,25 @@
 #include "app/features/mail/views/mail_row_menu.h"
 
-#include <QAction>
-#include <QMenu>
+#include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/qor_menu_entry.h"
+
+#include <QPointer>
+#include <QWidgetAction>
 
 namespace qor {
 
 void popUpMailRowMenu(QWidget* parent, const MailListItem& row, const QPoint& globalPos, MailRowMenuActions actions) {
-  auto* menu = new QMenu(parent);
+  auto* menu = new QorSurfaceMenu(parent);
   menu->setObjectName(QStringLiteral("mail-row-menu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  const auto add = [&](const QString& text, const QString& key, std::function<void()> run) {
-    QAction* a = menu->addAction(text);
-    a->setObjectName(key);
-    QObject::connect(a, &QAction::triggered, parent, std::move(run));
+  QPointer<QMenu> shown(menu);
+  const auto add = [&](const QString& text, const QString& key, std::function<void()> run,
+                       QorMenuColor color = &QorColors::textPrimary) {
+    QWidgetAction* a = addQorMenuEntry(menu, key, text, color);
+    QObject::connect(a, &QAction::triggered, parent, [shown, run = std::move(run)] {
+      if (shown) shown->close();
+      run();
+    });
   };
   const auto set = actions.set;
   add(row.starred ? QStringLiteral("Unpin") : QStringLiteral("Pin"), QStringLiteral("mail-menu-pin"),
@@ -25,7 +32,7 @@ void popUpMailRowMenu(QWidget* parent, const MailListItem& row, const QPoint& gl
       [set, muted = row.muted] { set({.muted = !muted}); });
   add(QStringLiteral("Labels…"), QStringLiteral("mail-menu-label"), actions.label);
   add(QStringLiteral("Select"), QStringLiteral("mail-menu-select"), actions.select);
-  add(QStringLiteral("Delete from my inbox"), QStringLiteral("mail-menu-hide"), actions.hide);
+  add(QStringLiteral("Delete from my inbox"), QStringLiteral("mail-menu-hide"), actions.hide, &QorColors::error);
   // popup(), not exec(): no nested event loop.
   menu->popup(globalPos);
 }

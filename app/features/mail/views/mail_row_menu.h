@@ -22,7 +22,8 @@ struct MailRowMenuActions {
 // The menu of one mail row ("mail-row-menu") at `globalPos`: Pin or Unpin,
 // Archive or "Move to Inbox", "Mark read" or "Mark unread", Mute or Unmute,
 // "Labels…", "Select" and "Delete from my inbox", each the flip of what the
-// row is now. It pops up without a nested event loop and goes when closed.
+// row is now; each entry 48 px tall, "Delete from my inbox" in the error
+// colour. It pops up without a nested event loop and goes when closed.
 void popUpMailRowMenu(QWidget* parent, const MailListItem& row, const QPoint& globalPos, MailRowMenuActions actions);
 
 }  // namespace qor

@@ -6,9 +6,40 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 namespace qor {
+
+namespace {
+
+// The count of the filters in force, a small pill at the filter icon's top right.
+class FilterBadge : public QWidget {
+ public:
+  FilterBadge(int count, QWidget* parent) : QWidget(parent), text_(QString::number(count)) {
+    setObjectName(QStringLiteral("mail-filter-badge"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(text_);
+    const int w = std::max(16, QFontMetrics(QorType::font(10, 700)).horizontalAdvance(text_) + 8);
+    setGeometry(parent->width() - w - 2, 2, w, 16);
+  }
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QorColors::accent());
+    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    p.setFont(QorType::font(10, 700));
+    p.setPen(QorColors::onPrimary());
+    p.drawText(rect(), Qt::AlignCenter, text_);
+  }
+
+ private:
+  QString text_;
+};
+
+}  // namespace
 
 MailSearchBar::MailSearchBar(const QString& text, const MailListFilters& filters, QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
@@ -26,12 +57,10 @@ MailSearchBar::MailSearchBar(const QString& text, const MailListFilters& filters
   clear->setVisible(!text.isEmpty());
   row->addWidget(clear);
   const int active = filters.count();
-  QPushButton* filter = mailIconButton(
-      QStringLiteral("tune"),
-      active > 0 ? QStringLiteral("Filter mail (") + QString::number(active) + u')' : QStringLiteral("Filter mail"),
-      QStringLiteral("mail-filter"), filters.isEmpty() ? QorColors::textMuted() : QorColors::accent());
-  filter->setProperty("badge", active);
-  if (active > 0) filter->setText(QString::number(active));
+  QPushButton* filter = mailIconButton(QStringLiteral("tune"), QStringLiteral("Filter mail"),
+                                       QStringLiteral("mail-filter"),
+                                       filters.isEmpty() ? QorColors::textMuted() : QorColors::accent());
+  if (active > 0) new FilterBadge(active, filter);
   row->addWidget(filter);
   connect(field, &QLineEdit::textEdited, this, [this, clear](const QString& t) {
     clear->setVisible(!t.isEmpty());

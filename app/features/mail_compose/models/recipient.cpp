@@ -84,7 +84,7 @@ QList<RecipientRole> allRecipientRoles() {
 
 QString Recipient::line() const {
   QStringList parts;
-  if (role) parts << roleTitle.value_or(recipientRoleLabel(*role));
+  if (role) parts << recipientRoleLabel(*role);
   if (teamName && !teamName->isEmpty()) parts << *teamName;
   return parts.join(QStringLiteral(" · "));
 }
@@ -97,7 +97,6 @@ bool Recipient::matches(const QString& query) const {
   for (const auto& part : {teamName, teamTag, division})
     if (part) hay << *part;
   if (role) hay << recipientRoleLabel(*role) << recipientRoleName(*role);
-  if (roleTitle) hay << *roleTitle;
   if (competition == u"zrl" || competition == u"league") hay << *competition;
   const QString haystack = hay.join(QLatin1Char(' ')).toLower();
   static const QRegularExpression spaces(QStringLiteral("\\s+"));

@@ -34,9 +34,6 @@ struct Recipient {
   std::optional<QString> teamName;
   std::optional<QString> teamTag;
   std::optional<RecipientRole> role;
-  // The role as the rider's team names it when that differs from the role's
-  // label: a vice-captain counts as a captain but is not the team's captain.
-  std::optional<QString> roleTitle;
   std::optional<QString> division;
   std::optional<QString> competition;  // "league", "zrl", or none without a team
   std::optional<qint64> zwiftId;       // only on a Zwift-ID hit outside the directory

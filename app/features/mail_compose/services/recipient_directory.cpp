@@ -32,11 +32,9 @@ QString textOf(const QJsonValue& v) {
   return v.isString() ? v.toString() : QString();
 }
 
-// Each rider's roles, and the riders who are a team's captain itself (the
-// captain role of the others is a vice-captaincy).
+// Each rider's roles (a vice-captain and a road captain count as captains).
 struct RoleRows {
   QHash<QString, QSet<RecipientRole>> roles;
-  QSet<QString> captains;
 };
 
 QCoro::Task<RoleRows> readRoles() {
@@ -55,7 +53,6 @@ QCoro::Task<RoleRows> readRoles() {
       const auto role = recipientRoleFromServer(name);
       if (riderId.isEmpty() || !role) continue;
       out.roles[riderId].insert(*role);
-      if (name != u"vice_captain" && *role == RecipientRole::captain) out.captains.insert(riderId);
     }
   } catch (const std::exception& e) {
     log(u"RecipientDirectory", QStringLiteral("roles failed: ") + errorText(e));
@@ -159,9 +156,6 @@ QCoro::Task<SupabaseRecipientDirectory::Held> SupabaseRecipientDirectory::load(Q
     for (RecipientRole role : set)
       if (recipientRoleSeniority(role) > recipientRoleSeniority(best)) best = role;
     r.role = best;
-    // The roster names one captain; a vice-captain is named as such.
-    if (best == RecipientRole::captain && !roles.captains.contains(rider.id))
-      r.roleTitle = QStringLiteral("Vice-captain");
     if (rider.teamId) r.competition = rider.divisionName ? QStringLiteral("league") : QStringLiteral("zrl");
     held.list.append(std::move(r));
   }

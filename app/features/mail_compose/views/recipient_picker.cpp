@@ -46,7 +46,7 @@ QString buttonText(QString text) {
 
 QString rowLine(const Recipient& r) {
   QStringList parts;
-  if (r.role) parts << r.roleTitle.value_or(recipientRoleLabel(*r.role));
+  if (r.role) parts << recipientRoleLabel(*r.role);
   if (r.teamName && !r.teamName->isEmpty()) parts << *r.teamName;
   if (r.division && !r.division->isEmpty()) parts << *r.division;
   if (r.competition == u"zrl") parts << QStringLiteral("ZRL");

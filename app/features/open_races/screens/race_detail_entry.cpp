@@ -62,9 +62,8 @@ QWidget* RaceDetailScreen::clubEntries(const QList<ClubRaceEntry>& entries, bool
       auto* cancel = actionButton(economyButton(QStringLiteral("Cancel"), QStringLiteral("cancel-club-entry-") + entry.entryId,
                                                 QorButtonKind::text));
       const QString entryId = entry.entryId;
-      const qint64 paid = entry.paidCredits;
-      connect(cancel, &QPushButton::clicked, this, [this, entryId, paid] {
-        startDetached(cancelEntry(QPointer<RaceDetailScreen>(this), entryId, paid));
+      connect(cancel, &QPushButton::clicked, this, [this, entryId] {
+        startDetached(cancelEntry(QPointer<RaceDetailScreen>(this), entryId));
       });
       cells.push_back(cancel);
     }
@@ -101,9 +100,8 @@ QWidget* RaceDetailScreen::entrySection(const RaceView& view, const std::optiona
       auto* cancel = actionButton(economyButton(QStringLiteral("Cancel entry"), QStringLiteral("cancel-entry-btn"),
                                                 QorButtonKind::outlined, QorButtonTone::accent, kCancelIcon));
       const QString entryId = *view.entry.entryId;
-      const qint64 refund = race.entryFee;
-      connect(cancel, &QPushButton::clicked, this, [this, entryId, refund] {
-        startDetached(cancelEntry(QPointer<RaceDetailScreen>(this), entryId, refund));
+      connect(cancel, &QPushButton::clicked, this, [this, entryId] {
+        startDetached(cancelEntry(QPointer<RaceDetailScreen>(this), entryId));
       });
       items.push_back(align(cancel, Qt::AlignLeft));
     }
@@ -151,20 +149,6 @@ QCoro::Task<> RaceDetailScreen::enterRace(QPointer<RaceDetailScreen> self, QStri
     self->setError(QStringLiteral("Not signed in"));
     co_return;
   }
-  const qint64 fee = self->view_ && self->view_->race ? self->view_->race->entryFee : 0;
-  if (fee >= 1) {
-    // The fee leaves the rider's own pouch.
-    auto asked = confirm(self, QStringLiteral("Enter the race?"),
-                         formatCredits(double(fee)) + QStringLiteral(" leaves your pouch. Cancel before the start for a refund."),
-                         QStringLiteral("Pay ") + formatCredits(double(fee)), QStringLiteral("confirm-entry-dialog"),
-                         QStringLiteral("confirm-entry"));
-    const bool yes = co_await std::move(asked);
-    if (!self) co_return;
-    if (!yes) {
-      self->endFlow();
-      co_return;
-    }
-  }
   auto entering = enter(self, raceId, *userId, std::nullopt);
   co_await std::move(entering);
   if (self) self->endFlow();
@@ -196,20 +180,8 @@ QCoro::Task<> RaceDetailScreen::enter(QPointer<RaceDetailScreen> self, QString r
   co_await std::move(again);
 }
 
-QCoro::Task<> RaceDetailScreen::cancelEntry(QPointer<RaceDetailScreen> self, QString entryId, qint64 refund) {
+QCoro::Task<> RaceDetailScreen::cancelEntry(QPointer<RaceDetailScreen> self, QString entryId) {
   if (!self || !self->beginFlow()) co_return;
-  if (refund >= 1) {
-    auto asked = confirm(self, QStringLiteral("Cancel the entry?"),
-                         formatCredits(double(refund)) + QStringLiteral(" is refunded to whoever paid it."),
-                         QStringLiteral("Cancel entry"), QStringLiteral("confirm-cancel-dialog"),
-                         QStringLiteral("confirm-cancel"));
-    const bool yes = co_await std::move(asked);
-    if (!self) co_return;
-    if (!yes) {
-      self->endFlow();
-      co_return;
-    }
-  }
   auto call = economyServiceProvider().cancelRaceEntry(entryId);
   const std::exception_ptr failure = (co_await settle(std::move(call))).failure;
   if (!self) co_return;
@@ -282,19 +254,6 @@ QCoro::Task<> RaceDetailScreen::enterRiders(QPointer<RaceDetailScreen> self, Rac
     const bool go = co_await std::move(access);
     if (!self) co_return;
     if (!go) {
-      self->endFlow();
-      co_return;
-    }
-  }
-  if (race.entryFee >= 1) {
-    auto asked = confirm(self, QStringLiteral("Enter ") + rider.displayName + QStringLiteral("?"),
-                         QStringLiteral("The club pays ") + formatCredits(double(race.entryFee)) +
-                             QStringLiteral(". Cancel before the start for a refund."),
-                         QStringLiteral("Pay ") + formatCredits(double(race.entryFee)),
-                         QStringLiteral("confirm-entry-dialog"), QStringLiteral("confirm-entry"));
-    const bool yes = co_await std::move(asked);
-    if (!self) co_return;
-    if (!yes) {
       self->endFlow();
       co_return;
     }

@@ -40,8 +40,8 @@ struct RaceView {
 // shown. A change of the signed-in user forgets the previous user's club
 // and team context and reloads fully. One flow at a time: from the tap
 // until the write (and the reload after it) ends, every entry control is
-// disabled and revisits do not reload. Paid entries and refunding cancels
-// ask first.
+// disabled and revisits do not reload. Entering and cancelling go at once;
+// the only question is the above-tier points dialog.
 class RaceDetailScreen : public QorScreen {
   Q_OBJECT
  public:
@@ -84,7 +84,7 @@ class RaceDetailScreen : public QorScreen {
 
   // The flows. Each runs only when no other flow does.
   static QCoro::Task<> enterRace(QPointer<RaceDetailScreen> self, QString raceId);
-  static QCoro::Task<> cancelEntry(QPointer<RaceDetailScreen> self, QString entryId, qint64 refund);
+  static QCoro::Task<> cancelEntry(QPointer<RaceDetailScreen> self, QString entryId);
   static QCoro::Task<> enterRiders(QPointer<RaceDetailScreen> self, Race race, QList<ClubRaceEntry> entries);
   // The write and its reload; the caller holds the flow.
   static QCoro::Task<> enter(QPointer<RaceDetailScreen> self, QString raceId, QString riderId,

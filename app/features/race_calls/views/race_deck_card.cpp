@@ -129,17 +129,6 @@ QCoro::Task<> makeAndWrite(StreamDeckProfiles* profiles, StreamDeckTeam team, Ra
   co_await std::move(written);
 }
 
-// The text for a profile that failed after its key was made.
-QString afterKeyText(const std::exception_ptr& failure, bool keyRevoked) {
-  QString why = failureText(failure);
-  if (why.isEmpty()) {
-    log(area(), QStringLiteral("profile failed"));
-    why = unexpectedText();
-  }
-  return why + (keyRevoked ? QStringLiteral(" The new call key was revoked again.")
-                           : QStringLiteral(" The new call key could not be revoked: revoke it under Call keys."));
-}
-
 }  // namespace
 
 QCoro::Task<std::optional<RaceProfileSaved>> buildRaceProfile(RaceProfileJob job) {
@@ -171,25 +160,11 @@ QCoro::Task<std::optional<RaceProfileSaved>> buildRaceProfile(RaceProfileJob job
 
   QCoro::Task<CallKeyResult> creating = api->create(job.teamId, label, CallKeyKind::streamdeck, CallKeyScope::send);
   const CallKeyResult made = co_await std::move(creating);
-  const std::optional<QString> madeId =
-      made.ok && made.callKey ? std::optional<QString>(made.callKey->id) : std::nullopt;
-  std::exception_ptr failure;
-  if (!made.ok || !made.key) {
-    if (!madeId) throw StreamDeckProfileError(made.reason.value_or(CallKeyResult::standardFailureText()));
-    // A key without its text cannot go into a profile: it must not stay live.
-    failure = std::make_exception_ptr(StreamDeckProfileError(CallKeyResult::standardFailureText()));
-  } else {
-    Settled<> written = co_await settle(makeAndWrite(profiles, team, job, *made.key, *path));
-    failure = written.failure;
-  }
-  if (failure) {
-    bool undone = false;
-    if (madeId) {
-      Settled<CallKeyResult> undo = co_await settle(api->revoke(*madeId));
-      undone = !undo.failure && undo.value->ok;
-    }
-    throw StreamDeckProfileError(afterKeyText(failure, undone));
-  }
+  if (!made.ok || !made.key) throw StreamDeckProfileError(made.reason.value_or(CallKeyResult::standardFailureText()));
+  // A profile that fails from here leaves the new key live: its text never
+  // leaves memory, and the next download frees a place at the live maximum.
+  QCoro::Task<> writing = makeAndWrite(profiles, team, job, *made.key, *path);
+  co_await std::move(writing);
 
   // The file is on disk: the deck's older keys can go now.
   for (const CallKey& key : older) {

@@ -62,9 +62,9 @@ struct RaceProfileSaved {
 // 4. the new key, the profile with it, the file written;
 // 5. only then the other older keys revoked, so the deck the user has keeps
 //    working until its replacement is on disk.
-// When the profile cannot be built or written, the new key is revoked again
-// and the StreamDeckProfileError's text says whether that worked. Only the
-// user's own keys are ever revoked. A StreamDeckProfileError carries the
+// When the profile cannot be built or written, the new key stays live (its
+// text stays in memory; the next download frees a place at the live
+// maximum). Only the user's own keys are ever revoked. A StreamDeckProfileError carries the
 // text for the user; anything else is an unexpected failure.
 QCoro::Task<std::optional<RaceProfileSaved>> buildRaceProfile(RaceProfileJob job);
 

@@ -6,7 +6,6 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/formatters.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_icon_glyph.h"
@@ -103,10 +102,9 @@ QString planValue(const DeskPlan& p) {
 QString planDetail(const DeskPlan& p) {
   QStringList parts;
   if (p.hasBriefing) parts << QStringLiteral("briefing");
-  if (p.dialCount > 0) parts << formatCount(p.dialCount, QStringLiteral("dial"), QStringLiteral("dials"));
-  if (p.phaseCount > 0) parts << formatCount(p.phaseCount, QStringLiteral("phase"), QStringLiteral("phases"));
-  if (p.momentCount > 0)
-    parts << formatCount(p.momentCount, QStringLiteral("key moment"), QStringLiteral("key moments"));
+  if (p.dialCount > 0) parts << n(p.dialCount) + QStringLiteral(" dials");
+  if (p.phaseCount > 0) parts << n(p.phaseCount) + QStringLiteral(" phases");
+  if (p.momentCount > 0) parts << n(p.momentCount) + QStringLiteral(" key moments");
   return joined(parts);
 }
 
@@ -127,7 +125,7 @@ QString availabilityDetail(const DeskAvailability& a) {
   if (a.unknown > 0) parts << n(a.unknown) + QStringLiteral(" no answer");
   if (a.injured > 0) parts << n(a.injured) + QStringLiteral(" injured");
   if (a.unavailable > 0) parts << n(a.unavailable) + QStringLiteral(" unavailable");
-  parts << QStringLiteral("of ") + formatCount(a.riders, QStringLiteral("rider"), QStringLiteral("riders"));
+  parts << QStringLiteral("of ") + n(a.riders) + QStringLiteral(" riders");
   return joined(parts);
 }
 

@@ -34,9 +34,7 @@
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/see_through_scroll.h"
-#include "lib/ui/layout/sticky_bar.h"
 
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -73,20 +71,15 @@ QString factsOf(const Stage& stage) {
   return parts.join(QStringLiteral(" · "));
 }
 
-// The tab bar's strip: the page's background behind it, so that what
-// scrolls under the pinned bar does not show through.
-class TabStrip : public QWidget {
- public:
-  explicit TabStrip(QWidget* bar) {
-    setObjectName(QStringLiteral("stage-page-tab-strip"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new QorPage(bar, 1200));
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QorColors::background()); }
-};
+// The tab bar's strip under the title, in the page's width.
+QWidget* tabStrip(QWidget* bar) {
+  auto* strip = new QWidget;
+  strip->setObjectName(QStringLiteral("stage-page-tab-strip"));
+  auto* l = new QVBoxLayout(strip);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(new QorPage(bar, 1200));
+  return strip;
+}
 
 // Holds one swappable child (the overview, built again for new route facts).
 QWidget* slot() {
@@ -137,6 +130,7 @@ QWidget* StageDetailScreen::failureView(const std::exception_ptr& error, bool, s
     title_->setText(QStringLiteral("Stage"));
     facts_->hide();
   }
+  if (tabStrip_) tabStrip_->hide();
   return QorStateView::error(errorText(error), std::move(retry), this);
 }
 
@@ -150,7 +144,7 @@ QCoro::Task<QorScreen::Keep> StageDetailScreen::fetch(LoadOptions) {
   const QString id = id_;
   auto loaded = std::make_shared<Data>();
   // The page data fails only when the stage itself cannot be read; the team
-  // context only adds the admin flag and the team planned for by default.
+  // context only adds the admin flag.
   QCoro::Task<std::optional<StagePageData>> pageRead = loadStagePageData(id);
   QCoro::Task<std::optional<TeamContext>> contextRead = TeamContextService::instance().load();
   std::optional<StagePageData> page = co_await std::move(pageRead);
@@ -158,7 +152,6 @@ QCoro::Task<QorScreen::Keep> StageDetailScreen::fetch(LoadOptions) {
     loaded->page = std::make_shared<const StagePageData>(std::move(*page));
     try {
       if (const std::optional<TeamContext> context = co_await std::move(contextRead)) {
-        loaded->contextTeam = context->teamId;
         loaded->isAdmin = context->isLeagueAdmin;
       }
     } catch (...) {
@@ -171,8 +164,8 @@ QCoro::Task<QorScreen::Keep> StageDetailScreen::fetch(LoadOptions) {
 std::optional<QString> StageDetailScreen::plannedTeam() const {
   if (team_ && !team_->isEmpty()) return team_;
   if (!data_ || !data_->page) return std::nullopt;
-  if (data_->page->myStatus && data_->page->myStatus->teamId) return data_->page->myStatus->teamId;
-  return data_->contextTeam;
+  if (data_->page->myStatus) return data_->page->myStatus->teamId;
+  return std::nullopt;
 }
 
 StageTacticsView* StageDetailScreen::tactics() const { return tactics_; }
@@ -248,6 +241,7 @@ void StageDetailScreen::showContent() {
     buildPage();
     return;
   }
+  if (tabStrip_) tabStrip_->show();
   const std::shared_ptr<const StagePageData>& d = data_->page;
   header_->setData(d);
   tactics_->setInputs({d->stage, plannedTeam(), d->myStatus, d->routeFacts});
@@ -263,6 +257,7 @@ void StageDetailScreen::showContent() {
 void StageDetailScreen::showNotFound() {
   title_->setText(QStringLiteral("Stage"));
   facts_->hide();
+  if (tabStrip_) tabStrip_->hide();
   auto* next = new QPushButton(QStringLiteral("Go to Next Race"));
   next->setObjectName(QStringLiteral("stage-page-next-race"));
   next->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
@@ -288,7 +283,6 @@ QWidget* StageDetailScreen::buildOverview() {
   StageProfileViewInputs in;
   in.stage = d.stage;
   in.facts = d.routeFacts;
-  if (d.routeFacts) in.routeType = routeTypeOf(*d.routeFacts);
   // The lead: the team's day around the stage (it hides itself when there is
   // nothing to show), then the stage's race-day Discord card when the Discord
   // area has one.
@@ -342,8 +336,9 @@ void StageDetailScreen::buildPage() {
   results_ = new StageResultsTab(*d, data_->isAdmin, review);
   auto* results = Column{results_.data()}.widget();
   results->setObjectName(QStringLiteral("stage-page-results"));
-  // One scroll area for the whole page: the header scrolls away, the tab bar
-  // pins under the app bar, and every tab's content lies at its full height.
+  // The tab bar sits under the title; one scroll area below it holds the
+  // header, which scrolls away above the pages, and every tab's content at
+  // its full height.
   pages_ = new QorTabBarView(
       tabs_, {new QorPage(overviewSlot_.data(), 1200), new QorPage(briefing, 1200), new QorPage(tactics_.data(), 1200),
               new QorPage(startlist_.data(), 1200), new QorPage(results, 1200)});
@@ -351,21 +346,20 @@ void StageDetailScreen::buildPage() {
   tabs_->setCurrentIndex(initialTab_);
   pages_->setCurrentIndex(initialTab_);
   auto* top = new QorPage(Column{padding(0, QorSpace::s16, 0, QorSpace::s8), header_.data()}.widget(), 1200);
-  auto* tabSlot = new QWidget;
-  tabSlot->setObjectName(QStringLiteral("stage-page-tab-slot"));
-  auto* body = Column{top, tabSlot, pages_.data(), Stretch{}}.widget();
+  auto* body = Column{top, pages_.data(), Stretch{}}.widget();
   scroll_ = ui::seeThroughScroll(body);
   scroll_->setObjectName(QStringLiteral("stage-page-scroll"));
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Always there, so that the width a tab lays out at never changes as its height does.
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  sticky_ = new ui::StickyBar(scroll_, tabSlot, new TabStrip(tabs_));
-  sticky_->setFillBelow(pages_);
-  // A tab chosen below the header opens at its top, under the pinned bar.
+  delete tabStrip_;
+  tabStrip_ = tabStrip(tabs_);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(1, tabStrip_);
+  // A tab chosen once the header has scrolled away opens at its top.
   connect(tabs_, &QTabBar::currentChanged, this, [this] {
-    if (!scroll_ || !sticky_) return;
+    if (!scroll_ || !pages_) return;
     QScrollBar* bar = scroll_->verticalScrollBar();
-    if (bar->value() > sticky_->pinOffset()) bar->setValue(sticky_->pinOffset());
+    if (bar->value() > pages_->y()) bar->setValue(pages_->y());
   });
   page_ = scroll_.data();
   setContent(scroll_);

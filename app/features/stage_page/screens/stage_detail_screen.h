@@ -14,9 +14,6 @@ class QTabBar;
 namespace qor {
 
 class QorTabBarView;
-namespace ui {
-class StickyBar;
-}
 class QorTextLine;
 class StageHeader;
 class StagePastWinnersSection;
@@ -26,11 +23,12 @@ class StageTacticsView;
 
 // "/stage/:id": one stage of the league. The app bar (back, "Stage <n> —
 // <name>" and below it the world and the route; "Stage" until a stage is
-// loaded), the stage header, and five tabs: "Overview" (the route's profile,
+// loaded) with the tab bar under it, then the stage header, which scrolls
+// away above the pages of the five tabs: "Overview" (the route's profile,
 // points and facts, the past winners, the favourites and, for a league admin
 // with route facts, the route profile card), "Briefing", "Race plan" (the
 // team's line-up and plan; the team is the route's "team" query, else the
-// rider's status's team, else the user's team), "Start list" and "Results".
+// rider's status's team), "Start list" and "Results".
 // The page loads one StagePageData and hands the same value to every
 // section; a revisit 60 s or more after the last load (or after a reconnect
 // or a league change while hidden) reloads it quietly, never while a load
@@ -54,7 +52,6 @@ class StageDetailScreen : public QorScreen {
 
   struct Data {
     std::shared_ptr<const StagePageData> page;  // none: no such stage
-    std::optional<QString> contextTeam;         // the user's team (or the team viewed as)
     bool isAdmin = false;                       // a league admin
   };
   const std::optional<Data>& data() const { return data_; }
@@ -65,7 +62,7 @@ class StageDetailScreen : public QorScreen {
   StageResultsTab* results() const;
   StageStartlistTab* startlist() const;
   QWidget* overview() const { return overview_; }
-  // The one scroll area of the page (header, tab bar and the tab's content).
+  // The one scroll area of the page (the header and the tab's content, under the tab bar).
   QScrollArea* scrollArea() const;
 
   // Reads the route facts again (after an admin stored or cleared the
@@ -102,7 +99,7 @@ class StageDetailScreen : public QorScreen {
   QPointer<QTabBar> tabs_;
   QPointer<QorTabBarView> pages_;
   QPointer<QScrollArea> scroll_;
-  QPointer<ui::StickyBar> sticky_;
+  QPointer<QWidget> tabStrip_;  // under the title, once the page is built
   QPointer<StageHeader> header_;
   QPointer<QWidget> overviewSlot_;
   QPointer<QWidget> overview_;

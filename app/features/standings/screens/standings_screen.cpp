@@ -10,6 +10,7 @@
 #include "app/core/shell/app_shell_tab.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "app/core/widgets/refresh_button.h"
 #include "app/features/standings/screens/standings_boards_view.h"
 #include "app/features/standings/services/standings_history_cache.h"
 #include "app/features/standings/services/standings_v2_source.h"
@@ -28,6 +29,12 @@ namespace {
 
 constexpr char16_t kTrophy = 0xea23;    // emoji_events
 constexpr char16_t kCalendar = 0xe916;  // date_range
+
+// The desktop's pull-to-refresh: a quiet load past the cache, whatever else runs.
+QCoro::Task<> refreshQuietly(QPointer<StandingsScreen> screen) {
+  if (!screen) co_return;
+  co_await screen->load(QorScreen::LoadOptions{.force = true, .silent = true});
+}
 
 QString pausedFinalText() {
   return QStringLiteral(
@@ -267,6 +274,7 @@ QWidget* StandingsScreen::buildHeader() {
     overview->setObjectName(QStringLiteral("standings-season-overview"));
     linkItems.emplace_back(overview);
   }
+  linkItems.emplace_back(refreshAction(links));
   Row{gap(8), std::move(linkItems)}.into(links);
   auto* header = new QWidget;
   header->setObjectName(QStringLiteral("standings-header-row"));
@@ -276,6 +284,12 @@ QWidget* StandingsScreen::buildHeader() {
     Row{gap(8), grow(selector), links}.into(header);
   }
   return header;
+}
+
+QWidget* StandingsScreen::refreshAction(QWidget* host) {
+  QPointer<StandingsScreen> self(this);
+  return addRefreshAction(host, QorRefreshButton::AsyncRefresh([self] { return refreshQuietly(self); }),
+                          QStringLiteral("standings-refresh"));
 }
 
 QWidget* StandingsScreen::buildTab(int index) {
@@ -319,8 +333,9 @@ QWidget* StandingsScreen::buildTab(int index) {
                              .data = v2(),
                              .view = view_};
   QWidget* body = buildStandingsBoards(std::move(input));
-  Column{gap(12), padding(0, 12, 0, 0), when(notice != nullptr, notice), when(!history, buildHeader()), grow(body)}
-      .into(host);
+  // The History tab has no header row; its Refresh stands alone at the end.
+  QWidget* top = history ? ui::Row{Stretch{}, refreshAction(host)}.widget() : buildHeader();
+  Column{gap(12), padding(0, 12, 0, 0), when(notice != nullptr, notice), top, grow(body)}.into(host);
   return host;
 }
 

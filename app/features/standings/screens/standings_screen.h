@@ -17,9 +17,9 @@ namespace qor {
 
 // "/standings": the latest standings of one division of the latest season
 // in the shell's four tabs (Overview, Jerseys, Teams, History), with the
-// division chips and the links to the hall of fame and the season overview.
-// The league cache's copy shows at once; revisits, reconnects and cache
-// changes while shown reload quietly. Every load and division switch runs
+// division chips, the links to the hall of fame and the season overview, and
+// Refresh (a quiet load past the cache). The league cache's copy shows at
+// once; revisits, reconnects and cache changes while shown reload quietly. Every load and division switch runs
 // under the screen base's one generation, so only the newest one applies
 // (a loud load cannot undo a chip tapped meanwhile). After every new set of
 // boards it asks once for the user's home board (again after a failure) and
@@ -53,6 +53,8 @@ class StandingsScreen : public QorScreen {
  private:
   QWidget* buildTab(int index);
   QWidget* buildHeader();
+  // The tab's Refresh button, owned by `host` (rebuilt with the tab).
+  QWidget* refreshAction(QWidget* host);
   void apply(const StandingsLatest& latest);
   void settle(const StandingsLatest& latest);
   void fail(std::exception_ptr error);

@@ -330,5 +330,33 @@ TEST_F(BroadcastPodiumSceneTest, NamePlatesNeverRunUnderEachOtherAtAnyHallSize) 
   }
 }
 
+// The plates keep their size where the hall has room for them; a long name
+// stays on its one line at the plate's type and is cut with an ellipsis.
+TEST_F(BroadcastPodiumSceneTest, NamePlatesHaveTheirSizeAndCutALongNameOnOneLine) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  const struct {
+    QSize window;
+    QSizeF plate;
+    QString shortName;  // as the plate writes it
+  } cases[] = {
+      {QSize(1600, 900), QSizeF(228, 52), QStringLiteral("BEN ORTIZ")},
+      {QSize(599, 800), QSizeF(112, 36), QStringLiteral("Ben Ortiz")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window.width());
+    openWindow(c.window);
+    QList<BroadcastPodiumPlace> podium = places();
+    podium[0].name = QStringLiteral("Maximiliana Fitzgerald-Oyelaran Lindqvist");
+    QCoro::Task<> shown = BroadcastPodium::show(window.get(), {}, QStringLiteral("League"), podium,
+                                                QStringLiteral("Stage 4 · Podium"), std::nullopt);
+    BroadcastPodium* s = scene();
+    ASSERT_NE(s, nullptr);
+    for (int place = 1; place <= 3; ++place) EXPECT_EQ(s->plateRect(place).size(), c.plate) << place;
+    EXPECT_TRUE(s->plateName(1).endsWith(QChar(0x2026))) << s->plateName(1).toStdString();
+    EXPECT_EQ(s->plateName(2), c.shortName);
+    window.reset();
+  }
+}
+
 }  // namespace
 }  // namespace qor::broadcast

@@ -277,7 +277,7 @@ TEST_F(SeasonOpenerTest, WithinTenMinutesOfAnotherStingerThePageOpensWithoutTheB
   EXPECT_TRUE(MomentLedger::instance().isSeen(SeasonOpener::onceKey(QStringLiteral("season-3"))));
 }
 
-TEST_F(SeasonOpenerTest, AScreenReaderHearsWhatThePagePaintsAndEscapeSkipsThenCloses) {
+TEST_F(SeasonOpenerTest, AScreenReaderHearsWhatThePagePaintsAndATapSkipsToTheStrip) {
   QStringList heard;
   setAnnouncementRecorderForTesting([&](const QString& text, AnnouncePoliteness) { heard << text; });
   bool closed = false;
@@ -297,8 +297,8 @@ TEST_F(SeasonOpenerTest, AScreenReaderHearsWhatThePagePaintsAndEscapeSkipsThenCl
   EXPECT_EQ(heard[1], QStringLiteral("Stage 1 of 3, Sat 7 Mar: Stage 1, Watopia, 30.0 km, 300 m of climbing, 1 lap"));
   EXPECT_TRUE(heard[2].startsWith(QStringLiteral("Stage 2 of 3")));
   EXPECT_EQ(card()->accessibleDescription(), heard[2]);
-  // Escape while the stages play skips to the strip; on the strip it closes.
-  QTest::keyClick(page(), Qt::Key_Escape);
+  // A tap while the stages play skips to the strip.
+  QTest::mouseClick(card(), Qt::LeftButton, {}, QPoint(100, 100));
   EXPECT_FALSE(closed);
   EXPECT_TRUE(card()->moment().strip);
   EXPECT_EQ(heard.last(), QStringLiteral("The season: 3 stages, 87.5 km in all, 900 m climbed"));
@@ -306,6 +306,22 @@ TEST_F(SeasonOpenerTest, AScreenReaderHearsWhatThePagePaintsAndEscapeSkipsThenCl
   test::pumpEvents();
   EXPECT_TRUE(closed);
   setAnnouncementRecorderForTesting({});
+}
+
+// Escape is the page's Back while the stages play too: it does not stop at the strip.
+TEST_F(SeasonOpenerTest, EscapeWhileTheStagesPlayClosesThePage) {
+  bool closed = false;
+  auto watch = [](QCoro::Task<> shown, bool* done) -> QCoro::Task<> {
+    co_await std::move(shown);
+    *done = true;
+  };
+  QCoro::Task<> waiting = watch(show(), &closed);
+  clock.advance(1000ms);
+  ASSERT_NE(card(), nullptr);
+  ASSERT_TRUE(card()->isPlaying());
+  QTest::keyClick(page(), Qt::Key_Escape);
+  test::pumpEvents();
+  EXPECT_TRUE(closed);
 }
 
 }  // namespace

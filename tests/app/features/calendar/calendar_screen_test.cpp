@@ -535,7 +535,11 @@ TEST_F(CalendarScreenTest, TheStagePageAddsAnEventLinkedToItsStage) {
   const QString stage5 = QStringLiteral("40000000-0000-4000-8000-000000000005");
   signInAs("manager@demo.qorvane.test");
   openWindow({900, 900});
-  auto* card = place(new StageTeamDayCard(stage5, QStringLiteral("Stage 5"), std::nullopt));
+  // A racing member sees the card even before the team has an event for the stage.
+  MyStageStatus racing;
+  racing.stageId = stage5;
+  racing.racing = true;
+  auto* card = place(new StageTeamDayCard(stage5, QStringLiteral("Stage 5"), racing));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("stage-day-add-event")) != nullptr; }));
   click(QStringLiteral("stage-day-add-event"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("event-form")) != nullptr; }));

@@ -256,6 +256,24 @@ TEST_F(CarInstrumentsTest, ThePhoneShowsTheRadioAndTheLatestCall) {
   EXPECT_EQ(phone.callText(), last->text);
 }
 
+// The phone's content lies on the photograph's phone: no screen of its own is painted behind it.
+TEST_F(CarInstrumentsTest, ThePhonePaintsNoScreenBehindItsContent) {
+  QWidget frame;
+  frame.resize(300, 300);
+  frame.setAutoFillBackground(true);
+  QPalette pal = frame.palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  frame.setPalette(pal);
+  auto* phone = new CarPhoneRadio(*live, &frame);
+  phone->setGeometry(QRect(QPoint(20, 20), CarPhoneRadio::kSize));
+  frame.show();
+  QCoreApplication::processEvents();
+  const QImage shot = frame.grab().toImage();
+  // Inside the phone's box, in its margin and in the gap above the call line.
+  for (const QPoint at : {QPoint(23, 140), QPoint(20 + 115, 20 + 200), QPoint(21, 21)})
+    EXPECT_EQ(shot.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+}
+
 TEST_F(CarInstrumentsTest, TheClusterLandsOnItsQuadAndLetsClicksThrough) {
   QWidget frame;
   frame.resize(960, 540);

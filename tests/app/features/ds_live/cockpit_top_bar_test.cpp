@@ -248,17 +248,20 @@ TEST_F(CockpitTopBarTest, TheHeaderFollowsThePracticeRaceAndItsTicker) {
   EXPECT_NE(bar.clockText(), before);
   EXPECT_EQ(bar.clockText(), LiveStyle::clock(std::chrono::duration_cast<std::chrono::seconds>(live->raceClock())));
 
-  // A tablet's bar keeps the whole clock: the holder's chip makes room (the
-  // call pad still says who has the call).
-  QWidget* clockLine = bar.findChild<QWidget*>(QStringLiteral("ds-live-clock"));
-  ASSERT_NE(clockLine, nullptr);
+  // The holder's chip shows whenever someone holds the call, at any width;
+  // the team and race lines take three shares of the free width to the
+  // spacer's one.
   bar.show();
   EXPECT_TRUE(bar.holderChip()->isVisible());
   bar.resize(900, 64);
   QCoreApplication::processEvents();
-  EXPECT_NE(bar.holderChip(), nullptr);
-  EXPECT_FALSE(bar.holderChip()->isVisible());
-  EXPECT_GE(clockLine->width(), clockLine->sizeHint().width());
+  ASSERT_NE(bar.holderChip(), nullptr);
+  EXPECT_TRUE(bar.holderChip()->isVisible());
+  bar.resize(1600, 64);
+  QCoreApplication::processEvents();
+  QWidget* title = bar.findChild<QWidget*>(QStringLiteral("ds-live-title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_GT(title->width(), title->sizeHint().width()) << "the block grows with the bar";
   bar.hide();
 
   LiveTopBar phone(*live, &tick, true);

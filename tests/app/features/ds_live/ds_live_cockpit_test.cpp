@@ -23,6 +23,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QAbstractScrollArea>
 #include <QTest>
 
 namespace qor::test {
@@ -237,6 +238,13 @@ TEST_F(DsLiveCockpitTest, TheTabletPanelsAreShortUnder700) {
     EXPECT_EQ(shown("ds-live-gaps")->height(), s ? 100 : 112) << at;
     if (s) {
       EXPECT_GT(shown("ds-live-course")->height(), 196) << "the course takes the free height";
+      // Stretched, not held to a minimum in a column that scrolls.
+      for (QWidget* w = shown("ds-live-course"); w && w != cockpit; w = w->parentWidget())
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(w), nullptr) << w->objectName().toStdString();
+      QWidget* left = shown("ds-live-left-column");
+      ASSERT_NE(left, nullptr);
+      const QPoint rowsBottom = shown("ds-live-row-1")->mapTo(left, QPoint(0, 0));
+      EXPECT_LE(rowsBottom.y() + shown("ds-live-row-1")->height(), left->height()) << "the rows stay in the column";
     } else {
       EXPECT_EQ(shown("ds-live-course")->height(), 196);
     }

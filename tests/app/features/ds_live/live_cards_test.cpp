@@ -198,17 +198,14 @@ TEST_F(LiveCardsTest, TheSummaryCardShowsOnlyWhatCameBack) {
   EXPECT_FALSE(none->isVisible());
   delete none;
 
-  // Error: a line with Retry, and Retry reads again.
+  // A failed read leaves the card hidden, with no error line and no Retry.
   backend.failWith(kTeamRead, 500, {}, 1);
   auto* failed = place(new LiveSummaryCard(false, "stage", kStage3));
   ASSERT_TRUE(waitFor([&] { return failed->state().loadError().has_value(); }));
   settle();
-  EXPECT_TRUE(failed->isVisible());
-  EXPECT_FALSE(textOf(QStringLiteral("live-summary-error")).isEmpty());
-  click(QStringLiteral("live-summary-retry"));
-  ASSERT_TRUE(waitFor([&] { return failed->state().summaries().has_value(); }));
-  settle();
-  EXPECT_EQ(summaryTitles().size(), 4);
+  EXPECT_FALSE(failed->isVisible());
+  EXPECT_EQ(failed->findChild<QWidget*>(QStringLiteral("live-summary-retry")), nullptr);
+  EXPECT_EQ(failed->findChild<QWidget*>(QStringLiteral("live-summary-error")), nullptr);
   delete failed;
 
   // The own view: no name in the heading.

@@ -322,35 +322,23 @@ TEST_F(TeamCarFrameTest, TheCabinAtTheViewsResolutionLooksLikeThePhotographs) {
 }
 
 // With motion: the intro rebuilds until 2.7 s, then only the car repaints.
-// A machine that cannot paint the moving road inside the budget gets the
-// still plate: after a run of slow frames (a fast one starts the count
-// again) the view outside is painted once and reused, while the cabin's
-// lamps still move.
-TEST_F(TeamCarFrameTest, ARunOfSlowFramesLeavesTheRoadOnItsStillPlate) {
+// The road keeps moving for as long as the car is shown, however long its
+// frames take: the view outside is painted again as the road moves on.
+TEST_F(TeamCarFrameTest, TheMovingRoadNeverStandsStill) {
   motion(true);
   open({960, 540});
   runFor(milliseconds(3000));
-  // (On virtual time every painted frame costs nothing: the notes stand for a slow machine.)
-  const Micros slow = TeamCarFrame::kFrameBudget + Micros(1);
-  for (int i = 0; i < TeamCarFrame::kSlowFramesToStill - 1; ++i) frame->noteFrameCost(slow);
-  frame->noteFrameCost(TeamCarFrame::kFrameBudget);  // one frame inside the budget
-  for (int i = 0; i < TeamCarFrame::kSlowFramesToStill - 1; ++i) frame->noteFrameCost(slow);
-  EXPECT_FALSE(frame->stillRoad());
-  frame->noteFrameCost(slow);
-  ASSERT_TRUE(frame->stillRoad());
-
-  const int before = frame->outsidePaints();
-  const QImage first = paintedCar();
-  runFor(milliseconds(1000));
-  const QImage later = paintedCar();
-  EXPECT_EQ(frame->outsidePaints(), before + 1) << "the view outside is painted once";
-  EXPECT_EQ(first.size(), later.size());
-  EXPECT_NE(first, later) << "the cabin's lamps still move over it";
-
-  frame->resize(800, 450);
-  settle();
-  paintedCar();
-  EXPECT_EQ(frame->outsidePaints(), before + 2) << "a new size paints the still plate again";
+  ASSERT_FALSE(frame->roadRect().isEmpty()) << "the road moves through its glass";
+  // Well past thirty frames in a row, the road still moves on.
+  for (int round = 0; round < 2; ++round) {
+    const int before = frame->outsidePaints();
+    const QImage first = paintedCar();
+    runFor(milliseconds(600));
+    const QImage later = paintedCar();
+    EXPECT_GT(frame->outsidePaints(), before + 30) << "the view outside moved on with every frame";
+    EXPECT_NE(first, later);
+    EXPECT_FALSE(frame->roadRect().isEmpty());
+  }
 }
 
 // The moving road is laid onto the view's pixels once per size and film

@@ -513,10 +513,11 @@ TEST_F(LeagueHomeDemoTest, TheManagerSeesTheLeagueHome) {
   EXPECT_NE(shown(QStringLiteral("league-stories")), nullptr);
 }
 
-// The last stage's podium names its riders and its jersey leaders' cards
-// whole at every width the home is seen at: a plate grows, or a name or a
-// label takes a smaller size, before a text is cut.
-TEST_F(LeagueHomeDemoTest, ThePodiumPlatesNameTheirRidersWhole) {
+// The last stage's podium names its riders on one line of each plate at
+// every width the home is seen at, whole or cut with an ellipsis, plates
+// never running under each other; its jersey leaders' cards name their
+// jersey whole.
+TEST_F(LeagueHomeDemoTest, ThePodiumPlatesNameTheirRidersOnOneLineApart) {
   const QString key = QStringLiteral("league-podium-40000000-0000-4000-8000-000000000003");
   for (int width : {600, 900, 1400}) {
     SCOPED_TRACE(width);
@@ -528,8 +529,12 @@ TEST_F(LeagueHomeDemoTest, ThePodiumPlatesNameTheirRidersWhole) {
     ASSERT_EQ(podium->places().size(), 3);
     for (int place = 1; place <= 3; ++place) {
       const QString name = podium->places()[place - 1].name;
-      EXPECT_EQ(podium->plateName(place).compare(name, Qt::CaseInsensitive), 0)
-          << podium->plateName(place).toStdString() << " for " << name.toStdString();
+      const QString written = podium->plateName(place);
+      const QString kept = written.endsWith(QChar(0x2026)) ? written.chopped(1) : written;
+      EXPECT_FALSE(kept.isEmpty());
+      EXPECT_TRUE(written == kept ? kept.compare(name, Qt::CaseInsensitive) == 0
+                                  : name.startsWith(kept, Qt::CaseInsensitive))
+          << written.toStdString() << " for " << name.toStdString();
     }
     for (const auto& [a, b] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}})
       EXPECT_FALSE(podium->plateRect(a).intersects(podium->plateRect(b))) << a << " and " << b;

@@ -724,10 +724,9 @@ TEST_F(MailComposeE2eTest, SentHoldsWhatTheUserSentAndTheTeamReadsTheSendersRole
   settle();
 }
 
-// An offer whose price could not be read says so beside Send, in the
-// warning colour, as well as in the cost card; read again, the note is back
-// to who answers.
-TEST_F(MailComposeE2eTest, AnOfferWhosePriceCouldNotBeReadSaysSoBesideSend) {
+// An offer whose price could not be read says so in the cost card; the note
+// beside Send names who answers, read or not.
+TEST_F(MailComposeE2eTest, AnOfferWhosePriceCouldNotBeReadSaysSoInTheCostCard) {
   signIn(kManagerEmail);
   backend.failWith(QStringLiteral("/rest/v1/rpc/quote_transfer_offer"), 503,
                    R"({"code":"PGRST002","message":"Could not query the database for the schema cache. Retrying."})");
@@ -737,8 +736,8 @@ TEST_F(MailComposeE2eTest, AnOfferWhosePriceCouldNotBeReadSaysSoBesideSend) {
   settle();
   auto* note = shown<QorElidedText>(QStringLiteral("compose-note"));
   ASSERT_NE(note, nullptr);
-  EXPECT_TRUE(note->text().startsWith(QStringLiteral("Could not read the price. "))) << note->text().toStdString();
-  EXPECT_TRUE(note->property("warning").toBool());
+  EXPECT_TRUE(note->text().startsWith(QStringLiteral("Ines answers"))) << note->text().toStdString();
+  EXPECT_FALSE(note->property("warning").toBool());
   EXPECT_TRUE(textOf(QStringLiteral("compose-cost-error")).startsWith(QStringLiteral("Could not read the price. ")));
   delete compose;
   settle();

@@ -304,7 +304,7 @@ TEST_F(MailComposeScreenTest, DraftsBelongToTheUserWhoWroteThem) {
   EXPECT_FALSE(ComposeDrafts::instance().byId(id));
 }
 
-TEST_F(MailComposeScreenTest, DiscardOffersUndoForFiveSeconds) {
+TEST_F(MailComposeScreenTest, DiscardRemovesTheDraftWithoutAQuestionOrAnUndo) {
   MailComposeScreen* screen = open(QStringLiteral("/mail/new?t=message&to=") + kTomas);
   screen->letterField()->setPlainText(QStringLiteral("Keep this"));
   clock.advance(milliseconds(500));
@@ -314,10 +314,9 @@ TEST_F(MailComposeScreenTest, DiscardOffersUndoForFiveSeconds) {
   run(screen->discard(), &clock);
   settle();
   EXPECT_FALSE(ComposeDrafts::instance().byId(id));
-  EXPECT_EQ(snack(), QStringLiteral("Draft discarded"));
-  clock.advance(milliseconds(5100));
-  settle();
-  EXPECT_NE(snack(), QStringLiteral("Draft discarded"));
+  EXPECT_TRUE(snack().isEmpty()) << snack().toStdString();
+  run(ComposeDrafts::instance().load(), &clock);
+  EXPECT_FALSE(ComposeDrafts::instance().byId(id)) << "gone from the store too";
 }
 
 // The page at the widths the app runs at, in both palettes: the Send button

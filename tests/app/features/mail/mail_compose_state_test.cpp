@@ -115,7 +115,7 @@ TEST_F(MailComposeStateTest, ChangingOnlyTheSalaryAsksNoNewPrice) {
   EXPECT_EQ(api.asked, 1);
 }
 
-TEST_F(MailComposeStateTest, IncompletePowersAskForARetryAndKeepTheTemplate) {
+TEST_F(MailComposeStateTest, IncompletePowersBlockSendAndKeepTheTemplate) {
   ComposerPowers unsure;
   unsure.incomplete = true;
   auto state = started(kOfferLink, unsure);

@@ -231,14 +231,14 @@ TEST_F(MailOffersDemoLeagueTest, TheOfferTermsReadWholeFromNineHundredPixels) {
   }
 }
 
-// Tomas's renewal: his mail shows the terms and his answers, not a wait for
-// himself; Mara's copy waits for him and lets her withdraw; his accept
-// extends the contract.
+// Tomas's renewal: his mail shows the terms and his answers; Mara's copy
+// lets her withdraw, with no info line (only the offers' and renewals' own
+// rules write one); his accept extends the contract.
 TEST_F(MailOffersDemoLeagueTest, TheRiderAcceptsHisRenewalFromItsMail) {
   const QString key = QStringLiteral("renewal_offers:") + kRenewal;
   signInAs("manager@demo.qorvane.test");
   openMail(key);
-  EXPECT_EQ(label("mail-action-info"), "Waiting for Tomas Reyes");
+  EXPECT_EQ(find(QStringLiteral("mail-action-info")), nullptr);
   EXPECT_EQ(actionKeys(), QStringList{"mail-action-withdraw"});
   window.reset();
   signOut();

@@ -2,6 +2,7 @@
 
 #include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/core/widgets/refresh_button.h"
 #include "app/features/mail/models/mail_time.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/screens/mail_screen.h"
@@ -98,6 +99,23 @@ TEST_F(MailScreenTest, RouteParametersNameThePlace) {
   MailScreen::Place withKey;
   withKey.caseKey = QStringLiteral("offer:a&b c");
   EXPECT_EQ(MailScreen::locationOf(withKey), "/mail?case=offer:a%26b%20c");
+}
+
+// The desktop's pull-to-refresh: Refresh reads the list again, a mail that
+// arrived meanwhile shows, and the rows stay on screen while it runs.
+TEST_F(MailScreenTest, RefreshReadsTheListAgainKeepingItsRows) {
+  const QString me = signIn();
+  addMails(me, 3);
+  MailScreen* screen = open("/mail", 1280);
+  ASSERT_EQ(screen->rows().size(), 3);
+  const qsizetype reads = rpcRequests("fn_mail_list").size();
+  addFakeMail(backend, test::fakeMailRow(me, "offer:new", "offer", "2026-03-11T09:00:00Z"));
+  auto* refresh = shown<QorRefreshButton>("mail-refresh");
+  ASSERT_NE(refresh, nullptr);
+  QTest::mouseClick(refresh, Qt::LeftButton);
+  EXPECT_EQ(screen->rows().size(), 3) << "kept while it runs";
+  ASSERT_TRUE(waitFor([&] { return screen->rows().size() == 4 && !screen->isLoading(); }));
+  EXPECT_GT(rpcRequests("fn_mail_list").size(), reads);
 }
 
 TEST_F(MailScreenTest, ClickingARowOpensItsDetailAndPinSendsTheFlag) {

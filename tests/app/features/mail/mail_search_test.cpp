@@ -1,5 +1,7 @@
 #include "tests/app/features/mail/mail_screen_fixture.h"
 
+#include "app/core/widgets/plain_tool_tip.h"
+
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/mail/views/mail_label_sheet.h"
 
@@ -231,8 +233,14 @@ TEST_F(MailSearchTest, TheRailMakesLabelsAndTheOtherLabelAndFilterEntriesReachTh
   click("mail-label-close");
   settle();
   // The filter sheet's "Clear all" answers empty filters.
+  EXPECT_FALSE(shown("mail-filter-badge")) << "no filters, no badge";
   screen->setFilters(MailListFilters().copyWith({.unread = true}));
   ASSERT_TRUE(waitFor([&] { return !screen->isLoading() && shown("mail-chip-unread"); }));
+  // The filter button keeps its tooltip; the count stands in its badge.
+  EXPECT_EQ(shown<QPushButton>("mail-filter")->toolTip(), plainToolTipMarkup(QStringLiteral("Filter mail")));
+  EXPECT_TRUE(shown<QPushButton>("mail-filter")->text().isEmpty());
+  ASSERT_TRUE(shown("mail-filter-badge"));
+  EXPECT_EQ(shown("mail-filter-badge")->accessibleName(), "1");
   click("mail-filter");
   ASSERT_TRUE(waitFor([&] { return shown("mail-filter-clear") != nullptr; }));
   click("mail-filter-clear");

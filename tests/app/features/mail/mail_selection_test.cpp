@@ -1,5 +1,6 @@
 #include "tests/app/features/mail/mail_screen_fixture.h"
 
+#include "app/core/theme/qor_colors.h"
 #include "app/core/update/app_restarter.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/views/mail_list_rows.h"
@@ -317,6 +318,16 @@ TEST_F(MailSelectionTest, MarkAllReadMarksTheFirstTwoHundredLoadedAndTheRowMenuS
   QTest::mouseClick(screen->list()->viewport(), Qt::RightButton, {}, screen->list()->rowRect(i).center());
   auto* menu = shown<QMenu>("mail-row-menu");
   ASSERT_NE(menu, nullptr);
+  // Seven entries 48 px tall; deleting from the inbox speaks in the error colour.
+  for (const char* key : {"mail-menu-pin", "mail-menu-archive", "mail-menu-read", "mail-menu-mute", "mail-menu-label",
+                          "mail-menu-select", "mail-menu-hide"}) {
+    QWidget* entry = menu->findChild<QWidget*>(QString::fromLatin1(key));
+    ASSERT_NE(entry, nullptr) << key;
+    EXPECT_EQ(entry->height(), 48) << key;
+  }
+  EXPECT_EQ(menu->findChild<QorTextLine*>("mail-menu-hide-label")->text(), "Delete from my inbox");
+  EXPECT_EQ(menu->findChild<QorTextLine*>("mail-menu-hide-label")->color(), QorColors::error());
+  EXPECT_EQ(menu->findChild<QorTextLine*>("mail-menu-pin-label")->color(), QorColors::textPrimary());
   QAction* select = menu->findChild<QAction*>("mail-menu-select");
   ASSERT_NE(select, nullptr);
   select->trigger();

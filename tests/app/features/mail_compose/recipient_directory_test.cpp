@@ -81,11 +81,11 @@ TEST_F(RecipientDirectoryTest, EachRiderShowsTheirMostSeniorRoleTeamAndCompetiti
     EXPECT_EQ(r->role, c.role) << r->name.toStdString();
     EXPECT_EQ(r->competition, c.competition) << r->name.toStdString();
   }
-  // The roster's captain is Tomas: his vice-captain counts as a captain but is named as what he is.
+  // The roster's captain is Tomas; his vice-captain is a captain too, named by the role's label.
   EXPECT_EQ(find(all, kTomas)->line(), QStringLiteral("Captain · Harbour Flyers"));
   ASSERT_TRUE(find(all, kBen));
   EXPECT_EQ(find(all, kBen)->role, RecipientRole::captain);
-  EXPECT_EQ(find(all, kBen)->line(), QStringLiteral("Vice-captain · Harbour Flyers"));
+  EXPECT_EQ(find(all, kBen)->line(), QStringLiteral("Captain · Harbour Flyers"));
   EXPECT_EQ(find(all, kMara)->teamName, QStringLiteral("Harbour Flyers"));
   EXPECT_EQ(find(all, kMara)->division, QStringLiteral("Pro Division"));
   EXPECT_TRUE(find(all, kWren));  // Mara has blocked nobody

@@ -85,7 +85,7 @@ class RaceDetailScreenTest : public test::EconomyViewTest, public ::testing::Wit
   }
 };
 
-TEST_P(RaceDetailScreenTest, AFreeAgentEntersOnceOnADoubleTapConfirmsThePaymentAndCancelsWithARefund) {
+TEST_P(RaceDetailScreenTest, AFreeAgentEntersOnceOnADoubleTapWithoutAQuestionAndCancelsWithARefund) {
   RaceDetailScreen* screen = open(kNewcomer, kTempoB);
   ASSERT_TRUE(screen);
   EXPECT_EQ(textOf("weekday-pool-line"), "Prize pool 1,500 LC \u00b7 2 entries");
@@ -96,10 +96,8 @@ TEST_P(RaceDetailScreenTest, AFreeAgentEntersOnceOnADoubleTapConfirmsThePaymentA
   // The second tap of a double tap meets a disabled button.
   QTest::mouseClick(enter, Qt::LeftButton, {}, enter->rect().center());
   EXPECT_FALSE(enter->isEnabled());
-  EXPECT_TRUE(rpcRequests("enter_race").isEmpty());  // nothing paid before the answer
-  snapshot("free_agent_confirm");
-  answerDialog("confirm-entry");
   ASSERT_TRUE(waitFor([&] { return !textOf("entry-status-msg").isEmpty() && !screen->busy(); }));
+  EXPECT_FALSE(shown("confirm-entry-dialog"));
   EXPECT_EQ(rpcRequests("enter_race").size(), 1);
   EXPECT_EQ(textOf("entry-status-msg"), "You are entered. The entry fee has been debited.");
   EXPECT_EQ(textOf("weekday-pool-line"), "Prize pool 1,500 LC \u00b7 3 entries");
@@ -108,8 +106,8 @@ TEST_P(RaceDetailScreenTest, AFreeAgentEntersOnceOnADoubleTapConfirmsThePaymentA
   snapshot("free_agent_entered");
 
   click("cancel-entry-btn");
-  answerDialog("confirm-cancel");
   ASSERT_TRUE(waitFor([&] { return shown("enter-race-btn") && !screen->busy(); }));
+  EXPECT_FALSE(shown("confirm-cancel-dialog"));
   EXPECT_EQ(rpcRequests("cancel_race_entry").size(), 1);
   const QJsonObject entry = entryOf(kTempoB, QStringLiteral("60000000-0000-4000-8000-000000000003"));
   EXPECT_FALSE(entry.value("cancelled_at").isNull());
@@ -117,14 +115,13 @@ TEST_P(RaceDetailScreenTest, AFreeAgentEntersOnceOnADoubleTapConfirmsThePaymentA
   EXPECT_EQ(textOf("weekday-pool-line"), "Prize pool 1,500 LC \u00b7 2 entries");
 }
 
-TEST_P(RaceDetailScreenTest, DismissingThePaymentQuestionSendsNothing) {
-  RaceDetailScreen* screen = open(kNewcomer, kTempoB);
+TEST_P(RaceDetailScreenTest, AClubEntryIsCancelledAtOnceWithItsRefund) {
+  RaceDetailScreen* screen = open(kManager, kTempoA);
   ASSERT_TRUE(screen);
-  click("enter-race-btn");
-  tapBarrier();
-  ASSERT_TRUE(waitFor([&] { return !screen->busy(); }));
-  EXPECT_TRUE(rpcRequests("enter_race").isEmpty());
-  EXPECT_TRUE(enabled("enter-race-btn"));
+  click("cancel-club-entry-73000000-0000-4000-8000-0000000009a1");
+  ASSERT_TRUE(waitFor([&] { return textOf("club-entries-title") == "YOUR CLUB'S ENTRIES (1)" && !screen->busy(); }));
+  EXPECT_EQ(rpcRequests("cancel_race_entry").size(), 1);
+  EXPECT_FALSE(shown("confirm-cancel-dialog"));
 }
 
 TEST_P(RaceDetailScreenTest, TheOwnerPicksAClubRiderOnceAndTheClubPays) {
@@ -142,8 +139,7 @@ TEST_P(RaceDetailScreenTest, TheOwnerPicksAClubRiderOnceAndTheClubPays) {
   EXPECT_FALSE(shown("enter-rider-50000000-0000-4000-8000-000000000001"));
   EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("adaptive-sheet")).size(), 1);
   snapshot("owner_picker");
-  click(pick);
-  answerDialog("confirm-entry");
+  click(pick);  // the club pays at once: no question
   ASSERT_TRUE(waitFor([&] { return textOf("club-entries-title") == "YOUR CLUB'S ENTRIES (3)" && !screen->busy(); }));
   ASSERT_EQ(rpcRequests("enter_race").size(), 1);
   EXPECT_EQ(rpcRequests("enter_race").first().json()["p_rider"], "50000000-0000-4000-8000-000000000003");

@@ -318,8 +318,7 @@ TEST_F(RaceDeckCardTest, ACancelledSaveDialogMakesNoKeyAndRevokesNothing) {
 struct FailureCase {
   const char* name;
   bool buildFails;
-  bool unexpected;     // not a StreamDeckProfileError
-  bool revokeRefused;  // the backend refuses to revoke the new key
+  bool unexpected;  // not a StreamDeckProfileError
   const char* error;
 };
 
@@ -329,41 +328,35 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 
 class RaceDeckFailureTest : public RaceDeckCardTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(RaceDeckFailureTest, AProfileThatIsNotSavedTakesItsNewKeyBack) {
+TEST_P(RaceDeckFailureTest, AProfileThatIsNotSavedLeavesItsNewKeyLive) {
   const FailureCase c = GetParam();
   const std::exception_ptr failure =
       c.unexpected ? std::make_exception_ptr(std::runtime_error("archive"))
                    : std::make_exception_ptr(StreamDeckProfileError(QStringLiteral("The deck is out of sorts.")));
   (c.buildFails ? profiles.buildFailure : profiles.writeFailure) = failure;
-  if (c.revokeRefused)
-    backend.rpc().setError(QStringLiteral("fn_race_call_key_revoke"), 500, QStringLiteral("XX000"),
-                           QStringLiteral("down"));
   LogCapture logs;
   open(contextOf());
   ASSERT_NO_FATAL_FAILURE(download(StreamDeckModel::xl));
   EXPECT_EQ(textOf("race-deck-error"), QString::fromUtf8(c.error));
   EXPECT_EQ(shown("race-deck-done"), nullptr);
   EXPECT_TRUE(profiles.written.isEmpty());
-  // The deck the user has keeps working.
+  // The deck the user has keeps working, and the new key stands.
   EXPECT_FALSE(revoked(kMaraXl));
   const QList<QJsonObject> made = madeKeys();
   ASSERT_EQ(made.size(), 1);
-  EXPECT_EQ(made[0].value(u"revoked_at").isString(), !c.revokeRefused);
+  EXPECT_FALSE(made[0].value(u"revoked_at").isString());
+  EXPECT_TRUE(rpcRequests(QStringLiteral("fn_race_call_key_revoke")).isEmpty());
   EXPECT_EQ(logs.contains(u"[RadeVazi] profile failed"), c.unexpected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RaceDeckFailureTest,
-    ::testing::Values(FailureCase{"BuildRefused", true, false, false,
-                                  "The deck is out of sorts. The new call key was revoked again."},
-                      FailureCase{"WriteRefused", false, false, false,
-                                  "The deck is out of sorts. The new call key was revoked again."},
-                      FailureCase{"BuildBroke", true, true, false,
-                                  "Could not make the race profile. Check your connection and try again. The new "
-                                  "call key was revoked again."},
-                      FailureCase{"WriteRefusedAndTheKeyStays", false, false, true,
-                                  "The deck is out of sorts. The new call key could not be revoked: revoke it under "
-                                  "Call keys."}),
+    ::testing::Values(FailureCase{"BuildRefused", true, false, "The deck is out of sorts."},
+                      FailureCase{"WriteRefused", false, false, "The deck is out of sorts."},
+                      FailureCase{"BuildBroke", true, true,
+                                  "Could not make the race profile. Check your connection and try again."},
+                      FailureCase{"WriteBroke", false, true,
+                                  "Could not make the race profile. Check your connection and try again."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaceDeckCardTest, ARefusedKeyIsTheErrorAndNothingIsWritten) {

@@ -259,6 +259,7 @@ TEST_F(DeskStageCardTest, AvailabilityTileAddsUpTheOutsAndAlwaysNamesTheSquad) {
       {{0, 0, 0, 0, 0, 0, 0}, "0 in · 0 maybe · 0 out", "of 0 riders"},
       // Counts are the backend's: their sum stops at the largest number rather than wrap.
       {{5, 0, 0, kMax, 1, 1, 0}, "0 in · 0 maybe · 9223372036854775807 out", "1 injured · 1 unavailable · of 5 riders"},
+      {{1, 1, 0, 0, 0, 0, 0}, "1 in · 0 maybe · 0 out", "of 1 riders"},  // the card's words, whatever the count
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

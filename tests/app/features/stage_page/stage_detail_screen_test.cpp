@@ -9,6 +9,7 @@
 #include "app/core/stages/views/stage_favourites_list.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/account/account_install.h"
+#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/disclosure/disclosure_memory.h"
@@ -39,6 +40,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -138,11 +140,11 @@ TEST_F(StageDetailScreenTest, EveryTabShowsItsSectionAtBothWidthsInBothPalettes)
   QorColors::activate(QorPalette::dark());
 }
 
-// The header, the tab bar and the tab's content scroll as one: at every
-// window size the page reaches the line-up's Save and Submit, the tab bar
-// stays reachable at the top once the header has scrolled away, and no tab
-// scrolls inside the page on its own.
-TEST_F(StageDetailScreenTest, ThePageScrollsAsOneWithThePinnedTabBar) {
+// The tab bar sits under the title; the header and the tab's content scroll
+// as one below it: at every window size the page reaches the line-up's Save
+// and Submit, the header scrolls away above the pages, and no tab scrolls
+// inside the page on its own.
+TEST_F(StageDetailScreenTest, TheHeaderScrollsAwayUnderTheTabBarBelowTheTitle) {
   signInAs("manager@demo.qorvane.test");
   for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
     QorColors::activate(*palette);
@@ -161,6 +163,11 @@ TEST_F(StageDetailScreenTest, ThePageScrollsAsOneWithThePinnedTabBar) {
       ASSERT_TRUE(tabs);
       const auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()); };
       EXPECT_TRUE(scroll->isAncestorOf(shown("stage-header"))) << "the header scrolls with the page";
+      EXPECT_FALSE(scroll->isAncestorOf(tabs)) << "the tab bar stays under the title";
+      const auto inScreen = [&](QWidget* w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); };
+      EXPECT_GE(inScreen(tabs).top(), inScreen(shown("stage-page-title")).bottom());
+      EXPECT_LE(inScreen(tabs).bottom(), inScreen(viewport).top());
+      const QRect barAtTop = inScreen(tabs);
       // The header leaves room for the tab at first; the tab's own content is not a scroll area of its own.
       for (const char* key : {"stage-tactics", "picker-save"}) {
         for (QWidget* w = shown(QString::fromLatin1(key)); w && w != scroll; w = w->parentWidget())
@@ -178,26 +185,22 @@ TEST_F(StageDetailScreenTest, ThePageScrollsAsOneWithThePinnedTabBar) {
       ASSERT_TRUE(save);
       scroll->ensureWidgetVisible(submit ? submit : save, 0, 24);
       settle();
-      const QRect bar = rectIn(tabs);
       for (QWidget* action : {save, submit}) {
         if (!action) continue;
-        const QRect r = rectIn(action);
-        EXPECT_TRUE(viewport->rect().contains(r)) << "the line-up's action bar comes into view";
-        EXPECT_GE(r.top(), bar.bottom()) << "and not under the tab bar";
+        EXPECT_TRUE(viewport->rect().contains(rectIn(action))) << "the line-up's action bar comes into view";
       }
-      EXPECT_GE(bar.top(), 0);
-      EXPECT_TRUE(viewport->rect().contains(bar)) << "the tab bar stays reachable";
+      EXPECT_EQ(inScreen(tabs), barAtTop) << "the tab bar does not move";
       grabAsShown(name + QStringLiteral("_actions"));
 
       scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
       settle();
-      EXPECT_EQ(rectIn(tabs).top(), 0) << "pinned at the top once the header has gone";
-      EXPECT_LT(rectIn(shown("stage-header")).bottom(), 0);
-      // Another tab opens at its top, right under the pinned bar.
+      EXPECT_EQ(inScreen(tabs), barAtTop);
+      EXPECT_LT(rectIn(shown("stage-header")).bottom(), 0) << "the header has scrolled away";
+      // Another tab opens at its top, right under the tab bar.
       tabs->setCurrentIndex(StageDetailScreen::kStartlistTabIndex);
       settle();
-      EXPECT_EQ(rectIn(tabs).top(), 0);
-      EXPECT_GE(rectIn(shown("stage-startlist")).top(), rectIn(tabs).bottom());
+      EXPECT_GE(rectIn(shown("stage-startlist")).top(), 0);
+      EXPECT_LT(rectIn(shown("stage-startlist")).top(), viewport->height());
       delete screen;
       settle();
     }
@@ -248,7 +251,34 @@ TEST_F(StageDetailScreenTest, TheTeamsDayTitleNamesYourTeamWhenTheTeamHasNoName)
   delete screen;
 }
 
-TEST_F(StageDetailScreenTest, TheTeamsDayReloadsWhenAnEventSheetClosesAndKeepsItsPageOnFailure) {
+TEST_F(StageDetailScreenTest, TheTeamsDayShowsStaffWhoDoNotRaceOnlyWhenTheTeamHasEvents) {
+  // The calendar area's form: the staff may add an event from the card.
+  installCalendarSheets(CalendarSheets{{}, {}, [](QWidget*, QString, QString, std::function<void(bool)>) {}});
+  signInAs("manager@demo.qorvane.test");
+  const QString stage3 = QString::fromLatin1(kStage3);  // no team events
+  auto* card = place(new StageTeamDayCard(stage3, QStringLiteral("Stage 3"), std::nullopt));
+  ASSERT_TRUE(waitFor([&] { return card->page().has_value(); }));
+  settle();
+  ASSERT_TRUE(card->page()->teamId);
+  EXPECT_TRUE(card->page()->canManage);
+  ASSERT_TRUE(card->page()->events.isEmpty()) << card->page()->events.size();
+  EXPECT_FALSE(shown("stage-team-day-card")) << "not racing and no events: no card, not even to add one";
+  delete card;
+
+  MyStageStatus racing;
+  racing.stageId = stage3;
+  racing.racing = true;
+  card = place(new StageTeamDayCard(stage3, QStringLiteral("Stage 3"), racing));
+  ASSERT_TRUE(waitFor([&] { return shown("stage-day-add-event") != nullptr; }));
+  auto* add = shown<QPushButton>("stage-day-add-event");
+  EXPECT_EQ(add->text(), "Add event for this stage");
+  EXPECT_EQ(qorButtonKind(add), QorButtonKind::text);
+  EXPECT_FALSE(add->icon().isNull()) << "its plus icon";
+  delete card;
+  installCalendarSheets({});
+}
+
+TEST_F(StageDetailScreenTest, TheTeamsDayReloadsWhenAnEventSheetClosesAndHidesOnAFailedReload) {
   std::function<void()> closeSheet;
   installCalendarSheets(CalendarSheets{
       [&](QWidget*, const CalendarEvent&, EventSheetOptions, std::function<void()> closed) { closeSheet = std::move(closed); }, {}});
@@ -269,13 +299,13 @@ TEST_F(StageDetailScreenTest, TheTeamsDayReloadsWhenAnEventSheetClosesAndKeepsIt
   click(row);
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_team_calendar"), 500, R"({"message":"boom"})");
   closeAndSettle();
-  EXPECT_TRUE(shown(row)) << "the shown page stays";
-  EXPECT_TRUE(shown("stage-day-error"));
-  backend.clearFaults();
-  click(row);
-  closeAndSettle();
-  EXPECT_TRUE(shown(row));
+  // A failed load is only logged: the empty page has no team.
+  EXPECT_FALSE(shown("stage-team-day-card"));
+  EXPECT_FALSE(shown(row));
   EXPECT_FALSE(shown("stage-day-error"));
+  backend.clearFaults();
+  card->reload();
+  ASSERT_TRUE(waitFor([&] { return shown(row) != nullptr; }));
   delete screen;
   installCalendarSheets({});
 }

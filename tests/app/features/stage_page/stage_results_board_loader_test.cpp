@@ -57,15 +57,16 @@ TEST_F(StageResultsBoardLoaderTest, ReadsTheDivisionOrTheWholeStageByPlace) {
   EXPECT_EQ(stage->board()->rowCount(), rowsOf(kStage3, std::nullopt)) << "both divisions";
 }
 
-TEST_F(StageResultsBoardLoaderTest, AFailedReadOffersRetryAndANewStageDropsTheOlderAnswer) {
+TEST_F(StageResultsBoardLoaderTest, AFailedReadSaysSoUntilTheStageChangesAndANewStageDropsTheOlderAnswer) {
   signInAs("rider@demo.qorvane.test");
   backend.failWith(QStringLiteral("/rest/v1/stage_results"), 500, R"({"message":"boom"})");
   StageResultsBoardLoader* loader = open(QString::fromLatin1(kPro));
   EXPECT_FALSE(loader->board()) << "a failure is no empty board";
-  EXPECT_TRUE(shown("load-error-retry"));
-  EXPECT_TRUE(textOf("load-error-text").startsWith(QStringLiteral("Could not load results.")));
+  EXPECT_EQ(textOf("results-board-error"), QStringLiteral("Could not load results."));
+  EXPECT_FALSE(shown("load-error-retry"));
   backend.clearFaults();
-  click("load-error-retry");
+  loader->setStage(QString::fromLatin1(kStage1), QString::fromLatin1(kPro));
+  loader->setStage(QString::fromLatin1(kStage3), QString::fromLatin1(kPro));
   ASSERT_TRUE(waitFor([&] { return loader->board() != nullptr; }));
   EXPECT_EQ(loader->board()->rowCount(), rowsOf(kStage3, QString::fromLatin1(kPro)));
 

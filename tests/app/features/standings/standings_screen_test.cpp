@@ -9,6 +9,7 @@
 #include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/standings/views/promotion_calculator.h"
 #include "app/features/standings/services/standings_history_cache.h"
@@ -340,6 +341,28 @@ TEST_F(StandingsScreenTest, ChipsSwitchDivisionsAndTheOwnDivisionSharesTheDefaul
   EXPECT_EQ(screen()->divisionId(), QStringLiteral("d1"));
   EXPECT_FALSE(screen()->boardsLoading());
   EXPECT_EQ(standingsCallsFor(QStringLiteral("d1")), 0);
+}
+
+// The desktop's pull-to-refresh: a quiet load past the cache that keeps the
+// chosen division, on every tab, the History tab too.
+TEST_F(StandingsScreenTest, RefreshReloadsPastTheCacheQuietlyAndKeepsTheDivision) {
+  openApp(1280);
+  tap(QStringLiteral("division-d2"));
+  ASSERT_TRUE(waitFor([this] { return screen()->divisionId() == u"d2" && !screen()->boardsLoading(); }));
+  settle();
+  for (const int tab : {0, 3}) {
+    SCOPED_TRACE(tab);
+    clickTab(tab);
+    const int before = standingsCallsFor(QStringLiteral("d2"));
+    auto* refresh = shown<QorRefreshButton>(QStringLiteral("standings-refresh"));
+    ASSERT_NE(refresh, nullptr);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return standingsCallsFor(QStringLiteral("d2")) == before + 1 && !screen()->isLoading(); }));
+    settle();
+    EXPECT_EQ(screen()->divisionId(), QStringLiteral("d2"));
+    EXPECT_FALSE(screen()->boardsLoading()) << "quiet: the boards stay while it runs";
+    EXPECT_FALSE(screen()->hasError());
+  }
 }
 
 TEST_F(StandingsScreenTest, AQuietReloadKeepsTheJerseyShowAllAndThePastSeasons) {

@@ -1,5 +1,6 @@
 #include "app/features/stage_page/views/profile/stage_profile_view.h"
 
+#include "app/core/calendar/zwift_route.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -15,7 +16,6 @@
 #include "app/features/stage_page/views/profile/route_profile_admin_card.h"
 #include "lib/ui/layout/layout_builder.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -215,25 +215,8 @@ QString bestForLabel(const QString& stageType) {
   return QStringLiteral("—");
 }
 
-QString routeTypeOf(const RouteFacts& facts) {
-  const double d = facts.distanceKm.value_or(0);
-  if (!(d > 0)) return QStringLiteral("flat");
-  // The bounds fall upwards: exactly 4 m/km is no longer flat, 20 is hilly, 45 mountain.
-  const double r = facts.elevationM.value_or(0) / d;
-  if (r < 4) return QStringLiteral("flat");
-  if (r >= 45) return QStringLiteral("mountain");
-  if (r >= 20) return QStringLiteral("hilly");
-  return facts.finishType == u"uphill" ? QStringLiteral("puncheur") : QStringLiteral("rouleur");
-}
-
-QString parcoursLabel(const QString& routeType) {
-  static const QHash<QString, QString> titles{{QStringLiteral("flat"), QStringLiteral("Flat — Sprinter Stage")},
-                                              {QStringLiteral("hilly"), QStringLiteral("Hilly — Climber's Race")},
-                                              {QStringLiteral("mountain"), QStringLiteral("Mountain — Pure Climbers")},
-                                              {QStringLiteral("puncheur"), QStringLiteral("Puncheur — Uphill Finish")},
-                                              {QStringLiteral("rouleur"), QStringLiteral("Rouleur — Breakaway Stage")}};
-  const QString title = titles.value(routeType.toLower());
-  return title.section(QStringLiteral(" — "), 0, 0).trimmed();
+QString parcoursLabel(RouteType routeType) {
+  return analysisForType(routeType).label();
 }
 
 QString profileKm(double km) {
@@ -333,7 +316,8 @@ QWidget* makeStageProfileView(const StageProfileViewInputs& in, QWidget* parent)
     if (in.stage.world && !in.stage.world->isEmpty()) routeParts << *in.stage.world;
     QStringList parcoursParts;
     if (in.facts) parcoursParts << routeClassLabel(routeClassOf(*in.facts));
-    if (in.routeType && !parcoursLabel(*in.routeType).isEmpty()) parcoursParts << parcoursLabel(*in.routeType);
+    // The type of the stage's built-in route (found by its world and route name).
+    if (in.stage.routeType) parcoursParts << parcoursLabel(*in.stage.routeType);
     const QString parcours = parcoursParts.join(QStringLiteral(" · "));
     auto* body = new QWidget;
     Column{gap(0),
@@ -354,9 +338,10 @@ QWidget* makeStageProfileView(const StageProfileViewInputs& in, QWidget* parent)
       makeFoldingSection(QStringLiteral("Route facts"), kRouteIcon, stageFactsSummary(in.stage, in.facts, profile),
                          QStringLiteral("stage.overview.facts"), QStringLiteral("stage-overview-facts"), factsBody);
 
-  // The route's outside pages.
+  // The route's outside pages: the catalogue's guide link, else the built-in
+  // route's guide page.
   QWidget* route = nullptr;
-  const std::optional<QString> zi = in.facts ? in.facts->ziUrl : std::nullopt;
+  const std::optional<QString> zi = in.facts && in.facts->ziUrl ? in.facts->ziUrl : in.stage.routeUrl;
   const std::optional<QString> woz = in.facts ? in.facts->wozUrl : std::nullopt;
   if (RouteLinkOut::parse(zi) || RouteLinkOut::parse(woz))
     route = new TitledCard(QStringLiteral("ROUTE"), QStringLiteral("stage-overview-route"), nullptr,

@@ -18,9 +18,6 @@ namespace qor {
 struct StageProfileViewInputs {
   Stage stage;
   std::optional<RouteFacts> facts;  // none when the route is not in the catalogue
-  // The route's type ("flat", "hilly", "mountain", "puncheur", "rouleur",
-  // see routeTypeOf); none when the stage's route is not a known one.
-  std::optional<QString> routeType;
   QWidget* lead = nullptr;         // above everything (the page's own lead), optional
   QWidget* pastWinners = nullptr;  // after the points, optional
   QWidget* favourites = nullptr;   // after the past winners, optional
@@ -40,13 +37,9 @@ QWidget* makeRouteProfileAdminCard(const RouteFacts& facts, std::function<void()
 
 // The rider type a stage type suits ("Sprinter", ...), "—" for another type.
 QString bestForLabel(const QString& stageType);
-// The route type of a Zwift route from its lap distance d and climbing e:
-// "flat" for d <= 0 or under 4 m/km; from 20 m/km "hilly", from 45
-// "mountain"; in between "puncheur" with an uphill finish, else "rouleur".
-QString routeTypeOf(const RouteFacts& facts);
 // The short name of a route type ("Flat", "Hilly", "Mountain", "Puncheur",
-// "Rouleur"); empty for an unknown type.
-QString parcoursLabel(const QString& routeType);
+// "Rouleur"): its fixed analysis's title up to the dash.
+QString parcoursLabel(RouteType routeType);
 
 // "12.0", "7", "7.5": one decimal from 10 km, else none for a whole number.
 QString profileKm(double km);

@@ -1,12 +1,15 @@
 #include "app/features/stage_page/views/results/stage_results_board_loader.h"
 
 #include "app/core/stages/stage_results_api.h"
-#include "app/core/widgets/load_error_view.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/stage_page/views/results/stage_results_board.h"
 #include "lib/base/async.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -55,14 +58,11 @@ QCoro::Task<> StageResultsBoardLoader::read(QPointer<StageResultsBoardLoader> se
   self->clear();
   self->loading_ = false;
   if (rows.failure) {
-    // Nothing shown yet: the error with a way to try again, never an empty board.
-    QPointer<StageResultsBoardLoader> guard(self);
-    self->column_->addWidget(new LoadErrorView(
-        rows.failure, QStringLiteral("results"),
-        [guard] {
-          if (guard) guard->reload();
-        },
-        true));
+    // Never an empty board; the line stays until the stage or division changes.
+    QorTextStyle style = QorType::captionStyle(QorColors::textMuted());
+    style.font.setPixelSize(12);
+    self->column_->addWidget(
+        qorPlainLabel(QStringLiteral("Could not load results."), style, QStringLiteral("results-board-error")));
   } else {
     self->board_ = new StageResultsBoard(*rows.value, byDivision, false, std::nullopt);
     self->column_->addWidget(self->board_);

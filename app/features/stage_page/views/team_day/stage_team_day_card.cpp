@@ -3,7 +3,6 @@
 #include "app/core/calendar/calendar_service.h"
 #include "app/core/calendar/calendar_sheets.h"
 #include "app/core/config/app_flags.h"
-#include "app/core/errors/error_texts.h"
 #include "app/core/routing/race_day_routes.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -30,6 +29,7 @@ namespace qor {
 namespace {
 
 constexpr char16_t kBus = 0xE530;
+constexpr char16_t kAdd = 0xE145;
 
 void push(QWidget* from, const QString& route) {
   if (routing::Router* router = routing::Router::of(from)) startDetached(router->push(route));
@@ -54,12 +54,10 @@ QCoro::Task<> StageTeamDayCard::load(QPointer<StageTeamDayCard> self) {
   Settled<TeamCalendarPage> answer = co_await settle(std::move(read));
   const std::exception_ptr failure = answer.failure;
   if (failure) qor::log(QStringLiteral("StageTeamDayCard"), qor::errorText(failure));
+  // A failed load keeps the empty page (no team), which hides the card.
   TeamCalendarPage page = answer.value ? std::move(*answer.value) : TeamCalendarPage();
   if (!self || !ticket.isNewest()) co_return;
-  // A failed reload keeps the page on screen with the error under it; a
-  // failed first load keeps the empty page, which shows nothing.
-  self->failure_ = self->page_ ? failure : nullptr;
-  if (!failure || !self->page_) self->page_ = std::move(page);
+  self->page_ = std::move(page);
   self->rebuild();
   Q_EMIT self->loaded();
 }
@@ -76,7 +74,7 @@ void StageTeamDayCard::rebuild() {
   }
   const bool racing = status_ && status_->racing;
   const bool mayAdd = page_ && page_->canManage && hasStageEventForm();
-  if (!page_ || !page_->teamId || (!racing && page_->events.isEmpty() && !mayAdd)) {
+  if (!page_ || !page_->teamId || (!racing && page_->events.isEmpty())) {
     hide();
     return;
   }
@@ -150,8 +148,9 @@ void StageTeamDayCard::rebuild() {
   if (mayAdd) {
     auto* add = new QPushButton(QStringLiteral("Add event for this stage"));
     add->setObjectName(QStringLiteral("stage-day-add-event"));
-    qorSetButtonKind(add, QorButtonKind::outlined);
+    qorSetButtonKind(add, QorButtonKind::text);
     add->setMinimumHeight(QorSize::tapTarget);
+    setMaterialButtonIcon(add, kAdd, 18, QorColors::primary());
     connect(add, &QPushButton::clicked, this, [this] {
       showStageEventForm(this, stageId_, stageLabel_, [self = QPointer<StageTeamDayCard>(this)](bool saved) {
         if (self && saved) self->reload();
@@ -159,9 +158,6 @@ void StageTeamDayCard::rebuild() {
     });
     items.push_back(Row{add, Stretch{}});
   }
-  if (failure_)
-    items.push_back(qorPlainLabel(loadErrorText(failure_, QStringLiteral("Could not refresh the team's day.")),
-                                  QorType::captionStyle(QorColors::error()), QStringLiteral("stage-day-error")));
   auto* card = new QorCard(Column{gap(12), Item(items)}.widget());
   card->setObjectName(QStringLiteral("stage-team-day-card"));
   body_ = card;

@@ -9,7 +9,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <exception>
 #include <optional>
 
 class QVBoxLayout;
@@ -21,9 +20,9 @@ namespace qor {
 // the race is near, the briefing room, and the team's own calendar events
 // linked to the stage. Nothing while loading, for a user without a team, or
 // for staff who are not racing when the team has no event for the stage. A
-// failed first load is logged and hides the card; a failed reload keeps the
-// shown page with the error under it. It reloads when an event's sheet
-// closes. View key "stage-team-day-card".
+// failed load is logged and hides the card; a reload keeps the shown page
+// until the new one arrives. It reloads when an event's sheet closes.
+// View key "stage-team-day-card".
 class StageTeamDayCard : public QWidget {
   Q_OBJECT
  public:
@@ -43,7 +42,6 @@ class StageTeamDayCard : public QWidget {
   QString stageLabel_;
   std::optional<MyStageStatus> status_;
   std::optional<TeamCalendarPage> page_;
-  std::exception_ptr failure_;  // of the last reload, while the older page stays
   LoadTickets loads_;
   QVBoxLayout* column_ = nullptr;
   QPointer<QWidget> body_;

@@ -237,6 +237,7 @@ TEST_F(StageProfileViewTest, TheOverviewShowsTheProfileOrItsPlaceholder) {
   stage.routeName = QStringLiteral("Volcano Circuit");
   stage.world = QStringLiteral("Watopia");
   stage.stageType = QStringLiteral("hilly");
+  stage.routeType = RouteType::puncheur;  // of the stage's built-in route
   RouteFacts facts = route();
   facts.ziUrl = QStringLiteral("https://zwiftinsider.com/route/volcano-circuit/");
   facts.segments = {RouteSegment{.ord = 1,
@@ -254,7 +255,7 @@ TEST_F(StageProfileViewTest, TheOverviewShowsTheProfileOrItsPlaceholder) {
     QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
     settle();
   };
-  QWidget* view = place(makeStageProfileView({stage, facts, QStringLiteral("puncheur")}));
+  QWidget* view = place(makeStageProfileView({stage, facts}));
   EXPECT_NE(find(view, QStringLiteral("stage-profile-approximate")), nullptr);
   EXPECT_NE(find(view, QStringLiteral("stage-profile-approximate-note")), nullptr);
   EXPECT_NE(find(view, QStringLiteral("stage-route-link-out")), nullptr);
@@ -280,6 +281,7 @@ TEST_F(StageProfileViewTest, TheOverviewShowsTheProfileOrItsPlaceholder) {
   delete view;
 
   // The next visit, without a profile: the facts open as left, no points section, no parcours.
+  stage.routeType.reset();
   QWidget* none = place(makeStageProfileView({stage, std::nullopt}));
   EXPECT_NE(find(none, QStringLiteral("stage-profile-none")), nullptr);
   EXPECT_FALSE(section(none, "stage-overview-points"));
@@ -296,38 +298,48 @@ TEST(StageProfileTextsTest, BestForAndParcours) {
                                                            {"team_time_trial", "Time-trialist (team)"},
                                                            {"gravel", "—"}};
   for (const auto& [type, label] : bestFor) EXPECT_EQ(bestForLabel(QString::fromLatin1(type)), label) << type;
-  const QList<std::pair<const char*, const char*>> parcours{{"flat", "Flat"},         {"hilly", "Hilly"},
-                                                            {"mountain", "Mountain"}, {"puncheur", "Puncheur"},
-                                                            {"rouleur", "Rouleur"},   {"cobbles", ""}};
-  for (const auto& [type, label] : parcours) EXPECT_EQ(parcoursLabel(QString::fromLatin1(type)), label) << type;
+  const QList<std::pair<RouteType, const char*>> parcours{{RouteType::flat, "Flat"},
+                                                          {RouteType::hilly, "Hilly"},
+                                                          {RouteType::mountain, "Mountain"},
+                                                          {RouteType::puncheur, "Puncheur"},
+                                                          {RouteType::rouleur, "Rouleur"}};
+  for (const auto& [type, label] : parcours) EXPECT_EQ(parcoursLabel(type), label) << int(type);
 }
 
-// Climbing per lap kilometre and the finish give the route's type; the bounds fall upwards.
-TEST(StageProfileTextsTest, TheRouteTypeFollowsClimbingPerKilometreAndTheFinish) {
+// The parcours names the type of the stage's built-in route, whatever the
+// catalogue's climbing would suggest; the route card falls back to the
+// built-in route's guide page.
+TEST_F(StageProfileViewTest, TheParcoursAndTheRouteLinkComeFromTheStagesBuiltInRoute) {
+  DisclosureMemory::instance().resetForTesting();
+  DisclosureMemory::instance().setOpen(QStringLiteral("stage.overview.facts"), true);
   const struct {
-    std::optional<double> km;
-    std::optional<double> metres;
-    const char* finish;
-    const char* type;
+    std::optional<RouteType> type;
+    bool withFacts;
+    const char* parcours;  // empty: no line
   } cases[] = {
-      {std::nullopt, 300, "uphill", "flat"},
-      {0, 300, "flat", "flat"},
-      {10, 39.9, "uphill", "flat"},
-      {10, 40, "flat", "rouleur"},
-      {10, 40, "uphill", "puncheur"},
-      {10, 199, "uphill", "puncheur"},
-      {10, 200, "flat", "hilly"},
-      {10, 449, "uphill", "hilly"},
-      {10, 450, "flat", "mountain"},
-      {4.1, 39, "flat", "rouleur"},
-      {10, std::nullopt, "flat", "flat"},
+      {RouteType::mountain, true, "Flat · Mountain"},  // 6 m/km reads as flat; the built-in route says mountain
+      {RouteType::rouleur, false, "Rouleur"},
+      {std::nullopt, true, "Flat"},
+      {std::nullopt, false, ""},
   };
   for (const auto& c : cases) {
-    RouteFacts facts;
-    facts.distanceKm = c.km;
-    facts.elevationM = c.metres;
-    facts.finishType = QString::fromLatin1(c.finish);
-    EXPECT_EQ(routeTypeOf(facts), c.type) << c.km.value_or(-1) << " km " << c.metres.value_or(-1) << " m " << c.finish;
+    Stage stage;
+    stage.id = QStringLiteral("s1");
+    stage.routeType = c.type;
+    stage.routeUrl = QStringLiteral("https://zwiftinsider.com/route/volcano-circuit/");
+    std::optional<RouteFacts> facts;
+    if (c.withFacts) facts = route();
+    QWidget* view = place(makeStageProfileView({stage, facts}));
+    auto* line = find<QLabel>(view, QStringLiteral("stage-fact-line-parcours-value"));
+    if (*c.parcours) {
+      ASSERT_TRUE(line) << c.parcours;
+      EXPECT_EQ(line->text(), c.parcours);
+    } else {
+      EXPECT_FALSE(line);
+    }
+    EXPECT_NE(find(view, QStringLiteral("stage-route-link-out")), nullptr)
+        << "the stage's own route-guide link when the catalogue has none";
+    delete view;
   }
 }
 
