@@ -3,7 +3,6 @@
 
 #include "app/core/economy/current_user_id.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/standings/views/jersey_standing_value.h"
@@ -363,14 +362,12 @@ void DataHubScreen::showContent() {
                                     px(14, 400, QorColors::textSecondary()));
   e->addWidget(exportLine, 1);
   // The export's page is offered once the app has it.
-  if (BuiltPlaces::offered(QStringLiteral("/settings/privacy"))) {
-    QPushButton* open = qorTextButton(QStringLiteral("Open"), QStringLiteral("data-hub-export-link"));
-    QPointer<DataHubScreen> self(this);
-    connect(open, &QPushButton::clicked, this, [self] {
-      if (auto* router = self ? routing::Router::of(self) : nullptr) router->push(QStringLiteral("/settings/privacy"));
-    });
-    e->addWidget(open);
-  }
+  QPushButton* open = qorTextButton(QStringLiteral("Open"), QStringLiteral("data-hub-export-link"));
+  QPointer<DataHubScreen> self(this);
+  connect(open, &QPushButton::clicked, this, [self] {
+    if (auto* router = self ? routing::Router::of(self) : nullptr) router->push(QStringLiteral("/settings/privacy"));
+  });
+  e->addWidget(open);
   l->addWidget(exportCard);
   l->addStretch();
   setScrolledContent(new QorPage(page, 1200));

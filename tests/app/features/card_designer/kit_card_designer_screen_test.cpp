@@ -2,7 +2,6 @@
 // opens "/my-team/cards/<Harbour Flyers>" through the app's own router,
 // designs, saves and exports; a rider sees no Save; a failed load offers
 // Retry; leaving with unsaved changes, or while a save runs, asks first.
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/team_card/kit_card/views/live_kit_card.h"
 #include "app/core/theme/qor_palette.h"
