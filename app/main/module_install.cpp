@@ -28,8 +28,6 @@ void installCoreConcerns(FeatureRegistry& registry) {
   installAccount(registry);
   installConfig(registry);
   installNavigation(registry);
-  // Controls offer a place only when the app's route to it has its screen.
-  installBuiltPlaces();
   installKit(registry);
   installTeamMarks(registry);
   installRiderBlocks();

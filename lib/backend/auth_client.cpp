@@ -134,7 +134,7 @@ QCoro::Task<> revokeOnServer(BackendConfig config, Session old, AuthClient::Sign
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) note(QStringLiteral("server sign-out failed (signed out here all the same): ") + errorText(failure));
+  if (failure) note(QStringLiteral("server sign-out failed (signed out here all the same): ") + authFailureForLog(failure));
 }
 
 }  // namespace

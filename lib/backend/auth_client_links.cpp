@@ -193,6 +193,11 @@ QCoro::Task<Session> AuthClient::runImplicitLink(QHash<QString, QString> values)
   const AuthRequest request = getUserRequest(session.accessToken);
   session.user = User::fromJson(co_await sendAuthRequest(config, request));
   if (!self) throw authClientClosedError();
+  // A session of no one could never be renewed (a refresh answer must name
+  // the same user) nor end: it is refused here, as such a refresh answer is.
+  if (session.user.id.isEmpty())
+    throw AuthError(QStringLiteral("The auth server's user answer names no user"), 200,
+                    QStringLiteral("unexpected_response"), false);
 
   const bool recovery = values.value(QStringLiteral("type")) == QStringLiteral("recovery");
   co_await adoptSession(session, recovery ? AuthEvent::PasswordRecovery : AuthEvent::SignedIn);

@@ -39,15 +39,18 @@ std::optional<Session> parseStoredSession(const QString& raw) {
   const QJsonDocument doc = QJsonDocument::fromJson(raw.toUtf8(), &perr);
   if (perr.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
   Session s = Session::fromJson(doc.object());
-  if (!s.isUsable()) return std::nullopt;
+  // A session without its user (an earlier build kept such) could never be
+  // renewed nor end: it is read as none, and the start goes to the sign-in.
+  if (!s.isUsable() || s.user.id.isEmpty()) return std::nullopt;
   return s;
 }
 
 // What a failed refresh means for the session. Only the auth server's own
-// refusal of the refresh token (a 4xx other than 408 and 429) ends it;
-// anything else is no verdict on the session: nothing answered, a time-out,
-// a server failure, or something that is not the auth server speaking (a
-// captive portal's page in a 200).
+// refusal of the refresh token (a 4xx other than 408 and 429 whose error body
+// names its code) ends it; anything else is no verdict on the session:
+// nothing answered, a time-out, a server failure, or something that is not
+// the auth server speaking (a captive portal's page in a 200, a proxy's 403
+// or 407 page, a 404 page, the gateway's "Invalid API key").
 enum class RefreshVerdict {
   Retry,        // tried again within the tick, then at the next tick or request
   RateLimited,  // 429: kept, and no refresh for kRateLimitPause
@@ -62,7 +65,7 @@ struct RefreshFailure {
 RefreshVerdict verdictOf(const AuthError& e) {
   const int status = e.status();
   if (status == 429) return RefreshVerdict::RateLimited;
-  if (e.isRetryable() || status == 408 || status < 400 || status >= 500) return RefreshVerdict::Retry;
+  if (e.isRetryable() || !isAuthServerRefusal(e)) return RefreshVerdict::Retry;
   return RefreshVerdict::Refused;
 }
 
@@ -331,7 +334,7 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done, quint64 serial) {
       note(QStringLiteral("a late answer renewed the session"));
       co_await keepRefreshed(*fresh);
     } else if (failure) {
-      note(QStringLiteral("a late refresh failure is dropped: ") + errorText(failure));
+      note(QStringLiteral("a late refresh failure is dropped: ") + authFailureForLog(failure));
     }
     co_return;
   }
@@ -359,7 +362,7 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done, quint64 serial) {
     // answer speaks of a refresh token the session no longer holds, and
     // whatever it says ends nothing.
     note(QStringLiteral("a refresh of a replaced refresh token failed, keeping the renewed session: ") +
-         errorText(failure));
+         authFailureForLog(failure));
     done.complete(*session_);
     co_return;
   }
@@ -368,16 +371,16 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done, quint64 serial) {
   const bool stillValid = session_ && !session_->isExpired();
   if (kind.verdict == RefreshVerdict::RateLimited) {
     note(QStringLiteral("refresh refused for its rate, keeping the session and pausing refreshes: ") +
-         errorText(failure));
+         authFailureForLog(failure));
     pauseUntil_ = clock().monotonic() + Micros(auth_policy::kRateLimitPause);
     pauseFailure_ = failure;
   } else if (kind.verdict == RefreshVerdict::Retry) {
-    note(QStringLiteral("refresh failed, keeping the session and backing off: ") + errorText(failure));
+    note(QStringLiteral("refresh failed, keeping the session and backing off: ") + authFailureForLog(failure));
     backOffAfter(failure);
   } else if (kind.code == QStringLiteral("refresh_token_already_used") && stillValid) {
-    note(QStringLiteral("refresh failed, keeping the session: ") + errorText(failure));
+    note(QStringLiteral("refresh failed, keeping the session: ") + authFailureForLog(failure));
   } else {
-    note(QStringLiteral("refresh failed, signing out: ") + errorText(failure));
+    note(QStringLiteral("refresh failed, signing out: ") + authFailureForLog(failure));
     clearSessionLocally(/*sessionRefused=*/true);
     co_await persistSession();
   }

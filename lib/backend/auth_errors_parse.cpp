@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace qor::backend {
 
@@ -54,6 +55,26 @@ AuthError parseAuthErrorBody(int status, const QByteArray& body) {
     if (code.isEmpty()) code = QStringLiteral("weak_password");
   }
   return AuthError(message, status, code, retryable, details);
+}
+
+QString authFailureForLog(const std::exception_ptr& error) {
+  return withException<AuthError>(
+      error,
+      [](const AuthError& e) {
+        QString text = e.status() > 0 ? QStringLiteral("HTTP ") + QString::number(e.status()) : QStringLiteral("no answer");
+        if (!e.code().isEmpty()) text += QLatin1Char(' ') + e.code();
+        return text;
+      },
+      errorText(error));
+}
+
+bool isAuthServerRefusal(const AuthError& error) {
+  const int status = error.status();
+  if (status < 400 || status >= 500 || status == 408 || status == 429) return false;
+  // The auth server's codes are snake_case words ("refresh_token_not_found",
+  // "invalid_grant"); a text such as "Forbidden" from someone else's body is none.
+  static const QRegularExpression code(QRegularExpression::anchoredPattern(QStringLiteral("[a-z][a-z0-9_]*")));
+  return code.match(error.code()).hasMatch();
 }
 
 AuthError authTransportError(const std::exception_ptr& error) {

@@ -25,6 +25,17 @@ AuthError parseAuthErrorBody(int status, const QByteArray& body);
 // find it.
 AuthError authTransportError(const std::exception_ptr& error);
 
+// A failure as the auth client logs it: for an AuthError its status ("no
+// answer" for none) and its error code, never its message (a server may echo
+// what it was sent, a token among it); other failures by their text.
+QString authFailureForLog(const std::exception_ptr& error);
+
+// Whether an AuthError is the auth server's own refusal: an answer in 4xx
+// (408 and 429 aside) whose error body names an error code. A proxy's page,
+// a gateway's answer or a missing route has no such code, and speaks of no
+// session.
+bool isAuthServerRefusal(const AuthError& error);
+
 // Failures that the client raises itself.
 AuthError authSessionMissingError();
 AuthError authClientClosedError();

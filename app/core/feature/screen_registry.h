@@ -15,8 +15,8 @@ namespace qor {
 // them: a feature registers a builder under its screen's name (and a gate
 // under the gate's name) from its install function; the route table asks the
 // registry for the screen named by its route. A screen nobody registered
-// gets the caller's fallback (the router shows a placeholder page that names
-// the route and the screen).
+// gets the caller's fallback (the router's is an empty page: in the app
+// every route has its screen).
 //
 // A gated route shows its screen only when both the gate and the screen are
 // registered; the gate decides whether to build the child it is handed.

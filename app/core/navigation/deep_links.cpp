@@ -102,12 +102,6 @@ QString allowedRoute(const std::optional<QString>& route) {
     } else {
       return home;
     }
-  } else if (segments.size() == 3 &&
-             segments.join(QLatin1Char('/')) == QStringLiteral("settings/race-radio/pair-deck")) {
-    // The pairing page opens from a link, but its code is typed by the user:
-    // a code in someone else's link could pair their deck to this account.
-    path = QLatin1Char('/') + segments.join(QLatin1Char('/'));
-    noQuery = true;
   } else if (segments.size() == 3) {
     if ((segments[0] != QStringLiteral("race-day") && segments[0] != QStringLiteral("briefing")) ||
         (segments[1] != QStringLiteral("zrl") && segments[1] != QStringLiteral("stage")) ||

@@ -69,10 +69,6 @@ std::optional<QString> legacyRedirect(const QString& path, const QHash<QString, 
       {QStringLiteral("/management"), QStringLiteral("/")},
       {QStringLiteral("/tactics"), QStringLiteral("/next-race")},
       {QStringLiteral("/performance"), QStringLiteral("/perf-feedback")},
-      // Pages the admin console took in as its parts.
-      {QStringLiteral("/admin/seasons"), QStringLiteral("/admin?tab=seasons")},
-      {QStringLiteral("/admin/race-builder"), QStringLiteral("/admin?tab=race-builder")},
-      {QStringLiteral("/admin/tickets"), QStringLiteral("/admin?tab=tickets")},
   };
 
   if (path == QStringLiteral("/messages")) {

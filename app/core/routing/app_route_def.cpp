@@ -1,15 +1,14 @@
 #include "app/core/routing/app_route_def.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_redirect.h"
-#include "app/core/routing/placeholder_page.h"
 #include "app/core/routing/shell_route_table.h"
 #include "app/core/routing/top_level_routes.h"
 #include "lib/routing/route_location.h"
 #include "lib/routing/route_pattern.h"
 
 #include <QHash>
+#include <QWidget>
 
 namespace qor {
 
@@ -52,17 +51,23 @@ AppRouteDef::Argument computed(const QString& as, std::function<QVariant(const r
 
 }  // namespace route_args
 
-routing::Route routeFor(const AppRouteDef& def, bool fullWindow) {
+static QWidget* unregisteredScreenPage(const ScreenRequest& request) {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("unregistered-screen"));
+  page->setProperty("route", request.route);
+  page->setProperty("screen", request.screen);
+  page->setProperty("gate", request.gate);
+  return page;
+}
+
+routing::Route routeFor(const AppRouteDef& def) {
   routing::Route route;
   route.path = def.path;
   route.redirect = def.redirect;
   route.kind = routing::PageKind::transition;
-  const PlaceholderPage::Frame frame =
-      fullWindow ? PlaceholderPage::Frame::fullWindow : PlaceholderPage::Frame::inShell;
   // A copy: the route outlives any table it was made from.
-  route.builder = [def, frame](const routing::RouteState& state) -> QWidget* {
-    return ScreenRegistry::instance().build(
-        def.requestFor(state), [frame](const ScreenRequest& request) { return new PlaceholderPage(request, frame); });
+  route.builder = [def](const routing::RouteState& state) -> QWidget* {
+    return ScreenRegistry::instance().build(def.requestFor(state), &unregisteredScreenPage);
   };
   return route;
 }
@@ -126,10 +131,6 @@ std::optional<ScreenRequest> appScreenRequestForLocation(const QString& location
   request.screen = def->screen;
   request.gate = def->gate;
   return request;
-}
-
-void installBuiltPlaces() {
-  BuiltPlaces::setReader(&appScreenRequestForLocation);
 }
 
 bool appRouteBuilt(const QString& path) {

@@ -43,10 +43,11 @@ AppRouteDef::Argument computed(const QString& as, std::function<QVariant(const r
 }  // namespace route_args
 
 // The router route of `def`: the page is ScreenRegistry::build of its
-// request; plain page kind (the theme's transition). A route without its
-// screen shows the placeholder page, with the way out when it fills the
-// window (no shell around it).
-routing::Route routeFor(const AppRouteDef& def, bool fullWindow = false);
+// request; plain page kind (the theme's transition). Every route of the app
+// has its screen; where none is registered (a test that installs only some
+// features) the page is an empty widget "unregistered-screen" whose
+// properties "route", "screen" and "gate" name what the route asked for.
+routing::Route routeFor(const AppRouteDef& def);
 
 // The request for a state the app router produced (by the state's pattern,
 // across the full-window and shell tables); a request without a screen when
@@ -58,14 +59,11 @@ ScreenRequest appScreenRequestFor(const routing::RouteState& state);
 // the place it leads to), with its screen and gate; nothing when no route of
 // the app takes it.
 std::optional<ScreenRequest> appScreenRequestForLocation(const QString& location);
-// Makes it what BuiltPlaces reads (the module's install does).
-void installBuiltPlaces();
 
 // Whether the route of `path` (an app route's exact pattern) shows its own
 // screen: the screen, and its gate when it has one, are registered.
 bool appRouteBuilt(const QString& path);
-// The first of a flow's next steps whose route is built, else `otherwise`:
-// a flow goes on to the next step that exists rather than to a placeholder.
+// The first of a flow's next steps whose route is built, else `otherwise`.
 QString firstBuiltStep(const QStringList& steps, const QString& otherwise);
 
 }  // namespace qor

@@ -72,7 +72,7 @@ const std::vector<AppRouteDef>& topLevelRouteDefs() {
 
 std::vector<routing::Route> topLevelRoutes() {
   std::vector<routing::Route> routes;
-  for (const AppRouteDef& s : topLevelRouteDefs()) routes.push_back(routeFor(s, true));
+  for (const AppRouteDef& s : topLevelRouteDefs()) routes.push_back(routeFor(s));
   return routes;
 }
 

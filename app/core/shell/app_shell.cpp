@@ -24,7 +24,6 @@
 #include "app/core/shell/connection_banner.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/core/widgets/page_revisit.h"
-#include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/core/shell/profile_load_banner.h"
 #include "app/core/widgets/backdrop/qor_app_backdrop.h"
 #include "app/core/widgets/qor_dot.h"
@@ -32,7 +31,6 @@
 #include "app/core/widgets/snack_bar.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
-#include "lib/routing/navigator_view.h"
 #include "lib/routing/navigator.h"
 #include "lib/routing/route_information.h"
 #include "lib/routing/router.h"
@@ -252,16 +250,7 @@ void AppShell::routeChanged() {
   if (!state) return;
   const QString path = state->path;
   const QString full = state->location;
-  // The page this navigation replaced, and whether the new one lies above it.
-  const QString replaced = lastUri_;
-  const bool pushed = shell_->router().currentRouteInformation().kind == routing::NavigationKind::push;
   std::erase_if(frameSteps_, [](const TimerHandle& t) { return !t.isActive(); });
-  // The cue speaks of the page it announced: once the user is elsewhere, it goes.
-  if (cue_ && path != cueRoute_) {
-    cue_->deleteLater();
-    cue_ = nullptr;
-  }
-
   if (full != lastUri_) {
     lastUri_ = full;
     if (path == QStringLiteral("/admin"))
@@ -274,6 +263,7 @@ void AppShell::routeChanged() {
   if (path != lastRoute_) {
     const bool quiet = navigatedFromChrome() || firstRoute;
     lastRoute_ = path;
+    onStartRoute_ = firstRoute;
     navigatedFromChrome() = false;
     const int branch = shell_->currentIndex();
     if (currentBranch_ != branch) {
@@ -295,11 +285,11 @@ void AppShell::routeChanged() {
     if (routeMode && offeredModes(in).contains(*routeMode) && *routeMode != stored) {
       const AppMode target = *routeMode;
       QPointer<AppShell> guard(this);
-      afterFrame([this, target, stored, quiet, replaced, pushed] {
+      afterFrame([this, target, stored, quiet] {
         if (appModeForRoute(currentPath()) != target) return;
         startDetached(AppModeService::instance().set(target));
         if (!quiet && offeredModes(shellNavInputsNow()).contains(stored))
-          showModeCue(target, stored, pushed ? QString() : replaced);
+          showModeCue(target, stored);
       });
     }
   }
@@ -325,26 +315,8 @@ bool AppShell::staleDetail(int branch) const {
 
 void AppShell::goFromChrome(const QString& route) {
   if (!shell_) return;
-  startDetached(leaveThenGo(QPointer<AppShell>(this), route, std::nullopt));
-}
-
-QCoro::Task<> AppShell::leaveThenGo(QPointer<AppShell> self, QString route, std::optional<AppMode> mode) {
-  // The pages on show first: one with unsaved changes asks, and only its
-  // "Discard" lets the shell navigate (a page without them lets it go at once).
-  QList<QPointer<QWidget>> pages;
-  for (routing::NavigatorView* view : self->findChildren<routing::NavigatorView*>())
-    if (view->isVisible() && view->currentPage() && view->currentPage()->isVisible()) pages.append(view->currentPage());
-  for (const QPointer<QWidget>& page : pages) {
-    if (!page) continue;
-    const bool leave = co_await UnsavedChangesGuard::confirmLeave(page);
-    if (!self || !leave) co_return;
-  }
-  self->goNow(route);
-  if (mode) startDetached(AppModeService::instance().set(*mode));
-}
-
-void AppShell::goNow(const QString& route) {
-  if (!shell_) return;
+  // The shell replaces the route through the router: a page's unsaved-changes
+  // guard asks only when the page itself is popped (its back and close).
   navigatedFromChrome() = true;
   // The main branches are the ones kept alive, each opening at its main path.
   int index = -1;
@@ -361,7 +333,9 @@ void AppShell::goNow(const QString& route) {
 }
 
 void AppShell::switchMode(AppMode mode) {
-  startDetached(leaveThenGo(QPointer<AppShell>(this), homeRouteOf(mode), mode));
+  if (!shell_) return;
+  goFromChrome(homeRouteOf(mode));
+  startDetached(AppModeService::instance().set(mode));
 }
 
 ShellActions AppShell::actions() {
@@ -401,9 +375,13 @@ void AppShell::rebuildChrome() {
   const AppMode stored = AppModeService::instance().current();
   mode_ = routeMode && offered.contains(*routeMode) ? *routeMode : offered.contains(stored) ? stored : AppMode::manager;
   if (!offered.contains(stored) && in.context && !(routeMode && offered.contains(*routeMode)))
-    afterFrame([] {
-      if (!offeredModes(shellNavInputsNow()).contains(AppModeService::instance().current()))
-        startDetached(AppModeService::instance().set(AppMode::manager));
+    afterFrame([this] {
+      const AppMode was = AppModeService::instance().current();
+      if (offeredModes(shellNavInputsNow()).contains(was)) return;
+      startDetached(AppModeService::instance().set(AppMode::manager));
+      // The mode is the device's, and the account was sent to its home before
+      // its rights were known: it starts on the home of the mode it is given.
+      if (onStartRoute_ && currentPath() == homeRouteOf(was)) goFromChrome(homeRouteOf(AppMode::manager));
     });
   barRoutes_ = barRoutesFor(mode_, in);
   class_ = windowClassForWidth(window() ? window()->width() : width());
@@ -600,10 +578,9 @@ bool AppShell::isTopmost() const {
   return shell_->router().isTopmost(this);
 }
 
-void AppShell::showModeCue(AppMode now, AppMode previous, QString replaced) {
+void AppShell::showModeCue(AppMode now, AppMode previous) {
   // The cue is the snack bar now: it takes the place of the one shown, and
-  // the next one takes its place. It does not time out; it goes with its
-  // Back, its Dismiss, or once the user leaves the page it announced.
+  // the next one takes its place. It does not time out; it goes with its Back.
   hideSnackBar(this);
   QPointer<AppShell> placer(this);
   auto* cue = new ModeCue(this, [placer] {
@@ -618,34 +595,24 @@ void AppShell::showModeCue(AppMode now, AppMode previous, QString replaced) {
   auto* back = new QPushButton(QStringLiteral("Back"));
   back->setObjectName(QStringLiteral("mode-cue-back"));
   qorSetButtonKind(back, QorButtonKind::text);
-  auto* dismiss = new QPushButton(QStringLiteral("Dismiss"));
-  dismiss->setObjectName(QStringLiteral("mode-cue-close"));
-  qorSetButtonKind(dismiss, QorButtonKind::text);
-  ui::Row{ui::padding(16, 4, 8, 4), ui::gap(10), ui::align(dot, Qt::AlignVCenter), ui::grow(label, 1), back, dismiss}
+  ui::Row{ui::padding(16, 4, 8, 4), ui::gap(10), ui::align(dot, Qt::AlignVCenter), ui::grow(label, 1), back}
       .into(cue);
   QPointer<AppShell> guard(this);
   QPointer<ModeCue> self(cue);
-  connect(dismiss, &QPushButton::clicked, this, [self] {
-    if (self) self->deleteLater();
-  });
-  connect(back, &QPushButton::clicked, this, [guard, self, previous, replaced] {
+  connect(back, &QPushButton::clicked, this, [guard, self, previous] {
     if (self) self->deleteLater();
     if (!guard || !guard->shell_) return;
     routing::Router& router = guard->shell_->router();
-    if (replaced.isEmpty() && router.canPop()) {
-      // The page opened above the one the user was on: back down to it.
+    if (router.canPop()) {
+      // Stored first, so the page it goes back to is no move into another mode.
+      startDetached(AppModeService::instance().set(previous));
       startDetached(router.pop());
-    } else if (!replaced.isEmpty()) {
-      // The page took the place of another: that page again.
-      guard->goFromChrome(replaced);
     } else {
+      // Nothing lies under this page: the previous mode, from its home.
       guard->switchMode(previous);
-      return;
     }
-    startDetached(AppModeService::instance().set(previous));
   });
   cue_ = cue;
-  cueRoute_ = currentPath();
   cue->show();
   cue->raise();
   place();

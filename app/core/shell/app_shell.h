@@ -54,8 +54,6 @@ class AppShell : public QWidget {
   // The one way the shell's controls navigate: a main route switches to its
   // branch (back to its first page when it is the branch shown, or when its
   // detail page was left 900 s ago or more); any other route is a "go".
-  // A page on show with unsaved changes asks first ("Discard unsaved
-  // changes?"); "Keep editing" leaves the user where they are.
   void goFromChrome(const QString& route);
   void switchMode(AppMode mode);
   bool staleDetail(int branch) const;
@@ -90,9 +88,6 @@ class AppShell : public QWidget {
   void attachUserServices();
   void detachUserServices();
   static QCoro::Task<> reloadTeamContext(QPointer<AppShell> shell);
-  // Asks the pages on show before the navigation (and the mode switch, when given).
-  static QCoro::Task<> leaveThenGo(QPointer<AppShell> self, QString route, std::optional<AppMode> mode);
-  void goNow(const QString& route);
   // After the first frame: the update check, then the what's-new and the
   // consent prompts, one at a time through the prompt queue.
   static QCoro::Task<> runStartPrompts(QPointer<AppShell> shell);
@@ -107,9 +102,10 @@ class AppShell : public QWidget {
   int arrivalTab(const QString& route);
   void afterFrame(std::function<void()> step);
   void followModeOfRoute(std::optional<AppMode> routeMode, AppMode stored, bool offered);
-  // "Opened in <mode> · Back": Back goes to `replaced` (the page the new one
-  // took the place of), or down to the page under a pushed one (empty).
-  void showModeCue(AppMode now, AppMode previous, QString replaced);
+  // "Opened in <mode> · Back": Back goes down to the page under this one and
+  // stores the previous mode, or, with nothing under it, switches to the
+  // previous mode. It does not time out; the next snack bar takes its place.
+  void showModeCue(AppMode now, AppMode previous);
   QWidget* drawerContent();
   ShellActions actions();
   QString currentPath() const;
@@ -126,7 +122,6 @@ class AppShell : public QWidget {
   QPointer<QWidget> bottom_;
   QPointer<QWidget> drawer_;  // a layer of the window's overlay stack
   QPointer<QWidget> cue_;
-  QString cueRoute_;
   ShellShortcuts* shortcuts_;
   AppMode mode_ = AppMode::manager;
   QStringList barRoutes_;
@@ -139,6 +134,7 @@ class AppShell : public QWidget {
   bool attachPending_ = false;
   TimerHandle firstFrameFallback_;
   QString lastRoute_;
+  bool onStartRoute_ = false;  // still on the first route the shell showed
   QString lastUri_;
   QHash<QString, int> tabByRoute_;
   QHash<int, QString> routeByBranch_;

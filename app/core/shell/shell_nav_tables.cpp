@@ -1,6 +1,5 @@
 #include "app/core/shell/shell_nav_tables.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/roles/team_roles.h"
 
 #include <QUrl>
@@ -224,7 +223,6 @@ QList<AppMode> offeredModes(const ShellNavInputs& in) {
 }
 
 bool navItemVisibleFor(const NavItem& i, const ShellNavInputs& in) {
-  if (!BuiltPlaces::offered(i.route)) return false;
   if (i.multiSquadOnly && !in.severalSquads) return false;
   if (i.newcomerOnly && !offersNewcomerJoin(in)) return false;
   const auto& ctx = in.context;
@@ -255,8 +253,6 @@ QStringList barRoutesFor(AppMode mode, const ShellNavInputs& in) {
     return false;
   };
   QStringList routes = barRoutesForMode(mode, allowed);
-  // A bar route whose page is not built yet (nor its fallback) takes no place.
-  routes.removeIf([](const QString& route) { return !BuiltPlaces::offered(route); });
   routes.removeDuplicates();
   return routes;
 }
@@ -266,7 +262,7 @@ QList<NavSection> navSectionsFor(AppMode mode, const ShellNavInputs& in) {
   for (const NavSection& s : allSectionsFor(mode)) {
     NavSection copy{s.title, {}};
     for (const NavItem& i : s.items)
-      if ((!i.multiSquadOnly || in.severalSquads) && BuiltPlaces::offered(i.route)) copy.items.append(i);
+      if (!i.multiSquadOnly || in.severalSquads) copy.items.append(i);
     if (!copy.items.isEmpty()) sections.append(copy);
   }
   if (mode != AppMode::admin && !sections.isEmpty() && offersNewcomerJoin(in))

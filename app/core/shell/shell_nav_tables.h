@@ -81,13 +81,13 @@ bool adminOffered(const ShellNavInputs& in);
 bool offersNewcomerJoin(const ShellNavInputs& in);
 QList<AppMode> offeredModes(const ShellNavInputs& in);
 
-// Item rules. An item whose page is not built (BuiltPlaces) is never visible.
+// Item rules.
 bool navItemVisibleFor(const NavItem& item, const ShellNavInputs& in);
 // The mode's bar routes for these inputs (refused routes give way to their
-// fallbacks; routes without a built page are left out, so fewer than five).
+// fallbacks).
 QStringList barRoutesFor(AppMode mode, const ShellNavInputs& in);
-// The sections the sidebar and the drawer show, without the items whose page is
-// not built and the sections left empty (items still pass navItemVisibleFor
+// The sections the sidebar and the drawer show, without the sections left
+// empty (items still pass navItemVisibleFor
 // there); with the newcomer's join entry first while offersNewcomerJoin says so.
 QList<NavSection> navSectionsFor(AppMode mode, const ShellNavInputs& in);
 // The More sheet's sections: what the bar does not hold, then "ACCOUNT".

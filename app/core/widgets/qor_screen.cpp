@@ -31,7 +31,12 @@ QorScreen::QorScreen(QWidget* parent, std::optional<QList<Notifier*>> reloadTrig
   revisit_ = new PageRevisit(
       this, [this] { revisited(); }, {}, std::move(reloadTriggers));
   connect(&status_->offline(), &Notifier::changed, this, [this] {
+    const bool waiting = state_ == State::offline;
     if (state_ == State::error || state_ == State::offline) setState(offlineNow() ? State::offline : State::error);
+    // "Waiting for connection…" has no Retry: the connection back is its retry
+    // (a screen that keeps the revisit rule reloads by that rule instead).
+    if (waiting && !status_->isOffline() && !keepsFreshOnRevisit() && !isLoading())
+      reload({.force = false, .silent = true});
   });
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { themeChanged(); });
 }
@@ -90,6 +95,7 @@ void QorScreen::revisited() {
     if (isVisible() && !isLoading()) reload();
     return;
   }
+  if (!keepsFreshOnRevisit()) return;
   // A load under way brings fresh data by itself, unless what it loads may
   // already be old (a trigger while hidden, a reconnect since).
   if (isLoading() && revisit_->lastLoadedAt() && !revisit_->reloadPending()) return;

@@ -32,14 +32,19 @@ class QorKeptScrollArea;
 // - The first load starts when the screen is first shown with ticker mode on
 //   at its place (a screen built in a branch that is not shown loads when
 //   its branch is shown).
-// - The revisit rule is PageRevisit's, with the screen's reload triggers (the
-//   league cache's changes unless the screen names others): shown again
-//   (ticker mode back on), or told revisited() by a container, it reloads
-//   silently when its last good load is at least revisitMaxAge() old, when a
-//   trigger fired while it was hidden, or when the backend came back since.
-//   A reconnect while shown reloads it soon; while hidden, when it is shown.
-//   A trigger while shown does nothing: a shown screen follows live changes
-//   by its own listeners.
+// - A screen reloads nothing by itself unless it keeps the revisit rule
+//   (keepsFreshOnRevisit(), for the few pages that are kept alive and
+//   shown again). Such a screen follows PageRevisit's rule, with its reload
+//   triggers (the league cache's changes unless it names others): shown
+//   again (ticker mode back on), or told revisited() by a container, it
+//   reloads silently when its last good load is at least revisitMaxAge()
+//   old, when a trigger fired while it was hidden, or when the backend came
+//   back since. A reconnect while shown reloads it soon; while hidden, when
+//   it is shown. A trigger while shown does nothing: a shown screen follows
+//   live changes by its own listeners.
+// - Any screen that shows "Waiting for connection…" (its load failed for
+//   want of a connection) loads again once the connection is back: that
+//   view has no Retry, and would otherwise wait for good.
 // - On a palette or accent change the current state is built anew: the
 //   state views from the new styles and the content by showContent().
 //
@@ -101,6 +106,9 @@ class QorScreen : public QWidget {
   // The view shown while loading with nothing kept to show: the state view's
   // spinner by default; a screen may shape its own placeholder instead.
   virtual QWidget* createLoadingView();
+  // Whether the screen keeps the revisit rule (reloads when shown again, on a
+  // trigger while hidden, on a reconnect); false for most screens.
+  virtual bool keepsFreshOnRevisit() const { return false; }
   virtual std::chrono::seconds revisitMaxAge() const { return std::chrono::seconds(60); }
   // The view of the failed state, built anew each time it is shown: by
   // default the error line of errorText() with "Retry" (or, while the backend

@@ -521,10 +521,9 @@ void QorModal::mouseReleaseEvent(QMouseEvent*) {
 
 void QorModal::keyPressEvent(QKeyEvent* event) {
   const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-  const bool back = (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) || event->key() == Qt::Key_Back ||
-                    (event->key() == Qt::Key_Left && mods == Qt::AltModifier);
+  const bool escape = event->key() == Qt::Key_Escape && mods == Qt::NoModifier;
   // Held down, the repeats do nothing more; keys never reach the page under the overlay.
-  if (back && !event->isAutoRepeat()) dismiss(event->key() == Qt::Key_Escape ? DismissBy::escape : DismissBy::back);
+  if (escape && !event->isAutoRepeat()) dismiss(DismissBy::escape);
   event->accept();
 }
 

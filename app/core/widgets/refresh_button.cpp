@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QShortcut>
 
 #include <cmath>
 #include <numbers>
@@ -136,13 +135,6 @@ QorRefreshButton::Refresh refreshKeepingContent(QorScreen* screen) {
 QorRefreshButton* addRefreshAction(QWidget* host, QorRefreshButton::Refresh onRefresh, const QString& key) {
   auto* button = new QorRefreshButton(std::move(onRefresh), host);
   button->setObjectName(key);
-  button->setToolTip(QStringLiteral("Refresh (F5)"));
-  button->setAccessibleName(QStringLiteral("Refresh"));
-  auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), host);
-  f5->setObjectName(key + QStringLiteral("-key"));
-  f5->setContext(Qt::WidgetWithChildrenShortcut);
-  // The key turns the wheel as a click does, so both show the same answer.
-  QObject::connect(f5, &QShortcut::activated, button, &QorRefreshButton::trigger);
   return button;
 }
 

@@ -69,8 +69,8 @@ class QorRefreshButton : public QWidget {
 };
 
 // A screen's Refresh action on the desktop, where lists are not pulled down:
-// the header's refresh button (view key `key`, for the caller to place) and
-// F5 anywhere inside `host` both run `onRefresh`.
+// the header's refresh button (view key `key`, for the caller to place),
+// which runs `onRefresh`.
 class QorScreen;
 
 // A screen's refresh: a load past the caches that keeps the content on

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/core/calendar/calendar_sheets.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feature/live_card_slots.h"
 #include "app/core/feature/screen_registry.h"
@@ -74,8 +73,6 @@ class InstalledModuleGuard {
     // The mail feature's source; a test program starts without one.
     ShellMailBadge::instance().detach();
     ShellMailBadge::instance().setSource({});
-    // Views tested on their own count every place as built.
-    BuiltPlaces::setReader({});
     RiderSheetHooks::instance() = riderSheet_;
     RiderBlockHooks::instance() = riderBlocks_;
     MailComposeSeams::instance() = mailCompose_;

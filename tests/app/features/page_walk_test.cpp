@@ -3,14 +3,12 @@
 // first-level controls lead to, in one window size, against the local
 // backend with the demo seed. A page fails the walk when the backend refuses
 // a request it sends (4xx or 5xx) that the allow-list below does not name,
-// and when an item or a control leads to a placeholder page.
+// and when an item or a control leads to a page without its screen.
 #include "app/core/config/app_flags.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/routing/placeholder_page.h"
 #include "app/core/routing/race_day_routes.h"
 #include "app/core/shell/shell_nav_parts.h"
 #include "app/core/shell/shell_nav_tables.h"
@@ -192,8 +190,8 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
   using ViewWindowTest::waitFor;
   routing::Router& router() { return appRouter(); }
   QString location() { return router().currentLocation(); }
-  bool placeholderShown() const {
-    for (PlaceholderPage* p : window->findChildren<PlaceholderPage*>())
+  bool unregisteredScreenShown() const {
+    for (QWidget* p : window->findChildren<QWidget*>(QStringLiteral("unregistered-screen")))
       if (p->isVisible()) return true;
     return false;
   }
@@ -278,7 +276,7 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
     for (const QString& route : routes) {
       SCOPED_TRACE(route.toStdString());
       open(route);
-      EXPECT_FALSE(placeholderShown()) << "the navigation offers " << route.toStdString() << ", which is not built";
+      EXPECT_FALSE(unregisteredScreenShown()) << "the navigation offers " << route.toStdString() << ", which is not built";
       const QString at = location();
       const int count = int(controls().size());
       for (int i = 0; i < count; ++i) {
@@ -291,7 +289,7 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
         // or after a read the caches answer.
         waitFor([&] { return location() != at || topLayer(); }, 1000);
         if (location() == at) continue;
-        EXPECT_FALSE(placeholderShown()) << name.toStdString() << " on " << route.toStdString()
+        EXPECT_FALSE(unregisteredScreenShown()) << name.toStdString() << " on " << route.toStdString()
                                          << " leads to a page that is not built: " << location().toStdString();
       }
     }

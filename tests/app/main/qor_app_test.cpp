@@ -11,7 +11,6 @@
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/routing/placeholder_page.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/l10n/generated/app_localizations.h"
@@ -62,9 +61,9 @@ class QorAppTest : public ::testing::Test {
     test::pumpEvents();
     return *app;
   }
-  // The placeholder on top, through the shell.
-  PlaceholderPage* shown() {
-    for (PlaceholderPage* p : app->findChildren<PlaceholderPage*>())
+  // The page on top, through the shell.
+  QWidget* shown() {
+    for (QWidget* p : app->findChildren<QWidget*>(QStringLiteral("unregistered-screen")))
       if (p->isVisible() && appRouter().isTopmost(p)) return p;
     return nullptr;
   }
@@ -93,7 +92,7 @@ TEST_F(QorAppTest, ShowsTheRouterInsideTheAppWideLayersInEnglish) {
   for (QWidget* w = view; w && w != &root; w = w->parentWidget()) chain.prepend(w->objectName());
   EXPECT_EQ(chain, (QStringList{"auth-state-listener", "welcome-moment", "moment-host", "qor-app-router"}));
   ASSERT_NE(shown(), nullptr);
-  EXPECT_EQ(shown()->screenName(), "HomeScreen");
+  EXPECT_EQ(shown()->property("screen").toString(), "HomeScreen");
 }
 
 TEST_F(QorAppTest, SignedOutItOpensOnTheSignInRoute) {
@@ -101,7 +100,7 @@ TEST_F(QorAppTest, SignedOutItOpensOnTheSignInRoute) {
   open();
   EXPECT_EQ(appRouter().currentLocation(), "/login");
   ASSERT_NE(shown(), nullptr);
-  EXPECT_EQ(shown()->screenName(), "LoginScreen");
+  EXPECT_EQ(shown()->property("screen").toString(), "LoginScreen");
   test::grabToPng(app.get(), QStringLiteral("qor_app_signed_out"));
 }
 
@@ -121,14 +120,14 @@ TEST_F(QorAppTest, TheMailBranchKeepsItsPageAcrossAVisitToTheOtherBranch) {
   open();
   routing::Router& router = appRouter();
   router.go("/mail");
-  QPointer<PlaceholderPage> mail = shown();
+  QPointer<QWidget> mail = shown();
   ASSERT_NE(mail, nullptr);
-  ASSERT_EQ(mail->screenName(), "MailScreen");
+  ASSERT_EQ(mail->property("screen").toString(), "MailScreen");
 
   router.go("/mail/new");
-  QPointer<PlaceholderPage> compose = shown();
+  QPointer<QWidget> compose = shown();
   ASSERT_NE(compose, nullptr);
-  EXPECT_EQ(compose->screenName(), "MailComposeScreen");
+  EXPECT_EQ(compose->property("screen").toString(), "MailComposeScreen");
   EXPECT_EQ(router.currentShell()->currentIndex(), 6);
 
   router.go("/mail");
@@ -138,7 +137,7 @@ TEST_F(QorAppTest, TheMailBranchKeepsItsPageAcrossAVisitToTheOtherBranch) {
 
   router.go("/mail/new");
   ASSERT_NE(shown(), nullptr);
-  EXPECT_EQ(shown()->screenName(), "MailComposeScreen");
+  EXPECT_EQ(shown()->property("screen").toString(), "MailComposeScreen");
   EXPECT_NE(shown(), compose.data());
   EXPECT_FALSE(mail.isNull());
   EXPECT_FALSE(mail->isVisible());
@@ -152,7 +151,7 @@ TEST_F(QorAppTest, AForwardedOpenLinkNavigatesAndARefusedRouteOpensHome) {
   test::pumpEvents();
   EXPECT_EQ(appRouter().currentLocation(), "/standings");
   ASSERT_NE(shown(), nullptr);
-  EXPECT_EQ(shown()->screenName(), "StandingsScreen");
+  EXPECT_EQ(shown()->property("screen").toString(), "StandingsScreen");
 
   ProcessDeepLinkSource::instance().deliver(QStringLiteral("qor://open?route=%2F%2Fevil.example%2Fmail"));
   EXPECT_EQ(appRouter().currentLocation(), "/");

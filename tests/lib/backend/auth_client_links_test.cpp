@@ -214,6 +214,18 @@ TEST_F(AuthLinksTest, ImplicitRecoveryAndRejectedTokens) {
   EXPECT_THROW(run(client->getSessionFromUrl(callback("#access_token=forged&expires_in=3600&refresh_token=x"))),
                AuthError);
   EXPECT_EQ(client->currentSession()->accessToken, "r-access") << "rejected tokens are not kept";
+
+  // A user answer without an id would make a session that is never renewed
+  // nor ended: it is refused as a refresh answer without a user is.
+  for (const QJsonObject& user : {QJsonObject{{"email", "x@example.com"}}, QJsonObject{{"id", ""}}}) {
+    http.enqueue(ScriptedReply::json(200, user));
+    EXPECT_THROW(run(client->getSessionFromUrl(
+                     callback("#access_token=nobody&expires_in=3600&refresh_token=nobody-refresh&token_type=bearer"))),
+                 AuthError);
+    EXPECT_EQ(client->currentSession()->accessToken, "r-access") << "the session of no one is not kept";
+    EXPECT_EQ(storedSession()->value("refresh_token").toString(), "r-refresh");
+  }
+  EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::PasswordRecovery});
 }
 
 TEST_F(AuthLinksTest, LinkWithoutAuthParametersIsRefused) {

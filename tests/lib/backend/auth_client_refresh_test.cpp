@@ -101,6 +101,23 @@ TEST_F(AuthRefreshTest, UnreadableOrUnreachableSavedSessionStartsSignedOut) {
   EXPECT_TRUE(logs.contains(u"[Auth] could not read the saved session, starting signed out"));
 }
 
+// A session stored without its user (by an earlier build) could never be
+// renewed nor end: the start goes signed out, and the stored one goes.
+TEST_F(AuthRefreshTest, ASavedSessionWithoutAUserEndsCleanlyAtStart) {
+  QJsonObject s = sessionJson("access-old", "refresh-old", 3600, unixNow() + 3600);
+  s.insert("user", QJsonObject{{"email", "rider@example.com"}});
+  run(store.write(kSessionKey, QString::fromUtf8(QJsonDocument(s).toJson(QJsonDocument::Compact))));
+  auto client = makeClient();
+  run(client->initialize());
+  EXPECT_FALSE(client->currentSession());
+  ASSERT_EQ(log.events(), QList<AuthEvent>{AuthEvent::InitialSession});
+  EXPECT_FALSE(log.changes[0].session) << "signed out from the start: the sign-in page";
+  EXPECT_FALSE(store.contents().contains(kSessionKey)) << "the stored session is removed";
+  EXPECT_TRUE(http.requests().isEmpty());
+  clock.advance(std::chrono::hours(2));
+  EXPECT_TRUE(http.requests().isEmpty()) << "nothing to renew";
+}
+
 TEST_F(AuthRefreshTest, ExpiredSavedSessionIsAnnouncedThenRefreshedAndTheRefreshTokenRotates) {
   saveSession("access-old", "refresh-old", -60s);
   http.enqueue(sessionReply("access-new", "refresh-new"));
@@ -232,6 +249,56 @@ TEST_F(AuthRefreshTest, FatalFailureSignsOut) {
   EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::SignedOut});
   EXPECT_TRUE(log.changes[0].sessionRefused) << "the backend ended it, not the user";
   EXPECT_EQ(run(client->accessToken()), QString()) << "signed out: anonymous from now on";
+}
+
+// Only the auth server's own refusal ends the session: a 4xx answer that does
+// not carry its error code (someone else's page or answer) keeps the session,
+// and the refresh is tried again later as after a 5xx.
+TEST_F(AuthRefreshTest, AFourHundredAnswerThatIsNotTheAuthServersRefusalKeepsTheSession) {
+  const struct {
+    const char* what;
+    ScriptedReply reply;
+  } cases[] = {
+      {"a proxy's 403 page", ScriptedReply::text(403, "<html><body><h1>403 Forbidden</h1></body></html>")},
+      {"a proxy's 407 page", ScriptedReply::text(407, "<html><body>Proxy Authentication Required</body></html>")},
+      {"a 404 page", ScriptedReply::text(404, "<!DOCTYPE html><title>Not Found</title>")},
+      {"the gateway's refusal of the key", ScriptedReply::json(401, QJsonObject{{"message", "Invalid API key"}})},
+      {"a body whose error is no code", ScriptedReply::json(403, QJsonObject{{"error", "Forbidden"}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto client = signedInClient(-1);
+    const ScriptedReply reply = c.reply;
+    http.setHandler([reply](const net::HttpRequest&) { return reply; });
+    EXPECT_THROW(run(client->accessToken()), AuthError);
+    EXPECT_TRUE(client->currentSession()) << "the session stands";
+    EXPECT_TRUE(storedSession());
+    EXPECT_FALSE(log.events().contains(AuthEvent::SignedOut));
+
+    // Later, with the auth server answering, the same session is renewed.
+    http.setHandler([](const net::HttpRequest&) { return sessionReply("access-new", "refresh-new"); });
+    clock.advance(auth_policy::kFailedRefreshWaitCap);
+    EXPECT_EQ(run(client->accessToken()), "access-new");
+    http.setHandler({});
+  }
+}
+
+// The auth client's log names a failure by its status and code: a server
+// that echoes what it was sent (a token among it) never puts it in the log.
+TEST_F(AuthRefreshTest, TheLogNamesTheStatusAndCodeNotTheServersText) {
+  LogCapture logs;
+  auto client = signedInClient(-1);
+  http.enqueue(errorReply(400, "refresh_token_not_found", "Invalid Refresh Token: refresh-old"));
+  EXPECT_THROW(run(client->accessToken()), AuthError);
+  EXPECT_TRUE(logs.contains(u"[Auth] refresh failed, signing out: HTTP 400 refresh_token_not_found"));
+  EXPECT_FALSE(logs.contains(u"refresh-old"));
+  EXPECT_FALSE(logs.contains(u"Invalid Refresh Token"));
+
+  auto second = signedInClient(-1);
+  http.setHandler([](const net::HttpRequest&) { return errorReply(503, "", "upstream said: refresh-old"); });
+  EXPECT_THROW(run(second->accessToken()), AuthError);
+  EXPECT_TRUE(logs.contains(u"[Auth] refresh failed, keeping the session and backing off: HTTP 503"));
+  EXPECT_FALSE(logs.contains(u"refresh-old"));
 }
 
 // The backend refused tokens of requests in flight: one refresh serves every

@@ -1,15 +1,13 @@
 // The small views moved onto the kit (specialty badges, last-seen labels,
-// message bodies, the stage favourites, the placeholder page) and the kit
+// message bodies, the stage favourites) and the kit
 // views (swatches at three sizes, heroes).
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/core/feature/feature_registry.h"
-#include "app/core/feature/screen_request.h"
 #include "app/core/team_identity/team_marks_install.h"
 #include "app/core/team_identity/kit/kit_hero.h"
 #include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/kit/zwift_kit_catalog.h"
-#include "app/core/routing/placeholder_page.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -119,16 +117,6 @@ QWidget* buildFavourites() {
   return host;
 }
 
-QWidget* buildPlaceholder() {
-  ScreenRequest request;
-  request.screen = QStringLiteral("FinancesScreen");
-  request.gate = QStringLiteral("LeagueTeamGate");
-  request.route = QStringLiteral("/finances");
-  auto* p = new PlaceholderPage(request);
-  p->setAutoFillBackground(true);
-  return p;
-}
-
 void loadCatalogue() {
   ZwiftKitCatalog& catalogue = ZwiftKitCatalog::instance();
   if (catalogue.isLoaded() || catalogue.hasFailed()) return;
@@ -215,7 +203,6 @@ const GalleryRegistration badges{QStringLiteral("specialty-badges"), buildBadges
 const GalleryRegistration lastSeen{QStringLiteral("last-seen-labels"), buildLastSeen};
 const GalleryRegistration messages{QStringLiteral("message-bodies"), buildMessageBodies};
 const GalleryRegistration favourites{QStringLiteral("stage-favourites"), buildFavourites};
-const GalleryRegistration placeholder{QStringLiteral("placeholder-page"), buildPlaceholder, 320};
 const GalleryRegistration swatches{QStringLiteral("kit-swatches"), buildSwatches};
 const GalleryRegistration heroes{QStringLiteral("kit-heroes"), buildHeroes};
 

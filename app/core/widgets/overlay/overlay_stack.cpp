@@ -16,10 +16,10 @@ namespace {
 // on top of the window answers Back first.
 constexpr int kBackPriority = 200;
 
-bool isBackKey(const QKeyEvent* key) {
+// Escape is the one key that closes a sheet or dialog.
+bool isCloseKey(const QKeyEvent* key) {
   const auto mods = key->modifiers() & ~Qt::KeypadModifier;
-  return (key->key() == Qt::Key_Escape && mods == Qt::NoModifier) || key->key() == Qt::Key_Back ||
-         (key->key() == Qt::Key_Left && mods == Qt::AltModifier);
+  return key->key() == Qt::Key_Escape && mods == Qt::NoModifier;
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ bool OverlayStack::eventFilter(QObject* watched, QEvent* event) {
   QorModal* top = topmost();
   if (!top || top == target || top->isAncestorOf(target)) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  if (!isBackKey(key)) return false;
+  if (!isCloseKey(key)) return false;
   // Only the topmost layer reacts; holding the key down does no more.
   if (!key->isAutoRepeat()) back();
   return true;

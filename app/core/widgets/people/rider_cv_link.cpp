@@ -1,6 +1,5 @@
 #include "app/core/widgets/people/rider_cv_link.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/widgets/people/person_menu_routes.h"
 #include "app/core/widgets/qor_button.h"
 #include "lib/base/unhandled.h"
@@ -21,7 +20,7 @@ constexpr char16_t kArrowForward = 0xe5c8;
 
 QWidget* makeRiderCvLink(const QString& riderId, RiderCvLinkCloser closeFirst, QWidget* parent) {
   const QString location = riderCvRoute(riderId);
-  if (riderId.trimmed().isEmpty() || !BuiltPlaces::offered(location)) return nullptr;
+  if (riderId.trimmed().isEmpty()) return nullptr;
   QPushButton* link = qorButton(QStringLiteral("Full CV"), QStringLiteral("rider-full-cv"), QorButtonKind::text,
                                 QorButtonTone::accent, kArrowForward, 16);
   if (parent) link->setParent(parent);

@@ -12,8 +12,7 @@ namespace qor {
 // a tap pushes the rider's CV (riderCvRoute, the id encoded). `closeFirst`,
 // when given, is handed the push to run once the caller's own layer (the
 // rider sheet that holds the link) has closed; such a link serves one tap,
-// and the taps while its layer closes do nothing. Null while the CV page is
-// not built, so no link leads to a placeholder.
+// and the taps while its layer closes do nothing. Null for an empty id.
 using RiderCvLinkCloser = std::function<void(std::function<void()> push)>;
 QWidget* makeRiderCvLink(const QString& riderId, RiderCvLinkCloser closeFirst = {}, QWidget* parent = nullptr);
 

@@ -1,6 +1,5 @@
 #include "app/features/admin_console/console/admin_home_view.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/league/league_entry_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -323,12 +322,10 @@ QWidget* AdminHomeView::build(const ConsoleSummary& s) {
       if (q.count == 0) quiet.append(q.label.toLower());
       continue;
     }
-    // A queue whose page is not built in this app is not offered (the count still shows).
-    const bool reachable = !q.route || BuiltPlaces::offered(*q.route);
     ++waiting;
     const QColor tone = q.failure ? QorColors::error() : QorColors::warning();
     std::function<void()> tap;
-    if (reachable) tap = [this, q] { openQueue(q); };
+    tap = [this, q] { openQueue(q); };
     children.append(new AdminCard({.title = q.label,
                                    .icon = q.icon,
                                    .trailing = new AdminPill(countText(q.count), tone,

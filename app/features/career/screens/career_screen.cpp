@@ -3,7 +3,6 @@
 #include "app/core/account/milestone_service.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/honours/views/rider_trophies.h"
 #include "app/core/rider/views/rider_home_seams.h"
 #include "app/core/theme/qor_colors.h"
@@ -155,14 +154,10 @@ QWidget* healthPlaceholder() {
 }
 
 // A tappable card that opens another page: icon, title, caption and a
-// chevron. None while that page is not built, so nothing leads to a placeholder.
+// chevron.
 QWidget* routeTile(MaterialIconView* icon, const QString& title, const QString& caption, const QString& location,
                    const QString& key, int minimumHeight) {
   using namespace ui;
-  if (!BuiltPlaces::offered(location)) {
-    delete icon;
-    return nullptr;
-  }
   auto* heading = qorParagraph(title, QorType::font(14, 600), &QorColors::textPrimary);
   auto* line = qorParagraph(caption, QorType::font(12), &QorColors::textMuted);
   auto* chevron = new MaterialIconView(kChevron, 20, QorColors::textMuted());

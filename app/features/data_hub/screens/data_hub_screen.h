@@ -16,7 +16,7 @@ class QorRefreshButton;
 // results, the user's form and energy trace, and the way to the data
 // export; team staff also get their team's numbers and season history
 // first. A league cache change reloads quietly (only while no load runs);
-// the Refresh button (and F5), and the error's "Retry", load again past
+// the Refresh button, and the error's "Retry", load again past
 // the caches. Only the newest load changes what is shown: the screen base
 // numbers its loads, so a quiet load that ends after a forced one is dropped.
 // View keys: "data-hub-screen", "data-hub-refresh", "data-hub-loading",

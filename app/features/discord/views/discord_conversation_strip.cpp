@@ -3,7 +3,6 @@
 #include "app/core/discord/discord_availability.h"
 #include "app/core/discord/discord_service.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/rider/rider_rules.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -165,8 +164,8 @@ void DiscordConversationStrip::rebuild() {
       connect(open, &QPushButton::clicked, this, [this] { openPeer(); });
       items.push_back(Item(open));
     }
-    // The link card lives in Settings: offered once that page is built.
-    if (!linked && BuiltPlaces::offered(QStringLiteral("/settings"))) {
+    // The link card lives in Settings.
+    if (!linked) {
       QPushButton* link = discordButton(QStringLiteral("Connect"), QStringLiteral("discord-conv-connect"),
                                         QorButtonKind::text);
       connect(link, &QPushButton::clicked, this, [link] { pushDiscordRoute(link, QStringLiteral("/settings")); });

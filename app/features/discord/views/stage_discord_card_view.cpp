@@ -2,7 +2,6 @@
 
 #include "app/core/discord/discord_availability.h"
 #include "app/core/discord/discord_service.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -130,8 +129,8 @@ QWidget* StageDiscordCard::buildCard(const StageDiscordLinks& l) {
   if (l.eventUrl)
     linkButton(QStringLiteral("Discord event"), QStringLiteral("stage-discord-event"), QorButtonKind::outlined,
                icons::kEvent, *l.eventUrl);
-  // The link card lives in Settings: offered once that page is built.
-  if (!l.linked && BuiltPlaces::offered(QStringLiteral("/settings"))) {
+  // The link card lives in Settings.
+  if (!l.linked) {
     QPushButton* connectButton =
         discordButton(QStringLiteral("Connect Discord"), QStringLiteral("stage-discord-connect"), QorButtonKind::filled);
     connect(connectButton, &QPushButton::clicked, this,

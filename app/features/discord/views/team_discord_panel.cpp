@@ -2,7 +2,6 @@
 
 #include "app/core/discord/discord_availability.h"
 #include "app/core/discord/discord_service.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -126,14 +125,12 @@ QWidget* TeamDiscordPanel::buildCard(const TeamDiscordPanelData& d) {
   // Who is on the radio as race day says it: the team's presence, else the panel's own list.
   auto* radioText = new TeamDiscordRadioLine(teamId_, d.onRadio);
   std::vector<Item> radioRow{grow(align(Item(radioText), Qt::AlignVCenter), 1)};
-  // The guide lives in Settings: offered once that page is built.
-  if (BuiltPlaces::offered(QStringLiteral("/settings/race-radio"))) {
-    QPushButton* guide = discordButton(QStringLiteral("Team Radio guide"), QStringLiteral("team-discord-radio-guide"),
-                                       QorButtonKind::text, icons::kHeadset);
-    connect(guide, &QPushButton::clicked, this,
-            [guide] { pushDiscordRoute(guide, QStringLiteral("/settings/race-radio")); });
-    radioRow.push_back(Item(guide));
-  }
+  // The guide lives in Settings.
+  QPushButton* guide = discordButton(QStringLiteral("Team Radio guide"), QStringLiteral("team-discord-radio-guide"),
+                                     QorButtonKind::text, icons::kHeadset);
+  connect(guide, &QPushButton::clicked, this,
+          [guide] { pushDiscordRoute(guide, QStringLiteral("/settings/race-radio")); });
+  radioRow.push_back(Item(guide));
 
   std::vector<Item> column;
   column.push_back(Item(Row{gap(QorSpace::s8), std::move(header)}));

@@ -1,6 +1,5 @@
 #include "app/features/economy/views/create_team_locked.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -28,7 +27,7 @@ CreateTeamLocked::CreateTeamLocked(QString reason, std::optional<QString> fixRou
                .widget()));
   items.push_back(Item(
       economyParagraph(reason, QorType::font(14), &QorColors::textSecondary, QStringLiteral("create-team-reason"))));
-  if (fixRoute && BuiltPlaces::offered(*fixRoute)) {
+  if (fixRoute) {
     auto* fix = economyButton(fixLabel(*fixRoute), QStringLiteral("create-team-fix"), QorButtonKind::filled);
     connect(fix, &QPushButton::clicked, this, [this, route = *fixRoute] {
       if (routing::Router* router = routing::Router::of(this)) router->go(route);

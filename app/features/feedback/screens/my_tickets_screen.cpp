@@ -19,7 +19,6 @@
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,14 +55,6 @@ QCoro::Task<QList<FeedbackTicket>> MyTicketsScreen::fetchData(LoadOptions) {
 
 QString MyTicketsScreen::errorText(const std::exception_ptr& error) const {
   return loadErrorText(error, QStringLiteral("Could not load your tickets. ") + friendlyErrorText(error));
-}
-
-void MyTicketsScreen::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F5) {
-    reload(LoadOptions{.force = true, .silent = true});
-    return;
-  }
-  QorDataScreen::keyPressEvent(event);
 }
 
 QCoro::Task<> MyTicketsScreen::openForm(QPointer<MyTicketsScreen> self) {

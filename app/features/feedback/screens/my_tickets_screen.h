@@ -20,7 +20,6 @@ class MyTicketsScreen : public QorDataScreen<QList<FeedbackTicket>> {
   QCoro::Task<QList<FeedbackTicket>> fetchData(LoadOptions options) override;
   QString errorText(const std::exception_ptr& error) const override;
   void showContent() override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   static QCoro::Task<> openForm(QPointer<MyTicketsScreen> self);

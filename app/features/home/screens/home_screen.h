@@ -43,6 +43,7 @@ class HomeScreen : public QorScreen {
   void retryIdentity();
 
   void revisited() override;
+  bool keepsFreshOnRevisit() const override { return true; }
 
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;

@@ -49,6 +49,7 @@ class LeagueHomeScreen : public QorScreen {
   // Sets loading, clears both failures and loads again (the heroes' and cards' retry).
   void retry();
   void revisited() override;
+  bool keepsFreshOnRevisit() const override { return true; }
 
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;

@@ -1,6 +1,5 @@
 #include "app/features/home/views/form_progress_card.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/rider/intervals_service.h"
@@ -266,14 +265,10 @@ QWidget* FormProgressCard::training(QWidget* parent) {
                                QStringLiteral(" and your form, fitness and fatigue show here."),
                            QorType::bodyStyle(QorColors::textSecondary()), panel);
     text->setObjectName(QStringLiteral("form-training-empty"));
-    // The way to connect shows once the page that connects is built.
-    RlLink* link = nullptr;
-    if (BuiltPlaces::offered(QStringLiteral("/onboarding/intervals"))) {
-      link = new RlLink(
-          QStringLiteral("Connect ") + service, [this] { push(QStringLiteral("/onboarding/intervals")); }, std::nullopt,
-          panel);
-      link->setObjectName(QStringLiteral("form-training-connect"));
-    }
+    auto* link = new RlLink(
+        QStringLiteral("Connect ") + service, [this] { push(QStringLiteral("/onboarding/intervals")); }, std::nullopt,
+        panel);
+    link->setObjectName(QStringLiteral("form-training-connect"));
     Column{text, when(link != nullptr, align(link, Qt::AlignLeft))}.into(panel);
     return panel;
   }

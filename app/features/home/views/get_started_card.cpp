@@ -1,7 +1,6 @@
 #include "app/features/home/views/get_started_card.h"
 
 #include "app/core/discord/discord_availability.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/feedback/qor_moment_line.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
@@ -101,15 +100,8 @@ bool GetStartedCard::discordAvailable(const GetStartedStatus& status) const {
   return status.discordAvailable || DiscordAvailability::instance().live().value();
 }
 
-// The Discord and Intervals steps are done in Settings; until that page is
-// built they are not offered, and count as put aside.
-static bool settingsOffered() {
-  return BuiltPlaces::offered(QStringLiteral("/settings"));
-}
-
 bool GetStartedCard::shownFor(const GetStartedStatus& status) const {
-  const bool settings = settingsOffered();
-  return status.shown(discordHidden_ || !settings, discordAvailable(status), intervalsHidden_ || !settings);
+  return status.shown(discordHidden_, discordAvailable(status), intervalsHidden_);
 }
 
 void GetStartedCard::revisited() {
@@ -252,8 +244,7 @@ QWidget* GetStartedCard::cardView(const GetStartedStatus& s) {
       QStringLiteral("gs-create"), glyph::flag, QStringLiteral("Create a team"),
       s.createTeamBlockReason.value_or(QStringLiteral("Your own team for ZRL and team racing. Invite your riders.")),
       false, s.createTeamBlockReason ? std::function<void()>() : go(QStringLiteral("/economy/create-team"))));
-  const bool settings = settingsOffered();
-  if (settings && discordAvailable(s) && !(!s.hasDiscordLink && discordHidden_)) {
+  if (discordAvailable(s) && !(!s.hasDiscordLink && discordHidden_)) {
     QPushButton* later = nullptr;
     if (!s.hasDiscordLink) {
       later = notNow(QStringLiteral("gs-discord-not-now"), nullptr);
@@ -263,7 +254,7 @@ QWidget* GetStartedCard::cardView(const GetStartedStatus& s) {
                            QStringLiteral("Team chat and race-day voice."), s.hasDiscordLink,
                            go(QStringLiteral("/settings")), later));
   }
-  if (settings && (s.intervalsConnected || !intervalsHidden_)) {
+  if (s.intervalsConnected || !intervalsHidden_) {
     QPushButton* later = nullptr;
     if (!s.intervalsConnected) {
       later = notNow(QStringLiteral("gs-intervals-not-now"), nullptr);

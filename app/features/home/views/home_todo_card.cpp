@@ -1,6 +1,5 @@
 #include "app/features/home/views/home_todo_card.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -140,7 +139,7 @@ HomeTodoCard::HomeTodoCard(const HomeBoardModel& board, std::optional<ZrlBoard> 
     rows.push_back(Space{QorSpace::s8});
     rows.push_back(allSet);
   }
-  if (weekRoute && BuiltPlaces::offered(*weekRoute)) {
+  if (weekRoute) {
     auto* week = new QPushButton(QStringLiteral("Everything this week →"), body);
     week->setObjectName(QStringLiteral("home-todo-week"));
     qorSetButtonKind(week, QorButtonKind::text);

@@ -1,6 +1,5 @@
 #include "app/features/home/views/market_watch_card.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
@@ -67,7 +66,7 @@ MarketWatchCard::MarketWatchCard(QString teamId, MarketWatch watchlist, QWidget*
   auto* title = homeLabel(QStringLiteral("MARKET WATCH"), sectionStyle(), heading, false);
   QWidget* seeAll = nullptr;
   const QString watchlistRoute = QStringLiteral("/my-team/watchlist/") + routeId(teamId);
-  if (watchlist.count >= 1 && BuiltPlaces::offered(watchlistRoute))
+  if (watchlist.count >= 1)
     seeAll = textAction(QStringLiteral("league-market-watch-see-all"),
                         QStringLiteral("See all (") + QString::number(watchlist.count) + u')', watchlistRoute);
   Row{new EyeIcon(heading), Space{6}, grow(title, 1), when(seeAll != nullptr, seeAll)}.into(heading);

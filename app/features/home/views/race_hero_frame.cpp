@@ -1,6 +1,5 @@
 #include "app/features/home/views/race_hero_frame.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_press_ink.h"
@@ -330,12 +329,10 @@ EmptyRaceHero::EmptyRaceHero(bool hasTeam, std::function<void()> planZrlRound, b
     connect(plan, &QPushButton::clicked, this, [planZrlRound] { planZrlRound(); });
     buttons.push_back(plan);
   }
-  if (BuiltPlaces::offered(QStringLiteral("/calendar"))) {
-    auto* calendar = raceHeroOutlined(QStringLiteral("Open the calendar"), icon::calendar, lower);
-    calendar->setObjectName(QStringLiteral("empty-hero-calendar"));
-    connect(calendar, &QPushButton::clicked, this, [this] { openHomeRoute(this, QStringLiteral("/calendar")); });
-    buttons.push_back(calendar);
-  }
+  auto* calendar = raceHeroOutlined(QStringLiteral("Open the calendar"), icon::calendar, lower);
+  calendar->setObjectName(QStringLiteral("empty-hero-calendar"));
+  connect(calendar, &QPushButton::clicked, this, [this] { openHomeRoute(this, QStringLiteral("/calendar")); });
+  buttons.push_back(calendar);
   Wrap{gap(QorSpace::s8, QorSpace::s8), buttons}.into(lower);
   auto* glass = new RaceHeroGlass(QorColors::primary(), top, lower, wide, minimumHeight, this);
   auto* layout = new QVBoxLayout(this);

@@ -3,7 +3,6 @@
 #include "app/core/calendar/calendar_service.h"
 #include "app/core/calendar/calendar_sheets.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/routing/stage_navigation.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -200,17 +199,15 @@ void RideScheduleCard::rebuild() {
   auto* title = homeLabel(QStringLiteral("Ride Schedule"), QorType::bodyStyle(QorColors::textPrimary(), 700), header,
                           false);
   title->setFont(QorType::font(14, 700));
-  // "See all" is the calendar's, once it is built.
+  // "See all" is the calendar's.
   QPushButton* seeAll = nullptr;
-  if (BuiltPlaces::offered(QStringLiteral("/calendar"))) {
-    seeAll = new QPushButton(QStringLiteral("See all"), header);
-    seeAll->setObjectName(QStringLiteral("home-schedule-see-all"));
-    qorSetButtonKind(seeAll, QorButtonKind::text);
-    seeAll->setMinimumHeight(QorSize::tapTarget);
-    connect(seeAll, &QPushButton::clicked, this, [this] {
-      if (routing::Router* router = routing::Router::of(this)) router->go(QStringLiteral("/calendar"));
-    });
-  }
+  seeAll = new QPushButton(QStringLiteral("See all"), header);
+  seeAll->setObjectName(QStringLiteral("home-schedule-see-all"));
+  qorSetButtonKind(seeAll, QorButtonKind::text);
+  seeAll->setMinimumHeight(QorSize::tapTarget);
+  connect(seeAll, &QPushButton::clicked, this, [this] {
+    if (routing::Router* router = routing::Router::of(this)) router->go(QStringLiteral("/calendar"));
+  });
   Row{padding(kSide, 0, kSide, 0), grow(title, 1), when(seeAll != nullptr, seeAll)}.into(header);
 
   std::vector<Item> body;

@@ -230,7 +230,8 @@ QWidget* JoinScreen::buildBody() {
     std::vector<Item> cards;
     for (const JoinTeam& team : view.teams) {
       JoinTeamCard::State state;
-      state.applied = (view.application && view.application->teamId == team.id) || applyingTo_ == team.id;
+      // "Applied" comes from the pending application read, never from the press.
+      state.applied = view.application && view.application->teamId == team.id;
       state.onTeam = onTeam && view.decision->teamId != team.id;
       state.accepted = onTeam && view.decision->teamId == team.id;
       std::optional<JoinTeamCard::State> before;
@@ -256,33 +257,20 @@ void JoinScreen::holdApplies(bool hold) {
   for (JoinTeamCard* card : findChildren<JoinTeamCard*>()) card->setApplyEnabled(!hold);
 }
 
-void JoinScreen::showApplying(const QString& teamId, bool applying) {
-  for (JoinTeamCard* card : findChildren<JoinTeamCard*>()) {
-    if (card->team().id != teamId) continue;
-    card->setApplying(applying);
-    // The rebuild after the answer starts from what the card shows now.
-    shownCards_[teamId] = card->state();
-  }
-}
-
 QCoro::Task<> JoinScreen::apply(JoinTeam team) {
   QPointer<JoinScreen> self(this);
   // One write at a time: a second press while one is on its way does nothing.
   if (writing_) co_return;
-  // From the tap until the screen shows the answer: "Applied" on this card,
-  // no "Apply" anywhere.
+  // From the tap until the screen shows the answer no "Apply" can be pressed
+  // (a second press would file a second application).
   writing_ = true;
-  applyingTo_ = team.id;
   holdApplies(true);
-  showApplying(team.id, true);
   const std::shared_ptr<JoinApi> api = api_;
   const Settled settled = co_await settle(api->apply(team.id, std::nullopt));
   const std::exception_ptr failure = settled.failure;
   if (!self) co_return;
   if (failure) {
     self->writing_ = false;
-    self->applyingTo_.reset();
-    self->showApplying(team.id, false);
     self->holdApplies(false);
     const ApplicationErrorText message = applicationErrorMessage(failure);
     if (message.needsZwiftId) {
@@ -301,7 +289,6 @@ QCoro::Task<> JoinScreen::apply(JoinTeam team) {
   co_await self->loadSilently();
   if (!self) co_return;
   self->writing_ = false;
-  self->applyingTo_.reset();
   self->holdApplies(false);
 }
 

@@ -78,10 +78,8 @@ class JoinScreen : public QorDataScreen<JoinView> {
   QPointer<InviteAskSection> asks_;
   bool withdrawnNoteShown_ = false;
   void holdApplies(bool hold);
-  void showApplying(const QString& teamId, bool applying);
 
   bool writing_ = false;               // an apply or withdraw is on its way, until the screen shows its answer
-  std::optional<QString> applyingTo_;  // the team of an application on its way
   // The Zwift ID of a link that failed, offered again in the dialog.
   std::optional<qint64> failedZwiftId_;
   // What each team card showed last, so a change animates.

@@ -134,16 +134,6 @@ QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
   return morph_;
 }
 
-void JoinTeamCard::setApplying(bool applying) {
-  if (!morph_ || state_.accepted) return;
-  state_.applied = applying;
-  // The answer comes with the screen's own announcement; the rebuild after it starts from "Applied".
-  wasApplied_ = applying;
-  apply_->setAttribute(Qt::WA_TransparentForMouseEvents, applying);
-  apply_->setEnabled(!applying);
-  morph_->setFlag(applying);
-}
-
 void JoinTeamCard::setApplyEnabled(bool enabled) {
   if (apply_ && !state_.applied && !state_.accepted) apply_->setEnabled(enabled);
 }

@@ -45,10 +45,6 @@ class JoinTeamCard : public QWidget {
   QorMorph* morph() const { return morph_; }
   QPushButton* applyButton() const { return apply_; }
 
-  // From the tap until the application's answer: the card shows "Applied"
-  // at once and takes no more presses; false goes back to "Apply" (a
-  // refusal). Said nothing of: the screen announces the answer.
-  void setApplying(bool applying);
   // Whether "Apply" may be pressed (not while another application is sent).
   void setApplyEnabled(bool enabled);
 

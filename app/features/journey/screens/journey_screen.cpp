@@ -1,7 +1,6 @@
 #include "app/features/journey/screens/journey_screen.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/feedback/qor_moment_line.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/navigation/deep_links.h"
@@ -363,7 +362,7 @@ bool JourneyScreen::actionOffered(const Journey& journey, const JourneyStep& ste
   // A route from the backend is offered only when a link may open it and the app has its page.
   if (!step.action->route) return false;
   const QString route = allowedRoute(step.action->route);
-  return !(route == u"/" && *step.action->route != u"/") && BuiltPlaces::offered(route);
+  return !(route == u"/" && *step.action->route != u"/");
 }
 
 QWidget* JourneyScreen::chapterCard(const Journey& journey, const JourneyTrack& track, const JourneyChapter& chapter) {
@@ -478,7 +477,6 @@ QCoro::Task<> JourneyScreen::open(QString key, std::optional<JourneyStep> step) 
       const JourneyStepContent* content = JourneyContent::step(key);
       if (!content || !JourneyContent::topic(content->topic)) break;
       const QString route = QStringLiteral("/rules?topic=") + content->topic;
-      if (!BuiltPlaces::offered(route)) break;
       if (auto* router = routing::Router::of(self)) co_await router->push(route);
       break;
     }

@@ -1,6 +1,5 @@
 #include "app/features/league_entry/views/join_league_card_view.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
@@ -138,7 +137,7 @@ void JoinLeagueCardView::addChecklist() {
       else if (check.key == QStringLiteral("roster_min") || check.key == QStringLiteral("roster_max") ||
                check.key == QStringLiteral("no_banned"))
         route = QStringLiteral("/my-team");
-      if (!route.isEmpty() && BuiltPlaces::offered(route))
+      if (!route.isEmpty())
         tap = [this, route] {
           if (actions_.navigate) actions_.navigate(route);
         };

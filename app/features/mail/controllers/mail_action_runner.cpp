@@ -1,7 +1,6 @@
 #include "app/features/mail/controllers/mail_action_runner.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/lineups/lineup_records.h"
 #include "app/core/lineups/stage_lineup_api.h"
 #include "app/core/standings/season_report_sheet.h"
@@ -200,13 +199,7 @@ std::optional<MailActionPlan> MailActionRunner::plan(const MailItem& mail, MailA
 }
 
 QList<MailAction> MailActionRunner::offeredActions(const MailItem& mail) {
-  QList<MailAction> out;
-  for (MailAction a : mail.actions) {
-    const std::optional<MailActionPlan> planned = plan(mail, a);
-    const auto* route = planned ? std::get_if<MailRoutePlan>(&*planned) : nullptr;
-    if (!route || BuiltPlaces::offered(route->route)) out << a;
-  }
-  return out;
+  return mail.actions;
 }
 
 QCoro::Task<bool> MailActionRunner::run(QWidget* context, MailItem mail, MailAction action) {

@@ -96,8 +96,7 @@ class MailActionRunner {
   explicit MailActionRunner(std::function<void(QString route)> navigate);
 
   static std::optional<MailActionPlan> plan(const MailItem& mail, MailAction action);
-  // The mail's actions less those that open a place with no screen yet
-  // (BuiltPlaces), so no button leads to a placeholder page.
+  // The mail's actions the detail offers: all of them.
   static QList<MailAction> offeredActions(const MailItem& mail);
   QCoro::Task<bool> run(QWidget* context, MailItem mail, MailAction action);
 

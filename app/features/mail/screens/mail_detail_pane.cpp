@@ -2,7 +2,6 @@
 
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/feedback/broadcast/qor_result_pill.h"
 #include "app/core/feedback/qor_quiet_note.h"
 #include "app/core/moderation/block_rider_dialog.h"
@@ -497,7 +496,7 @@ QWidget* MailDetailPane::content() {
     column->addWidget(plainText(QStringLiteral("Muted: always kept in Mail, but no push or Discord message."),
                                 QorType::captionStyle(), QStringLiteral("mail-muted-note")));
   }
-  if (const std::optional<QString> rider = applicantRoute(m); rider && BuiltPlaces::offered(*rider)) {
+  if (const std::optional<QString> rider = applicantRoute(m); rider) {
     column->addSpacing(12);
     QPushButton* view = mailOutlined(QStringLiteral("View rider"), QStringLiteral("mail-view-rider"));
     const QString route = *rider;
@@ -521,7 +520,7 @@ QWidget* MailDetailPane::content() {
   // Routes from the backend open only through the deep-link allow-list, and
   // only to a place that has its screen.
   if (const QString route = m.route && !m.route->isEmpty() ? allowedRoute(m.route) : QString();
-      !route.isEmpty() && BuiltPlaces::offered(route)) {
+      !route.isEmpty()) {
     column->addSpacing(12);
     QPushButton* open = mailQuiet(openLabel(*m.route), QStringLiteral("mail-open-route"));
     connect(open, &QPushButton::clicked, this, [this, route] {

@@ -64,6 +64,7 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
 
   void updateRoute(const routing::RouteState& state) override;
   void revisited() override;
+  bool keepsFreshOnRevisit() const override { return true; }
 
   const Place& place() const { return place_; }
   const QList<MailListItem>& rows() const { return rows_; }

@@ -1,6 +1,5 @@
 #include "app/features/mail/views/mail_rail.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/moments/mail_popup_prefs.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -222,13 +221,11 @@ MailRail::MailRail(const Model& m, QWidget* parent) : QWidget(parent) {
   col->addWidget(newLabel);
   col->addSpacing(16);
   // The pop-ups are set in Settings: the entry shows once that page has its screen.
-  if (BuiltPlaces::offered(QStringLiteral("/settings"))) {
-    auto* popups =
-        new MailRailEntry(QStringLiteral("notifications_none"), MailPopupPrefs::instance().summary(), 0, false);
-    popups->setObjectName(QStringLiteral("mail-rail-popups"));
-    connect(popups, &QAbstractButton::clicked, this, &MailRail::popUpsChosen);
-    col->addWidget(popups);
-  }
+  auto* popups =
+      new MailRailEntry(QStringLiteral("notifications_none"), MailPopupPrefs::instance().summary(), 0, false);
+  popups->setObjectName(QStringLiteral("mail-rail-popups"));
+  connect(popups, &QAbstractButton::clicked, this, &MailRail::popUpsChosen);
+  col->addWidget(popups);
   col->addStretch(1);
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);

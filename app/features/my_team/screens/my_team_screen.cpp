@@ -2,7 +2,6 @@
 
 #include "app/core/discord/team_discord_prompt.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/team/team_tab_views.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/team/team_context_service.h"
@@ -183,31 +182,23 @@ std::vector<MyTeamScreen::TeamTool> MyTeamScreen::tools() {
   const bool planning = !c || !c->capabilitiesLoaded || c->can(QStringLiteral("squad.plan"));
   QPointer<MyTeamScreen> self(this);
   std::vector<TeamTool> out;
-  // A team's pages are asked for with a stand-in id: only the route's shape matters here.
-  const auto teamPage = [](const char* segment) {
-    return BuiltPlaces::offered(QStringLiteral("/my-team/") + QString::fromLatin1(segment) + QStringLiteral("/team"));
-  };
   if (planning) {
-    if (BuiltPlaces::offered(QStringLiteral("/my-team/advisor")))
-      out.push_back({QStringLiteral("open-advisor-btn"), kSparkles, QStringLiteral("AI advisor"), [self] {
-                       if (self) self->push(QStringLiteral("/my-team/advisor"));
-                     }});
-    if (teamPage("watchlist"))
-      out.push_back({QStringLiteral("open-watchlist-btn"), kBookmark, QStringLiteral("Watchlist"), [self] {
-                       startDetached(openTeamPage(self, QStringLiteral("the watchlist"), QStringLiteral("No team yet."),
-                                                  QStringLiteral("watchlist")));
-                     }});
-    if (teamPage("lineup-planner"))
-      out.push_back({QStringLiteral("open-lineup-planner-btn"), kTree, QStringLiteral("Squad planner"), [self] {
-                       startDetached(openTeamPage(self, QStringLiteral("the squad planner"),
-                                                  QStringLiteral("No team to plan for yet."),
-                                                  QStringLiteral("lineup-planner")));
-                     }});
-  }
-  if (BuiltPlaces::offered(QStringLiteral("/my-team/infirmary")))
-    out.push_back({QStringLiteral("open-infirmary-btn"), kHospital, QStringLiteral("Infirmary"), [self] {
-                     if (self) self->push(QStringLiteral("/my-team/infirmary"));
+    out.push_back({QStringLiteral("open-advisor-btn"), kSparkles, QStringLiteral("AI advisor"), [self] {
+                     if (self) self->push(QStringLiteral("/my-team/advisor"));
                    }});
+    out.push_back({QStringLiteral("open-watchlist-btn"), kBookmark, QStringLiteral("Watchlist"), [self] {
+                     startDetached(openTeamPage(self, QStringLiteral("the watchlist"), QStringLiteral("No team yet."),
+                                                QStringLiteral("watchlist")));
+                   }});
+    out.push_back({QStringLiteral("open-lineup-planner-btn"), kTree, QStringLiteral("Squad planner"), [self] {
+                     startDetached(openTeamPage(self, QStringLiteral("the squad planner"),
+                                                QStringLiteral("No team to plan for yet."),
+                                                QStringLiteral("lineup-planner")));
+                   }});
+  }
+  out.push_back({QStringLiteral("open-infirmary-btn"), kHospital, QStringLiteral("Infirmary"), [self] {
+                   if (self) self->push(QStringLiteral("/my-team/infirmary"));
+                 }});
   return out;
 }
 

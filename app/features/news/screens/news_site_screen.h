@@ -19,7 +19,7 @@ class NewsArticleCard;
 
 // The page of "/news-site": the league's latest news, newest first, as
 // cards whose long articles open in place. It loads once when it opens and
-// again by "Retry" or by Refresh (the header's button and F5); a failed
+// again by "Retry" or by Refresh (the header's button); a failed
 // first load shows the load error with "Retry", a failed reload keeps the
 // earlier items on screen. Opened articles stay open across reloads.
 class NewsSiteScreen : public QWidget {

@@ -2,7 +2,6 @@
 
 #include "app/core/analytics/push_service.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/moments/pop_up_prefs.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
@@ -180,26 +179,24 @@ NotificationPrefsScreen::NotificationPrefsScreen(QWidget* parent) : QWidget(pare
   title.font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
   column_->addWidget(qorPlainLabel(QStringLiteral("NOTIFICATIONS"), title, QStringLiteral("notifications-title")));
   // The notices themselves are a page of their own, opened above this one.
-  if (BuiltPlaces::offered(QStringLiteral("/notifications"))) {
-    column_->addWidget(sectionHeading(QStringLiteral("Notices")));
-    auto* face = new QWidget;
-    auto* h = new QHBoxLayout(face);
-    h->setContentsMargins(0, QorSpace::s4, 0, QorSpace::s4);
-    h->addLayout(rowTexts(QStringLiteral("Your notices"),
-                          QStringLiteral("What the league sent you lately, newest first"), {}),
-                 1);
-    h->addWidget(new QorIconGlyph(materialicon::chevronRight, 20, QorColors::textSecondary()), 0, Qt::AlignVCenter);
-    auto* notices = new TapTarget(
-        face,
-        [this] {
-          if (routing::Router* router = routing::Router::of(this))
-            startDetached(router->push(QStringLiteral("/notifications")));
-        },
-        {}, QStringLiteral("Your notices"));
-    notices->setObjectName(QStringLiteral("prefs-open-notices"));
-    notices->setFillsChild(true);
-    column_->addWidget(notices);
-  }
+  column_->addWidget(sectionHeading(QStringLiteral("Notices")));
+  auto* face = new QWidget;
+  auto* h = new QHBoxLayout(face);
+  h->setContentsMargins(0, QorSpace::s4, 0, QorSpace::s4);
+  h->addLayout(rowTexts(QStringLiteral("Your notices"),
+                        QStringLiteral("What the league sent you lately, newest first"), {}),
+               1);
+  h->addWidget(new QorIconGlyph(materialicon::chevronRight, 20, QorColors::textSecondary()), 0, Qt::AlignVCenter);
+  auto* notices = new TapTarget(
+      face,
+      [this] {
+        if (routing::Router* router = routing::Router::of(this))
+          startDetached(router->push(QStringLiteral("/notifications")));
+      },
+      {}, QStringLiteral("Your notices"));
+  notices->setObjectName(QStringLiteral("prefs-open-notices"));
+  notices->setFillsChild(true);
+  column_->addWidget(notices);
   column_->addSpacing(QorSpace::s8);
   column_->addStretch(1);
   fillWithScrollingPage(this, content);

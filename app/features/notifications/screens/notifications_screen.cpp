@@ -17,7 +17,6 @@
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -68,14 +67,6 @@ QString NotificationsScreen::emptyText() const {
 
 QString NotificationsScreen::errorText(const std::exception_ptr& error) const {
   return loadErrorText(error, QStringLiteral("Could not load your notices. ") + friendlyErrorText(error));
-}
-
-void NotificationsScreen::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F5) {
-    reload(LoadOptions{.force = true, .silent = true});
-    return;
-  }
-  QorDataScreen::keyPressEvent(event);
 }
 
 QWidget* NotificationsScreen::row(const FeedNotice& notice, int index) {

@@ -11,7 +11,7 @@ namespace qor {
 // newest first, at most kLimit (the page names the cap when it is reached):
 // each with its title, text and when it came. A notice opens the page it
 // belongs to when the route allow-list takes its route; one without such a
-// page is read here and opens nothing. Refresh (the button or F5) reads the
+// page is read here and opens nothing. Refresh (the button) reads the
 // feed again; a sign-in or sign-out reads it for whoever is signed in then.
 class NotificationsScreen : public QorDataScreen<QList<FeedNotice>> {
   Q_OBJECT
@@ -26,7 +26,6 @@ class NotificationsScreen : public QorDataScreen<QList<FeedNotice>> {
   QString emptyText() const override;
   QString errorText(const std::exception_ptr& error) const override;
   void showContent() override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* row(const FeedNotice& notice, int index);

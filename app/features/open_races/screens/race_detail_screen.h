@@ -53,6 +53,7 @@ class RaceDetailScreen : public QorScreen {
   const std::optional<QString>& clubTeamId() const { return club_.clubTeamId; }
 
   void revisited() override;
+  bool keepsFreshOnRevisit() const override { return true; }
 
   // The viewer's way into the race (by the current signed-in user).
   WeekdayEntryRole roleFor(const RaceView& view) const;

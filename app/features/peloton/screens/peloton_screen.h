@@ -104,6 +104,7 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   void openSavedSearches();
   void setFollowingOnly(bool on);
   void revisited() override;
+  bool keepsFreshOnRevisit() const override { return true; }
 
   // PelotonCardsHost.
   const QList<PelotonRiderEntry>& riders() const override { return riders_; }

@@ -1,7 +1,6 @@
 #include "app/features/peloton/v2/rider_detail_sheet.h"
 #include "app/core/rider/rider_specialty.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/rider/rider_rules.h"
 #include "app/core/rider/views/rider_training_seams.h"
 #include "app/core/widgets/people/rider_cv_link.h"
@@ -750,19 +749,17 @@ QWidget* RiderDetailSheet::teamBlock() {
   const QString contract = QStringLiteral("/rider/") + QString::fromUtf8(QUrl::toPercentEncoding(inputs_.riderId)) +
                            QStringLiteral("/contract?name=") +
                            QString::fromUtf8(QUrl::toPercentEncoding(profile.displayName));
-  if (BuiltPlaces::offered(contract)) {
-    auto* button = new QPushButton(QStringLiteral("View contract details"), box);
-    button->setObjectName(QStringLiteral("rider-view-contract-btn"));
-    qorSetButtonKind(button, QorButtonKind::outlined);
-    button->setMinimumHeight(44);
-    setMaterialButtonIcon(button, kIconDocument, 18, QorColors::primary());
-    connect(button, &QPushButton::clicked, this, [this, contract] {
-      closeSheetThen([router = QPointer<routing::Router>(routing::Router::of(this)), contract] {
-        if (router) startDetached(router->push(contract));
-      });
+  auto* button = new QPushButton(QStringLiteral("View contract details"), box);
+  button->setObjectName(QStringLiteral("rider-view-contract-btn"));
+  qorSetButtonKind(button, QorButtonKind::outlined);
+  button->setMinimumHeight(44);
+  setMaterialButtonIcon(button, kIconDocument, 18, QorColors::primary());
+  connect(button, &QPushButton::clicked, this, [this, contract] {
+    closeSheetThen([router = QPointer<routing::Router>(routing::Router::of(this)), contract] {
+      if (router) startDetached(router->push(contract));
     });
-    column->addWidget(button);
-  }
+  });
+  column->addWidget(button);
   return box;
 }
 

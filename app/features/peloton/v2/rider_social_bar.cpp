@@ -1,7 +1,6 @@
 #include "app/features/peloton/v2/rider_social_bar.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/moderation/block_rider_dialog.h"
 #include "app/core/moderation/report_route.h"
 #include "app/core/theme/qor_button_style.h"
@@ -240,7 +239,7 @@ RiderSocialControls RiderSocialBar::controls() {
   out.isBlocked = facts_.isBlocked;
   const bool self = isSelf();
   const bool signedIn = RiderSocialService::viewerId().has_value();
-  if (!self && BuiltPlaces::offered(reportRoute(riderId_, ReportKind::rider)))
+  if (!self)
     out.onReport = [guard = QPointer<RiderSocialBar>(this)] {
       if (guard) guard->report();
     };

@@ -43,7 +43,7 @@ class CallKeysScreen : public QWidget {
   const std::optional<CallKeyList>& list() const { return list_; }
   const std::optional<QString>& team() const { return team_; }
 
-  // Loads the team's keys again (the header's Refresh and F5).
+  // Loads the team's keys again (the header's Refresh).
   QCoro::Task<> reload();
 
  protected:

@@ -84,7 +84,7 @@ RaceDayScreen::RaceDayScreen(RaceDayKind kind, QString id, QWidget* parent)
     });
   }
   QPointer<RaceDayScreen> self(this);
-  // The button and F5: the page's texts send the user to "Refresh".
+  // The button: the page's texts send the user to "Refresh".
   auto* refreshButton = addRefreshAction(this, QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> {
                                            // Not a coroutine itself: its captures would not outlive a suspension.
                                            return refreshOf(self);

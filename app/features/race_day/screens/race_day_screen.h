@@ -59,6 +59,7 @@ class RaceDayScreen : public QorScreen {
   void resizeEvent(QResizeEvent* event) override;
   // Shown again 30 s or more after its last load, it reloads.
   std::chrono::seconds revisitMaxAge() const override { return std::chrono::seconds(30); }
+  bool keepsFreshOnRevisit() const override { return true; }
 
  private:
   void leave();

@@ -1,7 +1,6 @@
 #include "app/features/race_day/views/race_day_cards.h"
 
 #include "app/core/discord/radio_line.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -418,21 +417,19 @@ QWidget* teamRadioContent(const RaceDayData& data, const std::optional<RaceDayRa
       items.push_back(Item(raceDayLine(QStringLiteral("Updated every 2 minutes from Discord"), QorType::font(12),
                                        &QorColors::textMuted)));
   }
-  // Both links lead into Settings: offered once that page is built.
+  // Both links lead into Settings.
   std::vector<Item> links;
-  if (panel && !linked && BuiltPlaces::offered(QStringLiteral("/settings"))) {
+  if (panel && !linked) {
     auto* link =
         raceDayButton(QStringLiteral("Link Discord"), QStringLiteral("race-day-link-discord"), QorButtonKind::text);
     QObject::connect(link, &QPushButton::clicked, link, [link] { push(link, QStringLiteral("/settings")); });
     links.push_back(Item(link));
   }
-  if (BuiltPlaces::offered(QStringLiteral("/settings/race-radio"))) {
-    auto* guide =
-        raceDayButton(QStringLiteral("Team Radio guide"), QStringLiteral("race-day-radio-guide"), QorButtonKind::text);
-    QObject::connect(guide, &QPushButton::clicked, guide,
-                     [guide] { push(guide, QStringLiteral("/settings/race-radio")); });
-    links.push_back(Item(guide));
-  }
+  auto* guide =
+      raceDayButton(QStringLiteral("Team Radio guide"), QStringLiteral("race-day-radio-guide"), QorButtonKind::text);
+  QObject::connect(guide, &QPushButton::clicked, guide,
+                   [guide] { push(guide, QStringLiteral("/settings/race-radio")); });
+  links.push_back(Item(guide));
   if (!links.empty()) items.push_back(Item(Wrap{gap(QorSpace::s8), std::move(links)}));
   return Column{gap(QorSpace::s8), std::move(items)}.widget();
 }

@@ -117,7 +117,7 @@ class RaceDeskView : public QWidget {
   QorKeptScrollArea* scroll_ = nullptr;
   QPointer<QWidget> other_;  // the spinner or the empty block while one is shown
   // Kept for the view's life, moved into each rebuilt list so their own
-  // loads, and the F5 key, survive a rebuild.
+  // loads survive a rebuild.
   QorRefreshButton* refresh_ = nullptr;
   ThisWeekSection* week_ = nullptr;
   QPointer<QWidget> lastRace_;

@@ -1,7 +1,6 @@
 #include "app/features/race_tools/screens/race_tools_screen.h"
 
 #include "app/core/config/app_flags.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
@@ -116,8 +115,6 @@ QList<RaceToolsScreen::Tool> RaceToolsScreen::tools() {
                           "here."),
            QStringLiteral("/settings/race-radio/call-keys"), std::nullopt),
   };
-  // A tool whose page is not built yet takes no place; a switched-off one stays, greyed.
-  all.removeIf([](const Tool& t) { return t.route && !BuiltPlaces::offered(*t.route); });
   return all;
 }
 

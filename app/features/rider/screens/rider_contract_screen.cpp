@@ -1,7 +1,6 @@
 #include "app/features/rider/screens/rider_contract_screen.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -239,14 +238,12 @@ std::vector<QWidget*> RiderContractScreen::actionsBlock(const ContractView& view
     // Until the career and settings pages exist, the rider's own contract is
     // where he tells clubs whether a move is wanted.
     const QString statusRoute = QStringLiteral("/transfer-status");
-    if (BuiltPlaces::offered(statusRoute)) {
-      auto* status = economyButton(QStringLiteral("Transfer status"), QStringLiteral("contract-transfer-status"),
-                                   QorButtonKind::text, QorButtonTone::accent, economyicon::handshake);
-      connect(status, &QPushButton::clicked, this, [this, statusRoute] {
-        if (routing::Router* router = routing::Router::of(this)) router->go(statusRoute);
-      });
-      out.push_back(ui::Column{ui::Space{10}, ui::align(status, Qt::AlignLeft)}.widget());
-    }
+    auto* status = economyButton(QStringLiteral("Transfer status"), QStringLiteral("contract-transfer-status"),
+                                 QorButtonKind::text, QorButtonTone::accent, economyicon::handshake);
+    connect(status, &QPushButton::clicked, this, [this, statusRoute] {
+      if (routing::Router* router = routing::Router::of(this)) router->go(statusRoute);
+    });
+    out.push_back(ui::Column{ui::Space{10}, ui::align(status, Qt::AlignLeft)}.widget());
   } else if (view.role == ActorRole::clubOwner) {
     if (QWidget* panel = staffPanel(c.clubId, true)) out.push_back(panel);
     if (QWidget* renewal = renewalBlock(view)) out.push_back(renewal);

@@ -5,7 +5,6 @@
 #include "app/core/backend/supabase_service.h"
 #include "app/core/constants/legal_links.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/feedback/qor_micro.h"
 #include "app/core/feedback/qor_saved.h"
 #include "app/core/moments/qor_feedback.h"
@@ -395,8 +394,6 @@ QWidget* SettingsScreen::navCard(char16_t icon, const QString& title, const QStr
                                  const QString& subtitle) {
   auto* card = new NavCard(icon, title, subtitle);
   card->setObjectName(key);
-  // A page that is not built yet is not offered; its card shows once its screen registers.
-  if (!BuiltPlaces::offered(route)) card->hide();
   connect(card, &QPushButton::clicked, this, [this, route] { open(route); });
   return card;
 }

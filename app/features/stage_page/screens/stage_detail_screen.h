@@ -69,6 +69,7 @@ class StageDetailScreen : public QorScreen {
   // route's profile) and swaps them into the page data.
   void reloadRoute();
   void revisited() override;
+  bool keepsFreshOnRevisit() const override { return true; }
 
  Q_SIGNALS:
   void routeReloaded();

@@ -1,7 +1,6 @@
 #include "app/features/standings/screens/standings_screen.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/league/league_data_service.h"
 #include "app/core/theme/qor_button_style.h"
@@ -259,21 +258,16 @@ QWidget* StandingsScreen::buildHeader() {
     if (!self) return;
     if (routing::Router* router = routing::Router::of(self)) startDetached(router->push(location));
   };
-  // Each link shows once its page is built.
   auto* links = new QWidget;
   std::vector<ui::Item> linkItems;
-  if (BuiltPlaces::offered(QStringLiteral("/hall-of-fame"))) {
-    auto* hall = new RlLink(
-        QStringLiteral("Hall of Fame"), [push] { push(QStringLiteral("/hall-of-fame")); }, kTrophy);
-    hall->setObjectName(QStringLiteral("standings-hall-of-fame"));
-    linkItems.emplace_back(hall);
-  }
-  if (BuiltPlaces::offered(QStringLiteral("/season"))) {
-    auto* overview = new RlLink(
-        QStringLiteral("Season overview"), [push] { push(QStringLiteral("/season")); }, kCalendar);
-    overview->setObjectName(QStringLiteral("standings-season-overview"));
-    linkItems.emplace_back(overview);
-  }
+  auto* hall = new RlLink(
+      QStringLiteral("Hall of Fame"), [push] { push(QStringLiteral("/hall-of-fame")); }, kTrophy);
+  hall->setObjectName(QStringLiteral("standings-hall-of-fame"));
+  linkItems.emplace_back(hall);
+  auto* overview = new RlLink(
+      QStringLiteral("Season overview"), [push] { push(QStringLiteral("/season")); }, kCalendar);
+  overview->setObjectName(QStringLiteral("standings-season-overview"));
+  linkItems.emplace_back(overview);
   linkItems.emplace_back(refreshAction(links));
   Row{gap(8), std::move(linkItems)}.into(links);
   auto* header = new QWidget;

@@ -49,6 +49,7 @@ class StandingsScreen : public QorScreen {
   QCoro::Task<Keep> fetch(LoadOptions options) override;
   void showContent() override;
   std::chrono::seconds revisitMaxAge() const override { return std::chrono::seconds(0); }
+  bool keepsFreshOnRevisit() const override { return true; }
 
  private:
   QWidget* buildTab(int index);

@@ -1,6 +1,5 @@
 #include "app/features/team_stats/club/club_body.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -193,7 +192,7 @@ QWidget* ClubBody::buildHeader() {
   QList<QWidget*> actions;
   QPointer<ClubScreen> screen = screen_;
   const ClubData data = data_;
-  if (n > 1 && overview.caps.staff && BuiltPlaces::offered(QStringLiteral("/club/compare")))
+  if (n > 1 && overview.caps.staff)
     actions << new TaAction(
         QStringLiteral("Compare squads"), kCompareIcon,
         [screen] {
@@ -401,15 +400,13 @@ QWidget* ClubBody::recruitingBody() {
                             QStringLiteral("club-recruit-line"));
     const QString location = QStringLiteral("/team-stats/recruiting") + squadQuery(squad.squad.id);
     QPushButton* open_ = nullptr;
-    if (BuiltPlaces::offered(location)) {
-      open_ = qorButton(QString(), QStringLiteral("club-recruit-open"), QorButtonKind::text, QorButtonTone::accent,
-                        kChevron, 22);
-      setPlainToolTip(open_, QStringLiteral("Recruiting ideas"));
-      open_->setAccessibleName(QStringLiteral("Recruiting ideas"));
-      connect(open_, &QPushButton::clicked, open_, [screen, location] {
-        if (screen) screen->openRoute(location);
-      });
-    }
+    open_ = qorButton(QString(), QStringLiteral("club-recruit-open"), QorButtonKind::text, QorButtonTone::accent,
+                      kChevron, 22);
+    setPlainToolTip(open_, QStringLiteral("Recruiting ideas"));
+    open_->setAccessibleName(QStringLiteral("Recruiting ideas"));
+    connect(open_, &QPushButton::clicked, open_, [screen, location] {
+      if (screen) screen->openRoute(location);
+    });
     column->addWidget(Row{gap(QorSpace::s8), align(new SquadDot(squad.squad.hex, 8), Qt::AlignVCenter),
                           grow(Column{name, line}.widget()), when(open_ != nullptr, open_)}
                           .widget());
@@ -532,13 +529,13 @@ ClubSquadCard::ClubSquadCard(QPointer<ClubScreen> screen, const ClubData& data, 
                          .widget();
   auto* card = new TaCard(content, false, QMargins(16, 16, 16, 16), QStringLiteral("club-squad-card"));
   Column{card}.into(this);
-  if (BuiltPlaces::offered(QStringLiteral("/team-stats") + squadQuery(s.id))) setCursor(Qt::PointingHandCursor);
+  setCursor(Qt::PointingHandCursor);
 }
 
 void ClubSquadCard::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   const QString location = QStringLiteral("/team-stats") + squadQuery(squad_.squad.id);
-  if (screen_ && BuiltPlaces::offered(location)) screen_->openRoute(location);
+  if (screen_) screen_->openRoute(location);
 }
 
 // ---- moves list ----

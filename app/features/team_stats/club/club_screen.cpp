@@ -89,7 +89,7 @@ ClubScreen::ClubScreen(TeamStatsApi* api, QWidget* parent)
                              QStringLiteral("club-title"));
   title->setWordWrap(false);
   title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // Lists are not pulled down on the desktop: Refresh and F5.
+  // Lists are not pulled down on the desktop: Refresh.
   QPointer<ClubScreen> self(this);
   QorRefreshButton* refresh =
       addRefreshAction(this, QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> { return refreshClub(self); }),

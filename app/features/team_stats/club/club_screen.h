@@ -46,7 +46,7 @@ struct ClubMoveStart {
 // team when made and again whenever the team context changes (an admin who
 // stops viewing a team takes the page, and its writes, along), and loads the
 // squads (teaching the shell whether this is a club), the overview and, for
-// staff, the moves. A reload (Refresh, F5, a sheet that saved, a write that
+// staff, the moves. A reload (Refresh, a sheet that saved, a write that
 // went through) keeps the page on screen until the answer.
 class ClubScreen : public QWidget {
   Q_OBJECT

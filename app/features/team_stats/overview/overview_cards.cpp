@@ -1,6 +1,5 @@
 #include "app/features/team_stats/overview/overview_cards.h"
 
-#include "app/core/feature/built_places.h"
 #include "lib/routing/route_push.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -45,10 +44,9 @@ void open(QWidget* from, const QString& location) {
   startDetached(pushRouteLogged(routing::Router::of(from), location, QStringLiteral("TeamStats")));
 }
 
-// A summary card that opens `location`; none while that page is not built.
+// A summary card that opens `location`.
 QWidget* summaryCard(const QString& key, const QString& title, char16_t icon, OverviewFigures figures,
                      const QString& line, const QString& location) {
-  if (!BuiltPlaces::offered(location)) return nullptr;
   auto self = std::make_shared<QPointer<QWidget>>();
   QorSummaryCard::Options o;
   o.title = title;
@@ -101,7 +99,7 @@ QWidget* shapeText(const TeamStatsScope& scope, const OverviewData& data) {
   QWidget* action = nullptr;
   const QString recruiting = QStringLiteral("/team-stats/recruiting") + scope.query();
   const int matches = data.ideas ? data.ideas->matches() : 0;
-  if (o.caps.staff && matches > 0 && BuiltPlaces::offered(recruiting)) {
+  if (o.caps.staff && matches > 0) {
     auto self = std::make_shared<QPointer<QWidget>>();
     action = new TaAction(ridersWhoFitText(matches), kPersonSearchIcon, [self, recruiting] { open(*self, recruiting); },
                           true, QStringLiteral("team-stats-see-fit"));

@@ -1,6 +1,5 @@
 #include "app/features/team_stats/recruiting/recruit_candidate_row.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -69,13 +68,11 @@ RecruitCandidateRow::RecruitCandidateRow(RecruitingBody* body, RecruitCandidate 
     actions.push_back(shortlist_);
   }
   // A conversation opens on the mail page; without that page there is nothing to open.
-  if (BuiltPlaces::offered(QStringLiteral("/mail"))) {
-    mail_ = iconButton(kMail, QStringLiteral("Mail"), QStringLiteral("recruit-mail-") + c.riderId);
-    connect(mail_, &QPushButton::clicked, this, [this] {
-      if (body_) body_->mail(candidate_);
-    });
-    actions.push_back(mail_);
-  }
+  mail_ = iconButton(kMail, QStringLiteral("Mail"), QStringLiteral("recruit-mail-") + c.riderId);
+  connect(mail_, &QPushButton::clicked, this, [this] {
+    if (body_) body_->mail(candidate_);
+  });
+  actions.push_back(mail_);
   if (club && rules.canPropose) {
     actions.push_back(new TaAction(QStringLiteral("Propose a move"), kSwap,
                                    [this] {

@@ -1,6 +1,5 @@
 #include "app/features/team_stats/strengths/role_depth_card.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -124,7 +123,7 @@ RoleDepthCard::RoleDepthCard(const TeamStatsScope& scope, QList<RoleDepth> cover
   QLabel* next = qorFlowLabel(roleDepthNextStep(coverage, scope.squad.has_value(), rosterCount),
                               QorType::bodyStyle(), QStringLiteral("role-depth-next"));
   QWidget* action = nullptr;
-  if (roleDepthOffersRecruiting(coverage, staff) && BuiltPlaces::offered(recruiting_)) {
+  if (roleDepthOffersRecruiting(coverage, staff)) {
     QPointer<QWidget> self(this);
     const QString location = recruiting_;
     action = new TaAction(QStringLiteral("Recruiting ideas"), kRecruitIcon,

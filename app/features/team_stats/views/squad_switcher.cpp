@@ -1,6 +1,5 @@
 #include "app/features/team_stats/views/squad_switcher.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/feedback/qor_elided_text.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -202,15 +201,12 @@ NoSquadsView::NoSquadsView(const TeamStatsScope& scope, QWidget* parent) : QWidg
                             QStringLiteral("team-stats-no-squads-text"));
   text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   QPushButton* open = nullptr;
-  // Only a built page is offered.
-  if (BuiltPlaces::offered(QStringLiteral("/club"))) {
-    open = qorButton(QStringLiteral("Open Club"), QStringLiteral("team-stats-open-club"), QorButtonKind::outlined,
-                     QorButtonTone::accent, kTree, 18);
-    QPointer<NoSquadsView> self(this);
-    connect(open, &QPushButton::clicked, this, [self] {
-      if (self) startDetached(pushClub(routing::Router::of(self)));
-    });
-  }
+  open = qorButton(QStringLiteral("Open Club"), QStringLiteral("team-stats-open-club"), QorButtonKind::outlined,
+                   QorButtonTone::accent, kTree, 18);
+  QPointer<NoSquadsView> self(this);
+  connect(open, &QPushButton::clicked, this, [self] {
+    if (self) startDetached(pushClub(routing::Router::of(self)));
+  });
   auto* column = Column{gap(0), heading, Space{QorSpace::s8}, text, when(open != nullptr, Space{QorSpace::s16}),
                         when(open != nullptr, align(open, Qt::AlignHCenter))}
                      .widget();

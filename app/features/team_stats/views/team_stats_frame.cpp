@@ -1,6 +1,5 @@
 #include "app/features/team_stats/views/team_stats_frame.h"
 
-#include "app/core/feature/built_places.h"
 #include "lib/routing/route_push.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -91,7 +90,7 @@ TeamStatsFrame::TeamStatsFrame(Options options, QWidget* parent)
                              QStringLiteral("team-stats-title"));
   title->setWordWrap(false);
   title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // Lists are not pulled down on the desktop: the header's Refresh and F5.
+  // Lists are not pulled down on the desktop: the header's Refresh.
   QPointer<TeamStatsFrame> self(this);
   QorRefreshButton* refresh = addRefreshAction(
       this, QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> { return refreshFrame(self); }),
@@ -289,7 +288,7 @@ QWidget* TeamStatsFrame::buildHeader(const TeamStatsScope& scope) {
   if (options_.showSwitcher && !scope.squads.squads.isEmpty()) {
     QPointer<TeamStatsFrame> self(this);
     std::function<void()> club;
-    if (scope.squads.squads.size() >= 2 && BuiltPlaces::offered(QStringLiteral("/club")))
+    if (scope.squads.squads.size() >= 2)
       club = [self] {
         if (self) self->openClub();
       };

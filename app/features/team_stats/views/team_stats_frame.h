@@ -50,7 +50,7 @@ struct TeamStatsFrameOptions {
 };
 
 // The page every team stats screen stands in: an app bar with the title and
-// the Refresh action (also F5), and below it, in the page frame, the team's
+// the Refresh action, and below it, in the page frame, the team's
 // squads and the screen's body. It finds the team (teamStatsTeamId), loads
 // its squads once, chooses a squad (the route's, else the one chosen before
 // on this page, the remembered one, the user's own, the first; none without

@@ -1,7 +1,6 @@
 #include "app/features/team_stats/watchlist/watchlist_screen.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/feedback/qor_elided_text.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -82,7 +81,7 @@ WatchEntryCard::WatchEntryCard(const WatchEntry& entry, bool removing, std::func
       entry_(entry) {
   using namespace ui;
   const QString location = watchEntryRoute(entry_);
-  if (BuiltPlaces::offered(location)) route_ = location;
+  route_ = location;
   if (!route_.isEmpty()) setCursor(Qt::PointingHandCursor);
 
   QorTextStyle nameStyle = QorType::bodyStyle(QorColors::textPrimary(), 700);
@@ -142,7 +141,7 @@ WatchlistScreen::WatchlistScreen(QString teamId, QWidget* parent)
   connect(back, &QPushButton::clicked, this, [this] { leave(); });
   auto* title = qorPlainLabel(QStringLiteral("Watchlist"), QorType::titleStyle(QorColors::textPrimary()),
                               QStringLiteral("watchlist-title"));
-  // Lists are not pulled down on the desktop: the header's Refresh and F5,
+  // Lists are not pulled down on the desktop: the header's Refresh,
   // keeping the list on screen while they read.
   QPointer<WatchlistScreen> self(this);
   QorRefreshButton* refresh = addRefreshAction(
@@ -191,18 +190,14 @@ void WatchlistScreen::showContent() {
 
 QWidget* WatchlistScreen::emptyView() {
   std::vector<ui::Item> actions;
-  if (BuiltPlaces::offered(QStringLiteral("/scouting"))) {
-    QPushButton* scouting = qorButton(QStringLiteral("Open Scouting"), QStringLiteral("watchlist-open-scouting"),
-                                      QorButtonKind::outlined);
-    connect(scouting, &QPushButton::clicked, this, [this] { go(QStringLiteral("/scouting"), true); });
-    actions.push_back(scouting);
-  }
-  if (BuiltPlaces::offered(QStringLiteral("/peloton"))) {
-    QPushButton* peloton = qorButton(QStringLiteral("Browse the Peloton"), QStringLiteral("watchlist-open-peloton"),
-                                     QorButtonKind::outlined);
-    connect(peloton, &QPushButton::clicked, this, [this] { go(QStringLiteral("/peloton"), false); });
-    actions.push_back(peloton);
-  }
+  QPushButton* scouting = qorButton(QStringLiteral("Open Scouting"), QStringLiteral("watchlist-open-scouting"),
+                                    QorButtonKind::outlined);
+  connect(scouting, &QPushButton::clicked, this, [this] { go(QStringLiteral("/scouting"), true); });
+  actions.push_back(scouting);
+  QPushButton* peloton = qorButton(QStringLiteral("Browse the Peloton"), QStringLiteral("watchlist-open-peloton"),
+                                   QorButtonKind::outlined);
+  connect(peloton, &QPushButton::clicked, this, [this] { go(QStringLiteral("/peloton"), false); });
+  actions.push_back(peloton);
   return new QorPage(centredBlock(QStringLiteral("watchlist-empty"), kBookmarkBorder, QorColors::textMuted(),
                                   QStringLiteral("No riders on your watchlist yet."),
                                   QStringLiteral("Tap Watch on a target in Scouting, or on a rider's profile in the "

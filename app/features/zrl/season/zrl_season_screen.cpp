@@ -405,7 +405,7 @@ ZrlSeasonScreen::ZrlSeasonScreen(QWidget* parent) : QWidget(parent) {
   auto* title = line(QStringLiteral("ZRL season"), QorType::titleStyle().font, &QorColors::textPrimary,
                      QStringLiteral("zrl-season-title"));
   body_ = new ZrlSeasonBody;
-  // Lists are not pulled down on the desktop: the header's Refresh and F5.
+  // Lists are not pulled down on the desktop: the header's Refresh.
   QPointer<ZrlSeasonBody> body(body_);
   QorRefreshButton* refresh = addRefreshAction(
       this,

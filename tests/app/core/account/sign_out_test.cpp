@@ -5,7 +5,8 @@
 #include "app/core/account/sign_out.h"
 
 #include "app/core/feature/feature_registry.h"
-#include "app/core/routing/placeholder_page.h"
+#include "app/core/account/views/sign_out_control.h"
+#include "lib/base/unhandled.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QPushButton>
@@ -54,20 +55,20 @@ TEST_F(SignOutTest, AHeldStepKeepsNoOtherFromTheSessionAndTheySharedOneLimit) {
   backend.stallReplies(QStringLiteral("/rest/v1/rpc/step_held"));
   const Micros started = clock.monotonic();
 
-  // The sign-out of a full-window page's "Sign out"; a second page stands for
-  // every other sign-out control.
-  ScreenRequest request;
-  request.route = QStringLiteral("/later");
-  request.screen = QStringLiteral("LaterScreen");
-  PlaceholderPage page(request, PlaceholderPage::Frame::fullWindow);
-  PlaceholderPage other(request, PlaceholderPage::Frame::fullWindow);
-  QPushButton* button = page.signOutButton();
+  // A sign-out control's "Sign out"; a second one stands for every other
+  // sign-out control.
+  QPushButton page(QStringLiteral("Sign out"));
+  QPushButton other(QStringLiteral("Sign out"));
+  followSignOut(&page);
+  followSignOut(&other);
+  QObject::connect(&page, &QPushButton::clicked, &page, [] { startDetached(signOutUser()); });
+  QPushButton* button = &page;
   ASSERT_EQ(button->text(), QStringLiteral("Sign out"));
   button->click();
   EXPECT_TRUE(signOutRunning().value());
   ASSERT_TRUE(waitUntil([&] { return callersOf(QStringLiteral("step_third")).size() == 1; }))
       << "every step starts at once";
-  for (QPushButton* b : {button, other.signOutButton()}) {
+  for (QPushButton* b : {button, &other}) {
     EXPECT_EQ(b->text(), QStringLiteral("Signing out…"));
     EXPECT_FALSE(b->isEnabled());
     QTest::mouseClick(b, Qt::LeftButton);  // takes no second click

@@ -1,8 +1,8 @@
 #include "app/core/feature/screen_registry.h"
-#include "app/core/routing/placeholder_page.h"
-#include "app/core/widgets/qor_state_text.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 namespace qor {
 namespace {
@@ -16,8 +16,12 @@ ScreenRequest request(const char* route, const char* screen, const char* gate = 
   return r;
 }
 
+// The caller's page for a request whose screen is missing.
 QWidget* placeholder(const ScreenRequest& r) {
-  return new PlaceholderPage(r);
+  auto* w = new QWidget;
+  w->setObjectName("fallback");
+  w->setProperty("screen", r.screen);
+  return w;
 }
 
 class ScreenRegistryTest : public ::testing::Test {
@@ -26,28 +30,12 @@ class ScreenRegistryTest : public ::testing::Test {
   ScreenRegistry registry;
 };
 
-TEST_F(ScreenRegistryTest, AnUnregisteredScreenShowsAPlaceholderSayingInWordsThatItIsNotBuilt) {
+TEST_F(ScreenRegistryTest, AnUnregisteredScreenGetsTheCallersFallback) {
   std::unique_ptr<QWidget> page(
       registry.build(request("/rider/:id/cv", "RiderCvScreen", "", "/rider/7/cv"), placeholder));
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->objectName(), "placeholder-page");
-  auto* label = page->findChild<QorStateText*>("placeholder-page-text");
-  ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text(), "This page is not built yet.\nIt will open here once it is part of the app.");
-  auto* placeholder = qobject_cast<PlaceholderPage*>(page.get());
-  ASSERT_NE(placeholder, nullptr);
-  EXPECT_EQ(placeholder->screenName(), "RiderCvScreen");
-  EXPECT_EQ(placeholder->routePath(), "/rider/:id/cv");
-}
-
-TEST_F(ScreenRegistryTest, APlaceholderNamesANavigationPlaceByItsLabelAndShowsNothingOfTheLocation) {
-  std::unique_ptr<QWidget> people(
-      registry.build(request("/admin", "AdminScreen", "", "/admin?tab=people"), placeholder));
-  EXPECT_EQ(static_cast<PlaceholderPage*>(people.get())->text(),
-            "People is not built yet.\nIt will open here once it is part of the app.");
-  std::unique_ptr<QWidget> mail(
-      registry.build(request("/mail", "MailScreen", "", "/mail?thread=<b>x</b>"), placeholder));
-  EXPECT_FALSE(static_cast<PlaceholderPage*>(mail.get())->text().contains("thread"));
+  EXPECT_EQ(page->objectName(), "fallback");
+  EXPECT_EQ(page->property("screen").toString(), "RiderCvScreen");
 }
 
 TEST_F(ScreenRegistryTest, ARegisteredScreenIsBuiltWithTheRequest) {
@@ -62,10 +50,10 @@ TEST_F(ScreenRegistryTest, ARegisteredScreenIsBuiltWithTheRequest) {
   std::unique_ptr<QWidget> page(registry.build(request("/standings", "StandingsScreen"), placeholder));
   EXPECT_EQ(page->objectName(), "standings");
   EXPECT_EQ(seen, "/standings");
-  // A builder that gives nothing falls back to the placeholder.
+  // A builder that gives nothing falls back to the caller's page.
   registry.registerScreen("StandingsScreen", [](const ScreenRequest&) -> QWidget* { return nullptr; });
   page.reset(registry.build(request("/standings", "StandingsScreen"), placeholder));
-  EXPECT_EQ(page->objectName(), "placeholder-page");
+  EXPECT_EQ(page->objectName(), "fallback");
 }
 
 TEST_F(ScreenRegistryTest, AGatedScreenIsNeverShownWithoutItsGate) {
@@ -77,9 +65,7 @@ TEST_F(ScreenRegistryTest, AGatedScreenIsNeverShownWithoutItsGate) {
     return w;
   });
   std::unique_ptr<QWidget> page(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate"), placeholder));
-  EXPECT_EQ(page->objectName(), "placeholder-page");
-  EXPECT_EQ(PlaceholderPage::screenTitle(request("/finances", "FinancesScreen", "LeagueTeamGate")),
-            "FinancesScreen inside LeagueTeamGate");
+  EXPECT_EQ(page->objectName(), "fallback");
   EXPECT_EQ(childBuilds, 0);
 
   // The gate decides whether the child is built.
@@ -97,9 +83,9 @@ TEST_F(ScreenRegistryTest, AGatedScreenIsNeverShownWithoutItsGate) {
   page.reset(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate"), placeholder));
   EXPECT_EQ(page->objectName(), "finances");
   EXPECT_EQ(childBuilds, 1);
-  // A gate alone shows the placeholder of the missing screen.
+  // A gate alone gives the fallback of the missing screen.
   page.reset(registry.build(request("/scouting", "ScoutingScreen", "LeagueTeamGate"), placeholder));
-  EXPECT_EQ(page->objectName(), "placeholder-page");
+  EXPECT_EQ(page->objectName(), "fallback");
 }
 
 }  // namespace

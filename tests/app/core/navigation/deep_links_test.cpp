@@ -31,6 +31,10 @@ TEST(DeepLinkTargetTest, Table) {
       {openLink("/rider-cv/" + QString(65, 'a')), QStringLiteral("/")},
       {openLink("/race-day/zrl/r1"), QStringLiteral("/race-day/zrl/r1")},
       {openLink("/race-day/zrl/r1?tab=x"), QStringLiteral("/race-day/zrl/r1")},
+      // Three segments only for the race-day and briefing forms.
+      {openLink("/briefing/stage/s-9"), QStringLiteral("/briefing/stage/s-9")},
+      {openLink("/settings/race-radio/pair-deck"), QStringLiteral("/")},
+      {openLink("/race-day/team/r1"), QStringLiteral("/")},
       {openLink("/settings/privacy?tab=x"), QStringLiteral("/settings/privacy")},
       {openLink("/?tab=news"), QStringLiteral("/?tab=news")},
       {openLink("/unknown"), QStringLiteral("/")},

@@ -113,10 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         LegacyCase{"/gallery", {}, std::nullopt},
         LegacyCase{"/admin/tickets/77", {}, to("/admin?tab=tickets")},
         LegacyCase{"/admin/tickets/", {}, to("/admin?tab=tickets")},
-        // Pages the admin console took in: old links open its parts.
-        LegacyCase{"/admin/tickets", {}, to("/admin?tab=tickets")},
-        LegacyCase{"/admin/seasons", {}, to("/admin?tab=seasons")},
-        LegacyCase{"/admin/race-builder", {}, to("/admin?tab=race-builder")},
+        // Only the tickets' old pages are retired, and only under their slash.
+        LegacyCase{"/admin/tickets", {}, std::nullopt},
+        LegacyCase{"/admin/seasons", {}, std::nullopt},
+        LegacyCase{"/admin/race-builder", {}, std::nullopt},
         LegacyCase{"/admin/seasons/build", {{"step", "basics"}}, std::nullopt},
         LegacyCase{"/economy/ledger/9", {}, to("/finances")}, LegacyCase{"/economy/contract/abc", {}, to("/contracts")},
         // Not retired: the path without its slash, or a longer word.

@@ -1,6 +1,5 @@
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"
-#include "app/core/routing/placeholder_page.h"
 #include "app/core/routing/route_observers.h"
 #include "app/core/backend/auth_revision.h"
 #include "app/core/account/onboarding_status_service.h"
@@ -27,8 +26,8 @@ class AppRouterTest : public test::AppRouterFixture {
     AppModeService::instance().mode().setValue(AppMode::manager);
     test::AppRouterFixture::TearDown();
   }
-  PlaceholderPage* shown(RouterWindow& w) {
-    return static_cast<PlaceholderPage*>(test::shownPage(*router, w.top.get()));
+  QWidget* shown(RouterWindow& w) {
+    return test::shownPage(*router, w.top.get());
   }
 };
 
@@ -45,10 +44,10 @@ TEST_F(AppRouterTest, SignedOutTheWindowOpensOnTheSignInPage) {
   makeRouter();
   RouterWindow window(router.get());
   EXPECT_EQ(router->currentLocation(), "/login");
-  PlaceholderPage* page = shown(window);
+  QWidget* page = shown(window);
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->screenName(), "LoginScreen");
-  EXPECT_EQ(page->routePath(), "/login");
+  EXPECT_EQ(page->property("screen").toString(), "LoginScreen");
+  EXPECT_EQ(page->property("route").toString(), "/login");
   // Outside the shell: no bar.
   EXPECT_EQ(window.top->findChild<AppShell*>(), nullptr);
   router->go("/invite/AB-12");
@@ -130,14 +129,14 @@ TEST_F(AppRouterTest, TheMailBranchKeepsItsPageWhileTheOtherBranchIsRebuilt) {
   makeRouter();
   RouterWindow window(router.get());
   router->go("/mail");
-  QPointer<PlaceholderPage> mail = shown(window);
+  QPointer<QWidget> mail = shown(window);
   ASSERT_NE(mail, nullptr);
-  EXPECT_EQ(mail->screenName(), "MailScreen");
+  EXPECT_EQ(mail->property("screen").toString(), "MailScreen");
 
   router->go("/mail/new");
-  QPointer<PlaceholderPage> compose = shown(window);
+  QPointer<QWidget> compose = shown(window);
   ASSERT_NE(compose, nullptr);
-  EXPECT_EQ(compose->screenName(), "MailComposeScreen");
+  EXPECT_EQ(compose->property("screen").toString(), "MailComposeScreen");
   EXPECT_FALSE(mail->isVisible());
   EXPECT_EQ(router->currentShell()->currentIndex(), 6);
 
@@ -148,14 +147,14 @@ TEST_F(AppRouterTest, TheMailBranchKeepsItsPageWhileTheOtherBranchIsRebuilt) {
 
   // "/my-team" is in the other branch too: left for "/calendar", it comes back rebuilt.
   router->go("/my-team");
-  QPointer<PlaceholderPage> team = shown(window);
+  QPointer<QWidget> team = shown(window);
   router->go("/calendar");
   test::pumpEvents();
   EXPECT_TRUE(team.isNull());
   router->currentShell()->goBranch(6);
   EXPECT_EQ(router->currentLocation(), "/my-team");
   ASSERT_NE(shown(window), nullptr);
-  EXPECT_EQ(shown(window)->routePath(), "/my-team");
+  EXPECT_EQ(shown(window)->property("route").toString(), "/my-team");
 }
 
 TEST_F(AppRouterTest, TheShellFramesThePagesWithTheModesBarRoutes) {
@@ -170,7 +169,7 @@ TEST_F(AppRouterTest, TheShellFramesThePagesWithTheModesBarRoutes) {
   EXPECT_EQ(router->currentLocation(), "/mail");
 }
 
-TEST_F(AppRouterTest, ARegisteredScreenReplacesItsPlaceholder) {
+TEST_F(AppRouterTest, ARegisteredScreenIsWhatItsRouteShows) {
   ScreenRegistry::instance().registerScreen("StandingsScreen", [](const ScreenRequest& request) {
     auto* w = new QWidget;
     w->setObjectName("standings-screen");

@@ -84,7 +84,7 @@ struct RouterWindow {
 
 // The visible page of the router with this object name, topmost first.
 inline QWidget* shownPage(routing::Router& router, QWidget* root,
-                          const QString& name = QStringLiteral("placeholder-page")) {
+                          const QString& name = QStringLiteral("unregistered-screen")) {
   for (QWidget* w : root->findChildren<QWidget*>(name))
     if (w->isVisible() && router.isTopmost(w)) return w;
   return nullptr;

@@ -15,6 +15,7 @@
 #include "app/core/shell/shell_sidebar.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/widgets/unsaved_changes_guard.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 
 #include <gtest/gtest.h>
@@ -275,9 +276,11 @@ TEST_F(AppShellTest, TheModeFollowsTheRouteWithACueUnlessTheShellNavigated) {
   EXPECT_EQ(find("mode-cue"), nullptr) << "the shell's own navigation gives no cue";
 }
 
-// The cue is the snack bar of its moment: Back goes to the page the link
-// replaced, and the cue goes once the user is elsewhere or another message shows.
-TEST_F(AppShellTest, TheModeCueGoesBackToTheReplacedPageAndLeavesWithIt) {
+// The cue is the snack bar of its moment, with "Back" as its one action:
+// Back goes down to the page under a pushed one, or, when the link replaced
+// the page, to the previous mode's home. Leaving its page does not end it;
+// the next message does, and time alone does not.
+TEST_F(AppShellTest, TheModeCueGoesBackByTheRouterOrToThePreviousModeAndStaysUntilTheNextMessage) {
   TeamContextService::instance().contextNotifier().setValue(context(true));
   AppShell* shell = open(1280, QStringLiteral("/"));
   shell->goFromChrome(QStringLiteral("/calendar"));
@@ -287,38 +290,81 @@ TEST_F(AppShellTest, TheModeCueGoesBackToTheReplacedPageAndLeavesWithIt) {
   settle();
   ASSERT_NE(find("mode-cue"), nullptr);
   EXPECT_EQ(find("snack-bar"), nullptr) << "the cue takes the place of the message shown";
+  EXPECT_EQ(find("mode-cue-close"), nullptr) << "Back is its one action";
+  QStringList buttons;
+  for (QPushButton* b : find("mode-cue")->findChildren<QPushButton*>()) buttons << b->text();
+  EXPECT_EQ(buttons, QStringList{QStringLiteral("Back")});
   click("mode-cue-back");
-  EXPECT_EQ(router->currentLocation(), QStringLiteral("/calendar")) << "the page the link replaced";
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/"))
+      << "nothing lies under a replaced page: the previous mode's home";
   EXPECT_EQ(AppModeService::instance().current(), AppMode::manager);
   EXPECT_EQ(find("mode-cue"), nullptr);
 
-  // Moving on from the page it announced takes the cue away.
+  // Opened above the page the user was on: Back goes down to it.
+  shell->goFromChrome(QStringLiteral("/calendar"));
+  settle();
+  QCoro::Task<QVariant> pushed = router->push(QStringLiteral("/standings"));  // runs on by itself
+  settle();
+  ASSERT_EQ(router->currentLocation(), QStringLiteral("/standings"));
+  ASSERT_NE(find("mode-cue"), nullptr);
+  click("mode-cue-back");
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/calendar"));
+  EXPECT_EQ(AppModeService::instance().current(), AppMode::manager);
+  EXPECT_EQ(find("mode-cue"), nullptr);
+
+  // Moving on from the page it announced keeps the cue; time alone does not end it.
   router->go(QStringLiteral("/standings"));
   settle();
   ASSERT_NE(find("mode-cue"), nullptr);
   router->go(QStringLiteral("/mail"));
   settle();
+  clock.advance(std::chrono::minutes(5));
+  settle();
+  EXPECT_NE(find("mode-cue"), nullptr) << "it does not time out and outlives its page";
+  // The next message takes its place.
+  showSnackBar(shell, QStringLiteral("Copied"));
+  settle();
   EXPECT_EQ(find("mode-cue"), nullptr);
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/mail"));
+}
 
-  // So do the next message and its own Dismiss; time alone does not.
-  for (const bool byMessage : {true, false}) {
-    router->go(QStringLiteral("/calendar"));
-    settle();
-    router->go(QStringLiteral("/standings"));
-    settle();
-    ASSERT_NE(find("mode-cue"), nullptr);
-    clock.advance(std::chrono::minutes(5));
-    settle();
-    ASSERT_NE(find("mode-cue"), nullptr) << "it does not time out";
-    if (byMessage) {
-      showSnackBar(shell, QStringLiteral("Copied"));
-      settle();
-    } else {
-      click("mode-cue-close");
-    }
-    EXPECT_EQ(find("mode-cue"), nullptr) << byMessage;
-    EXPECT_EQ(router->currentLocation(), QStringLiteral("/standings"));
-  }
+// The sidebar, the bars, the shortcuts and the mode switch replace the route
+// through the router: a page with unsaved changes does not stop them (its
+// own back and close ask).
+TEST_F(AppShellTest, TheShellsNavigationLeavesAPageWithUnsavedChangesWithoutAsking) {
+  QPointer<UnsavedChangesGuard> dirty;
+  ScreenRegistry::instance().registerScreen("CalendarScreen", [&dirty](const ScreenRequest&) {
+    auto* page = new QWidget;
+    page->setObjectName("edit-page");
+    dirty = new UnsavedChangesGuard(new QWidget, page);
+    dirty->setDirty(true);
+    return page;
+  });
+  TeamContextService::instance().contextNotifier().setValue(context(true));
+  AppShell* shell = open(1280, QStringLiteral("/calendar"));
+  ASSERT_NE(find("edit-page"), nullptr);
+  ASSERT_TRUE(dirty && dirty->isDirty());
+  const auto asking = [this] { return find("unsaved-keep") != nullptr; };
+
+  click("shell-side-/mail");
+  EXPECT_FALSE(asking());
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/mail")) << "the sidebar";
+
+  click("shell-side-/calendar");
+  ASSERT_NE(find("edit-page"), nullptr);
+  QTest::keyClick(window->top.get(), Qt::Key_G);
+  QTest::keyClick(window->top.get(), Qt::Key_M);
+  settle();
+  EXPECT_FALSE(asking());
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/mail")) << "the g-sequence";
+
+  click("shell-side-/calendar");
+  ASSERT_NE(find("edit-page"), nullptr);
+  shell->switchMode(AppMode::league);
+  settle();
+  EXPECT_FALSE(asking());
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/league")) << "the mode switch";
+  EXPECT_EQ(AppModeService::instance().current(), AppMode::league);
 }
 
 TEST_F(AppShellTest, SearchEntriesShowOnlyOnceASearchIsInstalled) {

@@ -74,6 +74,15 @@ class RowsScreen : public QorDataScreen<Rows> {
   Script* script_;
 };
 
+// A page that keeps the revisit rule (the few kept-alive pages do).
+class FreshRowsScreen : public RowsScreen {
+ public:
+  using RowsScreen::RowsScreen;
+
+ protected:
+  bool keepsFreshOnRevisit() const override { return true; }
+};
+
 // A screen whose page names its own loading and failure views.
 class OwnViewsScreen : public RowsScreen {
  public:
@@ -112,7 +121,7 @@ class QorScreenTest : public test::VirtualTimeTest {
     ConnectionStatus::setInstanceForTesting(&status);
     host = std::make_unique<QWidget>();
     host->resize(480, 640);
-    screen = new RowsScreen(&script, host.get());
+    screen = new FreshRowsScreen(&script, host.get());
     screen->resize(480, 640);
   }
   void TearDown() override {
@@ -279,6 +288,61 @@ TEST_F(QorScreenTest, RevisitReloadsSilentlyOnlyWhenStale) {
   script.take().complete({QStringLiteral("d")});
 }
 
+// Most screens reload nothing by themselves: not when shown again however
+// old, not after a league-cache change while hidden, not on a reconnect, not
+// when a container calls the hook. They load when first shown and on Retry.
+TEST_F(QorScreenTest, AScreenWithoutTheRevisitRuleReloadsNothingByItself) {
+  host = std::make_unique<QWidget>();
+  screen = new RowsScreen(&script, host.get());
+  screen->resize(480, 640);
+  showAndLoad({QStringLiteral("a")});
+  clock.advance(10min);
+  hide();
+  LeagueCache::instance().changes().notify();
+  reconnect();
+  frame();
+  showAgain();
+  EXPECT_EQ(script.calls.size(), 1) << "shown again, after a cache change and a reconnect";
+  reconnect();
+  frame();
+  screen->revisited();
+  frame();
+  EXPECT_EQ(script.calls.size(), 1) << "a reconnect while shown, a container's hook";
+  EXPECT_EQ(text("rows"), QStringLiteral("a"));
+
+  // Built in a branch not shown, it still loads once its branch is.
+  host = std::make_unique<QWidget>();
+  screen = new RowsScreen(&script, host.get());
+  hide();
+  host->show();
+  frame();
+  EXPECT_EQ(script.calls.size(), 1);
+  showAgain();
+  ASSERT_EQ(script.calls.size(), 2);
+  script.take().fail(refusal());
+  hide();
+  showAgain();
+  EXPECT_EQ(script.calls.size(), 2) << "a failure waits for Retry";
+}
+
+// "Waiting for connection…" has no Retry: a screen showing it loads again
+// once the connection is back, whether or not it keeps the revisit rule.
+TEST_F(QorScreenTest, AScreenWaitingForTheConnectionLoadsOnceItIsBack) {
+  host = std::make_unique<QWidget>();
+  screen = new RowsScreen(&script, host.get());
+  screen->resize(480, 640);
+  status.reportFailure(socketError());
+  host->show();
+  script.take().fail(socketError());
+  EXPECT_EQ(shown(), QStringLiteral("screen-offline"));
+  status.reportAnswer();
+  frame();
+  ASSERT_EQ(script.calls.size(), 2);
+  EXPECT_EQ(shown(), QStringLiteral("screen-offline")) << "no flash of the loading view";
+  script.take().complete({QStringLiteral("back")});
+  EXPECT_EQ(text("rows"), QStringLiteral("back"));
+}
+
 TEST_F(QorScreenTest, HiddenThenShownWithinOneTurnCallsNoRevisit) {
   showAndLoad({QStringLiteral("a")});
   clock.advance(2min);
@@ -314,7 +378,7 @@ TEST_F(QorScreenTest, ALeagueCacheChangeWhileHiddenReloadsOnTheNextShowHoweverYo
 TEST_F(QorScreenTest, AScreensOwnTriggersReplaceTheLeagueCache) {
   Notifier revision;
   host = std::make_unique<QWidget>();
-  screen = new RowsScreen(&script, host.get(), QList<Notifier*>{&revision});
+  screen = new FreshRowsScreen(&script, host.get(), QList<Notifier*>{&revision});
   showAndLoad({QStringLiteral("a")});
   hide();
   LeagueCache::instance().changes().notify();

@@ -74,5 +74,35 @@ TEST_F(AccountSwitchE2eTest, TheNextAccountStartsInTheModeLastChosen) {
   }
 }
 
+// An admin signs out from the console; the next account, a rider, has no
+// admin mode: the device's mode falls back, and the rider's first page is
+// the home of the mode the rider is given, not the console's refusal.
+TEST_F(AccountSwitchE2eTest, AfterAnAdminTheNextAccountStartsOnTheHomeOfItsOwnMode) {
+  ASSERT_TRUE(signInOnThePage(QStringLiteral("admin@demo.qorvane.test"))) << location().toStdString();
+  ASSERT_TRUE(waitFor([&] { return shell() != nullptr; }));
+  clock.advance(1s);
+  settle();
+  tap("mode-switch-admin");
+  ASSERT_TRUE(waitFor([&] { return location().startsWith(u"/admin"); })) << location().toStdString();
+  clock.advance(1s);
+  settle();
+  EXPECT_EQ(AppModeService::instance().current(), AppMode::admin);
+  tap("shell-sidebar-avatar");
+  tap("account-sign-out");
+  ASSERT_TRUE(waitFor([&] { return location() == "/login"; })) << location().toStdString();
+  clock.advance(1s);
+  settle();
+  EXPECT_EQ(AppModeService::instance().current(), AppMode::admin) << "the mode is the device's";
+
+  ASSERT_TRUE(signInOnThePage(QStringLiteral("rider@demo.qorvane.test"))) << location().toStdString();
+  ASSERT_TRUE(waitFor([&] { return shell() != nullptr && location() == "/"; })) << location().toStdString();
+  clock.advance(1s);
+  settle();
+  EXPECT_EQ(location(), QStringLiteral("/"));
+  EXPECT_EQ(AppModeService::instance().current(), AppMode::manager);
+  EXPECT_EQ(shell()->effectiveMode(), AppMode::manager);
+  EXPECT_EQ(shown(QStringLiteral("admin-no-access")), nullptr) << "not the console's refusal";
+}
+
 }  // namespace
 }  // namespace qor::test

@@ -3,7 +3,6 @@
 // designs, saves and exports; a rider may press Save and the backend refuses;
 // a failed load shows its line without Retry; leaving with unsaved changes, or
 // while a save runs, asks first.
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/team_card/kit_card/views/live_kit_card.h"
 #include "app/core/theme/qor_palette.h"

@@ -2,7 +2,6 @@
 // local backend and copies the career CSV.
 #include "tests/app/features/career/career_screen_fixture.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/routing/router.h"
@@ -25,14 +24,11 @@ class CareerFlowTest : public CareerScreenTest {
   void TearDown() override {
     closeWindow();
     setAppRouterForTesting(nullptr);
-    BuiltPlaces::setReader({});
     CareerScreenTest::TearDown();
   }
 };
 
 TEST_F(CareerFlowTest, TheDemoRiderOpensTheCareerPageAndCopiesTheCsv) {
-  BuiltPlaces::setReader(&appScreenRequestForLocation);
-  EXPECT_TRUE(BuiltPlaces::offered(QStringLiteral("/career")));
   signInAs(kCareerRider);
   openWindow({1280, 2400});
   useSignedInAppRouter(QStringLiteral("/career"));
@@ -69,8 +65,7 @@ TEST_F(CareerFlowTest, TheDemoRiderOpensTheCareerPageAndCopiesTheCsv) {
   EXPECT_TRUE(lines.mid(credits + 1).filter(QStringLiteral("120,prize_payout,")).size() == 1);
 }
 
-TEST_F(CareerFlowTest, MyCvOpensTheRidersOwnCvAndStaysAwayWhileTheCvIsNotBuilt) {
-  BuiltPlaces::setReader(&appScreenRequestForLocation);
+TEST_F(CareerFlowTest, MyCvOpensTheRidersOwnCv) {
   signInAs(kCareerRider);
   const auto openCareer = [&] {
     closeWindow();
@@ -82,9 +77,6 @@ TEST_F(CareerFlowTest, MyCvOpensTheRidersOwnCvAndStaysAwayWhileTheCvIsNotBuilt) 
     EXPECT_TRUE(waitFor([&] { return window->findChild<CareerScreen*>() != nullptr; }));
     settle();
   };
-  openCareer();
-  EXPECT_EQ(shown("career-my-cv"), nullptr) << "no tile leads to a page that is not built";
-
   installRiderCvFeature(FeatureRegistry::instance());
   openCareer();
   auto* tile = shown<TapTarget>("career-my-cv");

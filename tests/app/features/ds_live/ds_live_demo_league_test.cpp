@@ -3,7 +3,6 @@
 // features, the manager gets the cockpit and the rider his own view, where a
 // call from the practice DS is answered with R.
 #include "app/core/config/app_flags.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_colors.h"

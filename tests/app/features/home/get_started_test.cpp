@@ -1,5 +1,4 @@
 #include "app/core/discord/discord_availability.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/widgets/step_row.h"
 #include "app/core/zwift/zwift_id_api.h"
@@ -223,19 +222,17 @@ TEST_F(GetStartedCardTest, NotNowHidesTheOptionalRowsForGood) {
   EXPECT_EQ(source.pending.size(), 1u);  // hiding loads nothing
 }
 
-TEST_F(GetStartedCardTest, StepsDoneInSettingsWaitForThatPage) {
-  // Discord and Intervals are linked in Settings; until that page is built
-  // neither step is offered, and a card with only them open does not show.
-  BuiltPlaces::setReader([](const QString&) { return std::optional<ScreenRequest>(); });
+TEST_F(GetStartedCardTest, TheStepsDoneInSettingsAreOfferedAndLeadThere) {
+  // Discord and Intervals are linked in Settings: with only them open the
+  // card shows both rows, each leading to that page.
   DiscordAvailability::instance().live().setValue(true);
   open();
   GetStartedStatus optional = ready();
   optional.intervalsConnected = false;
   source.answer(0, optional);
-  BuiltPlaces::setReader({});
-  EXPECT_EQ(row("gs-discord"), nullptr);
-  EXPECT_EQ(row("gs-intervals"), nullptr);
-  EXPECT_FALSE(card()->isVisible());
+  EXPECT_NE(row("gs-discord"), nullptr);
+  EXPECT_NE(row("gs-intervals"), nullptr);
+  EXPECT_TRUE(card()->isVisible());
 }
 
 TEST_F(GetStartedCardTest, TheInviteCodeGoesToItsInvite) {

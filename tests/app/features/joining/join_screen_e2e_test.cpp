@@ -217,16 +217,17 @@ TEST_F(JoinScreenE2eTest, ApplyHoldsFromTheTapUntilThePageShowsTheApplication) {
   // A double click: the second click comes before anything has been answered.
   QTest::mouseClick(alpha, Qt::LeftButton);
   QTest::mouseClick(alpha, Qt::LeftButton);
-  EXPECT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("apply-team-alpha-applied")) != nullptr; }))
-      << "applied at once";
   ASSERT_TRUE(waitFor([&] { return announced.contains("Application sent to Alpha"); }));
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_EQ(shown<QWidget>(QStringLiteral("apply-team-alpha-applied")), nullptr)
+      << "\"Applied\" comes from the pending application read, not from the press";
   EXPECT_FALSE(alpha->isEnabled());
   EXPECT_FALSE(shown<QPushButton>(QStringLiteral("apply-team-zeta-button"))->isEnabled());
   QTest::mouseClick(alpha, Qt::LeftButton);
   QTest::mouseClick(shown<QPushButton>(QStringLiteral("apply-team-zeta-button")), Qt::LeftButton);
   backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("my-application")) != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("apply-team-alpha-applied")) != nullptr; }));
   int posts = 0;
   for (const test::FakeRequest& r : tableRequests(QStringLiteral("team_applications"))) posts += r.method == "POST";
   EXPECT_EQ(posts, 1);
@@ -237,12 +238,18 @@ TEST_F(JoinScreenE2eTest, ApplyHoldsFromTheTapUntilThePageShowsTheApplication) {
   })) << "another team can be applied to once the page shows the answer";
 }
 
-// A refusal puts "Apply" back as it was.
-TEST_F(JoinScreenE2eTest, ARefusedApplicationGivesApplyBack) {
+// A refusal never shows as "Applied": while the write runs "Apply" is only
+// held, and the refusal gives it back as it was.
+TEST_F(JoinScreenE2eTest, ARefusedApplicationNeverShowsAppliedAndGivesApplyBack) {
   refuseApplications();
   openApp();
   ASSERT_TRUE(waitFor([&] { return loaded(); }));
+  backend.stallReplies(QStringLiteral("/rest/v1/team_applications"), 1);  // the write
   click(QStringLiteral("apply-team-alpha-button"));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_EQ(shown<QWidget>(QStringLiteral("apply-team-alpha-applied")), nullptr) << "no success before the answer";
+  EXPECT_FALSE(shown<QPushButton>(QStringLiteral("apply-team-alpha-button"))->isEnabled());
+  backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
   EXPECT_TRUE(waitFor([&] {
     auto* alpha = shown<QPushButton>(QStringLiteral("apply-team-alpha-button"));

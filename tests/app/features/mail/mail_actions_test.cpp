@@ -1,6 +1,5 @@
 #include "tests/app/features/mail/mail_screen_fixture.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/feedback/broadcast/qor_result_pill.h"
 #include "app/core/lineups/lineup_records.h"
 #include "app/core/moments/mail_popup_prefs.h"
@@ -212,22 +211,17 @@ TEST_F(MailActionRunTest, NavigationRoutesAndClosedAvailabilitySaySo) {
   EXPECT_NE(shown("mail-action-read_briefing"), nullptr);
 }
 
-TEST_F(MailActionRunTest, ControlsToPlacesWithNoScreenAreNotShown) {
-  // A place with no screen (Settings today) offers no control: the rail's
-  // pop-ups entry, the mail's route button and the actions that open it wait
-  // for its screen; with every place built they show.
+TEST_F(MailActionRunTest, ControlsToOtherPlacesShow) {
+  // The rail's pop-ups entry, the mail's route button and the actions that
+  // open another page (Settings, Finances) all show: every place has its screen.
   struct Case {
     const char* name;
     bool built;
   };
   const QString me = signIn();
   int n = 0;
-  for (const Case& c : {Case{"no screen", false}, Case{"every place built", true}}) {
+  for (const Case& c : {Case{"every place", true}}) {
     SCOPED_TRACE(c.name);
-    if (c.built)
-      BuiltPlaces::setReader({});
-    else
-      BuiltPlaces::setReader([](const QString&) { return std::optional<ScreenRequest>(); });
     QJsonObject row = test::fakeCardMailRow(me, "data_export", ++n, "2026-03-10T12:00:00Z");
     row.insert("actions", QJsonArray{"open_privacy", "connect_discord", "open_finances"});
     row.insert("route", "/settings");
@@ -245,7 +239,6 @@ TEST_F(MailActionRunTest, ControlsToPlacesWithNoScreenAreNotShown) {
     delete screen;
     settle();
   }
-  BuiltPlaces::setReader({});
 }
 
 TEST_F(MailActionRunTest, AResultWithAFullPodiumPlaysTheCeremony) {

@@ -1,5 +1,5 @@
 // Screens that a phone refreshes by pulling the list down have a Refresh
-// action on the desktop: the header's button and F5 both ask the backend again.
+// action on the desktop: the header's button asks the backend again (no key does).
 #include "app/core/widgets/qor_screen.h"
 #include "app/core/widgets/refresh_button.h"
 #include "app/features/finances/screens/finances_screen.h"
@@ -33,7 +33,7 @@ class RefreshActionTest : public RosterDemoTest {
       if (r.path == path) ++n;
     return n;
   }
-  // F5 as the user presses it, with the focus somewhere inside the screen.
+  // A key as the user presses it, with the focus somewhere inside the screen.
   void pressF5(QWidget* inside) {
     inside->setFocus();
     settle();
@@ -43,7 +43,7 @@ class RefreshActionTest : public RosterDemoTest {
   std::unique_ptr<HomeCardHost> host;
 };
 
-TEST_F(RefreshActionTest, TheButtonAndF5AskTheBackendAgain) {
+TEST_F(RefreshActionTest, TheButtonAsksTheBackendAgainAndF5IsNoRefreshKey) {
   const struct {
     const char* name;
     std::function<QWidget*()> make;
@@ -80,8 +80,15 @@ TEST_F(RefreshActionTest, TheButtonAndF5AskTheBackendAgain) {
     const auto click = [&] { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); };
     click();
     ASSERT_TRUE(waitFor([&] { return button->isBadgeShown(); }));
-    EXPECT_TRUE(refreshed([&] { pressF5(button); }));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Refresh"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Refresh"));
     EXPECT_TRUE(refreshed(click));
+    clock.advance(std::chrono::seconds(2));
+    settle();
+    const qsizetype before = reads(c.path);
+    pressF5(button);
+    for (int i = 0; i < 5; ++i) settle();
+    EXPECT_EQ(reads(c.path), before) << "F5 reads nothing";
     host.reset();
     settle();
   }
@@ -165,7 +172,8 @@ TEST_F(RefreshActionTest, AFailedRefreshOfTodaySaysToPressRefresh) {
   ASSERT_TRUE(waitFor([&] { return host->card<MyTeamScreen>()->todayTab()->items().size() == 1; }));
   settle();
   backend.failWith("/rest/v1/rpc/fn_today_items_for_rider", 500, R"({"code":"XX000","message":"down"})", 1);
-  pressF5(host->shown<QorRefreshButton>("refresh-action"));
+  auto* refresh = host->shown<QorRefreshButton>("refresh-action");
+  QTest::mouseClick(refresh, Qt::LeftButton, {}, refresh->rect().center());
   ASSERT_TRUE(waitFor([&] { return host->shown<QLabel>("snack-bar") != nullptr; }));
   EXPECT_EQ(host->shown<QLabel>("snack-bar")->text(), "Could not refresh Today. Press Refresh to try again.");
   EXPECT_EQ(host->card<MyTeamScreen>()->todayTab()->items().size(), 1);

@@ -271,13 +271,7 @@ TEST_F(NewsSiteScreenTest, AFailedReloadKeepsTheListAndOpenedArticlesStayOpen) {
   backend.setTable(QStringLiteral("qor_news"),
                    QJsonArray{row(longKey, QStringLiteral("Retitled"), QStringLiteral("2026-05-02T10:00:00Z"),
                                   QString(QStringLiteral("Long article text. ")).repeated(15))});
-  // F5 as the reader presses it, the focus inside the page.
-  QApplication::setActiveWindow(window.get());
-  cardOf(longKey)->setFocus();
-  settle();
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
-  EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  QTest::mouseClick(refresh, Qt::LeftButton, {}, QPoint(refresh->width() / 2, refresh->height() / 2));
   settle();
   ASSERT_TRUE(waitFor([&] { return !page->isLoading(); }));
   settle();

@@ -154,26 +154,6 @@ TEST_F(OnboardingNextStepTest, TheDiscordStepWhenOnlyThatOneIsBuilt) {
   finishes(QStringLiteral("/onboarding/discord"));
 }
 
-// A page outside the shell that is not built yet still leads out: home, with
-// the keyboard, or sign-out.
-TEST_F(OnboardingFlowTest, AFullWindowPlaceholderLeadsHomeAndSignsOut) {
-  toZwiftPage();
-  click(QStringLiteral("onboarding-skip"));
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
-  appRouter().go(QStringLiteral("/onboarding/intervals"));
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("placeholder-home")) != nullptr; }));
-  settle();
-  EXPECT_EQ(focusName(), "placeholder-home");
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
-
-  appRouter().go(QStringLiteral("/onboarding/discord"));
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("placeholder-sign-out")) != nullptr; }));
-  click(QStringLiteral("placeholder-sign-out"));
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
-  EXPECT_FALSE(SupabaseService::isAuthenticated());
-}
-
 TEST_F(OnboardingFlowTest, APendingInviteOfALeagueTeamShapesTheNoteAndFinishingGoesToTheInvite) {
   test::run(SharedPrefsPendingInviteStore::write(QStringLiteral("ABCD2345")), &clock);
   backend.setRpcResult(QStringLiteral("fn_invite_preview"),

@@ -1,6 +1,5 @@
 // The race builder end to end, as the demo league's admin meets it in the
-// admin console's Seasons section ("/admin?tab=race-builder", where the old
-// page "/admin/race-builder" leads) through the app's router and the
+// admin console's Seasons section ("/admin?tab=race-builder") through the app's router and the
 // features' own registrations, against the local backend: a stage edited
 // and saved, a stage added, published and taken back to a draft, a results
 // file uploaded and an unlinked result linked to a rider, a weekday event
@@ -79,11 +78,10 @@ class RaceBuilderE2eTest : public ViewWindowTest {
     signInAs(email);
     ASSERT_TRUE(await(TeamContextService::instance().load()));
   }
-  // The console's race builder as the router shows it, reached by the old
-  // page's link; waits for the hub to have settled (none for who may not
+  // The console's race builder as the router shows it; waits for the hub to have settled (none for who may not
   // enter the console).
   void openPage(bool console = true) {
-    useSignedInAppRouter(QStringLiteral("/admin/race-builder"));
+    useSignedInAppRouter(QStringLiteral("/admin?tab=race-builder"));
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);
     view->show();

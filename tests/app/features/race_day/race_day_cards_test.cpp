@@ -1,7 +1,6 @@
 // The race-day cards that act: the radio card's links, the plan card's outside link.
 #include "app/features/race_day/views/race_day_cards.h"
 
-#include "app/core/feature/built_places.h"
 #include "lib/ui/url_launcher.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
 
@@ -80,13 +79,11 @@ TEST_F(RaceDayCardsTest, WithoutAPanelTheRadioCardSaysHowToJoin) {
   EXPECT_TRUE(shown("race-day-radio-guide"));
 }
 
-TEST_F(RaceDayCardsTest, TheRadioLinksIntoSettingsWaitForThatPage) {
-  BuiltPlaces::setReader([](const QString&) { return std::optional<ScreenRequest>(); });
+TEST_F(RaceDayCardsTest, WithAPanelAndNoLinkBothLinksIntoSettingsShow) {
   RaceDayRadioPanel panel;
   place(teamRadioCard(data(), panel, true, defaultRaceDayLinkOpener()));
-  BuiltPlaces::setReader({});
-  EXPECT_FALSE(shown("race-day-link-discord"));
-  EXPECT_FALSE(shown("race-day-radio-guide"));
+  EXPECT_TRUE(shown("race-day-link-discord"));
+  EXPECT_TRUE(shown("race-day-radio-guide"));
 }
 
 }  // namespace

@@ -156,12 +156,10 @@ TEST_F(RaceDayScreenTest, ARiderWithoutATeamGetsTheQuickCallsAndNoLineupCard) {
   open(600);
   EXPECT_TRUE(shown("race-day-my-race")) << "a rider always sees their own race";
   EXPECT_EQ(textOf("race-day-my-slot"), "Line-up not published yet");
-  // The desktop's way to look again is the page's Refresh (its button and F5).
+  // The desktop's way to look again is the page's Refresh button (no key).
   EXPECT_EQ(textOf("race-day-my-line"), "Your staff publish it before the race. Press Refresh to check again.");
   EXPECT_TRUE(shown("race-day-refresh"));
-  auto* f5 = window->findChild<QShortcut*>(QStringLiteral("race-day-refresh-key"));
-  ASSERT_TRUE(f5);
-  EXPECT_EQ(f5->key(), QKeySequence(Qt::Key_F5));
+  EXPECT_EQ(window->findChild<QShortcut*>(QStringLiteral("race-day-refresh-key")), nullptr);
   EXPECT_FALSE(shown("race-day-lineup"));
   auto* quick = shown<QorCollapsibleSection>("race-day-calls");
   ASSERT_TRUE(quick);

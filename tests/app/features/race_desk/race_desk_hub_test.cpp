@@ -1,6 +1,5 @@
 #include "app/features/race_desk/views/race_desk_hub.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/team/team_context.h"

@@ -4,7 +4,6 @@
 // from (an in-app link fills it, an outside link never does).
 #include "app/features/race_radio/screens/deck_pair_screen.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/routing/app_route_def.h"
@@ -52,7 +51,6 @@ class DeckPairScreenTest : public ViewWindowTest {
     closeWindow();
     setAppRouterForTesting(nullptr);
     FeatureRegistry::instance().clear();
-    BuiltPlaces::setReader({});
     leaveDemoLeague();
     QorColors::activate(QorPalette::dark());
     ViewWindowTest::TearDown();
@@ -240,19 +238,13 @@ TEST_F(DeckPairScreenTest, APairingWhoseAnswerWasLostIsPreviewedAgainBeforePairI
   }
 }
 
-TEST_F(DeckPairScreenTest, OnlyAnInAppLinkFillsTheCodeAndTheRaceToolsListTheDeck) {
-  // The hub offers the Stream Deck once its page is built.
-  BuiltPlaces::setReader(&appScreenRequestForLocation);
+TEST_F(DeckPairScreenTest, AnInAppLinkFillsTheCodeAnOutsideOneIsRefusedAndTheRaceToolsListTheDeck) {
+  // The hub offers the Stream Deck.
   auto hasDeck = [] {
     for (const RaceToolsScreen::Tool& t : RaceToolsScreen::tools())
       if (t.key == u"race-tools-deck") return t.route == kPairDeck;
     return false;
   };
-  EXPECT_TRUE(hasDeck());
-  FeatureRegistry::instance().clear();
-  installRaceToolsFeature(FeatureRegistry::instance());
-  EXPECT_FALSE(hasDeck());
-  installRaceRadioFeature(FeatureRegistry::instance());
   EXPECT_TRUE(hasDeck());
 
   // In the app: the code comes along, in its normal form, and the field waits unfocused.
@@ -261,15 +253,11 @@ TEST_F(DeckPairScreenTest, OnlyAnInAppLinkFillsTheCodeAndTheRaceToolsListTheDeck
   EXPECT_FALSE(codeField()->hasFocus());
   EXPECT_TRUE(enabled("deck-pair-submit"));
 
-  // From outside: the page opens, never with a code someone sent.
+  // From outside: the link is refused (home), so no code someone sent fills it.
   const QString link = QStringLiteral("qor://open?route=") +
                        QString::fromLatin1(QUrl::toPercentEncoding(kPairDeck + QStringLiteral("?code=K7M2QX")));
-  const std::optional<QString> target = deepLinkTarget(QUrl(link));
-  ASSERT_TRUE(target);
-  EXPECT_EQ(*target, kPairDeck);
-  EXPECT_EQ(allowedRoute(kPairDeck + QStringLiteral("?code=K7M2QX&tab=x")), kPairDeck);
-  appRouter().go(*target);
-  ASSERT_TRUE(waitFor([&] { return screen() && codeField()->text().isEmpty(); }));
+  EXPECT_EQ(deepLinkTarget(QUrl(link)), std::optional<QString>(QStringLiteral("/")));
+  EXPECT_EQ(allowedRoute(kPairDeck + QStringLiteral("?code=K7M2QX&tab=x")), QStringLiteral("/"));
 }
 
 // Pictures of the form with its preview and of the done view at each

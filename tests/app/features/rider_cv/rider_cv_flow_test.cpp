@@ -1,7 +1,6 @@
 // The demo rider opens his teammate's CV from the teammate's name: the
 // peloton's rider sheet for Ben Ivanova, "Full CV", and the CV page the
 // app's router builds for the encoded id.
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_route_def.h"
 #include "app/core/routing/app_router.h"
@@ -32,7 +31,6 @@ class RiderCvFlowTest : public RiderCvScreenTest {
     closeWindow();
     setAppRouterForTesting(nullptr);
     FeatureRegistry::instance().clear();
-    BuiltPlaces::setReader({});
     RiderCvScreenTest::TearDown();
   }
   // The sheet the peloton opens on Ben's name, with his profile.
@@ -86,23 +84,6 @@ TEST_F(RiderCvFlowTest, TheDemoRiderOpensATeammatesCvFromTheRiderSheet) {
   EXPECT_EQ(topLayer(), nullptr) << "the sheet closed before the page opened";
   EXPECT_EQ(textOf("cv-title"), "Ben Ivanova · CV");
   EXPECT_EQ(textOf("cv-name"), "Ben Ivanova");
-}
-
-TEST_F(RiderCvFlowTest, TheSheetOffersNoCvLinkWhileThePageIsNotBuilt) {
-  signInAs("rider@demo.qorvane.test");
-  FeatureRegistry::instance().clear();
-  installBuiltPlaces();
-  useSignedInAppRouter(QStringLiteral("/"));
-  auto* view = new routing::RouterView(&appRouter(), window.get());
-  layout->addWidget(view);
-  view->show();
-  settle();
-  RiderDetailSheetInputs in = bensSheet();
-  RiderDetailSheet::show(view, std::move(in));
-  clock.advance(std::chrono::milliseconds(400));
-  ASSERT_TRUE(waitFor([this] { return shown("rider-sheet-name") != nullptr; }));
-  settle();
-  EXPECT_EQ(shown("rider-full-cv"), nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // The search end to end: the real module and shell over the local backend
 // with the demo league, opened from the sidebar field, the rail item and
 // the keyboard shortcut, as a rider of Harbour Flyers.
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/routing/placeholder_page.h"
 #include "app/core/shell/shell_services.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/disclosure/disclosure_memory.h"
@@ -70,8 +68,8 @@ class GlobalSearchFlowTest : public ModuleAppTest {
       if (w->isVisible() && w->objectName().startsWith(QStringLiteral("global-search-hit-") + prefix)) return w;
     return nullptr;
   }
-  bool placeholderShown() const {
-    for (PlaceholderPage* p : window->findChildren<PlaceholderPage*>())
+  bool unregisteredScreenShown() const {
+    for (QWidget* p : window->findChildren<QWidget*>(QStringLiteral("unregistered-screen")))
       if (p->isVisible()) return true;
     return false;
   }
@@ -96,7 +94,7 @@ TEST_F(GlobalSearchFlowTest, FindsATeammateATeamAStageAndARaceFromEveryWayIn) {
   ASSERT_TRUE(atRider) << location().toStdString();
   EXPECT_EQ(atRider->path(), QStringLiteral("/peloton"));
   EXPECT_EQ(atRider->queryValue(u"rider"), kTeammate) << location().toStdString();
-  EXPECT_FALSE(placeholderShown());
+  EXPECT_FALSE(unregisteredScreenShown());
   // The peloton opens the rider's sheet over it.
   EXPECT_TRUE(waitFor([this] { return shown(QStringLiteral("rider-detail-sheet")) != nullptr; }));
   closeLayers();
@@ -125,7 +123,7 @@ TEST_F(GlobalSearchFlowTest, FindsATeammateATeamAStageAndARaceFromEveryWayIn) {
   const QString stageRoute = stageRow->objectName().mid(QStringLiteral("global-search-hit-").size());
   QTest::mouseClick(stageRow, Qt::LeftButton);
   ASSERT_TRUE(waitFor([this, stageRoute] { return location() == stageRoute; })) << location().toStdString();
-  EXPECT_FALSE(placeholderShown());
+  EXPECT_FALSE(unregisteredScreenShown());
   EXPECT_TRUE(router().canPop()) << "a stage page is pushed on top";
   router().popOr(before);
   ASSERT_TRUE(waitFor([this, before] { return location() == before; }));
@@ -139,7 +137,7 @@ TEST_F(GlobalSearchFlowTest, FindsATeammateATeamAStageAndARaceFromEveryWayIn) {
   const QString raceRoute = raceRow->objectName().mid(QStringLiteral("global-search-hit-").size());
   QTest::mouseClick(raceRow, Qt::LeftButton);
   ASSERT_TRUE(waitFor([this, raceRoute] { return location() == raceRoute; })) << location().toStdString();
-  EXPECT_FALSE(placeholderShown());
+  EXPECT_FALSE(unregisteredScreenShown());
   EXPECT_TRUE(router().canPop());
   router().popOr(before);
   ASSERT_TRUE(waitFor([this, before] { return location() == before; }));
@@ -167,7 +165,7 @@ TEST_F(GlobalSearchFlowTest, TheGalleryPageIsReachedFromTheTeamSiteAndFromTheSea
   ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/gallery"); })) << location().toStdString();
   ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("gallery-screen")) != nullptr; }));
   EXPECT_EQ(textOf(QStringLiteral("gallery-title")), QStringLiteral("Gallery"));
-  EXPECT_FALSE(placeholderShown());
+  EXPECT_FALSE(unregisteredScreenShown());
   EXPECT_TRUE(router().canPop()) << "pushed over the team site";
   router().popOr(QStringLiteral("/team-site"));
   ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/team-site"); }));

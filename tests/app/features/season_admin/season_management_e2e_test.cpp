@@ -1,6 +1,6 @@
 // Season management end to end, as the demo league's admin meets it in the
 // app: the real screens on the app's router (the admin console's Seasons
-// part, where the old page "/admin/seasons" leads, and the season builder's
+// part, "/admin?tab=seasons", and the season builder's
 // page) with the race builder installed, against the local backend.
 // Every step is a tap on a control the admin sees; its effect is read back
 // from the backend's tables and from the screen.
@@ -194,9 +194,8 @@ class SeasonManagementE2eTest : public ViewWindowTest {
 };
 
 TEST_F(SeasonManagementE2eTest, TheAdminBuildsSeasonSixOpensItMovesItOnAndArchivesTheSeasonBefore) {
-  openAs("admin@demo.qorvane.test", QStringLiteral("/admin/seasons"));
+  openAs("admin@demo.qorvane.test", QStringLiteral("/admin?tab=seasons"));
   waitTabIdle();
-  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/admin?tab=seasons")) << "the old page leads to the console";
   EXPECT_GT(seasonRequests(), 0) << "the count sees the tab's own reads";
   ASSERT_EQ(pill(kSeason6), QStringLiteral("REGISTRATION"));
   EXPECT_EQ(movementState(kSeason3), QStringLiteral("pending"));

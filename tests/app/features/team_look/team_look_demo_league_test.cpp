@@ -2,7 +2,6 @@
 // look from the team page through the app's own router and features, turns
 // the crest into a hex, designs a generated kit, saves, and finds the new
 // look on the team page, the home and the standings.
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/shell/app_shell.h"
@@ -119,9 +118,10 @@ TEST_F(TeamLookDemoLeagueTest, TheManagerChangesCrestAndKitAndSeesThemAcrossTheL
 }
 
 
-// An unsaved change holds the page: leaving it, by Back or by going
-// elsewhere in the app, asks "Discard unsaved changes?"; "Keep editing"
-// stays with the edit, "Discard" leaves. Unchanged, the page goes at once.
+// An unsaved change holds the page: leaving it by Back asks "Discard unsaved
+// changes?"; "Keep editing" stays with the edit, "Discard" leaves. Going
+// elsewhere through the shell replaces the route and asks nothing.
+// Unchanged, the page goes at once.
 TEST_F(TeamLookDemoLeagueTest, LeavingWithAnUnsavedChangeAsksFirst) {
   signInAs("manager@demo.qorvane.test");
   useSignedInAppRouter(QStringLiteral("/my-team"));
@@ -148,15 +148,17 @@ TEST_F(TeamLookDemoLeagueTest, LeavingWithAnUnsavedChangeAsksFirst) {
   struct Leave {
     const char* how;
     std::function<void()> go;
+    bool asks;
   };
   const Leave ways[] = {
-      {"back", [] { startDetached(appRouter().pop()); }},
+      {"back", [] { startDetached(appRouter().pop()); }, true},
       // The sidebar's, the rail's and the phone bar's way to another page.
       {"elsewhere", [this] {
          auto* shell = window->findChild<AppShell*>();
          ASSERT_NE(shell, nullptr);
          shell->goFromChrome(QStringLiteral("/standings"));
-       }},
+       },
+       false},
   };
   for (const Leave& way : ways) {
     SCOPED_TRACE(way.how);
@@ -183,6 +185,13 @@ TEST_F(TeamLookDemoLeagueTest, LeavingWithAnUnsavedChangeAsksFirst) {
     settle();
     clock.advance(1s);
     settle();
+    if (!way.asks) {
+      EXPECT_FALSE(asking()) << "the shell's navigation replaces the route";
+      ASSERT_TRUE(waitFor([&page] { return !page || !page->isVisible(); }));
+      EXPECT_FALSE(appRouter().currentLocation().startsWith(u"/my-team/look/"));
+      go(QStringLiteral("/my-team"));
+      continue;
+    }
     ASSERT_TRUE(waitFor(asking)) << "the question shows";
     answer("unsaved-keep");
     EXPECT_FALSE(asking());

@@ -2,7 +2,6 @@
 // count, the filters, kits without a drawing and the request for one, the
 // detail in a sheet on compact windows and in a panel on wider ones, and the
 // sheet that answers with the kit used.
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/features/team_look/widgets/zwift_kit_picker/kit_look_controls.h"
@@ -30,7 +29,6 @@ class ZwiftKitPickerTest : public ViewWindowTest {
   void TearDown() override {
     closeWindow();
     ZwiftKitPicker::setNavigateForTesting({});
-    BuiltPlaces::setReader({});
     catalogue.reset();
     ViewWindowTest::TearDown();
   }
@@ -231,22 +229,6 @@ TEST_F(ZwiftKitPickerTest, AKitWithoutADrawingIsBadgedAndCanBeRequested) {
   EXPECT_EQ(oddQuery.queryItems().size(), 2);
   EXPECT_EQ(oddQuery.queryItemValue("title", QUrl::FullyDecoded),
             "Kit rendition request: Salt & Pepper? (salt&pepper#1)");
-}
-
-TEST_F(ZwiftKitPickerTest, RequestIsNotOfferedWhileTheFeedbackFormIsNotBuilt) {
-  // The app's reading of its routes: the form's screen is not registered.
-  BuiltPlaces::setReader([](const QString& location) -> std::optional<ScreenRequest> {
-    ScreenRequest request;
-    request.screen = location.startsWith(QStringLiteral("/feedback/submit")) ? QStringLiteral("NoSuchTicketScreen")
-                                                                              : QString();
-    return request;
-  });
-  open(900);
-  loadCatalogue();
-  click("kit-card-polka-leader");
-  settle();
-  EXPECT_NE(shown("kit-use"), nullptr);
-  EXPECT_EQ(shown("kit-request"), nullptr);
 }
 
 TEST_F(ZwiftKitPickerTest, CompactWindowsOpenTheDetailInASheetThatKeepsTheSelection) {

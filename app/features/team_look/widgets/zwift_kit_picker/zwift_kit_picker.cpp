@@ -1,6 +1,5 @@
 #include "app/features/team_look/widgets/zwift_kit_picker/zwift_kit_picker.h"
 
-#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -317,7 +316,7 @@ void ZwiftKitPicker::refreshPanel() {
       [this] {
         if (selectedId_ && onPick_) onPick_(*selectedId_);
       },
-      BuiltPlaces::offered(kitRequestLocation(chosen)) ? request : std::function<void()>());
+      request);
   delete panelScroll_->takeWidget();
   panelScroll_->setWidget(detail);
   detail->setAutoFillBackground(false);
@@ -357,7 +356,7 @@ void ZwiftKitPicker::onTap(const ZwiftKit& kit) {
 QCoro::Task<> ZwiftKitPicker::openDetailSheet(QPointer<ZwiftKitPicker> self, ZwiftKit kit) {
   AdaptiveSheetOptions options;
   options.title = kit.name;
-  const bool offerRequest = !kit.rendition && BuiltPlaces::offered(kitRequestLocation(kit));
+  const bool offerRequest = !kit.rendition;
   AdaptiveSheet* sheet = AdaptiveSheet::show(
       self,
       [self, kit, offerRequest](AdaptiveSheet* s) -> QWidget* {

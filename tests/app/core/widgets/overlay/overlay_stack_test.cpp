@@ -155,12 +155,18 @@ TEST_F(OverlayStackTest, EscapeAndBackCloseTheTopmostLayerOnly) {
   EXPECT_EQ(QorModal::topmost(top()), about);
   EXPECT_EQ(QApplication::focusWidget(), test::find(about, QStringLiteral("in-about")));
 
+  // Escape is the key that closes: Alt+Left and the platform Back key do not.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Back);
+  settle();
+  EXPECT_EQ(stack->layers(), (QList<QorModal*>{drawer, menu, about}));
+
   pressEscape();
   EXPECT_EQ(stack->layers(), (QList<QorModal*>{drawer, menu})) << "only the dialog on top went";
   EXPECT_EQ(QorModal::topmost(top()), menu);
 
   // Focus strayed to the page under the layers: Escape still closes the topmost layer, not the page.
-  QWidget* page = test::shownPage(*router, top(), QStringLiteral("placeholder-page"));
+  QWidget* page = test::shownPage(*router, top(), QStringLiteral("unregistered-screen"));
   ASSERT_NE(page, nullptr);
   page->setFocusPolicy(Qt::StrongFocus);
   page->setFocus();

@@ -367,7 +367,7 @@ TEST_F(AdminTicketsTest, AManagerSendsNoAdminRequest) {
   ASSERT_TRUE(await(TeamContextService::instance().load()));
   ASSERT_FALSE(TeamContextService::instance().contextNotifier().value()->isLeagueAdmin);
   backend.clearRequests();
-  for (const char* page : {"/admin?tab=tickets", "/admin/tickets", "/admin/zwift-checks"}) {
+  for (const char* page : {"/admin?tab=tickets", "/admin/tickets/7", "/admin/zwift-checks"}) {
     useSignedInAppRouter(page);
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);
@@ -396,7 +396,7 @@ TEST_F(AdminTicketsTest, TheAdminAnswersATicketAndTheRiderReadsIt) {
   signInAs("admin@demo.qorvane.test");
   ASSERT_TRUE(await(TeamContextService::instance().load()));
   // An old link to the tickets' page opens the console's Moderation → Support tickets.
-  useSignedInAppRouter("/admin/tickets");
+  useSignedInAppRouter("/admin/tickets/7");
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();

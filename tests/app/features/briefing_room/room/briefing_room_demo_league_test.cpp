@@ -5,7 +5,6 @@
 #include "app/core/account/sign_out.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/config/app_flags.h"
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_accent_theme.h"

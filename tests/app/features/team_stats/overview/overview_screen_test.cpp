@@ -3,7 +3,6 @@
 // the whole team at a phone's and a desktop's width, which reads one load
 // sends and which of them may fail without failing the page, and where its
 // cards lead.
-#include "app/core/feature/built_places.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/widgets/disclosure/qor_summary_card.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -52,7 +51,6 @@ class TeamStatsOverviewScreenTest : public TeamStatsScreenTest {
     installTeamStatsOverview(FeatureRegistry::instance());
   }
   void TearDown() override {
-    BuiltPlaces::setReader({});
     setAppRouterForTesting(nullptr);
     TeamStatsScreenTest::TearDown();
   }
@@ -286,16 +284,14 @@ TEST_F(TeamStatsOverviewScreenTest, ACardOrTheFitActionPushesItsPageOnTheSameSqu
   }
 }
 
-TEST_F(TeamStatsOverviewScreenTest, NoCardOrActionLeadsToAPageThatIsNotBuilt) {
+// Every route has its screen: the overview offers each of its cards.
+TEST_F(TeamStatsOverviewScreenTest, EveryCardOfTheOverviewIsOffered) {
   FeatureRegistry::instance().clear();
   installTeamStatsFeature(FeatureRegistry::instance());
-  BuiltPlaces::setReader(&appScreenRequestForLocation);
   signInAs(kDemoManager);
   open();
   ASSERT_NE(overview(), nullptr);
-  const bool recruitingBuilt = ScreenRegistry::instance().hasScreen(QStringLiteral("RecruitingScreen"));
-  EXPECT_EQ(cardKeys().contains(QStringLiteral("recruiting")), recruitingBuilt);
-  EXPECT_EQ(shown("team-stats-see-fit") != nullptr, recruitingBuilt);
+  EXPECT_TRUE(cardKeys().contains(QStringLiteral("recruiting")));
   EXPECT_TRUE(cardKeys().contains(QStringLiteral("strengths")));
   EXPECT_TRUE(cardKeys().contains(QStringLiteral("standings")));
 }

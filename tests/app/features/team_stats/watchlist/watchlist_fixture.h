@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/feature/built_places.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_route_def.h"
 #include "app/core/routing/app_router.h"
@@ -40,8 +39,6 @@ class WatchlistTest : public ViewWindowTest {
     loadDemoLeague();
     FeatureRegistry::instance().clear();
     installTeamStatsFeature(FeatureRegistry::instance());
-    // Links show only where the app's routes lead to a registered screen.
-    BuiltPlaces::setReader(&appScreenRequestForLocation);
     setPlatformReduceMotionForTesting(std::optional<bool>(true));
   }
   void TearDown() override {
@@ -51,7 +48,6 @@ class WatchlistTest : public ViewWindowTest {
     closeWindow();
     setAppRouterForTesting(nullptr);
     watchRiderButton() = nullptr;
-    BuiltPlaces::setReader({});
     FeatureRegistry::instance().clear();
     setPlatformReduceMotionForTesting(std::nullopt);
     QorColors::activate(QorPalette::dark());

@@ -172,18 +172,11 @@ TEST_F(WatchlistScreenTest, UnwatchRestsWhileItRunsAndTakesTheRiderOffOnceAnswer
   EXPECT_TRUE(shown(QStringLiteral("unwatch-") + kYara)->isEnabled());
 }
 
-TEST_F(WatchlistScreenTest, ACardOpensTheContractOrThePelotonWhereThosePagesAreBuilt) {
-  open("manager@demo.qorvane.test");
-  auto* greta = shown<WatchEntryCard>(QStringLiteral("watch-row-") + kGreta);
-  ASSERT_NE(greta, nullptr);
-  EXPECT_TRUE(greta->route().isEmpty()) << "no rider page is built: the card leads nowhere";
-  closeWindow();
-  setAppRouterForTesting(nullptr);
-
+TEST_F(WatchlistScreenTest, ACardOpensTheRidersContract) {
   buildRiderPages();
   openRouted(kPage);
   waitLoaded();
-  greta = shown<WatchEntryCard>(QStringLiteral("watch-row-") + kGreta);
+  auto* greta = shown<WatchEntryCard>(QStringLiteral("watch-row-") + kGreta);
   ASSERT_NE(greta, nullptr);
   ASSERT_GE(greta->entry().contractSeasonsRemaining, 1);
   QTest::mouseClick(greta, Qt::LeftButton, {}, QPoint(greta->width() / 2, greta->height() - 4));
@@ -207,8 +200,6 @@ TEST_F(WatchlistScreenTest, AnEmptyListPointsToScoutingAndThePeloton) {
 TEST_F(WatchlistScreenTest, TheManagerWatchesAFreeAgentFromARiderListAndFindsHimOnTheWatchlist) {
   signInAs("manager@demo.qorvane.test");
   ASSERT_TRUE(await(TeamContextService::instance().load()));
-  // The page is offered: the team's "Watchlist" tool and the market card open it.
-  EXPECT_TRUE(BuiltPlaces::offered(kPage));
 
   // The recruitment list's watch action, as its scout cards place it.
   openWindow({1280, 900});

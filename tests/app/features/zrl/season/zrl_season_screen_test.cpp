@@ -406,7 +406,7 @@ TEST_F(ZrlSeasonScreenTest, PlacesDecorateTheBoardAndAFailedReadLeavesThemOut) {
   }
 }
 
-TEST_F(ZrlSeasonScreenTest, RefreshAndF5ReloadAndTheRacesStayScrolledWhereTheReaderLeftThem) {
+TEST_F(ZrlSeasonScreenTest, RefreshReloadsAndTheRacesStayScrolledWhereTheReaderLeftThem) {
   open("manager@demo.qorvane.test", {600, 900});
   QScrollBar* bar = body()->grid()->scrollArea()->horizontalScrollBar();
   ASSERT_GT(bar->maximum(), 0) << "six races do not fit 600 px";
@@ -422,12 +422,6 @@ TEST_F(ZrlSeasonScreenTest, RefreshAndF5ReloadAndTheRacesStayScrolledWhereTheRea
          auto* refresh = shown<QorRefreshButton>(QStringLiteral("zrl-season-refresh"));
          ASSERT_NE(refresh, nullptr);
          QTest::mouseClick(refresh, Qt::LeftButton);
-       }},
-      {"F5",
-       [&] {
-         QWidget* inside = shown(QStringLiteral("zrl-season-back"));
-         inside->setFocus();
-         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : inside, Qt::Key_F5);
        }},
   };
   for (const Case& c : cases) {
