@@ -12,7 +12,6 @@
 #include "app/features/privacy/services/data_export_service.h"
 #include "app/features/stage_page/views/header/stage_header.h"
 #include "app/features/stage_page/views/profile/route_link_out.h"
-#include "app/features/zrl/views/zrl_rider_results_section.h"
 #include "lib/backend/realtime_socket.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/clipboard.h"
@@ -95,16 +94,6 @@ TEST_F(OutsideLinksTest, EveryPlaceThatCannotOpenALinkShowsItsAddressToCopy) {
          ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("privacy-download-row")) != nullptr; }));
          settle();
          shown<TapTarget>(QStringLiteral("privacy-download-row"))->press();
-       }},
-      {"the ZRL event row's Open", "the ZwiftPower event",
-       [this] {
-         signInAs("manager@demo.qorvane.test");
-         auto* section = place(new ZrlRiderResultsSection(
-             {QStringLiteral("70000000-0000-4000-8000-000000000002"), true, QStringLiteral("ZRL Round 1 · Race 2"),
-              QStringLiteral("30000000-0000-4000-8000-000000000001"), QStringLiteral("Harbour Flyers")}));
-         ASSERT_TRUE(waitFor([&] { return !section->loading(); }));
-         settle();
-         click(QStringLiteral("zrl-event-id-open"));
        }},
       {"the stage header's ZwiftPower link", "the page",
        [this] {

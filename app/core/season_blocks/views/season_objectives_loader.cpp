@@ -118,10 +118,17 @@ void SeasonObjectivesLoader::apply(QList<QJsonObject> rows) {
 
 void SeasonObjectivesLoader::fail(std::exception_ptr error) {
   loading_ = false;
-  log(QStringLiteral("SeasonObjectives"), QStringLiteral("load failed: ") + errorText(error));
-  // The objectives shown stay; with none shown the failure is said, never
-  // passed off as a season without objectives.
   loaded_ = true;
+  if (!args_.emptyReport) {
+    // A block on a page keeps the last good objectives (or shows nothing):
+    // no error text, nothing logged.
+    error_ = nullptr;
+    rebuild();
+    return;
+  }
+  log(QStringLiteral("SeasonObjectives"), QStringLiteral("load failed: ") + errorText(error));
+  // In the report sheet the objectives shown stay; with none shown the
+  // failure is said, never passed off as "No objectives were set".
   if (!objectives_.isEmpty() && block_ && content_) {
     const QString text = loadFailedText(error, QStringLiteral("the season objectives"));
     if (!refreshError_) {

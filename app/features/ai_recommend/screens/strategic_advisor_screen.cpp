@@ -55,8 +55,7 @@ class ComposerGround : public QWidget {
 }  // namespace
 
 // The question field: an outlined multi-line field from one to four lines
-// high that takes at most the question limit (a paste is cut to it). Return
-// asks; Shift+Return starts a new line.
+// high, without a length limit. Return asks; Shift+Return starts a new line.
 class AdvisorInput : public QPlainTextEdit {
  public:
   explicit AdvisorInput(std::function<void()> onSubmit) : onSubmit_(std::move(onSubmit)) {
@@ -80,16 +79,7 @@ class AdvisorInput : public QPlainTextEdit {
   }
 
  private:
-  void onTextChanged() {
-    const QString text = toPlainText();
-    const QString limited = limitStrategicQuestion(text);
-    if (limited != text) {
-      setPlainText(limited);  // comes back here once, within the limit
-      moveCursor(QTextCursor::End);
-      return;
-    }
-    fitLines();
-  }
+  void onTextChanged() { fitLines(); }
   void fitLines() {
     int lines = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())

@@ -1,7 +1,6 @@
 #include "app/features/ai_recommend/services/prompt_builders.h"
 
 #include "app/core/utils/record_format_error.h"
-#include "app/core/utils/graphemes.h"
 #include "app/core/utils/strict_fields.h"
 #include "lib/base/error.h"
 
@@ -45,12 +44,6 @@ LineupPromptInput LineupPromptInput::fromContext(const QJsonValue& answer) {
   for (const QJsonValue& type : listOrEmpty(context, QStringLiteral("stage_types")))
     if (type.isString()) input.stageTypes.append(type.toString());
   return input;
-}
-
-QString limitStrategicQuestion(const QString& question) {
-  // Counting only when the text could be over the limit keeps typing cheap.
-  if (question.size() <= kStrategicQuestionLimit) return question;
-  return graphemeCount(question) > kStrategicQuestionLimit ? firstGraphemes(question, kStrategicQuestionLimit) : question;
 }
 
 QString buildLineupPrompt(const LineupPromptInput& input) {
@@ -98,7 +91,8 @@ QString buildStrategicPrompt(const StrategicPromptInput& input) {
   if (input.salaryCap) out += QStringLiteral(" / ") + QString::number(*input.salaryCap) + QStringLiteral(" cap");
   out += u'\n';
   out += u'\n';
-  out += QStringLiteral("Question: ") + limitStrategicQuestion(input.question) + u'\n';
+  // No length limit on this side: the question goes as typed.
+  out += QStringLiteral("Question: ") + input.question + u'\n';
   return out;
 }
 

@@ -49,12 +49,6 @@ struct StrategicPromptInput {
   QString question;
 };
 
-// The longest strategic question, in characters a reader sees: the advisor's
-// field takes no more, and a prompt never carries more.
-inline constexpr int kStrategicQuestionLimit = 2000;
-// `question` cut to the limit at a character boundary.
-QString limitStrategicQuestion(const QString& question);
-
 // The prompts the AI coach is sent; plain text, every line ended by a line break.
 QString buildLineupPrompt(const LineupPromptInput& input);
 QString buildStrategicPrompt(const StrategicPromptInput& input);

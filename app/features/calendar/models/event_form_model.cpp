@@ -51,9 +51,9 @@ void eventFormMoveToDate(EventFormValues& v, QDate day) {
 void eventFormSetTime(EventFormValues& v, QTime time, bool forEnd) {
   const QDateTime picked(v.start.date(), QTime(time.hour(), time.minute()), Qt::LocalTime);
   if (forEnd) {
-    // 22:00 to 01:00 means one in the morning after: an end on the start's day
-    // that is not after the start is the next day's.
-    v.end = picked > v.start ? picked : QDateTime(v.start.date().addDays(1), picked.time(), Qt::LocalTime);
+    // No check here: an end at or before the start stays so, and saving then
+    // fails the draft's validation.
+    v.end = picked;
     return;
   }
   const std::optional<qint64> length = v.end ? std::optional(v.start.secsTo(*v.end)) : std::nullopt;

@@ -224,6 +224,7 @@ EventSheetContent::EventSheetContent(CalendarEvent event, CalendarService& servi
     zrlSlot_->hide();
     column->addWidget(zrlSlot_);
     if (appRouteBuilt(QStringLiteral("/zrl/:id"))) {
+      // The full-width emphasised button: the kit has no tonal kind, so the filled one.
       QPushButton* open = sheetButton(QStringLiteral("Open round"), QStringLiteral("event-sheet-open-round"),
                                       QorButtonKind::filled, 0);
       connect(open, &QAbstractButton::clicked, this, [self] {
@@ -317,8 +318,8 @@ EventSheetContent::EventSheetContent(CalendarEvent event, CalendarService& servi
 void EventSheetContent::refresh() {
   if (countsLine_) countsLine_->setText(counts_.line());
   for (auto& [value, button] : rsvpButtons_) {
+    // The buttons stay enabled while an answer saves; a tap then does nothing.
     static_cast<RsvpBtn*>(button)->setSelected(answer_ && *answer_ == value);
-    button->setEnabled(!busy_);
   }
   if (errorLine_) {
     errorLine_->setText(error_.value_or(QString()));
@@ -332,7 +333,7 @@ void EventSheetContent::doRsvp(const QString& status) {
 }
 
 QCoro::Task<> EventSheetContent::saveAnswer(QPointer<EventSheetContent> self, QString status) {
-  // One answer at a time; the buttons wait for it.
+  // One answer at a time: a tap while it saves does nothing.
   self->busy_ = true;
   self->error_.reset();
   self->refresh();

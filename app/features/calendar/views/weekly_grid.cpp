@@ -18,11 +18,18 @@ WeeklyGrid::WeeklyGrid(QDate weekStart, QList<CalendarEvent> events, CalendarGri
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_ = scroll;
   canvas_ = new WeekGridCanvas(this);
-  scroll->setWidget(canvas_);
-  // The weekdays stay in view while the hours scroll.
+  // The header of weekdays is the first row of the scrolling column: it
+  // scrolls with the hours.
   header_ = new WeekGridHeader(this, canvas_);
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("weekly-grid-content"));
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(header_);
+  column->addWidget(canvas_);
+  scroll->setWidget(content);
   layout->setSpacing(0);
-  layout->addWidget(header_);
   layout->addWidget(scroll);
   canvas_->rebuild();
 }

@@ -20,7 +20,7 @@ class WeekGridHeader;
 // setEvents replaces the events in place (a silent reload keeps the scroll
 // position and the selection).
 //
-// The header of weekdays pinned over one painted canvas in a scroll area:
+// The header of weekdays over one painted canvas, both in a scroll area:
 // one 60 px row an hour with a slot a day, holding the first event's card
 // and "+N more" for the rest (which opens the day). The pointer of a drag is
 // read in the canvas's own coordinates, so a scrolled grid creates events

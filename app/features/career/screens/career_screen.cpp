@@ -18,6 +18,7 @@
 #include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_stat_tile.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -41,6 +42,7 @@
 #include "lib/ui/clipboard.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -232,7 +234,7 @@ void CareerScreen::reload() {
   start({Part::profile, Part::contracts, Part::results, Part::ledger, Part::applications});
 }
 
-void CareerScreen::retry(Part part) {
+void CareerScreen::reread(Part part) {
   start({part});
 }
 
@@ -459,21 +461,13 @@ QString CareerScreen::summary(Part part) const {
   return careerCountLine(slot.rows.size(), word);
 }
 
+// A failed part is told in one line beside what it still shows; the page
+// offers no retry of its own (it reads again when it loads again). Each
+// part's line goes by the part's name, as several can show at once.
 QWidget* CareerScreen::errorLine(Part part, const QString& what) {
-  QPointer<CareerScreen> self(this);
-  auto* line = new LoadErrorView(
-      slots_[index(part)].failure, what,
-      [self, part] {
-        if (self) self->retry(part);
-      },
-      true);
-  // Each part's line and button go by the part's name, as several can show at once.
-  line->setObjectName(QStringLiteral("career-error-") + partName(part));
-  if (QWidget* text = line->findChild<QWidget*>(QStringLiteral("load-error-text")))
-    text->setObjectName(QStringLiteral("career-error-text-") + partName(part));
-  if (QWidget* retry = line->findChild<QWidget*>(QStringLiteral("load-error-retry")))
-    retry->setObjectName(QStringLiteral("career-retry-") + partName(part));
-  return line;
+  return qorPlainLabel(loadFailedText(slots_[index(part)].failure, what),
+                       QorTextStyle{QorType::captionStyle().font, QorColors::textMuted(), {}},
+                       QStringLiteral("career-error-") + partName(part));
 }
 
 QWidget* CareerScreen::rowsSkeleton(const QString& name, int rows, int lines, const QString& label) {
@@ -703,14 +697,7 @@ QCoro::Task<> CareerScreen::runWithdraw(QPointer<CareerScreen> self, QString app
 
 void CareerScreen::exportCsv() {
   if (loading_) return;
-  for (Part p : {Part::contracts, Part::results, Part::ledger}) {
-    if (slots_[index(p)].failure || !slots_[index(p)].loaded) {
-      if (!riderId_) break;  // signed out: the empty record is what there is
-      // Half a career is not exported as if it were the whole one.
-      showErrorSnackBar(window(), QStringLiteral("Some of your career could not be loaded. Retry, then export again."));
-      return;
-    }
-  }
+  // The export runs with whatever the lists hold.
   clipboard().setText(careerCsv(profile_, slots_[index(Part::contracts)].rows, slots_[index(Part::results)].rows,
                                 slots_[index(Part::ledger)].rows, clock().nowDateTime()));
   showTimedSnackBar(window(), QStringLiteral("Career CSV copied to clipboard"), QString(), {},

@@ -25,9 +25,9 @@ class QorCollapsibleSection;
 // blocks, the team applications, then the contract history, race results,
 // credit history and gallery sections, and "Export career CSV" in the app
 // bar. Each part is read on its own: one that fails shows its own load
-// error with "Retry" ["career-error-<part>", whose button is
-// "career-retry-<part>"] while the others stand; a failure is never shown as
-// "None yet", "No contracts yet" or "Unknown Rider". Only the newest read of
+// error line ["career-error-<part>"], without a retry, while the others
+// stand; a failure is never shown as "None yet", "No contracts yet" or
+// "Unknown Rider". Only the newest read of
 // a part applies its answer, and only for the rider it was started for.
 // View keys: "career-screen", "career-export", "career-profile",
 // "career-skeleton-profile", "career-name", "career-group-contracts",
@@ -48,10 +48,10 @@ class CareerScreen : public QWidget {
   bool readsRunning() const { return running_ > 0; }
   // Reads every part again; what is shown stays until the answers come.
   void reload();
-  // Reads one part again (its "Retry").
-  void retry(Part part);
-  // "Export career CSV": the loaded contracts, race results and credit
-  // history as CSV on the clipboard.
+  // Reads one part again.
+  void reread(Part part);
+  // "Export career CSV": the contracts, race results and credit history the
+  // lists hold, as CSV on the clipboard.
   void exportCsv();
 
   const std::optional<QJsonObject>& profile() const { return profile_; }

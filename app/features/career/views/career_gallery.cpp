@@ -7,9 +7,7 @@
 #include "app/core/gallery/team_gallery_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/material_icon.h"
-#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -115,13 +113,15 @@ QCoro::Task<> CareerGallery::runLoad(QPointer<CareerGallery> self, quint64 gener
   Q_EMIT self->changed();
 }
 
-void CareerGallery::setBusy(bool busy) {
-  busy_ = busy;
+void CareerGallery::running(int change) {
+  running_ += change;
   refresh();
 }
+
+// Taps are not locked: each add or delete runs on its own and reloads the
+// gallery when it ends.
 void CareerGallery::addPhoto() {
-  if (busy_) return;
-  setBusy(true);
+  running(+1);
   startDetached(runAdd(QPointer<CareerGallery>(this)));
 }
 
@@ -130,11 +130,11 @@ QCoro::Task<> CareerGallery::runAdd(QPointer<CareerGallery> self) {
   if (!self) co_return;
   if (upload.failure) {
     showErrorSnackBar(self->window(), QStringLiteral("Upload failed. ") + friendlyErrorText(upload.failure));
-    self->setBusy(false);
+    self->running(-1);
     co_return;
   }
   if (!*upload.value) {
-    self->setBusy(false);
+    self->running(-1);
     co_return;
   }
   const QString url = **upload.value;
@@ -155,39 +155,22 @@ QCoro::Task<> CareerGallery::runAdd(QPointer<CareerGallery> self) {
     if (!saved) showErrorSnackBar(self->window(), QStringLiteral("Could not save the photo."));
   }
   if (!self) co_return;
-  self->busy_ = false;
+  self->running(-1);
   if (SupabaseService::currentUserId()) self->reload();
-  self->refresh();
 }
 
 void CareerGallery::deletePhoto(const QString& id) {
-  if (busy_ || id.isEmpty()) return;
-  setBusy(true);
+  if (id.isEmpty()) return;
+  running(+1);
   startDetached(runDelete(QPointer<CareerGallery>(this), id));
 }
 
+// A tap deletes at once; a failure shows nothing and the photo stays.
 QCoro::Task<> CareerGallery::runDelete(QPointer<CareerGallery> self, QString id) {
-  ConfirmSheetTexts texts;
-  texts.sheetKey = QStringLiteral("career-gallery-delete-sheet");
-  texts.heading = QStringLiteral("Delete this photo?");
-  texts.headingKey = QStringLiteral("career-gallery-delete-heading");
-  texts.line = QStringLiteral("It leaves your gallery.");
-  texts.lineKey = QStringLiteral("career-gallery-delete-line");
-  texts.yes = QStringLiteral("Delete");
-  texts.yesKey = QStringLiteral("career-gallery-delete-confirm");
-  texts.keepKey = QStringLiteral("career-gallery-delete-keep");
-  const bool yes = co_await confirmInSheet(self->window(), texts);
-  if (!self) co_return;
-  if (!yes) {
-    self->setBusy(false);
-    co_return;
-  }
   const bool deleted = co_await RiderGalleryService::instance().deleteEntry(id);
   if (!self) co_return;
-  if (!deleted) showErrorSnackBar(self->window(), QStringLiteral("Could not delete the photo."));
-  self->busy_ = false;
+  self->running(-1);
   if (deleted && SupabaseService::currentUserId()) self->reload();
-  self->refresh();
 }
 
 void CareerGallery::build() {
@@ -204,9 +187,6 @@ void CareerGallery::build() {
   root->addWidget(skeleton_);
 
   errorText_ = qorParagraph(QString(), QorType::font(13, 600), &QorColors::error, QStringLiteral("career-gallery-error"));
-  retry_ = qorButton(QStringLiteral("Retry"), QStringLiteral("career-gallery-retry"), QorButtonKind::text);
-  connect(retry_, &QPushButton::clicked, this, [this] { reload(); });
-  errorRow_ = Row{gap(8), grow(errorText_), retry_}.widget();
 
   auto* strip = new QWidget;
   strip->setAutoFillBackground(false);
@@ -230,7 +210,7 @@ void CareerGallery::build() {
   connect(add_, &QPushButton::clicked, this, [this] { addPhoto(); });
 
   auto* frame = new CareerFrame(10);
-  Column{padding(12), gap(8), errorRow_, scroll_,
+  Column{padding(12), gap(8), errorText_, scroll_,
          Row{gap(12), grow(align(empty_, Qt::AlignVCenter)), align(add_, Qt::AlignRight | Qt::AlignVCenter)}}
       .into(frame);
   content_ = frame;
@@ -239,7 +219,6 @@ void CareerGallery::build() {
 
 void CareerGallery::fillStrip() {
   stripRows_ = rows_;
-  deletes_.clear();
   // The cells go, the strip and its scroll area stay: the reader's place in it is kept.
   while (strip_->count() > 1) {
     QLayoutItem* item = strip_->takeAt(0);
@@ -274,14 +253,11 @@ void CareerGallery::fillStrip() {
     picture->setGeometry(0, 0, 96, 72);
     auto* remove = new DeleteDot(cell);
     remove->setObjectName(QStringLiteral("career-gallery-delete-") + id);
-    setPlainToolTip(remove, QStringLiteral("Delete photo"));
     remove->setAccessibleName(QStringLiteral("Delete photo"));
     remove->move(96 - 24, 2);
-    remove->setEnabled(false);
-    if (!id.isEmpty()) {
-      connect(remove, &QAbstractButton::clicked, this, [this, id] { deletePhoto(id); });
-      deletes_.append(remove);
-    }
+    // A row without an id cannot be deleted.
+    remove->setEnabled(!id.isEmpty());
+    if (!id.isEmpty()) connect(remove, &QAbstractButton::clicked, this, [this, id] { deletePhoto(id); });
     strip_->insertWidget(at++, cell);
     cell->show();
   }
@@ -292,15 +268,12 @@ void CareerGallery::refresh() {
   skeleton_->setVisible(waiting);
   content_->setVisible(!waiting);
   if (waiting) return;
-  errorRow_->setVisible(failure_ != nullptr);
+  // The line stays until a read answers; the section offers no retry.
+  errorText_->setVisible(failure_ != nullptr);
   if (failure_) errorText_->setText(loadErrorText(failure_, QStringLiteral("Could not load your photos.")));
-  retry_->setEnabled(!reading_ && !busy_);
   if (rows_ != stripRows_) fillStrip();
-  for (const QPointer<QWidget>& remove : deletes_)
-    if (remove) remove->setEnabled(!busy_);
   scroll_->setVisible(loaded_ && !rows_.isEmpty());
   empty_->setVisible(loaded_ && rows_.isEmpty());
-  add_->setEnabled(loaded_ && !busy_);
 }
 
 }  // namespace qor

@@ -182,16 +182,8 @@ void FormSection::rebuild() {
                           .widget(nullptr);
     QWidget* main = nullptr;
     QWidget* failure = nullptr;
-    if (failed_) {
-      QPushButton* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("form-retry"), QorButtonKind::outlined);
-      connect(retry, &QPushButton::clicked, this, [self] {
-        if (self) self->load();
-      });
-      failure = Column{gap(QorSpace::s8),
-                       muted(QStringLiteral("Form could not be loaded right now."), QStringLiteral("form-load-failed")),
-                       Row{retry, Stretch{}}}
-                    .widget(nullptr);
-    }
+    // The section offers no retry: the line stays until it loads again.
+    if (failed_) failure = muted(QStringLiteral("Form could not be loaded right now."), QStringLiteral("form-load-failed"));
     if (!shown_) {
       main = failure;
       failure = nullptr;

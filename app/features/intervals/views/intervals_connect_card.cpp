@@ -55,7 +55,6 @@ QString shareTerms() {
 }
 
 // The backend answered, but sharing did not become what was asked.
-QString sharingRefused() { return QStringLiteral("Could not change sharing. ") + errortext::generic(); }
 
 QLabel* muted(const QString& text, const QString& key = {}) {
   return qorFlowLabel(text, QorType::bodyStyle(QorColors::textMuted()), key);
@@ -153,7 +152,6 @@ void IntervalsConnectCard::rebuild() {
                                                      : nullptr),
          body(),
          when(notice_.has_value(), notice_ ? coloured(*notice_, QorColors::success(), QStringLiteral("iv-notice")) : nullptr),
-         when(reloadError_.has_value(), reloadError_ ? reloadErrorRow() : nullptr),
          when(error_.has_value(), error_ ? coloured(*error_, QorColors::error(), QStringLiteral("iv-error")) : nullptr)}
       .into(content);
   layout_->addWidget(content);
@@ -191,19 +189,6 @@ QWidget* IntervalsConnectCard::body() {
     case Phase::connected: return connectedView();
   }
   return new QWidget;
-}
-
-QWidget* IntervalsConnectCard::reloadErrorRow() {
-  using namespace ui;
-  QPointer<IntervalsConnectCard> self(this);
-  QPushButton* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("iv-retry-btn"), QorButtonKind::outlined);
-  retry->setEnabled(!busy_);
-  connect(retry, &QPushButton::clicked, this, [self] {
-    if (self && !self->busy_) startDetached(runLoad(self));
-  });
-  return Row{gap(QorSpace::s8), grow(coloured(*reloadError_, QorColors::error(), QStringLiteral("iv-reload-error"))),
-             align(retry, Qt::AlignVCenter)}
-      .widget(nullptr);
 }
 
 QWidget* IntervalsConnectCard::keyFieldAndHelp() {
@@ -407,16 +392,11 @@ QCoro::Task<bool> IntervalsConnectCard::reload(QPointer<IntervalsConnectCard> se
   if (!self) co_return false;
   if (read.failure) {
     log(u"Intervals", QStringLiteral("status read failed: ") + errorText(read.failure));
-    // A status already shown stays; the failure is its own line beside it.
-    if (self->phase_ == Phase::connected || self->phase_ == Phase::notConnected)
-      self->reloadError_ = loadErrorText(read.failure, QStringLiteral("Couldn't refresh your ") + service() +
-                                                           QStringLiteral(" connection."));
-    else
-      self->phase_ = Phase::loadError;
+    // Any failure shows the load error; the last status stays behind it.
+    self->phase_ = Phase::loadError;
   } else {
     self->status_ = *read.value;
     self->phase_ = self->status_ ? Phase::connected : Phase::notConnected;
-    self->reloadError_.reset();
   }
   Q_EMIT self->statusChanged();
   co_return true;
@@ -440,22 +420,20 @@ QCoro::Task<> IntervalsConnectCard::runConnect(QPointer<IntervalsConnectCard> se
   Settled<IntervalsConnectResult> linked = co_await settle(api->connect(std::move(key), consent));
   key.clear();
   if (!self) co_return;
-  // The key has done its one trip: the field forgets it whatever the answer.
-  self->keyField_->clear();
+  // A failed connect leaves the typed key in the field.
   if (linked.failure) {
     self->error_ = failureLine(linked.failure, QStringLiteral("Could not connect. "));
     self->setBusy(false);
     co_return;
   }
+  self->keyField_->clear();
   std::optional<QString> sharingError;
   if (share) {
+    // Only a failure counts; the answer itself is not used.
     Settled<bool> shared = co_await settle(api->setSharing(true));
     if (!self) co_return;
     // The link exists either way: the sharing failure is its own line.
-    if (shared.failure)
-      sharingError = failureLine(shared.failure, QStringLiteral("Could not change sharing. "));
-    else if (!*shared.value)
-      sharingError = sharingRefused();
+    if (shared.failure) sharingError = failureLine(shared.failure, QStringLiteral("Could not change sharing. "));
   }
   if (!co_await reload(self)) co_return;
   if (!self) co_return;
@@ -520,7 +498,6 @@ QCoro::Task<> IntervalsConnectCard::runDisconnect(QPointer<IntervalsConnectCard>
   }
   self->status_.reset();
   self->phase_ = Phase::notConnected;
-  self->reloadError_.reset();
   self->consent_ = false;
   self->share_ = false;
   self->notice_ = QStringLiteral("Disconnected — your key and copied data are deleted.");
@@ -543,10 +520,10 @@ QCoro::Task<> IntervalsConnectCard::runToggleShare(QPointer<IntervalsConnectCard
   SupabaseIntervalsService* api = self->api_;
   Settled<bool> changed = co_await settle(api->setSharing(on));
   if (!self) co_return;
-  // An answer that sharing is not what was asked changed nothing: the switch
-  // stays where the last status put it.
-  if (changed.failure || *changed.value != on) {
-    self->error_ = changed.failure ? failureLine(changed.failure, QStringLiteral("Could not change sharing. ")) : sharingRefused();
+  // The answer is not used: only a failure counts, and the load after the
+  // change shows the sharing the backend holds.
+  if (changed.failure) {
+    self->error_ = failureLine(changed.failure, QStringLiteral("Could not change sharing. "));
     self->setBusy(false);
     co_return;
   }

@@ -25,8 +25,8 @@ bool openIntervalsUrl(const QString& address);
 
 // The one place where a rider links, re-links, syncs, shares and unlinks the
 // training service. The API key lives only in the card's password field
-// until it is sent; the field is cleared when the connect call returns,
-// whatever its answer.
+// until it is sent; the field is cleared once the link is made, and a
+// failed connect leaves the typed key in it.
 class IntervalsConnectCard : public QWidget {
   Q_OBJECT
  public:
@@ -49,8 +49,6 @@ class IntervalsConnectCard : public QWidget {
   const std::optional<IntervalsStatus>& status() const { return status_; }
   const std::optional<QString>& notice() const { return notice_; }
   const std::optional<QString>& errorLine() const { return error_; }
-  // Why the last status read failed while an older status stays shown.
-  const std::optional<QString>& reloadError() const { return reloadError_; }
 
  Q_SIGNALS:
   // A status read ended (answered or failed) or the link went: phase() and
@@ -74,7 +72,6 @@ class IntervalsConnectCard : public QWidget {
   QWidget* body();
   QWidget* connectForm(bool reconnect);
   QWidget* keyFieldAndHelp();
-  QWidget* reloadErrorRow();
   QWidget* connectedView();
   QWidget* checkRow(const QString& key, const QString& title, const QString& collapsed, const QString& expanded,
                     const QString& readMoreKey, const QString& textKey, bool* ticked, bool* expandedFlag);
@@ -90,7 +87,6 @@ class IntervalsConnectCard : public QWidget {
   bool shareExpanded_ = false;
   std::optional<QString> error_;
   std::optional<QString> notice_;
-  std::optional<QString> reloadError_;
 
   QVBoxLayout* layout_ = nullptr;
   QPointer<QWidget> content_;

@@ -9,7 +9,6 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "lib/base/notifier.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/intervals/views/training_charts.h"
@@ -206,14 +205,7 @@ void RiderTrainingSection::rebuild() {
     column->addSpacing(14);
     column->addWidget(new PowerProfileChart(profiles_, 150));
   }
-  if (failure_) {
-    auto* error = new LoadErrorView(failure_, QStringLiteral("training"), [owner] {
-      if (owner) owner->load();
-    }, true);
-    error->setObjectName(QStringLiteral("iv-training-error"));
-    column->addSpacing(14);
-    column->addWidget(error);
-  }
+  // A failed read is not told: that chart is left out.
   if (self) {
     ensureCard();
     column->addSpacing(14);

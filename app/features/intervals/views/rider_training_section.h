@@ -23,8 +23,8 @@ class SupabaseIntervalsService;
 // What the league copied from a rider's training service: the 90-day form
 // curve and the best-power curves, and on the rider's own profile the
 // connect card. It takes no space until its first load ends; a reload keeps
-// the charts until the new answer, and a failed read shows its line with
-// Retry (beside the charts already shown). A new rider id reloads it and
+// the charts until the new answer, and a failed read is not told (its chart
+// is left out, or keeps what it showed). A new rider id reloads it and
 // drops the older rider's answers. On the rider's own profile the link comes
 // from the connect card's one status read.
 class RiderTrainingSection : public QWidget {

@@ -47,22 +47,6 @@ QCoro::Task<QJsonValue> call(QString procedure, QJsonObject args) {
   co_return co_await SupabaseService::client().rpc(std::move(procedure), std::move(args));
 }
 
-// Whether the viewer's own block row for the rider exists.
-backend::RestQuery ownBlockQuery(const QString& viewer, const QString& riderId) {
-  return SupabaseService::client()
-      .from(kBlocks)
-      .select(QStringLiteral("blocker_id"))
-      .eq(QStringLiteral("blocker_id"), viewer)
-      .eq(QStringLiteral("blocked_id"), riderId)
-      .limit(1);
-}
-
-QCoro::Task<QJsonValue> ownBlockRow(QString viewer, QString riderId) {
-  const backend::RestQuery query = ownBlockQuery(viewer, riderId);
-  const auto result = co_await query.execute();
-  co_return QJsonValue(!result.rows().isEmpty());
-}
-
 // The procedures of a load and their arguments (made outside the coroutine).
 struct Reads {
   QString followerCount = QStringLiteral("fn_rider_follower_count");
@@ -125,11 +109,9 @@ QCoro::Task<RiderSocialFacts> RiderSocialService::load(QString riderId) {
   auto following = settle(call(reads.followingCount, reads.riderArgs));
   std::optional<QCoro::Task<Settled<QJsonValue>>> isFollowing;
   std::optional<QCoro::Task<Settled<QJsonValue>>> isBlocked;
-  std::optional<QCoro::Task<Settled<QJsonValue>>> ownBlock;
   if (other) {
     isFollowing.emplace(settle(call(reads.isFollowing, reads.followArgs)));
     isBlocked.emplace(settle(call(reads.isBlocked, reads.blockArgs)));
-    ownBlock.emplace(settle(ownBlockRow(*viewer, riderId)));
   }
   QList<Settled<QJsonValue>> answers;
   answers.append(co_await std::move(followers));
@@ -137,7 +119,6 @@ QCoro::Task<RiderSocialFacts> RiderSocialService::load(QString riderId) {
   if (other) {
     answers.append(co_await std::move(*isFollowing));
     answers.append(co_await std::move(*isBlocked));
-    answers.append(co_await std::move(*ownBlock));
   }
   for (const Settled<QJsonValue>& a : std::as_const(answers))
     if (a.failure) std::rethrow_exception(a.failure);
@@ -146,8 +127,7 @@ QCoro::Task<RiderSocialFacts> RiderSocialService::load(QString riderId) {
   facts.following = readCount(answers[1].value.value_or(QJsonValue()));
   if (other) {
     facts.isFollowing = readFlag(answers[2].value.value_or(QJsonValue()));
-    facts.viewerBlocks = readFlag(answers[4].value.value_or(QJsonValue()));
-    facts.isBlocked = readFlag(answers[3].value.value_or(QJsonValue())) || facts.viewerBlocks;
+    facts.isBlocked = readFlag(answers[3].value.value_or(QJsonValue()));
   }
   co_return facts;
 }

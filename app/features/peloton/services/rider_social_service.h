@@ -19,7 +19,6 @@ struct RiderSocialFacts {
   std::optional<qint64> following;  // riders the rider follows
   bool isFollowing = false;         // the viewer follows the rider
   bool isBlocked = false;           // the pair is blocked, one way or the other
-  bool viewerBlocks = false;        // the viewer is the one who blocked
 
   bool operator==(const RiderSocialFacts&) const = default;
 };
@@ -60,7 +59,8 @@ class RiderSocialService : public QObject {
   QCoro::Task<RiderSocialWrite> follow(QString riderId);
   QCoro::Task<RiderSocialWrite> unfollow(QString riderId);
   QCoro::Task<RiderSocialWrite> block(QString riderId);
-  // Only the viewer's own block row can go; another's block of the viewer stays.
+  // Only the viewer's own block row can go: a delete that finds none (the
+  // other rider is the blocker) fails with the generic error text.
   QCoro::Task<RiderSocialWrite> unblock(QString riderId);
 
   bool isBusy(const QString& riderId) const { return busy_.contains(riderId); }

@@ -42,7 +42,6 @@ class DivisionArrow : public QAbstractButton {
   DivisionArrow(char16_t icon, const QString& key, const QString& name) : icon_(icon) {
     setObjectName(key);
     setAccessibleName(name);
-    setToolTip(name);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(kArrowWidth, kBarHeight);

@@ -458,7 +458,7 @@ void PelotonTeamSheet::rebuildHeader() {
 
   QStringList summary;
   if (team_.commitment && !team_.commitment->isEmpty()) summary << *team_.commitment;
-  summary << formatCount(team_.rosterSize, QStringLiteral("rider"), QStringLiteral("riders"));
+  summary << QString::number(team_.rosterSize) + QStringLiteral(" riders");
   QLabel* summaryLabel = qorPlainLabel(summary.join(QStringLiteral(" \u00b7 ")),
                                        QorType::bodyStyle(QorColors::textMuted(), 600), QStringLiteral("team-sheet-summary"));
 

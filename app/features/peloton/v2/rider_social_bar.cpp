@@ -193,8 +193,6 @@ QCoro::Task<> RiderSocialBar::runFollow(QPointer<RiderSocialBar> self, QString r
 
 void RiderSocialBar::toggleBlock() {
   if (busy() || !RiderSocialService::viewerId() || isSelf()) return;
-  // Only the blocker lifts a block.
-  if (facts_.isBlocked && !facts_.viewerBlocks) return;
   startDetached(runBlock(QPointer<RiderSocialBar>(this), riderId_, facts_.isBlocked));
 }
 
@@ -243,7 +241,7 @@ RiderSocialControls RiderSocialBar::controls() {
     out.onReport = [guard = QPointer<RiderSocialBar>(this)] {
       if (guard) guard->report();
     };
-  if (!self && signedIn && !busy() && (!facts_.isBlocked || facts_.viewerBlocks))
+  if (!self && signedIn && !busy())
     out.onToggleBlock = [guard = QPointer<RiderSocialBar>(this)] {
       if (guard) guard->toggleBlock();
     };

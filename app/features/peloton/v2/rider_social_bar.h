@@ -23,9 +23,8 @@ struct RiderSocialControls {
   QList<QWidget*> followControls;
   // Opens the report form; empty for the viewer's own rider.
   std::function<void()> onReport;
-  // Blocks, or unblocks a block of the viewer's own; empty for the own
-  // rider, when signed out, while busy, and when the block is the other
-  // rider's (only the blocker can lift it).
+  // Blocks, or unblocks a blocked pair; empty for the own rider, when
+  // signed out and while busy.
   std::function<void()> onToggleBlock;
   bool isBlocked = false;
 };

@@ -322,7 +322,8 @@ QCoro::Task<> ScoutingScreen::runSheet(QPointer<ScoutingScreen> self, ScoutCandi
   }
   if (!self) co_return;
   self->sheetOpen_ = false;
-  self->reload(LoadOptions{.force = false, .silent = true});
+  // A full load: the loading view shows until it answers.
+  self->reload();
 }
 
 void ScoutingScreen::openAiScout() {

@@ -40,7 +40,6 @@ MediaGalleryCard::MediaGalleryCard(std::optional<QString> teamId, QWidget* paren
   QPushButton* seeAll = nullptr;
   if (teamId) {
     seeAll = qorTextButton(QStringLiteral("See all"), QStringLiteral("media-gallery-see-all"));
-    seeAll->setToolTip(QStringLiteral("Open the team gallery"));
     connect(seeAll, &QPushButton::clicked, this, [] { startDetached(appRouter().push(QStringLiteral("/gallery"))); });
   }
   gallery_ = TeamGalleryViews::make(std::move(teamId), kTileWidth, kRows);

@@ -6,7 +6,6 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
-#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_choice_chip.h"
@@ -141,7 +140,7 @@ ClubBody::ClubBody(QPointer<ClubScreen> screen, ClubData data, QWidget* parent)
     }
     row->addStretch(1);
     choice = chips;
-    numbers = taSmall(formatCount(overview.riders, QStringLiteral("rider"), QStringLiteral("riders")) + QStringLiteral(" · ") +
+    numbers = taSmall(QString::number(overview.riders) + QStringLiteral(" riders · ") +
                           QString::number(distinctStaffRiders(overview.staff)) + QStringLiteral(" staff shared · ") +
                           QString::number(overview.openPlaces) + QStringLiteral(" open places"),
                       {}, std::nullopt, QStringLiteral("club-numbers"));
@@ -285,37 +284,15 @@ QWidget* ClubBody::buildSections() {
     grid->addWidget(view);
   };
   QPointer<ClubBody> self(this);
-  if (n > 1 && (data_.moves || data_.movesFailure)) {
-    QString summary;
-    if (data_.moves) {
-      int pending = 0;
-      for (const SquadMove& move : data_.moves->moves)
-        if (move.status == u"pending") ++pending;
-      summary = pending == 0
-                    ? QStringLiteral("No proposal waiting · the rider always decides")
-                    : QString::number(pending) + QStringLiteral(" waiting for the rider · the rider always decides");
-    } else {
-      summary = QStringLiteral("Could not load the proposals.");
-    }
-    if (data_.moves) {
-      section(QStringLiteral("club-section-moves"), QStringLiteral("Move or loan a rider"), kMovesIcon, summary,
-              QStringLiteral("club.moves"), [self]() -> QWidget* { return self ? self->movesBody() : nullptr; });
-    } else {
-      // A failed read is told where the proposals stand, open, with Retry:
-      // it is never folded away as if there were none.
-      QPointer<ClubScreen> screen = screen_;
-      auto* error = new LoadErrorView(
-          data_.movesFailure, QStringLiteral("the proposals"),
-          [screen] {
-            if (screen) screen->reload();
-          },
-          /*compact=*/true);
-      error->setObjectName(QStringLiteral("club-moves-error"));
-      auto* card = new TaCard(
-          ui::Column{ui::gap(QorSpace::s8), taCaption(QStringLiteral("Move or loan a rider")), error}.widget(), false,
-          QMargins(16, 12, 16, 12), QStringLiteral("club-section-moves-failed"));
-      grid->addWidget(card);
-    }
+  if (n > 1 && data_.moves) {
+    int pending = 0;
+    for (const SquadMove& move : data_.moves->moves)
+      if (move.status == u"pending") ++pending;
+    const QString summary =
+        pending == 0 ? QStringLiteral("No proposal waiting · the rider always decides")
+                     : QString::number(pending) + QStringLiteral(" waiting for the rider · the rider always decides");
+    section(QStringLiteral("club-section-moves"), QStringLiteral("Move or loan a rider"), kMovesIcon, summary,
+            QStringLiteral("club.moves"), [self]() -> QWidget* { return self ? self->movesBody() : nullptr; });
   }
   // Shared staff.
   QString staffSummary;

@@ -62,8 +62,8 @@ QCoro::Task<ClubData> ClubScreen::fetch(TeamStatsApi* api, QString teamId) {
   if (data.overview.caps.staff || data.overview.caps.manage) {
     Settled<TeamSquadMoves> moves = co_await settle(readMoves(api, teamId));
     if (moves.failure) {
+      // The page shows without the moves section.
       log(u"Club", QStringLiteral("squad moves read failed: ") + errorText(moves.failure));
-      data.movesFailure = moves.failure;
     } else {
       data.moves = std::move(*moves.value);
     }

@@ -23,12 +23,11 @@ class QorModal;
 class TeamStatsApi;
 
 // What one load of the club page holds. The moves are read for staff only;
-// a failed read of them leaves the rest of the page and keeps its failure.
+// a failed read of them leaves the rest of the page, without the moves.
 struct ClubData {
   ClubOverview overview;
   TeamSquads squads;
   std::optional<TeamSquadMoves> moves;
-  std::exception_ptr movesFailure;
 
   std::optional<int> fromRound() const { return moves ? moves->fromRound : std::nullopt; }
 };

@@ -6,7 +6,6 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
-#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -183,25 +182,9 @@ QCoro::Task<> SquadEditSheet::runSave(QPointer<SquadEditSheet> self) {
 
 QCoro::Task<> SquadEditSheet::runRetire(QPointer<SquadEditSheet> self) {
   if (!self || self->saving_ || !self->squad_) co_return;
-  // Retiring takes every rider off the squad: asked first.
+  // Retiring goes at once; an earlier error stays until the answer.
   self->saving_ = true;
   self->refresh();
-  ConfirmSheetTexts texts;
-  texts.sheetKey = QStringLiteral("squad-retire-confirm");
-  texts.heading = QStringLiteral("Retire ") + self->squad_->name + QStringLiteral("?");
-  texts.headingKey = QStringLiteral("squad-retire-heading");
-  texts.line = QStringLiteral("Its riders become \"Not on a squad\". Its WTRL team stays on WTRL.");
-  texts.lineKey = QStringLiteral("squad-retire-line");
-  texts.yes = QStringLiteral("Retire the squad");
-  texts.yesKey = QStringLiteral("squad-retire-yes");
-  texts.keepKey = QStringLiteral("squad-retire-keep");
-  const bool yes = co_await confirmInSheet(self, texts);
-  if (!self) co_return;
-  if (!yes) {
-    self->saving_ = false;
-    self->refresh();
-    co_return;
-  }
   OverlayHold hold = OverlayHold::of(self);
   const Settled<void> done = co_await settle(self->api_->archiveSquad(self->squad_->id));
   if (!self) co_return;

@@ -8,6 +8,7 @@
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_drop_down.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
@@ -20,6 +21,7 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -103,12 +105,10 @@ void RacePrefsCard::present() {
     bar->setFixedHeight(4);
     shown_ = bar;
   } else {
-    QPointer<RacePrefsCard> self(this);
-    auto* error = new LoadErrorView(loadFailure_, kWhat, [self] {
-      if (self) self->reload();
-    });
-    error->setObjectName(QStringLiteral("race-prefs-error"));
-    shown_ = error;
+    // The card keeps this line until it is built anew; it offers no retry.
+    shown_ = qorPlainLabel(loadFailedText(loadFailure_, kWhat),
+                           QorTextStyle{QorType::captionStyle().font, QorColors::textMuted(), {}},
+                           QStringLiteral("race-prefs-error"));
   }
   layout_->addWidget(shown_);
 }

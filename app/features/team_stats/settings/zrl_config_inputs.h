@@ -9,8 +9,7 @@
 
 namespace qor {
 
-// What the competition settings view edits: its inputs, the busy flag of a
-// save and the line that tells how the last save went. The screen holds one
+// What the competition settings view edits: its inputs and the line that tells how the last save went. The screen holds one
 // per shown season, so the inputs survive the reload after a save and start
 // over when the user shows a season again.
 class ZrlConfigInputs : public QObject {
@@ -32,9 +31,8 @@ class ZrlConfigInputs : public QObject {
   // a choice not yet saved survives the reloads after other saves.
   bool moveRuleRead = false;
   std::optional<QString> message;
-  bool busy = false;
 
-  // A choice, the busy flag or the message changed: the controls that show
+  // A choice or the message changed: the controls that show
   // them follow (typed texts are read where they are typed).
   void touch() { Q_EMIT changed(); }
 

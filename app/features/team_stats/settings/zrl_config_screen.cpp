@@ -49,11 +49,6 @@ ZrlConfigScreen::ZrlConfigScreen(std::optional<QString> season, bool embedded, Q
   auto* seasonLabel = new QorTextLine(QStringLiteral("ZRL season"));
   seasonLabel->setTextFont(QorType::font(12, 600));
   seasonLabel->setColor(&QorColors::textSecondary);
-  seasonError_ = new QorTextLine;
-  seasonError_->setObjectName(QStringLiteral("zrl-config-season-error"));
-  seasonError_->setTextFont(QorType::captionStyle().font);
-  seasonError_->setColor(&QorColors::error);
-  seasonError_->hide();
   auto* show = new TaAction(QStringLiteral("Show"), kRefresh, [this] { showSeason(); }, false,
                             QStringLiteral("zrl-config-show"));
   QWidget* introText = qorParagraph(
@@ -67,7 +62,7 @@ ZrlConfigScreen::ZrlConfigScreen(std::optional<QString> season, bool embedded, Q
   QWidget* content = Column{gap(QorSpace::s16),
                             introText,
                             Column{gap(QorSpace::s4), seasonLabel,
-                                   Row{gap(QorSpace::s12), grow(seasonField_), show}, seasonError_},
+                                   Row{gap(QorSpace::s12), grow(seasonField_), show}},
                             slotHost,
                             Stretch{}}
                          .widget();
@@ -96,15 +91,8 @@ ZrlConfigScreen::ZrlConfigScreen(std::optional<QString> season, bool embedded, Q
 }
 
 void ZrlConfigScreen::showSeason() {
-  const QString season = seasonField_->text().trimmed();
-  if (season.isEmpty()) {
-    // Settings belong to a season: a blank one has none to show or save.
-    seasonError_->setText(QStringLiteral("Type the ZRL season, such as ZRL Season 18."));
-    seasonError_->show();
-    return;
-  }
-  seasonError_->hide();
-  shown_ = season;
+  // A blank field shows the settings of the empty season text.
+  shown_ = seasonField_->text().trimmed();
   ++reloads_;
   placeLoader();
 }
@@ -115,13 +103,6 @@ void ZrlConfigScreen::placeLoader() {
     loader_->deleteLater();
   }
   if (inputs_) inputs_->deleteLater();
-  if (shown_.isEmpty()) {
-    inputs_ = nullptr;
-    loader_ = nullptr;
-    seasonError_->setText(QStringLiteral("Type the ZRL season, such as ZRL Season 18."));
-    seasonError_->show();
-    return;
-  }
   auto* inputs = new ZrlConfigInputs(this);
   inputs_ = inputs;
   const QString season = shown_;

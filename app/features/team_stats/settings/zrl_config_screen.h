@@ -28,7 +28,7 @@ class ZrlConfigScreen : public QWidget {
   // The season the settings below were loaded for (its trimmed text at Show).
   const QString& shownSeason() const { return shown_; }
   // Shows the season typed: loads its settings from scratch with fresh
-  // inputs. A blank season is refused and what is shown stays.
+  // inputs. A blank field shows the settings of the empty season text.
   void showSeason();
   int reloads() const { return reloads_; }
 
@@ -37,7 +37,6 @@ class ZrlConfigScreen : public QWidget {
   void placeLoader();
 
   QLineEdit* seasonField_ = nullptr;
-  QorTextLine* seasonError_ = nullptr;
   QVBoxLayout* slot_ = nullptr;
   QPointer<QWidget> loader_;
   QPointer<ZrlConfigInputs> inputs_;

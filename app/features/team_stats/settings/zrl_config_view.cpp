@@ -192,15 +192,8 @@ QWidget* ZrlConfigView::gender(const QString& key) {
 }
 
 QWidget* ZrlConfigView::saveAction(const QString& label, const QString& key, std::function<void()> action) {
-  auto* save = new TaAction(label, kSave, std::move(action), false, key);
-  QPointer<QPushButton> button(save->button());
-  QPointer<ZrlConfigInputs> inputs(inputs_);
-  const auto follow = [button, inputs] {
-    if (button && inputs) button->setEnabled(!inputs->busy);
-  };
-  follow();
-  connect(inputs_, &ZrlConfigInputs::changed, save, follow);
-  return save;
+  // No busy state: the action stays enabled while a save runs.
+  return new TaAction(label, kSave, std::move(action), false, key);
 }
 
 QWidget* ZrlConfigView::timesBody() {
@@ -339,14 +332,7 @@ void ZrlConfigView::saveMoveRule() {
 }
 
 void ZrlConfigView::start(Write write, const QString& done) {
-  if (!inputs_ || inputs_->busy) return;  // one save at a time: a second press is nothing
-  if (season_.trimmed().isEmpty()) {
-    inputs_->message = QStringLiteral("Type a ZRL season and press Show first.");
-    inputs_->touch();
-    return;
-  }
-  inputs_->busy = true;
-  inputs_->touch();
+  if (!inputs_) return;
   startDetached(run(inputs_, std::move(write), done, reload_));
 }
 
@@ -360,7 +346,6 @@ QCoro::Task<> ZrlConfigView::run(QPointer<ZrlConfigInputs> inputs, Write write, 
   }
   // The inputs go with the screen: nothing to tell once it has gone.
   if (!inputs) co_return;
-  inputs->busy = false;
   inputs->message = failure ? friendlyErrorText(failure) : done;
   inputs->touch();
   if (!failure && reload) reload();

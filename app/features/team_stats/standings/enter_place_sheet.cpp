@@ -82,9 +82,9 @@ std::variant<PlaceEntry, QString> readPlaceEntry(const QString& place, const QSt
   const std::optional<int> p = wholeNumber(place);
   entry.of = wholeNumber(of);
   entry.points = realNumber(points);
-  if (entry.of && *entry.of > kMaxDivisionTeams)
-    return QStringLiteral("A division has at most %1 teams.").arg(kMaxDivisionTeams);
-  if (!p || *p < 1 || *p > kMaxDivisionTeams || (entry.of && *entry.of < *p))
+  // No upper bound here: the backend decides, and the chart and the table
+  // clamp what they draw.
+  if (!p || *p < 1 || (entry.of && *entry.of < *p))
     return QStringLiteral("Type a place from 1 to the number of teams.");
   entry.place = *p;
   return entry;

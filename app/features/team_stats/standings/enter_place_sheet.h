@@ -32,8 +32,8 @@ struct PlaceEntry {
 
 // Reads the sheet's three texts, each trimmed: the place and the number of
 // teams as whole numbers, the points as a number with "," read as "."
-// (anything else is left out). A place below 1 or above the number of teams,
-// and a number of teams above kMaxDivisionTeams, answer the line to show.
+// (anything else is left out). A place below 1 or above the number of teams
+// answers the line to show.
 std::variant<PlaceEntry, QString> readPlaceEntry(const QString& place, const QString& of, const QString& points);
 
 // The sheet on which a squad's captain types the squad's place in the

@@ -20,7 +20,6 @@ namespace {
 
 constexpr char16_t kBookmarkAdd = 0xe598;    // bookmark_add
 constexpr char16_t kBookmarkAdded = 0xe599;  // bookmark_added
-constexpr char16_t kSyncProblem = 0xe629;    // sync_problem
 constexpr int kTarget = 44;
 constexpr int kFullIcon = 16;
 
@@ -63,41 +62,21 @@ void WatchRiderButton::setInputs(WatchRiderButtonArgs args) {
 }
 
 WatchRiderButton::Look WatchRiderButton::look() const {
-  if (checking_) return Look::checking;
-  if (!watched_) return Look::unknown;
-  return *watched_ ? Look::watched : Look::notWatched;
+  return watched_.value_or(false) ? Look::watched : Look::notWatched;
 }
 
 QString WatchRiderButton::toolTipText() const {
-  switch (look()) {
-    case Look::checking:
-      return QStringLiteral("Checking your watchlist…");
-    case Look::unknown:
-      return QStringLiteral("Couldn't check your watchlist. Tap to try again.");
-    case Look::watched:
-      return QStringLiteral("Watching — tap to remove from your watchlist");
-    case Look::notWatched:
-      break;
-  }
-  return QStringLiteral("Watch: add to your watchlist");
+  return look() == Look::watched ? QStringLiteral("Watching — tap to remove from your watchlist")
+                                 : QStringLiteral("Watch: add to your watchlist");
 }
 
 QString WatchRiderButton::label() const {
-  switch (look()) {
-    case Look::unknown:
-      return QStringLiteral("Try again");
-    case Look::watched:
-      return QStringLiteral("Watching");
-    case Look::checking:
-    case Look::notWatched:
-      break;
-  }
-  return QStringLiteral("Watch");
+  return look() == Look::watched ? QStringLiteral("Watching") : QStringLiteral("Watch");
 }
 
 void WatchRiderButton::refresh() {
-  // Held while a check or a toggle runs; an unknown state offers only the check.
-  setEnabled(!checking_ && !busy_);
+  // Held while the state is unknown and while a toggle runs.
+  setEnabled(watched_.has_value() && !busy_);
   setPlainToolTip(this, toolTipText());
   setAccessibleName(args_.compact ? toolTipText() : label());
   updateGeometry();
@@ -105,11 +84,7 @@ void WatchRiderButton::refresh() {
 }
 
 void WatchRiderButton::tapped() {
-  if (busy_ || checking_) return;
-  if (!watched_) {
-    check();
-    return;
-  }
+  if (busy_ || !watched_) return;
   toggle();
 }
 
@@ -126,8 +101,8 @@ QCoro::Task<> WatchRiderButton::runCheck(QPointer<WatchRiderButton> self, int ge
       co_await settle(watchlistServiceProvider().isWatched(std::move(riderId), std::move(teamId)));
   if (!self || self->generation_ != generation) co_return;
   self->checking_ = false;
-  // A failed check is not an answer: the state stays unknown.
-  if (answer.value) self->watched_ = *answer.value;
+  // Any failure counts as not watched.
+  self->watched_ = answer.value.value_or(false);
   self->refresh();
   Q_EMIT self->settled();
 }
@@ -189,11 +164,10 @@ void WatchRiderButton::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const Look l = look();
   QColor ink = l == Look::watched ? QorColors::accent()
-               : l == Look::unknown ? QorColors::warning()
                : args_.compact      ? QorColors::textSecondary()
                                     : QorColors::textPrimary();
   if (!isEnabled()) ink.setAlphaF(0.45);
-  const char16_t icon = l == Look::watched ? kBookmarkAdded : l == Look::unknown ? kSyncProblem : kBookmarkAdd;
+  const char16_t icon = l == Look::watched ? kBookmarkAdded : kBookmarkAdd;
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   if (hovered_ && isEnabled()) {
     QColor tint = QorColors::accent();

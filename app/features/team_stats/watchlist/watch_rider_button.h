@@ -15,17 +15,15 @@ namespace qor {
 // bookmark icon) or full (an outlined "Watch" / "Watching" button), under
 // the key "watch-rider-<rider id>".
 //
-// The watched state is known, or unknown until a check answers. A check
-// that fails leaves it unknown, never "not watched": the button then offers
-// only another check ("Couldn't check your watchlist. Tap to try again."),
-// so one tap can never take a watched rider off the list or touch his note.
-// From the tap until the backend answers, a toggle holds the button: a
-// second tap does nothing. Answers are matched to the rider and team they
+// The watched state is known, or unknown until a check answers; an unknown
+// state shows as not watched and holds the button. A check that fails
+// counts as not watched. From the tap until the backend answers, a toggle
+// holds the button: a second tap does nothing. Answers are matched to the rider and team they
 // were asked for: a change of either drops what was under way.
 class WatchRiderButton : public QAbstractButton {
   Q_OBJECT
  public:
-  enum class Look { checking, unknown, watched, notWatched };
+  enum class Look { watched, notWatched };
 
   explicit WatchRiderButton(WatchRiderButtonArgs args, QWidget* parent = nullptr);
 

@@ -55,7 +55,7 @@ QList<WatchChip> watchChips(const WatchEntry& e) {
                (e.contractSeasonsRemaining > 1 ? QStringLiteral(" seasons left") : QStringLiteral(" season left"));
   chips << WatchChip{QStringLiteral("contract"), contract,
                      e.isFreeAgent ? std::function<QColor()>(&QorColors::success) : &QorColors::textSecondary, {}};
-  chips << WatchChip{QStringLiteral("value"), formatWholeNumber(double(e.riderV)) + QStringLiteral(" V"), &QorColors::accent, {}};
+  chips << WatchChip{QStringLiteral("value"), QStringLiteral("V=") + formatWholeNumber(double(e.riderV)), &QorColors::accent, {}};
   return chips;
 }
 

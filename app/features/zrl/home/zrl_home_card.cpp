@@ -13,6 +13,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/measure_size.h"
+#include "app/core/widgets/overlay/session_overlays.h"
 #include "app/core/widgets/page_revisit.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
@@ -53,9 +54,10 @@ constexpr char16_t raceDay = 0xf06e;  // sports_score
 
 const QColor kPlaceholderFill(0x10, 0x14, 0x18, 0xE6);
 
-// The stinger's cut opens the page, if the router is still there by then.
-QCoro::Task<QVariant> pushIfThere(QPointer<routing::Router> router, QString route) {
-  if (!router) co_return QVariant();
+// The stinger's cut opens the page, if the router is still there by then
+// and the session the band started under has not ended meanwhile.
+QCoro::Task<QVariant> pushIfThere(QPointer<routing::Router> router, QString route, int session) {
+  if (!router || session != sessionsEnded()) co_return QVariant();
   co_return co_await router->push(std::move(route));
 }
 
@@ -431,7 +433,10 @@ QCoro::Task<> ZrlHomeCardView::openRaceDay(QPointer<ZrlHomeCardView> self, QStri
       }
   QPointer<routing::Router> target(router);
   const QString route = raceDayRoute(RaceDayKind::zrl, eventId);
-  std::function<QCoro::Task<QVariant>()> open = [target, route]() { return pushIfThere(target, route); };
+  const int session = sessionsEnded();
+  std::function<QCoro::Task<QVariant>()> open = [target, route, session]() {
+    return pushIfThere(target, route, session);
+  };
   try {
     auto sweep = broadcast::Stinger::navigate<QVariant>(self, std::move(open), QStringLiteral("RACE DAY"), kicker);
     co_await std::move(sweep);
@@ -439,7 +444,7 @@ QCoro::Task<> ZrlHomeCardView::openRaceDay(QPointer<ZrlHomeCardView> self, QStri
     // The window went before the band cut: nothing was opened.
     log(u"ZrlHomeCard", QStringLiteral("race day: ") + errorText(e));
   }
-  if (self) self->load();
+  if (self && session == sessionsEnded()) self->load();
 }
 
 QCoro::Task<> ZrlHomeCardView::plan(QPointer<ZrlHomeCardView> self) {

@@ -1,7 +1,6 @@
 #include "app/features/zrl/season/zrl_season_screen.h"
 
 #include "app/core/calendar/calendar_service.h"
-#include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -103,20 +102,6 @@ QCoro::Task<> ZrlSeasonBody::runLoad(QPointer<ZrlSeasonBody> self) {
   const int generation = ++self->generation_;
   const std::optional<QString> label = self->label_;
   ++self->inFlight_;
-  // The board belongs to a team: a user on none would only be refused.
-  const std::optional<TeamContext> context = co_await TeamContextService::instance().load();
-  if (!self) co_return;
-  if (context && !context->teamId) {
-    --self->inFlight_;
-    if (generation == self->generation_) {
-      self->noTeam_ = true;
-      self->board_.reset();
-      self->rebuild();
-    }
-    Q_EMIT self->loadEnded();
-    co_return;
-  }
-  self->noTeam_ = false;
   // Both reads run at once; the places never fail the load.
   auto places = readPlaces(label);
   auto read = settle(ZrlSeasonApi::instance().seasonBoard(std::nullopt, label));
@@ -147,12 +132,7 @@ void ZrlSeasonBody::rebuild() {
   if (!board_) {
     // Before the first board: the placeholder, or the error with "Retry".
     QWidget* view = nullptr;
-    if (noTeam_) {
-      auto* text = line(QStringLiteral("You race for no team yet, so there is no ZRL season to show."),
-                        QorType::font(14), &QorColors::textMuted, QStringLiteral("zrl-season-no-team"));
-      text->setAlignment(Qt::AlignHCenter);
-      view = Column{padding(QorSpace::s24), Stretch{}, text, Stretch{}}.widget();
-    } else if (!error_) {
+    if (!error_) {
       QorSkeletonBarSpec title;
       title.widthFactor = 0.4;
       title.fontSize = 18;

@@ -74,8 +74,6 @@ class ZrlSeasonBody : public QWidget {
 
   std::optional<ZrlSeasonBoard> board_;
   std::exception_ptr error_;
-  // The signed-in user races for no team: there is no season to read.
-  bool noTeam_ = false;
   std::optional<QString> label_;
   int generation_ = 0;
   int inFlight_ = 0;

@@ -10,8 +10,6 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/confirm_sheet.h"
-#include "app/core/widgets/load_error_view.h"
-#include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -273,17 +271,7 @@ void ZrlEventIdRow::rebuild() {
     connect(edit, &QPushButton::clicked, this, [self] {
       if (self) self->startEdit();
     });
-    QPushButton* open = nullptr;
-    if (results_.zpEventId)
-      if (const std::optional<QUrl> url = zwiftPowerEventUrl(*results_.zpEventId)) {
-        open = qorTextButton(QStringLiteral("Open"), QStringLiteral("zrl-event-id-open"));
-        const QUrl target = *url;
-        // Without a browser the row says so and gives the address to copy.
-        connect(open, &QPushButton::clicked, this, [self, target] {
-          if (self) openOutsideLink(self, target, QStringLiteral("the ZwiftPower event"));
-        });
-      }
-    Row{gap(QorSpace::s8), grow(Column{gap(QorSpace::s2), title, valueLine}.widget()), open, edit}.into(body_);
+    Row{gap(QorSpace::s8), grow(Column{gap(QorSpace::s2), title, valueLine}.widget()), edit}.into(body_);
   } else {
     body_->setObjectName(QStringLiteral("zrl-event-id-form"));
     field_ = new QLineEdit(typed_);
@@ -336,7 +324,6 @@ void ZrlRiderResultsSection::setArgs(Args args) {
   args_ = std::move(args);
   if (otherEvent) {
     results_.reset();
-    error_ = nullptr;
     reload();
   } else {
     rebuild();
@@ -354,12 +341,11 @@ QCoro::Task<> ZrlRiderResultsSection::load(QPointer<ZrlRiderResultsSection> self
   if (!self || generation != self->generation_) co_return;
   self->loading_ = false;
   if (read.failure) {
+    // A failed load leaves no results: the section hides, without an error text.
     log("ZrlRiderResults", QStringLiteral("results could not be read"));
-    // Results already shown stay; the failure shows only without any.
-    if (!self->results_) self->error_ = read.failure;
+    self->results_.reset();
   } else {
     self->results_ = std::move(read.value);
-    self->error_ = nullptr;
   }
   self->rebuild();
   Q_EMIT self->settled();
@@ -456,17 +442,7 @@ void ZrlRiderResultsSection::rebuild() {
   }
   shown_ = nullptr;
   gate_ = nullptr;
-  if (error_ && args_.started) {
-    auto* box = new QorCard(new LoadErrorView(
-                                error_, QStringLiteral("the riders' results"),
-                                [self = QPointer<ZrlRiderResultsSection>(this)] {
-                                  if (self) self->reload();
-                                },
-                                true),
-                            QStringLiteral("RIDER RESULTS"));
-    box->setObjectName(QStringLiteral("zrl-rider-results-error"));
-    shown_ = box;
-  } else if (results_ && (args_.started || results_->canSet)) {
+  if (results_ && (args_.started || results_->canSet)) {
     std::optional<RevealData> data;
     if (args_.started && !results_->rows.isEmpty())
       data = zrlRevealData(*results_, args_.title, args_.teamId, args_.teamName);

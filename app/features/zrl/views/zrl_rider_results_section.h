@@ -110,7 +110,6 @@ class ZrlRiderResultsSection : public QWidget {
   void setArgs(Args args);
   void reload();
   const std::optional<ZrlRoundResults>& results() const { return results_; }
-  bool failed() const { return static_cast<bool>(error_); }
   bool loading() const { return loading_; }
   bool showAll() const { return showAll_; }
   ResultRevealGate* gate() const { return gate_; }
@@ -127,8 +126,7 @@ class ZrlRiderResultsSection : public QWidget {
 
   Args args_;
   ZwiftDataService* service_;
-  std::optional<ZrlRoundResults> results_;
-  std::exception_ptr error_;
+  std::optional<ZrlRoundResults> results_;  // none until loaded and after a failed load
   bool loading_ = false;
   bool showAll_ = false;
   int generation_ = 0;

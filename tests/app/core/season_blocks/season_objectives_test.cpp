@@ -140,16 +140,30 @@ TEST_F(SeasonObjectivesTest, AReloadKeepsTheCardsUntilTheAnswerAndANewTeamClears
   ASSERT_TRUE(waitFor([this] { return shown("objective-card-n") != nullptr; }));
   EXPECT_EQ(view->block(), block) << "the same block took the new list";
 
-  // A failed reload keeps the cards and says it failed under them, until a reload succeeds.
+  // A failed reload keeps the cards and says nothing.
   fail = true;
   view->setArgs(SeasonObjectivesLoaderArgs{.teamId = kTeam, .seasonId = kSeason, .reloadToken = 8});
-  ASSERT_TRUE(waitFor([this] { return shown("season-objectives-refresh-error") != nullptr; }));
+  ASSERT_TRUE(waitFor([view] { return !view->isLoading(); }));
+  settle();
   EXPECT_TRUE(shown("objective-card-n"));
+  EXPECT_FALSE(shown("season-objectives-refresh-error"));
   EXPECT_FALSE(shown("load-error-retry"));
+  EXPECT_FALSE(shown("load-error-text"));
   fail = false;
   view->setArgs(SeasonObjectivesLoaderArgs{.teamId = kTeam, .seasonId = kSeason, .reloadToken = 9});
-  ASSERT_TRUE(waitFor([this] { return shown("season-objectives-refresh-error") == nullptr; }));
+  ASSERT_TRUE(waitFor([view] { return !view->isLoading(); }));
   EXPECT_TRUE(shown("objective-card-n"));
+
+  // A first load that fails on a page shows nothing at all: no error, no refusal.
+  fail = true;
+  view->setArgs(SeasonObjectivesLoaderArgs{.teamId = QStringLiteral("failing"), .seasonId = kSeason});
+  ASSERT_TRUE(waitFor([view] { return view->isLoaded() && !view->isLoading(); }));
+  settle();
+  EXPECT_EQ(view->sizeHint(), QSize(0, 0));
+  EXPECT_TRUE(view->findChildren<QLabel*>().isEmpty());
+  EXPECT_FALSE(shown("load-error-retry"));
+  EXPECT_FALSE(shown("season-objectives-refused"));
+  fail = false;
 
   view->setArgs(SeasonObjectivesLoaderArgs{.teamId = QStringLiteral("other"), .seasonId = kSeason});
   EXPECT_FALSE(view->isLoaded());

@@ -6,6 +6,7 @@
 #include "lib/base/error.h"
 
 #include <QJsonDocument>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -113,21 +114,15 @@ TEST(StrategicPrompt, WritesTheTeamAsItsFiguresStand) {
   }
 }
 
-TEST(StrategicPrompt, AQuestionIsCutToTheLimitAtACharacterBoundary) {
-  const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");  // one character, eight units
-  EXPECT_EQ(limitStrategicQuestion(QString(2000, u'a')), QString(2000, u'a'));
-  EXPECT_EQ(limitStrategicQuestion(QString(2001, u'a')), QString(2000, u'a'));
-  // 1999 letters and two families: the first family fits whole, the second goes whole.
-  const QString mixed = QString(1999, u'a') + family + family;
-  EXPECT_EQ(limitStrategicQuestion(mixed), QString(1999, u'a') + family);
-  // Under the limit in characters though over it in UTF-16 units: kept.
-  const QString families = family.repeated(300);
-  EXPECT_EQ(limitStrategicQuestion(families), families);
-
+TEST(StrategicPrompt, TheQuestionGoesWholeWithoutALengthLimit) {
+  const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
   StrategicPromptInput input;
   input.teamName = QStringLiteral("T");
-  input.question = QString(2500, u'q');
-  EXPECT_TRUE(buildStrategicPrompt(input).endsWith(QStringLiteral("Question: ") + QString(2000, u'q') + u'\n'));
+  const QStringList questions{QString(2500, u'q'), QString(1999, u'a') + family + family, family.repeated(300)};
+  for (const QString& question : questions) {
+    input.question = question;
+    EXPECT_TRUE(buildStrategicPrompt(input).endsWith(QStringLiteral("Question: ") + question + u'\n'));
+  }
 }
 
 }  // namespace

@@ -124,17 +124,18 @@ TEST_F(StrategicAdvisorScreenTest, ARefusedQuestionStaysInTheFieldUnderTheErrorL
   EXPECT_EQ(screen->history().size(), 1);
 }
 
-TEST_F(StrategicAdvisorScreenTest, TheQuestionIsCappedAtTheLimit) {
+TEST_F(StrategicAdvisorScreenTest, TheQuestionHasNoLengthLimit) {
   auto* screen = open("manager@demo.qorvane.test");
-  type(QStringLiteral("advisor-input"), QString(kStrategicQuestionLimit + 150, u'x'));
-  EXPECT_EQ(screen->inputText().size(), kStrategicQuestionLimit);
+  const QString question(2150, u'x');
+  type(QStringLiteral("advisor-input"), question);
+  EXPECT_EQ(screen->inputText(), question);
   // Return asks as the button does (Shift+Return would start a new line).
   QTest::keyClick(shown(QStringLiteral("advisor-input")), Qt::Key_Return);
   ASSERT_TRUE(waitFor([&] { return !screen->isAsking(); }));
   settle();
   ASSERT_EQ(screen->history().size(), 1);
   const QString prompt = backend.requestsTo(QStringLiteral("/functions/v1/ai-coach")).last().json()["prompt"].toString();
-  EXPECT_TRUE(prompt.endsWith(QStringLiteral("Question: ") + QString(kStrategicQuestionLimit, u'x') + u'\n'));
+  EXPECT_TRUE(prompt.endsWith(QStringLiteral("Question: ") + question + u'\n'));
 }
 
 TEST_F(StrategicAdvisorScreenTest, WithoutATeamOnlyTheNoTeamLineShows) {

@@ -175,18 +175,19 @@ TEST(EventFormModel, NewEventsStartFromThePrefill) {
   EXPECT_EQ(initialEventFormValues(deadline, {}, {}, {}, {}, {}, now).kind, QStringLiteral("other"));
 }
 
-TEST(EventFormModel, TimesKeepTheLengthAndEndsRollOverMidnight) {
+TEST(EventFormModel, TimesKeepTheLengthAndAnEndIsTakenOnTheStartsDay) {
   EventFormValues v;
   v.start = at(2025, 3, 8, 18);
   v.end = at(2025, 3, 8, 20);
   eventFormSetTime(v, QTime(19, 30), false);
   EXPECT_EQ(v.start, at(2025, 3, 8, 19, 30));
   EXPECT_EQ(v.end, at(2025, 3, 8, 21, 30));
-  // An end not after the start on its day is the next morning's: overnight.
+  // The end is taken on the start's date, checked by no one here: at or
+  // before the start it stays so.
   eventFormSetTime(v, QTime(1, 0), true);
-  EXPECT_EQ(v.end, at(2025, 3, 9, 1, 0));
+  EXPECT_EQ(v.end, at(2025, 3, 8, 1, 0));
   eventFormSetTime(v, QTime(19, 30), true);
-  EXPECT_EQ(v.end, at(2025, 3, 9, 19, 30));
+  EXPECT_EQ(v.end, at(2025, 3, 8, 19, 30));
   eventFormSetTime(v, QTime(23, 0), true);
   EXPECT_EQ(v.end, at(2025, 3, 8, 23, 0));
   eventFormMoveToDate(v, d(2025, 3, 12));

@@ -197,7 +197,8 @@ TEST_F(CalendarScreenTest, TheManagerCreatesFromTheNewMenuAndTheRiderAnswers) {
   const QString id = eventRow(QStringLiteral("Hill repeats"))->value("id").toString();
   closeWindow();
 
-  // The rider answers it from its sheet; the buttons wait for the save.
+  // The rider answers it from its sheet; while the answer saves the buttons
+  // stay enabled and a tap does nothing.
   CalendarScreen* riders = open({1280, 900}, std::nullopt, std::nullopt, "rider@demo.qorvane.test");
   EXPECT_FALSE(riders->canManage());
   EXPECT_EQ(shown(QStringLiteral("calendar-fab")), nullptr);
@@ -210,10 +211,16 @@ TEST_F(CalendarScreenTest, TheManagerCreatesFromTheNewMenuAndTheRiderAnswers) {
   backend.stallReplies(QStringLiteral("/rest/v1/event_rsvps"), 1);
   click(QStringLiteral("event-sheet-rsvp-accepted"));
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  EXPECT_FALSE(enabled(QStringLiteral("event-sheet-rsvp-maybe")));
+  EXPECT_TRUE(enabled(QStringLiteral("event-sheet-rsvp-maybe")));
+  EXPECT_TRUE(enabled(QStringLiteral("event-sheet-rsvp-accepted")));
+  const int sent = int(backend.requestsTo(QStringLiteral("/rest/v1/event_rsvps")).size());
+  click(QStringLiteral("event-sheet-rsvp-maybe"));
+  settle();
+  EXPECT_EQ(int(backend.requestsTo(QStringLiteral("/rest/v1/event_rsvps")).size()), sent) << "a tap while busy sends nothing";
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("event-sheet-rsvp-maybe")); }));
-  EXPECT_EQ(textOf(QStringLiteral("event-sheet-counts")), QStringLiteral("Going 1 \u00b7 Maybe 0 \u00b7 Declined 0"));
+  ASSERT_TRUE(waitFor([&] {
+    return textOf(QStringLiteral("event-sheet-counts")) == QStringLiteral("Going 1 \u00b7 Maybe 0 \u00b7 Declined 0");
+  }));
   click(QStringLiteral("event-sheet-rsvp-maybe"));
   ASSERT_TRUE(waitFor([&] {
     return textOf(QStringLiteral("event-sheet-counts")) == QStringLiteral("Going 0 \u00b7 Maybe 1 \u00b7 Declined 0");
@@ -316,7 +323,7 @@ TEST_F(CalendarScreenTest, AnEventDraggedIntoTheWeekIsAnsweredByTheRiderAndExpor
   setFileDialogsForTesting(nullptr);
 }
 
-TEST_F(CalendarScreenTest, SlotsAndRangesOfTheGridsPrefillTheFormAndOvernightEventsReadBack) {
+TEST_F(CalendarScreenTest, SlotsAndRangesOfTheGridsPrefillTheFormAndAnEndBeforeTheStartFailsTheSave) {
   CalendarScreen* screen = open({600, 900});
   const QDate day = screen->anchor().addDays(2);
   // A range of hours, as a drag over the week grid hands it.
@@ -329,7 +336,8 @@ TEST_F(CalendarScreenTest, SlotsAndRangesOfTheGridsPrefillTheFormAndOvernightEve
   topLayer()->dismiss(QorModal::DismissBy::escape);
   ASSERT_TRUE(sheetGone());
 
-  // A slot at 22:00, and an end at 01:00: the morning after.
+  // A slot at 22:00, and an end at 01:00: taken on the start's day, so the
+  // save fails the draft's validation and nothing is sent.
   screen->createAt(day, 22);
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("event-form")) != nullptr; }));
   clock.advance(std::chrono::milliseconds(400));
@@ -339,12 +347,20 @@ TEST_F(CalendarScreenTest, SlotsAndRangesOfTheGridsPrefillTheFormAndOvernightEve
   EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("event-form-end"))->text(), QStringLiteral("End 1:00 AM"));
   expectLayerFits(QStringLiteral("calendar-event-form-600"));
   click(QStringLiteral("event-form-save"));
+  ASSERT_TRUE(waitFor([&] { return !textOf(QStringLiteral("event-form-error")).isEmpty(); }));
+  EXPECT_EQ(textOf(QStringLiteral("event-form-error")), QStringLiteral("The end must be after the start"));
+  EXPECT_FALSE(eventRow(QStringLiteral("Late loop")).has_value());
+  EXPECT_TRUE(rpcRequests(QStringLiteral("fn_create_team_event")).isEmpty());
+
+  // An end after the start on its day saves and reads back.
+  pickTime(QStringLiteral("event-form-end"), QTime(23, 30));
+  click(QStringLiteral("event-form-save"));
   ASSERT_TRUE(waitFor([&] { return eventRow(QStringLiteral("Late loop")).has_value(); }));
   const QJsonObject row = *eventRow(QStringLiteral("Late loop"));
   const QDateTime start = QDateTime::fromString(row.value("starts_at").toString(), Qt::ISODateWithMs).toLocalTime();
   const QDateTime end = QDateTime::fromString(row.value("ends_at").toString(), Qt::ISODateWithMs).toLocalTime();
   EXPECT_EQ(start, QDateTime(day, QTime(22, 0), Qt::LocalTime));
-  EXPECT_EQ(end, QDateTime(day.addDays(1), QTime(1, 0), Qt::LocalTime));
+  EXPECT_EQ(end, QDateTime(day, QTime(23, 30), Qt::LocalTime));
   ASSERT_TRUE(waitFor([&] { return shownEvent(screen, row.value("id").toString()) != nullptr; }));
   EXPECT_EQ(shownEvent(screen, row.value("id").toString())->endsAt, end);
 }

@@ -4,6 +4,7 @@
 #include "tests/app/features/calendar/calendar_grid_support.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -30,6 +31,23 @@ QList<CalendarEvent> weekEvents() {
 }
 
 class WeekGridTest : public CalendarGridTest {};
+
+// The header of weekdays is the first row of the scrolling column: it
+// scrolls out of view with the hours.
+TEST_F(WeekGridTest, TheHeaderRowScrollsWithTheHours) {
+  GridCalls calls;
+  auto* grid = open(new WeeklyGrid(kMonday, weekEvents(), calls.handlers()), QSize(1280, 400));
+  auto* scroll = grid->findChild<QScrollArea*>(QStringLiteral("weekly-grid-scroll"));
+  auto* header = grid->findChild<QWidget*>(QStringLiteral("weekly-grid-header"));
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(scroll->widget()->isAncestorOf(header));
+  EXPECT_EQ(header->mapTo(grid, QPoint(0, 0)).y(), 0);
+  ASSERT_GT(scroll->verticalScrollBar()->maximum(), WeeklyGrid::kHeaderHeight);
+  scroll->verticalScrollBar()->setValue(WeeklyGrid::kHeaderHeight + 10);
+  QCoreApplication::processEvents();
+  EXPECT_LT(header->mapTo(grid, QPoint(0, 0)).y(), -WeeklyGrid::kHeaderHeight);
+}
 
 TEST_F(WeekGridTest, TapsOnCardsMoreLinesAndSlotsReachTheirHandlers) {
   GridCalls calls;

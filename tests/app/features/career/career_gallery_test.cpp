@@ -1,6 +1,6 @@
-// The career page's gallery: deleting asks first and reports a failure, a
-// photo whose row cannot be saved is removed again, controls are locked
-// while a pick or an upload runs, and only the rider's own pictures load.
+// The career page's gallery: a delete goes at once and a failed one shows
+// nothing, a photo whose row cannot be saved is removed again, taps are not
+// locked while an upload runs, and only the rider's own pictures load.
 #include "tests/app/features/career/career_screen_fixture.h"
 
 #include "lib/ui/file_dialogs.h"
@@ -50,30 +50,20 @@ class CareerGalleryTest : public CareerScreenTest {
 
 const QString kSummit = QStringLiteral("58000000-0000-4000-8000-000000000101");
 
-TEST_F(CareerGalleryTest, DeleteAsksFirstAndReportsAFailure) {
+TEST_F(CareerGalleryTest, ADeleteGoesAtOnceAndAFailureShowsNothing) {
   CareerGallery* gallery = openGallery();
   ASSERT_NE(gallery, nullptr);
   ASSERT_EQ(gallery->rows().size(), 3);
   const int rows = galleryRows();
+  EXPECT_TRUE(deleteOf(kSummit)->toolTip().isEmpty());
 
-  // Keep it: nothing is deleted.
-  deleteOf(kSummit)->click();
-  ASSERT_TRUE(waitFor([&] { return shown("career-gallery-delete-heading") != nullptr; }));
-  EXPECT_EQ(textOf("career-gallery-delete-heading"), "Delete this photo?");
-  EXPECT_TRUE(gallery->isBusy());
-  click("career-gallery-delete-keep");
-  ASSERT_TRUE(waitFor([&] { return !gallery->isBusy(); }));
-  EXPECT_EQ(galleryRows(), rows);
-
-  // The delete fails: the photo stays and the failure is told.
+  // The delete fails: the photo stays and nothing is told.
   backend.failWith(QStringLiteral("/rest/v1/rider_gallery"), 500, kCareerServerDown);
   deleteOf(kSummit)->click();
-  ASSERT_TRUE(waitFor([&] { return shown("career-gallery-delete-confirm") != nullptr; }));
-  click("career-gallery-delete-confirm");
   ASSERT_TRUE(waitFor([&] { return !gallery->isBusy(); }));
   settle();
-  EXPECT_EQ(snackText(), "Could not delete the photo.");
-  EXPECT_TRUE(snackIsFailure());
+  EXPECT_EQ(shown("career-gallery-delete-heading"), nullptr) << "no question first";
+  EXPECT_EQ(snackText(), QString());
   EXPECT_EQ(galleryRows(), rows);
   EXPECT_NE(deleteOf(kSummit), nullptr);
 
@@ -85,8 +75,6 @@ TEST_F(CareerGalleryTest, DeleteAsksFirstAndReportsAFailure) {
   ASSERT_TRUE(backend.storage().object("rider-gallery", object));
   backend.clearFaults();
   deleteOf(kSummit)->click();
-  ASSERT_TRUE(waitFor([&] { return shown("career-gallery-delete-confirm") != nullptr; }));
-  click("career-gallery-delete-confirm");
   ASSERT_TRUE(waitFor([&] { return gallery->rows().size() == 2; }));
   EXPECT_EQ(galleryRows(), rows - 1);
   EXPECT_FALSE(backend.storage().object("rider-gallery", object));
@@ -108,7 +96,7 @@ TEST_F(CareerGalleryTest, AnUnsavedPhotoIsRemovedAgainAndTold) {
   EXPECT_EQ(gallery->rows().size(), 3);
 }
 
-TEST_F(CareerGalleryTest, EveryControlIsLockedWhileAnUploadRuns) {
+TEST_F(CareerGalleryTest, TapsAreNotLockedWhileAnUploadRuns) {
   CareerGallery* gallery = openGallery();
   ASSERT_NE(gallery, nullptr);
   backend.stallReplies(QStringLiteral("/storage/v1/object/rider-gallery"), 1);
@@ -117,16 +105,18 @@ TEST_F(CareerGalleryTest, EveryControlIsLockedWhileAnUploadRuns) {
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
   settle();
   EXPECT_TRUE(gallery->isBusy());
-  EXPECT_FALSE(enabled("career-gallery-add"));
-  EXPECT_FALSE(deleteOf(kSummit)->isEnabled());
-  gallery->addPhoto();  // a second tap does nothing
-  gallery->deletePhoto(kSummit);
-  EXPECT_EQ(dialogs.requests().size(), 1);
+  EXPECT_TRUE(enabled("career-gallery-add"));
+  EXPECT_TRUE(deleteOf(kSummit)->isEnabled());
+  // A delete meanwhile runs on its own and reloads the gallery.
+  deleteOf(kSummit)->click();
+  ASSERT_TRUE(waitFor([&] { return gallery->rows().size() == 2; }));
+  // So does a second "Add photo": it asks for another file.
+  click("career-gallery-add");
+  ASSERT_TRUE(waitFor([&] { return dialogs.requests().size() == 2; }));
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return !gallery->isBusy() && gallery->rows().size() == 4; }));
+  ASSERT_TRUE(waitFor([&] { return !gallery->isBusy() && gallery->rows().size() == 3; }));
   settle();
   EXPECT_TRUE(enabled("career-gallery-add"));
-  EXPECT_EQ(shown("career-gallery-delete-heading"), nullptr);
 }
 
 TEST_F(CareerGalleryTest, OnlyTheRidersOwnPicturesOnThisBackendLoad) {
@@ -157,23 +147,19 @@ TEST_F(CareerGalleryTest, OnlyTheRidersOwnPicturesOnThisBackendLoad) {
   EXPECT_EQ(allShown("career-gallery-photo").size(), 4);  // a row without a picture takes no room
 }
 
-TEST_F(CareerGalleryTest, AFailedReadIsAnErrorWithRetryNotAnEmptyGallery) {
+TEST_F(CareerGalleryTest, AFailedReadIsAnErrorLineWithoutRetryNotAnEmptyGallery) {
   backend.failWith(QStringLiteral("/rest/v1/rider_gallery"), 500, kCareerServerDown);
   CareerScreen* screen = open();
   ASSERT_NE(screen, nullptr);
   openSection("career-group-gallery");
   ASSERT_TRUE(waitFor([&] { return shown("career-gallery-error") != nullptr; }));
+  EXPECT_EQ(textOf("career-gallery-error"), "Could not load your photos.");
   EXPECT_EQ(shown("career-gallery-empty"), nullptr);
+  EXPECT_EQ(shown("career-gallery-retry"), nullptr);
+  EXPECT_TRUE(enabled("career-gallery-add"));
+  // The line stays until a read answers.
   backend.clearFaults();
-  // While the read runs its Retry cannot be pressed again.
-  backend.stallReplies(QStringLiteral("/rest/v1/rider_gallery"), 1);
-  click("career-gallery-retry");
-  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  settle();
-  EXPECT_TRUE(screen->gallery()->isReading());
-  EXPECT_NE(shown("career-gallery-retry"), nullptr);
-  EXPECT_FALSE(enabled("career-gallery-retry"));
-  backend.releaseStalled();
+  screen->gallery()->reload();
   ASSERT_TRUE(waitFor([&] { return screen->gallery()->isLoaded(); }));
   settle();
   EXPECT_EQ(shown("career-gallery-error"), nullptr);
@@ -204,12 +190,12 @@ TEST_F(CareerGalleryTest, TheStripKeepsItsPlaceThroughBusySpellsAndAnswers) {
   ASSERT_GT(bar->maximum(), 400);
   bar->setValue(400);
 
-  // A busy spell: the delete question, kept.
+  // A busy spell: a delete that fails.
+  backend.failWith(QStringLiteral("/rest/v1/rider_gallery"), 500, kCareerServerDown, 1);
   deleteOf("p5")->click();
-  ASSERT_TRUE(waitFor([&] { return shown("career-gallery-delete-keep") != nullptr; }));
-  click("career-gallery-delete-keep");
   ASSERT_TRUE(waitFor([&] { return !gallery->isBusy(); }));
   settle();
+  backend.clearFaults();
   // An answer that changes a row.
   QJsonObject changed = rows.at(19).toObject();
   changed.insert("id", "p19-new");

@@ -83,7 +83,7 @@ struct FailingPart {
   const char* section;  // "" for the profile and the applications
 };
 
-TEST_F(CareerScreenTest, AFailedPartShowsItsOwnErrorWithRetryAndTheOthersStand) {
+TEST_F(CareerScreenTest, AFailedPartShowsItsOwnErrorLineWithoutRetryAndTheOthersStand) {
   const QList<FailingPart> parts{
       {"/rest/v1/contracts", CareerScreen::Part::contracts, "career-group-contracts"},
       {"/rest/v1/race_results", CareerScreen::Part::results, "career-group-races"},
@@ -131,10 +131,14 @@ TEST_F(CareerScreenTest, AFailedPartShowsItsOwnErrorWithRetryAndTheOthersStand) 
       // Milestones are never made from a list that is not there.
       EXPECT_EQ(screen->milestonesCard(), nullptr);
     }
-    // Retry reads that part again, and only that part.
+    // No retry of the page's own; the line stays until that part is read again.
+    EXPECT_EQ(shown(QStringLiteral("career-retry-") + name), nullptr);
+    EXPECT_EQ(shown("load-error-retry"), nullptr);
+    EXPECT_TRUE(textOf(QStringLiteral("career-error-") + name).startsWith("Could not load your "))
+        << textOf(QStringLiteral("career-error-") + name).toStdString();
     backend.clearFaults();
     backend.clearRequests();
-    click(QStringLiteral("career-retry-") + name);
+    screen->reread(p.part);
     ASSERT_TRUE(waitFor([&] { return screen->failure(p.part) == nullptr && !screen->readsRunning(); }));
     settle();
     EXPECT_EQ(shown(QStringLiteral("career-error-") + name), nullptr);
@@ -161,7 +165,7 @@ TEST_F(CareerScreenTest, OnlyTheNewestReadOfAPartApplies) {
   CareerScreen* screen = open({1280, 2400}, false);
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  screen->retry(CareerScreen::Part::contracts);
+  screen->reread(CareerScreen::Part::contracts);
   ASSERT_TRUE(waitFor([&] { return screen->rows(CareerScreen::Part::contracts).size() == 2; }));
   backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return !screen->readsRunning(); }));
@@ -184,24 +188,19 @@ TEST_F(CareerScreenTest, SignedOutTheRecordIsEmptyAndNothingIsRead) {
   EXPECT_EQ(textOf("career-gallery-empty"), "No photos yet. Add up to 20.");
 }
 
-TEST_F(CareerScreenTest, ExportCopiesTheLoadedCareerAndRefusesHalfOfOne) {
+TEST_F(CareerScreenTest, ExportCopiesWhatTheListsHoldAfterAFailedRead) {
   signInAs(kCareerRider);
   backend.failWith(QStringLiteral("/rest/v1/credit_ledger"), 500, kCareerServerDown);
   CareerScreen* screen = open();
   ASSERT_NE(screen, nullptr);
-  shown<TapTarget>("career-export")->press();
-  settle();
-  EXPECT_EQ(clip.writes(), 0);
-  EXPECT_TRUE(snackIsFailure());
-  backend.clearFaults();
-  screen->retry(CareerScreen::Part::ledger);
-  ASSERT_TRUE(waitFor([&] { return !screen->readsRunning() && !screen->failure(CareerScreen::Part::ledger); }));
+  ASSERT_NE(screen->failure(CareerScreen::Part::ledger), nullptr);
+  // No failure path of its own: the failed list exports as it stands (empty).
   shown<TapTarget>("career-export")->press();
   settle();
   EXPECT_EQ(clip.writes(), 1);
   EXPECT_EQ(lastSnack(), "Career CSV copied to clipboard");
+  EXPECT_FALSE(snackIsFailure());
   EXPECT_TRUE(clip.text().contains("\nCoastline Velo,2500,released,"));
-  // The contract and the places his CV shows.
   EXPECT_TRUE(clip.text().contains("\nHarbour Flyers,975,active,")) << clip.text().toStdString();
   EXPECT_TRUE(clip.text().contains("\nStage 3 · Innsbruckring · Pro,13,")) << clip.text().toStdString();
 }
@@ -309,12 +308,12 @@ TEST_F(CareerScreenTest, AProfileReloadThatFailsIsToldBesideTheProfileShown) {
   ASSERT_TRUE(waitFor([&] { return !screen->readsRunning(); }));
   settle();
   EXPECT_NE(shown("career-error-profile"), nullptr);
-  EXPECT_TRUE(textOf("career-error-text-profile").startsWith("Could not load your profile."))
-      << textOf("career-error-text-profile").toStdString();
+  EXPECT_TRUE(textOf("career-error-profile").startsWith("Could not load your profile."))
+      << textOf("career-error-profile").toStdString();
   EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
   EXPECT_EQ(textOf("career-location"), "GB");
   backend.clearFaults();
-  click("career-retry-profile");
+  screen->reread(CareerScreen::Part::profile);
   ASSERT_TRUE(waitFor([&] { return !screen->readsRunning() && !screen->failure(CareerScreen::Part::profile); }));
   settle();
   EXPECT_EQ(shown("career-error-profile"), nullptr);

@@ -5,6 +5,7 @@
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/view_window_fixture.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QTimeZone>
 
@@ -91,7 +92,7 @@ TEST_F(FormSectionTest, AnotherRiderIdReloadsAndDropsTheOlderAnswer) {
   EXPECT_EQ(shown(QStringLiteral("form-fitness-curve")), nullptr);
 }
 
-TEST_F(FormSectionTest, AFailedLoadOffersRetry) {
+TEST_F(FormSectionTest, AFailedLoadSaysSoAndOffersNoRetry) {
   signInAs("rider@demo.qorvane.test");
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_rider_fitness_history"), 500,
                    R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
@@ -99,14 +100,17 @@ TEST_F(FormSectionTest, AFailedLoadOffersRetry) {
   ASSERT_TRUE(section->failed());
   EXPECT_EQ(textOf(QStringLiteral("form-load-failed")), QStringLiteral("Form could not be loaded right now."));
   EXPECT_EQ(shown(QStringLiteral("form-badge")), nullptr);
-  click(QStringLiteral("form-retry"));
+  EXPECT_EQ(shown(QStringLiteral("form-retry")), nullptr);
+  for (QAbstractButton* b : section->findChildren<QAbstractButton*>()) EXPECT_FALSE(b->isVisible());
+  // It keeps this state until it loads again.
+  section->load();
   ASSERT_TRUE(waitFor([&] { return !section->failed() && !section->history().isEmpty(); }));
   settle();
   EXPECT_NE(shown(QStringLiteral("form-fitness-curve")), nullptr);
 }
 
-// A reload that fails keeps the form it showed, with the failure and Retry under it.
-TEST_F(FormSectionTest, AFailedReloadKeepsTheShownFormBesideItsRetry) {
+// A reload that fails keeps the form it showed, with the failure under it.
+TEST_F(FormSectionTest, AFailedReloadKeepsTheShownFormBesideTheFailure) {
   signInAs("rider@demo.qorvane.test");
   FormSection* section = mount(kDemoRiderId);
   ASSERT_NE(shown(QStringLiteral("form-fitness-curve")), nullptr);
@@ -121,7 +125,8 @@ TEST_F(FormSectionTest, AFailedReloadKeepsTheShownFormBesideItsRetry) {
   EXPECT_NE(shown(QStringLiteral("form-badge")), nullptr);
   EXPECT_NE(shown(QStringLiteral("form-fitness-curve")), nullptr);
   EXPECT_EQ(textOf(QStringLiteral("form-load-failed")), QStringLiteral("Form could not be loaded right now."));
-  click(QStringLiteral("form-retry"));
+  EXPECT_EQ(shown(QStringLiteral("form-retry")), nullptr);
+  section->load();
   ASSERT_TRUE(waitFor([&] { return !section->failed(); }));
   settle();
   EXPECT_EQ(shown(QStringLiteral("form-load-failed")), nullptr);
@@ -140,7 +145,7 @@ TEST_F(FormSectionTest, AFailedRaceReadIsAFailureNotAnEmptyForm) {
   EXPECT_FALSE(section->emptyReason().has_value());
   EXPECT_EQ(shown(QStringLiteral("form-empty-title")), nullptr);
   EXPECT_EQ(textOf(QStringLiteral("form-load-failed")), QStringLiteral("Form could not be loaded right now."));
-  click(QStringLiteral("form-retry"));
+  section->load();
   ASSERT_TRUE(waitFor([&] { return !section->failed(); }));
   settle();
   EXPECT_TRUE(section->emptyReason().has_value());

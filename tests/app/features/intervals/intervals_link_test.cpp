@@ -129,14 +129,14 @@ TEST_F(IntervalsLinkTest, TheDemoKeyLinksAndAnyOtherKeyIsRefused) {
   EXPECT_EQ(textOf(QStringLiteral("iv-error")), QStringLiteral("Paste your Intervals.icu API key first."));
   EXPECT_EQ(edgeCalls(), 0);
 
-  // A key the service does not know: the service's refusal, and the field forgets it.
+  // A key the service does not know: the service's refusal, and the typed key stays.
   type(QStringLiteral("iv-key-field"), QStringLiteral("wrong-key-123456"));
   click(QStringLiteral("iv-connect-btn"));
   ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
   settle();
   EXPECT_EQ(textOf(QStringLiteral("iv-error")),
             QStringLiteral("Intervals.icu didn't accept that key. Copy it again from Settings → Developer settings."));
-  EXPECT_TRUE(shown<QLineEdit>(QStringLiteral("iv-key-field"))->text().isEmpty());  // the key is not kept
+  EXPECT_EQ(shown<QLineEdit>(QStringLiteral("iv-key-field"))->text(), QStringLiteral("wrong-key-123456"));
   EXPECT_EQ(card->phase(), IntervalsConnectCard::Phase::notConnected);
   EXPECT_EQ(connected, 0);
 
@@ -165,22 +165,26 @@ TEST_F(IntervalsLinkTest, TheDemoKeyLinksAndAnyOtherKeyIsRefused) {
 }
 
 // After the link is made, a failed sharing call is its own line: the card
-// says the link worked, and the key is not asked for again. An answer that
-// sharing stayed off is such a failure too.
+// says the link worked, and the key is not asked for again. The answer of
+// the sharing call is not used: one that says sharing stayed off is no
+// failure, and the load after it shows what the backend holds.
 TEST_F(IntervalsLinkTest, ASharingFailureAfterALinkIsShownBesideTheLink) {
   signInAs(kNewcomer);
   struct Case {
     const char* name;
     std::function<void()> program;
+    bool failure;
   };
   const QList<Case> cases = {
       {"a refusal",
        [this] {
          backend.failWith(QStringLiteral("/rest/v1/rpc/fn_intervals_set_sharing"), 500,
                           R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
-       }},
+       },
+       true},
       {"sharing stayed off",
-       [this] { backend.setRpcResult(QStringLiteral("fn_intervals_set_sharing"), QJsonObject{{"sharing", false}}); }},
+       [this] { backend.setRpcResult(QStringLiteral("fn_intervals_set_sharing"), QJsonObject{{"sharing", false}}); },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,8 +200,13 @@ TEST_F(IntervalsLinkTest, ASharingFailureAfterALinkIsShownBesideTheLink) {
     settle();
     EXPECT_TRUE(textOf(QStringLiteral("iv-notice")).startsWith(QStringLiteral("Connected as ")));
     EXPECT_TRUE(textOf(QStringLiteral("iv-notice")).endsWith(QStringLiteral(" · synced")));
-    EXPECT_TRUE(textOf(QStringLiteral("iv-error")).startsWith(QStringLiteral("Could not change sharing. ")));
-    EXPECT_FALSE(textOf(QStringLiteral("iv-error")).contains(QStringLiteral("Could not connect")));
+    if (c.failure) {
+      EXPECT_TRUE(textOf(QStringLiteral("iv-error")).startsWith(QStringLiteral("Could not change sharing. ")));
+      EXPECT_FALSE(textOf(QStringLiteral("iv-error")).contains(QStringLiteral("Could not connect")));
+    } else {
+      EXPECT_EQ(shown(QStringLiteral("iv-error")), nullptr);
+      EXPECT_FALSE(card->errorLine().has_value());
+    }
     EXPECT_FALSE(card->status()->shareFitness);
     // The next case starts unlinked again.
     delete card;
@@ -205,24 +214,27 @@ TEST_F(IntervalsLinkTest, ASharingFailureAfterALinkIsShownBesideTheLink) {
   }
 }
 
-// Switching sharing is answered with the state it took: an answer that is
-// not what was asked changed nothing, is shown as a failure, and the switch
-// stays where the last status put it.
-TEST_F(IntervalsLinkTest, ASharingAnswerThatIsNotWhatWasAskedLeavesTheSwitch) {
+// The answer of a sharing switch is not used: one that is not what was
+// asked is no failure, and the load after it shows the sharing the backend
+// holds.
+TEST_F(IntervalsLinkTest, ASharingAnswerThatIsNotWhatWasAskedIsNoFailure) {
   signInAs(kDemoRider);
   IntervalsConnectCard* card = mountCard();
   ASSERT_TRUE(card->status() && card->status()->shareFitness);
   backend.setRpcResult(QStringLiteral("fn_intervals_set_sharing"), QJsonObject{{"sharing", true}});
+  const int reads = int(backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_intervals_my_status")).size());
   click(QStringLiteral("iv-share-switch"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("iv-share-off-btn")) != nullptr; }));
   click(QStringLiteral("iv-share-off-btn"));
-  ASSERT_TRUE(waitFor([&] { return card->errorLine().has_value() && !card->busy(); }));
+  ASSERT_TRUE(waitFor([&] {
+    return !card->busy() &&
+           int(backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_intervals_my_status")).size()) == reads + 1;
+  }));
   settle();
-  EXPECT_EQ(textOf(QStringLiteral("iv-error")),
-            QStringLiteral("Could not change sharing. Something went wrong. Try again in a moment."));
-  EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("iv-share-switch"))->isChecked());
+  EXPECT_FALSE(card->errorLine().has_value());
+  EXPECT_EQ(shown(QStringLiteral("iv-error")), nullptr);
+  EXPECT_EQ(card->phase(), IntervalsConnectCard::Phase::connected);
   EXPECT_TRUE(enabled(QStringLiteral("iv-share-switch")));
-  EXPECT_TRUE(card->status()->shareFitness);
 }
 
 // Making or removing the link is a write the sheet around the card waits
@@ -274,26 +286,24 @@ TEST_F(IntervalsLinkTest, TheSheetAroundTheCardStaysWhileTheLinkIsMadeOrRemoved)
   EXPECT_EQ(textOf(QStringLiteral("iv-notice")), QStringLiteral("Disconnected — your key and copied data are deleted."));
 }
 
-// A status read that fails after one was shown keeps it: the link stays on
-// screen, with the failure and a Retry beside it.
-TEST_F(IntervalsLinkTest, AFailedReReadKeepsTheShownLinkBesideItsRetry) {
+// A status read that fails after one was shown is a failed load like any
+// other: the load error with Retry, and the last status kept behind it.
+TEST_F(IntervalsLinkTest, AFailedReReadShowsTheLoadErrorAndKeepsTheLastStatus) {
   signInAs(kDemoRider);
   IntervalsConnectCard* card = mountCard();
   ASSERT_EQ(card->phase(), IntervalsConnectCard::Phase::connected);
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_intervals_my_status"), 500,
                    R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
   click(QStringLiteral("iv-sync-btn"));
-  ASSERT_TRUE(waitFor([&] { return card->reloadError().has_value() && !card->busy(); }));
+  ASSERT_TRUE(waitFor([&] { return card->phase() == IntervalsConnectCard::Phase::loadError && !card->busy(); }));
   settle();
-  EXPECT_EQ(card->phase(), IntervalsConnectCard::Phase::connected);
-  EXPECT_EQ(textOf(QStringLiteral("iv-athlete")), QStringLiteral("Intervals athlete i204518 · Tomas Reyes"));
-  EXPECT_NE(shown(QStringLiteral("iv-share-switch")), nullptr);
-  EXPECT_EQ(textOf(QStringLiteral("iv-reload-error")), QStringLiteral("Couldn't refresh your Intervals.icu connection."));
+  EXPECT_TRUE(card->status().has_value());
+  EXPECT_EQ(textOf(QStringLiteral("iv-status")), QStringLiteral("Couldn't load your Intervals.icu connection."));
+  EXPECT_EQ(shown(QStringLiteral("iv-athlete")), nullptr);
   click(QStringLiteral("iv-retry-btn"));
-  ASSERT_TRUE(waitFor([&] { return !card->reloadError().has_value(); }));
+  ASSERT_TRUE(waitFor([&] { return card->phase() == IntervalsConnectCard::Phase::connected; }));
   settle();
-  EXPECT_EQ(shown(QStringLiteral("iv-reload-error")), nullptr);
-  EXPECT_EQ(card->phase(), IntervalsConnectCard::Phase::connected);
+  EXPECT_EQ(textOf(QStringLiteral("iv-athlete")), QStringLiteral("Intervals athlete i204518 · Tomas Reyes"));
 }
 
 TEST_F(IntervalsLinkTest, TheLinkedViewSharesOnlyAfterTheTermsAndDisconnectsAfterTheQuestion) {

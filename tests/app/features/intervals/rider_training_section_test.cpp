@@ -137,9 +137,9 @@ TEST_F(RiderTrainingSectionTest, AFailedStatusReadShowsTheCardsRetryNotTheNudge)
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_intervals_my_status")).size(), 2);
 }
 
-// A failed read of the days or the curves is a line with Retry, never a
-// chart that is just missing; a failure on a reload keeps what is shown.
-TEST_F(RiderTrainingSectionTest, AFailedReadShowsItsLineWithRetryBesideWhatIsShown) {
+// A failed read of the days or the curves is not told to the viewer: that
+// chart is left out; a failure on a reload keeps what is shown.
+TEST_F(RiderTrainingSectionTest, AFailedReadReportsNothingAndLeavesItsChartOut) {
   signInAs("rider@demo.qorvane.test");
   const QByteArray boom = R"({"code":"XX000","message":"boom","details":null,"hint":null})";
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_rider_training_days"), 500, boom, 1);
@@ -147,13 +147,13 @@ TEST_F(RiderTrainingSectionTest, AFailedReadShowsItsLineWithRetryBesideWhatIsSho
   EXPECT_TRUE(section->failed());
   EXPECT_EQ(shown(QStringLiteral("iv-form-chart")), nullptr);
   EXPECT_NE(shown(QStringLiteral("iv-power-chart")), nullptr);
-  ASSERT_NE(shown(QStringLiteral("iv-training-error")), nullptr);
-  EXPECT_TRUE(textOf(QStringLiteral("load-error-text")).startsWith(QStringLiteral("Could not load training. ")));
-  click(QStringLiteral("load-error-retry"));
+  EXPECT_EQ(shown(QStringLiteral("iv-training-error")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("load-error-text")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("load-error-retry")), nullptr);
+  section->load();
   ASSERT_TRUE(waitFor([&] { return !section->failed(); }));
   settle();
   EXPECT_NE(shown(QStringLiteral("iv-form-chart")), nullptr);
-  EXPECT_EQ(shown(QStringLiteral("iv-training-error")), nullptr);
 
   backend.failWith(QStringLiteral("/rest/v1/rider_power_profile"), 500, boom, 1);
   section->load();
@@ -161,7 +161,7 @@ TEST_F(RiderTrainingSectionTest, AFailedReadShowsItsLineWithRetryBesideWhatIsSho
   settle();
   EXPECT_NE(shown(QStringLiteral("iv-form-chart")), nullptr);
   EXPECT_NE(shown(QStringLiteral("iv-power-chart")), nullptr);
-  EXPECT_NE(shown(QStringLiteral("iv-training-error")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("load-error-text")), nullptr);
 }
 
 }  // namespace

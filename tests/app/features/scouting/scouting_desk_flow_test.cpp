@@ -106,9 +106,16 @@ TEST_F(ScoutingDeskFlowTest, TheManagerPicksBargainsAndMakesAnOfferFromACard) {
     if (pair.first.riderId == kYara) screen()->act(pair.first);
   settle();
   EXPECT_EQ(topLayer(), sheet);
+  // The load after the sheet shows its loading view until it answers.
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_scout_candidates"), 1);
   click(QStringLiteral("offer-submit-btn"));
   ASSERT_TRUE(waitFor([&] { return offersFromHarbourFor(kYara).size() == before.size() + 1; }));
-  ASSERT_TRUE(waitFor([&] { return dialogClosed() && loaded() && !screen()->sheetOpen(); }));
+  ASSERT_TRUE(waitFor([&] { return dialogClosed() && backend.stalledCount() == 1; }));
+  settle();
+  EXPECT_EQ(screen()->state(), QorScreen::State::loading);
+  EXPECT_EQ(shown(QStringLiteral("scout-act-") + kYara), nullptr) << "the cards wait for the new answer";
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return loaded() && !screen()->sheetOpen(); }));
   EXPECT_EQ(screen()->preset().key, QStringLiteral("bargains")) << "the reload after the sheet keeps the preset";
 }
 

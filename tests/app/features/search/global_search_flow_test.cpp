@@ -161,6 +161,7 @@ TEST_F(GlobalSearchFlowTest, TheGalleryPageIsReachedFromTheTeamSiteAndFromTheSea
   ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("media-gallery-see-all")) != nullptr; }));
   auto* seeAll = shown<QAbstractButton>(QStringLiteral("media-gallery-see-all"));
   EXPECT_EQ(seeAll->text(), QStringLiteral("See all"));
+  EXPECT_TRUE(seeAll->toolTip().isEmpty());
   QTest::mouseClick(seeAll, Qt::LeftButton);
   ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/gallery"); })) << location().toStdString();
   ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("gallery-screen")) != nullptr; }));

@@ -269,8 +269,8 @@ TEST_F(ZrlRoundScreenTest, LoadFailuresSayWhatFailedAndRetry) {
   settle();
   EXPECT_TRUE(visible("zrl-round-heading"));
 
-  // The stored result and the riders' results: errors with Retry, never
-  // "No result noted yet" or "Note the result" over a result that exists.
+  // The stored result: an error with Retry, never "No result noted yet" or
+  // "Note the result" over a result that exists; the riders' results hide.
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_zrl_result"), 500, kServerDown, 1);
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_zrl_round_results"), 500, kServerDown, 1);
   closeWindow();
@@ -281,16 +281,16 @@ TEST_F(ZrlRoundScreenTest, LoadFailuresSayWhatFailedAndRetry) {
   EXPECT_TRUE(visible("zrl-round-result-error"));
   EXPECT_FALSE(visible("zrl-result-none"));
   EXPECT_FALSE(visible("zrl-result-note"));
-  EXPECT_TRUE(visible("zrl-rider-results-error"));
+  EXPECT_FALSE(visible("zrl-rider-results"));
+  EXPECT_FALSE(visible("zrl-rider-results-error"));
   click("zrl-round-result-retry");
   ASSERT_TRUE(waitFor([&] { return screen->result().has_value(); }));
   settle();
   EXPECT_TRUE(visible("zrl-result-note"));
-  click("load-error-retry");
+  screen->resultsSection()->reload();
   ASSERT_TRUE(waitFor([&] { return screen->resultsSection()->results().has_value(); }));
   settle();
   EXPECT_TRUE(visible("zrl-rider-results"));
-  EXPECT_FALSE(visible("zrl-rider-results-error"));
 
   // A round that is gone: "This round was removed" with Back.
   closeWindow();

@@ -62,7 +62,7 @@ TEST_F(DivisionFilterGroupTest, ArrowsStepWithinTheChoicesAndTellTheSide) {
   }
 }
 
-TEST_F(DivisionFilterGroupTest, TheEndsDimTheirArrow) {
+TEST_F(DivisionFilterGroupTest, TheEndsDimTheirArrowAndTheArrowsCarryNoTooltip) {
   const std::tuple<std::optional<QString>, bool, bool, const char*> cases[] = {
       {std::nullopt, false, true, "All"},
       {QStringLiteral("7"), true, false, "D"},
@@ -73,6 +73,8 @@ TEST_F(DivisionFilterGroupTest, TheEndsDimTheirArrow) {
     EXPECT_EQ(label(), QLatin1String(name));
     EXPECT_EQ(enabledKey("division-filter-prev"), prev) << name;
     EXPECT_EQ(enabledKey("division-filter-next"), next) << name;
+    for (const char* key : {"division-filter-prev", "division-filter-next"})
+      EXPECT_TRUE(shown<QAbstractButton>(QString::fromLatin1(key))->toolTip().isEmpty()) << key;
     // A dimmed arrow ignores a tap.
     auto* dimmed = shown<QAbstractButton>(prev ? QStringLiteral("division-filter-next")
                                                : QStringLiteral("division-filter-prev"));

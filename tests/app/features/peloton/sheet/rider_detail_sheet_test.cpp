@@ -1,5 +1,6 @@
 // The rider sheet over the demo league: its views with and without a
 // profile, the follow and block controls, and the contact row.
+#include "app/core/errors/error_texts.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/rider/rider_rules.h"
 #include "app/core/rider/views/rider_training_seams.h"
@@ -292,40 +293,43 @@ TEST_F(RiderDetailSheetTest, CountsThatNeverLoadedShowADashAndTheControlsComeBac
   EXPECT_TRUE(enabled("rider-follow-btn"));
 }
 
-TEST_F(RiderDetailSheetTest, OnlyTheBlockerIsOfferedUnblockAndABlockedPairHasNoFollow) {
+TEST_F(RiderDetailSheetTest, ABlockedPairIsOfferedUnblockAndHasNoFollow) {
   signInAs("rider@demo.qorvane.test");
-  // Ben blocked Tomas: Tomas cannot lift it, and cannot follow Ben.
+  // Ben blocked Tomas: Tomas is offered Unblock too, and cannot follow Ben.
   QJsonArray blocks = backend.table("rider_blocks");
   blocks.append(QJsonObject{{"blocker_id", kBen}, {"blocked_id", kTomas}});
   backend.setTable("rider_blocks", blocks);
   struct Case {
     QString rider;
     const char* name;
-    bool offersBlockEntry;
+    bool viewerIsBlocker;
   };
   for (const Case& c : {Case{kWren, "Wren Rossi", true}, Case{kBen, "Ben Ivanova", false}}) {
     SCOPED_TRACE(c.name);
+    backend.clearRequests();
     open(c.rider, QString::fromLatin1(c.name), profileOf(c.rider, QString::fromLatin1(c.name), false));
     ASSERT_TRUE(loaded());
     EXPECT_TRUE(bar()->facts().isBlocked);
     EXPECT_EQ(shown("rider-follow-btn"), nullptr);
-    // The menu gets a block entry ("Unblock") only for the blocker; report stays.
+    // The menu gets its "Unblock" entry either way; report stays.
     ASSERT_NE(row(), nullptr);
-    EXPECT_EQ(static_cast<bool>(row()->social().onToggleBlock), c.offersBlockEntry);
+    EXPECT_TRUE(static_cast<bool>(row()->social().onToggleBlock));
     EXPECT_TRUE(row()->social().isBlocked);
     EXPECT_TRUE(static_cast<bool>(row()->social().onReport));
+    // The blocked flag is the backend's pair read alone.
+    EXPECT_TRUE(tableRequests("rider_blocks").isEmpty());
     bar()->toggleBlock();
     settle();
-    if (c.offersBlockEntry) {
-      // Unblocking asks nothing and lifts Tomas's own block.
-      ASSERT_TRUE(loaded());
+    // Unblocking asks nothing and deletes the viewer's own block row.
+    ASSERT_TRUE(waitFor([this] { return bar() && !bar()->busy(); }));
+    EXPECT_EQ(writes("DELETE", "rider_blocks"), 1);
+    if (c.viewerIsBlocker) {
       EXPECT_FALSE(bar()->facts().isBlocked);
-      EXPECT_EQ(writes("DELETE", "rider_blocks"), 1);
       EXPECT_NE(shown("rider-follow-btn"), nullptr);
     } else {
-      EXPECT_FALSE(bar()->busy());
-      EXPECT_EQ(writes("DELETE", "rider_blocks"), 1);  // nothing more sent
+      // Ben's block is not Tomas's to lift: the delete finds no row.
       EXPECT_TRUE(bar()->facts().isBlocked);
+      EXPECT_EQ(snackText(), "Could not update the block. " + errortext::generic());
     }
     topLayer()->close();
     clock.advance(std::chrono::milliseconds(400));
@@ -348,7 +352,7 @@ TEST_F(RiderDetailSheetTest, BlockingAsksFirstAndCancelWritesNothing) {
     ASSERT_TRUE(loaded());
   }
   EXPECT_EQ(writes("POST", "rider_blocks"), 1);
-  EXPECT_TRUE(bar()->facts().viewerBlocks);
+  EXPECT_TRUE(bar()->facts().isBlocked);
   EXPECT_EQ(shown("rider-follow-btn"), nullptr);
 }
 

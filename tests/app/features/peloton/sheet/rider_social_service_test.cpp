@@ -89,15 +89,13 @@ TEST_F(RiderSocialServiceTest, ADeleteThatChangedNoRowIsAFailureNotASuccess) {
   // Blocked by the other rider: the viewer's delete cannot lift their block.
   const QString me = SupabaseService::currentUserId().value();
   backend.setTable("rider_blocks", QJsonArray{QJsonObject{{"blocker_id", kRider}, {"blocked_id", me}}});
-  const RiderSocialFacts facts = load(kRider);
-  EXPECT_TRUE(facts.isBlocked);
-  EXPECT_FALSE(facts.viewerBlocks);
+  EXPECT_TRUE(load(kRider).isBlocked);
   EXPECT_EQ(failureOf(service.unblock(kRider)), errortext::generic());
   EXPECT_EQ(backend.table("rider_blocks").size(), 1);
 
   // The viewer's own block comes and goes.
   EXPECT_EQ(failureOf(service.block(kOther)), QString());
-  EXPECT_TRUE(load(kOther).viewerBlocks);
+  EXPECT_TRUE(load(kOther).isBlocked);
   EXPECT_EQ(failureOf(service.unblock(kOther)), QString());
   EXPECT_FALSE(load(kOther).isBlocked);
 }

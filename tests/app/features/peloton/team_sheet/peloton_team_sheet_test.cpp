@@ -215,6 +215,31 @@ TEST_F(PelotonTeamSheetTest, TheTabsShowTheTeamsRosterFormAndHonoursAtBothWidths
   QorColors::activate(QorPalette::dark());
 }
 
+// The summary under the stars names the commitment and the roster count
+// with " riders" after it, whatever the count.
+TEST_F(PelotonTeamSheetTest, TheSummaryGivesTheCommitmentAndTheRosterCountInRiders) {
+  signInAs("newcomer@demo.qorvane.test");
+  await(TeamContextService::instance().load());
+  PelotonTeamEntry team = harbour();
+  struct Case {
+    int roster;
+    std::optional<QString> commitment;
+    const char* summary;
+  };
+  const Case cases[] = {{1, QStringLiteral("competitive"), "competitive \u00b7 1 riders"},
+                        {0, std::nullopt, "0 riders"},
+                        {7, QString(), "7 riders"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.summary);
+    team.rosterSize = c.roster;
+    team.commitment = c.commitment;
+    openSheet(team);
+    EXPECT_EQ(textOf(QStringLiteral("team-sheet-summary")), QString::fromUtf8(c.summary));
+    click(QStringLiteral("team-view-close"));
+    ASSERT_TRUE(untilGone([&] { return !running; }));
+  }
+}
+
 // The current tab's line fades from one tab to the next over 150 ms on the
 // app's clock; with motion reduced it moves at once.
 TEST_F(PelotonTeamSheetTest, TheTabLineFadesFromTabToTabAndMovesAtOnceWithReducedMotion) {

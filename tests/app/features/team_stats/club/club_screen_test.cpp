@@ -250,20 +250,34 @@ TEST_F(ClubScreenTest, WithdrawAndEndTheLoanAreBusyPerItemAndAFailedEndOfLoanSay
       << textsOf(QStringLiteral("club-move-status")).join(u'|').toStdString();
 }
 
-TEST_F(ClubScreenTest, AFailedMovesReadSaysSoWithRetryAndTheRestOfThePageStays) {
+TEST_F(ClubScreenTest, AFailedMovesReadShowsThePageWithoutTheMovesSection) {
   backend.failWith(rpc("fn_team_squad_moves"), 400,
                    R"({"code":"42501","message":"squad moves are for the team staff"})");
   open();
   ASSERT_NE(shown(QStringLiteral("club-squad-") + kSquadA), nullptr);
   EXPECT_EQ(section(QStringLiteral("club-section-moves")), nullptr);
-  auto* error = shown<LoadErrorView>(QStringLiteral("club-moves-error"));
-  ASSERT_NE(error, nullptr);
-  EXPECT_TRUE(error->text().startsWith(QStringLiteral("Could not load the proposals."))) << error->text().toStdString();
-  backend.clearFaults();
-  click(QStringLiteral("load-error-retry"));
-  waitIdle();
-  EXPECT_EQ(shown(QStringLiteral("club-moves-error")), nullptr);
-  EXPECT_NE(section(QStringLiteral("club-section-moves")), nullptr);
+  EXPECT_EQ(window->findChild<LoadErrorView*>(), nullptr) << "the failure is not shown";
+  EXPECT_EQ(shown(QStringLiteral("load-error-retry")), nullptr);
+  EXPECT_NE(section(QStringLiteral("club-section-staff")), nullptr);
+}
+
+// The small line under the grouping names the riders with " riders" after
+// the number, one rider too.
+TEST_F(ClubScreenTest, TheNumbersLineGivesTheRidersStaffAndOpenPlaces) {
+  const FakeRpcHandler overview = backend.rpc().handler(QStringLiteral("fn_club_overview"));
+  ASSERT_TRUE(static_cast<bool>(overview));
+  backend.onRpc(QStringLiteral("fn_club_overview"), [overview](const QJsonObject& args, const FakeRequest& request) {
+    FakeReply reply = overview(args, request);
+    QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+    body.insert(QStringLiteral("riders"), 1);
+    body.insert(QStringLiteral("open_places"), 4);
+    reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return reply;
+  });
+  open();
+  const QString line = textOf(QStringLiteral("club-numbers"));
+  EXPECT_TRUE(line.startsWith(QStringLiteral("1 riders · "))) << line.toStdString();
+  EXPECT_TRUE(line.endsWith(QStringLiteral(" staff shared · 4 open places"))) << line.toStdString();
 }
 
 TEST_F(ClubScreenTest, ATeamContextChangeTakesThePageToTheTeamNowWorkedFor) {
@@ -295,25 +309,20 @@ TEST_F(ClubScreenTest, ATeamContextChangeTakesThePageToTheTeamNowWorkedFor) {
   EXPECT_NE(shown(QStringLiteral("club-squad-") + kSquadA), nullptr);
 }
 
-TEST_F(ClubScreenTest, RetiringASquadAsksFirstThenItsRidersAreOnNoSquad) {
+TEST_F(ClubScreenTest, RetiringASquadAsksNothingThenItsRidersAreOnNoSquad) {
   open();
   chooseMenu(kSquadB, QStringLiteral("club-squad-edit"));
   waitForLayer();
   EXPECT_EQ(textOf(QStringLiteral("squad-edit-title")), QStringLiteral("Edit Harbour Flyers B"));
+  backend.stallReplies(rpc("fn_archive_team_squad"));
   click(QStringLiteral("squad-retire"));
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("squad-retire-keep")) != nullptr; }));
-  settle();
-  EXPECT_TRUE(calls("fn_archive_team_squad").isEmpty()) << "nothing is retired before the answer";
-  EXPECT_FALSE(enabled(QStringLiteral("squad-save")));
-  click(QStringLiteral("squad-retire-keep"));
-  clock.advance(std::chrono::milliseconds(400));
-  ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("squad-retire")); }));
-  EXPECT_TRUE(calls("fn_archive_team_squad").isEmpty());
-  click(QStringLiteral("squad-retire"));
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("squad-retire-yes")) != nullptr; }));
-  settle();
-  click(QStringLiteral("squad-retire-yes"));
   ASSERT_TRUE(waitFor([&] { return !calls("fn_archive_team_squad").isEmpty(); }));
+  EXPECT_EQ(shown(QStringLiteral("squad-retire-yes")), nullptr) << "no question first";
+  // While it runs, both buttons are disabled.
+  EXPECT_FALSE(enabled(QStringLiteral("squad-save")));
+  EXPECT_FALSE(enabled(QStringLiteral("squad-retire")));
+  backend.clearFaults();
+  backend.releaseStalled();
   EXPECT_EQ(bodyOf(calls("fn_archive_team_squad").first()).value(u"p_squad").toString(), kSquadB);
   waitLayerGone();
   waitIdle();

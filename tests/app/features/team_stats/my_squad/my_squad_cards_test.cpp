@@ -208,30 +208,23 @@ TEST_F(MySquadCardsTest, StoredHoursPastMidnightShowAsHoursOfTheDay) {
 }
 
 // A failed load is not an empty form: Save there would wipe the stored
-// window. The error stays with Retry until a load succeeds.
-TEST_F(MySquadCardsTest, AFailedLoadShowsTheErrorWithRetryAndNoSave) {
+// window. The error line stays, without a retry, until the card is built anew.
+TEST_F(MySquadCardsTest, AFailedLoadShowsTheErrorLineWithoutRetryAndNoSave) {
   signInAs("rider@demo.qorvane.test");
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_my_race_prefs"), 500, {}, 1);
   RacePrefsCard* card = placeCard<RacePrefsCard>();
   ASSERT_TRUE(waitFor([&] { return shown("race-prefs-error") != nullptr; }));
   settle();
   EXPECT_FALSE(card->isLoaded());
+  EXPECT_TRUE(textOf("race-prefs-error").startsWith(QStringLiteral("Could not load "))) << textOf("race-prefs-error").toStdString();
   EXPECT_EQ(shown("race-prefs-save"), nullptr);
   EXPECT_EQ(shown("race-prefs"), nullptr);
+  EXPECT_EQ(shown("load-error-retry"), nullptr);
+  for (QAbstractButton* b : card->findChildren<QAbstractButton*>()) EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
   card->save();
   settle();
   EXPECT_TRUE(rpcRequests(QStringLiteral("fn_set_my_race_prefs")).isEmpty());
-  auto* error = shown<LoadErrorView>("race-prefs-error");
-  ASSERT_NE(error, nullptr);
-  QAbstractButton* retry = nullptr;
-  for (QAbstractButton* b : error->findChildren<QAbstractButton*>())
-    if (b->isVisible()) retry = b;
-  ASSERT_NE(retry, nullptr);
-  retry->click();
-  ASSERT_TRUE(waitFor([&] { return card->isLoaded(); }));
-  settle();
-  EXPECT_TRUE(enabled("race-prefs-save"));
-  EXPECT_EQ(textOf("race-prefs-saved"), QStringLiteral("Saved: 17:00–21:00 UTC"));
+  EXPECT_EQ(rpcRequests(QStringLiteral("fn_my_race_prefs")).size(), 1);
 }
 
 // The home places both cards once the team stats area is installed.

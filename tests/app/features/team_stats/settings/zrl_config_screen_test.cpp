@@ -173,17 +173,19 @@ TEST_F(ZrlConfigScreenTest, ASaveGoesUnderTheSeasonShownNotTheOneTypedSince) {
   EXPECT_EQ(view()->season(), kSeason);
 }
 
-TEST_F(ZrlConfigScreenTest, ABlankSeasonIsRefusedAndTheShownOneStays) {
+TEST_F(ZrlConfigScreenTest, ABlankSeasonShowsTheSettingsOfTheEmptySeasonText) {
   signInAs("admin@demo.qorvane.test");
   ZrlConfigScreen* screen = openScreen();
+  ASSERT_FALSE(textsOf("zrl-config-time-line").isEmpty());
   type("zrl-config-season", QStringLiteral("   "));
   click("zrl-config-show");
+  ASSERT_TRUE(waitFor([&] { return view() && view()->season().isEmpty(); }));
   settle();
-  EXPECT_EQ(screen->reloads(), 0);
-  EXPECT_EQ(screen->shownSeason(), kSeason);
-  EXPECT_FALSE(textOf("zrl-config-season-error").isEmpty());
-  EXPECT_EQ(rpcRequests(QStringLiteral("fn_zrl_competition_config")).size(), 1);
-  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(screen->reloads(), 1);
+  EXPECT_EQ(screen->shownSeason(), QString());
+  ASSERT_EQ(rpcRequests(QStringLiteral("fn_zrl_competition_config")).size(), 2);
+  EXPECT_EQ(lastArgs("fn_zrl_competition_config").value(u"p_season"), QJsonValue(QString()));
+  EXPECT_TRUE(textsOf("zrl-config-time-line").isEmpty());
 
   // "Show" with a season starts over: fresh inputs, a new load.
   type("zrl-config-code", QStringLiteral("7"));
@@ -191,12 +193,11 @@ TEST_F(ZrlConfigScreenTest, ABlankSeasonIsRefusedAndTheShownOneStays) {
   click("zrl-config-show");
   ASSERT_TRUE(waitFor([&] { return view() && view()->season() == u"ZRL Season 19"; }));
   settle();
-  EXPECT_EQ(shown("zrl-config-season-error"), nullptr);
   EXPECT_TRUE(textsOf("zrl-config-time-line").isEmpty());
   EXPECT_EQ(shown<QLineEdit>("zrl-config-code")->text(), QString());
 }
 
-TEST_F(ZrlConfigScreenTest, ASaveRunsOnceAndAFailureKeepsTheInputs) {
+TEST_F(ZrlConfigScreenTest, TheSaveActionsStayEnabledWhileASaveRunsAndAFailureKeepsTheInputs) {
   signInAs("admin@demo.qorvane.test");
   openScreen();
   type("zrl-config-code", QStringLiteral("2"));
@@ -204,20 +205,21 @@ TEST_F(ZrlConfigScreenTest, ASaveRunsOnceAndAFailureKeepsTheInputs) {
   click("zrl-config-save-time");
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
   settle();
-  EXPECT_FALSE(enabled("zrl-config-save-time"));
-  EXPECT_FALSE(enabled("zrl-config-save-rule"));
-  view()->saveTime();
+  // No busy state: a second press while the first runs sends again.
+  EXPECT_TRUE(enabled("zrl-config-save-time"));
+  EXPECT_TRUE(enabled("zrl-config-save-rule"));
+  click("zrl-config-save-time");
+  ASSERT_TRUE(waitFor([&] { return rpcRequests(QStringLiteral("fn_save_zrl_league_times")).size() == 2; }));
   backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return textOf("zrl-config-message") == u"Start time saved."; }));
   settle();
-  EXPECT_EQ(rpcRequests(QStringLiteral("fn_save_zrl_league_times")).size(), 1);
   EXPECT_TRUE(enabled("zrl-config-save-time"));
 
   // Round 0 is refused by the backend: its words, and the inputs as typed.
   type("zrl-config-round", QStringLiteral("zero"));
   const int loads = rpcRequests(QStringLiteral("fn_zrl_competition_config")).size();
   click("zrl-config-save-time");
-  ASSERT_TRUE(waitFor([&] { return rpcRequests(QStringLiteral("fn_save_zrl_league_times")).size() == 2 &&
+  ASSERT_TRUE(waitFor([&] { return rpcRequests(QStringLiteral("fn_save_zrl_league_times")).size() == 3 &&
                                    textOf("zrl-config-message") != u"Start time saved."; }));
   settle();
   EXPECT_EQ(lastArgs("fn_save_zrl_league_times").value(u"p_round").toInt(-1), 0);

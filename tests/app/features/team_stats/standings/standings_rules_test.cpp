@@ -7,6 +7,8 @@
 #include "app/features/team_stats/standings/standings_text.h"
 #include "app/features/team_stats/standings/standings_view.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,9 +62,8 @@ TEST(StandingsTextTest, NextToEnterIsTheLatestStartedRaceWithoutAPlace) {
   EXPECT_EQ(standingsCaptionText(QStringLiteral("S B2"), s), u"S B2 · Round 2 · after race 2");
 }
 
-TEST(EnterPlaceSheetTest, ReadsTheFieldsAndRefusesWhatNoDivisionHolds) {
+TEST(EnterPlaceSheetTest, ReadsTheFieldsAndRefusesAPlaceOutsideOneToTheNumberOfTeams) {
   const QString placeLine = QStringLiteral("Type a place from 1 to the number of teams.");
-  const QString teamsLine = QStringLiteral("A division has at most 99 teams.");
   const struct {
     const char* place;
     const char* of;
@@ -78,9 +79,10 @@ TEST(EnterPlaceSheetTest, ReadsTheFieldsAndRefusesWhatNoDivisionHolds) {
       {"", "8", "", std::nullopt, placeLine},
       {"9", "8", "", std::nullopt, placeLine},
       {"3.5", "8", "", std::nullopt, placeLine},
-      {"100", "", "", std::nullopt, placeLine},
-      {"3", "100000", "", std::nullopt, teamsLine},
-      {"3", "99999999999999", "", std::nullopt, teamsLine},
+      // No upper bound of its own: large numbers go to the backend as typed.
+      {"100", "", "", PlaceEntry{100, std::nullopt, std::nullopt}, {}},
+      {"120", "150", "", PlaceEntry{120, 150, std::nullopt}, {}},
+      {"3", "99999999999999", "", PlaceEntry{3, std::numeric_limits<int>::max(), std::nullopt}, {}},
   };
   for (const auto& c : cases) {
     const auto read = readPlaceEntry(QString::fromLatin1(c.place), QString::fromLatin1(c.of),

@@ -223,7 +223,7 @@ TEST_F(SquadStandingsScreenTest, ManagerTypesThePlaceAndTheStoredPointsStayAsWri
   EXPECT_EQ(shown(QStringLiteral("standings-enter-place")), nullptr);
 }
 
-TEST_F(SquadStandingsScreenTest, SheetRefusesPlacesNoDivisionHoldsAndSendsNothing) {
+TEST_F(SquadStandingsScreenTest, SheetRefusesAPlaceOutsideOneToTheNumberOfTeamsAndSendsNothing) {
   secondRaceWaits();
   ASSERT_NE(openHistory(), nullptr);
   openSheet(QStringLiteral("standings-enter-place"));
@@ -231,8 +231,7 @@ TEST_F(SquadStandingsScreenTest, SheetRefusesPlacesNoDivisionHoldsAndSendsNothin
     const char* place;
     const char* of;
     const char* line;
-  } cases[] = {{"3", "100000", "A division has at most 99 teams."},
-               {"9", "8", "Type a place from 1 to the number of teams."},
+  } cases[] = {{"9", "8", "Type a place from 1 to the number of teams."},
                {"0", "8", "Type a place from 1 to the number of teams."}};
   for (const auto& c : cases) {
     type(QStringLiteral("enter-place-place"), QString::fromLatin1(c.place));
@@ -243,6 +242,14 @@ TEST_F(SquadStandingsScreenTest, SheetRefusesPlacesNoDivisionHoldsAndSendsNothin
   }
   EXPECT_EQ(placeWrites(), 0);
   EXPECT_FALSE(dialogClosed());
+  // A large division is no refusal of the sheet's own: it is sent.
+  type(QStringLiteral("enter-place-place"), QStringLiteral("120"));
+  type(QStringLiteral("enter-place-of"), QStringLiteral("150"));
+  click(QStringLiteral("enter-place-save"));
+  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
+  settle();
+  EXPECT_EQ(placeWrites(), 1);
+  EXPECT_EQ(storedSecondPlace().value(u"of").toInt(), 150);
 }
 
 TEST_F(SquadStandingsScreenTest, FailedReloadAfterASavedPlaceClosesTheSheetAndSaysSo) {

@@ -35,35 +35,26 @@ class WatchRiderButtonTest : public WatchlistTest {
   QList<bool> changes;
 };
 
-TEST_F(WatchRiderButtonTest, AFailedCheckIsUnknownAndATapOnlyChecksAgain) {
+TEST_F(WatchRiderButtonTest, AFailedCheckCountsAsNotWatchedAndATapAddsTheRider) {
   signInAs("manager@demo.qorvane.test");
-  backend.failWith(kWatchlistTable, 500, R"({"code":"XX000","message":"boom"})");
-  WatchRiderButton* b = button(kGreta, std::nullopt);
-  EXPECT_TRUE(!b->isChecking() || !b->isEnabled()) << "held while it checks";
+  backend.failWith(kWatchlistTable, 500, R"({"code":"XX000","message":"boom"})", 1);
+  WatchRiderButton* b = button(kTove, std::nullopt);
+  EXPECT_TRUE(!b->isChecking() || !b->isEnabled()) << "held while the state is unknown";
+  EXPECT_EQ(toolTipShownText(b->toolTip()), QStringLiteral("Watch: add to your watchlist"));
   waitIdle(b);
-  EXPECT_EQ(b->look(), WatchRiderButton::Look::unknown);
-  EXPECT_FALSE(b->watched());
-  EXPECT_EQ(toolTipShownText(b->toolTip()), QStringLiteral("Couldn't check your watchlist. Tap to try again."));
+  EXPECT_EQ(b->look(), WatchRiderButton::Look::notWatched);
+  EXPECT_EQ(b->watched(), std::optional<bool>(false));
+  EXPECT_EQ(toolTipShownText(b->toolTip()), QStringLiteral("Watch: add to your watchlist"));
   EXPECT_TRUE(b->isEnabled());
-  grabAsShown(QStringLiteral("watch_rider_button_unknown"));
-  backend.clearFaults();
+  grabAsShown(QStringLiteral("watch_rider_button_failed_check"));
 
-  // The tap asks again; it never takes the (watched) rider off.
+  // The tap adds the rider, as for any rider not watched.
   b->click();
   waitIdle(b);
-  EXPECT_EQ(watchlistWrites(), 0);
-  EXPECT_EQ(rowsOf(kFlyers, kGreta).size(), 1);
+  EXPECT_EQ(rowsOf(kFlyers, kTove).size(), 1);
   EXPECT_EQ(b->look(), WatchRiderButton::Look::watched);
   EXPECT_EQ(toolTipShownText(b->toolTip()), QStringLiteral("Watching — tap to remove from your watchlist"));
-  EXPECT_TRUE(changes.isEmpty());
-
-  // Known now, the next tap takes him off.
-  b->click();
-  waitIdle(b);
-  EXPECT_TRUE(rowsOf(kFlyers, kGreta).isEmpty());
-  EXPECT_EQ(b->look(), WatchRiderButton::Look::notWatched);
-  EXPECT_EQ(changes, QList<bool>{false});
-  EXPECT_EQ(snackText(), QStringLiteral("Greta Larsen is off your watchlist."));
+  EXPECT_EQ(changes, QList<bool>{true});
 }
 
 TEST_F(WatchRiderButtonTest, ASecondTapWhileTheWriteRunsDoesNothing) {

@@ -63,9 +63,9 @@ TEST(WatchTexts, ChipsFollowFormContractAndTransferStatus) {
   EXPECT_EQ(chips[0].label, QStringLiteral("unclassified"));
   EXPECT_EQ(chips[0].color(), QorColors::textMuted());
   EXPECT_EQ(chips[2].tooltip, QStringLiteral("Estimated: form is not measured from races yet."));
-  EXPECT_EQ(chips[5].label, QStringLiteral("71 V"));
+  EXPECT_EQ(chips[5].label, QStringLiteral("V=71"));
   e.riderV = 14790;
-  EXPECT_EQ(watchChips(e)[5].label, QStringLiteral("14,790 V"));  // the rider value as the contract card writes it
+  EXPECT_EQ(watchChips(e)[5].label, QStringLiteral("V=14,790"));  // the figure grouped as credits are
   e.specialty = QStringLiteral("climber");
   EXPECT_EQ(watchChips(e)[0].label, QStringLiteral("climber"));
   EXPECT_EQ(watchChips(e)[0].color(), QorColors::secondary());

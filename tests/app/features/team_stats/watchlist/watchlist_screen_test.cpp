@@ -84,7 +84,7 @@ TEST_F(WatchlistScreenTest, TheManagerSeesTheThreeWatchedRidersAtTwoWidthsInBoth
   EXPECT_TRUE(greta[1].startsWith(QStringLiteral("FORM "))) << greta[1].toStdString();
   EXPECT_EQ(greta[2], QStringLiteral("ESTIMATED"));
   EXPECT_EQ(greta[3], QStringLiteral("OPEN"));
-  EXPECT_TRUE(greta[5].endsWith(QStringLiteral(" V"))) << greta[5].toStdString();
+  EXPECT_TRUE(greta[5].startsWith(QStringLiteral("V="))) << greta[5].toStdString();
   EXPECT_EQ(chipsOf(kSami)[3], QStringLiteral("WANTS OUT"));
   EXPECT_EQ(textOf(QStringLiteral("watch-note-") + kGreta), QStringLiteral("“Climber for the hilly rounds”"));
   EXPECT_EQ(shown(QStringLiteral("watch-note-") + kSami), nullptr) << "no note, no line";

@@ -3,6 +3,7 @@
 // loads is applied.
 #include "app/core/feedback/qor_flip_number.h"
 #include "app/core/routing/race_day_routes.h"
+#include "app/core/widgets/overlay/session_overlays.h"
 #include "app/core/zrl/zrl_api.h"
 #include "app/features/broadcast/services/stinger.h"
 #include "app/features/zrl/home/zrl_ask_cues.h"
@@ -249,6 +250,31 @@ TEST_F(ZrlHomeCardTest, RaceDayOpensUnderTheStingerAndTheCardReadsAgainAfterward
   settle();
   ASSERT_TRUE(backHome());
   EXPECT_TRUE(waitFor([&] { return boardReads() == reads + 1; }));
+}
+
+// A band that started under a session that has ended (a sign-out while it
+// sweeps) opens nothing and pushes no route.
+TEST_F(ZrlHomeCardTest, ARaceDayBandStartedBeforeASignOutOpensNothing) {
+  signInAs("manager@demo.qorvane.test");
+  broadcast::Stinger::resetForTesting();
+  ZrlBoardJson b;
+  b.round(QStringLiteral("running"), clock.nowDateTime().addSecs(-1800), 2);
+  serveBoard(b);
+  open();
+  ASSERT_TRUE(loaded());
+  settle();
+  const int reads = boardReads();
+  click("zrl-home-race-day");
+  clock.advance(std::chrono::milliseconds(50));
+  settle();
+  ASSERT_EQ(router->currentLocation(), QStringLiteral("/")) << "the band has not cut yet";
+  closeSessionOverlays();
+  for (int i = 0; i < 60; ++i) {
+    clock.advance(std::chrono::milliseconds(100));
+    settle();
+  }
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+  EXPECT_EQ(boardReads(), reads);
 }
 
 TEST_F(ZrlHomeCardTest, AFailedFirstLoadShowsNothingAndALaterLoadShowsTheBoard) {

@@ -374,14 +374,20 @@ TEST_F(ZrlSeasonScreenTest, AFirstLoadFailureOffersRetryAndALaterOneKeepsTheBoar
   EXPECT_EQ(textOf(QStringLiteral("zrl-season-team")), QStringLiteral("Harbour Flyers"));
 }
 
-// A user on no team has no season: the page says so without asking for one.
-TEST_F(ZrlSeasonScreenTest, AUserOnNoTeamIsToldSoAndNothingIsRead) {
+// The body reads the board for any user, without a team-context read of
+// its own: a user on no team gets the backend's refusal, shown as the error
+// with "Retry".
+TEST_F(ZrlSeasonScreenTest, AUserOnNoTeamGetsTheBoardsRefusalWithRetry) {
   open("newcomer@demo.qorvane.test", {900, 900}, false);
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zrl-season-no-team")) != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zrl-season-error")) != nullptr; }));
   settle();
   EXPECT_FALSE(body()->board().has_value());
-  EXPECT_EQ(shown(QStringLiteral("zrl-season-error")), nullptr);
-  for (const FakeRequest& r : backend.requests()) EXPECT_NE(r.path, kBoardRpc);
+  EXPECT_NE(shown(QStringLiteral("zrl-season-retry")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("zrl-season-no-team")), nullptr);
+  int boardReads = 0;
+  for (const FakeRequest& r : backend.requests())
+    if (r.path == kBoardRpc) ++boardReads;
+  EXPECT_EQ(boardReads, 1);
 }
 
 TEST_F(ZrlSeasonScreenTest, PlacesDecorateTheBoardAndAFailedReadLeavesThemOut) {

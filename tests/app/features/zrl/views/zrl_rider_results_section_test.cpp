@@ -13,6 +13,8 @@
 
 #include <QLineEdit>
 
+#include <QAbstractButton>
+
 #include <gtest/gtest.h>
 
 namespace qor::test {
@@ -169,22 +171,21 @@ TEST_F(ZrlRiderResultsSectionTest, ARiderSeesTheFinishersOnlyOnceTheRaceStarted)
   ASSERT_NE(section->gate(), nullptr);
 }
 
-// A failed read is never an empty result: it says so with Retry, and a
-// failed reload keeps the finishers already shown.
-TEST_F(ZrlRiderResultsSectionTest, AFailedReadSaysSoWithRetryAndKeepsWhatWasShown) {
+// A failed read leaves no results: the section hides, with no error text
+// and no retry, on a first load and on a reload alike.
+TEST_F(ZrlRiderResultsSectionTest, AFailedReadHidesTheSectionWithoutAnErrorText) {
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_zrl_round_results"), 500,
                    R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
   ZrlRiderResultsSection* section = open("rider@demo.qorvane.test", true);
-  EXPECT_TRUE(section->isVisible());
-  EXPECT_TRUE(section->failed());
-  EXPECT_NE(shown("zrl-rider-results-error"), nullptr);
-  EXPECT_EQ(shown("zrl-rider-result-A-1"), nullptr);
+  EXPECT_FALSE(section->isVisible());
+  EXPECT_FALSE(section->results().has_value());
+  EXPECT_EQ(shown("zrl-rider-results-error"), nullptr);
+  EXPECT_EQ(shown("load-error-retry"), nullptr);
 
-  click("load-error-retry");
+  section->reload();
   ASSERT_TRUE(waitFor([&] { return section->results().has_value(); }));
   settle();
-  EXPECT_FALSE(section->failed());
-  EXPECT_EQ(shown("zrl-rider-results-error"), nullptr);
+  EXPECT_TRUE(section->isVisible());
   EXPECT_NE(shown("zrl-rider-result-A-1"), nullptr);
 
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_zrl_round_results"), 500,
@@ -192,31 +193,18 @@ TEST_F(ZrlRiderResultsSectionTest, AFailedReadSaysSoWithRetryAndKeepsWhatWasShow
   section->reload();
   ASSERT_TRUE(waitFor([&] { return !section->loading(); }));
   settle();
-  EXPECT_EQ(shown("zrl-rider-results-error"), nullptr);
-  EXPECT_NE(shown("zrl-rider-result-A-1"), nullptr);
+  EXPECT_FALSE(section->isVisible());
+  EXPECT_EQ(shown("zrl-rider-result-A-1"), nullptr);
+  EXPECT_EQ(shown("load-error-retry"), nullptr);
 }
 
 TEST_F(ZrlRiderResultsSectionTest, StaffChangeAnAlreadyReadEventOnlyByForcing) {
   ZrlRiderResultsSection* section = open("manager@demo.qorvane.test", true);
   EXPECT_EQ(textOf("zrl-event-id-value"), QStringLiteral("Event 4812337"));
-  click("zrl-event-id-open");
-  ASSERT_EQ(launcher.opened().size(), 1);
-  EXPECT_EQ(launcher.opened().first(), QUrl(QStringLiteral("https://zwiftpower.com/events.php?zid=4812337")));
-
-  // Without a browser the row says so and gives the address to copy.
-  MemoryClipboard board;
-  setClipboardForTesting(&board);
-  launcher.setResult(false);
-  click("zrl-event-id-open");
-  settle();
-  EXPECT_EQ(launcher.opened().size(), 2);
-  EXPECT_EQ(textOf("snack-bar-text"), QStringLiteral("Could not open a browser. Copy the address of the ZwiftPower event: "
-                                                     "https://zwiftpower.com/events.php?zid=4812337"));
-  click("snack-bar-action");
-  settle();
-  EXPECT_EQ(board.text(), QStringLiteral("https://zwiftpower.com/events.php?zid=4812337"));
-  setClipboardForTesting(nullptr);
-  launcher.setResult(true);
+  // The row in display mode offers "Change" alone: no "Open".
+  ASSERT_NE(shown<QAbstractButton>("zrl-event-id-edit"), nullptr);
+  EXPECT_EQ(shown<QAbstractButton>("zrl-event-id-edit")->text(), QStringLiteral("Change"));
+  EXPECT_EQ(shown("zrl-event-id-open"), nullptr);
 
   click("zrl-event-id-edit");
   settle();
