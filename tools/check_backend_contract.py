@@ -8,7 +8,9 @@ Reads the app's sources (app/) for what it asks of the backend:
     hand a name on to it), with the columns their queries name: the select
     lists (embedded relations included, as tables of their own), the filters,
     the order, the upsert's conflict columns and the keys of the insert,
-    upsert and update bodies written out where the query is built;
+    upsert and update bodies written out where the query is built, and the
+    writes themselves (insert, upsert, update, delete), each of which the
+    local backend's write rules must give to some client;
   - storage buckets: storage().from() and the public object addresses;
   - edge functions: functions().invoke() (and helpers around it) and the
     "/functions/v1/<name>" addresses;
@@ -74,11 +76,26 @@ KNOWN_QUERIES = {
     'app/core/gallery/team_gallery_service.cpp': {'team_gallery_items': ['id', 'media_url']},
 }
 
+# Writes whose query the scan cannot follow (a helper that returns the table,
+# a table chosen at run time): the file, and each table with the writes it
+# makes. The check fails when the file no longer names the table or the write.
+KNOWN_WRITES = {
+    # FeedbackService's table() helper
+    'app/features/feedback/services/feedback_service.cpp': {'feedback_tickets': ['insert', 'update']},
+    # RiderSocialService::write through targetOf()
+    'app/features/peloton/services/rider_social_service.cpp': {
+        'rider_follows': ['insert', 'remove'],
+        'rider_blocks': ['insert', 'remove'],
+    },
+}
+
 IDENT = r'[A-Za-z_]\w*'
 KEYWORDS = {'for', 'if', 'while', 'switch', 'catch', 'return', 'sizeof', 'decltype'}
 FILTER_METHODS = {'eq', 'neq', 'gt', 'gte', 'lt', 'lte', 'like', 'ilike', 'is', 'in', 'not_', 'order',
                   'contains', 'containedBy', 'overlaps', 'textSearch', 'match'}
 BODY_METHODS = {'insert', 'upsert', 'update'}
+# The query builder's writes, as the local backend's write rules name them.
+WRITE_METHODS = {'insert': 'insert', 'upsert': 'upsert', 'update': 'update', 'remove': 'delete'}
 SNAKE = re.compile(r'^[a-z][a-z0-9]*(?:_[a-z0-9]+)*$')
 PROCEDURE_NAME = re.compile(r'^[a-z][a-z0-9]*(?:_[a-z0-9]+)+$')
 FUNCTION_NAME = re.compile(r'^[a-z][a-z0-9-]*(?:/[a-z0-9/-]+)?$')
@@ -261,6 +278,7 @@ class Contract:
         self.tables = {}        # table -> place
         self.columns = {}       # (table, column) -> place
         self.embeds = {}        # (table, relation) -> place
+        self.writes = {}        # (table, 'insert' | 'upsert' | 'update' | 'delete') -> place
         self.buckets = {}
         self.functions = {}
         self.unread = []        # places whose name or body could not be read statically
@@ -506,7 +524,9 @@ class Scanner:
         depth, j = 0, start
         while j < len(text):
             ch = text[j]
-            if ch == '"' or (ch == "'" and not text[j - 1].isalnum()):
+            # a character literal, its prefix (u'%') included
+            if ch == '"' or (ch == "'" and (not text[j - 1].isalnum() or
+                                            (text[j - 1] in 'uUL' and not text[j - 2].isalnum()))):
                 j = skip_quoted(text, j)
                 continue
             if ch in '({[':
@@ -575,7 +595,9 @@ class Scanner:
                 for f in re.finditer(r'RestFilter::\w+\s*\(\s*([^,()]+(?:\([^()]*\))?)', chain[m.end():m.end() + 2000]):
                     for column in self.resolve(src, f.group(1)):
                         self.add_column(table, column, place)
-            elif method in BODY_METHODS and args:
+            if method in WRITE_METHODS:
+                c.add(c.writes, (table, WRITE_METHODS[method]), place)
+            if method in BODY_METHODS and args:
                 self.read_body(src, offset + m.start(), args[0], table, place)
                 if method == 'upsert' and len(args) > 1:
                     conflict = re.search(r'onConflict\s*=\s*([^,}]+)', args[1])
@@ -804,8 +826,28 @@ class Scanner:
                 for column in columns:
                     self.add_column(table, column, place)
 
+    def scan_known_writes(self):
+        c = self.contract
+        by_file = {src.rel: src for src in self.sources}
+        for rel, tables in KNOWN_WRITES.items():
+            src = by_file.get(rel)
+            for table, methods in tables.items():
+                found = re.search(r'"' + re.escape(table) + r'"', src.text) if src else None
+                if not found:
+                    c.stale.append('%s: KNOWN_WRITES lists "%s", which the file no longer names' % (rel, table))
+                    continue
+                for method in methods:
+                    call = re.search(r'\.\s*' + method + r'\s*\(', src.text)
+                    if not call:
+                        c.stale.append('%s: KNOWN_WRITES lists a %s, which the file no longer makes' % (rel, method))
+                        continue
+                    place = '%s:%d' % (rel, src.line(call.start()))
+                    c.add(c.tables, table, place)
+                    c.add(c.writes, (table, WRITE_METHODS[method]), place)
+
     def scan(self):
         self.scan_known_queries()
+        self.scan_known_writes()
         self.scan_procedures()
         self.scan_tables()
         self.scan_storage()
@@ -845,6 +887,15 @@ def missing(contract, served):
     for (table, relation), place in sorted(contract.embeds.items(), key=lambda kv: kv[1]):
         if table in tables and relation not in tables[table].get('embeds', []):
             faults.append('%s: "%s" embedded in "%s" is not served by the local backend' % (place, relation, table))
+    for (table, method), place in sorted(contract.writes.items(), key=lambda kv: kv[1]):
+        if table not in tables or 'writes' not in tables[table]:
+            continue
+        granted = set(tables[table]['writes'])
+        # an upsert inserts, and updates the row it meets
+        needed = {'insert', 'update'} if method == 'upsert' else {method}
+        for write in sorted(needed - granted):
+            faults.append('%s: the local backend takes no client %s of "%s" (the app\'s %s)' % (
+                place, write, table, method))
     for name, place in sorted(contract.buckets.items(), key=lambda kv: kv[1]):
         if name not in buckets:
             faults.append('%s: storage bucket "%s" is not served by the local backend' % (place, name))
@@ -884,6 +935,8 @@ def main(argv):
             len(contract.buckets), len(contract.functions)))
         for line in contract.unread:
             print('not read statically: ' + line)
+        for (table, method), place in sorted(contract.writes.items()):
+            print('writes: %s %s (%s)' % (method, table, place))
     faults = contract.stale + missing(contract, served)
     for line in faults:
         print(line)

@@ -18,8 +18,8 @@ SERVED = {
     'tables': {
         'riders': {'columns': ['id', 'name', 'zwift_id', 'team_id'], 'embeds': ['teams']},
         'teams': {'columns': ['id', 'name', 'tag'], 'embeds': []},
-        'searches': {'columns': ['id', 'name', 'spec', 'created_at'], 'embeds': []},
-        'notes': {'columns': ['rider_id', 'body', 'at'], 'embeds': []},
+        'searches': {'columns': ['id', 'name', 'spec', 'created_at'], 'embeds': [], 'writes': ['insert', 'delete']},
+        'notes': {'columns': ['rider_id', 'body', 'at'], 'embeds': [], 'writes': ['insert', 'update']},
     },
     'buckets': ['team-assets'],
     'functions': ['discord-link', 'ai-coach'],
@@ -53,6 +53,10 @@ QJsonObject noteRow(const QString& rider) {
 }
 QCoro::Task<> note(QString rider) {
   co_await client().from(QStringLiteral("notes")).upsert(noteRow(rider), {.onConflict = QStringLiteral("rider_id")}).execute();
+}
+QCoro::Task<> forget(QString name) {
+  auto q = client().from(QStringLiteral("searches")).remove().ilike(QStringLiteral("name"), name + u'%');
+  co_await q.eq(QStringLiteral("id"), name).execute();
 }
 ''',
     'app/features/c/calls.cpp': r'''
@@ -100,6 +104,17 @@ CASES = [
     ('an "fn_" text anywhere', {'app/features/d/rules.cpp': 'const QString k = QStringLiteral("fn_claim_my_id");\n'}, {},
      [['app/features/d/rules.cpp:1', 'procedure "fn_claim_my_id"']]),
     ('the retry list names no calls', {}, {}, []),
+    ('an insert the backend takes from no client', {}, {'writes': ('searches', 'insert')},
+     [['app/features/b/searches.cpp:4', 'no client insert of "searches"']]),
+    ('an upsert is an update too', {}, {'writes': ('notes', 'update')},
+     [['app/features/b/searches.cpp:14', 'no client update of "notes"']]),
+    ('a delete', {}, {'writes': ('searches', 'delete')},
+     [['app/features/b/searches.cpp:17', 'no client delete of "searches"']]),
+    ('an update no rule gives', {'app/features/e/edit.cpp': 'void f() { client().from(QStringLiteral("teams")).update(QJsonObject{{QStringLiteral("name"), n}}).eq(QStringLiteral("id"), i); }\n'},
+     {'teams_writes': []}, [['app/features/e/edit.cpp:1', 'no client update of "teams"']]),
+    ('a write list that outlived its code',
+     {'app/features/feedback/services/feedback_service.cpp': 'const QString k = QStringLiteral("feedback_tickets");\n'}, {},
+     [['feedback_service.cpp', 'KNOWN_WRITES lists a insert'], ['feedback_service.cpp', 'KNOWN_WRITES lists a update']]),
     ('a query list that outlived its code',
      {'app/features/peloton/services/peloton_stats_service.cpp': '// no tables here any more\n'}, {},
      [['peloton_stats_service.cpp', 'KNOWN_QUERIES lists "riders"'],
@@ -118,6 +133,11 @@ def listing(left_out):
     if 'columns' in left_out:
         table, column = left_out['columns']
         served['tables'][table]['columns'].remove(column)
+    if 'writes' in left_out:
+        table, write = left_out['writes']
+        served['tables'][table]['writes'].remove(write)
+    if 'teams_writes' in left_out:
+        served['tables']['teams']['writes'] = left_out['teams_writes']
     if 'embeds' in left_out:
         table, relation = left_out['embeds']
         served['tables'][table]['embeds'].remove(relation)
@@ -136,12 +156,16 @@ class ContractCheckTest(unittest.TestCase):
                 path.write_text(text)
             # The explicit query lists name files of the real tree: only a planted one is judged.
             saved = check_backend_contract.KNOWN_QUERIES
+            saved_writes = check_backend_contract.KNOWN_WRITES
             check_backend_contract.KNOWN_QUERIES = {
                 rel: tables for rel, tables in saved.items() if rel in planted}
+            check_backend_contract.KNOWN_WRITES = {
+                rel: tables for rel, tables in saved_writes.items() if rel in planted}
             try:
                 contract = check_backend_contract.Scanner(root, check_backend_contract.read_sources(root)).scan()
             finally:
                 check_backend_contract.KNOWN_QUERIES = saved
+                check_backend_contract.KNOWN_WRITES = saved_writes
             return contract.stale + check_backend_contract.missing(contract, listing(left_out))
 
     def test_cases(self):
@@ -162,6 +186,9 @@ class ContractCheckTest(unittest.TestCase):
             saved = check_backend_contract.KNOWN_QUERIES
             check_backend_contract.KNOWN_QUERIES = {}
             self.addCleanup(setattr, check_backend_contract, 'KNOWN_QUERIES', saved)
+            saved_writes = check_backend_contract.KNOWN_WRITES
+            check_backend_contract.KNOWN_WRITES = {}
+            self.addCleanup(setattr, check_backend_contract, 'KNOWN_WRITES', saved_writes)
             served.write_text(json.dumps({'procedures': [], 'tables': {}, 'buckets': [], 'functions': []}))
             self.assertEqual(check_backend_contract.main([str(root), '--served', str(served)]), 1)
             served.write_text(json.dumps({'procedures': ['fn_gone'], 'tables': {}, 'buckets': [], 'functions': []}))

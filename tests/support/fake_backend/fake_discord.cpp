@@ -152,6 +152,12 @@ FakeReply dmPeer(FakeBackend& backend, const QJsonObject& args, const FakeReques
     return *bad;
   if (request.userId.isEmpty()) return refused();
   const QString conversation = args.value(u"p_conversation").toString();
+  // Only a member of the conversation learns where its other person is.
+  bool member = false;
+  for (const QJsonValue& v : backend.table(QStringLiteral("conversation_members")))
+    member = member || (text(v.toObject(), "conversation_id") == conversation &&
+                        text(v.toObject(), "rider_id") == request.userId);
+  if (!member) return FakeReply::json(QJsonValue::Null);
   for (const QJsonValue& v : backend.table(QStringLiteral("conversation_members"))) {
     const QJsonObject member = v.toObject();
     const QString rider = text(member, "rider_id");

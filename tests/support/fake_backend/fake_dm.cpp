@@ -173,19 +173,10 @@ std::optional<FakeReply> insertMessages(FakeBackend& backend, const FakeRequest&
 
 std::optional<FakeReply> updateMessages(FakeBackend& backend, const FakeRequest& request) {
   if (request.path != u"/rest/v1/messages") return std::nullopt;
-  const QString caller = request.userId;
   const QHash<QString, QJsonObject> before = messagesById(backend);
-  // Only the sender's own rows are there to change; the rest stay untouched.
-  QJsonArray own;
-  QJsonArray others;
-  for (const QJsonValue& v : backend.table(s("messages")))
-    (!caller.isEmpty() && str(v.toObject(), "sender_id") == caller ? own : others).append(v);
-  backend.setTable(s("messages"), own);
+  // The table's write rules keep an update to the sender's own rows.
   const FakeReply reply = backend.rest().handle(request, s("messages"));
-  QJsonArray after = backend.table(s("messages"));
-  for (const QJsonValue& v : std::as_const(others)) after.append(v);
-  backend.setTable(s("messages"), after);
-  for (const QJsonValue& v : std::as_const(after)) {
+  for (const QJsonValue& v : backend.table(s("messages"))) {
     const QJsonObject row = v.toObject();
     if (before.value(str(row, "id")) != row) emitMessageChange(backend, "UPDATE", row);
   }

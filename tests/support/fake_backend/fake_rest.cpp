@@ -216,6 +216,19 @@ std::optional<FakeReply> FakeRest::refusedWrite(const FakeRequest& request, cons
     return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("permission denied for table %1").arg(table));
   };
   if (readOnly_.contains(table)) return denied();
+  if (writesNeedRules_) {
+    if (request.userId.isEmpty()) return denied();
+    const WritePolicy write = writePolicies_.value(table);
+    const bool updates = write.updateUsing || write.updateCheck;
+    if (request.method == "POST") {
+      if (!write.insertCheck) return denied();
+      // An upsert that merges is an update of the row it meets as well.
+      const QString resolution = preference(request, u"resolution");
+      if (resolution == u"merge-duplicates" && !updates) return denied();
+    }
+    if (request.method == "PATCH" && !updates) return denied();
+    if (request.method == "DELETE" && !write.deleteUsing) return denied();
+  }
   const auto columns = serverColumns_.constFind(table);
   if (columns == serverColumns_.constEnd() || request.method == "DELETE") return std::nullopt;
   const QJsonValue body = request.json();
@@ -228,12 +241,35 @@ std::optional<FakeReply> FakeRest::refusedWrite(const FakeRequest& request, cons
   return std::nullopt;
 }
 
+QStringList FakeRest::clientWrites(const QString& table) const {
+  if (closed_.contains(table) || readOnly_.contains(table)) return {};
+  if (!writesNeedRules_) return {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")};
+  const WritePolicy write = writePolicies_.value(table);
+  QStringList out;
+  if (write.insertCheck) out.append(QStringLiteral("insert"));
+  if (write.updateUsing || write.updateCheck) out.append(QStringLiteral("update"));
+  if (write.deleteUsing) out.append(QStringLiteral("delete"));
+  return out;
+}
+
+void FakeRest::setColumnRule(const QString& table, const QString& column, RowPolicy policy) {
+  columnRules_[table].insert(column, std::move(policy));
+}
+
+QJsonObject FakeRest::readable(const QString& table, QJsonObject row, const QString& userId) const {
+  const auto rules = columnRules_.constFind(table);
+  if (rules == columnRules_.constEnd()) return row;
+  for (auto it = rules->constBegin(); it != rules->constEnd(); ++it)
+    if (row.contains(it.key()) && !(*it)(row, userId)) row.insert(it.key(), QJsonValue::Null);
+  return row;
+}
+
 QList<QJsonObject> FakeRest::visibleRows(const QString& table, const QList<QJsonObject>& rows,
                                          const QString& userId) const {
-  if (!policies_.contains(table)) return rows;
+  if (!policies_.contains(table) && !columnRules_.contains(table)) return rows;
   QList<QJsonObject> out;
   for (const QJsonObject& row : rows)
-    if (rowVisible(table, row, userId)) out.append(row);
+    if (rowVisible(table, row, userId)) out.append(readable(table, row, userId));
   return out;
 }
 
@@ -251,7 +287,8 @@ void FakeRest::joinEmbed(const QString& table, const QString& relation, const QS
               for (const QJsonObject& candidate : tables_.value(relation).rows) {
                 if (!rowVisible(relation, candidate, caller_)) continue;
                 const QJsonValue v = candidate.value(foreignColumn);
-                if (!v.isNull() && !v.isUndefined() && fakeCompareValues(v, key) == 0) matches.append(candidate);
+                if (!v.isNull() && !v.isUndefined() && fakeCompareValues(v, key) == 0)
+                  matches.append(readable(relation, candidate, caller_));
               }
             }
             if (many && item.innerSelect == u"count")
@@ -448,7 +485,7 @@ FakeReply FakeRest::representation(const FakeRequest& request, const QString& ta
   }
   QJsonArray array;
   for (const QJsonObject& row : rows) {
-    if (auto p = project(table, row, select)) array.append(*p);
+    if (auto p = project(table, readable(table, row, caller_), select)) array.append(*p);
   }
   FakeReply reply;
   if (wantsSingle(request)) {

@@ -80,6 +80,22 @@ class FakeRest {
   // or update that writes one answers 403 "42501" "permission denied for table
   // <name>", and changes nothing.
   void setServerColumns(const QString& table, const QStringList& columns);
+  // A column only some callers may read (the rest read the row without it,
+  // as the hosted table's view of the column has it): every read, embed and
+  // returned row gives the column as null to a caller `policy` refuses.
+  void setColumnRule(const QString& table, const QString& column, RowPolicy policy);
+  // Deny by default, as row-level security on every hosted table has it: a
+  // client write goes through only where the table's write policy above
+  // names a rule for it (`insertCheck` for an insert, and `updateUsing` or
+  // `updateCheck` too for an upsert that merges; `updateUsing` or
+  // `updateCheck` for an update; `deleteUsing` for a delete), and the
+  // anonymous key writes nothing. Every other write answers 403 "42501"
+  // "permission denied for table <name>". Off unless set: a table a test
+  // programs on its own takes every write.
+  void setWritesNeedRules(bool on) { writesNeedRules_ = on; }
+  // The writes some client may make to the table ("insert", "update",
+  // "delete"), for the listing of what this backend serves.
+  QStringList clientWrites(const QString& table) const;
 
   // The columns of the table's schema, for a table whose rows do not show them
   // all (an empty table, one whose rows leave a column out): a read, filter,
@@ -168,6 +184,9 @@ class FakeRest {
   QHash<QString, WritePolicy> writePolicies_;
   QSet<QString> readOnly_;
   QHash<QString, QSet<QString>> serverColumns_;
+  QHash<QString, QHash<QString, RowPolicy>> columnRules_;
+  // The row as the caller may read it (its guarded columns null where refused).
+  QJsonObject readable(const QString& table, QJsonObject row, const QString& userId) const;
   // 403 42501 for a write the table's grants or row rules refuse.
   std::optional<FakeReply> refusedWrite(const FakeRequest& request, const QString& table) const;
   bool insertAllowed(const QString& table, const QJsonObject& row, const QString& userId) const;
@@ -179,6 +198,7 @@ class FakeRest {
   QList<QJsonObject> visibleRows(const QString& table, const QList<QJsonObject>& rows, const QString& userId) const;
   qint64 maxRows_ = -1;
   bool schemaCacheErrors_ = false;
+  bool writesNeedRules_ = false;
 };
 
 }  // namespace qor::test

@@ -2,7 +2,9 @@
 
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_league_roles.h"
+#include "tests/support/fake_backend/fake_read_rules.h"
 #include "tests/support/fake_backend/fake_row_fields.h"
+#include "tests/support/fake_backend/fake_write_rules.h"
 
 #include <QStringList>
 
@@ -14,16 +16,17 @@ bool leagueAdmin(const FakeBackend& b, const QString& userId) {
   return fakeIsLeagueAdmin(fakeLeagueRoles(b, userId));
 }
 
-// The team the rider rides for now (an active roster row), or empty.
-QString teamOfRider(const FakeBackend& b, const QString& riderId) {
+QString teamOfRider(const FakeBackend& b, const QString& riderId) { return fakeTeamOfRider(b, riderId); }
+
+}  // namespace
+
+QString fakeTeamOfRider(const FakeBackend& b, const QString& riderId) {
   for (const QJsonValue& v : b.table(QStringLiteral("team_riders"))) {
     const QJsonObject r = v.toObject();
     if (text(r, "rider_id") == riderId && text(r, "status") == u"active") return text(r, "team_id");
   }
   return {};
 }
-
-}  // namespace
 
 bool fakeIsTeamStaff(const FakeBackend& b, const QString& teamId, const QString& userId) {
   if (teamId.isEmpty() || userId.isEmpty()) return false;
@@ -109,6 +112,7 @@ void installFakeRowPolicies(FakeBackend& backend) {
     return false;
   });
 
+  installFakeReadRules(backend);
   installFakeWritePolicies(backend);
 
   // Realtime keeps the same rules: a row change reaches a subscriber only
@@ -120,7 +124,6 @@ void installFakeRowPolicies(FakeBackend& backend) {
 }
 
 void installFakeWritePolicies(FakeBackend& backend) {
-  FakeBackend* b = &backend;
   FakeRest& rest = backend.rest();
   // The rows that decide rights: the procedures and the admin tools write them.
   for (const char* table : {"rider_roles", "team_riders", "rider_bans", "admin_audit_log", "admin_jobs",
@@ -143,71 +146,16 @@ void installFakeWritePolicies(FakeBackend& backend) {
       return !userId.isEmpty() && before.value(key).toString() == userId && after.value(key).toString() == userId;
     };
   };
-  const auto nobody = [](const QJsonObject&, const QString&) { return false; };
-  // Every rider reads the profiles and presence; each writes only his own.
-  for (const char* table : {"riders", "riders_private"})
-    rest.setWritePolicy(QString::fromLatin1(table), {self("id"), self("id"), selfChange("id"), nobody});
+  // Every rider reads the profiles and presence; each edits only his own
+  // (the profile itself is made and removed by the account's procedures).
+  rest.setWritePolicy(QStringLiteral("riders"), {nullptr, self("id"), selfChange("id"), nullptr});
   rest.setWritePolicy(QStringLiteral("rider_statuses"),
                       {self("rider_id"), self("rider_id"), selfChange("rider_id"), self("rider_id")});
 
-  // Offers and release requests come from the staff of the team they name
-  // (or through their procedures), never from the rider or anyone else.
-  const auto fromStaff = [b](const char* teamColumn) {
-    const QString key = QString::fromLatin1(teamColumn);
-    const FakeRest::RowPolicy staff = [b, key](const QJsonObject& row, const QString& userId) {
-      return fakeIsTeamStaff(*b, row.value(key).toString(), userId);
-    };
-    return FakeRest::WritePolicy{
-        staff, staff,
-        [staff](const QJsonObject& before, const QJsonObject& after, const QString& userId) {
-          return staff(before, userId) && staff(after, userId);
-        },
-        staff};
-  };
-  rest.setWritePolicy(QStringLiteral("transfer_offers"), fromStaff("from_club_id"));
-  rest.setWritePolicy(QStringLiteral("renewal_offers"), fromStaff("club_id"));
-  rest.setWritePolicy(QStringLiteral("release_requests"), fromStaff("team_id"));
-
-  // An application is filed pending by the rider himself; he may then only
-  // withdraw it while it waits. The team's reviewers decide it; league
-  // admins may do either.
-  const auto reviews = [b](const QString& teamId, const QString& userId) {
-    if (userId.isEmpty() || teamId.isEmpty()) return false;
-    for (const QJsonValue& v : b->table(QStringLiteral("teams"))) {
-      const QJsonObject t = v.toObject();
-      if (text(t, "id") == teamId && text(t, "owner_id") == userId) return true;
-    }
-    for (const QJsonValue& v : b->table(QStringLiteral("rider_roles"))) {
-      const QJsonObject r = v.toObject();
-      if (text(r, "rider_id") == userId && text(r, "scope_type") == u"team" && text(r, "scope_id") == teamId &&
-          (text(r, "role") == u"manager" || text(r, "role") == u"deputy_manager"))
-        return true;
-    }
-    return false;
-  };
-  FakeRest::WritePolicy applications;
-  applications.insertCheck = [](const QJsonObject& row, const QString& userId) {
-    return !userId.isEmpty() && text(row, "rider_id") == userId && text(row, "status") == u"pending";
-  };
-  applications.updateUsing = [b, reviews](const QJsonObject& row, const QString& userId) {
-    if (userId.isEmpty()) return false;
-    return (text(row, "rider_id") == userId && text(row, "status") == u"pending") ||
-           reviews(text(row, "team_id"), userId) || leagueAdmin(*b, userId);
-  };
-  applications.updateCheck = [b, reviews](const QJsonObject& before, const QJsonObject& after, const QString& userId) {
-    if (userId.isEmpty()) return false;
-    if (leagueAdmin(*b, userId)) return true;
-    const bool same = text(before, "rider_id") == text(after, "rider_id") &&
-                      text(before, "team_id") == text(after, "team_id");
-    if (!same) return false;
-    if (reviews(text(after, "team_id"), userId)) return true;
-    return text(after, "rider_id") == userId && text(before, "status") == u"pending" &&
-           text(after, "status") == u"withdrawn";
-  };
-  applications.deleteUsing = [b](const QJsonObject&, const QString& userId) {
-    return !userId.isEmpty() && leagueAdmin(*b, userId);
-  };
-  rest.setWritePolicy(QStringLiteral("team_applications"), applications);
+  // The tables the app writes straight; every other table takes no client
+  // write at all (its procedures make them).
+  installFakeAppWriteRules(backend);
+  rest.setWritesNeedRules(true);
 }
 
 }  // namespace qor::test

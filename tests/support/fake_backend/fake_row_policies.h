@@ -27,7 +27,9 @@ class FakeBackend;
 //   team), "rider_condition" (the rider's own team);
 // - league admins: "admin_audit_log"; league staff: "admin_jobs",
 //   "admin_console_health";
-// - the members of the conversation: "messages".
+// - the members of the conversation: "messages";
+// - the league's money, contracts, plans and desks, as installFakeReadRules
+//   has them.
 // A row written must be one the writer could read (42501 "new row violates
 // row-level security policy"), with the write rules below on top. An
 // anonymous caller sees none of these rows. The procedures read and write
@@ -35,24 +37,24 @@ class FakeBackend;
 // procedure.
 void installFakeRowPolicies(FakeBackend& backend);
 
-// The write rules beyond "a row written is one the writer could read":
+// The write rules: no client write goes through unless a rule names who
+// may make it (FakeRest::setWritesNeedRules; the anonymous key writes
+// nothing), a row written being one the writer could read besides:
 // - no client writes (the procedures and admin tools make them): the rows
-//   that decide rights, "rider_roles", "team_riders", "rider_bans", and the
+//   that decide rights, "rider_roles", "team_riders", "rider_bans", the
 //   league's own records, "admin_audit_log", "admin_jobs",
-//   "admin_console_health", "consent_events", "today_items";
+//   "admin_console_health", "consent_events", "today_items", and every
+//   table without a rule below or in installFakeAppWriteRules;
 // - no client writes of the server-kept columns of "riders" ("banned_at",
 //   "market_value", "is_verified", "verified_at", "verified_by") and of
 //   "riders_private" ("ban_reason", "stripe_customer_id");
-// - "riders", "riders_private": a rider inserts and updates his own row
-//   only, and deletes none; "rider_statuses": every rider reads them, each
-//   writes his own;
-// - "transfer_offers" ("from_club_id"), "renewal_offers" ("club_id"),
-//   "release_requests" ("team_id"): written only by the staff of the team
-//   they name;
-// - "team_applications": filed "pending" by the rider himself, who may then
-//   only withdraw it while it is pending; the team's owner, manager and
-//   deputy decide it; league admins may do either.
+// - "riders": a rider updates his own row only; "rider_statuses": every
+//   rider reads them, each writes his own;
+// - the tables the app writes straight, as installFakeAppWriteRules has them.
 void installFakeWritePolicies(FakeBackend& backend);
+
+// The team the rider rides for now (an active roster row), or empty.
+QString fakeTeamOfRider(const FakeBackend& backend, const QString& riderId);
 
 // Whether `userId` is on the staff of `teamId` as the rules above have it.
 bool fakeIsTeamStaff(const FakeBackend& backend, const QString& teamId, const QString& userId);

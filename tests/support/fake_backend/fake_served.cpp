@@ -50,7 +50,8 @@ QJsonObject fakeServedCalls(FakeBackend& b) {
     QStringList embeds = b.rest().embeds(name);
     embeds.sort();
     tables.insert(name, QJsonObject{{QStringLiteral("columns"), QJsonArray::fromStringList(columns)},
-                                    {QStringLiteral("embeds"), QJsonArray::fromStringList(embeds)}});
+                                    {QStringLiteral("embeds"), QJsonArray::fromStringList(embeds)},
+                                    {QStringLiteral("writes"), QJsonArray::fromStringList(b.rest().clientWrites(name))}});
   }
   return QJsonObject{{QStringLiteral("procedures"), sorted(procedures)},
                      {QStringLiteral("tables"), tables},

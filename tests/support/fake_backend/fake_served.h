@@ -8,7 +8,8 @@ class FakeBackend;
 
 // Everything `b` answers, for the check that the app calls nothing the
 // local backend lacks (tools/check_backend_contract.py):
-//   {"procedures": [names], "tables": {"<table>": {"columns": [...], "embeds": [...]}},
+//   {"procedures": [names], "tables": {"<table>": {"columns": [...], "embeds": [...],
+//    "writes": [the writes some client may make: "insert", "update", "delete"]}},
 //    "buckets": [names], "functions": [names]}
 // A procedure, table or function that only a route answers (onRoute with a
 // path of "/rest/v1/rpc/<fn>", "/rest/v1/<table>" or "/functions/v1/<name>")

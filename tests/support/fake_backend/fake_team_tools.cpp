@@ -150,14 +150,6 @@ void installFakeTeamTools(FakeBackend& backend) {
                   [&backend](const QJsonObject& args, const FakeRequest& request) {
                     return setCaptaincy(backend, args, request);
                   });
-  backend.onRoute("PATCH", QStringLiteral("/rest/v1/teams"),
-                  [&backend](const FakeRequest& request) -> std::optional<FakeReply> {
-                    if (request.path != u"/rest/v1/teams") return std::nullopt;
-                    const QString caller = request.userId;
-                    return withinPolicy(backend, request, QStringLiteral("teams"), [caller](const QJsonObject& team) {
-                      return !caller.isEmpty() && text(team, "owner_id") == caller;
-                    });
-                  });
   backend.onRoute("DELETE", QStringLiteral("/rest/v1/team_trophies"),
                   [&backend](const FakeRequest& request) -> std::optional<FakeReply> {
                     if (request.path != u"/rest/v1/team_trophies") return std::nullopt;

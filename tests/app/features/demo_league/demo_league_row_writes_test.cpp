@@ -25,29 +25,12 @@ namespace {
 
 const QString kMaraTomas = QStringLiteral("da000000-0000-4000-8000-000000000001");
 
-class DemoLeagueRowWritesTest : public DemoLeagueRowsTest {
- protected:
-  struct Outcome {
-    QString code;  // the refusal's code; empty when the write went through
-    qsizetype rows = 0;
-  };
-  Outcome settleWrite(QCoro::Task<backend::RestResult> task) {
-    Settled<backend::RestResult> s = run(qor::settle(std::move(task)), &clock);
-    if (s.failure)
-      return {withException<Error>(s.failure, [](const Error& e) { return e.code(); }, QStringLiteral("?")), 0};
-    return {{}, s.value->rows().size()};
-  }
-  int count(const QString& table, const QString& column, const QString& value) const {
-    int n = 0;
-    for (const QJsonValue& v : backend.table(table)) n += v.toObject().value(column).toString() == value;
-    return n;
-  }
-};
+class DemoLeagueRowWritesTest : public DemoLeagueRowsTest {};
 
 // Each write tried as an account the rules do not give it to. "refused": the
 // hosted backend answers 42501; "no row": the update or delete reaches none.
 TEST_F(DemoLeagueRowWritesTest, EachWritePastTheRulesIsRefusedAndChangesNothing) {
-  enum class Kind { Insert, Update, Remove };
+  enum class Kind { Insert, Upsert, Update, Remove };
   struct Case {
     const char* account;
     const char* rule;
@@ -80,29 +63,81 @@ TEST_F(DemoLeagueRowWritesTest, EachWritePastTheRulesIsRefusedAndChangesNothing)
        QJsonObject{{"is_verified", true}}, {{"id", kDemoInes}}, true},
       {"newcomer", "riders: a rider updates his own row only", Kind::Update, "riders",
        QJsonObject{{"display_name", "Taken over"}}, {{"id", kDemoTomas}}, false},
-      {"newcomer", "riders: no rider deletes a profile", Kind::Remove, "riders", {}, {{"id", kDemoTomas}}, false},
-      {"newcomer", "riders_private: the person's own row", Kind::Update, "riders_private",
-       QJsonObject{{"email", "mine@example.com"}}, {{"id", kDemoMara}}, false},
-      {"newcomer", "riders_private: the person's own row", Kind::Remove, "riders_private", {}, {{"id", kDemoMara}}, false},
+      {"newcomer", "riders: no rider deletes a profile", Kind::Remove, "riders", {}, {{"id", kDemoTomas}}, true},
+      {"newcomer", "riders.zwift_id: set by the claim procedures", Kind::Update, "riders",
+       QJsonObject{{"zwift_id", 5550133}}, {{"id", kDemoInes}}, true},
+      {"newcomer", "riders.zrs: kept by the server", Kind::Update, "riders", QJsonObject{{"zrs", 990}}, {{"id", kDemoInes}},
+       true},
+      {"newcomer", "riders.qor_score: kept by the server", Kind::Update, "riders", QJsonObject{{"qor_score", 99}},
+       {{"id", kDemoInes}}, true},
+      {"suspended", "riders.is_free_agent: kept by the server", Kind::Update, "riders",
+       QJsonObject{{"is_free_agent", true}}, {{"id", kDemoViggo}}, true},
+      {"newcomer", "riders_private: written through the account's procedures", Kind::Update, "riders_private",
+       QJsonObject{{"email", "mine@example.com"}}, {{"id", kDemoMara}}, true},
+      {"newcomer", "riders_private: written through the account's procedures", Kind::Remove, "riders_private", {},
+       {{"id", kDemoMara}}, true},
       {"suspended", "riders_private.ban_reason: kept by the server", Kind::Update, "riders_private",
        QJsonObject{{"ban_reason", QJsonValue::Null}}, {{"id", kDemoViggo}}, true},
-      {"newcomer", "transfer_offers: from the staff of the bidding club", Kind::Insert, "transfer_offers", anOffer, {},
+      {"newcomer", "transfer_offers: made through the offer procedures", Kind::Insert, "transfer_offers", anOffer, {},
        true},
-      {"rider", "transfer_offers: from the staff of the bidding club", Kind::Insert, "transfer_offers", anOffer, {},
+      {"rider", "transfer_offers: made through the offer procedures", Kind::Insert, "transfer_offers", anOffer, {},
        true},
-      {"rider", "renewal_offers: from the staff of the club", Kind::Insert, "renewal_offers",
+      {"manager", "transfer_offers: the bidding club cannot set its own offer accepted", Kind::Update,
+       "transfer_offers", QJsonObject{{"status", "accepted"}}, {{"from_club_id", kDemoHarbour}}, true},
+      {"manager", "transfer_offers: made through the offer procedures", Kind::Insert, "transfer_offers", anOffer, {},
+       true},
+      {"rider", "renewal_offers: made through the renewal procedures", Kind::Insert, "renewal_offers",
        QJsonObject{{"club_id", kDemoHarbour}, {"rider_id", kDemoTomas}, {"seasons", 5}, {"status", "pending"}}, {}, true},
-      {"rider", "release_requests: from the staff of the team, else through its procedure", Kind::Insert,
-       "release_requests",
+      {"rider", "release_requests: through their procedures", Kind::Insert, "release_requests",
        QJsonObject{{"team_id", kDemoHarbour}, {"rider_id", kDemoTomas}, {"reason", "x"}, {"status", "accepted"}}, {}, true},
-      {"rider", "release_requests: from the staff of the team, else through its procedure", Kind::Update,
-       "release_requests", QJsonObject{{"status", "accepted"}}, {{"rider_id", kDemoTomas}}, false},
-      {"newcomer", "discord_links: a row written is one the writer could read", Kind::Insert, "discord_links",
+      {"rider", "release_requests: through their procedures", Kind::Update, "release_requests",
+       QJsonObject{{"status", "accepted"}}, {{"rider_id", kDemoTomas}}, true},
+      {"newcomer", "discord_links: linked through the linking function", Kind::Insert, "discord_links",
        QJsonObject{{"rider_id", kDemoMara}, {"linked_at", "2027-01-01T10:00:00Z"}}, {}, true},
-      {"newcomer", "notifications: a row written is one the writer could read", Kind::Insert, "notifications",
+      {"newcomer", "discord_links: linked through the linking function", Kind::Insert, "discord_links",
+       QJsonObject{{"rider_id", kDemoInes}, {"linked_at", "2027-01-01T10:00:00Z"}}, {}, true},
+      {"newcomer", "credit_ledger: booked by the procedures only", Kind::Insert, "credit_ledger",
+       QJsonObject{{"account_kind", "rider_free_agent_pouch"}, {"account_id", kDemoInes}, {"amount_credits", 1000000},
+                   {"reason", "gift"}},
+       {}, true},
+      {"suspended", "contracts: signed through the signing procedures", Kind::Insert, "contracts",
+       QJsonObject{{"rider_id", kDemoViggo}, {"club_id", kDemoHarbour}, {"status", "active"}, {"annual_salary_credits", 1}},
+       {}, true},
+      {"suspended", "team_riders: rosters change through the procedures only", Kind::Insert, "team_riders",
+       QJsonObject{{"rider_id", kDemoViggo}, {"team_id", kDemoHarbour}, {"status", "active"}, {"role", "rider"}}, {}, true},
+      {"manager", "contracts: released through the procedures only", Kind::Update, "contracts",
+       QJsonObject{{"status", "released"}}, {{"rider_id", kDemoTomas}}, true},
+      {"newcomer", "teams: founded through its procedure", Kind::Upsert, "teams",
+       QJsonObject{{"id", kDemoHarbour}, {"owner_id", kDemoInes}}, {}, true},
+      {"newcomer", "teams: founded through its procedure", Kind::Insert, "teams",
+       QJsonObject{{"name", "Ines Velo"}, {"tag", "IVL"}}, {}, true},
+      {"manager", "teams.owner_id: kept by the server", Kind::Update, "teams", QJsonObject{{"owner_id", kDemoInes}},
+       {{"id", kDemoHarbour}}, true},
+      {"manager", "teams.total_points: kept by the server", Kind::Update, "teams", QJsonObject{{"total_points", 9999}},
+       {{"id", kDemoHarbour}}, true},
+      {"manager", "teams.career_winnings: kept by the server", Kind::Update, "teams",
+       QJsonObject{{"career_winnings", 9999}}, {{"id", kDemoHarbour}}, true},
+      {"manager", "teams.division_id: kept by the server", Kind::Update, "teams", QJsonObject{{"division_id", "d1"}},
+       {{"id", kDemoHarbour}}, true},
+      {"manager", "teams: dissolved through its procedure", Kind::Remove, "teams", {}, {{"id", kDemoHarbour}}, true},
+      {"newcomer", "teams: the owner edits the team's own fields", Kind::Update, "teams",
+       QJsonObject{{"name", "Taken over"}}, {{"id", kDemoHarbour}}, false},
+      {"rider", "messages: an update keeps its sender", Kind::Update, "messages", QJsonObject{{"sender_id", kDemoInes}},
+       {{"conversation_id", kMaraTomas}, {"sender_id", kDemoTomas}}, true},
+      {"manager", "messages: the sender alone edits a message", Kind::Update, "messages",
+       QJsonObject{{"body", "Not what Tomas wrote"}}, {{"conversation_id", kMaraTomas}, {"sender_id", kDemoTomas}}, false},
+      {"newcomer", "messages: sent by a member of the conversation", Kind::Insert, "messages",
+       QJsonObject{{"conversation_id", kMaraTomas}, {"sender_id", kDemoInes}, {"body", "Hi both"}}, {}, true},
+      {"rider", "messages: sent as the sender himself", Kind::Insert, "messages",
+       QJsonObject{{"conversation_id", kMaraTomas}, {"sender_id", kDemoMara}, {"body", "Tomas starts"}}, {}, true},
+      {"newcomer", "notifications: written by the backend only", Kind::Insert, "notifications",
        QJsonObject{{"rider_id", kDemoTomas}, {"title", "Your contract"}, {"body", "Sign here"}}, {}, true},
       {"rider", "notification_preferences: an update keeps the row the writer's own", Kind::Update,
        "notification_preferences", QJsonObject{{"rider_id", kDemoInes}}, {{"rider_id", kDemoTomas}}, true},
+      {"newcomer", "league_settings: league admins only", Kind::Update, "league_settings",
+       QJsonObject{{"maintenance_mode", true}}, {{"id", "default"}}, false},
+      {"manager", "system_announcements: league admins only", Kind::Insert, "system_announcements",
+       QJsonObject{{"message", "Free credits"}, {"kind", "banner"}, {"created_by", kDemoMara}}, {}, true},
       {"newcomer", "consent_events: recorded by the consent procedure", Kind::Insert, "consent_events",
        QJsonObject{{"rider_id", kDemoInes}, {"type", "public_page"}, {"granted", true}}, {}, true},
       {"newcomer", "admin_audit_log: written by the admin tools only", Kind::Insert, "admin_audit_log",
@@ -111,6 +146,12 @@ TEST_F(DemoLeagueRowWritesTest, EachWritePastTheRulesIsRefusedAndChangesNothing)
        QJsonObject{{"status", "offline"}}, {{"rider_id", kDemoMara}}, false},
       {"newcomer", "team_applications: the rider may only withdraw a pending one", Kind::Update, "team_applications",
        QJsonObject{{"status", "accepted"}}, {{"rider_id", kDemoInes}, {"status", "pending"}}, true},
+      {"newcomer", "team_applications: a withdrawal writes only its status", Kind::Update, "team_applications",
+       QJsonObject{{"status", "withdrawn"}, {"team_id", kDemoHarbour}}, {{"rider_id", kDemoInes}, {"status", "pending"}},
+       true},
+      {"newcomer", "team_applications: a withdrawal writes only its status", Kind::Update, "team_applications",
+       QJsonObject{{"status", "withdrawn"}, {"answers", QJsonObject{{"why", "rewritten"}}}},
+       {{"rider_id", kDemoInes}, {"status", "pending"}}, true},
       {"newcomer", "team_applications: filed pending by the rider himself", Kind::Insert, "team_applications",
        QJsonObject{{"rider_id", kDemoTomas}, {"team_id", kDemoRidgeRunners}, {"status", "pending"}}, {}, true},
   };
@@ -121,7 +162,10 @@ TEST_F(DemoLeagueRowWritesTest, EachWritePastTheRulesIsRefusedAndChangesNothing)
     readAll(table);  // what signing in set going has landed before the table is taken
     const QJsonArray before = backend.table(table);
     const backend::RestTable target = SupabaseService::client().from(table);
+    backend::UpsertOptions byId;
+    byId.onConflict = QStringLiteral("id");
     backend::RestQuery query = c.kind == Kind::Insert   ? target.insert(c.body)
+                               : c.kind == Kind::Upsert ? target.upsert(c.body, byId)
                                : c.kind == Kind::Update ? target.update(c.body)
                                                         : target.remove();
     for (const auto& [column, value] : c.where) query = query.eq(QString::fromLatin1(column), value);

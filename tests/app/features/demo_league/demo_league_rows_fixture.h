@@ -6,6 +6,8 @@
 #include "app/core/backend/supabase_service.h"
 #include "lib/backend/backend_client.h"
 #include "lib/backend/rest_table.h"
+#include "lib/base/async.h"
+#include "lib/base/error.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QJsonArray>
@@ -31,6 +33,23 @@ class DemoLeagueRowsTest : public DemoLeagueServiceTest {
     QList<QJsonObject> rows;
     for (const QJsonValue& v : result.rows()) rows.append(v.toObject());
     return rows;
+  }
+  struct Outcome {
+    QString code;  // the refusal's code; empty when the write went through
+    qsizetype rows = 0;
+  };
+  // How a write ended: refused with a code, or the rows it returned.
+  Outcome settleWrite(QCoro::Task<backend::RestResult> task) {
+    Settled<backend::RestResult> s = run(qor::settle(std::move(task)), &clock);
+    if (s.failure)
+      return {withException<Error>(s.failure, [](const Error& e) { return e.code(); }, QStringLiteral("?")), 0};
+    return {{}, s.value->rows().size()};
+  }
+  // The stored rows of `table` whose `column` is `value`.
+  int count(const QString& table, const QString& column, const QString& value) const {
+    int n = 0;
+    for (const QJsonValue& v : backend.table(table)) n += v.toObject().value(column).toString() == value;
+    return n;
   }
   // Links a Zwift ID to the rider's row, as his claim would have.
   void giveZwiftId(const QString& riderId, double zwiftId) {

@@ -8,6 +8,8 @@
 #include "app/features/mail/screens/mail_screen.h"
 #include "app/features/mail/views/mail_list_rows.h"
 #include "lib/backend/rest_result.h"
+#include "lib/base/async.h"
+#include "lib/base/error.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "tests/app/features/mail/mail_fixture.h"
@@ -193,11 +195,11 @@ TEST_F(MailDemoLeagueTest, EachMailIsWordedAndToldOnce) {
   for (auto it = events.begin(); it != events.end(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 }
 
-// The rider's Needs you holds his open renewal once, with its salary; and a
-// mail row a reader changes over REST is his own row alone.
-TEST_F(MailDemoLeagueTest, TheRidersNeedsYouHoldsHisRenewalOnceAndHisRowsTakeAPatch) {
+// The rider's Needs you holds his open renewal once, with its salary; and the
+// mail rows change only through the mail procedures: a reader's own patch
+// over REST is refused and changes no row.
+TEST_F(MailDemoLeagueTest, TheRidersNeedsYouHoldsHisRenewalOnceAndTheMailRowsTakeNoPatch) {
   signInAs(QStringLiteral("rider@demo.qorvane.test"));
-  const QString me = SupabaseService::currentUser()->id;
   MailScreen* screen = nullptr;
   std::unique_ptr<QWidget> window = show(QStringLiteral("/mail?folder=action"), 1280, &screen);
   QStringList renewals;
@@ -208,21 +210,18 @@ TEST_F(MailDemoLeagueTest, TheRidersNeedsYouHoldsHisRenewalOnceAndHisRowsTakeAPa
   ASSERT_TRUE(renewal && renewal->facts);
   EXPECT_GT(renewal->facts->value("salary").toInt(), 0);
 
-  const backend::RestResult patched = test::run(SupabaseService::client()
-                                                    .from(QStringLiteral("mail_items"))
-                                                    .update(QJsonObject{{"starred", true}})
-                                                    .eq(QStringLiteral("case_key"), QStringLiteral("race:card-stage-0"))
-                                                    .select(QStringLiteral("rider_id"))
-                                                    .execute(),
-                                                &clock);
-  ASSERT_EQ(patched.rows().size(), 1);
-  EXPECT_EQ(patched.rows().first().toObject().value("rider_id").toString(), me);
-  for (const QJsonValue& v : backend.table(QStringLiteral("mail_items"))) {
-    const QJsonObject m = v.toObject();
-    if (m.value("case_key").toString() == u"race:card-stage-0") {
-      EXPECT_EQ(m.value("starred").toBool(), m.value("rider_id").toString() == me);
-    }
-  }
+  const QJsonArray before = backend.table(QStringLiteral("mail_items"));
+  Settled<backend::RestResult> patched = test::run(qor::settle(SupabaseService::client()
+                                                                   .from(QStringLiteral("mail_items"))
+                                                                   .update(QJsonObject{{"starred", true}})
+                                                                   .eq(QStringLiteral("case_key"), QStringLiteral("race:card-stage-0"))
+                                                                   .select(QStringLiteral("rider_id"))
+                                                                   .execute()),
+                                                   &clock);
+  ASSERT_TRUE(patched.failure);
+  EXPECT_EQ(withException<Error>(patched.failure, [](const Error& e) { return e.code(); }, QString()),
+            QStringLiteral("42501"));
+  EXPECT_EQ(backend.table(QStringLiteral("mail_items")), before);
 }
 
 // One result mail a raced stage in each demo inbox, telling the stage's
