@@ -1981,10 +1981,12 @@ def check_suspended_offers(tables):
 def check_dissolved_teams(tables):
     """A dissolved team has nobody and nothing left to race: no rider on its
     roster, no staff role, no line-up board, ZRL roster or board, no entry of
-    a race still to come; and its treasury's share-out adds up to what the
-    treasury held, every credit in a balance the riders' pages show (a free
-    agent's pouch), the rest above the caps burned."""
+    a race still to come, no place in a season not finished, no invite code,
+    no open offer naming it the seller, no kit a rider wears as current; and its treasury's share-out adds up to what the
+    treasury held, every credit paid out in a rider's pending dowry, the
+    rest above the caps burned to the system sink."""
     gone = {r['id']: r.get('dissolved_at') for _, r in tables['teams'] if r.get('dissolved_at')}
+    finished = {r['id'] for _, r in tables['seasons'] if r.get('status') in ('completed', 'archived')}
     wrong = []
     for team in gone:
         for table, key, held in (('team_riders', 'team_id', lambda r: r.get('status', 'active') == 'active'),
@@ -1996,19 +1998,39 @@ def check_dissolved_teams(tables):
             for name, r in tables[table]:
                 if r.get(key) == team and held(r):
                     wrong.append('%s %s: a row of the dissolved team %s' % (name, table, team))
+        # Nor anything it still holds out: a place in a season not finished,
+        # an invite code, an open offer naming it the seller, its kit as a
+        # rider's current one.
+        for name, r in tables['team_division_enrollments']:
+            if r.get('team_id') == team and r.get('status', 'active') == 'active' and \
+                    r.get('season_id') not in finished:
+                wrong.append('%s team_division_enrollments: the dissolved team %s still enrolled in %s' % (
+                    name, team, r.get('season_id')))
+        for name, r in tables['team_invites']:
+            if r.get('team_id') == team and r.get('code'):
+                wrong.append('%s team_invites: the dissolved team %s\'s code %s still opens' % (name, team, r['code']))
+        for name, r in tables['transfer_offers']:
+            if r.get('to_club_id') == team and r.get('status') in ('pending', 'countered'):
+                wrong.append('%s transfer_offers: the %s offer %s names the dissolved team %s the seller' % (
+                    name, r.get('status'), r.get('id'), team))
+        for name, r in tables['rider_wardrobe_items']:
+            item = r.get('item') or {}
+            if item.get('team_id') == team and item.get('current'):
+                wrong.append('%s rider_wardrobe_items: %s wears the dissolved team %s\'s kit as current' % (
+                    name, r.get('rider_id'), team))
     shares = defaultdict(lambda: defaultdict(int))
     for name, r in tables['credit_ledger']:
-        if r.get('reason') == 'club_dissolved':
-            shares[r.get('related_entity')][r.get('account_kind')] += r.get('amount_credits') or 0
+        if r.get('reason') in ('dissolution_distribute', 'dissolution_burn'):
+            shares[r.get('related_entity')][(r.get('account_kind'), r.get('reason'))] += r.get('amount_credits') or 0
     for team, kinds in shares.items():
-        treasury = -kinds.pop('club', 0)
+        treasury = -kinds.pop(('club', 'dissolution_distribute'), 0) - kinds.pop(('club', 'dissolution_burn'), 0)
         given = sum(kinds.values())
         if given != treasury:
             wrong.append('credit_ledger: the share-out of %s books %d of its %d treasury' % (team, given, treasury))
-        for kind in kinds:
-            if kind not in ('rider_free_agent_pouch', 'system_sink'):
-                wrong.append('credit_ledger: the share-out of %s lands in %s, which no page shows a free agent' % (
-                    team, kind))
+        for kind, reason in kinds:
+            if (kind, reason) not in (('rider_dowry', 'dissolution_distribute'), ('system_sink', 'dissolution_burn')):
+                wrong.append('credit_ledger: the share-out of %s books %s to %s, not a rider\'s dowry' % (
+                    team, reason, kind))
     return wrong
 
 

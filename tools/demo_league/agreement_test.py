@@ -656,17 +656,17 @@ class AgreementTest(unittest.TestCase):
         seed = small_seed()
         main = seed['demo_league.json']
         main['tables']['divisions'] = [
-            {'id': 'pro-4', 'season_id': SEASON, 'name': 'Pro Division', 'tier': 1},
-            {'id': 'conti-4', 'season_id': SEASON, 'name': 'Continental', 'tier': 2},
-            {'id': 'pro-5', 'season_id': 'season-5', 'name': 'Pro Division', 'tier': 1},
-            {'id': 'conti-5', 'season_id': 'season-5', 'name': 'Continental', 'tier': 2}]
+            {'id': 'pro-4', 'season_id': SEASON, 'name': 'World Tour', 'tier': 1},
+            {'id': 'conti-4', 'season_id': SEASON, 'name': 'Pro Tour', 'tier': 2},
+            {'id': 'pro-5', 'season_id': 'season-5', 'name': 'World Tour', 'tier': 1},
+            {'id': 'conti-5', 'season_id': 'season-5', 'name': 'Pro Tour', 'tier': 2}]
         main['tables']['seasons'].append(
             {'id': 'season-5', 'name': 'Season 5', 'start_date': '@today+100d', 'end_date': '@today+200d'})
         main['tables']['teams'][0]['division_id'] = 'pro-4'
         main['tables']['teams'][1]['division_id'] = 'conti-4'
 
         def status(team, own, above):
-            ref = lambda d: d and {'id': d, 'name': {'pro': 'Pro Division', 'conti': 'Continental'}[  # noqa: E731
+            ref = lambda d: d and {'id': d, 'name': {'pro': 'World Tour', 'conti': 'Pro Tour'}[  # noqa: E731
                 d.split('-')[0]], 'tier': 1 if d.startswith('pro') else 2}
             return {'args': {'p_team': team}, 'result': {
                 'visible': above is not None, 'allowed': False, 'season_id': 'season-5', 'season_name': 'Season 5',
@@ -797,15 +797,18 @@ class AgreementTest(unittest.TestCase):
             for r in t(s)['team_riders']:
                 r['status'] = 'released'
             t(s)['team_zrl_lines'], t(s)['zrl_boards'] = [], []
+            for r in t(s).get('rider_wardrobe_items', []):
+                if r['item'].get('team_id') == TEAM:
+                    r['item']['current'] = False
             for table, rows in more.items():
                 t(s).setdefault(table, []).extend(rows)
 
         def share_out(s, kind, given):
             dissolved(s, credit_ledger=[
                 {'id': 'd-0', 'account_kind': 'club', 'account_id': TEAM, 'amount_credits': -28362,
-                 'reason': 'club_dissolved', 'related_entity': TEAM, 'ts': '@today-1d'},
+                 'reason': 'dissolution_distribute', 'related_entity': TEAM, 'ts': '@today-1d'},
                 {'id': 'd-1', 'account_kind': kind, 'account_id': league.TOMAS, 'amount_credits': given,
-                 'reason': 'club_dissolved', 'related_entity': TEAM, 'ts': '@today-1d'}])
+                 'reason': 'dissolution_distribute', 'related_entity': TEAM, 'ts': '@today-1d'}])
 
         def banned_counter(s):
             t(s)['riders'].append({'id': wren, 'display_name': 'Wren Rossi', 'banned_at': '@today-12d'})
@@ -829,9 +832,21 @@ class AgreementTest(unittest.TestCase):
             ('a dissolved team\'s entry of a race to come', lambda s: dissolved(
                 s, race_entries=[{'race_id': 'open-2', 'team_id': TEAM, 'rider_id': league.TOMAS,
                                   'cancelled_at': None}])),
+            ('a dissolved team still enrolled in the running season', lambda s: dissolved(
+                s, team_division_enrollments=[{'team_id': TEAM, 'season_id': SEASON, 'division_id': 'pro-4',
+                                               'status': 'active'}])),
+            ('a dissolved team\'s invite code', lambda s: dissolved(s, team_invites=[{'team_id': TEAM,
+                                                                                     'code': 'K7Q2M9XD'}])),
+            ('an open offer naming a dissolved team the seller', lambda s: dissolved(
+                s, transfer_offers=[{'id': 'offer-8', 'from_club_id': 'club-2', 'to_club_id': TEAM,
+                                     'rider_id': league.TOMAS, 'status': 'pending', 'offered_by': league.BEN}])),
+            ('a dissolved team\'s kit worn as current', lambda s: dissolved(s) or next(
+                r for r in t(s)['rider_wardrobe_items'] if r['item'].get('team_id') == TEAM)['item'].update(
+                    current=True)),
             ('a share-out whose rounded-down shares lose credits', lambda s: share_out(
-                s, 'rider_free_agent_pouch', 28358)),
-            ('a share-out into a dowry no page shows a free agent', lambda s: share_out(s, 'rider_dowry', 28362)),
+                s, 'rider_dowry', 28358)),
+            ('a share-out into the free-agent pouch, not the dowry',
+             lambda s: share_out(s, 'rider_free_agent_pouch', 28362)),
             ('a summary\'s pouch that is not the ledger\'s', lambda s: s.setdefault('rpc_cases', {}).update(
                 fn_my_home_summary=[{'user': league.TOMAS, 'result': {'pouch': 1200, 'dowry': 0}}])),
             ('a claim whose names do not match beside his own ZwiftPower name',

@@ -105,8 +105,8 @@ HARBOUR_FLYERS = '30000000-0000-4000-8000-000000000001'
 
 # name, tier, promotion places, relegation places
 DIVISIONS = {
-    '20000000-0000-4000-8000-000000000001': ('Pro Division', 1, 0, 1),
-    '20000000-0000-4000-8000-000000000002': ('Continental', 2, 1, 0),
+    '20000000-0000-4000-8000-000000000001': ('World Tour', 1, 0, 1),
+    '20000000-0000-4000-8000-000000000002': ('Pro Tour', 2, 1, 0),
 }
 HARBOUR_DIVISION = '20000000-0000-4000-8000-000000000001'
 
@@ -190,6 +190,11 @@ LINEUPS = {
         'picks': [(BEN, False, 'sprinter', None), (CLEO, False, 'leader', None), (ELIN, False, None, None),
                   (MARA, False, 'road_captain', None), (TOMAS, True, None, None)]},
 }
+
+
+# The raced stages whose line-up boards Harbour Flyers keep, closed, beside
+# the line-ups they locked for them (race_pages.json).
+RACED_BOARDS = (1, 2, 3)
 
 
 def picks(stage):
@@ -361,7 +366,7 @@ def club_ledger(club):
     return sorted(rows, key=lambda r: day_order(r['ts']), reverse=True)
 
 
-SALARY_CAP = 9000  # the Pro Division's
+SALARY_CAP = 9000  # the World Tour's
 
 
 def committed_salary(club):
@@ -699,7 +704,7 @@ def evening(when, hour):
     return when.split('T')[0] + 'T' + hour
 
 
-# The league race of each raced stage in the Pro Division (its prize pool
+# The league race of each raced stage in the World Tour (its prize pool
 # pays the first five), by stage number.
 PRO_PRIZES = [1200, 800, 500, 300, 200]
 
@@ -779,7 +784,7 @@ def route_history(route):
 
 
 def league_race_rows():
-    """The Pro Division's league races of the finished season (the running
+    """The World Tour's league races of the finished season (the running
     season's are economy.json's), each named as its stage."""
     return [{'id': league_race_id(n, True), 'name': 'Stage %d \u00b7 %s \u00b7 Pro' % (n, name), 'tier': 'league',
              'scheduled_at': when, 'division_id': HARBOUR_DIVISION, 'entry_fee_credits': 0, 'max_riders': 30,
@@ -1464,6 +1469,10 @@ def facts():
     for division, (name, tier, up, down) in DIVISIONS.items():
         p = 'division%s.' % division[-1]
         f.update({p + 'name': name, p + 'tier': tier, p + 'promotion': up, p + 'relegation': down})
+    # The raced stages' boards: each rider's answer as it stands.
+    for stage in RACED_BOARDS:
+        for rider in HARBOUR_RIDERS:
+            f['lineup%d.%s.availability' % (stage, rider)] = board_availability(stage, rider)
     for stage, lineup in LINEUPS.items():
         p = 'lineup%d.' % stage
         f.update({p + 'max_starters': lineup['starters'], p + 'max_reserves': lineup['reserves'],

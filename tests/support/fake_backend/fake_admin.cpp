@@ -3,6 +3,7 @@
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_league_roles.h"
 #include "tests/support/fake_backend/fake_rest_query.h"
+#include "tests/support/fake_backend/fake_roster.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -199,9 +200,11 @@ FakeReply transferOwnership(FakeBackend& b, const QJsonObject& args, const FakeR
 
 FakeReply removeFromTeam(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
   if (auto refused = gate(b, request)) return *refused;
-  const int n = updateRows(b, s("team_riders"), "id", text(args, "p_team_rider"),
-                           [](QJsonObject& r) { r.insert("status", "released"); });
-  if (n == 0) return refuse(s("P0002"), s("That roster place no longer exists."));
+  const auto place = rowBy(b, s("team_riders"), "id", text(args, "p_team_rider"));
+  if (!place || text(*place, "status") != u"active") return refuse(s("P0002"), s("That roster place no longer exists."));
+  // A release as the team's own: his contract ends, his roles go and, on no
+  // team now, he is a free agent.
+  fakeReleaseFromTeam(b, text(*place, "team_id"), text(*place, "rider_id"));
   return FakeReply::json(QJsonValue(QJsonValue::Null));
 }
 

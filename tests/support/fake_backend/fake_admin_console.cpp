@@ -84,9 +84,10 @@ FakeReply summary(FakeBackend& b, const QJsonObject&, const FakeRequest& request
     const QString st = t.value(u"league_status").toString();
     return st.isEmpty() ? s("league") : st;
   };
-  const qint64 teamsTotal = b.table(s("teams")).size();
+  // A dissolved team is no team of the league any more, in the League or out of it.
+  const qint64 teamsTotal = countWhere(b, "teams", [](const QJsonObject& t) { return !t.value(u"dissolved_at").isString(); });
   const qint64 teamsLeague = countWhere(b, "teams", [&](const QJsonObject& t) {
-    return leagueStatus(t) == u"league" || leagueStatus(t) == u"leaving";
+    return !t.value(u"dissolved_at").isString() && (leagueStatus(t) == u"league" || leagueStatus(t) == u"leaving");
   });
   const auto healthCount = [&health](const char* key) { return health.value(QLatin1StringView(key)).toInteger(); };
   return FakeReply::json(QJsonObject{

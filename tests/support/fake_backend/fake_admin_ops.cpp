@@ -312,6 +312,10 @@ FakeReply grantSpecialKit(FakeBackend& b, const QJsonObject& args, const FakeReq
                                                   {"date", clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs)}}}});
     ++granted;
   }
+  // A grant that gives nobody anything changed nothing: every picked rider
+  // holds the kit already.
+  if (granted == 0)
+    return FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("Every picked rider already has this kit."));
   b.setTable(QStringLiteral("rider_wardrobe_items"), items);
   return FakeReply::json(QJsonObject{{"granted", granted}});
 }

@@ -189,7 +189,10 @@ QJsonObject FakeAuth::createSession(const QString& userId) {
 
 void FakeAuth::revokeSessions(const QString& userId) {
   for (Session& s : sessions_) {
-    if (s.userId == userId) s.revoked = true;
+    if (s.userId == userId && !s.revoked) {
+      s.revoked = true;
+      s.endedAt = nowUtc();
+    }
   }
 }
 
@@ -204,6 +207,16 @@ bool FakeAuth::hasOpenSession(const QString& userId) const {
   for (const Session& s : sessions_)
     if (s.userId == userId && !s.revoked) return true;
   return false;
+}
+
+std::optional<QDateTime> FakeAuth::demoPlaysSince(const QString& userId) const {
+  QDateTime since;
+  for (const Session& s : sessions_) {
+    if (s.userId != userId) continue;
+    if (!s.revoked) return std::nullopt;
+    if (!since.isValid() || s.endedAt > since) since = s.endedAt;
+  }
+  return since;
 }
 
 QString FakeAuth::issueAuthCode(const QString& userId, const QString& codeChallenge, bool recovery) {
@@ -477,6 +490,7 @@ FakeReply FakeAuth::logout(const FakeRequest& request) {
     if (s.userId != current->userId) continue;
     if (scope == u"global" || (scope == u"local" && s.id == current->id) ||
         (scope == u"others" && s.id != current->id)) {
+      if (!s.revoked) s.endedAt = nowUtc();
       s.revoked = true;
     }
   }

@@ -77,6 +77,11 @@ class FakeAuth {
   // account that signs out is played again. Every bot of the demo (race
   // calls, briefing presenter, direct-message replies, team radio) asks this.
   bool demoMayPlay(const QString& userId) const { return !hasOpenSession(userId); }
+  // Since when the demo plays the account: nothing while a client is signed
+  // in as it, the end of its last session once it signed out, and an invalid
+  // time when nobody ever signed in as it (the demo has always played it).
+  // The demo answers for an account only what reached it since then.
+  std::optional<QDateTime> demoPlaysSince(const QString& userId) const;
   // An account of this backend that the demo may act as (send a call, answer
   // one, present a briefing).
   bool demoMayActAs(const QString& userId) const { return user(userId).has_value() && demoMayPlay(userId); }
@@ -100,6 +105,7 @@ class FakeAuth {
     QString userId;
     QString refreshToken;  // the current one
     bool revoked = false;
+    QDateTime endedAt;  // when a sign-out or revocation ended it
   };
   struct FlowState {
     QString userId;

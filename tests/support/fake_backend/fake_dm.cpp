@@ -485,6 +485,9 @@ void scheduleFakeDmDemoReplies(FakeBackend& backend, int afterMs) {
       rows.append(row);
       b->setTable(s("messages"), rows);
       emitMessageChange(*b, "INSERT", row);
+      // As any message does: a notice to the other members, which their
+      // Messages list follows live.
+      announceToMembers(*b, row);
       fakeDiscordDeliverMessage(*b, row);
     }));
   });

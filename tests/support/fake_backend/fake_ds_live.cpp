@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -27,6 +28,8 @@ const QString kSummaries = QStringLiteral("live_summaries");
 const QString kShareVersion = QStringLiteral("2026-10-16");
 // A race's frames go out from its start until its calls close, four hours on.
 constexpr double kRaceRunsForSecs = 4 * 3600;
+// How long the relay sends after the last rider has crossed the line.
+constexpr double kRelayAfterFinishSecs = 60;
 
 QString str(const QJsonObject& o, const char* key) {
   return o.value(QLatin1String(key)).toString();
@@ -234,15 +237,38 @@ FakeReply mySummaries(FakeBackend& backend, const QJsonObject& args, const FakeR
 
 // ---- the demo race on the live topics -----------------------------------------
 
-// A rider's reading at race time t: his own pace and surges, stable per rider;
-// once he has crossed the line he stands there.
+// How far a rider of the line-up has ridden at race time t: his own pace
+// and surges, stable per rider, always forward.
+double teamRun(const QString& rk, int index, double t) {
+  const double pace = 10.8 + double(qHash(rk) % 9) * 0.12;  // m/s
+  return std::max(0.0, pace * t + 35 * std::sin(t / 37 + index * 1.7));
+}
+
+// How far the i-th rider of the field has ridden at race time t.
+double fieldRun(int i, double t) {
+  return std::max(0.0, (10.6 + (i % 6) * 0.15) * t + 20 * std::sin(t / 29 + i));
+}
+
+// When a run crosses the line: the first race second at which it reaches
+// `lengthM` (each run only moves forward).
+double crossing(const std::function<double(double)>& run, double lengthM) {
+  double lo = 0, hi = 60;
+  while (run(hi) < lengthM && hi < kRaceRunsForSecs) hi *= 2;
+  for (int i = 0; i < 40; ++i) {
+    const double mid = (lo + hi) / 2;
+    (run(mid) >= lengthM ? hi : lo) = mid;
+  }
+  return hi;
+}
+
+// A rider's reading at race time t. Past the line he rolls on at his pace,
+// as riders do after the finish banner, so the order and the gaps he
+// finished with stay on the road.
 QJsonObject sampleOf(const QString& rk, int index, double t, bool numbers, double lengthM, int laps) {
   const double pace = 10.8 + double(qHash(rk) % 9) * 0.12;  // m/s
   const double phase = index * 1.7;
-  const double run = std::max(0.0, pace * t + 35 * std::sin(t / 37 + phase));
-  const bool home = run >= lengthM;
-  const double d = std::min(run, lengthM);
-  const double v = home ? 0.0 : std::max(1.0, pace + 35.0 / 37 * std::cos(t / 37 + phase));
+  const double d = teamRun(rk, index, t);
+  const double v = std::max(1.0, pace + 35.0 / 37 * std::cos(t / 37 + phase));
   const int lap = std::clamp(int(d / (lengthM / laps)) + 1, 1, laps);
   QJsonObject o{{"rk", rk}, {"d", std::round(d * 10) / 10}, {"lap", lap}, {"kph", std::round(v * 36) / 10}};
   if (!numbers) return o;
@@ -289,14 +315,19 @@ int sendFakeDsLiveFrame(FakeBackend& backend, const QString& stageId, double rac
     teams.append(team);
   }
   QList<double> field;
-  for (int i = 0; i < 24; ++i) {
-    const double d = std::max(0.0, (10.6 + (i % 6) * 0.15) * raceSeconds + 20 * std::sin(raceSeconds / 29 + i));
-    field.append(std::round(std::min(d, lengthM)));
-  }
-  // Over once everyone on the road has crossed the line.
-  bool finished = std::all_of(field.begin(), field.end(), [&](double d) { return d >= lengthM; });
+  for (int i = 0; i < 24; ++i) field.append(std::round(fieldRun(i, raceSeconds)));
+  // Over once everyone on the road has crossed the line: the frames from
+  // then on say so, and a minute later the relay stops.
+  double lastOver = 0;
+  for (int i = 0; i < 24; ++i)
+    lastOver = std::max(lastOver, crossing([i](double t) { return fieldRun(i, t); }, lengthM));
   for (const TeamOnRoad& team : teams)
-    for (const QJsonObject& r : team.readings) finished = finished && r.value("d").toDouble() >= lengthM;
+    for (int index = 0; index < int(team.readings.size()); ++index) {
+      const QString rk = str(team.readings.at(index), "rk");
+      lastOver = std::max(lastOver, crossing([rk, index](double t) { return teamRun(rk, index, t); }, lengthM));
+    }
+  const bool finished = raceSeconds >= lastOver;
+  if (raceSeconds > lastOver + kRelayAfterFinishSecs) return 0;
 
   // Everyone on the road but the riders a frame carries.
   const auto othersThan = [&](const QSet<QString>& carried) {

@@ -35,18 +35,19 @@ void installFakeDsLive(FakeBackend& backend);
 
 // The demo race as the relay sends it, at `raceSeconds` from its start (none
 // before it): one race for every topic, each line-up rider at the place his
-// own pace and surges give him at that race time (standing at the line once
-// he has crossed it) among a field of 24 others. Every team of the stage
+// own pace and surges give him at that race time (rolling on past the line
+// once he has crossed it, so the order and gaps he finished with stay) among
+// a field of 24 others. Every team of the stage
 // with listeners gets on its team topic each line-up rider's place on the
 // road (and his numbers only when he shares them), and each rider's own
 // topic his own reading; each frame places everyone it does not carry in
 // its field, so the two topics give a rider the same place. "final" once
-// everyone has crossed the line. Stamped with the project clock. Answers
-// how many messages went out.
+// everyone has crossed the line; nothing from a minute after that on.
+// Stamped with the project clock. Answers how many messages went out.
 int sendFakeDsLiveFrame(FakeBackend& backend, const QString& stageId, double raceSeconds);
 // The standalone server's feed: every `everyMs` on the project clock, each
 // stage that is not cancelled sends the frame of its race time (the time
-// since its "race_date"), from its start until four hours after it.
+// since its "race_date"), from its start until its race is over.
 void scheduleFakeDsLiveDemo(FakeBackend& backend, int everyMs);
 
 }  // namespace qor::test

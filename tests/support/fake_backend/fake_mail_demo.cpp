@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <iterator>
+
 namespace qor::test {
 
 namespace {
@@ -101,12 +103,32 @@ QString eventOf(const QString& kind, const FakeMailStory::Stage* stage, const QD
   return {};
 }
 
-// One user's mailbox: `count` mails over the last 150 days, newest first.
-// `told` holds the events other mails of the user tell already; a draw of
-// one told before is League Office news instead.
+// What the League Office told the riders over the season, each once.
+struct OfficeNotice {
+  QString subject;
+  QString body;
+};
+const OfficeNotice kOfficeNotices[] = {
+    {QStringLiteral("League Office: race rules updated"),
+     QStringLiteral("The League Office has updated the race rules. Read them before the next stage.")},
+    {QStringLiteral("League Office: Zwift IDs before the start"),
+     QStringLiteral("A rider races the League with a confirmed Zwift ID. Check yours in your profile.")},
+    {QStringLiteral("League Office: line-ups lock before the start"),
+     QStringLiteral("Each stage's line-up locks at its deadline before the start. Check yours on the stage's page.")},
+    {QStringLiteral("League Office: fair play"),
+     QStringLiteral("Race on a calibrated trainer or power meter and keep your weight up to date.")},
+    {QStringLiteral("League Office: transfers between seasons"),
+     QStringLiteral("Transfers are signed while the transfer window is open; the season page shows when it is.")},
+};
+
+// One user's mailbox: up to `count` mails over the last 150 days, newest
+// first. `told` holds the events other mails of the user tell already; a
+// draw of one told before is a closed bid of the market instead, and the
+// League Office tells each of its notices once.
 QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const QString& user, bool manager, int count,
                    const QDateTime& now, QSet<QString> told) {
-  int ruleUpdates = 0;
+  qsizetype ruleUpdates = 0;
+  QSet<QString> pinned;
   const int declinedSeasons = rowOf(backend, "renewal_offers", kDeclinedRenewal).value("seasons").toInt(1);
   QRandomGenerator random(manager ? 8101 : 8102);
   QJsonArray out;
@@ -130,12 +152,15 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
     if ((aboutRaced || aboutNext) && !aboutStage) kind = QStringLiteral("league");
     if (const QString event = eventOf(kind, aboutStage, at); !event.isEmpty()) {
       if (told.contains(event)) {
-        kind = QStringLiteral("league");
+        // Told already: the draw is a bid of the season's market instead,
+        // long closed.
+        kind = QStringLiteral("offer");
         aboutStage = nullptr;
       } else {
         told.insert(event);
       }
     }
+
     const QString key = (kind == u"chat" ? QStringLiteral("conversation:") : kind + u':') +
                         QStringLiteral("%1-%2").arg(manager ? "m" : "r").arg(i, 4, 10, QLatin1Char('0'));
     const bool fresh = i < 40;
@@ -147,6 +172,7 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
     const QString stage = aboutStage ? aboutStage->name : QString();
     const int stageNo = aboutStage ? aboutStage->number : 0;
     QString subject, preview, body;
+    bool noticesSpent = false;
     QJsonObject facts;
     QJsonArray actions;
     if (kind == u"offer") {
@@ -235,12 +261,14 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
     } else if (kind == u"league" || kind == u"season") {
       row.insert("sender",
                  QJsonObject{{"kind", "league_office"}, {"name", "League Office"}, {"role", "Qorvane Dizuro"}});
-      // Each rule update is one of its own.
-      subject = kind == u"league" ? QStringLiteral("League Office: rule update %1").arg(++ruleUpdates)
-                                  : QStringLiteral("Season calendar updated");
+      // The League Office tells each of its notices once; a draw past the
+      // last of them is no mail.
+      noticesSpent = kind == u"league" && ruleUpdates >= qsizetype(std::size(kOfficeNotices));
+      const OfficeNotice notice = kind != u"league" || noticesSpent ? OfficeNotice{} : kOfficeNotices[ruleUpdates++];
+      subject = kind == u"league" ? notice.subject : QStringLiteral("Season calendar updated");
       preview = QStringLiteral("News from the League Office.");
       body = kind == u"league"
-                 ? QStringLiteral("The League Office has updated the race rules. Read them before the next stage.")
+                 ? notice.body
                  : QStringLiteral("The League Office has moved dates in the season calendar. The calendar shows them.");
     } else if (kind == u"account") {
       row.insert("sender", QJsonObject{{"kind", "desk"}, {"name", "QOR"}});
@@ -254,7 +282,7 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
       preview = QStringLiteral("See you at the start line!");
     }
     // Direct messages are the league's own conversations (fakeConversationMailRows).
-    if (kind == u"chat") continue;
+    if (kind == u"chat" || noticesSpent) continue;
     // The user's own mail: what the manager told the team, the counters the rider sent.
     const bool sentByUser = i % 29 == 7;
     if (sentByUser) {
@@ -283,7 +311,11 @@ QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const
     if (!facts.isEmpty()) row.insert("facts", facts);
     row.insert("actions", actions);
     {
-      if (i % 37 == 3 && i < 300) row.insert("starred", true);
+      // One pin a subject: a second bid of the same club stays unpinned.
+      if (i % 37 == 3 && i < 300 && !pinned.contains(subject)) {
+        row.insert("starred", true);
+        pinned.insert(subject);
+      }
       if (i > 60 && i % 9 == 0) row.insert("archived", true);
       if (i % 23 == 5) row.insert("muted", true);
       if (sentByUser) {

@@ -456,8 +456,8 @@ void demoTurn(FakeBackend& backend, const QString& stageId, const QString& viewe
                            {{"kind", "stage"}, {"race_id", stageId}, {"call", call}, {"target", target}}));
 }
 
-// The demo's riders nobody is signed in as answer the calls that reach them,
-// each a few seconds after the call went out: the first of the line-up after
+// The demo's riders nobody is signed in as answer the calls that reach them
+// while it plays them, each a few seconds after the call went out: the first of the line-up after
 // kAnswerAfter, each next one kAnswerStep later.
 void demoAnswers(FakeBackend& backend, const QString& stageId, const QString& viewer) {
   const std::optional<Race> race = raceFor(backend, stageId, viewer);
@@ -482,8 +482,10 @@ void demoAnswers(FakeBackend& backend, const QString& stageId, const QString& vi
     const QString sender = str(payload.value("by").toObject(), "rk");
     for (const QString& rk : reached) {
       if (rk == sender || answered.contains(row.value("id").toString() + QLatin1Char('|') + rk)) continue;
-      // Whoever is signed in answers for himself.
-      if (!backend.auth().demoMayPlay(rk)) continue;
+      // Whoever is signed in answers for himself; once he signed out, the
+      // demo answers only the calls made since, never those he left unanswered.
+      const std::optional<QDateTime> playing = backend.auth().demoPlaysSince(rk);
+      if (!playing || (playing->isValid() && at < *playing)) continue;
       qsizetype index = 0;
       while (index < race->picks.size() && race->picks.at(index).rk != rk) ++index;
       if (now < at.addMSecs((kAnswerAfter + kAnswerStep * index).count())) continue;

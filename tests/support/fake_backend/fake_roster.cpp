@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QUuid>
 
 namespace qor::test {
@@ -521,19 +522,66 @@ void endTeamEntries(FakeBackend& b, const QString& team, const QString& now) {
   b.setTable(QStringLiteral("race_entries"), entries);
 }
 
+// What a dissolved team stops holding: its places in the divisions of the
+// seasons not yet finished (a finished season keeps its table), its kits as
+// its riders' current ones, and its invite codes, which open nothing any more.
+void endTeamPlaces(FakeBackend& b, const QString& team, const QString& now) {
+  QSet<QString> finished;
+  for (const QJsonValue& v : b.table(QStringLiteral("seasons"))) {
+    const QString status = text(v.toObject(), "status");
+    if (status == u"completed" || status == u"archived") finished.insert(text(v.toObject(), "id"));
+  }
+  if (b.rest().hasTable(QStringLiteral("team_division_enrollments"))) {
+    QJsonArray enrolments = b.table(QStringLiteral("team_division_enrollments"));
+    for (qsizetype i = 0; i < enrolments.size(); ++i) {
+      QJsonObject e = enrolments[i].toObject();
+      if (text(e, "team_id") != team || text(e, "status") != u"active" || finished.contains(text(e, "season_id")))
+        continue;
+      e.insert(QStringLiteral("status"), QStringLiteral("withdrawn"));
+      e.insert(QStringLiteral("ended_at"), now);
+      enrolments[i] = e;
+    }
+    b.setTable(QStringLiteral("team_division_enrollments"), enrolments);
+  }
+  // Its kits stay in its riders' wardrobes as kits they wore, no longer current.
+  if (b.rest().hasTable(QStringLiteral("rider_wardrobe_items"))) {
+    QJsonArray items = b.table(QStringLiteral("rider_wardrobe_items"));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      QJsonObject row = items[i].toObject();
+      QJsonObject item = row.value(u"item").toObject();
+      if (text(item, "team_id") != team || !item.value(u"current").toBool()) continue;
+      item.insert(QStringLiteral("current"), false);
+      item.insert(QStringLiteral("to"), now);
+      row.insert(QStringLiteral("item"), item);
+      items[i] = row;
+    }
+    b.setTable(QStringLiteral("rider_wardrobe_items"), items);
+  }
+  if (b.rest().hasTable(QStringLiteral("team_invites"))) {
+    QJsonArray kept;
+    for (const QJsonValue& v : b.table(QStringLiteral("team_invites")))
+      if (text(v.toObject(), "team_id") != team || text(v.toObject(), "code").isEmpty()) kept.append(v);
+    b.setTable(QStringLiteral("team_invites"), kept);
+  }
+}
+
 }  // namespace
+
+void fakeReleaseFromTeam(FakeBackend& backend, const QString& team, const QString& rider) {
+  releaseRows(backend, team, rider);
+  dropRoles(backend, team, rider);
+}
 
 QJsonObject fakeDissolveTeam(FakeBackend& b, const QString& team) {
   const QJsonObject row = rowWhere(b.table(QStringLiteral("teams")), "id", team);
   if (row.isEmpty() || row.value(u"dissolved_at").isString()) return {};
   const QString now = fakeNowText();
-  // The treasury goes to the riders under contract with the club, in
-  // proportion to their salaries (equal shares when none is named), each up
-  // to his market value, into his free-agent pouch (he leaves a free agent,
-  // and that is the balance his pages show him). Whole credits: the shares
-  // rounded down, and the credits left by the rounding one each to the
-  // largest remainders, so the share-out adds up to the treasury; only what
-  // lies above the caps is burned to the system sink.
+  // The treasury is converted to dowry for the riders under contract with
+  // the club, in proportion to their value V (equal shares when none has
+  // one), each up to his V: it offsets his next signing. Whole credits: the
+  // shares rounded down, and the credits left by the rounding one each to
+  // the largest remainders, so the share-out adds up to the treasury; only
+  // what lies above the caps is burned to the system sink.
   qint64 balance = 0;
   for (const QJsonValue& v : b.table(QStringLiteral("credit_ledger"))) {
     const QJsonObject e = v.toObject();
@@ -552,9 +600,12 @@ QJsonObject fakeDissolveTeam(FakeBackend& b, const QString& team) {
   for (const QJsonValue& v : b.table(QStringLiteral("contracts"))) {
     const QJsonObject c = v.toObject();
     if (text(c, "club_id") != team || text(c, "status") != u"active") continue;
-    Share share{text(c, "rider_id"), std::max(0.0, c.value(u"annual_salary_credits").toDouble()), -1};
+    Share share{text(c, "rider_id")};
     const QJsonValue value = rowWhere(b.table(QStringLiteral("riders")), "id", share.rider).value(u"market_value");
-    if (value.isDouble()) share.cap = std::max<qint64>(0, std::llround(value.toDouble()));
+    if (value.isDouble()) {
+      share.cap = std::max<qint64>(0, std::llround(value.toDouble()));
+      share.weight = double(share.cap);
+    }
     weights += share.weight;
     shares.append(share);
   }
@@ -586,20 +637,25 @@ QJsonObject fakeDissolveTeam(FakeBackend& b, const QString& team) {
     }
   }
   QJsonArray ledger = b.table(QStringLiteral("credit_ledger"));
-  const auto entry = [&](const QString& kind, const QString& account, qint64 amount) {
+  const auto entry = [&](const QString& kind, const QString& account, qint64 amount, const QString& reason) {
     ledger.append(QJsonObject{{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
                               {QStringLiteral("account_kind"), kind},
                               {QStringLiteral("account_id"), account},
                               {QStringLiteral("amount_credits"), double(amount)},
-                              {QStringLiteral("reason"), QStringLiteral("club_dissolved")},
+                              {QStringLiteral("reason"), reason},
                               {QStringLiteral("related_entity"), team},
                               {QStringLiteral("ts"), now}});
   };
+  const QString payout = QStringLiteral("dissolution_distribute");
+  const QString burn = QStringLiteral("dissolution_burn");
   if (balance > 0) {
-    entry(QStringLiteral("club"), team, -balance);
+    if (distributed > 0) entry(QStringLiteral("club"), team, -distributed, payout);
     for (const Share& share : std::as_const(shares))
-      if (share.amount > 0) entry(QStringLiteral("rider_free_agent_pouch"), share.rider, share.amount);
-    if (balance > distributed) entry(QStringLiteral("system_sink"), QStringLiteral("system"), balance - distributed);
+      if (share.amount > 0) entry(QStringLiteral("rider_dowry"), share.rider, share.amount, payout);
+    if (balance > distributed) {
+      entry(QStringLiteral("club"), team, distributed - balance, burn);
+      entry(QStringLiteral("system_sink"), QStringLiteral("system"), balance - distributed, burn);
+    }
   }
   b.setTable(QStringLiteral("credit_ledger"), ledger);
   const qint64 burned = std::max<qint64>(0, balance - distributed);
@@ -634,8 +690,18 @@ QJsonObject fakeDissolveTeam(FakeBackend& b, const QString& team) {
     o.insert(QStringLiteral("responded_at"), now);
     offers[i] = o;
   }
+  // An open offer for one of its riders named the club as the seller, with a
+  // fee for it: with nobody left to sell him, the offer lapses.
+  for (qsizetype i = 0; i < offers.size(); ++i) {
+    QJsonObject o = offers[i].toObject();
+    const QString status = text(o, "status");
+    if (text(o, "to_club_id") != team || (status != u"pending" && status != u"countered")) continue;
+    o.insert(QStringLiteral("status"), QStringLiteral("expired"));
+    offers[i] = o;
+  }
   if (b.rest().hasTable(QStringLiteral("transfer_offers"))) b.setTable(QStringLiteral("transfer_offers"), offers);
   endTeamEntries(b, team, now);
+  endTeamPlaces(b, team, now);
   return QJsonObject{{QStringLiteral("distributed"), double(distributed)}, {QStringLiteral("burned"), double(burned)}};
 }
 

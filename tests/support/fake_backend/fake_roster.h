@@ -53,13 +53,21 @@ QString fakeNowText();
 // rider, who is no free agent any more; nothing when they are on the team.
 void addToRoster(FakeBackend& backend, const QString& team, const QString& rider, const QString& role);
 
+// Releases the rider from the team as a release does (see
+// "fn_team_release_rider" above), his team roles with it: on no team now,
+// he is a free agent.
+void fakeReleaseFromTeam(FakeBackend& backend, const QString& team, const QString& rider);
+
 // Dissolves the team as the hosted backend does, for its owner and for a
 // league admin alike: the treasury ("credit_ledger", account kind "club")
-// goes to the riders under contract as dowry ("rider_dowry") in proportion to
-// their salaries, each up to his market value, and the rest is burned
-// ("system_sink"); the team is kept, dissolved, without owner and not
-// recruiting; every rider is released (a free agent on no other team) and
-// loses his team roles; its pending applications and offers are withdrawn.
+// goes to the riders under contract as dowry ("rider_dowry", reason
+// "dissolution_distribute") in proportion to their market value V, each up
+// to his V, and the rest is burned ("system_sink", "dissolution_burn"); the
+// team is kept, dissolved, without owner and not recruiting; every rider is
+// released (a free agent on no other team) and loses his team roles; its
+// pending applications and offers are withdrawn, the open offers that name
+// it as the seller expire, its enrolments of seasons not finished are
+// withdrawn and its invite codes go.
 // Answers {"distributed", "burned"}; an empty object for no such team or one
 // already dissolved, where it changes nothing.
 QJsonObject fakeDissolveTeam(FakeBackend& backend, const QString& team);

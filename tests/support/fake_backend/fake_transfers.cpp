@@ -3,6 +3,7 @@
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_mail.h"
+#include "tests/support/fake_backend/fake_roster.h"
 #include "tests/support/fake_backend/fake_suspension.h"
 
 #include <QJsonArray>
@@ -274,8 +275,12 @@ FakeReply makeOffer(FakeBackend& backend, const QJsonObject& args, const FakeReq
   return FakeReply::json(id);
 }
 
-// The signing: the rider's old contract ends, a new one starts, the club pays.
-void sign(FakeBackend& backend, const QJsonObject& offer) {
+// The signing: the rider's old contract ends, a new one starts, and the
+// buying club pays: a transfer's fee to the club that held him, a free
+// agent's signing cost to nobody; a transfer offer for a rider no club holds
+// any more asks no fee. A club without the credits is refused and nothing
+// changes. The rider leaves his old roster for the buyer's.
+std::optional<FakeReply> sign(FakeBackend& backend, const QJsonObject& offer) {
   const QString riderId = offer.value(s("rider_id")).toString();
   const QString club = offer.value(s("from_club_id")).toString();
   const bool countered = offer.value(s("status")).toString() == u"countered";
@@ -283,9 +288,18 @@ void sign(FakeBackend& backend, const QJsonObject& offer) {
       qint64((countered && offer.value(s("counter_seasons")).isDouble() ? offer.value(s("counter_seasons"))
                                                                         : offer.value(s("seasons")))
                  .toDouble(1));
-  const qint64 fee = qint64((countered && offer.value(s("counter_fee")).isDouble() ? offer.value(s("counter_fee"))
-                                                                                   : offer.value(s("offered_fee")))
-                                .toDouble());
+  const qint64 asked = qint64((countered && offer.value(s("counter_fee")).isDouble() ? offer.value(s("counter_fee"))
+                                                                                     : offer.value(s("offered_fee")))
+                                  .toDouble());
+  const std::optional<QJsonObject> held = activeContract(backend, riderId);
+  QString seller = held ? held->value(s("club_id")).toString() : QString();
+  if (seller == club) seller.clear();
+  const bool transfer = offer.value(s("to_club_id")).isString();
+  const qint64 fee = transfer && seller.isEmpty() ? 0 : asked;
+  if (fee > 0 && clubBalance(backend, club) < fee)
+    return refuse(s("insufficient credits: the club holds %1, the signing costs %2")
+                      .arg(clubBalance(backend, club))
+                      .arg(fee));
   QJsonArray contracts = backend.table(s("contracts"));
   for (qsizetype i = 0; i < contracts.size(); ++i) {
     QJsonObject c = contracts[i].toObject();
@@ -310,24 +324,31 @@ void sign(FakeBackend& backend, const QJsonObject& offer) {
                                {s("release_clause_credits"), fee * 2},
                                {s("annual_salary_credits"), fee / std::max<qint64>(1, seasons)}});
   backend.setTable(s("contracts"), contracts);
-  QJsonArray riders = backend.table(s("riders"));
-  for (qsizetype i = 0; i < riders.size(); ++i) {
-    QJsonObject r = riders[i].toObject();
-    if (r.value(s("id")).toString() != riderId) continue;
-    r.insert(s("is_free_agent"), false);
-    riders[i] = r;
+  for (const QJsonValue& row : backend.table(s("team_riders"))) {
+    const QJsonObject r = row.toObject();
+    if (r.value(s("rider_id")).toString() == riderId && r.value(s("status")).toString() == u"active" &&
+        r.value(s("team_id")).toString() != club)
+      fakeReleaseFromTeam(backend, r.value(s("team_id")).toString(), riderId);
   }
-  backend.setTable(s("riders"), riders);
+  addToRoster(backend, club, riderId, s("rider"));
+  if (fee <= 0) return std::nullopt;
   QJsonArray ledger = backend.table(s("credit_ledger"));
-  ledger.append(QJsonObject{{s("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                            {s("ts"), nowText()},
-                            {s("amount_credits"), -fee},
-                            {s("account_kind"), s("club")},
-                            {s("account_id"), club},
-                            {s("reason"), s("transfer_signing")},
-                            {s("related_entity"), offer.value(s("id"))},
-                            {s("pair_id"), QJsonValue()}});
+  const QString reason = seller.isEmpty() ? s("signing_cost") : s("transfer_fee");
+  const QJsonValue pair = seller.isEmpty() ? QJsonValue() : QJsonValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+  const auto book = [&](const QString& account, qint64 amount) {
+    ledger.append(QJsonObject{{s("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                              {s("ts"), nowText()},
+                              {s("amount_credits"), amount},
+                              {s("account_kind"), s("club")},
+                              {s("account_id"), account},
+                              {s("reason"), reason},
+                              {s("related_entity"), offer.value(s("id"))},
+                              {s("pair_id"), pair}});
+  };
+  book(club, -fee);
+  if (!seller.isEmpty()) book(seller, fee);
   backend.setTable(s("credit_ledger"), ledger);
+  return std::nullopt;
 }
 
 FakeReply respond(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
@@ -373,7 +394,7 @@ FakeReply respond(FakeBackend& backend, const QJsonObject& args, const FakeReque
         const std::optional<QJsonObject> rider = rowById(backend.table(s("riders")), request.userId);
         if (rider && !rider->value(s("zwift_id")).isDouble()) return refuse(s("Add your Zwift ID first"));
       }
-      sign(backend, offer);
+      if (auto refused = sign(backend, offer)) return *refused;
       next = s("accepted");
     }
   } else if (action == u"counter") {

@@ -80,7 +80,7 @@ TEST_F(DemoLeagueTest, TheManagerSignsInAndTheLeagueReadsAsTheirs) {
   const auto rosterTeam = await(cache.myRosterTeam());
   ASSERT_TRUE(rosterTeam);
   EXPECT_EQ(rosterTeam->teamName, kManagerTeam);
-  EXPECT_EQ(rosterTeam->divisionName, "Pro Division");
+  EXPECT_EQ(rosterTeam->divisionName, "World Tour");
   const auto summary = await(cache.myTeamSummary().task());
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->name, kManagerTeam);

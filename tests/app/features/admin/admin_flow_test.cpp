@@ -64,7 +64,7 @@ class AdminFlowTest : public ViewWindowTest {
     row.id = teamId;
     row.name = name;
     row.tag = QStringLiteral("HBF");
-    row.divisionName = QStringLiteral("Pro Division");
+    row.divisionName = QStringLiteral("World Tour");
     row.tier = 1;
     startDetached(TeamDetailSheet::show(screen, row));
   }
@@ -236,7 +236,7 @@ TEST_F(AdminFlowTest, AnAdminOpensATeamAndMovesItsDivision) {
   openTeam(kHarbour, "Harbour Flyers");
   ASSERT_TRUE(waitFor([&] { return teamSheet() && !teamSheet()->isLoading(); }));
   waitQuiet([&] { return teamSheet()->isLoading(); });
-  EXPECT_EQ(textOf("team-kv-division"), "Pro Division (Tier 1)");
+  EXPECT_EQ(textOf("team-kv-division"), "World Tour (Tier 1)");
   EXPECT_EQ(shown<QorPill>("team-tier-pill")->text(), "Tier 1");
   EXPECT_TRUE(textOf("team-roster-title").startsWith("ROSTER ("));
   EXPECT_TRUE(shown("team-danger"));
@@ -246,7 +246,7 @@ TEST_F(AdminFlowTest, AnAdminOpensATeamAndMovesItsDivision) {
   ASSERT_TRUE(waitFor([&] { return shown("change-div-" + kContinental) != nullptr; }));
   clock.advance(400ms);
   settle();
-  EXPECT_EQ(textOf("change-div-current"), "Currently: Pro Division · Season 4");
+  EXPECT_EQ(textOf("change-div-current"), "Currently: World Tour · Season 4");
   EXPECT_EQ(textOf("change-div-" + kContinental + "-subtitle"), QString("Available • roster 5–10"));
   EXPECT_FALSE(enabled("change-div-confirm"));
   shown<QAbstractButton>("change-div-" + kContinental)->click();
@@ -288,8 +288,8 @@ TEST_F(AdminFlowTest, AnAdminOpensATeamAndMovesItsDivision) {
   const QJsonObject move = rpcRequests("fn_change_team_division").first().json().toObject();
   EXPECT_EQ(move.value("p_division").toString(), kContinental);
   EXPECT_EQ(move.value("p_reason").toString(), "support ticket #7");
-  EXPECT_EQ(textOf("team-status"), "Moved to Continental");
-  EXPECT_EQ(textOf("team-kv-division"), "Continental (Tier 2)");
+  EXPECT_EQ(textOf("team-status"), "Moved to Pro Tour");
+  EXPECT_EQ(textOf("team-kv-division"), "Pro Tour (Tier 2)");
   EXPECT_EQ(shown<QorPill>("team-tier-pill")->text(), "Tier 1") << "the header keeps the row it opened with";
 }
 
@@ -325,6 +325,37 @@ TEST_F(AdminFlowTest, RemovingARiderGoesAtOnceWithoutAReasonAndReportsTheOutcome
             QStringList{"p_team_rider"});
   EXPECT_EQ(textOf("team-status"), "Remove failed: The rider is under contract.");
   EXPECT_EQ(shown<QorTextLine>("team-status")->color(), QorColors::success());
+}
+
+// A rider removed from his team leaves it as a release does: no roster
+// place, no contract or role with the team, and a free agent.
+TEST_F(AdminFlowTest, ARemovedRiderIsAFreeAgentOnNoTeam) {
+  signInWithContext("admin@demo.qorvane.test");
+  openPage();
+  openTeam(kHarbour, "Harbour Flyers");
+  ASSERT_TRUE(waitFor([&] { return teamSheet() && !teamSheet()->isLoading(); }));
+  waitQuiet([&] { return teamSheet()->isLoading(); });
+  const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  ASSERT_TRUE(shown("team-rider-" + tomas));
+  EXPECT_FALSE(backend.rowById("riders", tomas).value("is_free_agent").toBool());
+  click("team-rider-menu-" + tomas);
+  settle();
+  QMenu* menu = window->findChild<QMenu*>("team-rider-menu");
+  ASSERT_NE(menu, nullptr);
+  QAction* remove = menu->findChild<QAction*>("team-remove-rider");
+  ASSERT_NE(remove, nullptr);
+  remove->trigger();
+  menu->close();
+  settle();
+  waitQuiet([&] { return teamSheet()->isBusy(); });
+  ASSERT_EQ(rpcRequests("fn_admin_remove_rider_from_team").size(), 1);
+  for (const QJsonValue& v : backend.table("team_riders"))
+    EXPECT_FALSE(v.toObject().value("rider_id").toString() == tomas && v.toObject().value("status").toString() == "active");
+  for (const QJsonValue& v : backend.table("contracts"))
+    EXPECT_FALSE(v.toObject().value("rider_id").toString() == tomas && v.toObject().value("status").toString() == "active");
+  for (const QJsonValue& v : backend.table("rider_roles"))
+    EXPECT_FALSE(v.toObject().value("rider_id").toString() == tomas && v.toObject().value("scope_id").toString() == kHarbour);
+  EXPECT_TRUE(backend.rowById("riders", tomas).value("is_free_agent").toBool());
 }
 
 // Each rider the user search finds shows his own account's e-mail: an

@@ -293,7 +293,7 @@ TEST_F(AdminServiceTest, TeamListsPageAndReadsJoinTheirParts) {
 
   const QString harbour = "30000000-0000-4000-8000-000000000001";
   const QJsonObject detail = drive(AdminService::instance().getTeamDetail(harbour));
-  EXPECT_EQ(detail.value("divisions").toObject().value("name"), "Pro Division");
+  EXPECT_EQ(detail.value("divisions").toObject().value("name"), "World Tour");
   EXPECT_EQ(detail.value("riders").toObject().value("display_name"), "Mara Lind");
   const QList<QJsonObject> roster = drive(AdminService::instance().getTeamRoster(harbour));
   EXPECT_FALSE(roster.isEmpty());

@@ -459,6 +459,24 @@ TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveDoWhatTheySay) {
   qint64 ledgerTotal = 0;
   for (const QJsonValue& v : backend.table(QStringLiteral("credit_ledger")))
     ledgerTotal += qint64(v.toObject().value(u"amount_credits").toDouble());
+  // The link Mara shared for her team, and what the console counts in the League.
+  QJsonArray invites = backend.table(QStringLiteral("team_invites"));
+  invites.append(QJsonObject{{"team_id", kHarbourFlyers},
+                             {"code", "HBF7KQ2M"},
+                             {"url", "https://demo.qorvane.test/invite/HBF7KQ2M"},
+                             {"expires_at", clock.nowDateTime().addDays(10).toString(Qt::ISODateWithMs)},
+                             {"uses", 0},
+                             {"max_uses", 30},
+                             {"created_at", clock.nowDateTime().addDays(-1).toString(Qt::ISODateWithMs)}});
+  backend.setTable(QStringLiteral("team_invites"), invites);
+  const auto rpc = [this](const char* procedure, const QJsonObject& args = {}) {
+    return await(SupabaseService::client().rpc(QString::fromLatin1(procedure), args));
+  };
+  const auto inTheLeague = [&] {
+    return rpc("fn_admin_console_summary").toObject().value(u"teams").toObject().value(u"league").toInteger();
+  };
+  const qint64 leagueTeams = inTheLeague();
+  EXPECT_TRUE(rpc("fn_invite_preview", {{"p_code", "HBF7KQ2M"}}).toObject().value(u"valid").toBool());
   std::optional<AdminTeamRow> row = harbourRow();
   ASSERT_TRUE(row);
   ASSERT_EQ(row->name, QStringLiteral("Harbour Flyers"));
@@ -487,16 +505,19 @@ TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveDoWhatTheySay) {
   EXPECT_EQ(textOf(QStringLiteral("team-kv-recruiting")), QStringLiteral("No"));
   closeSheet();
   EXPECT_TRUE(teamRow().value(u"dissolved_at").isString());
-  // Every credit of the treasury (28,362 LC) lands in a contracted rider's
-  // pouch, the rounding's credits too: the ledger adds up as before.
+  // Every credit of the treasury (28,362 LC) becomes a contracted rider's
+  // dowry, the rounding's credits too, none of it his free-agent pouch: the
+  // ledger adds up as before.
   qint64 shares = 0, total = 0;
   for (const QJsonValue& v : backend.table(QStringLiteral("credit_ledger"))) {
     const QJsonObject e = v.toObject();
     const qint64 amount = qint64(e.value(u"amount_credits").toDouble());
     total += amount;
-    if (e.value(u"reason").toString() != u"club_dissolved") continue;
-    EXPECT_NE(e.value(u"account_kind").toString(), u"system_sink") << "nobody's share is over his value";
-    if (e.value(u"account_kind").toString() == u"rider_free_agent_pouch") shares += amount;
+    const QString reason = e.value(u"reason").toString();
+    if (reason != u"dissolution_distribute" && reason != u"dissolution_burn") continue;
+    EXPECT_EQ(reason, u"dissolution_distribute") << "nobody's share is over his value";
+    EXPECT_NE(e.value(u"account_kind").toString(), u"rider_free_agent_pouch");
+    if (e.value(u"account_kind").toString() == u"rider_dowry") shares += amount;
   }
   EXPECT_EQ(shares, 28362);
   EXPECT_EQ(total, ledgerTotal);
@@ -513,6 +534,34 @@ TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveDoWhatTheySay) {
     for (const QJsonValue& v : backend.table(QString::fromLatin1(table)))
       EXPECT_NE(v.toObject().value(u"team_id").toString(), kHarbourFlyers)
           << table << " " << v.toObject().value(u"stage_id").toString().toStdString();
+  // Nor does it hold anything out: no place in Season 4 or Season 5, and so
+  // neither on Stage 4's start list nor in the console's League count; no
+  // invite code that opens; no open offer that names it the seller of a
+  // rider; no kit its riders wear as their current one.
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_division_enrollments"))) {
+    const QJsonObject e = v.toObject();
+    const QString season = e.value(u"season_id").toString();
+    if (e.value(u"team_id").toString() == kHarbourFlyers &&
+        (season == QStringLiteral("10000000-0000-4000-8000-000000000002") ||
+         season == QStringLiteral("10000000-0000-4000-8000-000000000005")))
+      EXPECT_NE(e.value(u"status").toString(), QStringLiteral("active")) << season.toStdString();
+  }
+  for (const QJsonValue& v :
+       rpc("fn_stage_startlist", {{"p_stage", "40000000-0000-4000-8000-000000000004"}}).toArray())
+    EXPECT_NE(v.toObject().value(u"team_id").toString(), kHarbourFlyers)
+        << v.toObject().value(u"team_name").toString().toStdString();
+  EXPECT_EQ(inTheLeague(), leagueTeams - 1);
+  EXPECT_FALSE(rpc("fn_invite_preview", {{"p_code", "HBF7KQ2M"}}).toObject().value(u"valid").toBool());
+  for (const QJsonValue& v : backend.table(QStringLiteral("transfer_offers"))) {
+    const QJsonObject o = v.toObject();
+    if (o.value(u"to_club_id").toString() == kHarbourFlyers)
+      EXPECT_FALSE(o.value(u"status").toString() == u"pending" || o.value(u"status").toString() == u"countered")
+          << o.value(u"id").toString().toStdString();
+  }
+  for (const QJsonValue& v : backend.table(QStringLiteral("rider_wardrobe_items"))) {
+    const QJsonObject item = v.toObject().value(u"item").toObject();
+    if (item.value(u"team_id").toString() == kHarbourFlyers) EXPECT_FALSE(item.value(u"current").toBool());
+  }
   QStringList subjects;
   for (const QJsonValue& v : backend.table(QStringLiteral("mail_items"))) {
     const QJsonObject m = v.toObject();

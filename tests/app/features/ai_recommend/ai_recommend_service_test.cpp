@@ -41,7 +41,7 @@ class AiRecommendServiceTest : public ViewWindowTest {
 TEST_F(AiRecommendServiceTest, AStrategicQuestionSendsTheTeamAsItsRowsStandAndNothingElse) {
   const AiRecommendReply reply =
       await(service().strategicFor(QStringLiteral("Which division should I aim for?"), kTeam, QStringLiteral("Harbour Flyers")));
-  EXPECT_TRUE(reply.text.startsWith(QStringLiteral("Stay in the Pro Division"))) << reply.text.toStdString();
+  EXPECT_TRUE(reply.text.startsWith(QStringLiteral("Stay in the World Tour"))) << reply.text.toStdString();
   EXPECT_EQ(reply.inputTokens, 212);
   EXPECT_EQ(reply.outputTokens, 96);
   const QList<QJsonObject> bodies = coachBodies();
@@ -49,7 +49,7 @@ TEST_F(AiRecommendServiceTest, AStrategicQuestionSendsTheTeamAsItsRowsStandAndNo
   EXPECT_EQ(bodies[0].keys(), (QStringList{QStringLiteral("feature"), QStringLiteral("prompt")}));
   EXPECT_EQ(bodies[0].value("feature").toString(), QStringLiteral("strategic_recommendation"));
   EXPECT_EQ(bodies[0].value("prompt").toString(),
-            QStringLiteral("Team: Harbour Flyers\nDivision: Pro Division (tier 1)\nRoster: 7 riders, 7 classified\n"
+            QStringLiteral("Team: Harbour Flyers\nDivision: World Tour (tier 1)\nRoster: 7 riders, 7 classified\n"
                            "Specialty mix: classics\u00d72, climber\u00d71, sprinter\u00d71, baroudeur\u00d71, "
                            "puncher\u00d71, time_trialist\u00d71\nSalary committed: 7875 / 9000 cap\n\n"
                            "Question: Which division should I aim for?\n"));

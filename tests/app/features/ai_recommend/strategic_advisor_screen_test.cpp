@@ -64,7 +64,7 @@ TEST_F(StrategicAdvisorScreenTest, AnAnswerComesUnderItsQuestionWithItsTokenCapt
   ask(screen, QStringLiteral("  Which division should I aim for?  "));
   ASSERT_EQ(screen->history().size(), 1);
   EXPECT_EQ(textOf(QStringLiteral("advisor-question")), QStringLiteral("Which division should I aim for?"));
-  EXPECT_TRUE(textOf(QStringLiteral("advisor-answer")).startsWith(QStringLiteral("Stay in the Pro Division")));
+  EXPECT_TRUE(textOf(QStringLiteral("advisor-answer")).startsWith(QStringLiteral("Stay in the World Tour")));
   EXPECT_EQ(textOf(QStringLiteral("advisor-caption")), QStringLiteral("308 tokens \u00b7 self-hosted llama3.1"));
   EXPECT_EQ(shown<QLabel>(QStringLiteral("advisor-answer"))->textFormat(), Qt::PlainText);
   EXPECT_EQ(screen->inputText(), QString());

@@ -23,7 +23,7 @@ namespace {
 
 const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
 const QString kSeason = QStringLiteral("10000000-0000-4000-8000-000000000002");
-const QString kContinental = QStringLiteral("20000000-0000-4000-8000-000000000002");
+const QString kProTour = QStringLiteral("20000000-0000-4000-8000-000000000002");
 const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
 const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
 constexpr const char* kManager = "manager@demo.qorvane.test";
@@ -100,8 +100,8 @@ TEST_F(DemoLeagueStatesTest, TheGcReadsAsTimesInEveryDivision) {
     QStringList yellow;
   };
   const std::vector<Case> cases{
-      {"the Pro Division", {}, {"2:00:00", "+0:14", "+0:14", "+0:37", "+1:11"}},
-      {"the Continental", {{"p_division", kContinental}}, {"2:00:00", "+0:09", "+0:26", "+0:48", "+1:20"}},
+      {"the World Tour", {}, {"2:00:00", "+0:14", "+0:14", "+0:37", "+1:11"}},
+      {"the Pro Tour", {{"p_division", kProTour}}, {"2:00:00", "+0:09", "+0:26", "+0:48", "+1:20"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -281,6 +281,41 @@ TEST_F(DsLiveRaceScreenTest, TheDemoStageRunsLiveForTheStaffAndTheRider) {
   EXPECT_TRUE(own->controller()->me()->sample->w) << "his own numbers on his own topic";
 }
 
+// The finish of the demo league's Stage 4: once everyone has crossed the
+// line the race is over for the cockpit, and the riders keep the order and
+// the gaps they finished with, not one bunch at +0:00; a minute later the
+// relay has stopped.
+TEST_F(DsLiveRaceScreenTest, TheDemoStagesFinishEndsTheRaceWithTheGapsItWasWonBy) {
+  signInAs("manager@demo.qorvane.test");
+  const LiveStaffViewFactory ticking = [](LiveRaceController& controller, std::function<void()>) -> QWidget* {
+    return new LiveTicker(
+        controller, [](LiveTick&) { return new QWidget; }, false);
+  };
+  auto* staff = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, false, ticking));
+  ASSERT_TRUE(waitFor([staff] { return staff->controller() != nullptr; }));
+  LiveRaceController& race = *staff->controller();
+  ASSERT_TRUE(waitFor([&] { return sendFakeDsLiveFrame(backend, kStage4, 1900) > 0; })) << "the team topic is joined";
+  ASSERT_TRUE(waitFor([&] { return !race.snapshot().isEmpty(); }));
+  EXPECT_NE(race.source().status().value(), LiveSourceStatus::finished) << "the field is still on the road";
+  // 21.2 km: the slowest of the field crosses the line at about 2,000 s.
+  ASSERT_GT(sendFakeDsLiveFrame(backend, kStage4, 2040), 0);
+  ASSERT_TRUE(waitFor([&] { return race.source().status().value() == LiveSourceStatus::finished; }));
+  ASSERT_TRUE(waitFor([&] { return race.snapshot().seq > 19001; }));
+  double widest = 0;
+  QSet<int> places;
+  for (const LiveRiderState& r : race.snapshot().riders) {
+    SCOPED_TRACE(r.rider.name.toStdString());
+    ASSERT_TRUE(r.gapS);
+    ASSERT_TRUE(r.place);
+    widest = std::max(widest, *r.gapS);
+    places.insert(*r.place);
+  }
+  EXPECT_GT(widest, 5) << "the line-up finished apart";
+  EXPECT_EQ(places.size(), race.snapshot().riders.size());
+  EXPECT_EQ(sendFakeDsLiveFrame(backend, kStage4, 2200), 0) << "the relay stops after the race";
+  delete staff;
+}
+
 // Whatever widget of type T `root` holds, visible or not, that `match` takes.
 template <class T>
 T* childOf(QWidget* root, const std::function<bool(T&)>& match = {}) {

@@ -81,7 +81,7 @@ TEST_F(EconomyDemoLeagueTest, TheTreasuryHasAFullLedgerWithRaceNamesAndItsBalanc
   EXPECT_EQ(await(ClubFinanceService::instance().rosterSalaries(kHarbourFlyers)).size(), 7);
 }
 
-TEST_F(EconomyDemoLeagueTest, OneTeamIsTightOneIsOverAndTheContinentalDivisionIsUncapped) {
+TEST_F(EconomyDemoLeagueTest, OneTeamIsTightOneIsOverAndTheProTourDivisionIsUncapped) {
   const TeamCapStatus flyers = await(economy.teamCapStatus(kHarbourFlyers));
   EXPECT_EQ(capPressure(flyers.cap, flyers.committed).band, CapPressureBand::tight);
   const TeamCapStatus ridge = await(economy.teamCapStatus(kRidgeRunners));

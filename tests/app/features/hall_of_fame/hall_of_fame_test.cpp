@@ -194,7 +194,7 @@ TEST_F(HallOfFameTest, TheDemoLeaguesHallCountsFromLaunch) {
   EXPECT_EQ(names, (QStringList{"Season 3", "Spring 2025", "Winter 2024"}));
   EXPECT_EQ(picker->toolTip(), QStringLiteral("Choose a season"));
   EXPECT_EQ(textOf(QStringLiteral("hof-champions-title")), QStringLiteral("Champions · Season 3"));
-  EXPECT_NE(shown(QStringLiteral("hof-champion-Pro Division")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("hof-champion-World Tour")), nullptr);
   EXPECT_EQ(textOf(QStringLiteral("hof-season-status-10000000-0000-4000-8000-0000000000a0")),
             QStringLiteral("pre-launch test · not counted"));
   EXPECT_EQ(textOf(QStringLiteral("hof-season-status-10000000-0000-4000-8000-000000000002")), QStringLiteral("in progress"));
@@ -217,9 +217,9 @@ TEST_F(HallOfFameTest, TheDemoLeaguesHallCountsFromLaunch) {
   settle();
   ASSERT_TRUE(finalsSettled());
   EXPECT_EQ(textOf(QStringLiteral("hof-champions-title")), QStringLiteral("Champions · Winter 2024"));
-  const QWidget* continental = shown(QStringLiteral("hof-champion-Continental"));
+  const QWidget* continental = shown(QStringLiteral("hof-champion-Pro Tour"));
   ASSERT_NE(continental, nullptr);
-  EXPECT_EQ(continental->accessibleName(), QStringLiteral("Continental champion: Coastline Velo, 188 points"));
+  EXPECT_EQ(continental->accessibleName(), QStringLiteral("Pro Tour champion: Coastline Velo, 188 points"));
 
   screen->chooseSeason(QStringLiteral("10000000-0000-4000-8000-0000000000a1"));
   settle();

@@ -135,7 +135,7 @@ TEST_F(AfterADissolveE2eTest, TomasHomeTellsAFreeAgentWhatIsLeft) {
     EXPECT_EQ(textOf("shell-sidebar-role"), QString::fromUtf8(dissolved ? "Free Agent" : "Rider"));
     EXPECT_EQ(shown("team-sponsor-badge") != nullptr, !dissolved) << "the team's sponsor under the sidebar";
     if (!dissolved) {
-      EXPECT_EQ(textsOf("race-hero-kicker"), QStringList{"NEXT RACE · LEAGUE · STAGE 4 · PRO DIVISION"});
+      EXPECT_EQ(textsOf("race-hero-kicker"), QStringList{"NEXT RACE · LEAGUE · STAGE 4 · WORLD TOUR"});
       EXPECT_TRUE(textOf("race-start-reminder-text").startsWith("Stage 4 starts in "));
       signOutFromTheSidebar();
       return;

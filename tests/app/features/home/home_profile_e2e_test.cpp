@@ -109,28 +109,30 @@ TEST_F(HomeProfileE2eTest, TheRiderProfileShowsTheDemoRidersNumbersAndContract) 
 }
 
 // After a league admin dissolves Harbour Flyers, the demo rider's profile
-// tells a free agent's story: no team, role or contract, and his share of
-// the treasury in the free-agent pouch his page shows, on top of what it held.
-TEST_F(HomeProfileE2eTest, AfterADissolveTheRidersCareerShowsAFreeAgentWithHisShare) {
+// tells a free agent's story: no team, role or contract, his free-agent
+// pouch as it was, and his share of the treasury in his pending dowry,
+// which offsets his next signing.
+TEST_F(HomeProfileE2eTest, AfterADissolveTheRidersCareerShowsAFreeAgentWithHisShareAsDowry) {
   const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
-  const auto pouch = [&](bool sharesOnly) {
+  const auto balance = [&](const QString& kind) {
     qint64 sum = 0;
     for (const QJsonValue& v : backend.table(QStringLiteral("credit_ledger"))) {
       const QJsonObject e = v.toObject();
-      if (e.value(u"account_kind").toString() == u"rider_free_agent_pouch" && e.value(u"account_id").toString() == tomas &&
-          (!sharesOnly || e.value(u"reason").toString() == u"club_dissolved"))
+      if (e.value(u"account_kind").toString() == kind && e.value(u"account_id").toString() == tomas)
         sum += qint64(e.value(u"amount_credits").toDouble());
     }
     return sum;
   };
-  const qint64 before = pouch(false);
+  const qint64 pouch = balance(QStringLiteral("rider_free_agent_pouch"));
+  const qint64 dowry = balance(QStringLiteral("rider_dowry"));
   run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("admin@demo.qorvane.test"),
                                                           QStringLiteral("demo-league")));
   run(SupabaseService::client().rpc(
       QStringLiteral("fn_admin_dissolve_team"),
       QJsonObject{{"p_team", "30000000-0000-4000-8000-000000000001"}, {"p_reason", "ticket #12"}}));
-  const qint64 share = pouch(true);
+  const qint64 share = balance(QStringLiteral("rider_dowry")) - dowry;
   EXPECT_GT(share, 0);
+  EXPECT_EQ(balance(QStringLiteral("rider_free_agent_pouch")), pouch);
   run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("rider@demo.qorvane.test"),
                                                           QStringLiteral("demo-league")));
   const QJsonArray caps = run(SupabaseService::client().rpc(QStringLiteral("fn_my_capabilities"))).toArray();
@@ -144,7 +146,9 @@ TEST_F(HomeProfileE2eTest, AfterADissolveTheRidersCareerShowsAFreeAgentWithHisSh
   EXPECT_TRUE(career->fields().freeAgent);
   EXPECT_EQ(career->fields().team, QStringLiteral("—"));
   EXPECT_EQ(career->fields().contract, QStringLiteral("No contract"));
-  EXPECT_EQ(career->fields().pouch, before + share);
+  // A free agent's cell is his pouch, untouched; the share waits in his dowry.
+  EXPECT_EQ(career->fields().pouch, pouch);
+  EXPECT_EQ(career->fields().dowry, dowry + share);
 }
 
 TEST_F(HomeProfileE2eTest, TheTeamReportLinksOpenTheTeamHubAndTheStandings) {
@@ -155,7 +159,7 @@ TEST_F(HomeProfileE2eTest, TheTeamReportLinksOpenTheTeamHubAndTheStandings) {
   ASSERT_TRUE(waitFor([&] { return card->team() && card->divisionRules(); }));
   settle();
   EXPECT_EQ(card->team()->name, QStringLiteral("Harbour Flyers"));
-  EXPECT_EQ(card->divisionRules()->downName, QStringLiteral("Continental"));
+  EXPECT_EQ(card->divisionRules()->downName, QStringLiteral("Pro Tour"));
   auto* monogram = shown<TeamMonogram>(QStringLiteral("home-report-monogram"));
   ASSERT_NE(monogram, nullptr);
   EXPECT_EQ(monogram->initials(), QStringLiteral("HF"));

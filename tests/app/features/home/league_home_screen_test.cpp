@@ -506,7 +506,7 @@ TEST_F(LeagueHomeDemoTest, TheManagerSeesTheLeagueHome) {
   auto* table = shown<TvTableView>(QStringLiteral("league-tv-table"));
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->rows().size(), 4);
-  EXPECT_EQ(table->rows()[3].zone, QorColors::error());  // one relegated toward Continental
+  EXPECT_EQ(table->rows()[3].zone, QorColors::error());  // one relegated toward Pro Tour
   ASSERT_TRUE(screen()->neighbourStandings().has_value());
   EXPECT_FALSE(screen()->lastResults()->jerseys.isEmpty());
   EXPECT_NE(shown(QStringLiteral("league-home-market-section")), nullptr);

@@ -156,8 +156,8 @@ TEST_F(MailDemoLeagueTest, EveryMailTellsTheLeaguesStory) {
 
 // Each demo mail reads as a league office writes it (never its row's keys)
 // and tells its event once in a mailbox: one line-up, briefing, call-up,
-// debrief and result mail a stage, one mail a case, no pinned mail twice;
-// every row has an id of its own.
+// debrief and result mail a stage, one mail a case, no pinned mail twice,
+// no League Office notice twice; every row has an id of its own.
 TEST_F(MailDemoLeagueTest, EachMailIsWordedAndToldOnce) {
   QSet<QString> ids;
   QHash<QString, int> events;
@@ -191,6 +191,9 @@ TEST_F(MailDemoLeagueTest, EachMailIsWordedAndToldOnce) {
     if (facts.contains("offer_id"))
       ++events[user + u'|' + facts.value("kind").toString() + u'|' + facts.value("offer_id").toString()];
     if (m.value("starred").toBool()) ++events[user + QStringLiteral("|pinned|") + subject];
+    // The League Office tells each of its notices once.
+    if (m.value("sender").toObject().value("kind").toString() == u"league_office")
+      ++events[user + QStringLiteral("|office|") + m.value("body").toString()];
   }
   for (auto it = events.begin(); it != events.end(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 }

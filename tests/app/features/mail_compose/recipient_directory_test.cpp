@@ -87,7 +87,7 @@ TEST_F(RecipientDirectoryTest, EachRiderShowsTheirMostSeniorRoleTeamAndCompetiti
   EXPECT_EQ(find(all, kBen)->role, RecipientRole::captain);
   EXPECT_EQ(find(all, kBen)->line(), QStringLiteral("Captain · Harbour Flyers"));
   EXPECT_EQ(find(all, kMara)->teamName, QStringLiteral("Harbour Flyers"));
-  EXPECT_EQ(find(all, kMara)->division, QStringLiteral("Pro Division"));
+  EXPECT_EQ(find(all, kMara)->division, QStringLiteral("World Tour"));
   EXPECT_TRUE(find(all, kWren));  // Mara has blocked nobody
 }
 

@@ -305,6 +305,13 @@ TEST_F(DmThreadTest, TwoRidersTalkPageBackAttachReactAndSeeEachOther) {
   EXPECT_EQ(storedBodies().count(reply), 1);
   EXPECT_EQ(shownBodies().count(reply), 1);
   EXPECT_EQ(backend.requestsTo("/rest/v1/messages").size(), 1);  // the send alone
+  // His answer is noticed to Mara as any message is: the notice row her
+  // Messages list follows live.
+  QStringList notices;
+  for (const QJsonValue& v : backend.table(QStringLiteral("notifications")))
+    if (v.toObject().value(u"rider_id").toString() == kMara && v.toObject().value(u"category").toString() == u"dm")
+      notices << v.toObject().value(u"body").toString();
+  EXPECT_EQ(notices.count(reply), 1) << notices.join(u'|').toStdString();
 
   // A reaction from the hover bar, stored for Mara.
   const DmMessage answered = *find(reply);

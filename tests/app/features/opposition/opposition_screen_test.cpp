@@ -85,7 +85,7 @@ class OppositionScreenTest : public ViewWindowTest {
   }
 };
 
-// The demo manager's rivals of the Pro Division, as the backend orders them,
+// The demo manager's rivals of the World Tour, as the backend orders them,
 // at two widths in both palettes (pictures under QOR_TEST_OUTPUT).
 TEST_F(OppositionScreenTest, TheManagerSeesTheDivisionsRivals) {
   signInAs("manager@demo.qorvane.test");
@@ -100,7 +100,7 @@ TEST_F(OppositionScreenTest, TheManagerSeesTheDivisionsRivals) {
       for (const CompetitorTeam& t : screen->report().rivals) names << t.teamName;
       EXPECT_EQ(names, (QStringList{"Coastline Velo", "Northgate Racing", "Ridge Runners"}));
       EXPECT_EQ(cardKeys().size(), 3);
-      EXPECT_TRUE(textsOf(QStringLiteral("competitor-division")).contains(QStringLiteral("Pro Division (tier 1)")));
+      EXPECT_TRUE(textsOf(QStringLiteral("competitor-division")).contains(QStringLiteral("World Tour (tier 1)")));
       grabAsShown(QStringLiteral("opposition_%1_%2").arg(width).arg(palette == &QorPalette::dark() ? "dark" : "light"));
       delete screen;
       settle();

@@ -115,8 +115,8 @@ TEST_F(QualificationDemoLeagueTest, EveryQueuedRequestIsAClubsForItsOwnRider) {
 }
 
 // The step-up card follows the team's own division: a Pro team has no
-// division to step up to and shows no card; a Continental team is placed in
-// Continental and could step up to the Pro Division, once the previous
+// division to step up to and shows no card; a Pro Tour team is placed in
+// Pro Tour and could step up to the World Tour, once the previous
 // season's movement is settled.
 TEST_F(QualificationDemoLeagueTest, TheStepUpCardFollowsTheTeamsOwnDivision) {
   signInAs("manager@demo.qorvane.test");
@@ -127,13 +127,13 @@ TEST_F(QualificationDemoLeagueTest, TheStepUpCardFollowsTheTeamsOwnDivision) {
   EXPECT_EQ(harbour->sizeHint().height(), 0);
   delete harbour;
 
-  // The league admin, looking at a Continental team's season.
+  // The league admin, looking at a Pro Tour team's season.
   signInAs("admin@demo.qorvane.test");
   place(new StepUpCard({.teamId = kStonebridgeCc}));
   ASSERT_TRUE(waitFor([&] { return shown("step-up-card"); }));
   pumpEvents();
-  EXPECT_EQ(textOf("step-up-placed"), QStringLiteral("Placed in Continental (tier 2) · 35 qualification points"));
-  EXPECT_EQ(textOf("step-up-blocked"), QStringLiteral("Step up to Pro Division · 500 pts"));
+  EXPECT_EQ(textOf("step-up-placed"), QStringLiteral("Placed in Pro Tour (tier 2) · 35 qualification points"));
+  EXPECT_EQ(textOf("step-up-blocked"), QStringLiteral("Step up to World Tour · 500 pts"));
   EXPECT_EQ(textOf("step-up-reason-0"),
             QStringLiteral("• Step-ups open once Season 3's promotion and relegation are settled."));
   EXPECT_FALSE(shown("step-up-btn"));

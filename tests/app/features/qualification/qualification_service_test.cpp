@@ -170,10 +170,10 @@ TEST_F(QualificationServiceTest, TheDemoLeagueAnswersRead) {
   const StepUpStatus top = await(qualification.stepUpStatus(team));
   EXPECT_FALSE(top.visible);
   ASSERT_TRUE(top.fromDivision);
-  EXPECT_EQ(top.fromDivision->name, QStringLiteral("Pro Division"));
+  EXPECT_EQ(top.fromDivision->name, QStringLiteral("World Tour"));
   const StepUpStatus status = await(qualification.stepUpStatus(QStringLiteral("30000000-0000-4000-8000-000000000007")));
   EXPECT_TRUE(status.visible);
-  EXPECT_EQ(status.buttonLabel(), QStringLiteral("Step up to Pro Division · 500 pts"));
+  EXPECT_EQ(status.buttonLabel(), QStringLiteral("Step up to World Tour · 500 pts"));
   EXPECT_EQ(await(qualification.eligibility("race", "rider", team)).status, EntryStatus::categoryBlocked);
   EXPECT_FALSE(await(qualification.requestEntry("race", "rider", team)).isApproved());
   const QList<PendingRequest> pending = await(admin.listPending());

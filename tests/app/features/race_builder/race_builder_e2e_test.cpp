@@ -200,7 +200,7 @@ TEST_F(RaceBuilderE2eTest, TheAdminEditsAStageThenAddsPublishesAndUnpublishesOne
 
   // Stage 2 raced with both divisions under their ZwiftPower categories.
   const QString stage2 = stageId(2);
-  EXPECT_EQ(chips("console-mapping-" + stage2), (QStringList{"Pro Division = A", "Continental = B"}));
+  EXPECT_EQ(chips("console-mapping-" + stage2), (QStringList{"World Tour = A", "Pro Tour = B"}));
   const QJsonObject stage2Before = row("stages", stage2);
   click("console-edit-" + stage2);
   ASSERT_TRUE(layerShown("stage-editor"));
@@ -227,7 +227,7 @@ TEST_F(RaceBuilderE2eTest, TheAdminEditsAStageThenAddsPublishesAndUnpublishesOne
   categories.sort();
   EXPECT_EQ(categories, (QStringList{"A", "B"}));
   EXPECT_EQ(rpcRequests("fn_admin_save_stage").size(), 1);
-  EXPECT_EQ(chips("console-mapping-" + stage2), (QStringList{"Pro Division = A", "Continental = B"}));
+  EXPECT_EQ(chips("console-mapping-" + stage2), (QStringList{"World Tour = A", "Pro Tour = B"}));
 
   // The next season is being built: its stages wait to be announced until it opens.
   auto* picker = shown<QComboBox>("builder-season-" + kSeason);
@@ -300,9 +300,9 @@ TEST_F(RaceBuilderE2eTest, TheAdminUploadsStageThreesResultsAndLinksAnUnlinkedRo
   ASSERT_TRUE(panel);
   ASSERT_TRUE(waitFor([&] { return shown("results-unlinked-loading") == nullptr; }));
   ASSERT_EQ(panel->unlinked().size(), 3);
-  EXPECT_EQ(textOf("results-label-20000000-0000-4000-8000-000000000002"), "Continental · category B");
+  EXPECT_EQ(textOf("results-label-20000000-0000-4000-8000-000000000002"), "Pro Tour · category B");
 
-  // The Continental file, picked through the file dialog and read from disk.
+  // The Pro Tour file, picked through the file dialog and read from disk.
   files.enqueue(resultsFile());
   click("results-upload-20000000-0000-4000-8000-000000000002");
   ASSERT_TRUE(waitFor([&] { return !panel->isBusy() && panel->message().has_value(); }));

@@ -295,16 +295,27 @@ TEST_F(RaceCallsFlowTest, TheDemoActsOnlyForAccountsNobodyIsSignedInAs) {
   EXPECT_FALSE(rider.c().state().myAnswer(go, kTomas).has_value());
   EXPECT_EQ(answers(), 0);
 
-  // He answers himself; then he signs out and the demo answers for him.
+  // He answers himself and leaves the next call unanswered; then he signs
+  // out and the demo answers for him what is called since, never the call
+  // he left.
   EXPECT_EQ(answer(rider, go, RaceCallAnswer::roger), std::nullopt);
   ASSERT_TRUE(waitUntil([&] { return manager.c().state().myAnswer(go, kTomas).has_value(); }));
   EXPECT_EQ(answers(), 1);
+  EXPECT_EQ(send(manager, "easy", toRider(manager.c(), kTomas)), std::nullopt);
+  const QString easy = manager.c().state().events().first().id;
+  ASSERT_TRUE(arrives(rider, 2));
+  clock.advance(std::chrono::seconds(20));
+  settle();
   run(rider.client->realtime().removeAllChannels());
   run(rider.client->auth().signOut());
+  clock.advance(std::chrono::seconds(1));
   EXPECT_EQ(send(manager, "attack", {{"all", true}}), std::nullopt);
   const QString attack = manager.c().state().events().first().id;
   clock.advance(std::chrono::seconds(20));
   ASSERT_TRUE(waitUntil([&] { return manager.c().state().myAnswer(attack, kTomas).has_value(); }));
+  clock.advance(std::chrono::seconds(20));
+  settle();
+  EXPECT_FALSE(manager.c().state().myAnswer(easy, kTomas).has_value()) << "a call he left before he signed out";
 }
 
 TEST_F(RaceCallsFlowTest, TheSignedOutManagerIsTheDemosCallerForTheRider) {

@@ -261,9 +261,9 @@ TEST_F(SeasonAdminServiceTest, ArchivesFallBackOnlyWhenTheRestorableColumnIsMiss
 TEST_F(SeasonAdminServiceTest, TheMovementProposalNamesTeamsAndDivisions) {
   const QList<MovementLine> lines = await(service.movementProposal(kSeason3));
   ASSERT_EQ(lines.size(), 8);  // two moves, six teams staying put
-  EXPECT_EQ(lines[0], (MovementLine{"Copper Valley", "Continental", "Pro Division", "promoted", 1}));
+  EXPECT_EQ(lines[0], (MovementLine{"Copper Valley", "Pro Tour", "World Tour", "promoted", 1}));
   EXPECT_EQ(lines[1].teamName, "Northgate Racing");
-  EXPECT_EQ(lines[1].toDivision, "Continental");
+  EXPECT_EQ(lines[1].toDivision, "Pro Tour");
 
   backend.clearRequests();
   EXPECT_TRUE(await(service.movementProposal(kSeason6)).isEmpty());
@@ -307,7 +307,7 @@ TEST_F(SeasonAdminServiceTest, TheDemoLeagueReadsAsTheSeasonScreensExpect) {
   EXPECT_EQ(SeasonSetupCounts::fromAnswer(await(service.setupStatus(kSeason5))).text(),
             QString::fromUtf8("Setup \u00b7 2 divisions \u00b7 8 teams \u00b7 8 slates"));
   EXPECT_TRUE(await(service.seasonMovement(kSeason3)).isPending());
-  EXPECT_EQ(await(service.stepUps(kSeason5)), (QList<SeasonStepUp>{{"Pro Division", "Lakeside Watts"}}));
+  EXPECT_EQ(await(service.stepUps(kSeason5)), (QList<SeasonStepUp>{{"World Tour", "Lakeside Watts"}}));
   backend.clearRequests();
   EXPECT_TRUE(await(service.stepUps(kSeason6)).isEmpty());
   EXPECT_TRUE(tableRequests("divisions").isEmpty());

@@ -243,7 +243,7 @@ TEST_F(SeasonManagementE2eTest, TheAdminBuildsSeasonSixOpensItMovesItOnAndArchiv
     QStringList names;
     for (const QJsonObject& d : rowsOf("divisions", "season_id", kSeason6)) names << d.value("name").toString();
     names.sort();
-    EXPECT_EQ(names, QStringList({"Continental", "Pro Division"}));
+    EXPECT_EQ(names, QStringList({"Pro Tour", "World Tour"}));
     EXPECT_FALSE(textOf("divisions-result").isEmpty());
     ASSERT_TRUE(waitFor([&] { return builder()->stepDone(BuilderStep::divisions); }));
     click("step-next");

@@ -118,10 +118,10 @@ class SeasonSetupDialogTest : public ViewWindowTest {
 
 TEST_F(SeasonSetupDialogTest, ASetUpThatPlacesEveryTeamClosesWithItsResult) {
   open({{kSeason5, "Season 5", "pre_season"}, {kSeason3, "Season 3", "completed"}}, kSeason5,
-       {QStringLiteral("Lakeside Watts \u2192 Pro Division")});
+       {QStringLiteral("Lakeside Watts \u2192 World Tour")});
   EXPECT_EQ(textOf("season-setup-title"), QStringLiteral("Set up Season 6"));
   EXPECT_EQ(picker()->currentData().toString(), kSeason5) << "the caller's checked season, though not finished";
-  EXPECT_EQ(textOf("season-setup-step-up-0"), QStringLiteral("Lakeside Watts \u2192 Pro Division"));
+  EXPECT_EQ(textOf("season-setup-step-up-0"), QStringLiteral("Lakeside Watts \u2192 World Tour"));
   EXPECT_FALSE(shown("season-setup-close"));
   click("season-setup-confirm");
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
@@ -164,7 +164,7 @@ TEST_F(SeasonSetupDialogTest, UnplacedTeamsKeepTheDialogOpenWithOnlyClose) {
   // Season 6 already has its top division only: the teams of the second tier stay where they are.
   QJsonArray divisions = backend.table(QStringLiteral("divisions"));
   divisions.append(QJsonObject{{"id", "20000000-0000-4000-8000-000000000061"}, {"season_id", kSeason6},
-                               {"name", "Pro Division"}, {"tier", 1}});
+                               {"name", "World Tour"}, {"tier", 1}});
   backend.setTable(QStringLiteral("divisions"), divisions);
   open({{kSeason5, "Season 5", "pre_season"}});
   click("season-setup-confirm");
@@ -226,7 +226,7 @@ TEST_F(SeasonSetupDialogTest, TheDialogFitsEveryWidthInBothPalettes) {
       window->resize(width, 900);
       settle();
       open({{kSeason5, "Season 5", "pre_season"}, {kSeason3, "Season 3", "completed"}}, std::nullopt,
-           {QStringLiteral("Lakeside Watts \u2192 Pro Division")});
+           {QStringLiteral("Lakeside Watts \u2192 World Tour")});
       expectLayerFits(QStringLiteral("season_setup_%1_%2").arg(width).arg(dark ? "dark" : "light"));
       click("season-setup-cancel");
       ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));

@@ -144,6 +144,20 @@ TEST_F(StageLineupsTest, ARiderSeesTheTeamLineup) {
   EXPECT_EQ(textOf(s, "lineup-mine"), QStringLiteral("You start in slot 2 as Climber."));
 }
 
+// A raced stage keeps the line-up the team locked for it: staff and rider
+// see it, with no load error.
+TEST_F(StageLineupsTest, ARacedStageShowsItsLockedLineup) {
+  for (const char* who : {"manager@demo.qorvane.test", "rider@demo.qorvane.test"}) {
+    SCOPED_TRACE(who);
+    signInAs(who);
+    StageLineupSection* s = section("40000000-0000-4000-8000-000000000003");
+    EXPECT_FALSE(shown(s, "lineup-load-error"));
+    ASSERT_TRUE(s->board());
+    EXPECT_EQ(s->board()->lineup.state, LineupState::locked);
+    EXPECT_EQ(s->board()->starters().size() + s->board()->reserveRiders().size(), 5);
+  }
+}
+
 TEST_F(StageLineupsTest, WithoutATeamTheSectionAsksTheStatusOnce) {
   signInAs("manager@demo.qorvane.test");
   backend.setRpcResult(QStringLiteral("fn_stage_my_status"), json(R"({"stage_id":"x"})"));

@@ -81,7 +81,7 @@ TEST_F(StandingsDemoTest, BothAccountsSeeTheirDivisionWithItsHistoryAndThePastSe
     window = showAppRouterWindow(QSize(1280, 900));
     ASSERT_TRUE(waitFor([this] { return screen() && screen()->v2().history && screen()->v2().myTeamId; }));
     const StandingsV2Data data = screen()->v2();
-    EXPECT_EQ(data.divisionName, QStringLiteral("Pro Division"));
+    EXPECT_EQ(data.divisionName, QStringLiteral("World Tour"));
     EXPECT_EQ(data.history->stagesScored(), 3);  // the season before stays out
     EXPECT_EQ(data.history->stagesLeft(), 4);  // five to come, Stage 7 called off
     EXPECT_EQ(data.history->teams.size(), 4);
@@ -118,7 +118,7 @@ TEST_F(StandingsDemoTest, BothAccountsSeeTheirDivisionWithItsHistoryAndThePastSe
   }
 }
 
-TEST_F(StandingsDemoTest, TheDivisionChipsSwitchBetweenTheProAndContinentalBoards) {
+TEST_F(StandingsDemoTest, TheDivisionChipsSwitchBetweenTheWorldTourAndProTourBoards) {
   signInAs("manager@demo.qorvane.test");
   appShellTab().setValue({QStringLiteral("/standings"), 2});
   useSignedInAppRouter(QStringLiteral("/standings"));
@@ -130,14 +130,14 @@ TEST_F(StandingsDemoTest, TheDivisionChipsSwitchBetweenTheProAndContinentalBoard
     return ids;
   };
   const QStringList pro = teamIds();
-  EXPECT_EQ(screen()->v2().divisionName, QStringLiteral("Pro Division"));
+  EXPECT_EQ(screen()->v2().divisionName, QStringLiteral("World Tour"));
   struct Step {
     const char* chip;
     const char* name;
   };
-  for (const Step step : {Step{"division-20000000-0000-4000-8000-000000000002", "Continental"},
-                          Step{"division-20000000-0000-4000-8000-000000000001", "Pro Division"},
-                          Step{"division-20000000-0000-4000-8000-000000000002", "Continental"}}) {
+  for (const Step step : {Step{"division-20000000-0000-4000-8000-000000000002", "Pro Tour"},
+                          Step{"division-20000000-0000-4000-8000-000000000001", "World Tour"},
+                          Step{"division-20000000-0000-4000-8000-000000000002", "Pro Tour"}}) {
     SCOPED_TRACE(step.chip);
     auto* chip = shown<TapTarget>(QString::fromLatin1(step.chip));
     ASSERT_NE(chip, nullptr);
@@ -149,8 +149,8 @@ TEST_F(StandingsDemoTest, TheDivisionChipsSwitchBetweenTheProAndContinentalBoard
     for (int i = 0; i < 5; ++i) pumpEvents();
     EXPECT_EQ(screen()->v2().divisionName, QString::fromLatin1(step.name));
     // The boards are the division's own, and the user's division stays theirs.
-    EXPECT_EQ(teamIds() == pro, QByteArray(step.name) == "Pro Division");
-    EXPECT_EQ(screen()->v2().isMyDivision, QByteArray(step.name) == "Pro Division");
+    EXPECT_EQ(teamIds() == pro, QByteArray(step.name) == "World Tour");
+    EXPECT_EQ(screen()->v2().isMyDivision, QByteArray(step.name) == "World Tour");
   }
 }
 

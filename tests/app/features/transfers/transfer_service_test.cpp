@@ -45,6 +45,65 @@ TEST_F(TransferServiceRoadTest, CountersAcceptsAndMovesTheRider) {
   const TransferHubRecord after = TransferHubRecord::of(await(service.hub()));
   EXPECT_TRUE(after.roster.contains(rider));
   EXPECT_FALSE(await(service.getOffer(QStringLiteral("nope"))));
+  // A free agent's signing cost leaves the club, and he is on its roster.
+  const QJsonObject paid = backend.table("credit_ledger").last().toObject();
+  EXPECT_EQ(paid.value("account_id").toString(), club);
+  EXPECT_EQ(paid.value("amount_credits").toInt(), -2400);
+  EXPECT_EQ(paid.value("reason").toString(), "signing_cost");
+  EXPECT_TRUE(onRoster(rider, club));
+  EXPECT_FALSE(backend.table("riders").at(1).toObject().value("is_free_agent").toBool());
+}
+
+// A transfer: the rider rides for another club, which gets the fee the
+// buyer pays; a buyer without the credits is refused and nothing moves; a
+// transfer offer for a rider no club holds any more asks no fee.
+TEST_F(TransferServiceRoadTest, ASigningMovesTheFeeFromTheBuyerToTheSeller) {
+  const QString seller = QStringLiteral("club-sel");
+  QJsonArray teams = backend.table("teams");
+  teams.append(QJsonObject{{"id", seller}, {"name", "Ridge Runners"}, {"tag", "RDG"}, {"dissolved_at", QJsonValue()}});
+  backend.setTable("teams", teams);
+  QJsonArray contracts = backend.table("contracts");
+  contracts.append(QJsonObject{{"id", "c-tove"}, {"club_id", seller}, {"rider_id", rider}, {"seasons_total", 2},
+                               {"seasons_remaining", 2}, {"status", "active"}, {"signing_cost_credits", 900}});
+  backend.setTable("contracts", contracts);
+  backend.setTable("team_riders", QJsonArray{QJsonObject{{"id", "tr-tove"}, {"team_id", seller}, {"rider_id", rider},
+                                                         {"role", "rider"}, {"status", "active"}}});
+  const auto offer = [&](const char* id, qint64 fee) {
+    return QJsonObject{{"id", id},           {"from_club_id", club}, {"to_club_id", seller}, {"rider_id", rider},
+                       {"status", "pending"}, {"offered_fee", fee},  {"seasons", 2},         {"offered_by", owner}};
+  };
+  backend.setTable("transfer_offers", QJsonArray{offer("o-dear", 30000), offer("o-fair", 1500)});
+  const auto balance = [&](const QString& team) {
+    qint64 sum = 0;
+    for (const QJsonValue& v : backend.table("credit_ledger"))
+      if (v.toObject().value("account_id").toString() == team) sum += qint64(v.toObject().value("amount_credits").toDouble());
+    return sum;
+  };
+  TransferService& service = TransferService::instance();
+  asRider();
+  EXPECT_NE(failure(service.acceptOffer(QStringLiteral("o-dear"))), QString());
+  EXPECT_EQ(offerStatus(0), "pending");
+  EXPECT_EQ(balance(club), 20000);
+  EXPECT_TRUE(onRoster(rider, seller));
+
+  EXPECT_EQ(await(service.acceptOffer(QStringLiteral("o-fair"))).value("status").toString(), "accepted");
+  EXPECT_EQ(balance(club), 18500);
+  EXPECT_EQ(balance(seller), 1500);
+  EXPECT_TRUE(onRoster(rider, club));
+  EXPECT_FALSE(onRoster(rider, seller));
+  EXPECT_EQ(backend.table("contracts").at(1).toObject().value("status").toString(), "transferred");
+}
+
+TEST_F(TransferServiceRoadTest, ATransferOfferForARiderNoClubHoldsAsksNoFee) {
+  backend.setTable("transfer_offers",
+                   QJsonArray{QJsonObject{{"id", "o-gone"}, {"from_club_id", club}, {"to_club_id", "club-gone"},
+                                          {"rider_id", rider}, {"status", "pending"}, {"offered_fee", 1500},
+                                          {"seasons", 1}, {"offered_by", owner}}});
+  asRider();
+  EXPECT_EQ(await(TransferService::instance().acceptOffer(QStringLiteral("o-gone"))).value("status").toString(),
+            "accepted");
+  EXPECT_EQ(backend.table("credit_ledger").size(), 1) << "no fee moved";
+  EXPECT_TRUE(onRoster(rider, club));
 }
 
 TEST_F(TransferServiceRoadTest, ACommittedWriteWithAnUnexpectedAnswerIsNotAFailure) {

@@ -65,6 +65,16 @@ class TransfersTest : public EconomyViewTest {
     return {};
   }
 
+  // Whether the rider has an active roster row in the team.
+  bool onRoster(const QString& riderId, const QString& team) const {
+    for (const QJsonValue& v : backend.table("team_riders")) {
+      const QJsonObject r = v.toObject();
+      if (r.value("rider_id").toString() == riderId && r.value("team_id").toString() == team &&
+          r.value("status").toString() == u"active")
+        return true;
+    }
+    return false;
+  }
   QJsonObject offerRow(int i = 0) const { return backend.table("transfer_offers").at(i).toObject(); }
   QString offerStatus(int i = 0) const { return offerRow(i).value("status").toString(); }
 

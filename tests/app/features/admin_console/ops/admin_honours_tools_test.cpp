@@ -110,6 +110,25 @@ TEST_F(AdminHonoursToolsTest, ALeagueAdminTakesATrophyBackGivesItBackAndGivesAKi
   EXPECT_EQ(grants[0].json().toObject().value(u"p_riders").toArray(),
             QJsonArray{"60000000-0000-4000-8000-000000000001"});
   EXPECT_FALSE(grants[0].json().toObject().contains(u"p_reason")) << "the grant takes no reason";
+
+  // Tomas Reyes holds the kit already: giving it to him changes nothing, so
+  // it fails and no "Kit given" is said.
+  click(QStringLiteral("admin-kit-grant-founders-ride"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("rider-picker-field")) != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  shown<QLineEdit>(QStringLiteral("rider-picker-field"))->setText(QStringLiteral("tomas"));
+  clock.advance(kAdminPickerDebounce);
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("rider-picker-60000000-0000-4000-8000-000000000002")); }));
+  shown<QCheckBox>(QStringLiteral("rider-picker-60000000-0000-4000-8000-000000000002"))->click();
+  click(QStringLiteral("rider-picker-done"));
+  clock.advance(400ms);
+  settle();
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-reason-dialog")) != nullptr; }));
+  confirmReason(QStringLiteral("event prize"));
+  ASSERT_TRUE(waitFor([&] { return snackIsFailure(); })) << snackText().toStdString();
+  EXPECT_NE(snackText(), QStringLiteral("Kit given"));
+  EXPECT_EQ(textOf(QStringLiteral("admin-kit-line-founders-ride")), QStringLiteral("Founders' Ride · 2 riders"));
 }
 
 TEST_F(AdminHonoursToolsTest, SeasonToolsPreviewBeforeTheyRunAndStayTheLeagueAdmins) {

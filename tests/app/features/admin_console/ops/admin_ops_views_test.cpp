@@ -130,9 +130,9 @@ TEST_F(AdminOpsViewsTest, TheAdminSeesTheRacedStagesAndRunsTheTickOnceAtATime) {
   EXPECT_TRUE(shown<AdminCard>(QStringLiteral("admin-results-summary"))
                   ->detail()
                   ->startsWith(QStringLiteral("Last results fetch: ")));
-  const QString stage3 = QStringLiteral("admin-results-40000000-0000-4000-8000-000000000003-Continental");
+  const QString stage3 = QStringLiteral("admin-results-40000000-0000-4000-8000-000000000003-Pro Tour");
   ASSERT_TRUE(shown(stage3));
-  EXPECT_EQ(textOf(stage3 + u"-title"), QStringLiteral("Stage 3 · Innsbruckring · Continental"));
+  EXPECT_EQ(textOf(stage3 + u"-title"), QStringLiteral("Stage 3 · Innsbruckring · Pro Tour"));
   EXPECT_TRUE(textOf(stage3 + u"-detail").contains(QStringLiteral("fetch asked"))) << "its open fetch request";
   EXPECT_EQ(shown<AdminPill>(stage3 + u"-pill")->text(), QStringLiteral("Results in"));
   QStringList runs;
@@ -162,7 +162,7 @@ TEST_F(AdminOpsViewsTest, TheAdminSeesTheRacedStagesAndRunsTheTickOnceAtATime) {
 }
 
 TEST_F(AdminOpsViewsTest, AFailingFetchNeedsALookAndStaffWithoutTheFlagGetNoTick) {
-  // Stage 3's Continental results are not in and its latest fetch failed.
+  // Stage 3's Pro Tour results are not in and its latest fetch failed.
   QJsonArray results;
   for (const QJsonValue& v : backend.table(QStringLiteral("stage_results"))) {
     const QJsonObject r = v.toObject();
@@ -181,7 +181,7 @@ TEST_F(AdminOpsViewsTest, AFailingFetchNeedsALookAndStaffWithoutTheFlagGetNoTick
   auto* summary = shown<AdminCard>(QStringLiteral("admin-results-summary"));
   EXPECT_EQ(summary->title(), QStringLiteral("1 stage result need a look"));
   EXPECT_EQ(summary->tone(), QorColors::error());
-  const QString stage3 = QStringLiteral("admin-results-40000000-0000-4000-8000-000000000003-Continental");
+  const QString stage3 = QStringLiteral("admin-results-40000000-0000-4000-8000-000000000003-Pro Tour");
   EXPECT_EQ(shown<AdminPill>(stage3 + u"-pill")->text(), QStringLiteral("Fetch failing"));
   EXPECT_TRUE(textOf(stage3 + u"-detail").endsWith(QStringLiteral("ZwiftPower answered 503: try again later")));
   EXPECT_FALSE(shown(QStringLiteral("admin-results-tick"))) << "the tick is the league admins'";

@@ -144,7 +144,7 @@ TEST_F(PelotonStatsServiceTest, DemoLeagueRidersHaveFiguresThatMatchTheirResults
     const PelotonRiderStats s = stats.value(id);
     EXPECT_TRUE(s.age && s.freshness() && s.morale && s.stageWins && s.attrs.size() == 7) << id.toStdString();
   }
-  // The yellow jersey leader of the Pro Division, with two stage wins.
+  // The yellow jersey leader of the World Tour, with two stage wins.
   const PelotonRiderStats leader = stats.value("50000000-0000-4000-8000-00000000000f");
   EXPECT_EQ(leader.stageWins, 2);
   EXPECT_EQ(leader.classLabel(), "1 \u00b7 D1");
