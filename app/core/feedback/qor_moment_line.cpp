@@ -47,9 +47,10 @@ class LineIcon : public QWidget {
 // centre of its window while its time runs.
 class MomentLineBar : public QWidget {
  public:
-  MomentLineBar(const QorMomentSpec& spec, const QString& text) {
+  MomentLineBar(const QorMomentSpec& spec, QWidget* content) {
     setObjectName(kKeyPrefix + spec.key);
-    ui::Row{ui::padding(QorSpace::s16, QorSpace::s12), new QorMomentLineContent(spec, text, this)}.into(this);
+    content->setParent(this);
+    ui::Row{ui::padding(QorSpace::s16, QorSpace::s12), content}.into(this);
   }
 
   void float_(QWidget* window) {
@@ -106,16 +107,27 @@ QorMomentLineContent::QorMomentLineContent(QorMomentSpec spec, QString text, QWi
 }
 
 QWidget* QorMomentLine::bar(const QorMomentSpec& spec, const QString& text) {
-  return new MomentLineBar(spec, text);
+  return new MomentLineBar(spec, new QorMomentLineContent(spec, text));
 }
 
 void QorMomentLine::show(QWidget* context, const QorMomentSpec& spec, const QString& text, QWidget* messenger) {
   QorMoments::fire(context, spec, text);
   QWidget* host = messenger ? messenger : (context ? context->window() : nullptr);
-  if (!host) return;
-  for (QWidget* old : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+  if (host) showBar(host, spec, text);
+}
+
+void QorMomentLine::showBar(QWidget* messenger, const QorMomentSpec& spec, const QString& text) {
+  showContent(messenger, spec, new QorMomentLineContent(spec, text));
+}
+
+void QorMomentLine::showContent(QWidget* messenger, const QorMomentSpec& spec, QWidget* content) {
+  if (!messenger) {
+    delete content;
+    return;
+  }
+  for (QWidget* old : messenger->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (old->objectName().startsWith(kKeyPrefix)) old->deleteLater();
-  static_cast<MomentLineBar*>(bar(spec, text))->float_(host);
+  (new MomentLineBar(spec, content))->float_(messenger);
 }
 
 }  // namespace qor

@@ -31,6 +31,11 @@ class QorMomentLine {
   // `messenger` is the window part that shows the bar; `context`'s window
   // when none is given. Without either the moment still fires.
   static void show(QWidget* context, const QorMomentSpec& spec, const QString& text, QWidget* messenger = nullptr);
+  // The same bar on `messenger` without firing the moment (nothing plays).
+  static void showBar(QWidget* messenger, const QorMomentSpec& spec, const QString& text);
+  // `content` (taken over) in the same floating bar for the same time, keyed
+  // after `spec`; content that plays its own moment does so when shown.
+  static void showContent(QWidget* messenger, const QorMomentSpec& spec, QWidget* content);
   // The bar alone (unparented), for callers that place it themselves.
   static QWidget* bar(const QorMomentSpec& spec, const QString& text);
 };

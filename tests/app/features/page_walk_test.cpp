@@ -57,6 +57,9 @@ const Allowed kAllowed[] = {
      "the newcomer has no Zwift ID yet: a League team refuses her application and the join page says so"},
     {"POST /rest/v1/rpc/fn_answer_invite_ask 400 P0001",
      "the same refusal of her yes to a League team's invitation, which the invite section words as the join page does"},
+    {"POST /rest/v1/rpc/fn_team_release_requests 400 42501",
+     "the roster holds the team's release-requests card for every member: the league answers the requests only to "
+     "whom may decide them, and the card hides on the refusal"},
 };
 
 bool allowed(const QString& what) {

@@ -101,6 +101,15 @@ QStringList writers(const FakeBackend& backend, const QString& teamId) {
   return names;
 }
 
+// Why the plan can no longer change: the row's own reason, else a finished
+// stage's; none while it may.
+QJsonValue closedReason(const FakeBackend& backend, const QString& stageId, const QJsonObject& row) {
+  if (!row.value("closed").toString().trimmed().isEmpty()) return row.value("closed");
+  const QJsonObject stage = findRow(backend.table(QStringLiteral("stages")), QStringLiteral("id"), stageId);
+  if (text(stage, "status") == u"completed") return QStringLiteral("the stage is finished");
+  return QJsonValue();
+}
+
 QJsonObject viewOf(const FakeBackend& backend, const QString& stageId, const QString& teamId, const Membership& m,
                    const QJsonObject& extra = {}) {
   const QJsonArray plans = backend.table(kPlans);
@@ -123,7 +132,7 @@ QJsonObject viewOf(const FakeBackend& backend, const QString& stageId, const QSt
       {QStringLiteral("caps"), QJsonObject{{QStringLiteral("read_draft"), m.staff},
                                            {QStringLiteral("edit"), m.staff},
                                            {QStringLiteral("publish"), m.staff}}},
-      {QStringLiteral("closed"), row.value("closed")},
+      {QStringLiteral("closed"), closedReason(backend, stageId, row)},
       {QStringLiteral("writers"), QJsonArray::fromStringList(writers(backend, teamId))},
       {QStringLiteral("announced"), row.contains("announced") ? row.value("announced") : QJsonValue(true)},
   };
@@ -170,7 +179,7 @@ FakeReply savePlan(FakeBackend& backend, const QJsonObject& args, const FakeRequ
   const qsizetype at = planIndex(plans, stageId, teamId);
   QJsonObject row = at >= 0 ? plans[at].toObject()
                             : QJsonObject{{QStringLiteral("stage_id"), stageId}, {QStringLiteral("team_id"), teamId}};
-  if (!row.value("closed").toString().isEmpty())
+  if (closedReason(backend, stageId, row).isString())
     return refuse(QStringLiteral("P0001"), QStringLiteral("The plan is fixed"));
   if (row.value("draft").isObject()) {
     const std::optional<qint64> stored = micros(row.value("updated_at").toString());
@@ -201,7 +210,7 @@ FakeReply publishPlan(FakeBackend& backend, const QJsonObject& args, const FakeR
   if (at < 0 || !plans[at].toObject().value("draft").isObject())
     return FakeReply::restError(404, QStringLiteral("P0002"), QStringLiteral("There is no draft to publish"));
   QJsonObject row = plans[at].toObject();
-  if (!row.value("closed").toString().isEmpty())
+  if (closedReason(backend, stageId, row).isString())
     return refuse(QStringLiteral("P0001"), QStringLiteral("The plan is fixed"));
   row.insert(QStringLiteral("published"), row.value("draft"));
   row.insert(QStringLiteral("published_at"), stampNow());

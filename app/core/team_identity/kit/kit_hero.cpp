@@ -11,11 +11,14 @@
 #include "lib/ui/motion/fade_effect.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 #include <cmath>
@@ -42,6 +45,35 @@ QSize boxSizeAt(const KitHero::Options& options, int width) {
   const int boxWidth = std::min(int(kMaxBoxHeight * ratio), std::max(1, width));
   return {boxWidth, int(boxWidth / ratio)};
 }
+
+// The verified badge before "Matches our Zwift kit": Material's "verified"
+// icon in the success colour. The team identity sits below the kit of
+// widgets, so it draws the glyph from the icon font itself; without the font
+// (or the glyph) the space stays empty rather than show a missing-glyph box.
+class VerifiedBadge : public QWidget {
+ public:
+  static constexpr char16_t kVerified = 0xef76;
+  static constexpr int kSize = 16;
+
+  explicit VerifiedBadge(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("kit-hero-verified"));
+    setFixedSize(kSize, kSize);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QFont font(QStringLiteral("Material Icons"));
+    font.setPixelSize(kSize);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    if (!QFontInfo(font).family().startsWith(QStringLiteral("Material Icons")) ||
+        !QFontMetrics(font).inFont(QChar(kVerified)))
+      return;
+    QPainter p(this);
+    p.setFont(font);
+    p.setPen(QorColors::success());
+    p.drawText(rect(), Qt::AlignCenter, QString(QChar(kVerified)));
+  }
+};
 
 LiveKitJerseyBuilder& installedBuilder() {
   static LiveKitJerseyBuilder builder;
@@ -122,10 +154,16 @@ KitHero::KitHero(TeamIdentity identity, Options options, QWidget* parent)
   confirmed_ = new QLabel(this);
   confirmed_->setObjectName(QStringLiteral("kit-hero-confirmed"));
   confirmed_->setTextFormat(Qt::PlainText);
-  confirmed_->setAlignment(Qt::AlignCenter);
+  confirmed_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   confirmed_->setWordWrap(true);
-  confirmed_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // The badge and the text stand together, centred: the text takes its own
+  // width and wraps when the hero is narrower.
+  confirmed_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   QorType::captionStyle(QorColors::textSecondary()).applyTo(confirmed_);
+  confirmedRow_ = ui::Row{ui::Stretch{}, ui::align(new VerifiedBadge(this), Qt::AlignVCenter), ui::Space{QorSpace::s4},
+                          confirmed_, ui::Stretch{}}
+                      .widget(this);
+  confirmedRow_->setObjectName(QStringLiteral("kit-hero-confirmed-row"));
 
   using namespace ui;
   // The selector is no wider than the widest kit box, centred under it.
@@ -141,7 +179,7 @@ KitHero::KitHero(TeamIdentity identity, Options options, QWidget* parent)
   Column{gap(QorSpace::s4), stage_, when(options_.turnable, Space{QorSpace::s4}),
          // Nearly all the width goes to the selector up to its widest; the rest centres it.
          when(options_.turnable, Row{Stretch{1}, grow(selector, 1000), Stretch{1}}), name_,
-         align(badge_, Qt::AlignHCenter), confirmed_, Stretch{}}
+         align(badge_, Qt::AlignHCenter), confirmedRow_, Stretch{}}
       .into(this);
 
   connect(&ZwiftKitCatalog::instance(), &Notifier::changed, this, [this] { rebuild(); });
@@ -269,8 +307,9 @@ void KitHero::rebuild() {
   name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(1, width())));
   badge_->setVisible(undrawn);
   const bool confirmed = !options_.preview && kit.source == KitSource::zwift && kit.confirmedInGame;
+  confirmedRow_->setVisible(confirmed);
   confirmed_->setVisible(confirmed);
-  confirmed_->setText(QStringLiteral("\u2714 Matches our Zwift kit \u00b7 ") + name);
+  confirmed_->setText(QStringLiteral("Matches our Zwift kit \u00b7 ") + name);
 }
 
 void KitHero::showFade() {

@@ -98,6 +98,7 @@ class KitHero : public QWidget {
   QLabel* name_ = nullptr;
   NotDrawnBadge* badge_ = nullptr;
   QLabel* confirmed_ = nullptr;
+  QWidget* confirmedRow_ = nullptr;
   bool figureShown_ = false;
   QString fullName_;
   // The opacity of the incoming side while a turn cross-fades.

@@ -127,10 +127,7 @@ void CoachView::rebuild() {
     auto* refresh = new QPushButton(QStringLiteral("Refresh"));
     refresh->setObjectName(QStringLiteral("coach-refresh"));
     qorSetButtonKind(refresh, QorButtonKind::text);
-    connect(refresh, &QPushButton::clicked, this, [this] {
-      if (week_) week_->load();
-      load();
-    });
+    connect(refresh, &QPushButton::clicked, this, [this] { load(); });
     QPushButton* switcher = nullptr;
     if (coachTeams_.size() > 1) {
       switcher = new QPushButton(QStringLiteral("Switch team"));

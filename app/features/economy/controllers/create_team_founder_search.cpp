@@ -1,6 +1,5 @@
 #include "app/features/economy/controllers/create_team_founder_search.h"
 
-#include "app/core/economy/current_user_id.h"
 #include "app/core/economy/economy_service.h"
 #include "lib/base/unhandled.h"
 
@@ -34,9 +33,7 @@ QCoro::Task<> CreateTeamFounderSearch::run(std::shared_ptr<bool> alive, CreateTe
   }
   // A newer query has been asked since: its answer is the one that counts.
   if (!*alive || generation != self->generation_) co_return;
-  // The founder founds the team: he is on it already, never a rider to invite.
-  if (const std::optional<QString> me = CurrentUserId::instance().value())
-    found.removeIf([&me](const RiderStub& r) { return r.id == *me; });
+  // The list is as the league answers it: a founder who rides too picks himself.
   self->results_ = std::move(found);
   self->searching_ = false;
   Q_EMIT self->changed();

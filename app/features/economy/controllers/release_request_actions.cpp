@@ -20,7 +20,7 @@ QPointer<QWidget> messengerOf(const QPointer<QWidget>& context) {
 }
 
 void showFailure(const QPointer<QWidget>& messenger, const std::exception_ptr& failure) {
-  if (messenger) showSnackBar(messenger, friendlyErrorText(failure));
+  if (messenger) showErrorSnackBar(messenger, friendlyErrorText(failure));
 }
 
 // What a step says: its confirmation and its outcome lines. The step

@@ -60,7 +60,7 @@ QCoro::Task<> ContractActionsBar::run(QPointer<ContractActionsBar> self, QString
   }
   if (!self) co_return;
   if (failure) {
-    showSnackBar(self, friendlyErrorText(failure));
+    showErrorSnackBar(self, friendlyErrorText(failure));
     self->setBusy(false);
     co_return;
   }

@@ -85,6 +85,10 @@ void ReleaseRequestsCard::decide(const ReleaseRequest& request, bool release) {
           .decide(this, release, request.id, request.riderName.value_or(QStringLiteral("The rider")))));
 }
 
+void ReleaseRequestsCard::setVisible(bool visible) {
+  QWidget::setVisible(visible && !requests_.isEmpty());
+}
+
 void ReleaseRequestsCard::setBusy(bool busy) {
   busy_ = busy;
   for (const QPointer<QPushButton>& b : buttons_)

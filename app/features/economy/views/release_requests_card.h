@@ -37,6 +37,9 @@ class ReleaseRequestsCard : public QWidget {
   const QList<ReleaseRequest>& requests() const { return requests_; }
   bool isBusy() const { return busy_; }
 
+  // Without requests the card shows nothing, whoever shows it.
+  void setVisible(bool visible) override;
+
  Q_SIGNALS:
   // A read ended and its result is shown.
   void settled();

@@ -180,7 +180,7 @@ QCoro::Task<> SignRiderModal::confirm() {
     showSnackBar(page, QStringLiteral("Offer sent — ") + name + QStringLiteral(" joins when they accept"));
     co_return;
   }
-  showSnackBar(self, QStringLiteral("The offer failed. ") + friendlyErrorText(failure));
+  showErrorSnackBar(self, QStringLiteral("The offer failed. ") + friendlyErrorText(failure));
   self->refresh();
 }
 

@@ -8,6 +8,7 @@
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/routing/route_arguments.h"
 #include "app/core/team_look/team_identity_service.h"
+#include "app/core/feedback/qor_button_busy.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -376,7 +377,7 @@ void EditTeamScreen::save() {
   saving_ = true;
   saveError_->hide();
   saveButton_->setEnabled(false);
-  saveButton_->setText(QStringLiteral("Saving\u2026"));
+  qorSetButtonBusy(saveButton_, true, QStringLiteral("Save changes"));
   const QJsonObject values{
       {QStringLiteral("name"), name_->text().trimmed()},
       {QStringLiteral("tag"), tag_->text().trimmed().toUpper()},
@@ -399,7 +400,7 @@ QCoro::Task<> EditTeamScreen::runSave(QPointer<EditTeamScreen> self, QString tea
     log(u"EditTeam", u"save failed: " + errorText(failure));
     self->saving_ = false;
     self->saveButton_->setEnabled(true);
-    self->saveButton_->setText(QStringLiteral("Save changes"));
+    qorSetButtonBusy(self->saveButton_, false, QStringLiteral("Save changes"));
     self->saveError_->setText(loadErrorText(failure, QStringLiteral("Could not save. ") + friendlyErrorText(failure)));
     self->saveError_->show();
     Q_EMIT self->saveFailed();

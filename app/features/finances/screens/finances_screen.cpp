@@ -224,15 +224,13 @@ QWidget* FinancesScreen::accountBody(const AccountView& account) {
   std::vector<Item> items;
   if (account.failure) {
     // Part of the account could not be read: what stays is the last good load.
-    auto* text =
+    QWidget* text =
         economyParagraph(loadErrorText(account.failure, QStringLiteral("Some of this account could not be "
                                                                        "loaded. ") +
                                                             friendlyErrorText(account.failure)),
                          QorType::font(12, 600), &QorColors::error, QStringLiteral("account-error-") + account.kind);
-    auto* retry =
-        economyButton(QStringLiteral("Retry"), QStringLiteral("account-retry-") + account.kind, QorButtonKind::text);
-    connect(retry, &QPushButton::clicked, this, [this] { refresh(); });
-    items.push_back(Item(Row{gap(QorSpace::s8), grow(text), retry}));
+    // The app bar's Refresh reads it again.
+    items.push_back(Item(text));
   }
   items.push_back(Item(balanceCard(account)));
   if (account.cap && account.capRead)

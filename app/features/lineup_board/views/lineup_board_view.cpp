@@ -865,7 +865,6 @@ void LineupBoardView::paintSlot(QPainter& p, const Element& e) const {
     if (const std::optional<QString> value = valueLine(pick->rider)) tag(*value, QorColors::textSecondary());
   if (!options_.editable && pick->rider.autoPick) tag(QStringLiteral("Auto"), QorColors::textMuted());
   if (!options_.editable && pick->role) tag(raceRoleLabel(*pick->role), QorColors::textSecondary());
-  if (options_.editable && pick->role) tag(raceRoleLabel(*pick->role), QorColors::primary());
   if (pick->overrideReason && !pick->overrideReason->trimmed().isEmpty())
     tag(QStringLiteral("Override: ") + *pick->overrideReason, QorColors::textSecondary());
   if (pick->instructions) {

@@ -91,7 +91,10 @@ std::optional<RaceDayData> raceDayFromZrl(const QJsonValue& answer, const QStrin
   d.kicker = squad ? season + QStringLiteral(" · Squad ") + *squad : season;
   d.title = text(raw, "title").value_or(QStringLiteral("ZRL round"));
   d.startsAt = round->startsAt;
-  d.startLabel = raceDayStartLabel(round->startsAt, zone);
+  // The round's own league-time text where it has one, as its round page shows it.
+  d.startLabel = round->startsAtLeague && !round->startsAtLeague->trimmed().isEmpty()
+                     ? *round->startsAtLeague + QLatin1Char(' ') + leagueZoneLabel(zone)
+                     : raceDayStartLabel(round->startsAt, zone);
   QStringList place;
   if (const auto world = text(raw, "world")) place << *world;
   if (const auto route = text(raw, "route")) place << *route;

@@ -151,7 +151,6 @@ void PlanEditor::start(const StagePlanView& view) {
   fromDefaults_ = fromDefaults;
   plan_ = fromDefaults ? *in_.defaults : view.draft.value_or(RacePlan());
   saved_ = view.draft.value_or(RacePlan()).fingerprint();
-  started_ = plan_.fingerprint();
   base_ = view.updatedAtText;
   publishedView_.reset();
 }
@@ -177,7 +176,7 @@ void PlanEditor::render() {
   host_->layout()->addWidget(fresh);
   fresh->show();
   card_ = fresh;
-  guard_->setDirty(edited());
+  guard_->setDirty(dirty());
 }
 
 QWidget* PlanEditor::buildCard() {
@@ -504,14 +503,12 @@ QCoro::Task<std::optional<StagePlanView>> PlanEditor::saveStep(QPointer<PlanEdit
   if (answer) {
     if (answer->draft) self->plan_ = *answer->draft;
     self->saved_ = self->plan_.fingerprint();
-    self->started_ = self->saved_;
     if (answer->updatedAtText) self->base_ = answer->updatedAtText;
   } else {
     // The save went through but said nothing of the new version: what was
     // sent is what is stored, and a quiet reload fetches the base the next
     // save needs (the old one would be refused as stale).
     self->saved_ = sent.fingerprint();
-    self->started_ = self->saved_;
     startDetached(quietReload(self));
   }
   co_return answer;

@@ -48,10 +48,6 @@ class PlanEditor : public QWidget {
 
   const RacePlan& plan() const { return plan_; }
   bool dirty() const { return plan_.fingerprint() != saved_; }
-  // The working copy was edited since the editor started from its draft (or
-  // the team's defaults) or last saved: what leaving the page asks about. A
-  // plan started from the defaults differs from what is saved, unedited.
-  bool edited() const { return plan_.fingerprint() != started_; }
   bool busy() const { return busy_; }
   bool fromDefaults() const { return fromDefaults_; }
   // The base the next save sends: the saved version's "updated_at" as the backend wrote it.
@@ -87,7 +83,6 @@ class PlanEditor : public QWidget {
   bool fromDefaults_ = false;
   RacePlan plan_;
   QString saved_;
-  QString started_;
   std::optional<QString> base_;
   bool busy_ = false;
   std::optional<QString> error_;

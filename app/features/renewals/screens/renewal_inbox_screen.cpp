@@ -26,7 +26,6 @@ RenewalInboxScreen::RenewalInboxScreen(QWidget* parent) : QorDataScreen(parent) 
                                     }}},
                                   this);
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
-  connect(this, &QorScreen::settled, this, [this] { afterLoad(); });
 }
 
 QString RenewalInboxScreen::emptyText() const {
@@ -41,13 +40,6 @@ QCoro::Task<QList<RenewalOffer>> RenewalInboxScreen::fetchData(LoadOptions) {
   const std::optional<QString> rider = currentUserIdProvider();
   if (!rider) co_return QList<RenewalOffer>();
   co_return co_await renewalServiceProvider().pendingForRider(*rider);
-}
-
-void RenewalInboxScreen::afterLoad() {
-  // A kept load shows what the answers did: their offers' buttons may come back.
-  if (lastError() || answered_.isEmpty()) return;
-  answered_.clear();
-  if (state() == State::content) showContent();
 }
 
 void RenewalInboxScreen::showContent() {
@@ -65,7 +57,7 @@ void RenewalInboxScreen::showContent() {
       }, card));
       continue;
     }
-    auto* card = new RenewalOfferCard(offer, answer, false, isBusy(offer.id));
+    auto* card = new RenewalOfferCard(offer, answer, false);
     QWidget* entry = renewalArrival(offer, card);
     entry->setObjectName(QStringLiteral("renewal-") + offer.id);
     items.push_back(entry);
@@ -76,10 +68,6 @@ void RenewalInboxScreen::showContent() {
 }
 
 void RenewalInboxScreen::respond(const RenewalOffer& offer, const QString& action) {
-  if (isBusy(offer.id)) return;
-  sending_.insert(offer.id);
-  for (auto* card : findChildren<RenewalOfferCard*>())
-    if (card->offer().id == offer.id) card->setBusy(true);
   startDetached(send(QPointer<RenewalInboxScreen>(this), offer, action));
 }
 
@@ -94,20 +82,13 @@ QCoro::Task<> RenewalInboxScreen::send(QPointer<RenewalInboxScreen> self, Renewa
   };
   const bool took = co_await actions.respond(self, action, id, std::move(onSigned));
   if (!self) co_return;
-  self->sending_.remove(id);
-  if (took) self->answered_.insert(id);
   Q_EMIT self->answerSettled(id, took);
   if (*celebrated) {
     // The "Renewed" card stands in for the offer; the reload waits for it.
     if (self->state() == State::content) self->showContent();
     co_return;
   }
-  if (took) {
-    self->reload(LoadOptions{.force = true});
-    co_return;
-  }
-  for (auto* card : self->findChildren<RenewalOfferCard*>())
-    if (card->offer().id == id) card->setBusy(false);
+  if (took) self->reload(LoadOptions{.force = true});
 }
 
 void RenewalInboxScreen::signingDone() {

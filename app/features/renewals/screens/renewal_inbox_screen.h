@@ -4,7 +4,6 @@
 #include "app/features/renewals/models/renewal_offer.h"
 
 #include <QList>
-#include <QSet>
 
 #include <optional>
 
@@ -12,20 +11,19 @@ namespace qor {
 
 // "/renewals": the renewal offers made to the signed-in rider, answered in
 // place. Only the newest load applies (the screen base's rule). An offer's
-// buttons rest from the tap until a load after its answer has been kept, so
-// a second tap sends nothing; an accept that signs turns the offer into its
-// "Renewed" card, and the list reloads when that card is done.
+// buttons stay enabled while its answer is under way: each tap sends, and the
+// backend's answer to a second one reaches the user as any answer does; an
+// accept that signs turns the offer into its "Renewed" card, and the list
+// reloads when that card is done.
 class RenewalInboxScreen : public QorDataScreen<QList<RenewalOffer>> {
   Q_OBJECT
  public:
   explicit RenewalInboxScreen(QWidget* parent = nullptr);
 
-  // Sends "accept" or "decline" for one offer; a tap while that offer's
-  // answer is under way (or not yet reloaded) does nothing.
+  // Sends "accept" or "decline" for one offer.
   void respond(const RenewalOffer& offer, const QString& action);
 
   const std::optional<QString>& signingId() const { return signingId_; }
-  bool isBusy(const QString& offerId) const { return sending_.contains(offerId) || answered_.contains(offerId); }
 
  Q_SIGNALS:
   void answerSettled(const QString& offerId, bool took);
@@ -40,11 +38,8 @@ class RenewalInboxScreen : public QorDataScreen<QList<RenewalOffer>> {
  private:
   static QCoro::Task<> send(QPointer<RenewalInboxScreen> self, RenewalOffer offer, QString action);
   void signingDone();
-  void afterLoad();
 
   std::optional<QString> signingId_;
-  QSet<QString> sending_;   // answers under way
-  QSet<QString> answered_;  // answers taken, waiting for a reload to show them
 };
 
 }  // namespace qor

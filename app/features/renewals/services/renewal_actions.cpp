@@ -61,7 +61,7 @@ QCoro::Task<bool> RenewalActions::run(RenewalService* service, QWidget* context,
       if (!retry || !view) co_return false;
       co_return co_await run(service, view, action, offerId, onSigned);
     }
-    showSnackBar(view ? view.data() : messenger.data(), friendlyErrorText(failure));
+    showErrorSnackBar(view ? view.data() : messenger.data(), friendlyErrorText(failure));
     co_return false;
   }
   const QJsonObject& answer = *responded.value;

@@ -39,8 +39,8 @@ QPushButton* wide(QPushButton* button) {
 
 }  // namespace
 
-RenewalOfferCard::RenewalOfferCard(RenewalOffer offer, Answer answer, bool signedMode, bool busy, QWidget* parent)
-    : QWidget(parent), offer_(std::move(offer)), signed_(signedMode), busy_(busy) {
+RenewalOfferCard::RenewalOfferCard(RenewalOffer offer, Answer answer, bool signedMode, QWidget* parent)
+    : QWidget(parent), offer_(std::move(offer)), signed_(signedMode) {
   using namespace ui;
   setObjectName(QStringLiteral("renewal-card-") + offer_.id);
   auto* icon = new QorIconGlyph(kUpdateIcon, QorSize::iconMd, QorColors::accent());
@@ -69,22 +69,15 @@ RenewalOfferCard::RenewalOfferCard(RenewalOffer offer, Answer answer, bool signe
     decline_ = economyButton(QStringLiteral("Decline"), QStringLiteral("decline-") + offer_.id, QorButtonKind::outlined);
     accept_ = economyButton(QStringLiteral("Accept"), QStringLiteral("accept-") + offer_.id, QorButtonKind::filled);
     const RenewalOffer shown = offer_;
-    connect(decline_, &QPushButton::clicked, this, [this, answer, shown] {
-      if (!busy_ && answer) answer(shown, QStringLiteral("decline"));
+    connect(decline_, &QPushButton::clicked, this, [answer, shown] {
+      if (answer) answer(shown, QStringLiteral("decline"));
     });
-    connect(accept_, &QPushButton::clicked, this, [this, answer, shown] {
-      if (!busy_ && answer) answer(shown, QStringLiteral("accept"));
+    connect(accept_, &QPushButton::clicked, this, [answer, shown] {
+      if (answer) answer(shown, QStringLiteral("accept"));
     });
     items.push_back(Row{gap(QorSpace::s12), grow(wide(decline_)), grow(wide(accept_))});
   }
   Column{padding(QorSpace::s16), gap(QorSpace::s8), std::move(items)}.into(this);
-  setBusy(busy_);
-}
-
-void RenewalOfferCard::setBusy(bool busy) {
-  busy_ = busy;
-  if (decline_) decline_->setEnabled(!busy);
-  if (accept_) accept_->setEnabled(!busy);
 }
 
 void RenewalOfferCard::paintEvent(QPaintEvent*) {

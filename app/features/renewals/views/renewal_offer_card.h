@@ -13,17 +13,15 @@ namespace qor {
 // One renewal offer as a card: title and time left, the offered line (rising
 // in a running moment), the terms, the club's message, and either the
 // "Renewed" row (signed) or "Decline" and "Accept" (keys "decline-{id}",
-// "accept-{id}"), which rest while `busy` says an answer is under way.
+// "accept-{id}"), which stay enabled while an answer is under way.
 class RenewalOfferCard : public QWidget {
   Q_OBJECT
  public:
   using Answer = std::function<void(const RenewalOffer& offer, const QString& action)>;
 
-  RenewalOfferCard(RenewalOffer offer, Answer answer, bool signedMode, bool busy = false, QWidget* parent = nullptr);
+  RenewalOfferCard(RenewalOffer offer, Answer answer, bool signedMode, QWidget* parent = nullptr);
 
   const RenewalOffer& offer() const { return offer_; }
-  void setBusy(bool busy);
-  bool isBusy() const { return busy_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,7 +29,6 @@ class RenewalOfferCard : public QWidget {
  private:
   RenewalOffer offer_;
   bool signed_;
-  bool busy_;
   QPushButton* decline_ = nullptr;
   QPushButton* accept_ = nullptr;
 };

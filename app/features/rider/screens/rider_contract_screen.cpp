@@ -233,20 +233,9 @@ std::vector<QWidget*> RiderContractScreen::actionsBlock(const ContractView& view
     out.push_back(makeContractActionsBar(c.id, ActorRole::rider, [self] {
       if (self) self->reloadPage();
     }));
-    if (view.riderOwnsClub)
-      if (QWidget* renewal = renewalBlock(view)) out.push_back(renewal);
-    // Until the career and settings pages exist, the rider's own contract is
-    // where he tells clubs whether a move is wanted.
-    const QString statusRoute = QStringLiteral("/transfer-status");
-    auto* status = economyButton(QStringLiteral("Transfer status"), QStringLiteral("contract-transfer-status"),
-                                 QorButtonKind::text, QorButtonTone::accent, economyicon::handshake);
-    connect(status, &QPushButton::clicked, this, [this, statusRoute] {
-      if (routing::Router* router = routing::Router::of(this)) router->go(statusRoute);
-    });
-    out.push_back(ui::Column{ui::Space{10}, ui::align(status, Qt::AlignLeft)}.widget());
   } else if (view.role == ActorRole::clubOwner) {
     if (QWidget* panel = staffPanel(c.clubId, true)) out.push_back(panel);
-    if (QWidget* renewal = renewalBlock(view)) out.push_back(renewal);
+    if (QWidget* renewal = renewalBlock(c)) out.push_back(renewal);
   } else if (view.viewerClub && c.releaseClause && c.isActive()) {
     out.push_back(clauseOfferBlock(view, c.seasonsRemaining));
   } else {
@@ -255,20 +244,10 @@ std::vector<QWidget*> RiderContractScreen::actionsBlock(const ContractView& view
   return out;
 }
 
-QWidget* RiderContractScreen::renewalBlock(const ContractView& view) {
+QWidget* RiderContractScreen::renewalBlock(const Contract& c) {
   using namespace ui;
-  const Contract& c = *view.contract;
   // The renewal sheet belongs to the renewals area: without it, no button.
   if (!renewalEligible(c.seasonsRemaining, c.status) || !RenewalOfferSheet::isInstalled()) return nullptr;
-  if (view.openRenewal) {
-    // One offer at a time: while it waits for the rider, a second would be refused.
-    const QString until = formatDate(*view.openRenewal);
-    auto* open =
-        economyParagraph(QStringLiteral("Renewal offer sent — waiting for ") + nameInTexts() +
-                             QStringLiteral(" to answer by ") + until + QStringLiteral("."),
-                         QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("contract-renewal-open"));
-    return Column{Space{10}, open}.widget();
-  }
   auto* renew = economyButton(QStringLiteral("Offer renewal"), QStringLiteral("offer-renewal-btn"),
                               QorButtonKind::outlined, QorButtonTone::accent, economyicon::autorenew);
   const Contract contract = c;

@@ -46,9 +46,9 @@ class RiderContractScreen : public QorDataScreen<ContractView> {
   QWidget* body(const ContractView& view);
   QWidget* publicBody(const ContractView& view);
   std::vector<QWidget*> actionsBlock(const ContractView& view);
-  // "Offer renewal" for the club's owner near the contract's end, or the line
-  // of the offer already open; none when no renewal can be offered.
-  QWidget* renewalBlock(const ContractView& view);
+  // "Offer renewal" for the club's owner near the contract's end; none when
+  // no renewal can be offered.
+  QWidget* renewalBlock(const Contract& contract);
   QWidget* clauseOfferBlock(const ContractView& view, qint64 seasonsRemaining);
   QWidget* staffPanel(const QString& clubId, bool isOwner, int padding = 0);
   QWidget* viewOnly();

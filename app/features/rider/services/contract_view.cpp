@@ -2,7 +2,6 @@
 #include "app/core/economy/economy_service.h"
 #include "app/core/economy/current_user_id.h"
 
-#include "app/features/transfers/transfers_api.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -18,31 +17,6 @@ QCoro::Task<std::optional<TeamCapStatus>> capOf(QString clubId) {
     co_return co_await std::move(read);
   } catch (const std::exception& e) {
     qor::log(QStringLiteral("RiderContractScreen"), QStringLiteral("teamCapStatus failed: ") + errorText(e));
-  }
-  co_return std::nullopt;
-}
-
-// The club the rider owns, read quietly: a failure only hides the owner's controls.
-QCoro::Task<std::optional<QString>> quietOwnedClub(QString userId) {
-  try {
-    auto read = economyServiceProvider().ownedTeamId(userId);
-    co_return co_await std::move(read);
-  } catch (const std::exception& e) {
-    qor::log(QStringLiteral("RiderContractScreen"), QStringLiteral("ownedTeamId failed: ") + errorText(e));
-  }
-  co_return std::nullopt;
-}
-
-// The open renewal offer of a contract the viewer's club could renew. A
-// failing read is logged and reads as none: the backend still refuses a
-// second offer.
-QCoro::Task<std::optional<QDateTime>> openRenewalOf(Contract contract) {
-  if (!renewalEligible(contract.seasonsRemaining, contract.status)) co_return std::nullopt;
-  try {
-    auto read = RenewalOfferSheet::openOffer(contract.id);
-    co_return co_await std::move(read);
-  } catch (const std::exception& e) {
-    qor::log(QStringLiteral("RiderContractScreen"), QStringLiteral("open renewal read failed: ") + errorText(e));
   }
   co_return std::nullopt;
 }
@@ -75,15 +49,8 @@ QCoro::Task<ContractView> loadFull(QString riderId) {
   ContractView view;
   view.contract = contract;
   if (userId && *userId == riderId) {
+    // The rider's own page reads nothing of the clubs.
     view.role = ActorRole::rider;
-    // A rider who owns the club renews their own contract from here too.
-    auto ownedRead = quietOwnedClub(*userId);
-    const std::optional<QString> owned = co_await std::move(ownedRead);
-    view.riderOwnsClub = owned && *owned == contract->clubId;
-    if (view.riderOwnsClub) {
-      auto openRead = openRenewalOf(*contract);
-      view.openRenewal = co_await std::move(openRead);
-    }
     co_return view;
   }
   if (userId) {
@@ -91,8 +58,6 @@ QCoro::Task<ContractView> loadFull(QString riderId) {
     const std::optional<QString> owned = co_await std::move(ownedRead);
     if (owned && *owned == contract->clubId) {
       view.role = ActorRole::clubOwner;
-      auto openRead = openRenewalOf(*contract);
-      view.openRenewal = co_await std::move(openRead);
     } else if (owned) {
       view.viewerClub = owned;
       auto capRead = capOf(*owned);

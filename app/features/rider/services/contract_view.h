@@ -5,7 +5,6 @@
 #include "app/core/economy/public_contract_terms.h"
 #include "app/core/economy/team_cap_status.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -24,11 +23,6 @@ struct ContractView {
   std::optional<ActorRole> role;
   std::optional<QString> viewerClub;
   std::optional<TeamCapStatus> viewerCap;
-  // The rider looks at their own contract with the club they own.
-  bool riderOwnsClub = false;
-  // When the contract's open renewal offer runs out, read for its club's
-  // owner while a renewal could be offered; none while none is open.
-  std::optional<QDateTime> openRenewal;
   // The read that failed (the contract, the terms or the owned club).
   std::exception_ptr failure;
 

@@ -21,7 +21,7 @@ void RosterActions::moment(QWidget* context, const QorMomentSpec& spec, const QS
 void RosterActions::snack(QWidget* context, const QString& text) {
   if (!context) return;
   hideSnackBar(context);
-  showSnackBar(context, text);
+  showErrorSnackBar(context, text);
 }
 
 QCoro::Task<bool> RosterActions::release(QWidget* context, RosterManagementApi& api, QString riderId,

@@ -44,16 +44,6 @@ QCoro::Task<> reloadContext() {
 
 }  // namespace
 
-QCoro::Task<std::optional<QString>> readTeamOwner(QString teamId) {
-  const auto result = co_await SupabaseService::client()
-                          .from(QStringLiteral("teams"))
-                          .select(QStringLiteral("owner_id"))
-                          .eq(QStringLiteral("id"), teamId)
-                          .maybeSingle();
-  if (!result.data.isObject()) co_return std::nullopt;
-  co_return readNonBlankString(result.data.toObject().value(u"owner_id"));
-}
-
 RosterManagementApi& RosterManagementApi::instance() {
   return Instance<RosterManagementApi, SupabaseRosterManagementApi>::get();
 }

@@ -41,10 +41,6 @@ class RosterManagementApi {
   static void setInstanceForTesting(RosterManagementApi* api);
 };
 
-// The owner of a team ("teams.owner_id"): none without a row or an owner;
-// failures pass on.
-QCoro::Task<std::optional<QString>> readTeamOwner(QString teamId);
-
 class SupabaseRosterManagementApi : public RosterManagementApi {
  public:
   QCoro::Task<std::optional<AvailabilityMatrix>> availability(QString teamId) override;

@@ -1,6 +1,7 @@
 #include "app/features/roster/views/dissolve_team_sheet.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feedback/qor_button_busy.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -51,7 +52,7 @@ bool DissolveTeamSheet::confirmEnabled() const {
 void DissolveTeamSheet::refreshButtons() {
   if (confirm_) {
     confirm_->setEnabled(confirmEnabled());
-    confirm_->setText(submitting_ ? QStringLiteral("Dissolving\u2026") : QStringLiteral("Dissolve"));
+    qorSetButtonBusy(confirm_, submitting_, QStringLiteral("Dissolve"));
   }
   if (cancel_) cancel_->setEnabled(!submitting_);
   if (input_) input_->setReadOnly(submitting_);

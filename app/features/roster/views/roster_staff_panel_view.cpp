@@ -1,6 +1,5 @@
 #include "app/features/roster/views/roster_staff_panel_view.h"
 
-#include "app/core/league/league_status_cache.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -9,8 +8,6 @@
 #include "app/features/roster/controllers/roster_actions.h"
 #include "app/features/roster/services/roster_management_api.h"
 #include "app/features/roster/views/roster_role_chip.h"
-#include "lib/base/error.h"
-#include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -38,7 +35,6 @@ RosterStaffPanelView::RosterStaffPanelView(RosterStaffPanel::Args args, RosterMa
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();
   startDetached(loadRoles(QPointer<RosterStaffPanelView>(this)));
-  startDetached(loadTeamFacts(QPointer<RosterStaffPanelView>(this)));
 }
 
 QCoro::Task<> RosterStaffPanelView::loadRoles(QPointer<RosterStaffPanelView> self) {
@@ -48,30 +44,13 @@ QCoro::Task<> RosterStaffPanelView::loadRoles(QPointer<RosterStaffPanelView> sel
   self->rebuild();
 }
 
-QCoro::Task<> RosterStaffPanelView::loadTeamFacts(QPointer<RosterStaffPanelView> self) {
-  const QString club = self->args_.clubId;
-  std::optional<QString> owner;
-  try {
-    owner = co_await readTeamOwner(club);
-  } catch (const std::exception& e) {
-    log(u"RosterStaffPanel", QStringLiteral("owner read failed: ") + errorText(e));
-  }
-  if (!self) co_return;
-  const std::optional<QString> status = co_await LeagueStatusCache::instance().statusOf(club);
-  if (!self) co_return;
-  self->teamOwner_ = owner;
-  self->outsideLeague_ = status && !LeagueStatus::inLeague(status);
-  self->rebuild();
-}
-
 bool RosterStaffPanelView::mayOfferRelease(const QSet<QString>& caps) const {
   if (!args_.isOwner && !caps.contains(QStringLiteral("roster.release"))) return false;
   const auto& context = TeamContextService::instance().contextNotifier().value();
   const std::optional<QString> viewer = args_.userId ? args_.userId : (context ? std::optional(context->riderId) : std::nullopt);
-  if (viewer && *viewer == args_.riderId) return false;
-  if (teamOwner_ && *teamOwner_ == args_.riderId) return false;
-  if (!args_.isOwner && roles_.contains(QStringLiteral("manager"))) return false;
-  return !outsideLeague_;
+  // Whom the viewer may not release (a manager, the owner, a team outside the
+  // League) the release dialog's preview says.
+  return !(viewer && *viewer == args_.riderId);
 }
 
 void RosterStaffPanelView::rebuild() {

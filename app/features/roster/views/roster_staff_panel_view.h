@@ -17,9 +17,9 @@ class RosterManagementApi;
 // The "TEAM ROLE" card of the rider contract page (key
 // "roster-staff-panel"): the rider's roles and the captaincy and release
 // buttons, which run the roster actions. It follows the team context live.
-// "Release…" follows the rider menu's rule: never for the viewer, the
-// team's owner or (for anyone but the owner) a manager, and never for a
-// team outside the League, where the menu removes instead of releasing.
+// "Release…" shows to whom may release (the owner, "roster.release") for
+// every rider but the viewer; the release dialog says when the league
+// refuses one.
 class RosterStaffPanelView : public QWidget {
   Q_OBJECT
  public:
@@ -30,7 +30,6 @@ class RosterStaffPanelView : public QWidget {
 
  private:
   static QCoro::Task<> loadRoles(QPointer<RosterStaffPanelView> self);
-  static QCoro::Task<> loadTeamFacts(QPointer<RosterStaffPanelView> self);
   static QCoro::Task<> run(QPointer<RosterStaffPanelView> self, int which);
   void rebuild();
   bool mayOfferRelease(const QSet<QString>& caps) const;
@@ -39,8 +38,6 @@ class RosterStaffPanelView : public QWidget {
   RosterManagementApi& api_;
   QStringList roles_;
   bool busy_ = false;
-  std::optional<QString> teamOwner_;
-  bool outsideLeague_ = false;
   QWidget* body_ = nullptr;
 };
 

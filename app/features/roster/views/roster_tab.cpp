@@ -360,12 +360,6 @@ bool RosterTab::isOwner() const {
   return summary_ && summary_->ownerId && user && *summary_->ownerId == *user;
 }
 
-bool RosterTab::decidesReleases(const QString& teamId) const {
-  const auto user = me();
-  const bool owner = summary_ && summary_->id == teamId && summary_->ownerId && user && *summary_->ownerId == *user;
-  return owner || capsFor(teamId).contains(QStringLiteral("roster.release"));
-}
-
 QSet<QString> RosterTab::capsFor(const QString& teamId) const {
   const auto& context = currentContext();
   return context ? context->capabilitiesFor(teamId) : QSet<QString>();
@@ -497,8 +491,8 @@ QCoro::Task<> RosterTab::openDissolveSheet(QPointer<RosterTab> self, TeamSummary
   const bool dissolved = co_await DissolveTeamSheet::show(
       self, summary.id, summary.name, finance ? std::optional<qint64>(finance->balance) : std::nullopt);
   if (!self) co_return;
-  // The dissolve itself marked the team stale; the tab reloads whatever the sheet says.
-  if (dissolved) showSnackBar(self, QStringLiteral("Team dissolved"));
+  if (!dissolved) co_return;
+  showSnackBar(self, QStringLiteral("Team dissolved"));
   co_await self->reloadAfterAction();
 }
 
@@ -586,10 +580,7 @@ void RosterTab::keepHostedCards() {
 }
 
 void RosterTab::buildHostedCards(const QString& teamId) {
-  // Team-mates who do not decide are not offered the requests: the card is made for deciders only.
-  const bool decides = decidesReleases(teamId);
-  const QString key =
-      teamId + QStringLiteral("#") + QString::number(reloadTick_) + (decides ? QStringLiteral("#d") : QString());
+  const QString key = teamId + QStringLiteral("#") + QString::number(reloadTick_);
   QPointer<RosterTab> self(this);
   auto afterAction = [self] {
     if (self) startDetached(self->reloadAfterAction());
@@ -608,7 +599,9 @@ void RosterTab::buildHostedCards(const QString& teamId) {
   for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()})
     if (w) w->deleteLater();
   hosted_ = HostedCards{key, nullptr, nullptr, nullptr, owner};
-  if (decides) hosted_.releaseRequests = makeReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
+  // The card is the team's: the league answers the requests only to whom may
+  // decide them, and a refused read hides the card.
+  hosted_.releaseRequests = makeReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
   QorCollapsibleOptions season;
   season.title = QStringLiteral("Season and qualification");
   season.subtitle = QStringLiteral("Objectives, qualification points and the step-up");

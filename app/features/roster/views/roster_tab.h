@@ -73,8 +73,6 @@ class RosterTab : public QWidget {
   bool isOwner() const;
   std::optional<QString> me() const;
   QSet<QString> capsFor(const QString& teamId) const;
-  // The owner or a manager (a holder of "roster.release") decides release requests.
-  bool decidesReleases(const QString& teamId) const;
   // The entries of a rider's menu; empty when the row has none.
   QList<RosterMenuAction> menuFor(const TeamRosterEntry& entry) const;
   // Runs a chosen menu entry for a rider (what the menu's pop-over does).

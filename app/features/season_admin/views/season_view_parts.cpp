@@ -1,5 +1,6 @@
 #include "app/features/season_admin/views/season_view_parts.h"
 
+#include "app/core/feedback/qor_button_busy.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -161,29 +162,7 @@ QWidget* tappable(QWidget* content, std::function<void()> onTap, const QString& 
 }
 
 void setButtonBusy(QPushButton* button, bool busy, const QString& label, int ring) {
-  const QString key = QStringLiteral("busy-ring");
-  auto* spinner = button->findChild<QorSpinner*>(key, Qt::FindDirectChildrenOnly);
-  button->setAccessibleName(label);
-  if (!busy) {
-    if (spinner) {
-      delete spinner;
-      delete button->layout();
-      button->setMinimumWidth(0);
-    }
-    button->setText(label);
-    return;
-  }
-  if (spinner) return;
-  button->setMinimumWidth(button->width());
-  button->setText(QString());
-  spinner = new QorSpinner(ring, QorStyles::button(qorButtonKind(button)).disabledForeground, false);
-  spinner->setObjectName(key);
-  spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
-  spinner->setFixedSize(ring, ring);
-  auto* layout = new QHBoxLayout(button);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(spinner, 0, Qt::AlignCenter);
-  spinner->show();
+  qorSetButtonBusy(button, busy, label, ring);
 }
 
 QString spacedStatus(const QString& status) {

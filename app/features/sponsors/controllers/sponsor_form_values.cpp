@@ -1,6 +1,5 @@
 #include "app/features/sponsors/controllers/sponsor_form_values.h"
 
-#include "app/core/kit/kit_asset_urls.h"
 #include "lib/base/checked_number.h"
 
 namespace qor {
@@ -46,8 +45,6 @@ std::variant<SponsorDraft, QString> sponsorDraftFrom(const SponsorFormValues& va
   draft.teamId = teamId;
   draft.name = name;
   draft.logoUrl = unlessEmpty(values.logo);
-  if (draft.logoUrl && !isTeamAssetUrl(*draft.logoUrl))
-    return QStringLiteral("The logo must be an https address of the league's team assets.");
   draft.linkUrl = unlessEmpty(values.link);
   draft.displayOrder = 0;
   if (values.fee.trimmed().isEmpty()) {

@@ -30,8 +30,8 @@ struct SponsorFormValues {
 // The draft to send, or the line that says why nothing can be sent. A fee or
 // target that is not a whole number of at most kMaxDigits digits is refused
 // rather than sent as 0; an empty fee is 0 and an empty target, or one below
-// 1, is none. A logo address must be one of this backend's public team
-// assets (https), the only images the app loads.
+// 1, is none. Addresses go as typed: the sponsor card loads a logo only
+// from this backend's public team assets (https), whatever was saved.
 std::variant<SponsorDraft, QString> sponsorDraftFrom(const SponsorFormValues& values, const QString& teamId,
                                                      const std::optional<SponsorContract>& deal);
 

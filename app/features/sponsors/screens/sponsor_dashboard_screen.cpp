@@ -207,20 +207,7 @@ QCoro::Task<> SponsorDashboardScreen::finish(QPointer<SponsorDashboardScreen> se
 }
 
 QCoro::Task<> SponsorDashboardScreen::runSettle(QPointer<SponsorDashboardScreen> self, SponsorContract deal) {
-  ConfirmDialogOptions options;
-  const bool sure = co_await confirmInDialog(
-      self,
-      ConfirmDialogTexts::keyed(
-          QStringLiteral("Settle ") + deal.name + QStringLiteral("?"),
-          QStringLiteral("This settles the season with ") + deal.name +
-              QStringLiteral(": the sponsor pays by its satisfaction, and may leave if it is too low."),
-          QStringLiteral("Settle"), QStringLiteral("sponsor-settle-dialog")),
-      std::move(options));
-  if (!self) co_return;
-  if (!sure) {
-    co_await finish(self, false);
-    co_return;
-  }
+  // Settling is league staff's own tool and asks nothing first.
   SponsorService& service = sponsorServiceProvider();
   QPointer<QWidget> messenger = self->window();
   Settled<QJsonObject> answerRead = co_await qor::settle(service.settleSponsor(deal.id));

@@ -1,7 +1,7 @@
 #include "app/features/team_site/screens/team_site_screen.h"
 
-#include "app/core/league/league_cache.h"
 #include "app/core/moderation/report_block_menu.h"
+#include "app/core/team/team_capabilities.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -58,7 +58,7 @@ TeamSiteScreen::TeamSiteScreen(QWidget* parent)
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { onTeamContext(); });
 }
 
-QCoro::Task<QorScreen::Keep> TeamSiteScreen::fetch(LoadOptions options) {
+QCoro::Task<QorScreen::Keep> TeamSiteScreen::fetch(LoadOptions) {
   std::optional<TeamContext> context = TeamContextService::instance().contextNotifier().value();
   if (!context) context = co_await TeamContextService::instance().load();
   auto loaded = std::make_shared<Loaded>();
@@ -66,17 +66,9 @@ QCoro::Task<QorScreen::Keep> TeamSiteScreen::fetch(LoadOptions options) {
     loaded->teamId = context->teamId;
     loaded->ownTeamId = context->ownTeamId();
     loaded->viewAsName = context->viewAsTeamName;
-    // Editing is offered on the own team to its owner, who is the one the
-    // edit-team page serves; an admin viewing as a team holds nothing here.
-    if (loaded->teamId && !context->viewAsTeamId && loaded->ownTeamId == loaded->teamId) {
-      try {
-        const std::optional<TeamSummary> summary = co_await LeagueCache::instance().myTeamSummary(options.force);
-        loaded->canEdit = summary && summary->id == *loaded->teamId && summary->ownerId &&
-                          *summary->ownerId == context->riderId;
-      } catch (...) {
-        log(u"TeamSite", u"could not read the team's owner: " + qor::errorText(std::current_exception()));
-      }
-    }
+    // Adding the team's own trophies is for whom may name its managers.
+    loaded->canEdit =
+        loaded->teamId && context->capabilitiesFor(*loaded->teamId).contains(Capability::rolesAssignManager);
   }
   co_return [self = this, loaded] {
     self->keepCards_ = self->cabinet_ && self->teamId_ == loaded->teamId;

@@ -464,21 +464,9 @@ QWidget* ContractHubScreen::contractList(const QList<ContractRow>& rows, const Q
         QStringLiteral("Your club's contracts are handled by its owner. You see your own contract here."),
         QStringLiteral("hub-member-note"))));
   if (rows.isEmpty()) return centred(emptyText);
-  const std::optional<QString> me = SupabaseService::currentUserId();
-  for (const ContractRow& r : rows) {
+  // The cards are read-only, the user's own as well.
+  for (const ContractRow& r : rows)
     items.push_back(Item(new ContractCard({r.contract, r.clubName, r.displayName, r.avatarUrl, r.riderType, r.zrs})));
-    // The card itself is read-only; the rider's own running contract leads
-    // to its page, where the release request and Break Contract live.
-    if (me && r.contract.riderId == *me && r.contract.isActive()) {
-      auto* open =
-          button(QStringLiteral("Open my contract"), QStringLiteral("hub-own-contract-btn"), QorButtonKind::text);
-      const QString riderId = r.contract.riderId;
-      const std::optional<QString> name = r.displayName;
-      connect(open, &QPushButton::clicked, this,
-              [this, riderId, name] { openRoute(contractPageRoute(riderId, name)); });
-      items.push_back(Item(align(open, Qt::AlignLeft)));
-    }
-  }
   items.push_back(Item(Stretch{}));
   return page(Column{padding(0, QorSpace::s12), gap(QorSpace::s8), Item(std::move(items))}.widget());
 }

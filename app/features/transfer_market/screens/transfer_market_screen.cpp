@@ -13,6 +13,7 @@
 #include "app/core/shell/prefetch_on_hover.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/transfers/transfers_api.h"
@@ -167,7 +168,6 @@ TransferMarketScreen::TransferMarketScreen(QWidget* parent) : QWidget(parent) {
   search_->setObjectName(QStringLiteral("market-search"));
   search_->setPlaceholderText(QStringLiteral("Search free agents..."));
   search_->setAccessibleName(QStringLiteral("Search free agents"));
-  search_->setClearButtonEnabled(true);
   // The find-on-page shortcut focuses the page's search target.
   new SearchTarget(search_);
   connect(search_, &QLineEdit::textChanged, this, &TransferMarketScreen::searchChanged);
@@ -175,6 +175,8 @@ TransferMarketScreen::TransferMarketScreen(QWidget* parent) : QWidget(parent) {
   status_->setObjectName(QStringLiteral("market-status"));
   status_->setAlignment(Qt::AlignCenter);
   status_->setTextFont(QorType::bodyStyle().font);
+  loadingRing_ = new QorSpinner(32);
+  loadingRing_->setObjectName(QStringLiteral("market-loading"));
   list_ = new PaintedList;
   list_->setObjectName(QStringLiteral("market-list"));
   list_->setAccessibleName(QStringLiteral("Free agents"));
@@ -190,7 +192,9 @@ TransferMarketScreen::TransferMarketScreen(QWidget* parent) : QWidget(parent) {
     list_->setListStyle(marketListStyle());
     present();
   });
-  auto* column = Column{padding(0, QorSpace::s12), gap(QorSpace::s12), search_, status_, grow(list_, 1)}.widget();
+  auto* column = Column{padding(0, QorSpace::s12), gap(QorSpace::s12), search_,
+                        align(loadingRing_, Qt::AlignHCenter), status_, grow(list_, 1)}
+                     .widget();
   Column{padding(0), gap(QorSpace::s4), Row{padding(QorSpace::s16, QorSpace::s12, QorSpace::s16, 0), title},
          grow(new QorPage(column, QorPage::kDefaultMaxWidth), 1)}
       .into(this);
@@ -254,10 +258,7 @@ void TransferMarketScreen::fillRows() {
 }
 
 void TransferMarketScreen::present() {
-  if (loading_) {
-    status_->setText(QStringLiteral("Loading free agents…"));
-    status_->setColor(&QorColors::textMuted);
-  } else if (error_) {
+  if (error_) {
     status_->setText(*error_);
     status_->setColor(&QorColors::error);
   } else if (shown_.isEmpty()) {
@@ -265,7 +266,8 @@ void TransferMarketScreen::present() {
     status_->setColor(&QorColors::textMuted);
   }
   const bool rows = !loading_ && !error_ && !shown_.isEmpty();
-  status_->setVisible(!rows);
+  loadingRing_->setVisible(loading_);
+  status_->setVisible(!loading_ && !rows);
   list_->setVisible(rows);
   fillRows();
 }

@@ -17,6 +17,7 @@ class QLineEdit;
 
 namespace qor {
 
+class QorSpinner;
 class QorStateText;
 namespace ui {
 class ListModel;
@@ -61,6 +62,7 @@ class TransferMarketScreen : public QWidget {
 
   QLineEdit* search_ = nullptr;
   QorStateText* status_ = nullptr;
+  QorSpinner* loadingRing_ = nullptr;
   ui::PaintedList* list_ = nullptr;
   ui::ListModel* model_ = nullptr;
   QList<FreeAgent> all_;

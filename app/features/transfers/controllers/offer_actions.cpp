@@ -45,7 +45,13 @@ struct Answering {
   QString retryLabel = QStringLiteral("Try again");
   bool clubSigned = false;
   std::function<void()> onClubSigned;
-  std::optional<QString> acceptedLine;  // the standalone contract-signed line
+  // Who signed where, for the standalone "Contract signed" content of the bar.
+  struct Signed {
+    QString riderName;
+    QString teamName;
+    qint64 seasons = 1;
+  };
+  std::optional<Signed> acceptedContent;
 };
 
 QWidget* messengerOf(QWidget* view) {
@@ -54,14 +60,17 @@ QWidget* messengerOf(QWidget* view) {
 
 void showOutcome(QWidget* messenger, const Answering& a, const QJsonObject& answer) {
   const QString status = answer.value(QStringLiteral("status")).toString();
-  if (status == u"accepted" && a.acceptedLine) {
-    QorMomentLine::show(messenger, moment::contractSigned,
-                        QStringLiteral("Contract signed · ") + *a.acceptedLine, messenger);
+  if (status == u"accepted" && a.acceptedContent) {
+    // The content plays its own "contract_signed" moment when it shows.
+    QorMomentLine::showContent(messenger, moment::contractSigned,
+                               new ContractSignedMoment(a.acceptedContent->riderName, a.acceptedContent->teamName,
+                                                        a.acceptedContent->seasons, true));
     return;
   }
   const QString line = offerResultMessage(a.action, answer);
   if (status == u"rejected" || status == u"declined" || status == u"withdrawn" || status == u"expired") {
-    QorMomentLine::show(messenger, moment::offerEnded, line, messenger);
+    // The ended offer's line, without the moment itself.
+    QorMomentLine::showBar(messenger, moment::offerEnded, line);
     return;
   }
   showSnackBar(messenger, line);
@@ -87,7 +96,7 @@ QCoro::Task<std::optional<QJsonObject>> answerOffer(const OfferGateway* gateway,
     }
     const std::optional<ZwiftIdRefusal> refusal = ZwiftIdRefusal::of(failure);
     if (!refusal || !view) {
-      showSnackBar(messenger, friendlyErrorText(failure));
+      showErrorSnackBar(messenger, friendlyErrorText(failure));
       co_return std::nullopt;
     }
     QCoro::Task<bool> asked = showZwiftIdRequiredSheet(view, *refusal, a.retryLabel);
@@ -144,9 +153,9 @@ QCoro::Task<bool> acceptFlow(const OfferGateway* gateway, QPointer<QWidget> view
   a.clubSigned = clubSide;
   a.onClubSigned = std::move(onClubSigned);
   if (rider && !userIsRider && !a.onClubSigned)
-    a.acceptedLine = ContractSignedMoment::line(offer.riderDisplayName.value_or(QStringLiteral("The rider")),
-                                                offer.fromClubName.value_or(QStringLiteral("your team")),
-                                                offer.liveSeasons());
+    a.acceptedContent = Answering::Signed{offer.riderDisplayName.value_or(QStringLiteral("The rider")),
+                                          offer.fromClubName.value_or(QStringLiteral("your team")),
+                                          offer.liveSeasons()};
   QCoro::Task<std::optional<QJsonObject>> answering = answerOffer(gateway, view, a);
   const std::optional<QJsonObject> answer = co_await std::move(answering);
   if (!answer) co_return false;
@@ -176,7 +185,7 @@ QCoro::Task<bool> counterFlow(const OfferGateway* gateway, QPointer<QWidget> vie
                           messenger);
     co_return true;
   } catch (...) {
-    showSnackBar(messenger, friendlyErrorText(std::current_exception()));
+    showErrorSnackBar(messenger, friendlyErrorText(std::current_exception()));
     co_return false;
   }
 }

@@ -3,6 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/qor_moment_line.h"
 #include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/feedback/qor_button_busy.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -223,7 +224,7 @@ void MakeOfferSheet::refresh() {
         transferParagraph(*sendError_, QorType::font(12), &QorColors::error, QStringLiteral("offer-send-error")));
   for (int i = 0; i < box->count(); ++i) box->itemAt(i)->widget()->show();
   submit_->setVisible(!checkingOwner_ && isOwner_);
-  submit_->setText(sending_ ? QStringLiteral("Sending…") : QStringLiteral("Send offer"));
+  qorSetButtonBusy(submit_, sending_, QStringLiteral("Send offer"));
   submit_->setEnabled(canSend());
 }
 

@@ -93,7 +93,15 @@ TEST_F(KitViewsTest, HeroTurnsShowsTheFigureWhenThereIsRoomAndConfirmsZwiftKits)
   hero.resize(160, 600);
   EXPECT_NEAR(double(box->width()) / box->height(), 0.48, 0.02);
   EXPECT_EQ(hero.kitName(), QStringLiteral("Basic Orange"));
-  EXPECT_FALSE(hero.findChild<QLabel*>(QStringLiteral("kit-hero-confirmed"))->isHidden());
+  // A verified badge of 16 px, 4 px before the text, and no check character.
+  auto* confirmed = hero.findChild<QLabel*>(QStringLiteral("kit-hero-confirmed"));
+  auto* verified = hero.findChild<QWidget*>(QStringLiteral("kit-hero-verified"));
+  EXPECT_FALSE(confirmed->isHidden());
+  EXPECT_TRUE(confirmed->text().startsWith(QStringLiteral("Matches our Zwift kit \u00b7 "))) << confirmed->text().toStdString();
+  ASSERT_NE(verified, nullptr);
+  EXPECT_TRUE(verified->isVisible());
+  EXPECT_EQ(verified->size(), QSize(16, 16));
+  EXPECT_EQ(confirmed->geometry().left() - verified->geometry().right() - 1, 4);
   EXPECT_EQ(box->accessibleName(), QStringLiteral("Ridge Riders kit, front"));
   hero.findChild<QPushButton*>(QStringLiteral("kit-hero-back"))->click();
   EXPECT_EQ(hero.shownSide(), KitSide::back);
@@ -103,6 +111,7 @@ TEST_F(KitViewsTest, HeroTurnsShowsTheFigureWhenThereIsRoomAndConfirmsZwiftKits)
   KitHero preview(zwiftTeam("basic-orange", true),
                   KitHero::Options{ZwiftKitCatalog::instance().byId(QStringLiteral("mystery-kit")), true, false});
   EXPECT_TRUE(preview.findChild<QLabel*>(QStringLiteral("kit-hero-confirmed"))->isHidden());
+  EXPECT_TRUE(preview.findChild<QWidget*>(QStringLiteral("kit-hero-confirmed-row"))->isHidden());
   EXPECT_FALSE(preview.findChild<NotDrawnBadge*>()->isHidden());
   KitHero unknown(zwiftTeam("nope"), KitHero::Options{});
   EXPECT_EQ(unknown.kitName(), QStringLiteral("Zwift kit nope"));

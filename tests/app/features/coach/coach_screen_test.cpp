@@ -107,6 +107,23 @@ TEST_F(CoachScreenTest, AFailedLoadIsShownInsteadOfTheViewAndRetried) {
   ASSERT_TRUE(waitFor([&] { return screen->view() && screen->view()->view().has_value(); }));
 }
 
+// The header's Refresh loads the coach view again; "This week" keeps what it read.
+TEST_F(CoachScreenTest, RefreshLoadsTheCoachViewOnly) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open();
+  ASSERT_NE(screen->view(), nullptr);
+  settle();
+  const qsizetype views = backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_team_coach_view")).size();
+  const qsizetype weeks = backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_team_week")).size();
+  click(QStringLiteral("coach-refresh"));
+  ASSERT_TRUE(waitFor([&] {
+    return backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_team_coach_view")).size() == views + 1 &&
+           !screen->view()->isLoading();
+  }));
+  settle();
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_team_week")).size(), weeks);
+}
+
 TEST_F(CoachScreenTest, TheConditionChipFollowsTheViewersRights) {
   TeamCoachView view;
   view.teamId = QStringLiteral("t");

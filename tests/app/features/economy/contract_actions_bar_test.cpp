@@ -79,6 +79,7 @@ TEST_F(ContractActionsBarTest, ARefusalSaysWhyAndGivesTheButtonBack) {
   answerDialog("confirm-yes");
   ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
   EXPECT_NE(snackText(), "Contract broken");
+  EXPECT_TRUE(snackIsFailure());
   ASSERT_TRUE(waitFor([&] { return enabled("break-btn"); }));
   EXPECT_EQ(broken, 0);
 }

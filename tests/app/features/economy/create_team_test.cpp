@@ -218,8 +218,9 @@ TEST_F(CreateTeamTest, TheRosterListsFreeAgentsAndPicksFounders) {
   EXPECT_EQ(tableRequests("riders").last().queryValue(u"display_name"), QStringLiteral("ilike.Zz%"));
 }
 
-// The founder is a free agent until his team exists, but never one to invite to it.
-TEST_F(CreateTeamTest, TheFounderIsNotOfferedAsARiderToInvite) {
+// The founder is a free agent until his team exists: the list shows him as
+// the league answers, for one who rides too picks himself.
+TEST_F(CreateTeamTest, TheFounderIsListedToPickHimselfIfHeRides) {
   QJsonArray riders = freeAgents();
   riders.append(QJsonObject{{"id", me}, {"display_name", "Me Myself"}, {"zrs", 500}, {"is_free_agent", true},
                             {"zwift_id", "88003"}, {"banned_at", QJsonValue::Null}});
@@ -231,7 +232,7 @@ TEST_F(CreateTeamTest, TheFounderIsNotOfferedAsARiderToInvite) {
   ASSERT_TRUE(waitFor([&] { return shown("roster-fa-2") != nullptr; }));
   settle();
   EXPECT_NE(shown("roster-fa-1"), nullptr);
-  EXPECT_EQ(shown("roster-" + me), nullptr);
+  EXPECT_NE(shown("roster-" + me), nullptr);
 }
 
 TEST_F(CreateTeamTest, FoundingSavesTheLookWithTheTrimmedNameAndUpperCasedTag) {

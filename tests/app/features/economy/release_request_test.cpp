@@ -174,6 +174,7 @@ TEST_F(ReleaseRequestTest, ABlankReasonIsSentAsNullAndAFailureKeepsThePanel) {
   ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
   EXPECT_EQ(lastSent("fn_request_release"), (QJsonObject{{"p_reason", QJsonValue()}}));
   EXPECT_FALSE(snackText().startsWith("Request sent"));
+  EXPECT_TRUE(snackIsFailure());
   ASSERT_TRUE(waitFor([&] { return enabled("ask-release-btn"); }));
   EXPECT_EQ(calls("fn_my_release_request"), 1);  // no reload after a refusal
 }
@@ -240,6 +241,7 @@ TEST_F(ReleaseRequestTest, ADismissedOrRefusedDecisionChangesNothing) {
   click("release-btn-q1");
   answerDialog("release-rider-confirm");
   ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  EXPECT_TRUE(snackIsFailure());
   ASSERT_TRUE(waitFor([&] { return enabled("release-btn-q1"); }));
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(calls("fn_team_release_requests"), 1);

@@ -186,6 +186,7 @@ TEST_F(SignRiderModalTest, SendingOffersTheQuotedTermsAndClosesOnSuccess) {
   transfers.offers[0].answer.fail(std::make_exception_ptr(std::runtime_error("nope")));
   settle();
   EXPECT_TRUE(snackText().startsWith(QStringLiteral("The offer failed. ")));
+  EXPECT_TRUE(snackIsFailure());
   EXPECT_FALSE(closed);
   EXPECT_TRUE(enabled("send-offer-btn"));
 

@@ -142,7 +142,14 @@ TEST_F(EditTeamScreenTest, ASaveThatChangedNoRowIsAFailure) {
   QSignalSpy failed(screen, &EditTeamScreen::saveFailed);
   setHarbour("dissolved_at", QStringLiteral("2026-03-01T00:00:00+00:00"));  // dissolved since the page loaded
   click(QStringLiteral("edit-team-save"));
+  // A small ring stands in for the label while the save runs.
+  auto* save = shown<QAbstractButton>(QStringLiteral("edit-team-save"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(save->text().isEmpty());
+  EXPECT_NE(save->findChild<QWidget*>(QStringLiteral("busy-ring")), nullptr);
   ASSERT_TRUE(waitFor([&] { return failed.count() == 1; }));
+  EXPECT_EQ(save->text(), QStringLiteral("Save changes"));
+  EXPECT_EQ(save->findChild<QWidget*>(QStringLiteral("busy-ring")), nullptr);
   EXPECT_EQ(textOf(QStringLiteral("edit-team-save-error")),
             QStringLiteral("Could not save. Something went wrong. Try again in a moment."));
   EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("edit-team-save"))->isEnabled());

@@ -161,9 +161,10 @@ TEST_F(FinancesScreenTest, AnUnreadClubBalanceOrLedgerIsNeverZeroOrEmpty) {
   EXPECT_FALSE(shown("salary-cap-card"));
   EXPECT_TRUE(shown("ledger-list-club"));
 
-  // Retry reads again; the balance arrives.
+  // The line has no Retry of its own: the app bar's Refresh reads again.
+  EXPECT_FALSE(shown("account-retry-club"));
   clubBalanceFails = false;
-  click("account-retry-club");
+  click("finances-refresh");
   ASSERT_TRUE(waitFor([&] { return balanceText("club") == "18,400 LC"; }));
 }
 

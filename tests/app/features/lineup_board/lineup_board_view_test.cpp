@@ -6,6 +6,7 @@
 #include "app/core/widgets/plain_tool_tip.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/reduce_motion.h"
+#include "tests/app/features/painted_texts.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QAccessible>
@@ -383,6 +384,17 @@ TEST_F(BoardViewTest, AFilterChosenNarrowHidesNobodyOnTheWideBoardWhereNoFilterS
 
 namespace qor::test {
 namespace {
+
+// The role's label is a slot's tag only where the board takes no edits.
+TEST_F(BoardViewTest, ThePicksRoleIsATagOnlyWhenTheBoardIsNotEditable) {
+  for (const bool takesEdits : {true, false}) {
+    SCOPED_TRACE(takesEdits);
+    editable = takesEdits;
+    build(1280);
+    EXPECT_EQ(PaintedTexts::of(view).contains(QStringLiteral("Leader")), !takesEdits)
+        << PaintedTexts::of(view).join(u'|').toStdString();
+  }
+}
 
 TEST_F(BoardViewTest, SlotsAndRidersAreButtonsToAssistiveTechnology) {
   build(840);

@@ -137,6 +137,30 @@ TEST(RaceDayData, AZrlRoundShowsItsLineupOnlyWhenPublishedOrToStaff) {
   EXPECT_TRUE(d->starters[0].isMe);
 }
 
+// A round's start reads as its round page gives it: the league-time text the
+// board sends with the league zone's label, else the start in the league zone.
+TEST(RaceDayData, AZrlRoundsStartLabelIsItsLeagueTimeTextWithTheZone) {
+  struct Case {
+    const char* what;
+    const char* fields;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"with the league-time text", R"("starts_at_league": "Sat 20:00")", "Sat 20:00 Copenhagen"},
+      {"a blank text", R"("starts_at_league": "  ")", "Sat 6 Jun 20:00 Copenhagen"},
+      {"without it", R"("title": "Round 3")", "Sat 6 Jun 20:00 Copenhagen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray answer = QByteArray(R"({"team_id": "t1", "caps": {}, "timezone": "Europe/Copenhagen",
+        "rounds": [{"event_id": "e1", "starts_at": "2026-06-06T18:00:00Z", )") + c.fields + "}]}";
+    const std::optional<RaceDayData> d =
+        raceDayFromZrl(QJsonDocument::fromJson(answer).object(), QStringLiteral("e1"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->startLabel, QString::fromUtf8(c.label));
+  }
+}
+
 // The detail line names the round's category and division as the round pages
 // do, then its format in words; a round without either has no line.
 TEST(RaceDayData, AZrlRoundsDetailLineIsItsCategoryLineThenItsFormat) {

@@ -6,6 +6,7 @@
 #include "tests/app/features/renewals/renewals_fixture.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace qor {
 namespace {
@@ -67,33 +68,40 @@ TEST_F(RenewalInboxScreenTest, AnOfferWithdrawnMeanwhileEndsWithoutACelebration)
   EXPECT_EQ(screen->signingId(), std::nullopt);
 }
 
-TEST_F(RenewalInboxScreenTest, ADoubleTapSendsOneAnswer) {
+// No local guard: the buttons stay enabled while an answer runs, a second tap
+// sends a second answer, and what the backend says to it reaches the user.
+TEST_F(RenewalInboxScreenTest, TheButtonsStayEnabledAndASecondTapSendsASecondAnswer) {
   const QString me = signIn();
   backend.setTable("renewal_offers", QJsonArray{offerRow("o-1", me), offerRow("o-2", me)});
   open();
   auto* decline = shown<QPushButton>("decline-o-1");
   ASSERT_NE(decline, nullptr);
   decline->click();
+  EXPECT_TRUE(enabled("decline-o-1"));
+  EXPECT_TRUE(enabled("accept-o-1"));
+  EXPECT_TRUE(enabled("accept-o-2"));
   decline->click();
-  EXPECT_FALSE(enabled("decline-o-1"));
-  EXPECT_FALSE(enabled("accept-o-1"));
-  EXPECT_TRUE(enabled("accept-o-2"));  // another offer's answer stays open
-  ASSERT_TRUE(waitFor([&] { return statusOf("o-1") == "declined" && !screen->isBusy("o-1"); }));
+  QSignalSpy settled(screen, &RenewalInboxScreen::answerSettled);
+  ASSERT_TRUE(waitFor([&] { return settled.count() == 2; }));
+  EXPECT_EQ(answers(), 2);
+  EXPECT_EQ(statusOf("o-1"), "declined");
   ASSERT_TRUE(waitFor([&] { return !screen->isLoading() && screen->state() == QorScreen::State::content; }));
-  EXPECT_EQ(answers(), 1);
   EXPECT_FALSE(shown("renewal-o-1"));
   EXPECT_TRUE(enabled("accept-o-2"));
 }
 
-TEST_F(RenewalInboxScreenTest, AFailedAnswerBringsTheButtonsBackAndChangesNothing) {
+TEST_F(RenewalInboxScreenTest, AFailedAnswerChangesNothing) {
   const QString me = signIn();
   backend.setTable("renewal_offers", QJsonArray{offerRow("o-1", me)});
   open();
   backend.rpcError("fn_respond_to_renewal_offer", 400, "P0001", "The transfer window is closed");
+  const int reads = calls("fn_renewal_offers_for_rider");
   click("accept-o-1");
   ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
-  ASSERT_TRUE(waitFor([&] { return enabled("accept-o-1"); }));
-  EXPECT_FALSE(screen->isBusy("o-1"));
+  EXPECT_TRUE(snackIsFailure());
+  EXPECT_TRUE(enabled("accept-o-1"));
+  EXPECT_EQ(statusOf("o-1"), "pending");
+  EXPECT_EQ(calls("fn_renewal_offers_for_rider"), reads);
 }
 
 TEST_F(RenewalInboxScreenTest, FailuresAndEmptinessAreTheirOwnViews) {

@@ -80,7 +80,7 @@ TEST_F(RenewalsDemoLeagueTest, TheOwnerSeesTheApplicationsToHarbourFlyers) {
 
 TEST_F(RenewalsDemoLeagueTest, TheOwnerOffersARenewalFromTheContractPageInItsFinalSeason) {
   // The demo's own offer to Tomas is withdrawn first: while it is open the
-  // page says so instead of offering a second one.
+  // league refuses a second one.
   QJsonArray offers = backend.table(QStringLiteral("renewal_offers"));
   for (qsizetype i = 0; i < offers.size(); ++i) {
     QJsonObject o = offers[i].toObject();
@@ -105,8 +105,11 @@ TEST_F(RenewalsDemoLeagueTest, TheOwnerOffersARenewalFromTheContractPageInItsFin
             (QJsonObject{{"p_contract", "d560d6c0-0000-4000-8000-000000000002"}, {"p_seasons", 2}}));
   click("send-renewal-offer-btn");
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
-  ASSERT_TRUE(waitFor([&] { return !textOf("contract-renewal-open").isEmpty(); }));
-  EXPECT_FALSE(shown("offer-renewal-btn"));
+  ASSERT_TRUE(waitFor([&] { return snackText() == "Renewal offer sent"; }));
+  qsizetype pending = 0;
+  for (const QJsonValue& v : backend.table(QStringLiteral("renewal_offers")))
+    if (v.toObject().value("status").toString() == u"pending") ++pending;
+  EXPECT_EQ(pending, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/account/account_install.h"
+#include "app/features/economy/views/contract_card.h"
 #include "app/features/rider/screens/rider_contract_screen.h"
 #include "app/features/transfer_market/screens/contract_hub_screen.h"
 #include "lib/routing/router.h"
@@ -89,44 +90,54 @@ class RiderContractRouteTest : public ViewWindowTest {
   }
 };
 
-TEST_F(RiderContractRouteTest, TheRiderReachesHisOwnContractPageFromTheHubsCard) {
+// The hub's cards are read-only, the rider's own too; his contract's page
+// is at its own address.
+TEST_F(RiderContractRouteTest, TheRidersOwnCardInTheHubIsReadOnlyAndHisPageShowsHisContract) {
   signInAs("rider@demo.qorvane.test");
   openAt(QStringLiteral("/contracts?tab=active"));
   ASSERT_TRUE(waitFor([&] { return hubLoaded(); })) << appRouter().currentLocation().toStdString();
   settle();
   EXPECT_FALSE(textsOf(QStringLiteral("contract-card-club")).contains(QStringLiteral("Unknown")));
   EXPECT_TRUE(textsOf(QStringLiteral("contract-card-club")).contains(QStringLiteral("Harbour Flyers")));
-  press(QStringLiteral("hub-own-contract-btn"));
+  EXPECT_EQ(shown(QStringLiteral("hub-own-contract-btn")), nullptr);
+  auto* card = shown<ContractCard>(QStringLiteral("contract-card"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->findChildren<QAbstractButton*>().isEmpty());
+  QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/contracts?tab=active"));
+
+  appRouter().go(QStringLiteral("/rider/") + QLatin1String(kTomas) + QStringLiteral("/contract?name=Tomas%20Reyes"));
   ASSERT_TRUE(waitFor([&] { return pageLoaded(); })) << appRouter().currentLocation().toStdString();
   settle();
-  EXPECT_EQ(appRouter().currentLocation(),
-            QStringLiteral("/rider/") + QLatin1String(kTomas) + QStringLiteral("/contract?name=Tomas%20Reyes"));
   EXPECT_NE(shown(QStringLiteral("release-request-panel")), nullptr);
   EXPECT_NE(shown(QStringLiteral("contract-actions-bar")), nullptr);
   // He owns no club: no renewal control on his own page.
   EXPECT_EQ(shown(QStringLiteral("offer-renewal-btn")), nullptr);
 }
 
-// Tomas already has a renewal offer waiting: his owner's page says so instead
-// of offering a second one that the league would refuse.
-TEST_F(RiderContractRouteTest, AnOpenRenewalIsShownInsteadOfASecondOffer) {
+// Tomas already has a renewal offer waiting: his owner's page reads no offers
+// and offers the renewal as it does near any contract's end (the league
+// refuses a second one in the sheet).
+TEST_F(RiderContractRouteTest, TheOwnersPageOffersARenewalWithoutReadingTheOpenOne) {
   signInAs("manager@demo.qorvane.test");
   ASSERT_EQ(renewalStatus(kTomasContract), "pending");
   openAt(QStringLiteral("/contracts?tab=overview"));
   ASSERT_TRUE(waitFor([&] { return hubLoaded(); }));
   settle();
+  const int offerReads = backend.requestsTo(QStringLiteral("/rest/v1/renewal_offers")).size();
   press(QStringLiteral("expiring-renew-") + QLatin1String(kTomas));
   ASSERT_TRUE(waitFor([&] { return pageLoaded(); }));
   settle();
-  EXPECT_EQ(shown(QStringLiteral("offer-renewal-btn")), nullptr);
-  EXPECT_EQ(textOf(QStringLiteral("contract-renewal-open")),
-            QStringLiteral("Renewal offer sent — waiting for Tomas Reyes to answer by Jan 25, 2026."));
+  EXPECT_NE(shown(QStringLiteral("offer-renewal-btn")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("contract-renewal-open")), nullptr);
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/rest/v1/renewal_offers")).size(), offerReads);
   EXPECT_EQ(textOf(QStringLiteral("contract-renewal")), QStringLiteral("No"));
 }
 
-// Mara rides for the club she owns: "Renew" on her own expiring contract
-// leads to a page where she can offer it.
-TEST_F(RiderContractRouteTest, TheOwnerRenewsHerOwnContractFromHerPage) {
+// Mara rides for the club she owns: her own contract's page is a rider's
+// page, with no renewal of her own to offer from it.
+TEST_F(RiderContractRouteTest, AnOwnerWhoRidesForHerClubSeesHerOwnPageAsARider) {
   signInAs("manager@demo.qorvane.test");
   ASSERT_EQ(renewalStatus(kMaraContract), "none");
   openAt(QStringLiteral("/contracts?tab=overview"));
@@ -136,13 +147,10 @@ TEST_F(RiderContractRouteTest, TheOwnerRenewsHerOwnContractFromHerPage) {
   ASSERT_TRUE(waitFor([&] { return pageLoaded(); }));
   settle();
   EXPECT_NE(shown(QStringLiteral("release-request-panel")), nullptr);
-  press(QStringLiteral("offer-renewal-btn"));
-  ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("send-renewal-offer-btn")); }));
-  press(QStringLiteral("send-renewal-offer-btn"));
-  ASSERT_TRUE(waitFor([&] { return renewalStatus(kMaraContract) == "pending"; }));
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("contract-renewal-open")) != nullptr; }));
-  EXPECT_EQ(snackText(), QStringLiteral("Renewal offer sent"));
+  EXPECT_NE(shown(QStringLiteral("contract-actions-bar")), nullptr);
   EXPECT_EQ(shown(QStringLiteral("offer-renewal-btn")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("contract-transfer-status")), nullptr);
+  EXPECT_EQ(renewalStatus(kMaraContract), "none");
 }
 
 // A rider id is one path segment of the contract page's route, whatever it holds.

@@ -106,6 +106,10 @@ class RiderContractScreenTest : public test::EconomyViewTest {
 TEST_F(RiderContractScreenTest, TheRiderSeesTheWholeContractAndBreaksIt) {
   backend.setTable("contracts", QJsonArray{contractRow(me, 1)});
   backend.setRpcResult("break_contract", QJsonValue());
+  // He owns the club he rides for, and a renewal could be offered.
+  ownsClub("club-a");
+  RenewalOfferSheet::install(
+      [](QWidget*, QString, QString) -> QCoro::Task<bool> { return []() -> QCoro::Task<bool> { co_return false; }(); });
   open(me);
   EXPECT_EQ(textOf("contract-rider-name"), "T. Reyes");
   EXPECT_EQ(test::find<QWidget>(window.get(), "economy-title-bar")->accessibleName(), "Tomas Reyes — Contract");
@@ -120,10 +124,12 @@ TEST_F(RiderContractScreenTest, TheRiderSeesTheWholeContractAndBreaksIt) {
   EXPECT_EQ(textOf("contract-release-clause"), "3,000 LC");
   EXPECT_TRUE(shown("contract-ending-line"));
   EXPECT_TRUE(shown("release-request-panel"));
-  // The rider's own page asks which club they own once, near the contract's
-  // end, for a rider who owns its club renews it here; this one owns none.
-  EXPECT_EQ(tableRequests("teams").size(), 1);
+  // The rider's own page never asks which club he owns, and offers no renewal
+  // or a way to his transfer status.
+  EXPECT_EQ(tableRequests("teams").size(), 0);
   EXPECT_FALSE(shown("offer-renewal-btn"));
+  EXPECT_FALSE(shown("contract-renewal-open"));
+  EXPECT_FALSE(shown("contract-transfer-status"));
 
   ASSERT_TRUE(waitFor([&] { return enabled("break-btn"); }));
   const int reads = contractReads();

@@ -1,6 +1,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/features/roster/controllers/roster_actions.h"
 #include "app/features/roster/views/release_dialog.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
 #include "app/features/roster/views/jersey_number_sheet.h"
@@ -26,7 +27,7 @@ class RosterActionsTest : public RosterDemoTest {
          .onChanged = [this] { ++changes; }},
         api));
     settle();
-    waitFor([&] { return backend.requestsTo("/rest/v1/teams").size() > 0 && shown("roster-staff-panel"); });
+    waitFor([&] { return shown("roster-staff-panel") != nullptr; });
     settle();
     return panel;
   }
@@ -57,6 +58,22 @@ TEST_F(RosterActionsTest, AReleaseCannotBeDismissedWhileItRunsAndTheOutcomeIsAlw
   EXPECT_TRUE(waitFor([&] { return !momentLineText("farewell").isEmpty(); }));
   EXPECT_EQ(momentLineText("farewell"), "Ben Ivanova released: now a free agent");
   EXPECT_TRUE(waitFor([&] { return changes == 1; }));
+}
+
+// A role change the league refuses says so on the error colour.
+TEST_F(RosterActionsTest, ARefusedRoleOrCaptainChangeSaysSoOnTheErrorColour) {
+  signInAsManager();
+  auto* view = place(new QWidget);
+  backend.rpcError("fn_team_set_role", 400, "P0001", "nope");
+  backend.rpcError("fn_team_set_captaincy", 400, "P0001", "nope");
+  EXPECT_FALSE(await(RosterActions::removeRole(view, api, kTomas, QStringLiteral("Tomas Reyes"),
+                                               QStringLiteral("road_captain"), kTeam)));
+  EXPECT_TRUE(snackText().startsWith("Could not change the role: ")) << snackText().toStdString();
+  EXPECT_TRUE(snackIsFailure());
+  EXPECT_FALSE(await(RosterActions::setCaptaincy(view, api, kTomas, QStringLiteral("Tomas Reyes"),
+                                                 QStringLiteral("road_captain"), kTeam)));
+  EXPECT_TRUE(snackText().startsWith("Could not change the captain: ")) << snackText().toStdString();
+  EXPECT_TRUE(snackIsFailure());
 }
 
 // The release question fits every window: its title and lines wrap inside
@@ -103,8 +120,9 @@ TEST_F(RosterActionsTest, AFailedReleaseKeepsTheDialogOpenAndASecondTrySucceeds)
   EXPECT_TRUE(waitFor([&] { return changes == 1; }));
 }
 
-// The panel offers "Release…" only where the rider menu would.
-TEST_F(RosterActionsTest, ThePanelFollowsTheMenusReleaseRule) {
+// The panel offers "Release…" to whom may release, for every rider but the
+// viewer: the release dialog's preview says when the league refuses one.
+TEST_F(RosterActionsTest, ThePanelOffersReleaseForEveryRiderButTheViewer) {
   signInAsManager();
   // The owner looking at their own contract: captaincy, no release.
   panelFor(kManager, true);
@@ -113,20 +131,22 @@ TEST_F(RosterActionsTest, ThePanelFollowsTheMenusReleaseRule) {
   window.reset();
   newWindow();
 
-  // A team outside the League removes riders instead of releasing them.
+  // A team outside the League is no exception, and the panel reads no team facts.
   QJsonArray teams = backend.table("teams");
   QJsonObject team = teams[0].toObject();
   team.insert("league_status", "none");
   teams[0] = team;
   backend.setTable("teams", teams);
   LeagueStatusCache::instance().resetForTesting();
+  const qsizetype teamReads = backend.requestsTo("/rest/v1/teams").size();
   panelFor(kBen, true);
   EXPECT_TRUE(waitFor([&] { return shown("panel-captain-btn") != nullptr; }));
   settle();
-  EXPECT_FALSE(shown("panel-release-btn"));
+  EXPECT_TRUE(shown("panel-release-btn"));
+  EXPECT_EQ(backend.requestsTo("/rest/v1/teams").size(), teamReads);
 }
 
-TEST_F(RosterActionsTest, AStaffReleaserSeesNoReleaseForAManager) {
+TEST_F(RosterActionsTest, AStaffReleaserSeesReleaseForAManagerToo) {
   // Tomas holds only "roster.release" for the team and looks at the manager's row.
   signInAs("rider@demo.qorvane.test");
   TeamContext context = *realContexts.contextNotifier().value();
@@ -136,11 +156,15 @@ TEST_F(RosterActionsTest, AStaffReleaserSeesNoReleaseForAManager) {
   realContexts.contextNotifier().setValue(context);
   panelFor(kManager, false);
   EXPECT_FALSE(shown("panel-captain-btn"));
-  EXPECT_FALSE(shown("panel-release-btn"));  // the manager holds "manager"; only the owner may
+  EXPECT_TRUE(shown("panel-release-btn"));
   window.reset();
   newWindow();
   panelFor(kBen, false);
   EXPECT_TRUE(shown("panel-release-btn"));
+  window.reset();
+  newWindow();
+  panelFor(kTomas, false);  // his own row
+  EXPECT_FALSE(shown("panel-release-btn"));
 }
 
 class DissolveSheetTest : public RosterDemoTest {
@@ -189,6 +213,11 @@ TEST_F(DissolveSheetTest, ADissolveHoldsTheSheetUntilItsOutcomeShows) {
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
   EXPECT_TRUE(dialog()->isHeld());
   EXPECT_FALSE(enabled("dissolve-cancel-btn"));
+  // A small ring stands in for "Dissolve" while it runs.
+  auto* confirm = shown<QAbstractButton>("dissolve-confirm-btn");
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_TRUE(confirm->text().isEmpty());
+  EXPECT_NE(confirm->findChild<QWidget*>("busy-ring"), nullptr);
   QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(2, 2));
   pressEscape();
   EXPECT_FALSE(answered);

@@ -2,6 +2,7 @@
 // contract page's staff panel ends the contract, the roster tab's release
 // requests are the owner's and managers' to decide.
 #include "app/core/feature/feature_registry.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/rider/screens/rider_contract_screen.h"
 #include "app/features/roster/views/roster_tab.h"
 #include "lib/routing/route_location.h"
@@ -78,10 +79,12 @@ TEST_F(RosterReleaseDemoTest, AReleasedRiderLeavesHerContractAndLineupsAndBecome
 }
 
 TEST_F(RosterReleaseDemoTest, OnlyTheOwnerOrAManagerDecidesReleaseRequests) {
-  // The captain's roster offers no requests to decide, and the backend refuses him one.
+  // The captain's roster holds the team's card too: the league refuses him
+  // the requests, so it stays hidden, and refuses him a decision.
   signInAs("rider@demo.qorvane.test");
   auto* tab = place(new RosterTab);
   ASSERT_TRUE(waitFor([&] { return shown("roster-scroll") != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return !backend.requestsTo("/rest/v1/rpc/fn_team_release_requests").isEmpty(); }));
   settle();
   EXPECT_FALSE(shown("release-requests-card"));
   EXPECT_FALSE(shown("decline-release-btn-" + kElinRequest));
@@ -135,6 +138,27 @@ TEST_F(RosterReleaseDemoTest, TheTeamLookRouteCarriesTheTeamIdEncoded) {
       << appRouter().currentLocation().toStdString();
   EXPECT_EQ(appRouter().currentLocation(),
             QStringLiteral("/my-team/look/") + routing::RouteLocation::encodePathSegment(odd));
+}
+
+// Cancelling the dissolve sheet leaves the tab as it was: it reloads only
+// after a dissolve.
+TEST_F(RosterReleaseDemoTest, ACancelledDissolveSheetReloadsNothing) {
+  signInAsManager();
+  place(new RosterTab);
+  ASSERT_TRUE(waitFor([&] { return shown<QorCollapsibleSection>("my-team-group-danger") != nullptr; }));
+  settle();
+  auto* danger = shown<QorCollapsibleSection>("my-team-group-danger");
+  if (!danger->isOpen()) danger->toggle();
+  ASSERT_TRUE(waitFor([&] { return enabled("my-team-dissolve-btn"); }));
+  click("my-team-dissolve-btn");
+  ASSERT_TRUE(waitFor([&] { return enabled("dissolve-cancel-btn"); }));
+  settle();
+  const qsizetype asked = backend.requests().size();
+  click("dissolve-cancel-btn");
+  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
+  settle();
+  EXPECT_EQ(backend.requests().size(), asked);
+  EXPECT_NE(snackText(), "Team dissolved");
 }
 
 }  // namespace

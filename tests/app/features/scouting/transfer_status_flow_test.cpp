@@ -85,9 +85,9 @@ TEST_F(TransferStatusFlowTest, TheDemoRiderSetsOpenAndAnAmbition) {
   grabAsShown(QStringLiteral("transfer_status_screen_1280"));
 }
 
-// Until the career and settings pages exist, the rider reaches the page from
-// his own contract.
-TEST_F(TransferStatusFlowTest, TheRidersOwnContractLeadsToIt) {
+// The rider's own contract is no way to it: the career page and the settings
+// lead there.
+TEST_F(TransferStatusFlowTest, TheRidersOwnContractHasNoButtonToIt) {
   FeatureRegistry::instance().clear();
   installAccount(FeatureRegistry::instance());
   installScoutingFeature(FeatureRegistry::instance());
@@ -97,10 +97,9 @@ TEST_F(TransferStatusFlowTest, TheRidersOwnContractLeadsToIt) {
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("contract-transfer-status")) != nullptr; }));
-  click(QStringLiteral("contract-transfer-status"));
-  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("transfer-status-save")) != nullptr; }));
-  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/transfer-status"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("contract-actions-bar")) != nullptr; }));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("contract-transfer-status")), nullptr);
 }
 
 TEST_F(TransferStatusFlowTest, TheServiceReadsDefaultsAndWritesOnlyTheRidersOwnRow) {

@@ -101,7 +101,7 @@ TEST_F(SponsorDashboardTest, TheSeasonObjectivesTheSponsorsMeasureStandAboveTheD
   }
 }
 
-TEST_F(SponsorDashboardTest, SettlingAsksFirstAndSendsOneCallHoweverOftenItIsTapped) {
+TEST_F(SponsorDashboardTest, SettlingAsksNothingAndSendsOneCallHoweverOftenItIsTapped) {
   makeManagerLeagueStaff();
   signInAs("manager@demo.qorvane.test");
   auto* screen = open();
@@ -110,18 +110,13 @@ TEST_F(SponsorDashboardTest, SettlingAsksFirstAndSendsOneCallHoweverOftenItIsTap
   // Only running deals can be settled.
   EXPECT_EQ(control(*idOf(screen, SponsorStatus::expired), "sponsor-settle"), nullptr);
 
+  QSignalSpy done(screen, &SponsorDashboardScreen::actionSettled);
   control(kQuayside, "sponsor-settle")->click();
-  control(kQuayside, "sponsor-settle")->click();
-  settle();
-  ASSERT_NE(shown(QStringLiteral("sponsor-settle-dialog")), nullptr);
-  EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("sponsor-settle-dialog")).size(), 1);
-  EXPECT_TRUE(rpcRequests(QStringLiteral("fn_settle_sponsor")).isEmpty());
   EXPECT_TRUE(screen->isBusy());
   EXPECT_FALSE(control(kQuayside, "sponsor-end")->isEnabled());
-
-  QSignalSpy done(screen, &SponsorDashboardScreen::actionSettled);
-  click(QStringLiteral("sponsor-settle-dialog-confirm"));
+  control(kQuayside, "sponsor-settle")->click();
   ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+  EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("sponsor-settle-dialog")).size(), 0);
   EXPECT_EQ(rpcRequests(QStringLiteral("fn_settle_sponsor")).size(), 1);
   EXPECT_EQ(rpcRequests(QStringLiteral("fn_settle_sponsor")).first().json().toObject().value(u"p_sponsor_id"),
             kQuayside);
@@ -137,8 +132,6 @@ TEST_F(SponsorDashboardTest, TheSettlementLineSaysWhenNothingWasPaid) {
   backend.setRpcResult(QStringLiteral("fn_settle_sponsor"), QJsonObject{{"paid", 0}, {"satisfaction", 40}});
   QSignalSpy done(screen, &SponsorDashboardScreen::actionSettled);
   control(kQuayside, "sponsor-settle")->click();
-  settle();
-  click(QStringLiteral("sponsor-settle-dialog-confirm"));
   ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
   EXPECT_EQ(snackText(), QStringLiteral("Settled Quayside Bank: 40 satisfaction · no payout · ?"));
 }
@@ -162,16 +155,17 @@ TEST_F(SponsorDashboardTest, EditingOpensTheDealInTheFormAndCancellingChangesNot
   EXPECT_EQ(tableRequests(QStringLiteral("team_sponsors")).size(), reads);
 }
 
-TEST_F(SponsorDashboardTest, CancellingTheSettlementMovesNothing) {
+TEST_F(SponsorDashboardTest, ASettleThatFailsSaysSoAndFreesTheButtons) {
   makeManagerLeagueStaff();
   signInAs("manager@demo.qorvane.test");
   auto* screen = open();
+  backend.rpcError(QStringLiteral("fn_settle_sponsor"), 400, QStringLiteral("P0001"), QStringLiteral("no season"));
+  const int reads = tableRequests(QStringLiteral("team_sponsors")).size();
   QSignalSpy done(screen, &SponsorDashboardScreen::actionSettled);
   control(kQuayside, "sponsor-settle")->click();
-  settle();
-  click(QStringLiteral("sponsor-settle-dialog-cancel"));
   ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
-  EXPECT_TRUE(rpcRequests(QStringLiteral("fn_settle_sponsor")).isEmpty());
+  EXPECT_TRUE(snackText().startsWith(QStringLiteral("Settle failed: "))) << snackText().toStdString();
+  EXPECT_EQ(tableRequests(QStringLiteral("team_sponsors")).size(), reads);
   EXPECT_FALSE(screen->isBusy());
 }
 
@@ -183,8 +177,6 @@ TEST_F(SponsorDashboardTest, ASettleTheBackendRefusesSaysWhoMay) {
                    QStringLiteral("admin/executive_staff only"));
   QSignalSpy done(screen, &SponsorDashboardScreen::actionSettled);
   control(kQuayside, "sponsor-settle")->click();
-  settle();
-  click(QStringLiteral("sponsor-settle-dialog-confirm"));
   ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
   EXPECT_EQ(snackText(), QStringLiteral("Only league staff can settle a sponsor."));
 }

@@ -48,18 +48,18 @@ TEST(SponsorFormValues, FeesAndTargetsAreWholeNumbersOrRefused) {
   }
 }
 
-TEST(SponsorFormValues, ANameIsRequiredAndLogosAreTheLeaguesOwnHttpsAssets) {
+TEST(SponsorFormValues, ANameIsRequiredAndAddressesGoAsTyped) {
   SponsorFormValues blank = SponsorFormValues::of(std::nullopt);
   blank.name = QStringLiteral("   ");
   EXPECT_EQ(std::get<QString>(sponsorDraftFrom(blank, QStringLiteral("t"), std::nullopt)),
             QStringLiteral("Name is required"));
-  for (const char* outside : {"http://example.com/logo.png", "https://example.com/logo.png", "javascript:alert(1)"})
-    EXPECT_TRUE(std::holds_alternative<QString>(draftOf("0", "", QString::fromLatin1(outside)))) << outside;
   const QString asset = teamAssetsPrefix() + QStringLiteral("team-1/sponsor/1.png");
-  ASSERT_TRUE(isTeamAssetUrl(asset));
-  const auto built = draftOf("0", "", asset);
-  ASSERT_TRUE(std::holds_alternative<SponsorDraft>(built));
-  EXPECT_EQ(std::get<SponsorDraft>(built).logoUrl, asset);
+  for (const QString& logo : {QStringLiteral("http://example.com/logo.png"), QStringLiteral("javascript:alert(1)"),
+                              QStringLiteral("not an address"), asset, QString(300, u'x')}) {
+    const auto built = draftOf("0", "", QStringLiteral("  ") + logo + QStringLiteral(" "));
+    ASSERT_TRUE(std::holds_alternative<SponsorDraft>(built)) << logo.toStdString();
+    EXPECT_EQ(std::get<SponsorDraft>(built).logoUrl, logo);
+  }
 }
 
 TEST(SponsorFormValues, AnEditedDealKeepsItsSeason) {

@@ -666,13 +666,13 @@ TEST_F(StageDetailBackTest, BackReturnsWhereThePageWasOpenedFromElseToTheNextRac
 }
 
 
-// A stage's page left as it was opened asks nothing, on every tab: the
-// finished stages (their plans read only), the next one with its draft, and
-// the next one without a draft, whose editor starts from the team's standing
-// plan. After an edit of that plan, leaving asks "Discard unsaved changes?".
-TEST_F(StageDetailBackTest, AStagePageAsksBeforeLeavingOnlyAfterAnEdit) {
-  // The team has a standing plan: a stage without a draft starts from it,
-  // unsaved and yet not edited.
+// A stage's page asks before it is left only while its plan holds what is
+// not saved. The finished stages serve their plans closed (read only) and
+// the next one has its draft: leaving asks nothing, on every tab. The next
+// one without a draft starts from the team's standing plan, dirty from the
+// start: "Save draft" is enabled and leaving asks "Discard unsaved changes?",
+// edited or not.
+TEST_F(StageDetailBackTest, AStagePageAsksBeforeLeavingAPlanStartedFromTheDefaults) {
   StagePlanSection::setDefaultsLoaderForTesting([](QString) -> QCoro::Task<std::optional<RacePlan>> {
     RacePlan defaults;
     defaults.strategy = QStringLiteral("Ride for Elin");
@@ -696,18 +696,17 @@ TEST_F(StageDetailBackTest, AStagePageAsksBeforeLeavingOnlyAfterAnEdit) {
       if (tab) {
         shown<QTabBar>("stage-page-tabs")->setCurrentIndex(tab);
         ASSERT_TRUE(planReady(screen));
+        if (stage != QString::fromLatin1(kStage4))
+          EXPECT_EQ(screen->tactics()->planSection()->editor(), nullptr) << "a finished stage's plan is read only";
       }
       settle();
       click(QStringLiteral("stage-page-back"));
       settle();
-      EXPECT_FALSE(asking()) << "nothing was edited";
+      EXPECT_FALSE(asking()) << "nothing unsaved";
       ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == u"/next-race"; }))
           << appRouter().currentLocation().toStdString();
     }
   }
-  // Stage 4 without its draft: the editor starts from the team's standing
-  // plan, unsaved; left unedited it asks nothing, edited it asks, and "Keep
-  // editing" stays.
   backend.setTable(QStringLiteral("team_stage_plans"), QJsonArray{});
   const QString stage4 = QString::fromLatin1(kStage4);
   for (const bool edit : {false, true}) {
@@ -721,6 +720,8 @@ TEST_F(StageDetailBackTest, AStagePageAsksBeforeLeavingOnlyAfterAnEdit) {
     PlanEditor* editor = screen->tactics()->planSection()->editor();
     ASSERT_NE(editor, nullptr) << "the next stage's plan is editable";
     ASSERT_TRUE(editor->fromDefaults()) << "no draft: the standing plan";
+    EXPECT_TRUE(editor->dirty());
+    EXPECT_TRUE(enabled(QStringLiteral("plan-save")));
     if (edit) {
       RacePlan plan = editor->plan();
       plan.keyMoments.append(KeyMoment{});
@@ -728,13 +729,7 @@ TEST_F(StageDetailBackTest, AStagePageAsksBeforeLeavingOnlyAfterAnEdit) {
     }
     settle();
     click(QStringLiteral("stage-page-back"));
-    if (!edit) {
-      settle();
-      EXPECT_FALSE(asking()) << "the standing plan, unedited";
-      ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == u"/next-race"; }));
-      continue;
-    }
-    ASSERT_TRUE(waitFor(asking)) << "an edit is held";
+    ASSERT_TRUE(waitFor(asking)) << "the standing plan is not saved";
     QTest::mouseClick(allShown<QAbstractButton>(QStringLiteral("unsaved-keep")).first(), Qt::LeftButton);
     settle();
     EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/") + stage4);

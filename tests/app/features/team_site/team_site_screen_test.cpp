@@ -169,6 +169,31 @@ TEST_F(TeamSiteTest, AMemberSeesTheCabinetWithoutEditing) {
   EXPECT_EQ(addButtons(), 0);
 }
 
+// Adding trophies follows the capability to name the team's managers, not
+// who owns the team.
+TEST_F(TeamSiteTest, AddingTrophiesFollowsTheCapabilityToAssignManagers) {
+  struct Case {
+    const char* email;
+    QJsonArray capabilities;
+    bool edits;
+  };
+  const Case cases[] = {
+      {"rider@demo.qorvane.test", QJsonArray{"roles.assign_manager"}, true},
+      {"manager@demo.qorvane.test", QJsonArray{"roles.assign", "roster.release"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.email);
+    backend.setRpcResult(QStringLiteral("fn_my_capabilities"),
+                         QJsonArray{QJsonObject{{"team_id", kHarbour}, {"capabilities", c.capabilities}}});
+    signInAs(c.email);
+    auto* screen = open();
+    ASSERT_EQ(screen->cabinet()->teamId(), QString::fromLatin1(kHarbour));
+    EXPECT_EQ(screen->cabinet()->canEdit(), c.edits);
+    EXPECT_EQ(addButtons(), c.edits ? 1 : 0);
+    delete screen;
+  }
+}
+
 TEST_F(TeamSiteTest, ARiderWithoutATeamReadsTheNoTeamLines) {
   signInAs("newcomer@demo.qorvane.test");
   open();

@@ -1,5 +1,7 @@
 #include "app/features/transfer_market/screens/contract_hub_screen.h"
 #include "app/features/transfer_market/screens/transfer_market_screen.h"
+
+#include <QPushButton>
 #include "tests/app/features/transfers/transfers_fixture.h"
 
 #include <QLineEdit>
@@ -74,6 +76,11 @@ TEST_F(OfferRoadTest, ADismissWhileTheOfferIsSentIsIgnoredAndTheOutcomeStillClos
   settle();
   EXPECT_FALSE(sheet->isClosing());
   EXPECT_FALSE(enabled("offer-submit-btn"));
+  // A small ring stands in for the label while the offer goes.
+  auto* submit = shown<QPushButton>("offer-submit-btn");
+  ASSERT_NE(submit, nullptr);
+  EXPECT_TRUE(submit->text().isEmpty());
+  EXPECT_NE(submit->findChild<QWidget*>("busy-ring"), nullptr);
   backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
   EXPECT_EQ(backend.table("transfer_offers").size(), 1);
@@ -166,6 +173,21 @@ TEST_F(OfferRoadTest, ADoubleTapOnWithdrawSendsOneAnswer) {
   EXPECT_EQ(calls("respond_to_offer"), 1);
 }
 
+TEST_F(OfferRoadTest, TheMarketShowsARingWhileItLoads) {
+  asOwner();
+  backend.stallReplies("/rest/v1/riders");
+  auto* screen = place(new TransferMarketScreen);
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(screen->loading());
+  EXPECT_NE(shown("market-loading"), nullptr);
+  EXPECT_EQ(shown("market-status"), nullptr);
+  backend.clearFaults();
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !screen->loading(); }));
+  EXPECT_EQ(shown("market-loading"), nullptr);
+  EXPECT_EQ(screen->shownAgents().size(), 1);
+}
+
 TEST_F(OfferRoadTest, TheMarketFiltersAsTheUserTypes) {
   QJsonArray riders = backend.table("riders");
   riders.append(QJsonObject{{"id", "fa-2"}, {"display_name", "Uma Gallo"}, {"is_free_agent", true}, {"zrs", 4.1},
@@ -189,6 +211,7 @@ TEST_F(OfferRoadTest, TheMarketFiltersAsTheUserTypes) {
   }
   screen->searchField()->setText("zzz");
   EXPECT_EQ(textOf("market-status"), "No free agents found");
+  EXPECT_FALSE(screen->searchField()->isClearButtonEnabled());
   const FakeRequest read = tableRequests("riders").last();
   EXPECT_EQ(read.queryValue(u"limit"), "100");
 }

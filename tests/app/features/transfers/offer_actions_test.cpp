@@ -1,5 +1,8 @@
+#include "app/core/feedback/qor_moment_line.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/zwift/zwift_id_required_sheet.h"
+#include "app/features/transfers/views/contract_signed_moment.h"
+#include "lib/ui/a11y/live_region.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/transfers/transfers_fixture.h"
 
@@ -95,14 +98,46 @@ TEST_F(OfferActionsTest, AMissingZwiftIdOpensTheSheetAndTheAcceptIsSentAgainWith
   ledger.dismissCurrent();
 }
 
+// A club's signing outside the hub (from mail) shows the "Contract signed"
+// content in the moment line's floating bar for four seconds.
+TEST_F(OfferActionsTest, AClubsSigningOutsideTheHubShowsTheContractSignedContentInTheBar) {
+  const TransferOffer made = madeOffer();
+  asRider();
+  await(TransferService::instance().counterOffer(made.id, std::nullopt, 2));
+  asOwner();
+  const TransferOffer offer = TransferHubRecord::of(await(TransferService::instance().hub())).outgoing.value(0);
+  ASSERT_TRUE(offer.isCountered());
+  const bool answered = runLater(OfferActions().accept(view(), offer), [&] { answerDialog("accept-confirm"); });
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(offerStatus(), "accepted");
+  QWidget* bar = shown("moment-line-contract_signed");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NE(bar->findChild<QWidget*>("contract-signed-moment"), nullptr);
+  EXPECT_EQ(textOf("contract-signed-title"), "Contract signed");
+  EXPECT_EQ(textOf("contract-signed-line"),
+            ContractSignedMoment::line(offer.riderDisplayName.value_or("The rider"),
+                                       offer.fromClubName.value_or("your team"), offer.liveSeasons()));
+  EXPECT_TRUE(momentLineText("contract_signed").isEmpty()) << "the content, not a one-line moment";
+  ledger.dismissCurrent();
+  clock.advance(QorMomentLine::kShownFor);
+  settle();
+  EXPECT_EQ(shown("moment-line-contract_signed"), nullptr);
+}
+
 TEST_F(OfferActionsTest, ARejectEndsTheOfferWithItsLine) {
   const TransferOffer offer = madeOffer();
   asRider();
+  QStringList heard;
+  setAnnouncementRecorderForTesting([&heard](const QString& text, AnnouncePoliteness) { heard.append(text); });
   EXPECT_TRUE(await(OfferActions().respond(view(), offer.id, QStringLiteral("reject"))));
+  setAnnouncementRecorderForTesting({});
   EXPECT_EQ(offerStatus(), "rejected");
   EXPECT_EQ(momentLineText("offer_ended"), "Offer rejected");
+  EXPECT_FALSE(heard.contains("Offer rejected")) << "the line shows without firing the moment";
   // An answer the league refuses reports its failure and says no answer came.
   EXPECT_FALSE(await(OfferActions().respond(view(), QStringLiteral("missing"), QStringLiteral("reject"))));
+  EXPECT_FALSE(snackText().isEmpty());
+  EXPECT_TRUE(snackIsFailure());
 }
 
 TEST_F(OfferActionsTest, TheCardShowsTheStateOfTheOffer) {
