@@ -59,6 +59,9 @@ const Allowed kAllowed[] = {
      "the newcomer has no Zwift ID yet: a League team refuses her application and the join page says so"},
     {"POST /rest/v1/rpc/fn_answer_invite_ask 400 P0001",
      "the same refusal of her yes to a League team's invitation, which the invite section words as the join page does"},
+    {"POST /rest/v1/rpc/fn_zrl_season_board 403 42501",
+     "an account on no team (the league admin) has no ZRL season: the calendar's season view shows the board's "
+     "refusal with Retry"},
 };
 
 bool allowed(const QString& what) {
