@@ -60,6 +60,9 @@ const Allowed kAllowed[] = {
     {"POST /rest/v1/rpc/fn_team_release_requests 400 42501",
      "the roster holds the team's release-requests card for every member: the league answers the requests only to "
      "whom may decide them, and the card hides on the refusal"},
+    {"POST /rest/v1/rpc/fn_zrl_season_board 403 42501",
+     "an account on no team (the league admin) has no ZRL season: the calendar's season view shows the board's "
+     "refusal with Retry"},
 };
 
 bool allowed(const QString& what) {
