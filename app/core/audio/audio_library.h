@@ -11,7 +11,7 @@ class QUrl;
 
 namespace qor::audio_library {
 
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 // One opaque player per handle; every call runs on the GUI thread.
 struct Calls {
@@ -24,9 +24,13 @@ struct Calls {
   void (*destroyPlayer)(void* player);
   void (*setLooping)(void* player, bool loop);
   void (*setVolume)(void* player, double volume);  // 0..1
+  // Starts `source` from its beginning, also when it is the source the player
+  // played last (to its end or not).
   void (*play)(void* player, const QUrl& source, double volume);
   void (*stop)(void* player);
   bool (*isPlaying)(const void* player);
+  // Where the player is in its source, in milliseconds.
+  long long (*position)(const void* player);
   // Calls `stopped(context)` each time the player's sound is over (played
   // to its end, failed or stopped), from the event loop, never from inside
   // a call above; a null `stopped` ends the calls.

@@ -24,6 +24,8 @@ class AudioPlayer {
   virtual QCoro::Task<> setAudioContext(GameAudioContext context) = 0;
   virtual QCoro::Task<> setLooping(bool loop) = 0;
   virtual QCoro::Task<> setVolume(double volume) = 0;  // 0..1
+  // Starts `asset` from its beginning, also when it is the one this player
+  // played last, to its end or not.
   virtual QCoro::Task<> play(QString asset, double volume) = 0;
   virtual QCoro::Task<> stop() = 0;
   virtual bool isPlaying() const = 0;

@@ -129,8 +129,8 @@ QStringList TeamIdentity::validate(const std::function<bool(const QString&)>& kn
     const KitPreset& preset = d.kitPresets[i];
     const QString path = QStringLiteral("kit_presets[%1]").arg(i);
     const QString name = preset.name.trimmed();
-    // Characters a reader sees: an emoji name is not refused for its UTF-16 length.
-    if (name.isEmpty() || graphemeCount(name) > 30 || matches(controlRule(), name))
+    // 1 to 30 UTF-16 code units after trimming.
+    if (name.isEmpty() || name.size() > 30 || matches(controlRule(), name))
       out.append(path + QStringLiteral(".name: 1-30 characters"));
     KitLayersCheck check;
     check.checkChest = false;

@@ -92,6 +92,21 @@ TEST_F(FeatureSoundPlayersTest, TheRadioChainKeepsOnePlayerThatIsStillPlayingAft
   EXPECT_EQ(backend.asked().size(), 4) << "a volume of 0 plays nothing";
 }
 
+// The race day's call cue goes through the chain's one player: every call
+// starts the same cue on it again, each time after a stop.
+TEST_F(FeatureSoundPlayersTest, TheSameCueOnEveryCallStartsAgainOnTheChainsOnePlayer) {
+  const QString cue = QStringLiteral("assets/sounds/radio/ptt_keyup_priority.wav");
+  AudioplayersChainPlayer chain;
+  for (int call = 1; call <= 3; ++call) {
+    SCOPED_TRACE(call);
+    test::run(chain.playChain({cue}, 0.5));
+    ASSERT_EQ(backend.created(), 1) << "one player for every call";
+    EXPECT_EQ(backend.players().first()->playCount(), call);
+    EXPECT_EQ(backend.playing(), QStringList{cue});
+  }
+  EXPECT_EQ(backend.asked(), (QStringList{cue, cue, cue}));
+}
+
 // Clips whose end the test tells.
 class HeldEndPlayer : public SilentAudioPlayer {
  public:

@@ -125,12 +125,20 @@ class Player {
   void play(const QUrl& source, double volume) {
     // An output that went away since the probe: the cue is silent.
     if (QMediaDevices::defaultAudioOutput().isNull()) return;
-    if (player_.source() != source) player_.setSource(source);
+    if (player_.source() != source) {
+      player_.setSource(source);
+    } else {
+      // The same cue again: a player that played it to its end is stopped at
+      // its end (EndOfMedia), and a play from there ends at once, unheard.
+      if (player_.playbackState() != QMediaPlayer::StoppedState) player_.stop();
+      player_.setPosition(0);
+    }
     output_.setVolume(clampedVolume(volume));
     player_.play();
   }
   void stop() { player_.stop(); }
   bool isPlaying() const { return player_.playbackState() == QMediaPlayer::PlayingState; }
+  long long position() const { return player_.position(); }
 
  private:
   QAudioOutput output_;
@@ -153,6 +161,7 @@ const qor::audio_library::Calls kCalls{
     [](void* player, const QUrl& source, double volume) { of(player)->play(source, volume); },
     [](void* player) { of(player)->stop(); },
     [](const void* player) { return static_cast<const Player*>(player)->isPlaying(); },
+    [](const void* player) { return static_cast<const Player*>(player)->position(); },
     [](void* player, void (*stopped)(void*), void* context) { of(player)->onStopped(stopped, context); },
 };
 

@@ -285,14 +285,6 @@ bool BriefingRoomScreenState::onKey(const QKeyEvent& event) {
       if (!cursorValid()) {
         cursor_ = 0;
         notify();
-      } else if (armedId_ && std::holds_alternative<BenchZone>(zones[cursor_]) &&
-                 std::holds_alternative<BenchZone>(*zoneOf(*armedId_))) {
-        // On the bench Enter goes on to the next bench rider, so the keys reach all of them.
-        if (const std::optional<QString> next = board_->benchRiderAfter(armedId_); next && next != armedId_) {
-          armedId_ = next;
-          selectedId_ = next;
-          notify();
-        }
       } else if (armedId_) {
         dropArmedOn(zones[cursor_]);
       } else if (const std::optional<QString> rider = riderAt(zones[cursor_])) {

@@ -334,7 +334,7 @@ void window(QPainter& p, const BusPalette& pal, BusSide side) {
 
 }  // namespace
 
-QLineF BusInteriorPainter::kitHanger(int i, int n) {
+QLineF BusInteriorPainter::railToCollar(int i, int n) {
   const auto [a, b] = lockerDepths(i, n);
   const double s = b - a, c = 0.06 * s;
   const G::Frame P = G::at(a + 2 * c), Q = G::at(b - 2 * c);
@@ -382,15 +382,8 @@ void lockers(QPainter& p, const BusInteriorPainter& in) {
     busdraw::paintKit(p, in.identity, in.fontFamily);
     p.restore();
 
+    // The rail and the kit below it; no hanger.
     line(p, hang(d0), hang(d1), BusPalette::metal(), 2);
-    // The hanger: the kit hangs below the rail, on a hook, not in the air.
-    const QLineF hanger = BusInteriorPainter::kitHanger(i, n);
-    line(p, hanger.p1(), hanger.p2(), BusPalette::metal(), 1.6, Qt::RoundCap);
-    p.save();
-    p.setPen(QPen(BusPalette::metal(), 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(hanger.p1() - QPointF(3, 3), QSizeF(6, 6)), 0, 180 * 16);
-    p.restore();
 
     const double t0 = a + 1.5 * c, t1 = b - 1.5 * c;
     const QPainterPath plate = quad(w(t0, 0.515), w(t1, 0.515), w(t1, 0.555), w(t0, 0.555));

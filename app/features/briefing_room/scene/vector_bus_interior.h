@@ -102,9 +102,9 @@ struct BusInteriorPainter {
   // The scale of a locker name on a plate `plate` (its bounding box) for a
   // laid-out width `textWidth`.
   static double nameScale(const QRectF& plate, double textWidth);
-  // Locker i of n's hanger, in canvas units: from its hook on the rail down
-  // to the collar of the kit, so that the kit hangs from the rail.
-  static QLineF kitHanger(int i, int n);
+  // Locker i of n's span, in canvas units, from the rail straight down to the
+  // collar of the kit under it.
+  static QLineF railToCollar(int i, int n);
   // The left edge of the bulkhead's crest for a title `titleWidth` wide.
   static double crestLeft(double titleWidth) { return 720 - (titleWidth + 24) / 2; }
 };

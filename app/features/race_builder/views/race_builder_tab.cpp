@@ -1,19 +1,20 @@
 #include "app/features/race_builder/views/race_builder_tab.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/team/team_context_service.h"
-#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_banner_style.h"
+#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
 #include "app/core/widgets/kept_scroll_area.h"
-#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_date_picker.h"
+#include "app/core/widgets/qor_drop_down.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/features/race_builder/services/race_builder_service.h"
 #include "app/features/race_builder/views/builder_view_parts.h"
 #include "app/features/race_builder/views/cancel_stage_dialog.h"
@@ -111,23 +112,25 @@ RaceBuilderTab::RaceBuilderTab(QString seasonId, std::function<void()> onChanged
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(QorSpace::s12);
-  gateNotice_ = builderview::text(QStringLiteral("The race manager is for league admins."), 14, 400,
-                                  &QorColors::textMuted, QStringLiteral("race-builder-admin-only"));
-  static_cast<QorStateText*>(gateNotice_)->setAlignment(Qt::AlignCenter);
-  layout_->addWidget(gateNotice_, 1);
-
   head_ = new QWidget;
   auto* headLayout = new QVBoxLayout(head_);
   headLayout->setContentsMargins(0, 0, 0, 0);
   headLayout->setSpacing(QorSpace::s12);
   if (!fixedSeason_) {
-    picker_ = new QComboBox;
+    auto* caption = new QorTextLine(QStringLiteral("Season"));
+    caption->setTextFont(QorType::font(12, 600));
+    caption->setColor(&QorColors::textSecondary);
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    picker_ = qorDropDown({}, 16);
     picker_->setObjectName(QStringLiteral("builder-season-"));
-    connect(picker_, &QComboBox::activated, this, [this](int index) {
-      const QString id = picker_->itemData(index).toString();
+    picker_->setMaximumWidth(420);
+    picker_->setAccessibleName(QStringLiteral("Season"));
+    // Filled under a signal blocker, so only a pick lands here.
+    connect(picker_, &QComboBox::currentIndexChanged, this, [this](int index) {
+      const QString id = index >= 0 ? picker_->itemData(index).toString() : QString();
       if (!id.isEmpty()) chooseSeason(id);
     });
-    headLayout->addWidget(picker_);
+    headLayout->addWidget(ui::Column{ui::gap(QorSpace::s4), caption, picker_}.widget());
   }
   QPointer<RaceBuilderTab> self(this);
   add_ = qorButton(QStringLiteral("Add stage"), QStringLiteral("builder-add"), QorButtonKind::filled,
@@ -148,28 +151,14 @@ RaceBuilderTab::RaceBuilderTab(QString seasonId, std::function<void()> onChanged
   scroll_->setObjectName(QStringLiteral("builder-scroll"));
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   layout_->addWidget(scroll_, 1);
-  head_->hide();
-  scroll_->hide();
 
-  connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { startIfAdmin(); });
-  startIfAdmin();
-}
-
-RaceBuilderTab::~RaceBuilderTab() = default;
-
-void RaceBuilderTab::startIfAdmin() {
-  const std::optional<TeamContext>& context = TeamContextService::instance().contextNotifier().value();
-  admin_ = context && context->isLeagueAdmin;
-  gateNotice_->setVisible(!admin_);
-  head_->setVisible(admin_);
-  scroll_->setVisible(admin_);
-  if (!admin_ || started_) return;
-  // The season list is read once, when an admin first sees the tab.
-  started_ = true;
+  // The season list is read once, when the view starts.
   rebuildControls();
   rebuild();
   startDetached(loadSeasons(QPointer<RaceBuilderTab>(this)));
 }
+
+RaceBuilderTab::~RaceBuilderTab() = default;
 
 bool RaceBuilderTab::seasonFinished(const QString& seasonId) const {
   for (const BuilderSeason& s : seasons_)
@@ -193,7 +182,7 @@ QCoro::Task<> RaceBuilderTab::loadSeasons(QPointer<RaceBuilderTab> self) {
   Settled<QList<BuilderSeason>> read = co_await settle(RaceBuilderService::instance().seasons());
   if (!self) co_return;
   if (read.failure) {
-    // Nothing that needs a season is offered until a season list was read.
+    // Nothing that needs a season is offered until the view starts again.
     self->seasonsFailure_ = read.failure;
     self->error_ = friendlyErrorText(read.failure);
     self->loading_ = false;
@@ -285,14 +274,6 @@ QWidget* RaceBuilderTab::body() {
     spinner->setObjectName(QStringLiteral("builder-loading"));
     return Column{padding(QorSpace::s32), align(Item(spinner), Qt::AlignHCenter), Stretch{}}.widget();
   }
-  if (seasonsFailure_) {
-    QPointer<RaceBuilderTab> self(this);
-    auto* view = new LoadErrorView(seasonsFailure_, QStringLiteral("the seasons"), [self] {
-      if (self) startDetached(loadSeasons(self));
-    });
-    view->setObjectName(QStringLiteral("builder-error"));
-    return Column{padding(QorSpace::s24), view, Stretch{}}.widget();
-  }
   if (error_) {
     auto* line = builderview::text(*error_, 14, 500, [] { return QorColors::legible(QorColors::error()); },
                                    QStringLiteral("builder-error-text"));
@@ -322,7 +303,6 @@ QWidget* RaceBuilderTab::body() {
 }
 
 void RaceBuilderTab::rebuild() {
-  if (!admin_) return;
   if (banner_) {
     banner_->hide();
     banner_->deleteLater();

@@ -30,15 +30,15 @@ class QorKeptScrollArea;
 // after every successful reload but the first.
 //
 // Without a season id it offers a season picker ("builder-season-<id>");
-// with one it works on that season only. It loads nothing until the signed-in
-// user's team context says league admin (then it shows
-// "race-builder-admin-only" and sends no request). Only the newest load
+// with one it works on that season only. It reads the season list once, when
+// it starts; without a season (none listed, or the list failed) only the
+// stage tick and the calendar's own rules apply. Only the newest load
 // lands. A write of a stage (publish, unpublish, cancel, delete) keeps that
 // stage's actions off until the reload after it ends; the stage tick and the
 // schedule shift keep their own button off likewise. Controls
 // "builder-add", "builder-shift", "builder-tick", "publish-calendar"; the
-// banner "console-banner"; the body "builder-loading", "builder-error"
-// (a failed season list: the load-error view with Retry), "builder-empty".
+// banner "console-banner"; the body "builder-loading", "builder-error-text"
+// (a failed season list or season), "builder-empty".
 class RaceBuilderTab : public QWidget {
   Q_OBJECT
  public:
@@ -46,6 +46,8 @@ class RaceBuilderTab : public QWidget {
   ~RaceBuilderTab() override;
 
   const std::optional<QString>& chosenSeasonId() const { return chosen_; }
+  const QList<BuilderSeason>& seasons() const { return seasons_; }
+  bool seasonsFailed() const { return seasonsFailure_ != nullptr; }
   const QList<BuilderStage>& stages() const { return stages_; }
   bool isLoading() const { return loading_; }
   bool isStageBusy(const QString& stageId) const { return busyStages_.contains(stageId); }
@@ -68,7 +70,6 @@ class RaceBuilderTab : public QWidget {
   static QCoro::Task<> stageWrite(QPointer<RaceBuilderTab> self, BuilderStage stage, Write write);
   static QCoro::Task<> loadSeasons(QPointer<RaceBuilderTab> self);
   static QCoro::Task<> saveStage(QPointer<RaceBuilderTab> self, QPointer<QWidget> layer, StageDraft draft);
-  void startIfAdmin();
   void rebuild();
   void rebuildControls();
   QWidget* body();
@@ -76,8 +77,6 @@ class RaceBuilderTab : public QWidget {
 
   std::optional<QString> fixedSeason_;
   std::function<void()> onChanged_;
-  bool started_ = false;
-  bool admin_ = false;
   bool loading_ = true;
   std::optional<QString> error_;
   std::exception_ptr seasonsFailure_;
@@ -94,7 +93,6 @@ class RaceBuilderTab : public QWidget {
   LoadTickets loads_;
 
   QVBoxLayout* layout_ = nullptr;
-  QWidget* gateNotice_ = nullptr;
   QWidget* head_ = nullptr;
   QComboBox* picker_ = nullptr;
   QPushButton* add_ = nullptr;

@@ -278,7 +278,6 @@ void WeekdayEventEditorSheet::rebuildRoutePicker() {
   if (worldChoice_ == kCustom) return;
   const QList<ZwiftRoute> routes = routesOf(worldChoice_);
   routePicker_ = dropDown(QStringLiteral("wk-route-pick-") + worldChoice_);
-  routePicker_->setPlaceholderText(QStringLiteral("Pick a route"));
   for (const ZwiftRoute& route : routes) routePicker_->addItem(routeLabel(route));
   routePicker_->setCurrentIndex(route_ ? int(routes.indexOf(*route_)) : -1);
   connect(routePicker_, &QComboBox::currentIndexChanged, this, [this, routes](int index) {
@@ -343,7 +342,7 @@ QCoro::Task<> WeekdayEventEditorSheet::pickStart(QPointer<WeekdayEventEditorShee
   auto date = pickQorDate(self, QString(), QDate(year - 1, 1, 1), QDate(year + 2, 1, 1), from.date());
   const std::optional<QDate> day = co_await std::move(date);
   if (!day || !self) co_return;
-  auto time = pickQorTime(self, QStringLiteral("Start time (your time)"), from.time());
+  auto time = pickQorTime(self, QString(), from.time());
   const std::optional<QTime> at = co_await std::move(time);
   if (!at || !self || self->saving_) co_return;
   self->start_ = QDateTime(*day, QTime(at->hour(), at->minute(), 0), Qt::LocalTime);

@@ -7,7 +7,6 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
-#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -144,23 +143,6 @@ QCoro::Task<std::optional<QString>> askCancel(QWidget* context, Race race, qint6
   const std::optional<QVariant> answer = co_await std::move(shown);
   if (!answer || answer->typeId() != QMetaType::QString) co_return std::nullopt;
   co_return answer->toString();
-}
-
-// Settling pays the pool out for good: true only on "Settle now".
-QCoro::Task<bool> askSettle(QWidget* context, Race race) {
-  const QString text = QStringLiteral("Pay out the prize pool of ") + formatCredits(double(race.prizePool)) +
-                       QStringLiteral(" to the finishers now? Its results can no longer be corrected afterwards.");
-  ConfirmDialogTexts texts{.dialogKey = QStringLiteral("wk-settle-dialog"),
-                           .heading = QStringLiteral("Settle ") + race.name + QStringLiteral("?"),
-                           .headingKey = QStringLiteral("wk-settle-dialog-title"),
-                           .text = text,
-                           .textKey = QStringLiteral("wk-settle-dialog-text"),
-                           .yes = QStringLiteral("Settle now"),
-                           .yesKey = QStringLiteral("wk-settle-dialog-confirm"),
-                           .no = QStringLiteral("Not yet"),
-                           .noKey = QStringLiteral("wk-settle-dialog-keep")};
-  ConfirmDialogOptions options{.yesTone = QorButtonTone::success};
-  co_return co_await confirmInDialog(context, std::move(texts), std::move(options));
 }
 
 // The editor's frame in a sheet 90 % of the window tall: the surface, the
@@ -516,16 +498,9 @@ QCoro::Task<> WeekdayRacesTab::runCancel(QPointer<WeekdayRacesTab> self, Race ra
 QCoro::Task<> WeekdayRacesTab::runSettle(QPointer<WeekdayRacesTab> self, Race race) {
   if (!self || self->isBusy(race.id)) co_return;
   const QString id = race.id;
+  // Settled at the tap, without a question.
   self->busy_.insert(id, 0);
   self->showState();
-  auto asked = askSettle(self, race);
-  const bool go = co_await std::move(asked);
-  if (!self) co_return;
-  if (!go) {
-    self->release(id);
-    Q_EMIT self->actionSettled();
-    co_return;
-  }
   Settled<QJsonObject> done = co_await settle(WeekdayRaceService::instance().settle(id));
   if (!self) co_return;
   if (done.failure) {

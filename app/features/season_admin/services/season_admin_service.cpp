@@ -84,8 +84,9 @@ void seasonWritten() {
 }  // namespace
 
 bool archiveRestorable(const QJsonObject& row) {
+  // A row without the mark (a backend that cannot give it) is restorable.
   const QJsonValue v = row.value(QStringLiteral("restorable"));
-  return v.isBool() && v.toBool();
+  return !(v.isBool() && !v.toBool());
 }
 
 SeasonAdminService& SeasonAdminService::instance() {
@@ -535,10 +536,8 @@ QCoro::Task<QList<QJsonObject>> SeasonAdminService::archives() {
     std::rethrow_exception(first);
   }
   try {
-    QList<QJsonObject> rows = co_await readArchives(QStringLiteral("id, season_id, season_name, archived_at, reason"));
-    // Without the column nothing says an archive can be restored.
-    for (QJsonObject& row : rows) row.insert(QStringLiteral("restorable"), false);
-    co_return rows;
+    // Without the column the rows come without the mark.
+    co_return co_await readArchives(QStringLiteral("id, season_id, season_name, archived_at, reason"));
   } catch (...) {
     logFailure(QStringLiteral("archives"), std::current_exception());
     throw;

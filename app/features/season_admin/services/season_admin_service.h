@@ -33,8 +33,8 @@ struct SeasonStepUp {
   bool operator==(const SeasonStepUp&) const = default;
 };
 
-// Whether an archive row (of SeasonAdminService::archives) can be restored:
-// only a row whose "restorable" is true.
+// Whether an archive row (of SeasonAdminService::archives) can be restored as
+// far as its "restorable" says: unless it is false, also when it is missing.
 bool archiveRestorable(const QJsonObject& row);
 
 // The one gateway of season management to the backend: one procedure call or

@@ -345,7 +345,6 @@ void CalendarStep::rebuildSkipChips() {
     auto* chip = qorButton(qorButtonLabel(QStringLiteral("Skip ") + calendarDayText(day)),
                            QStringLiteral("calendar-skip-date-") + day.toString(Qt::ISODate), QorButtonKind::outlined,
                            QorButtonTone::accent, materialicon::close, 16);
-    chip->setToolTip(QStringLiteral("Race on this date again"));
     connect(chip, &QPushButton::clicked, this, [self, day] {
       if (!self || self->busy_) return;
       QList<QDate> kept = self->t_.skipDates;

@@ -302,23 +302,10 @@ QWidget* DivisionsEditor::listView() {
     spinner->setObjectName(QStringLiteral("divisions-loading"));
     return Row{padding(0, QorSpace::s16), Stretch{}, spinner, Stretch{}}.widget();
   }
-  if (loadError_) {
-    QPushButton* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("divisions-retry"), QorButtonKind::outlined);
-    retry->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
-    connect(retry, &QPushButton::clicked, this, [self] {
-      if (!self) return;
-      self->loading_ = true;
-      self->loadError_.reset();
-      self->refresh();
-      startDetached(load(self));
-    });
-    auto* view = Column{gap(QorSpace::s12),
-                        text(QStringLiteral("Could not load the divisions:\n") + *loadError_, QorType::font(13),
-                             &QorColors::error, QStringLiteral("divisions-load-error")),
-                        align(Item(retry), Qt::AlignLeft)}
-                     .widget();
-    return view;
-  }
+  // No retry here: the host opens the editor again.
+  if (loadError_)
+    return text(QStringLiteral("Could not load the divisions:\n") + *loadError_, QorType::font(13), &QorColors::error,
+                QStringLiteral("divisions-load-error"));
   if (divisions_.isEmpty())
     return text(QStringLiteral("No divisions yet: add one, or copy them from a previous season."), QorType::font(13),
                 &QorColors::textMuted, QStringLiteral("divisions-empty"));

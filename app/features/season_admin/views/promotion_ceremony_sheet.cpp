@@ -7,10 +7,8 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/formatters.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/widgets/confirm_sheet.h"
-#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_button.h"
@@ -195,7 +193,7 @@ class PromotionCeremonyView : public SheetGround {
     if (!self) co_return;
     const LoadTicket ticket = self->loads_.take();
     self->loading_ = true;
-    self->loadFailure_ = nullptr;
+    self->loadFailed_ = false;
     self->error_.reset();
     self->movementError_.reset();
     self->refresh();
@@ -205,7 +203,8 @@ class PromotionCeremonyView : public SheetGround {
     if (!self || !ticket.isNewest()) co_return;
     if (rows.failure) {
       self->loading_ = false;
-      self->loadFailure_ = rows.failure;
+      self->loadFailed_ = true;
+      self->error_ = friendlyErrorText(rows.failure);
       self->rows_.clear();
       self->refresh();
       co_return;
@@ -248,39 +247,6 @@ class PromotionCeremonyView : public SheetGround {
     self->error_.reset();
     self->refresh();
     const QString id = self->seasonId_;
-    const QList<QJsonObject> shownRows = self->rows_;
-
-    // What was confirmed must still be what the league would apply.
-    auto proposing = readProposal(id);
-    Settled<QList<QJsonObject>> rows = co_await settle(std::move(proposing));
-    if (!self) co_return;
-    if (rows.failure) {
-      write.end();
-      self->error_ = friendlyErrorText(rows.failure);
-      self->refresh();
-      co_return;
-    }
-    auto reading = SeasonAdminService::instance().seasonMovement(id);
-    Settled<SeasonMovement> movement = co_await settle(std::move(reading));
-    if (!self) co_return;
-    if (movement.failure || !movement.value->isPending()) {
-      write.end();
-      self->takeMovement(movement);
-      self->refresh();
-      co_return;
-    }
-    if (*rows.value != shownRows) {
-      auto naming = readTeamNames(*rows.value);
-      const QHash<QString, QString> names = co_await std::move(naming);
-      if (!self) co_return;
-      write.end();
-      self->rows_ = *rows.value;
-      self->teamNames_ = names;
-      self->showStayed_ = false;
-      self->error_ = QStringLiteral("The proposal changed: review it again.");
-      self->refresh();
-      co_return;
-    }
 
     // Kept outside the sheet: the outcome is told even when the layer went.
     Completer<bool> done;
@@ -357,7 +323,7 @@ class PromotionCeremonyView : public SheetGround {
   }
 
   bool pending() const { return movement_ && movement_->isPending() && !movementError_; }
-  bool canApply() const { return !loading_ && !loadFailure_ && !appliedCount_ && pending() && !rows_.isEmpty(); }
+  bool canApply() const { return !loading_ && !loadFailed_ && !appliedCount_ && pending() && !rows_.isEmpty(); }
 
   QWidget* section(const QString& reason, const QString& title, ColorSource tone, char16_t icon) {
     using namespace ui;
@@ -445,7 +411,7 @@ class PromotionCeremonyView : public SheetGround {
 
   QWidget* movementView() {
     QPointer<PromotionCeremonyView> self(this);
-    if (loading_ || loadFailure_ || appliedCount_) return nullptr;
+    if (loading_ || loadFailed_ || appliedCount_) return nullptr;
     if (movementError_)
       return errorWithRetry(QStringLiteral("Promotion / relegation could not be read: ") + *movementError_,
                             QStringLiteral("ceremony-movement-error"), QStringLiteral("ceremony-movement-retry"),
@@ -457,17 +423,10 @@ class PromotionCeremonyView : public SheetGround {
 
   void refresh() {
     using namespace ui;
-    QPointer<PromotionCeremonyView> self(this);
     if (loading_) {
       auto* spinner = new QorSpinner(46);
       spinner->setObjectName(QStringLiteral("ceremony-loading"));
       body_->set(Column{Stretch{}, align(Item(spinner), Qt::AlignHCenter), Stretch{}}.widget());
-    } else if (loadFailure_) {
-      auto* failed = new LoadErrorView(loadFailure_, QStringLiteral("the proposal"), [self] {
-        if (self) startDetached(load(self));
-      });
-      failed->setObjectName(QStringLiteral("ceremony-load-error"));
-      body_->set(failed);
     } else if (appliedCount_) {
       body_->set(appliedView());
     } else {
@@ -478,10 +437,11 @@ class PromotionCeremonyView : public SheetGround {
     errorLine_->setVisible(error_.has_value());
     const int promoted = countOf(QStringLiteral("promoted"));
     const int relegated = countOf(QStringLiteral("relegated"));
-    const QString label = QStringLiteral("Apply ") + formatCount(promoted, QStringLiteral("promotion"), QStringLiteral("promotions")) +
-                          QStringLiteral(", ") + formatCount(relegated, QStringLiteral("relegation"), QStringLiteral("relegations"));
-    // Offered only while the movement is pending and nothing was applied here.
-    apply_->setVisible(!loading_ && !appliedCount_ && !loadFailure_ && pending());
+    // The nouns stay plural, also for one.
+    const QString label = QStringLiteral("Apply %1 promotions, %2 relegations").arg(promoted).arg(relegated);
+    // Offered only while the movement is pending and nothing was applied here;
+    // after a failed proposal read it stays, disabled, under the error.
+    apply_->setVisible(!loading_ && !appliedCount_ && (loadFailed_ || pending()));
     setButtonBusy(apply_, applying_, label, 22);
     if (!applying_) apply_->setEnabled(canApply());
     close_->setEnabled(!applying_);
@@ -497,7 +457,7 @@ class PromotionCeremonyView : public SheetGround {
   QList<QJsonObject> rows_;
   QHash<QString, QString> teamNames_;
   bool loading_ = true;
-  std::exception_ptr loadFailure_;
+  bool loadFailed_ = false;
   bool applying_ = false;
   std::optional<QString> error_;
   std::optional<qint64> appliedCount_;

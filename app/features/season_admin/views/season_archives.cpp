@@ -75,8 +75,6 @@ QWidget* dialogBody(const QString& key) {
 bool isRestorableArchive(const QJsonObject& archive) {
   const QString reason = text(archive, "reason");
   if (reason == u"pre-repair" || reason == u"restart") return false;
-  // Only the backend says an archive can be restored: a row without the
-  // mark (an older backend) is kept as it is.
   return archiveRestorable(archive);
 }
 

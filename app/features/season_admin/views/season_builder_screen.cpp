@@ -1,7 +1,6 @@
 #include "app/features/season_admin/views/season_builder_screen.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
@@ -73,13 +72,6 @@ void sortNewestFirst(QList<SeasonBasics>& seasons) {
     if (a.startDate.has_value() != b.startDate.has_value()) return a.startDate.has_value();
     return a.startDate && *a.startDate > *b.startDate;
   });
-}
-
-QCoro::Task<bool> teamContextSaysLeagueAdmin() {
-  TeamContextService& service = TeamContextService::instance();
-  std::optional<TeamContext> context = service.contextNotifier().value();
-  if (!context) context = co_await service.load();
-  co_return context && context->isLeagueAdmin;
 }
 
 QCoro::Task<CalendarPublishOutcome> noPublisher(QString, bool) {
@@ -277,14 +269,6 @@ void SeasonBuilderScreen::showView(View view) {
       ui::Column{ui::padding(QorSpace::s24), ui::Stretch{}, line, ui::Stretch{}}.into(next);
       break;
     }
-    case View::refused: {
-      auto* line = text(QStringLiteral("Seasons are managed by league admins."), QorType::font(14),
-                        &QorColors::textMuted, QStringLiteral("builder-admin-only"));
-      line->setAlignment(Qt::AlignCenter);
-      next = new QWidget;
-      ui::Column{ui::padding(QorSpace::s24), ui::Stretch{}, line, ui::Stretch{}}.into(next);
-      break;
-    }
     case View::ready:
       if (!main_) buildMain();
       next = main_;
@@ -299,22 +283,6 @@ void SeasonBuilderScreen::showView(View view) {
 
 QCoro::Task<> SeasonBuilderScreen::load(QPointer<SeasonBuilderScreen> self) {
   if (!self) co_return;
-  const std::function<QCoro::Task<bool>()> adminCheck =
-      self->options_.leagueAdmin ? self->options_.leagueAdmin
-                                 : std::function<QCoro::Task<bool>()>(&teamContextSaysLeagueAdmin);
-  bool admin = false;
-  try {
-    admin = co_await adminCheck();
-  } catch (...) {
-    admin = false;
-  }
-  if (!self) co_return;
-  if (!admin) {
-    // Nothing of the seasons is read for anyone else.
-    self->loading_ = false;
-    self->showView(View::refused);
-    co_return;
-  }
   if (!self->api_) {
     CalendarPublisher publish = seasonBuilderRaceHooks().publishCalendar;
     if (!publish) publish = &noPublisher;

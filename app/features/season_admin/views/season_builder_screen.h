@@ -48,8 +48,6 @@ struct SeasonBuilderOptions {
   // None: the live table over the season admin service, publishing through
   // the race builder's hook, made when the first load starts.
   std::optional<SeasonBuilderApi> api;
-  // Whether the signed-in user is a league admin; none: the team context's flag.
-  std::function<QCoro::Task<bool>()> leagueAdmin;
 };
 
 // The full page on which a league admin builds a season in six steps
@@ -59,17 +57,17 @@ struct SeasonBuilderOptions {
 // callbacks bound to this season. A new season stays on its basics until a
 // save gives it an id.
 //
-// Only a league admin's page loads anything: anyone else sees one line and
-// no season request leaves. Every answer belongs to one generation of the
-// screen, which moves on when the screen takes another season: an answer
-// for a season it no longer shows, or after it closed, is dropped, and of
-// two readiness reads only the newer one applies.
+// The backend decides who may build: a refused read shows as the load
+// error, a refused write as that step's failure. Every answer belongs to one
+// generation of the screen, which moves on when the screen takes another
+// season: an answer for a season it no longer shows, or after it closed, is
+// dropped, and of two readiness reads only the newer one applies.
 //
 // Wide (expanded) windows show the step tiles, the step and the readiness
 // panel side by side; medium ones a row of step chips over the step with the
 // panel beside it once the season exists; compact ones the chips over a
 // folding readiness bar. View keys "builder-title", "builder-close",
-// "builder-loading", "builder-load-error", "builder-admin-only",
+// "builder-loading", "builder-load-error",
 // "step-chips", "step-tiles", "step-<name>", "readiness-bar",
 // "readiness-bar-toggle", "readiness-side", "step-title", "builder-content",
 // "step-back", "step-next", "step-body".
@@ -121,7 +119,7 @@ class SeasonBuilderScreen : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  enum class View { loading, failed, refused, ready };
+  enum class View { loading, failed, ready };
   void showView(View view);
   void buildMain();
   void applyLayout();

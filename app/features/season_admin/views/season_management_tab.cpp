@@ -43,7 +43,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -274,7 +273,6 @@ SeasonManagementTab::SeasonManagementTab(QWidget* parent)
   setObjectName(QStringLiteral("season-management-tab"));
   const auto& context = TeamContextService::instance().contextNotifier();
   connect(&context, &Notifier::changed, this, &SeasonManagementTab::contextChanged);
-  connect(this, &QorScreen::settled, this, &SeasonManagementTab::loadSettled);
 }
 
 SeasonManagementTab::~SeasonManagementTab() = default;
@@ -285,8 +283,14 @@ void SeasonManagementTab::contextChanged() {
   const bool admin = context && context->isLeagueAdmin;
   const QString rider = context ? context->riderId : QString();
   // Another user, or the same one with other rights: nothing of the last
-  // load is kept, and nothing is read for someone who is no admin.
+  // load is kept.
   if (admin != admin_ || (admin && rider != riderId_)) reload();
+}
+
+QCoro::Task<> SeasonManagementTab::readAll(SeasonAdminService& service, std::shared_ptr<Loaded> loaded) {
+  loaded->seasons = co_await service.allSeasons();
+  loaded->archives = co_await service.archives();
+  loaded->onHold = co_await service.seasonsOnHold();
 }
 
 QCoro::Task<QorScreen::Keep> SeasonManagementTab::fetch(LoadOptions) {
@@ -294,7 +298,15 @@ QCoro::Task<QorScreen::Keep> SeasonManagementTab::fetch(LoadOptions) {
   const bool admin = context && context->isLeagueAdmin;
   const QString rider = context ? context->riderId : QString();
   SeasonManagementTab* self = this;
+  SeasonAdminService& service = service_;
+  auto loaded = std::make_shared<Loaded>();
   if (!admin) {
+    // The tab reads its data for everyone; someone who is no admin sees only
+    // the admins' line whatever the reads gave, and nothing of them is kept.
+    auto reading = readAll(service, loaded);
+    const Settled<> read = co_await settle(std::move(reading));
+    if (read.failure)
+      log(QStringLiteral("SeasonManagement"), QStringLiteral("reads for a non-admin: ") + qor::errorText(read.failure));
     co_return [self, rider] {
       self->admin_ = false;
       self->riderId_ = rider;
@@ -306,11 +318,7 @@ QCoro::Task<QorScreen::Keep> SeasonManagementTab::fetch(LoadOptions) {
       self->resultIsError_ = false;
     };
   }
-  SeasonAdminService& service = service_;
-  auto loaded = std::make_shared<Loaded>();
-  loaded->seasons = co_await service.allSeasons();
-  loaded->archives = co_await service.archives();
-  loaded->onHold = co_await service.seasonsOnHold();
+  co_await readAll(service, loaded);
   co_return [self, loaded, rider] {
     self->admin_ = true;
     self->riderId_ = rider;
@@ -324,27 +332,6 @@ QCoro::Task<QorScreen::Keep> SeasonManagementTab::fetch(LoadOptions) {
 
 QString SeasonManagementTab::errorText(const std::exception_ptr& error) const {
   return loadFailedText(error, QStringLiteral("the seasons"));
-}
-
-void SeasonManagementTab::loadSettled() {
-  if (!reloadErrorSlot_) return;
-  auto* layout = static_cast<QVBoxLayout*>(reloadErrorSlot_->layout());
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-  const std::exception_ptr error = lastError();
-  reloadErrorSlot_->setVisible(error != nullptr);
-  if (!error) return;
-  // What is shown stays; the reload that failed says so above it.
-  QPointer<SeasonManagementTab> self(this);
-  auto* line = new LoadErrorView(
-      error, QStringLiteral("the seasons again"), [self] {
-        if (self) self->reload({.force = true, .silent = true});
-      },
-      /*compact=*/true);
-  line->setObjectName(QStringLiteral("seasons-reload-error"));
-  layout->addWidget(line);
 }
 
 void SeasonManagementTab::result(const QString& line) {
@@ -747,12 +734,6 @@ void SeasonManagementTab::showContent() {
   }
   QPointer<SeasonManagementTab> self(this);
 
-  auto* reloadError = new QWidget;
-  auto* slotLayout = new QVBoxLayout(reloadError);
-  slotLayout->setContentsMargins(0, 0, 0, 0);
-  reloadError->hide();
-  reloadErrorSlot_ = reloadError;
-
   auto* hold = new SeasonHoldCard(onHold_, [self] {
     if (self) self->reload({.force = true, .silent = true});
   });
@@ -778,7 +759,6 @@ void SeasonManagementTab::showContent() {
   column->setObjectName(QStringLiteral("seasons-column"));
   Column{padding(0, QorSpace::s16, 0, QorSpace::s24),
          gap(QorSpace::s12),
-         reloadError,
          when(loaded_ && !hasRosterSeason(seasons_), Item(new NoRosterSeasonBanner)),
          hold,
          Space{QorSpace::s4},

@@ -16,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -132,6 +133,8 @@ class SeasonManagementTab : public QorScreen {
 
  private:
   struct Loaded;
+  // The seasons, the archives and the hold, one after the other.
+  static QCoro::Task<> readAll(SeasonAdminService& service, std::shared_ptr<Loaded> loaded);
   static QCoro::Task<> reloadAfter(QPointer<SeasonManagementTab> self);
   static QCoro::Task<> endBusy(QPointer<SeasonManagementTab> self, QString id, QCoro::Task<> flow);
   // Marks `id` busy and runs `flow` on, clearing the mark when it ends;
@@ -139,7 +142,6 @@ class SeasonManagementTab : public QorScreen {
   bool beginBusy(const QString& id);
   void setBusy(const QString& id, bool busy);
   void contextChanged();
-  void loadSettled();
   void showResultLine();
   QWidget* seasonCard(const QJsonObject& season);
   QWidget* archiveList();
@@ -159,7 +161,6 @@ class SeasonManagementTab : public QorScreen {
   // The action buttons of each season and archive id on screen.
   QHash<QString, QList<QPointer<QAbstractButton>>> buttons_;
   QPointer<QorStateText> resultLine_;
-  QPointer<QWidget> reloadErrorSlot_;
 };
 
 }  // namespace qor

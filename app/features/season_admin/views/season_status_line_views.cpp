@@ -241,21 +241,14 @@ void SeasonMovementStatus::setSeason(const QString& seasonId, int revision) {
   startDetached(load(QPointer<SeasonMovementStatus>(this), loads_.take(), seasonId_));
 }
 
-void SeasonMovementStatus::retry() {
-  started_ = true;
-  startDetached(load(QPointer<SeasonMovementStatus>(this), loads_.take(), seasonId_));
-}
-
 QCoro::Task<> SeasonMovementStatus::load(QPointer<SeasonMovementStatus> self, LoadTicket ticket, QString seasonId) {
   auto read = SeasonAdminService::instance().seasonMovement(seasonId);
   Settled<SeasonMovement> got = co_await settle(std::move(read));
   if (!self || !ticket.isNewest()) co_return;
   if (got.failure) {
     self->failed_ = true;
-    self->error_ = friendlyErrorText(got.failure);
   } else {
     self->failed_ = false;
-    self->error_.clear();
     self->movement_ = got.value;
   }
   self->rebuild();
@@ -264,14 +257,15 @@ QCoro::Task<> SeasonMovementStatus::load(QPointer<SeasonMovementStatus> self, Lo
 void SeasonMovementStatus::rebuild() {
   QWidget* next = nullptr;
   if (failed_) {
-    QPointer<SeasonMovementStatus> self(this);
-    next = errorWithRetry(
-        QStringLiteral("Promotion / relegation could not be read: ") + error_,
-        QStringLiteral("season-movement-error-") + seasonId_, QStringLiteral("season-movement-retry-") + seasonId_,
-        [self] {
-          if (self) self->retry();
+    // The admin can still act: the ceremony reads the movement itself.
+    const std::function<void()> apply = onApply_;
+    auto* button = smallButton(
+        QStringLiteral("Promo / Rel"), QStringLiteral("season-promo-rel-") + seasonId_, kGavel,
+        [apply] {
+          if (apply) apply();
         },
         this);
+    next = ui::Row{ui::Item(button), ui::Stretch{}}.widget();
   } else if (movement_) {
     const std::function<void()> apply = onApply_;
     const std::function<void()> skip = onSkip_;

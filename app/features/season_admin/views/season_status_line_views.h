@@ -105,10 +105,9 @@ class SeasonReadinessLine : public QWidget {
 };
 
 // The promotion / relegation state of a completed season: the movement line
-// once read. A failed read is never taken for a state: it shows the friendly
-// error ("season-movement-error-<id>") with "Retry"
-// ("season-movement-retry-<id>") and offers neither apply nor skip, so no
-// ceremony opens over a movement whose state is unknown.
+// once read. A failed read shows only the "Promo / Rel" action
+// ("season-promo-rel-<id>"), which opens the ceremony; the failure itself is
+// logged by the service.
 class SeasonMovementStatus : public QWidget {
   Q_OBJECT
  public:
@@ -119,8 +118,6 @@ class SeasonMovementStatus : public QWidget {
 
   const std::optional<SeasonMovement>& movement() const { return movement_; }
   bool failed() const { return failed_; }
-  // Reads the movement again (what "Retry" does).
-  void retry();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -137,7 +134,6 @@ class SeasonMovementStatus : public QWidget {
   LoadTickets loads_;
   std::optional<SeasonMovement> movement_;
   bool failed_ = false;
-  QString error_;
   QWidget* body_ = nullptr;
 };
 

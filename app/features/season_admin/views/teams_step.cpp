@@ -131,8 +131,9 @@ bool TeamsStep::setupAllowed() const {
   return chosen && !movementLoading_ && !movementError_ && movement_ && !movement_->isPending();
 }
 
+// Choosing an entry reads its proposal and movement again, also when it is
+// the one already chosen (the way to read them again after a failure).
 void TeamsStep::choosePrevious(const QString& seasonId) {
-  if (previousId_ == seasonId) return;
   previousId_ = seasonId;
   startDetached(loadProposal(QPointer<TeamsStep>(this)));
 }
@@ -267,10 +268,8 @@ QCoro::Task<> TeamsStep::setup(QPointer<TeamsStep> self) {
 
 QWidget* TeamsStep::proposalView() {
   using namespace ui;
-  QPointer<TeamsStep> self(this);
   if (proposalError_)
-    return errorWithRetry(*proposalError_, QStringLiteral("teams-proposal-error"), QStringLiteral("teams-proposal-retry"),
-                          [self] { startDetached(loadProposal(self)); }, this);
+    return text(*proposalError_, QorType::font(13), &QorColors::error, QStringLiteral("teams-proposal-error"));
   if (!proposal_) return progressBar(QStringLiteral("teams-proposal-progress"));
   if (proposal_->isEmpty()) {
     const QString previous = previousName().isEmpty() ? QStringLiteral("The previous season") : previousName();
@@ -303,8 +302,7 @@ QWidget* TeamsStep::movementView() {
   using namespace ui;
   QPointer<TeamsStep> self(this);
   if (movementError_)
-    return errorWithRetry(*movementError_, QStringLiteral("teams-movement-error"), QStringLiteral("teams-movement-retry"),
-                          [self] { startDetached(loadMovement(self)); }, this);
+    return text(*movementError_, QorType::font(13), &QorColors::error, QStringLiteral("teams-movement-error"));
   const QString previous = previousName().isEmpty() ? QStringLiteral("the previous season") : previousName();
   if (movement_ && movement_->isPending()) {
     const QString id = previousId_.value_or(QString());

@@ -79,12 +79,11 @@ TeamLookScreen::TeamLookScreen(QString teamId, std::optional<TeamLookPreview> pr
   outer->addWidget(guard_, 1);
   refreshBar();
 
-  // The deals are asked for only when the sponsor sheet opens; a team outside
-  // the league is offered none. Resolving the status up front would mean
-  // building the editor a second time under the user's hands.
-  const QString dealsOf = teamId_;
-  leagueSponsors_ = [dealsOf]() { return leagueDealsIfInLeague(dealsOf); };
+  // The league deals come only for a team known to race in the league: until
+  // then (and for a team outside it, or a status that cannot be read) there
+  // is no loader, and no kit sponsor reads "Deal ended".
   startDetached(load(QPointer<TeamLookScreen>(this)));
+  startDetached(resolveLeagueSponsors(QPointer<TeamLookScreen>(this), teamId_));
 }
 
 bool TeamLookScreen::isDirty() const {
@@ -145,16 +144,21 @@ QCoro::Task<QList<LeagueSponsorDeal>> TeamLookScreen::leagueDealsOf(QString team
   co_return deals;
 }
 
-QCoro::Task<QList<LeagueSponsorDeal>> TeamLookScreen::leagueDealsIfInLeague(QString teamId) {
+QCoro::Task<> TeamLookScreen::resolveLeagueSponsors(QPointer<TeamLookScreen> self, QString teamId) {
   std::optional<QString> status;
   try {
     status = co_await LeagueStatusCache::instance().statusOf(teamId);
   } catch (const std::exception& e) {
     log("TeamLook", QStringLiteral("league status unknown, no league deals offered: ") + errorText(e));
-    co_return {};
+    co_return;
+  } catch (...) {
+    log("TeamLook", QStringLiteral("league status unknown, no league deals offered"));
+    co_return;
   }
-  if (!status || !LeagueStatus::inLeague(status)) co_return {};
-  co_return co_await leagueDealsOf(std::move(teamId));
+  if (!self || !status || !LeagueStatus::inLeague(status)) co_return;
+  // A failure of the loader itself reaches whoever calls it.
+  self->leagueSponsors_ = [teamId]() { return leagueDealsOf(teamId); };
+  if (self->working_) self->rebuild();
 }
 
 QWidget* TeamLookScreen::kitExtras(const TeamIdentity& identity) {
@@ -175,7 +179,7 @@ QWidget* TeamLookScreen::kitExtras(const TeamIdentity& identity) {
     };
   }
   rows->addWidget(new TeamCardsLinkCard(teamId_));
-  rows->addWidget(new AwayKitCard(teamId_, identity, std::move(designer)));
+  rows->addWidget(new AwayKitCard(teamId_, identity, std::move(designer), awayKitHidden_));
   rows->addWidget(new KitHistoryCard(teamId_));
   return column;
 }

@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QPushButton;
@@ -45,9 +46,8 @@ class TeamLookScreen : public QWidget {
 
   // The active deals of the team's sponsor contracts, in listed order.
   static QCoro::Task<QList<LeagueSponsorDeal>> leagueDealsOf(QString teamId);
-  // The same for a team in the league; none for a team outside it or whose
-  // league status cannot be read.
-  static QCoro::Task<QList<LeagueSponsorDeal>> leagueDealsIfInLeague(QString teamId);
+  // Whether the page offers league deals (a team known to race in the league).
+  bool offersLeagueDeals() const { return bool(leagueSponsors_); }
 
  Q_SIGNALS:
   void loaded();
@@ -55,6 +55,9 @@ class TeamLookScreen : public QWidget {
 
  private:
   static QCoro::Task<> load(QPointer<TeamLookScreen> self);
+  // Hands down the league sponsor loader once the team is known to race in
+  // the league (the page rebuilds); any failure leaves it none.
+  static QCoro::Task<> resolveLeagueSponsors(QPointer<TeamLookScreen> self, QString teamId);
   static QCoro::Task<> runSave(QPointer<TeamLookScreen> self);
   void rebuild();
   void refreshBar();
@@ -71,6 +74,9 @@ class TeamLookScreen : public QWidget {
   bool saving_ = false;
   std::optional<QString> loadError_;
   LeagueSponsorLoader leagueSponsors_;
+  // Set by the away kit card's failed first read: its cards stay hidden
+  // until the page is opened again, through every rebuild of the editor.
+  std::shared_ptr<bool> awayKitHidden_ = std::make_shared<bool>(false);
 
   QorSaveBar* saveBar_ = nullptr;
   UnsavedChangesGuard* guard_ = nullptr;

@@ -22,29 +22,25 @@ namespace qor {
 
 namespace {
 
-// Once the backend has said it keeps no away kits, no page asks again this run.
-bool gUnsupported = false;
-
 constexpr char16_t kBrushIcon = 0xe3ae;
 
 }  // namespace
 
-AwayKitCard::AwayKitCard(QString teamId, TeamIdentity identity, OpenDesigner openDesigner, QWidget* parent)
+AwayKitCard::AwayKitCard(QString teamId, TeamIdentity identity, OpenDesigner openDesigner,
+                         std::shared_ptr<bool> hiddenOnPage, QWidget* parent)
     : QWidget(parent), teamId_(std::move(teamId)), identity_(std::move(identity)),
-      openDesigner_(std::move(openDesigner)) {
+      openDesigner_(std::move(openDesigner)),
+      hiddenOnPage_(hiddenOnPage ? std::move(hiddenOnPage) : std::make_shared<bool>(false)) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 12, 0, 0);
   setVisible(false);
-  if (gUnsupported) {
+  // Hidden by a failed first read on this opening of the page: no card of it asks again.
+  if (*hiddenOnPage_) {
     supported_ = false;
     loaded_ = true;
     return;
   }
   startDetached(load(QPointer<AwayKitCard>(this)));
-}
-
-void AwayKitCard::resetForTesting() {
-  gUnsupported = false;
 }
 
 void AwayKitCard::setIdentity(TeamIdentity identity) {
@@ -70,7 +66,6 @@ QCoro::Task<> AwayKitCard::load(QPointer<AwayKitCard> self) {
   try {
     kit = co_await AwayKitService::instance().fetch(teamId);
   } catch (const AwayKitUnsupported&) {
-    gUnsupported = true;
     failed = true;
   } catch (const std::exception& e) {
     log("AwayKit", QStringLiteral("away kit of ") + teamId + QStringLiteral(" not read: ") + errorText(e));
@@ -79,7 +74,9 @@ QCoro::Task<> AwayKitCard::load(QPointer<AwayKitCard> self) {
   if (!self) co_return;
   self->loaded_ = true;
   if (failed) {
+    // Until the page is opened again.
     self->supported_ = false;
+    *self->hiddenOnPage_ = true;
     co_return;
   }
   self->awayKit_ = std::move(kit);

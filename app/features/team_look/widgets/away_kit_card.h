@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QHBoxLayout;
@@ -18,7 +19,9 @@ namespace qor {
 // The team's optional second kit, for races in which its kit clashes with
 // another's. Saved on its own as soon as it is designed or removed, apart
 // from the team look's Save. Hides itself where the backend keeps no away
-// kits, and after a failed first read (it tries again on the next open).
+// kits, and after any failed first read, until the page is opened again:
+// every card one opening of the page builds shares `hiddenOnPage` (none: a
+// page of its own).
 class AwayKitCard : public QWidget {
   Q_OBJECT
 
@@ -27,7 +30,8 @@ class AwayKitCard : public QWidget {
   // answers the designed identity, or none when the designer was cancelled.
   using OpenDesigner = std::function<QCoro::Task<std::optional<TeamIdentity>>(TeamIdentity)>;
 
-  AwayKitCard(QString teamId, TeamIdentity identity, OpenDesigner openDesigner, QWidget* parent = nullptr);
+  AwayKitCard(QString teamId, TeamIdentity identity, OpenDesigner openDesigner,
+              std::shared_ptr<bool> hiddenOnPage = {}, QWidget* parent = nullptr);
 
   // The editor's current identity, which the swatch shows the away kit with.
   void setIdentity(TeamIdentity identity);
@@ -42,9 +46,6 @@ class AwayKitCard : public QWidget {
   // would upload them with an away kit).
   static KitSpec startKit(const std::optional<KitSpec>& away, const KitSpec& home);
 
-  // Tests: forget that this run's backend keeps no away kits.
-  static void resetForTesting();
-
  private:
   static QCoro::Task<> load(QPointer<AwayKitCard> self);
   static QCoro::Task<> design(QPointer<AwayKitCard> self);
@@ -58,6 +59,7 @@ class AwayKitCard : public QWidget {
   bool loaded_ = false;
   bool supported_ = true;
   bool busy_ = false;
+  std::shared_ptr<bool> hiddenOnPage_;
   QWidget* body_ = nullptr;
 };
 

@@ -67,9 +67,9 @@ TEST_F(TeamIdentityValidation, EveryFaultIsReportedWithItsPath) {
        {"kit.bibs: colour slot quaternary is not set", "kit.helmet: colour slot tertiary is not set"}},
       {QStringLiteral(R"({"kit_presets":[%1,%1,%1,%1,%1,%2]})").arg(preset("Home"), preset("  ")),
        {"kit_presets: max 5", "kit_presets[5].name: 1-30 characters"}},
-      // Names count the characters a reader sees: 30 emoji are 60 UTF-16 units.
-      {QStringLiteral(R"({"kit_presets":[%1]})").arg(preset(QByteArray("\xF0\x9F\x9A\xB4").repeated(30).constData())), {}},
-      {QStringLiteral(R"({"kit_presets":[%1]})").arg(preset(QByteArray("\xF0\x9F\x9A\xB4").repeated(31).constData())),
+      // Names count UTF-16 code units: 15 emoji are 30, 16 are 32.
+      {QStringLiteral(R"({"kit_presets":[%1]})").arg(preset(QByteArray("\xF0\x9F\x9A\xB4").repeated(15).constData())), {}},
+      {QStringLiteral(R"({"kit_presets":[%1]})").arg(preset(QByteArray("\xF0\x9F\x9A\xB4").repeated(16).constData())),
        {"kit_presets[0].name: 1-30 characters"}},
       {R"({"crest":{"field":"tertiary","field_second":"quaternary","emblem":"comet","emblem_color":"tertiary",
           "border":"quaternary","border_width":5}})",

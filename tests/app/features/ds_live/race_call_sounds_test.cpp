@@ -4,7 +4,8 @@
 // race day and in his live view and sounds the radio's call cue; the
 // manager's call from the cockpit sounds its send cue, and the rider's ROGER
 // coming back its own. Then the call cue through the app's real audio
-// library, where this machine can play.
+// library, where this machine can play, also twice on one player.
+#include "app/core/audio/audio_library.h"
 #include "app/core/audio/audio_player.h"
 #include "app/core/audio/qt_audio_backend.h"
 #include "app/core/config/app_flags.h"
@@ -21,6 +22,7 @@
 #include "app/main/module_install.h"
 #include "lib/backend/backend_client.h"
 #include "lib/backend/realtime_socket.h"
+#include "lib/base/module_folder.h"
 #include "lib/base/secret_store.h"
 #include "lib/base/unhandled.h"
 #include "tests/app/features/installed_module_guard.h"
@@ -207,6 +209,41 @@ TEST_F(RaceCallRealSoundTest, TheCallCuePlaysThroughTheRealPlayerAndItsEndIsRepo
   startDetached(markWhenOver(radio.playChain({LiveRadioSound::keyUpPriority, LiveRadioSound::roger}, 0.4), chained));
   EXPECT_FALSE(*chained) << "the chain waits while its clips play";
   EXPECT_TRUE(waitUntil([&] { return *chained; }, 10000)) << "each clip's end moves the chain on";
+}
+
+void countStop(void* stops) {
+  ++*static_cast<int*>(stops);
+}
+
+// One player of the library plays the cue, then the same cue again: the
+// second play starts from the cue's beginning too, not from the end where
+// the first one stopped.
+TEST_F(RaceCallRealSoundTest, TheSameCueTwiceOnOnePlayerStartsEachTimeFromItsBeginning) {
+  QString why;
+  std::unique_ptr<AudioBackend> audio = loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &why);
+  if (!audio) {
+    soundUnavailable().setValue(QString());
+    GTEST_SKIP() << "this machine cannot play sound, so the call cue is not played: " << why.toStdString();
+  }
+  const auto* calls = loadCallTable<audio_library::Calls>(QStringLiteral(QOR_TEST_AUDIO_LIBRARY),
+                                                          audio_library::kEntryPoint, audio_library::kVersion, &why);
+  ASSERT_NE(calls, nullptr) << why.toStdString();
+  registerSoundResources();
+  void* player = calls->createPlayer();
+  int stops = 0;
+  calls->onStopped(player, &countStop, &stops);
+  const auto done = qScopeGuard([&] {
+    calls->onStopped(player, nullptr, nullptr);
+    calls->destroyPlayer(player);
+  });
+  const QUrl cue(QStringLiteral("qrc:/") + kCallCue);
+  for (int play = 1; play <= 2; ++play) {
+    SCOPED_TRACE(play);
+    calls->play(player, cue, 0.4);
+    EXPECT_LT(calls->position(player), 100) << "the cue (260 ms) starts from its beginning";
+    EXPECT_TRUE(waitUntil([&] { return stops >= play && !calls->isPlaying(player); }, 10000))
+        << "the cue plays to its end and says so";
+  }
 }
 #endif
 

@@ -101,9 +101,8 @@ class RaceBuilderE2eTest : public ViewWindowTest {
   RaceBuilderTab* stageList(const QString& seasonId) {
     RaceBuilderTab* tab = nullptr;
     const bool ready = waitFor([&] {
-      QWidget* frame = shown(QStringLiteral("rb-stage-list-") + seasonId);
-      tab = frame ? frame->findChild<RaceBuilderTab*>() : nullptr;
-      return tab && !tab->isLoading();
+      tab = hub() ? hub()->leagueTab() : nullptr;
+      return tab && tab->chosenSeasonId() == seasonId && !tab->isLoading();
     });
     EXPECT_TRUE(ready) << seasonId.toStdString();
     settle();
@@ -406,10 +405,7 @@ TEST_F(RaceBuilderE2eTest, TheAdminAddsAWeekdayEventAndSettlesARaceAfterSayingYe
   const QString hills = QStringLiteral("71000000-0000-4000-8000-0000000009a7");
   ASSERT_TRUE(enabled("wk-settle-" + hills));
   click("wk-settle-" + hills);
-  ASSERT_TRUE(layerShown("wk-settle-dialog"));
-  EXPECT_TRUE(rpcRequests("settle_race_prize_pool").isEmpty()) << "asked first";
-  EXPECT_FALSE(enabled("wk-cancel-" + hills));
-  click("wk-settle-dialog-confirm");
+  EXPECT_EQ(shown("wk-settle-dialog"), nullptr) << "settled at the tap";
   ASSERT_TRUE(waitFor([&] { return snackText().startsWith("Settled"); })) << snackText().toStdString();
   ASSERT_TRUE(waitFor([&] { return !weekday->isBusy(hills) && !weekday->isLoading(); }));
   settle();

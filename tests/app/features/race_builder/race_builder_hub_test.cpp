@@ -1,10 +1,11 @@
 // The race builder hub: its admin gate (nothing is asked of the backend for
-// anyone but a league admin), the season picker over the chosen season's
-// stage list, the weekday tab beside it, and a failed season list.
+// anyone but a league admin), the stage console with its season picker, the
+// weekday tab beside it, a league without seasons and a failed season list.
 #include "app/features/race_builder/views/race_builder_hub.h"
 
 #include "app/core/theme/qor_palette.h"
 #include "app/features/race_builder/race_builder_api.h"
+#include "app/features/race_builder/views/race_builder_tab.h"
 #include "app/features/race_builder/views/weekday_races_tab.h"
 #include "lib/base/unhandled.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -45,7 +46,7 @@ class RaceBuilderHubTest : public ViewWindowTest {
     // The hub as the admin console's Seasons section shows it.
     hub = place(new RaceBuilderHub);
     EXPECT_TRUE(waitFor([&] {
-      return !hub->isOpen() || (!hub->seasonsLoading() && hub->weekdayTab() && !hub->weekdayTab()->isLoading());
+      return !hub->isOpen() || (!hub->leagueTab()->isLoading() && hub->weekdayTab() && !hub->weekdayTab()->isLoading());
     }));
     settle();
     return hub;
@@ -54,12 +55,6 @@ class RaceBuilderHubTest : public ViewWindowTest {
     for (QComboBox* box : window->findChildren<QComboBox*>())
       if (box->isVisible() && box->objectName().startsWith(u"builder-season-")) return box;
     return nullptr;
-  }
-  QStringList stageListsShown() const {
-    QStringList out;
-    for (QWidget* w : window->findChildren<QWidget*>())
-      if (w->isVisible() && w->objectName().startsWith(u"rb-stage-list-")) out << w->objectName();
-    return out;
   }
   // What reached the backend's seasons, stages, races and builder procedures.
   qsizetype builderRequests() const {
@@ -99,17 +94,18 @@ TEST_F(RaceBuilderHubTest, AnAdminPicksASeasonOverItsStageListBesideTheWeekdayRa
   for (int i = 0; i < box->count(); ++i)
     EXPECT_EQ(box->itemText(i), listed[i].name + " (" + listed[i].status + ")");
   EXPECT_EQ(box->currentData().toString(), kSeason);
-  EXPECT_EQ(stageListsShown(), QStringList{"rb-stage-list-" + kSeason});
-  EXPECT_TRUE(shown("rb-stage-list-" + kSeason)->findChild<RaceBuilderTab*>());
+  EXPECT_TRUE(shown("rb-league-page")->findChild<RaceBuilderTab*>());
+  EXPECT_FALSE(hub->leagueTab()->stages().isEmpty());
   renderAcross("race_builder_hub_league");
 
-  // Another season: its own list in place of the old one.
+  // Another season: its stages in place of the old ones.
   const QString other = listed[0].id == kSeason ? listed[1].id : listed[0].id;
   box->setCurrentIndex(box->findData(other));
+  ASSERT_TRUE(waitFor([&] { return !hub->leagueTab()->isLoading(); }));
   settle();
   EXPECT_EQ(hub->chosenSeasonId(), other);
   EXPECT_EQ(picker()->objectName(), "builder-season-" + other);
-  EXPECT_EQ(stageListsShown(), QStringList{"rb-stage-list-" + other});
+  for (const BuilderStage& stage : hub->leagueTab()->stages()) EXPECT_EQ(stage.seasonId, other);
 
   hub->showTab(1);
   settle();
@@ -118,28 +114,43 @@ TEST_F(RaceBuilderHubTest, AnAdminPicksASeasonOverItsStageListBesideTheWeekdayRa
   renderAcross("race_builder_hub_weekday");
 }
 
-TEST_F(RaceBuilderHubTest, AFailedSeasonListShowsTheErrorWithRetryAndOffersNoSeason) {
+TEST_F(RaceBuilderHubTest, AFailedSeasonListIsItsTextAndOffersNoSeasonUntilTheViewStartsAgain) {
   signInWithContext("admin@demo.qorvane.test");
-  backend.failWith(QStringLiteral("/rest/v1/seasons"), 500, {}, 1);
+  backend.failWith(QStringLiteral("/rest/v1/seasons"), 400, R"({"code":"P0001","message":"Seasons are being moved"})", 1);
   openHub();
   ASSERT_TRUE(hub->isOpen());
-  EXPECT_TRUE(hub->seasonsFailure());
+  EXPECT_TRUE(hub->leagueTab()->seasonsFailed());
   EXPECT_EQ(hub->chosenSeasonId(), std::nullopt);
-  QWidget* error = shown("rb-seasons-error");
-  ASSERT_TRUE(error);
-  EXPECT_TRUE(textOf("load-error-text").startsWith("Could not load the seasons.")) << textOf("load-error-text").toStdString();
-  EXPECT_FALSE(picker());
-  EXPECT_TRUE(stageListsShown().isEmpty()) << "nothing that needs a season is offered";
-  EXPECT_FALSE(shown("rb-seasons-empty")) << "a failure is not an empty list";
+  EXPECT_EQ(textOf("builder-error-text"), "Seasons are being moved");
+  EXPECT_FALSE(shown("load-error-retry")) << "the text alone";
+  EXPECT_FALSE(shown("builder-empty")) << "a failure is not an empty season";
+  EXPECT_FALSE(enabled("builder-add"));
+  EXPECT_FALSE(enabled("builder-shift"));
+  EXPECT_TRUE(enabled("builder-tick"));
   renderAcross("race_builder_hub_error");
 
-  auto* retry = error->findChild<QAbstractButton*>(QStringLiteral("load-error-retry"));
-  ASSERT_TRUE(retry);
-  retry->click();
-  ASSERT_TRUE(waitFor([&] { return !hub->seasonsLoading() && picker() != nullptr; }));
+  // The view started again reads the list again.
+  delete hub;
+  openHub();
   EXPECT_EQ(hub->chosenSeasonId(), kSeason);
-  EXPECT_FALSE(shown("rb-seasons-error"));
-  EXPECT_EQ(stageListsShown(), QStringList{"rb-stage-list-" + kSeason});
+  EXPECT_FALSE(shown("builder-error-text"));
+  EXPECT_TRUE(enabled("builder-add"));
+}
+
+TEST_F(RaceBuilderHubTest, WithNoSeasonTheTickAndTheCalendarStillApplyOverNoStages) {
+  signInWithContext("admin@demo.qorvane.test");
+  backend.setTable(QStringLiteral("seasons"), QJsonArray{});
+  openHub();
+  ASSERT_TRUE(hub->isOpen());
+  EXPECT_EQ(hub->chosenSeasonId(), std::nullopt);
+  EXPECT_EQ(textOf("builder-empty"), "No stages in this season yet");
+  EXPECT_FALSE(shown("rb-seasons-empty"));
+  EXPECT_FALSE(enabled("builder-add"));
+  EXPECT_FALSE(enabled("builder-shift"));
+  EXPECT_TRUE(enabled("builder-tick"));
+  EXPECT_TRUE(shown("publish-calendar")) << "the calendar button with its own rules";
+  click("builder-tick");
+  ASSERT_TRUE(waitFor([&] { return rpcRequests("fn_admin_run_stage_tick").size() == 1 && enabled("builder-tick"); }));
 }
 
 TEST_F(RaceBuilderHubTest, NoOneButALeagueAdminGetsInAndNothingIsAskedForThem) {
@@ -170,24 +181,25 @@ TEST_F(RaceBuilderHubTest, TheGateFollowsTheContextAndDropsWhatTheLastAdminStart
   admin.riderId = QStringLiteral("admin-1");
   admin.isLeagueAdmin = true;
   contexts->contextNotifier().setValue(admin);
-  ASSERT_TRUE(waitFor([&] { return hub->isOpen() && !hub->seasonsLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return hub->isOpen() && !hub->leagueTab()->isLoading(); }));
   EXPECT_GT(builderRequests(), before);
   EXPECT_EQ(hub->chosenSeasonId(), kSeason);
 
-  // The admin signs out while the season list is read again: nothing lands.
-  backend.stallReplies(QStringLiteral("/rest/v1/seasons"), 1);
-  startDetached(hub->loadSeasons());
+  // The admin signs out while the season is read again: nothing lands.
+  backend.stallReplies(QStringLiteral("/rest/v1/stages"), 1);
+  startDetached(RaceBuilderTab::loadSeason(hub->leagueTab()));
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
   contexts->contextNotifier().setValue(std::nullopt);
   settle();
   EXPECT_FALSE(hub->isOpen());
   EXPECT_TRUE(shown("race-builder-admin-only"));
+  EXPECT_EQ(hub->leagueTab(), nullptr);
   backend.releaseStalled();
   settle();
   clock.advance(1s);
   settle();
-  EXPECT_TRUE(hub->seasons().isEmpty());
   EXPECT_FALSE(picker());
+  EXPECT_FALSE(shown("builder-tick"));
 
   // A context without the admin flag keeps it shut; staff is not enough.
   TeamContext staff;

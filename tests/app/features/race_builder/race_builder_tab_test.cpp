@@ -342,16 +342,21 @@ TEST_F(RaceBuilderTabTest, TheCalendarIsPublishedAfterItsTrialAndConfirmation) {
   EXPECT_EQ(chip("console-published-" + stageId(8)), "Announced");
 }
 
-TEST_F(RaceBuilderTabTest, AFailedSeasonListOffersRetryAndTheScheduleAndTickRunOnce) {
+TEST_F(RaceBuilderTabTest, AFailedSeasonListStaysUntilTheViewStartsAgainAndTheScheduleAndTickRunOnce) {
   signInWithContext("admin@demo.qorvane.test");
-  backend.failWith(QStringLiteral("/rest/v1/seasons"), 500, R"({"message":"boom"})", 1);
+  backend.failWith(QStringLiteral("/rest/v1/seasons"), 400, R"({"code":"P0001","message":"boom"})", 1);
   tab = place(new RaceBuilderTab(QString(), [this] { ++changes; }));
-  ASSERT_TRUE(waitFor([&] { return shown("load-error-retry") != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->seasonsFailed(); }));
+  settle();
+  EXPECT_EQ(textOf("builder-error-text"), "Boom");
+  EXPECT_FALSE(shown("load-error-retry"));
   EXPECT_FALSE(enabled("builder-add"));
   EXPECT_FALSE(enabled("builder-shift"));
+  EXPECT_TRUE(enabled("builder-tick"));
   EXPECT_FALSE(enabled("publish-calendar"));
   EXPECT_TRUE(tab->stages().isEmpty());
-  click("load-error-retry");
+  delete tab;
+  tab = place(new RaceBuilderTab(QString(), [this] { ++changes; }));
   ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->stages().size() == 8; }));
   settle();
   EXPECT_TRUE(enabled("builder-add"));
@@ -388,7 +393,7 @@ TEST_F(RaceBuilderTabTest, AFailedSeasonListOffersRetryAndTheScheduleAndTickRunO
   ASSERT_TRUE(waitFor([&] { return enabled("builder-tick"); }));
   EXPECT_EQ(rpcRequests("fn_admin_run_stage_tick").size(), 1);
   EXPECT_FALSE(snackText().isEmpty());
-  EXPECT_EQ(changes, 2);  // the shift and the tick reloaded; the first load and the retry told nobody
+  EXPECT_EQ(changes, 2);  // the shift and the tick reloaded; the first loads told nobody
 
   // A tick the league refuses is told on the error bar.
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_admin_run_stage_tick"), 500, R"({"message":"boom"})", 1);
@@ -451,15 +456,17 @@ TEST_F(RaceBuilderTabTest, TheSeasonBuilderGetsTheStageListTheButtonAndThePublis
   hooks = SeasonBuilderRaceHooks{};  // other tests meet the hooks as the module leaves them unset
 }
 
-TEST_F(RaceBuilderTabTest, AManagerSeesTheNoticeAndNoBuilderRequestLeaves) {
+// The hub lets only league admins in; the tab itself has no gate of its own.
+TEST_F(RaceBuilderTabTest, TheTabHasNoAdminGateOfItsOwn) {
   signInWithContext("manager@demo.qorvane.test");
   const int before = builderRequests();
   tab = place(new RaceBuilderTab(QString()));
-  clock.advance(std::chrono::seconds(2));
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading(); }));
   settle();
-  EXPECT_EQ(textOf("race-builder-admin-only"), "The race manager is for league admins.");
-  EXPECT_FALSE(shown("publish-calendar"));
-  EXPECT_EQ(builderRequests(), before);
+  EXPECT_FALSE(shown("race-builder-admin-only"));
+  EXPECT_TRUE(shown("builder-tick"));
+  EXPECT_TRUE(shown("publish-calendar"));
+  EXPECT_GT(builderRequests(), before) << "it reads the season list";
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ class WeekdayEventEditorTest : public ViewWindowTest {
     clock.advance(400ms);
     settle();
     if (renderPickers) expectLayerFits(QStringLiteral("weekday_pick_time_%1").arg(QorColors::active().isDark() ? "dark" : "light"));
+    EXPECT_FALSE(shown("qor-time-picker-help")) << "the time picker has no help line";
     shown<QTimeEdit>("qor-time-picker-field")->setTime(at);
     click("qor-time-picker-ok");
     ASSERT_TRUE(waitFor([&] { return !shown("qor-time-picker") && !shown("qor-date-picker"); }));
@@ -205,6 +206,7 @@ TEST_F(WeekdayEventEditorTest, ARouteFromTheCatalogueFillsTheRouteFieldsAndFollo
   QComboBox* routes = combo("wk-route-pick-Watopia");
   ASSERT_TRUE(routes);
   EXPECT_EQ(routes->currentIndex(), -1);
+  EXPECT_TRUE(routes->placeholderText().isEmpty()) << "no placeholder";
   const std::optional<ZwiftRoute> tempus = findRoute(QStringLiteral("Watopia"), QStringLiteral("Tempus Fugit"));
   ASSERT_TRUE(tempus);
   routes->setCurrentIndex(routes->findText("Tempus Fugit", Qt::MatchStartsWith));

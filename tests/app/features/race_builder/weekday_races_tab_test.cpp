@@ -138,7 +138,7 @@ TEST_F(WeekdayRacesTabTest, EveryEventShowsNewestFirstWithAChipAndTheActionsItsR
   renderAcross("weekday_races_tab", 1000);
 }
 
-TEST_F(WeekdayRacesTabTest, SettleNowWaitsForTheCorrectionDayAsksFirstAndStaysBusyUntilTheReload) {
+TEST_F(WeekdayRacesTabTest, SettleNowWaitsForTheCorrectionDaySettlesAtTheTapAndStaysBusyUntilTheReload) {
   const QString id = raceId("a7");
   const QDateTime start = now().addSecs(-10 * 3600);
   patchRace(id, {{"scheduled_at", utc(start)}, {"results_recorded_at", utc(start.addSecs(5400))}});
@@ -151,24 +151,10 @@ TEST_F(WeekdayRacesTabTest, SettleNowWaitsForTheCorrectionDayAsksFirstAndStaysBu
   clock.advance(std::chrono::hours(14));
   reload();
   ASSERT_TRUE(enabled("wk-settle-" + id));
-  click("wk-settle-" + id);
-  ASSERT_TRUE(waitFor([&] { return layerNamed("wk-settle-dialog") != nullptr; }));
-  EXPECT_EQ(textOf("wk-settle-dialog-text"),
-            "Pay out the prize pool of 2,000 LC to the finishers now? Its results can no longer be corrected "
-            "afterwards.");
-  EXPECT_FALSE(enabled("wk-cancel-" + id)) << "the race is busy while it is asked about";
-  expectLayerFits(QStringLiteral("weekday_settle_dialog"));
-  click("wk-settle-dialog-keep");
-  ASSERT_TRUE(waitFor([&] { return layerGone() && !tab->isBusy(id); }));
-  EXPECT_TRUE(rpcRequests("settle_race_prize_pool").isEmpty()) << "nothing is paid without a yes";
-
-  click("wk-settle-" + id);
-  ASSERT_TRUE(waitFor([&] { return layerNamed("wk-settle-dialog") != nullptr; }));
-  clock.advance(400ms);
-  settle();
   // The answer comes; the reload after it is held back.
   backend.stallReplies(QStringLiteral("/rest/v1/races"), 1);
-  click("wk-settle-dialog-confirm");
+  click("wk-settle-" + id);
+  EXPECT_EQ(layerNamed("wk-settle-dialog"), nullptr) << "there is no confirmation";
   ASSERT_TRUE(waitFor([&] { return rpcRequests("settle_race_prize_pool").size() == 1 && backend.stalledCount() == 1; }));
   settle();
   EXPECT_TRUE(tab->isBusy(id));
@@ -203,10 +189,6 @@ TEST_F(WeekdayRacesTabTest, ASettleAnswerIsToldInWordsAndAnOddOneStillReadsSettl
   open();
   const QString id = raceId("a7");
   click("wk-settle-" + id);
-  ASSERT_TRUE(waitFor([&] { return layerNamed("wk-settle-dialog") != nullptr; }));
-  clock.advance(400ms);
-  settle();
-  click("wk-settle-dialog-confirm");
   ASSERT_TRUE(waitFor([&] { return snackText() == "Settled"; }));
   EXPECT_FALSE(shown<QLabel>("snack-bar")->property("qorSnackFailure").toBool());
   ASSERT_TRUE(waitFor([&] { return !tab->isBusy(id) && !tab->isLoading(); }));

@@ -367,7 +367,8 @@ TEST_F(CalendarStepTest, AnInvalidFormSendsNothingAndTheSteppersKeepTheirBounds)
   EXPECT_EQ(shown<QAbstractButton>("calendar-time")->text(), QStringLiteral("07:05 league time"));
   click("calendar-add-skip");
   pickInDatePicker(QDate(2026, 4, 15));
-  EXPECT_NE(shown("calendar-skip-date-2026-04-15"), nullptr);
+  ASSERT_NE(shown("calendar-skip-date-2026-04-15"), nullptr);
+  EXPECT_TRUE(shown("calendar-skip-date-2026-04-15")->toolTip().isEmpty()) << "the chip has no tooltip";
   clickAndSettle("calendar-skip-date-2026-04-15");
   EXPECT_TRUE(step->currentTemplate().skipDates.isEmpty());
   EXPECT_TRUE(calls.isEmpty()) << "no edit asks for a preview by itself";

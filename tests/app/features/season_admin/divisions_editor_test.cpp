@@ -269,7 +269,7 @@ TEST_F(DivisionsEditorTest, CopyingTakesTheChosenSeasonAndSaysWhatCame) {
   EXPECT_EQ(loads, 2);
 }
 
-TEST_F(DivisionsEditorTest, AFailedLoadSaysSoWithRetry) {
+TEST_F(DivisionsEditorTest, AFailedLoadIsItsTextAndNothingElseUntilOpenedAgain) {
   DivisionsEditorApi api = fakeApi();
   int failures = 1;
   api.divisions = [this, &failures]() -> QCoro::Task<QList<AdminDivision>> {
@@ -281,8 +281,12 @@ TEST_F(DivisionsEditorTest, AFailedLoadSaysSoWithRetry) {
   settle();
   EXPECT_EQ(textOf("divisions-load-error"), QStringLiteral("Could not load the divisions:\nDivisions are locked"));
   EXPECT_FALSE(shown("division-add"));
-  click("divisions-retry");
+  EXPECT_FALSE(shown("divisions-retry"));
+  EXPECT_FALSE(shown("divisions-empty"));
+  delete editor;
+  editor = place(new DivisionsEditor(QStringLiteral("Season 6"), api, {}));
   settle();
+  EXPECT_EQ(loads, 2);
   EXPECT_TRUE(shown("divisions-empty"));
   EXPECT_TRUE(enabled("division-add"));
 }

@@ -249,7 +249,8 @@ TEST_F(SeasonAdminServiceTest, ArchivesFallBackOnlyWhenTheRestorableColumnIsMiss
   const QList<QJsonObject> older = await(service.archives());
   EXPECT_EQ(tableRequests("season_archives").size(), 2);
   ASSERT_EQ(older.size(), 2);
-  EXPECT_FALSE(archiveRestorable(older[0])) << "without the column nothing is restorable";
+  EXPECT_FALSE(older[0].contains("restorable")) << "the rows come without the mark";
+  EXPECT_TRUE(archiveRestorable(older[0])) << "a row without the mark is restorable";
   EXPECT_FALSE(tableRequests("season_archives").last().queryValue(u"select").contains("restorable"));
 
   backend.clearRequests();

@@ -134,10 +134,6 @@ SeasonBuilderApi fakeApi(FakeBuilder* f) {
   return api;
 }
 
-QCoro::Task<bool> yes() {
-  co_return true;
-}
-
 SeasonBasics season(const char* id, const char* name, QDate start, const char* zone = "Europe/London") {
   SeasonBasics s;
   s.id = QString::fromLatin1(id);
@@ -195,7 +191,6 @@ class SeasonBuilderScreenTest : public ViewWindowTest {
     SeasonBuilderOptions options;
     if (!liveApi) {
       options.api = fakeApi(&fake);
-      options.leagueAdmin = &yes;
     }
     screen = place(new SeasonBuilderScreen(std::move(id), step, options));
     EXPECT_TRUE(waitFor([&] { return screen && !screen->isLoading(); }));
@@ -761,15 +756,18 @@ TEST_F(SeasonBuilderBackendTest, TheAdminBuildsANewSeasonsBasicsThroughToAnId) {
   EXPECT_NE(shown("readiness-summary"), nullptr);
 }
 
-TEST_F(SeasonBuilderBackendTest, SomeoneWhoIsNoLeagueAdminSeesOneLineAndNoSeasonIsRead) {
+// Who may build is the backend's to say: the page has no admin gate of its own.
+TEST_F(SeasonBuilderBackendTest, TheBuilderHasNoAdminGateOfItsOwn) {
   signInAs("manager@demo.qorvane.test");
   run(TeamContextService::instance().load());
   const int before = seasonRequests();
   open(QStringLiteral("10000000-0000-4000-8000-000000000006"), BuilderStep::basics, 900, /*liveApi=*/true);
-  EXPECT_EQ(textOf("builder-admin-only"), QStringLiteral("Seasons are managed by league admins."));
+  EXPECT_EQ(shown("builder-admin-only"), nullptr);
+  EXPECT_GT(seasonRequests(), before) << "the page reads its seasons";
+  // The backend refuses a manager the seasons: the page says so as it says any failed load.
+  EXPECT_TRUE(textOf("builder-load-error").startsWith(QStringLiteral("Could not load the season:\n")))
+      << textOf("builder-load-error").toStdString();
   EXPECT_EQ(shown("basics-step"), nullptr);
-  EXPECT_EQ(seasonRequests(), before);
-  EXPECT_TRUE(rpcRequests(QStringLiteral("fn_season_readiness")).isEmpty());
 }
 
 TEST_F(SeasonBuilderBackendTest, TheBuilderRouteNamesItsSeasonAndStep) {

@@ -456,17 +456,16 @@ TEST_F(SeasonManagementE2eTest, TheHoldCardPausesEverySeasonAndLiftsTheHold) {
   }
 }
 
-TEST_F(SeasonManagementE2eTest, AManagerOnTheSeasonPagesSeesOneLineAndNoSeasonRequestLeaves) {
+TEST_F(SeasonManagementE2eTest, AManagerOnTheSeasonPagesSeesOneLineOrWhatTheBackendRefuses) {
   struct Case {
     QString location;
-    const char* refusal;
+    const char* refusal;  // none: the builder, which has no gate of its own
     const char* text;
   };
   const Case cases[] = {
       {QStringLiteral("/admin?tab=seasons"), "admin-no-access", "You don't have access to the admin area."},
-      {QStringLiteral("/admin/seasons/build?id=") + kSeason6 + QStringLiteral("&step=calendar"), "builder-admin-only",
-       "Seasons are managed by league admins."},
-      {QStringLiteral("/admin/seasons/build?step=basics"), "builder-admin-only", "Seasons are managed by league admins."},
+      {QStringLiteral("/admin/seasons/build?id=") + kSeason6 + QStringLiteral("&step=calendar"), nullptr, nullptr},
+      {QStringLiteral("/admin/seasons/build?step=basics"), nullptr, nullptr},
   };
   signInAs("manager@demo.qorvane.test");
   ASSERT_TRUE(await(TeamContextService::instance().load()));
@@ -476,13 +475,22 @@ TEST_F(SeasonManagementE2eTest, AManagerOnTheSeasonPagesSeesOneLineAndNoSeasonRe
     setAppRouterForTesting(nullptr);
     backend.clearRequests();
     openAt(c.location);
-    ASSERT_TRUE(waitFor([&] { return textOf(QString::fromLatin1(c.refusal)) == QString::fromLatin1(c.text); }));
+    if (c.refusal) {
+      ASSERT_TRUE(waitFor([&] { return textOf(QString::fromLatin1(c.refusal)) == QString::fromLatin1(c.text); }));
+    } else {
+      ASSERT_TRUE(waitFor([&] { return shown("builder-loading") == nullptr && shown("builder-title") != nullptr; }));
+    }
     clock.advance(70s);  // past a revisit's age
     settle();
     EXPECT_EQ(appRouter().currentLocation(), c.location);
     EXPECT_EQ(shown("season-new"), nullptr);
-    EXPECT_EQ(shown("basics-step"), nullptr);
-    EXPECT_EQ(seasonRequests(), 0);
+    EXPECT_EQ(shown("builder-admin-only"), nullptr);
+    if (c.refusal) {
+      EXPECT_EQ(shown("basics-step"), nullptr);
+      EXPECT_EQ(seasonRequests(), 0);
+    } else {
+      EXPECT_GT(seasonRequests(), 0) << "the builder reads; the backend decides what a manager gets";
+    }
   }
 }
 

@@ -94,7 +94,7 @@ TEST_F(SeasonStatusLineViewsTest, TheReadinessLineOpensTheBuilderAndTellsReadine
   EXPECT_EQ(calls("fn_season_readiness"), 2);
 }
 
-TEST_F(SeasonStatusLineViewsTest, AFailedMovementReadShowsTheErrorWithRetryAndNoCeremony) {
+TEST_F(SeasonStatusLineViewsTest, AFailedMovementReadShowsOnlyTheBarePromoRelAction) {
   auto* status = place(new SeasonMovementStatus(kSeason3, 0, [this] { ++applies; }, [this] { ++skips; }));
   ASSERT_TRUE(waitFor([&] { return status->movement().has_value(); }));
   settle();
@@ -105,7 +105,7 @@ TEST_F(SeasonStatusLineViewsTest, AFailedMovementReadShowsTheErrorWithRetryAndNo
   EXPECT_EQ(applies, 1);
   EXPECT_EQ(skips, 1);
 
-  // A later read fails: neither the earlier line nor a bare "Promo / Rel".
+  // A later read fails: not the earlier line, but the bare "Promo / Rel".
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_season_movement"), 400,
                    R"({"code":"P0001","message":"The movement table is being rebuilt"})", 1);
   status->setSeason(kSeason3, 1);
@@ -114,14 +114,21 @@ TEST_F(SeasonStatusLineViewsTest, AFailedMovementReadShowsTheErrorWithRetryAndNo
   EXPECT_FALSE(shown("season-movement-summary"));
   EXPECT_FALSE(shown("season-movement-apply"));
   EXPECT_FALSE(shown("season-movement-skip"));
-  EXPECT_EQ(textOf(QStringLiteral("season-movement-error-") + kSeason3),
-            QStringLiteral("Promotion / relegation could not be read: The movement table is being rebuilt"));
-  click(QStringLiteral("season-movement-retry-") + kSeason3);
+  EXPECT_FALSE(shown(QStringLiteral("season-movement-error-") + kSeason3)) << "no error text";
+  EXPECT_FALSE(shown(QStringLiteral("season-movement-retry-") + kSeason3));
+  auto* promoRel = shown<QAbstractButton>(QStringLiteral("season-promo-rel-") + kSeason3);
+  ASSERT_NE(promoRel, nullptr);
+  EXPECT_EQ(promoRel->text(), QStringLiteral("Promo / Rel"));
+  click(QStringLiteral("season-promo-rel-") + kSeason3);
+  EXPECT_EQ(applies, 2) << "it opens the ceremony";
+  EXPECT_EQ(skips, 1);
+  // The next revision reads it again.
+  status->setSeason(kSeason3, 2);
   ASSERT_TRUE(waitFor([&] { return !status->failed(); }));
   settle();
   EXPECT_TRUE(shown("season-movement-apply"));
+  EXPECT_FALSE(shown(QStringLiteral("season-promo-rel-") + kSeason3));
   EXPECT_EQ(calls("fn_season_movement"), 3);
-  EXPECT_EQ(applies, 1);
 }
 
 TEST_F(SeasonStatusLineViewsTest, ADecidedMovementShowsItsSummaryWithoutActions) {

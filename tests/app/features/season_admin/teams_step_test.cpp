@@ -70,6 +70,10 @@ class TeamsStepTest : public ViewWindowTest {
     };
     o.movementProposal = [this](QString id) -> QCoro::Task<QList<MovementLine>> {
       proposalReads << id;
+      if (failProposal > 0) {
+        --failProposal;
+        return refused<QList<MovementLine>>(QStringLiteral("The proposal could not be read"));
+      }
       if (holdProposals) {
         proposalGates.append(Completer<QList<MovementLine>>());
         return proposalGates.last().future();
@@ -141,6 +145,7 @@ class TeamsStepTest : public ViewWindowTest {
   bool holdMovements = false;
   bool holdProposals = false;
   int failMovement = 0;
+  int failProposal = 0;
   bool failSkip = false;
   QList<Completer<SeasonMovement>> movementGates;
   QList<Completer<QList<MovementLine>>> proposalGates;
@@ -185,13 +190,13 @@ TEST_F(TeamsStepTest, SetUpIsOfferedOnlyOverAMovementReadAndDecided) {
     EXPECT_EQ(shown("teams-movement-pending") != nullptr, pending);
     EXPECT_EQ(shown("season-movement-apply") != nullptr, pending);
     EXPECT_EQ(shown("season-movement-skip") != nullptr, pending);
-    EXPECT_EQ(shown("teams-movement-retry") != nullptr, !c.movement);
+    EXPECT_EQ(shown("teams-movement-retry"), nullptr) << "a failure is its text alone";
     delete step;
     settle();
   }
 }
 
-TEST_F(TeamsStepTest, NeitherWhileTheMovementLoadsNorAfterAFailedReadUntilRetried) {
+TEST_F(TeamsStepTest, NeitherWhileTheMovementLoadsNorAfterAFailedReadUntilTheSeasonIsChosenAgain) {
   holdMovements = true;
   placeStep();
   ASSERT_EQ(movementGates.size(), 1);
@@ -215,7 +220,8 @@ TEST_F(TeamsStepTest, NeitherWhileTheMovementLoadsNorAfterAFailedReadUntilRetrie
   movementGates.takeFirst().complete(movement("applied"));
   settle();
   EXPECT_TRUE(enabled("teams-setup"));
-  // A read that fails keeps set up off until a retry reads the movement.
+  // A read that fails keeps set up off until choosing the season again reads
+  // the movement again.
   step->choosePrevious(kSeason3);
   settle();
   EXPECT_TRUE(enabled("teams-setup"));
@@ -224,10 +230,28 @@ TEST_F(TeamsStepTest, NeitherWhileTheMovementLoadsNorAfterAFailedReadUntilRetrie
   settle();
   EXPECT_FALSE(enabled("teams-setup"));
   EXPECT_EQ(textOf("teams-movement-error"), QStringLiteral("The movement could not be read"));
-  click("teams-movement-retry");
+  EXPECT_EQ(shown("teams-movement-retry"), nullptr);
+  picker = shown<QComboBox>("teams-previous");
+  ASSERT_NE(picker, nullptr);
+  Q_EMIT picker->activated(picker->findData(kSeason2));
   settle();
   EXPECT_TRUE(enabled("teams-setup"));
   EXPECT_EQ(textOf("teams-movement-state"), QStringLiteral("Promotion / relegation skipped: Only four teams raced"));
+}
+
+TEST_F(TeamsStepTest, AFailedProposalIsItsTextAloneAndChoosingTheSeasonAgainReadsIt) {
+  failProposal = 1;
+  placeStep();
+  EXPECT_EQ(textOf("teams-proposal-error"), QStringLiteral("The proposal could not be read"));
+  EXPECT_EQ(shown("teams-proposal-retry"), nullptr);
+  EXPECT_FALSE(shown("teams-proposal-line-0"));
+  auto* picker = shown<QComboBox>("teams-previous");
+  ASSERT_NE(picker, nullptr);
+  Q_EMIT picker->activated(picker->findData(kSeason3));
+  settle();
+  EXPECT_EQ(proposalReads, (QStringList{kSeason3, kSeason3}));
+  EXPECT_FALSE(shown("teams-proposal-error"));
+  EXPECT_EQ(textOf("teams-proposal-line-0"), QStringLiteral("1. Copper Valley: Continental \u2192 Pro Division"));
 }
 
 TEST_F(TeamsStepTest, AnOlderProposalNeverReplacesTheNewerOne) {
@@ -364,7 +388,8 @@ TEST_F(TeamsStepTest, APendingMovementIsDecidedInTheCeremonyOrSkippedWithAReason
   grabAsShown(QStringLiteral("teams_step_skip_refused"));
   EXPECT_FALSE(enabled("teams-setup")) << "a failed skip leaves the movement undecided";
   failSkip = false;
-  click("teams-movement-retry");
+  EXPECT_EQ(shown("teams-movement-retry"), nullptr);
+  step->choosePrevious(kSeason3);
   settle();
   EXPECT_FALSE(enabled("teams-setup")) << "read again: still pending";
   click("season-movement-skip");

@@ -17,7 +17,6 @@ class AwayKitCardTest : public ViewWindowTest {
  protected:
   void SetUp() override {
     ViewWindowTest::SetUp();
-    AwayKitCard::resetForTesting();
     loadDemoLeague();
     signInAs("manager@demo.qorvane.test");
     openWindow({900, 700});
@@ -27,7 +26,6 @@ class AwayKitCardTest : public ViewWindowTest {
     settle();
     closeWindow();
     leaveDemoLeague();
-    AwayKitCard::resetForTesting();
     ViewWindowTest::TearDown();
   }
   TeamIdentity homeIdentity() {
@@ -52,7 +50,7 @@ class AwayKitCardTest : public ViewWindowTest {
       designer = std::make_shared<Completer<std::optional<TeamIdentity>>>();
       auto gate = designer;
       co_return co_await gate->future();
-    }));
+    }, page));
     EXPECT_TRUE(waitFor([this] { return card->isLoaded(); }));
     settle();
     return card;
@@ -70,6 +68,7 @@ class AwayKitCardTest : public ViewWindowTest {
   }
 
   AwayKitCard* card = nullptr;
+  std::shared_ptr<bool> page = std::make_shared<bool>(false);
   QList<TeamIdentity> started;
   std::shared_ptr<Completer<std::optional<TeamIdentity>>> designer;
 };
@@ -159,24 +158,37 @@ TEST_F(AwayKitCardTest, ButtonsAreDisabledWhileASaveRuns) {
   ASSERT_TRUE(waitFor([this] { return !card->isBusy(); }));
 }
 
-TEST_F(AwayKitCardTest, UnsupportedBackendHidesTheCardForTheRun) {
-  backend.failWith("/rest/v1/teams", 400, R"({"code":"42703","message":"column teams.kit_away does not exist"})", 1);
-  open();
-  EXPECT_FALSE(card->isSupported());
-  EXPECT_FALSE(card->isVisible());
-  // A page opened later does not ask again.
-  auto* again = place(new AwayKitCard(kFlyers, homeIdentity(), {}));
-  EXPECT_FALSE(again->isSupported());
-  EXPECT_TRUE(tableRequests("teams").size() == 1);
-}
-
-TEST_F(AwayKitCardTest, OtherReadFailuresHideTheCardUntilTheNextOpen) {
-  backend.failWith("/rest/v1/teams", 500, R"({"code":"XX000","message":"boom"})", 1);
-  open();
-  EXPECT_FALSE(card->isVisible());
-  auto* again = place(new AwayKitCard(kFlyers, homeIdentity(), {}));
-  ASSERT_TRUE(waitFor([again] { return again->isLoaded(); }));
-  EXPECT_TRUE(again->isSupported());
+// Any failed first read hides the card until the page is opened again: the
+// page's later cards (a rebuilt editor) ask nothing; a page opened anew asks.
+TEST_F(AwayKitCardTest, AFailedFirstReadHidesTheCardUntilThePageIsOpenedAgain) {
+  struct Case {
+    const char* name;
+    int status;
+    const char* body;
+  };
+  for (const Case& c : {Case{"no such column", 400, R"({"code":"42703","message":"column teams.kit_away does not exist"})"},
+                        Case{"any other failure", 500, R"({"code":"XX000","message":"boom"})"}}) {
+    SCOPED_TRACE(c.name);
+    page = std::make_shared<bool>(false);
+    backend.clearRequests();
+    backend.failWith("/rest/v1/teams", c.status, QByteArray(c.body), 1);
+    open();
+    EXPECT_FALSE(card->isSupported());
+    EXPECT_FALSE(card->isVisible());
+    auto* rebuilt = place(new AwayKitCard(kFlyers, homeIdentity(), {}, page));
+    settle();
+    EXPECT_FALSE(rebuilt->isSupported());
+    EXPECT_FALSE(rebuilt->isVisible());
+    EXPECT_EQ(tableRequests("teams").size(), 1) << "the same page does not ask again";
+    auto* reopened = place(new AwayKitCard(kFlyers, homeIdentity(), {}, std::make_shared<bool>(false)));
+    ASSERT_TRUE(waitFor([reopened] { return reopened->isLoaded(); }));
+    settle();
+    EXPECT_TRUE(reopened->isSupported());
+    EXPECT_TRUE(reopened->isVisible());
+    EXPECT_EQ(tableRequests("teams").size(), 2);
+    delete rebuilt;
+    delete reopened;
+  }
 }
 
 TEST(AwayKitStartKit, PendingLogoSponsorsBecomeNameSponsors) {

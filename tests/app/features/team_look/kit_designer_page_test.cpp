@@ -183,7 +183,7 @@ TEST_F(KitDesignerPageTest, DoneReturnsALayeredCustomKitOrTheZwiftKitAsItWas) {
             presetFor(classic.kit().kitTemplate, classic.kit().zones, classic.kit().params));
 }
 
-TEST_F(KitDesignerPageTest, CancelAndEscapeYieldNothingAndAskFirstOnlyWithEdits) {
+TEST_F(KitDesignerPageTest, CancelAndEscapeYieldNothingAndOnlyEscapeAsksFirstWithEdits) {
   enum class Way { cancel, escape };
   for (Way way : {Way::cancel, Way::escape}) {
     SCOPED_TRACE(way == Way::cancel ? "cancel" : "escape");
@@ -201,10 +201,26 @@ TEST_F(KitDesignerPageTest, CancelAndEscapeYieldNothingAndAskFirstOnlyWithEdits)
     ASSERT_TRUE(clean->done);
     EXPECT_FALSE(clean->value->has_value());
 
+    // Undone back to the start, nothing is left to lose.
+    auto undone = openPage(layeredTeam());
+    tap("designer-base-accent");
+    tap("designer-undo");
+    leave();
+    EXPECT_EQ(questions(), 0);
+    EXPECT_TRUE(undone->done);
+
     auto edited = openPage(layeredTeam());
     tap("designer-base-accent");
     ASSERT_TRUE(page()->canUndo());
     leave();
+    if (way == Way::cancel) {
+      // The close icon pops the page with no result, edits or not.
+      pastMotion();
+      EXPECT_EQ(questions(), 0);
+      ASSERT_TRUE(edited->done);
+      EXPECT_FALSE(edited->value->has_value());
+      continue;
+    }
     EXPECT_EQ(questions(), 1) << "edits in the history: the guard asks";
     QTest::mouseClick(allShown<QPushButton>(QStringLiteral("unsaved-keep")).first(), Qt::LeftButton);
     pastMotion();
@@ -216,15 +232,7 @@ TEST_F(KitDesignerPageTest, CancelAndEscapeYieldNothingAndAskFirstOnlyWithEdits)
     QTest::mouseClick(allShown<QPushButton>(QStringLiteral("unsaved-discard")).first(), Qt::LeftButton);
     pastMotion();
     ASSERT_TRUE(edited->done);
-    EXPECT_FALSE(edited->value->has_value()) << "Cancel yields nothing after any edits";
-
-    // Undone back to the start, nothing is left to lose.
-    auto undone = openPage(layeredTeam());
-    tap("designer-base-accent");
-    tap("designer-undo");
-    leave();
-    EXPECT_EQ(questions(), 0);
-    EXPECT_TRUE(undone->done);
+    EXPECT_FALSE(edited->value->has_value()) << "leaving yields nothing after any edits";
   }
 }
 

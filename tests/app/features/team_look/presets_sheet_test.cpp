@@ -107,10 +107,11 @@ TEST_F(PresetsSheetTest, WithoutOwnPresetsItCountsNoneAndSaysSo) {
   EXPECT_EQ(name->placeholderText(), QStringLiteral("Name, e.g. \"Away 2027\""));
 }
 
-TEST_F(PresetsSheetTest, SaveChecksTheLimitThenTheNameInCharactersAReaderSees) {
+TEST_F(PresetsSheetTest, SaveChecksTheLimitThenTheNameInUtf16CodeUnits) {
   const QString thirty = QStringLiteral("A").repeated(30);
-  const QString thirtyEmoji = QString::fromUtf8("\xF0\x9F\x9A\xB4").repeated(30);  // 60 UTF-16 units
-  const QString accented = QStringLiteral("e\u0301").repeated(30);                  // 30 letters, 60 units
+  const QString fifteenEmoji = QString::fromUtf8("\xF0\x9F\x9A\xB4").repeated(15);  // 30 UTF-16 units
+  const QString sixteenEmoji = QString::fromUtf8("\xF0\x9F\x9A\xB4").repeated(16);  // 32 UTF-16 units
+  const QString accented = QStringLiteral("e\u0301").repeated(15);                  // 15 letters, 30 units
   struct Case {
     const char* name;
     int existing;
@@ -120,8 +121,9 @@ TEST_F(PresetsSheetTest, SaveChecksTheLimitThenTheNameInCharactersAReaderSees) {
   };
   const Case cases[] = {
       {"30 characters with spaces around", 0, QStringLiteral("  ") + thirty + QStringLiteral("  "), thirty, {}},
-      {"30 emoji", 0, thirtyEmoji, thirtyEmoji, {}},
-      {"30 accented letters", 2, accented, accented, {}},
+      {"15 emoji, 30 units", 0, fifteenEmoji, fifteenEmoji, {}},
+      {"15 accented letters, 30 units", 2, accented, accented, {}},
+      {"16 emoji, 32 units", 0, sixteenEmoji, std::nullopt, kBadName},
       {"names need not be unique", 1, QStringLiteral("Kit 0"), QStringLiteral("Kit 0"), {}},
       {"only spaces", 0, QStringLiteral("     "), std::nullopt, kBadName},
       {"empty", 3, QString(), std::nullopt, kBadName},
@@ -194,11 +196,19 @@ TEST_F(PresetsSheetTest, TheErrorStaysWhileTypingUntilASaveSucceeds) {
   EXPECT_EQ(changes[0].kitPresets().last().name, QStringLiteral("Away"));
 }
 
-TEST_F(PresetsSheetTest, TheNameFieldStopsAtThirtyCharacters) {
+TEST_F(PresetsSheetTest, TheNameFieldStopsAtThirtyCodeUnitsWithoutSplittingACharacter) {
   open(team());
   sheet->nameField()->setFocus();
   QTest::keyClicks(sheet->nameField(), QStringLiteral("C").repeated(35));
   EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("C").repeated(30));
+  // 29 letters and an emoji of two units would be 31: the emoji is not cut in half.
+  sheet->nameField()->clear();
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x9A\xB4");
+  sheet->nameField()->setText(QStringLiteral("D").repeated(28));
+  sheet->nameField()->setCursorPosition(28);
+  sheet->nameField()->insert(emoji + emoji);
+  Q_EMIT sheet->nameField()->textEdited(sheet->nameField()->text());
+  EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("D").repeated(28) + emoji);
 }
 
 TEST_F(PresetsSheetTest, DeletingTheFirstOfThreeRenumbersTheRows) {

@@ -114,21 +114,13 @@ class TeamIdentityEditorTest : public ViewWindowTest {
   QSemaphore* hold = nullptr;
 };
 
-TEST_F(TeamIdentityEditorTest, StoredOpacityIsClampedOnOpenAndHandedOnOnlyWithTheFirstChange) {
+TEST_F(TeamIdentityEditorTest, StoredOpacityIsClampedOnOpenSilentlyAndHandedOnOnlyWithTheFirstChange) {
   struct Case {
     double stored;
     int step;
     const char* text;
-    const char* line;
   };
-  for (const Case& c :
-       {Case{0.5, 8, "40%", "The saved pattern opacity of 50% is above the 40% maximum: it is set to 40%, which your next "
-                            "change saves."},
-        Case{0.9, 8, "40%", "The saved pattern opacity of 90% is above the 40% maximum: it is set to 40%, which your next "
-                            "change saves."},
-        Case{0.0, 1, "5%", "The saved pattern opacity of 0% is below the 5% minimum: it is set to 5%, which your next "
-                           "change saves."},
-        Case{0.15, 3, "15%", ""}}) {
+  for (const Case& c : {Case{0.5, 8, "40%"}, Case{0.9, 8, "40%"}, Case{0.0, 1, "5%"}, Case{0.15, 3, "15%"}}) {
     SCOPED_TRACE(c.stored);
     TeamIdentityChanges ch;
     ch.pattern = CardPattern::stripes;
@@ -138,10 +130,9 @@ TEST_F(TeamIdentityEditorTest, StoredOpacityIsClampedOnOpenAndHandedOnOnlyWithTh
     EXPECT_EQ(shown<QSlider>("look-opacity")->value(), c.step);
     EXPECT_EQ(textOf("look-opacity-text"), QString::fromLatin1(c.text));
     EXPECT_TRUE(received.isEmpty());
-    // A stored value out of range says what became of it, until the first change hands it on.
-    EXPECT_EQ(textOf("look-opacity-clamped"), QString::fromUtf8(c.line));
-    clickTile("look-background-solid");
+    // Nothing says what became of a stored value out of range.
     EXPECT_EQ(shown("look-opacity-clamped"), nullptr);
+    clickTile("look-background-solid");
     ASSERT_EQ(received.size(), 1);
     EXPECT_DOUBLE_EQ(received.last().patternOpacity(), std::clamp(c.stored, 0.05, 0.40));
     delete editor->parentWidget()->parentWidget();

@@ -1,6 +1,7 @@
 // The team look page around a stand-in editor that hands it identities and
 // logos: loading, the unsaved state, Save's three outcomes and the league
 // deals it offers, against the local backend with the demo league.
+#include "app/core/league/league_status_cache.h"
 #include "app/core/team_identity/logo_intake.h"
 #include "app/core/team_look/team_identity_editor.h"
 #include "app/features/team_look/screens/team_look_screen.h"
@@ -160,7 +161,8 @@ TEST_F(TeamLookScreenTest, LookSavedWithoutItsLogoStaysOpenAndDirty) {
 
 TEST_F(TeamLookScreenTest, TeamInTheLeagueIsOfferedItsActiveDeals) {
   open();
-  ASSERT_TRUE(lastArgs.leagueSponsors);
+  ASSERT_TRUE(waitFor([&] { return bool(lastArgs.leagueSponsors); })) << "the page rebuilds with the loader";
+  EXPECT_TRUE(screen->offersLeagueDeals());
   const QList<LeagueSponsorDeal> deals = run(lastArgs.leagueSponsors());
   QStringList active;
   for (const QJsonValue& v : backend.table("team_sponsors")) {
@@ -173,6 +175,25 @@ TEST_F(TeamLookScreenTest, TeamInTheLeagueIsOfferedItsActiveDeals) {
   std::sort(active.begin(), active.end());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, active);
+}
+
+// A team outside the league gets no loader at all: its deal-linked kit
+// sponsors never read "Deal ended".
+TEST_F(TeamLookScreenTest, TeamOutsideTheLeagueGetsNoLeagueDeals) {
+  LeagueStatusCache::instance().invalidate();
+  QJsonArray teams = backend.table("teams");
+  for (qsizetype i = 0; i < teams.size(); ++i) {
+    QJsonObject row = teams[i].toObject();
+    if (row.value("id").toString() != kFlyers) continue;
+    row.insert("league_status", "none");
+    teams[i] = row;
+  }
+  backend.setTable("teams", teams);
+  open();
+  clock.advance(std::chrono::seconds(1));
+  settle();
+  EXPECT_FALSE(screen->offersLeagueDeals());
+  EXPECT_FALSE(lastArgs.leagueSponsors);
 }
 
 }  // namespace

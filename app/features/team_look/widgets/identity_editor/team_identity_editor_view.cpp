@@ -131,9 +131,8 @@ TeamIdentityEditorView::TeamIdentityEditorView(TeamIdentityEditor::Args args, QW
   const double stored = args_.identity.patternOpacity();
   opened.patternOpacity = clampedOpacity(stored);
   identity_ = args_.identity.copyWith(opened);
-  // The host hears of the clamped opacity only with the first change; until
-  // then a stored opacity out of range cannot be saved, and a line says why.
-  if (!(std::isfinite(stored) && stored == *opened.patternOpacity)) clampedFrom_ = stored;
+  // The host is not told of the clamped opacity: it hears of it only with
+  // the first change.
   build();
   refresh();
 }
@@ -287,9 +286,6 @@ void TeamIdentityEditorView::build() {
   opacityText_->setMinimumWidth(40);
   opacityLine->addWidget(opacityText_);
   column->addWidget(opacityRow_);
-  opacityClamped_ = plainLine(QString(), QorType::captionStyle().font, &QorColors::warning,
-                              QStringLiteral("look-opacity-clamped"));
-  column->addWidget(opacityClamped_);
 
   // 8. Logo.
   section(QStringLiteral("Logo"), QorSpace::s16);
@@ -472,8 +468,6 @@ QWidget* TeamIdentityEditorView::buildMore() {
 
 void TeamIdentityEditorView::apply(const TeamIdentity& identity) {
   identity_ = identity;
-  // The host now holds the clamped opacity too: nothing is left to explain.
-  clampedFrom_.reset();
   refresh();
   if (args_.onIdentity) args_.onIdentity(identity_);
 }
@@ -523,20 +517,6 @@ void TeamIdentityEditorView::refresh() {
     opacity_->setValue(step);
   }
   opacityText_->setText(QString::number(std::llround(opacity * 100)) + QStringLiteral("%"));
-  const bool clamped = clampedFrom_.has_value() && identity_.pattern() != CardPattern::none;
-  if (clamped) {
-    const QString shown = QString::number(std::llround(opacity * 100)) + QStringLiteral("%");
-    QString line;
-    if (!std::isfinite(*clampedFrom_))
-      line = QStringLiteral("The saved pattern opacity could not be read: it is set to ") + shown;
-    else
-      line = QStringLiteral("The saved pattern opacity of ") + QString::number(std::llround(*clampedFrom_ * 100)) +
-             QStringLiteral("% is ") + (*clampedFrom_ > kOpacityMax ? QStringLiteral("above the 40% maximum")
-                                                                     : QStringLiteral("below the 5% minimum")) +
-             QStringLiteral(": it is set to ") + shown;
-    opacityClamped_->setText(line + QStringLiteral(", which your next change saves."));
-  }
-  opacityClamped_->setVisible(clamped);
 
   refreshLogo();
 

@@ -79,7 +79,6 @@ class TeamIdentityEditorView : public QWidget {
   std::optional<QString> logoError_;
   bool logoBusy_ = false;
   // The stored pattern opacity, while the editor shows it clamped into range.
-  std::optional<double> clampedFrom_;
   bool picking_ = false;
   QRandomGenerator random_;
   QStringList messages_;
@@ -97,7 +96,6 @@ class TeamIdentityEditorView : public QWidget {
   QWidget* opacityRow_ = nullptr;
   QSlider* opacity_ = nullptr;
   QorStateText* opacityText_ = nullptr;
-  QorStateText* opacityClamped_ = nullptr;
   QWidget* logoBadgeHolder_ = nullptr;
   QorStateText* logoTitle_ = nullptr;
   QPushButton* logoPick_ = nullptr;

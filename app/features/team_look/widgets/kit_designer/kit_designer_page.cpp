@@ -25,8 +25,8 @@ namespace {
 constexpr char16_t kIconUndo = 0xe166;
 
 // The designer page as a layer over the whole window: it comes in from the
-// trailing edge like a pushed page, and Back, Escape and Cancel all go
-// through the layer's dismissal, which asks the page's guard first.
+// trailing edge like a pushed page. Back and Escape go through the layer's
+// dismissal, which asks the page's guard first; Cancel closes it at once.
 class KitDesignerLayer : public QorModal {
  public:
   explicit KitDesignerLayer(QWidget* window) : QorModal(window, options()) {
@@ -69,7 +69,8 @@ QCoro::Task<std::optional<TeamIdentity>> KitDesignerPage::open(QPointer<QWidget>
         layer->close(QVariant(true));
       },
       [layer] {
-        if (layer) layer->dismiss(QorModal::DismissBy::closeButton);
+        // Cancel pops the page with no result, unsaved edits or not.
+        if (layer) layer->close(QVariant());
       });
   layer->presentPage(view);
   QCoro::Task<std::optional<QVariant>> closed = layer->result();

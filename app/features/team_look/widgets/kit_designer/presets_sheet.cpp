@@ -72,14 +72,14 @@ class OwnPresetRow : public QWidget {
   }
 };
 
-// The name field keeps to the limit in characters a reader sees, so an
-// emoji or an accented letter is never cut in half, as a length in UTF-16
-// units would do.
-void keepToGraphemes(QLineEdit* field, int limit) {
+// The name field keeps to the limit in UTF-16 code units, cut where a
+// reader's character ends, so an emoji or an accented letter is never cut in
+// half.
+void keepWithinUnits(QLineEdit* field, int limit) {
   QObject::connect(field, &QLineEdit::textEdited, field, [field, limit](const QString& text) {
-    if (graphemeCount(text) <= limit) return;
+    if (text.size() <= limit) return;
     const int cursor = field->cursorPosition();
-    const QString cut = firstGraphemes(text, limit);
+    const QString cut = graphemesWithin(text, limit);
     field->setText(cut);
     field->setCursorPosition(std::min(cursor, int(cut.size())));
   });
@@ -144,7 +144,7 @@ PresetsSheet::PresetsSheet(const TeamIdentity& identity, Apply apply, Change cha
     name_->setObjectName(QStringLiteral("designer-preset-name"));
     name_->setPlaceholderText(QStringLiteral("Name, e.g. \"Away 2027\""));
     name_->setAccessibleName(QStringLiteral("Preset name"));
-    keepToGraphemes(name_, kMaxNameLength);
+    keepWithinUnits(name_, kMaxNameLength);
     fieldColumn->addWidget(name_);
     error_ = qorPlainLabel(QString(), QorType::captionStyle(QorColors::error()), QStringLiteral("designer-preset-error"));
     error_->hide();
@@ -225,7 +225,8 @@ void PresetsSheet::save() {
     setError(kLimitError);
     return;
   }
-  const int length = graphemeCount(name);
+  // 1 to 30 UTF-16 code units after trimming.
+  const qsizetype length = name.size();
   if (length < 1 || length > kMaxNameLength) {
     setError(kNameError);
     return;

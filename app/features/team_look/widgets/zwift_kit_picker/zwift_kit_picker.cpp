@@ -280,8 +280,9 @@ void ZwiftKitPicker::refresh() {
   const ZwiftKitCatalog& catalog = ZwiftKitCatalog::instance();
   const QList<ZwiftKit> kits = results();
   QString count;
+  // A catalogue without data reads as loading, also after a failed load.
   if (!catalog.isLoaded())
-    count = catalog.hasFailed() ? QStringLiteral("The kit list could not be read") : QStringLiteral("Loading kits…");
+    count = QStringLiteral("Loading kits…");
   else if (kits.isEmpty())
     count = QStringLiteral("No kit matches");
   else

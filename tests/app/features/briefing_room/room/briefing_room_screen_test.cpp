@@ -711,23 +711,24 @@ TEST_F(BriefingRoomScreenTest, ASwipeFasterThan200StepsTheDeck) {
   EXPECT_FALSE(briefingroom::swipesSlides(state())) << "ink is never read as a swipe";
 }
 
-// Enter on the bench goes from one bench rider to the next, so the keys reach
-// every rider there; "Show the board large" in the column shows no big
-// screen there, and the board is large once the window is wide.
-TEST_F(BriefingRoomScreenTest, TheKeysReachEveryBenchRider) {
+// Enter on the bench lifts its rider there and, with the rider lifted, drops
+// it on the focused zone: it does not walk on to the next bench rider.
+// "Show the board large" in the column shows no big screen there, and the
+// board is large once the window is wide.
+TEST_F(BriefingRoomScreenTest, EnterOnTheBenchLiftsAndDropsWithoutWalkingTheBench) {
   signInAs("manager@demo.qorvane.test");
   open(QSize(900, 900));
   const QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   ASSERT_TRUE(state().onKey(left));  // the bench
-  QStringList lifted;
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(state().onKey(enter));
-    lifted << state().armedId().value_or(QString());
-  }
   const QStringList bench = state().board()->benchRiders();
   ASSERT_EQ(bench.size(), 2) << "Dario and Felix; Ben is the reserve";
-  EXPECT_EQ(lifted, (QStringList{bench[0], bench[1], bench[0]}));
+  ASSERT_TRUE(state().onKey(enter));
+  EXPECT_EQ(state().armedId(), std::optional<QString>(bench[0]));
+  ASSERT_TRUE(state().onKey(enter));
+  settle();
+  EXPECT_NE(state().armedId(), std::optional<QString>(bench[1])) << "no walk to the next bench rider";
+  EXPECT_EQ(state().board()->benchRiders(), bench) << "dropped where it was";
 
   click(QStringLiteral("board-focus"));
   settle();

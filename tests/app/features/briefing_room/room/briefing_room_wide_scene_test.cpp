@@ -132,10 +132,9 @@ TEST_F(BriefingRoomWideSceneTest, TheCrestBandReadsLightOnDark) {
   setThemeMode(QorThemeMode::system);
 }
 
-// The drawn bus hangs the team's kit in the lockers: each kit hangs from
-// the rail on its hanger, with nothing but the hanger between rail and
-// collar, at full HD in both palettes.
-TEST_F(BriefingRoomWideSceneTest, TheDrawnKitsHangFromTheirRail) {
+// The drawn bus shows the team's kit in the lockers under their rail, with
+// no hanger between rail and collar, at full HD in both palettes.
+TEST_F(BriefingRoomWideSceneTest, TheDrawnLockersShowTheRailAndTheKitWithoutAHanger) {
   BusPlates::resetForTesting(std::make_shared<NoPlates>());
   signInAs("manager@demo.qorvane.test");
   open(QSize(1920, 1080));
@@ -155,13 +154,15 @@ TEST_F(BriefingRoomWideSceneTest, TheDrawnKitsHangFromTheirRail) {
     const auto at = [&](QPointF design) { return (canvas.topLeft() + design * k).toPoint() + origin; };
     for (int i = 0; i < lockers; ++i) {
       SCOPED_TRACE(i);
-      const QLineF hanger = BusInteriorPainter::kitHanger(i, lockers);
-      ASSERT_GT(hanger.length(), 2) << "the collar sits below the rail";
-      // Every point between rail and collar is metal, not the locker's dark cavity.
+      const QLineF span = BusInteriorPainter::railToCollar(i, lockers);
+      ASSERT_GT(span.length(), 2) << "the collar sits below the rail";
+      // Between rail and collar the locker's dark cavity shows: no metal hanger.
       const double cavity = luminance(BusPalette::voidColor().rgb());
-      for (double t = 0.15; t <= 0.85; t += 0.1) {
-        const QPoint on = at(hanger.pointAt(t));
-        EXPECT_GT(luminance(shot.pixel(on)), cavity + 0.03) << "gap at " << t << " (" << on.x() << "," << on.y() << ")";
+      const double metal = luminance(BusPalette::metal().rgb());
+      for (double t = 0.35; t <= 0.65; t += 0.1) {
+        const QPoint on = at(span.pointAt(t));
+        const double lum = luminance(shot.pixel(on));
+        EXPECT_LT(std::abs(lum - cavity), std::abs(lum - metal)) << "hanger at " << t << " (" << on.x() << "," << on.y() << ")";
       }
     }
   }
