@@ -5,6 +5,8 @@
 #include "tests/support/fake_backend/fake_row_fields.h"
 #include "tests/support/fake_backend/fake_row_policies.h"
 
+#include <QJsonArray>
+
 namespace qor::test {
 
 namespace {
@@ -31,19 +33,17 @@ RowPolicy riderAndHisStaff(FakeBackend* b, const char* riderColumn) {
   };
 }
 
-// A procedure about one team ("p_team") answers its staff and league admins only.
-void staffOfTeamOnly(FakeBackend& backend, const char* name) {
+// A procedure about one team ("p_team") reads the team's money under the
+// caller's rules: the team's people and league staff get its answer, anyone
+// else the answer of no readable rows (`nothing`).
+void teamsPeopleOnly(FakeBackend& backend, const char* name, QJsonValue nothing) {
   const QString procedure = QString::fromLatin1(name);
   const FakeRpcHandler answer = backend.rpc().handler(procedure);
   if (!answer) return;
   FakeBackend* b = &backend;
-  backend.onRpc(procedure, [b, answer, procedure](const QJsonObject& args, const FakeRequest& request) {
+  backend.onRpc(procedure, [b, answer, nothing](const QJsonObject& args, const FakeRequest& request) {
     const QString team = args.value(u"p_team").toString();
-    const bool allowed = !request.userId.isEmpty() && (fakeIsTeamStaff(*b, team, request.userId) ||
-                                                       fakeIsLeagueAdmin(fakeLeagueRoles(*b, request.userId)));
-    if (!allowed)
-      return FakeReply::restError(403, QStringLiteral("42501"),
-                                  QStringLiteral("permission denied for function %1").arg(procedure));
+    if (!ofTeam(*b, team, request.userId) && !leagueStaff(*b, request.userId)) return FakeReply::json(nothing);
     return answer(args, request);
   });
 }
@@ -84,8 +84,8 @@ void installFakeReadRules(FakeBackend& backend) {
                       [b](const QJsonObject&, const QString& userId) { return leagueStaff(*b, userId); });
   rest.setColumnRule(QStringLiteral("rider_last_seen"), QStringLiteral("exact_last_seen_at"), riderAndHisStaff(b, "id"));
 
-  staffOfTeamOnly(backend, "fn_club_finance");
-  staffOfTeamOnly(backend, "fn_roster_salaries");
+  teamsPeopleOnly(backend, "fn_club_finance", QJsonValue::Null);
+  teamsPeopleOnly(backend, "fn_roster_salaries", QJsonArray{});
 }
 
 }  // namespace qor::test

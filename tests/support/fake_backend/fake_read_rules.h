@@ -21,8 +21,9 @@ class FakeBackend;
 //   ("exact_last_seen_at") is the rider's, his team's staff's and league
 //   staff's (null to anyone else).
 // And of the procedures: "fn_club_finance" and "fn_roster_salaries" answer
-// the staff of the team asked about ("p_team") and league admins only
-// (42501 to anyone else).
+// the team's people (its staff and riders) and league staff about the team
+// asked about ("p_team"); anyone else gets what no readable row gives (null,
+// an empty list).
 void installFakeReadRules(FakeBackend& backend);
 
 }  // namespace qor::test

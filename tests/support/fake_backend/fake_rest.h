@@ -50,7 +50,7 @@ class FakeRest {
   // or upserted, and a row as an update leaves it, must be one the caller
   // could see, else the write is refused with 42501 ("new row violates
   // row-level security policy"). A table without one serves every row to
-  // every caller and takes every write.
+  // every caller, and takes every write unless writes need rules (below).
   using RowPolicy = std::function<bool(const QJsonObject& row, const QString& userId)>;
   void setRowPolicy(const QString& table, RowPolicy policy);
   bool hasRowPolicy(const QString& table) const { return policies_.contains(table); }

@@ -52,9 +52,6 @@ class DemoLeagueTableRulesTest : public DemoLeagueRowsTest {
       EXPECT_EQ(backend.table(table), before) << "the table as it was";
     }
   }
-  QString rpcCode(const char* procedure, const QJsonObject& args) {
-    return failureCode(SupabaseService::client().rpc(QString::fromLatin1(procedure), args));
-  }
   QJsonValue rpc(const char* procedure, const QJsonObject& args) {
     return drive(SupabaseService::client().rpc(QString::fromLatin1(procedure), args));
   }
@@ -197,25 +194,27 @@ TEST_F(DemoLeagueTableRulesTest, TheExactLastSeenTimeIsTheRidersAndHisStaffs) {
     EXPECT_TRUE(r.value(u"exact_last_seen_at").isNull());
 }
 
-// A club's finances and salaries answer its staff and league admins; the
-// Discord address of a conversation's other person answers its members.
+// A club's finances and salaries answer its people and league staff (anyone
+// else reads no rows of them); the Discord address of a conversation's other
+// person answers its members.
 TEST_F(DemoLeagueTableRulesTest, TheClubsMoneyAndADmPeerAnswerOnlyWhomTheyConcern) {
   const QJsonObject finance{{"p_team", kDemoHarbour}, {"p_ledger_limit", 20}};
   const QJsonObject salaries{{"p_team", kDemoHarbour}};
   const QJsonObject conversation{{"p_conversation", kMaraTomas}};
   signInAs("newcomer@demo.qorvane.test");
-  EXPECT_EQ(rpcCode("fn_club_finance", finance), QStringLiteral("42501"));
-  EXPECT_EQ(rpcCode("fn_roster_salaries", salaries), QStringLiteral("42501"));
+  EXPECT_TRUE(rpc("fn_club_finance", finance).isNull());
+  EXPECT_EQ(rpc("fn_roster_salaries", salaries), QJsonValue(QJsonArray{}));
   EXPECT_TRUE(rpc("fn_discord_dm_peer", conversation).isNull()) << "not a member of the conversation";
 
   asRider();
-  EXPECT_EQ(rpcCode("fn_club_finance", finance), QStringLiteral("42501"));
-  EXPECT_EQ(rpcCode("fn_roster_salaries", salaries), QStringLiteral("42501"));
+  EXPECT_TRUE(rpc("fn_club_finance", finance).isObject()) << "his own team's";
+  EXPECT_FALSE(rpc("fn_roster_salaries", salaries).toArray().isEmpty());
   EXPECT_TRUE(rpc("fn_discord_dm_peer", conversation).isString()) << "Mara's address, to Tomas";
 
   asManager();
   EXPECT_TRUE(rpc("fn_club_finance", finance).isObject());
-  EXPECT_TRUE(rpc("fn_roster_salaries", salaries).isArray());
+  EXPECT_EQ(rpc("fn_roster_salaries", QJsonObject{{"p_team", kDemoRidgeRunners}}), QJsonValue(QJsonArray{}))
+      << "another club's salaries";
   asAdmin();
   EXPECT_TRUE(rpc("fn_club_finance", finance).isObject());
 }

@@ -33,8 +33,17 @@ class EconomyDemoLeagueTest : public EconomyServiceTest {
   QString manager;
 };
 
-TEST_F(EconomyDemoLeagueTest, TheManagerOwnsHarbourFlyersAndEveryRiderOnATeamHasAContract) {
+// The manager reads her own club's contracts, and no other club's; read as a
+// league admin, every rider on a team has one with that team.
+TEST_F(EconomyDemoLeagueTest, TheManagerOwnsHarbourFlyersAndReadsItsContractsAndEveryRiderOnATeamHasOne) {
   EXPECT_EQ(await(economy.ownedTeamId(manager)), kHarbourFlyers);
+  for (const QJsonValue& row : backend.table("team_riders")) {
+    const QString rider = row.toObject().value("rider_id").toString();
+    const bool ofHers = row.toObject().value("team_id").toString() == kHarbourFlyers;
+    EXPECT_EQ(await(economy.activeContractForRider(rider)).has_value(), ofHers) << rider.toStdString();
+  }
+  run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("admin@demo.qorvane.test"),
+                                                          QStringLiteral("demo-league")));
   for (const QJsonValue& row : backend.table("team_riders")) {
     const QString rider = row.toObject().value("rider_id").toString();
     const auto contract = await(economy.activeContractForRider(rider));
@@ -43,6 +52,8 @@ TEST_F(EconomyDemoLeagueTest, TheManagerOwnsHarbourFlyersAndEveryRiderOnATeamHas
     EXPECT_TRUE(contract->releaseClause.has_value());
     EXPECT_GT(contract->annualSalary, 0);
   }
+  run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("manager@demo.qorvane.test"),
+                                                          QStringLiteral("demo-league")));
   const auto terms = await(economy.publicContractTerms(kRider));
   ASSERT_TRUE(terms);
   EXPECT_EQ(terms->clubLabel(), QStringLiteral("Harbour Flyers (HBF)"));
