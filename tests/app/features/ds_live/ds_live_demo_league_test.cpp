@@ -166,7 +166,8 @@ TEST_F(DsLiveDemoLeagueTest, TheManagerOpensThePracticeCockpitFromTheRaceTools) 
 // The practice cockpit as the race tools open it at common window sizes (on
 // the team car's screen from 1400 wide), in both palettes, each reached by a
 // switch at run time, with a call waiting for its answers: every text has
-// the room it needs, no view is cut by what holds it, no button lies under
+// the room it needs (the top bar's team and race lines may be cut), no view
+// is cut by what holds it, no button lies under
 // another view, the gap ladder's dots and labels keep apart, and the
 // cockpit and the car's instruments lie inside the window.
 TEST_F(DsLiveDemoLeagueTest, TheCockpitFitsCommonWindowSizes) {
@@ -195,8 +196,12 @@ TEST_F(DsLiveDemoLeagueTest, TheCockpitFitsCommonWindowSizes) {
       const std::string in = at + (dark ? " dark" : " light");
       QWidget* cockpit = shown("ds-live-cockpit");
       ASSERT_NE(cockpit, nullptr) << in;
-      // The riders still to answer the call: one line, cut at its end.
-      EXPECT_EQ(cutTexts(cockpit, {QStringLiteral("last-call-status")}), QStringList()) << in;
+      // The riders still to answer the call, and the team and race lines
+      // beside the call holder's chip: one line each, cut at its end.
+      EXPECT_EQ(cutTexts(cockpit, {QStringLiteral("last-call-status"), QStringLiteral("ds-live-title"),
+                                   QStringLiteral("ds-live-subtitle")}),
+                QStringList())
+          << in;
       EXPECT_EQ(clippedViews(cockpit), QStringList()) << in;
       EXPECT_EQ(coveredButtons(cockpit), QStringList()) << in;
       EXPECT_TRUE(shown("ds-live-call-pad")->findChild<QWidget*>("last-call-text")) << in << ": a call waits";

@@ -111,6 +111,27 @@ TEST_F(StageDetailScreenTest, TheManagerPreparesStage4AtEveryWidth) {
   }
 }
 
+// The race plan tab plans for the route's team, else the status's team;
+// a status without a team plans for none, whatever the team context holds.
+TEST_F(StageDetailScreenTest, TheRacePlanTeamIsTheRoutesElseTheStatussTeam) {
+  signInAs("manager@demo.qorvane.test");
+  backend.onRpc(QStringLiteral("fn_stage_my_status"), [](const QJsonObject& args, const test::FakeRequest&) {
+    return test::FakeReply::json(QJsonObject{{"stage_id", args.value("p_stage")}, {"racing", false}});
+  });
+  auto* screen = open(kStage4, StageDetailScreen::kRacePlanTabIndex);
+  ASSERT_TRUE(screen->tactics());
+  EXPECT_EQ(screen->tactics()->team(), std::nullopt) << "not the team context's team";
+  delete screen;
+  settle();
+  window->resize(1280, 1000);
+  auto* given = place(new StageDetailScreen(QString::fromLatin1(kStage4), StageDetailScreen::kRacePlanTabIndex,
+                                            QStringLiteral("30000000-0000-4000-8000-000000000002")));
+  ASSERT_TRUE(waitFor([&] { return given->state() == QorScreen::State::content && !given->isLoading(); }));
+  ASSERT_TRUE(given->tactics());
+  EXPECT_EQ(given->tactics()->team(), QStringLiteral("30000000-0000-4000-8000-000000000002"));
+  delete given;
+}
+
 TEST_F(StageDetailScreenTest, EveryTabShowsItsSectionAtBothWidthsInBothPalettes) {
   signInAs("manager@demo.qorvane.test");
   const struct {
