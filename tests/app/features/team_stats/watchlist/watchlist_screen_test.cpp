@@ -173,6 +173,8 @@ TEST_F(WatchlistScreenTest, UnwatchRestsWhileItRunsAndTakesTheRiderOffOnceAnswer
 }
 
 TEST_F(WatchlistScreenTest, ACardOpensTheRidersContract) {
+  signInAs("manager@demo.qorvane.test");
+  ASSERT_TRUE(await(TeamContextService::instance().load()));
   buildRiderPages();
   openRouted(kPage);
   waitLoaded();
