@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
@@ -47,7 +48,7 @@ QWidget* statusRow(const QString& label, const QString& value, const QString& ke
 
 QString syncTime(const std::optional<QDateTime>& t) {
   if (!t) return QStringLiteral("never");
-  return t->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  return formatDateAndTime(*t);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/core/errors/write_outcome.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/admin_reason.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -68,10 +69,7 @@ QString agoText(const std::optional<QDateTime>& time) {
   if (minutes < 60) return QString::number(minutes) + QStringLiteral(" min ago");
   const qint64 hours = minutes / 60;
   if (hours < 48) return QString::number(hours) + QStringLiteral(" h ago");
-  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const QDate day = time->toLocalTime().date();
-  return QString::number(day.day()) + u' ' + QLatin1StringView(months[day.month() - 1]);
+  return formatDayMonth(*time);
 }
 
 AdminErrorLine::AdminErrorLine(std::exception_ptr failure, std::function<void()> retry, QWidget* parent)

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_date_picker.h"
 #include "app/core/widgets/qor_dialog_actions.h"
@@ -204,13 +205,6 @@ QCoro::Task<> takeDown(QPointer<AdminAnnouncementsSection> self, QPointer<QWidge
 
 }  // namespace
 
-QString announcementTimeText(const QDateTime& time) {
-  const QDateTime t = time.toLocalTime();
-  const QDate d = t.date();
-  return QString::number(d.year()) + u'-' + QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')) + u'-' +
-         QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')) + u' ' + t.time().toString(QStringLiteral("HH:mm"));
-}
-
 QString announcementState(const SystemAnnouncement& a, const QDateTime& now) {
   if (a.isActiveAt(now)) return QStringLiteral("ACTIVE");
   if (a.startsAt > now) return QStringLiteral("UPCOMING");
@@ -224,7 +218,7 @@ AnnouncementTimeRow::AnnouncementTimeRow(QString label, QDateTime value, std::fu
   setObjectName(key);
   QLabel* name = qorPlainLabel(label, QorType::captionStyle(QorColors::textMuted()));
   name->setFixedWidth(60);
-  shown_ = qorPlainLabel(announcementTimeText(value_), QorType::bodyStyle(QorColors::textPrimary()), key + u"-value");
+  shown_ = qorPlainLabel(formatDateAndTime(value_), QorType::bodyStyle(QorColors::textPrimary()), key + u"-value");
   QPushButton* change = qorTextButton(QStringLiteral("Change"), key + u"-change");
   connect(change, &QPushButton::clicked, this, [this] { pick(); });
   Row{gap(QorSpace::s8), name, grow(shown_), change}.into(this);
@@ -245,7 +239,7 @@ QCoro::Task<> AnnouncementTimeRow::pickTime(QPointer<AnnouncementTimeRow> self) 
   const std::optional<QTime> time = co_await pickQorTime(self, help, at);
   if (!time || !self) co_return;
   self->value_ = QDateTime(*date, QTime(time->hour(), time->minute()));
-  self->shown_->setText(announcementTimeText(self->value_));
+  self->shown_->setText(formatDateAndTime(self->value_));
   if (self->changed_) self->changed_(self->value_);
 }
 
@@ -300,7 +294,7 @@ QWidget* AdminAnnouncementsSection::row(const SystemAnnouncement& a) {
   message->setTextFont(QorType::bodyStyle().font);
   message->setColor(&QorColors::textPrimary);
   message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  QLabel* when = qorPlainLabel(announcementTimeText(a.startsAt) + QStringLiteral(" → ") + announcementTimeText(a.endsAt) +
+  QLabel* when = qorPlainLabel(formatDateAndTime(a.startsAt) + QStringLiteral(" → ") + formatDateAndTime(a.endsAt) +
                                    QStringLiteral(" · ") + a.kind + u'/' + a.severity,
                                QorType::captionStyle(QorColors::textMuted()), QStringLiteral("banner-when-") + a.id);
   auto* text = new QWidget;

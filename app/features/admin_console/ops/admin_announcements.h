@@ -17,9 +17,6 @@ namespace qor {
 
 struct SystemAnnouncement;
 
-// "2026-03-07 09:05": a moment in local time, the year unpadded.
-QString announcementTimeText(const QDateTime& time);
-
 // What a scheduled banner is at `now`: "ACTIVE", "UPCOMING" or "PAST".
 QString announcementState(const SystemAnnouncement& announcement, const QDateTime& now);
 

@@ -4,7 +4,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/json_readers.h"
-#include "app/core/utils/league_time.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/features/admin_console/console/admin_console_api.h"
@@ -222,7 +222,7 @@ QWidget* AdminResultsView::build(const ResultsStatus& status) {
   }
   for (const StageResultsRow& r : status.stages) {
     QStringList detail;
-    if (r.raceDate) detail.append(ymd(r.raceDate->date()));
+    if (r.raceDate) detail.append(formatDate(*r.raceDate));
     if (r.lastTry) detail.append(QStringLiteral("tried ") + agoText(r.lastTry));
     if (r.requested) detail.append(QStringLiteral("fetch asked"));
     if (r.lastError) detail.append(*r.lastError);
@@ -322,7 +322,7 @@ AdminZrlView::AdminZrlView(ValueNotifier<int>* refresh, QWidget* parent) : QWidg
                                                                                     : QStringLiteral("Outside the League"));
           detail.append(plural(r.roundsAhead, QStringLiteral("round")) + QStringLiteral(" ahead"));
           if (r.nextAt)
-            detail.append(QStringLiteral("next ") + ymd(r.nextAt->date()) + u' ' +
+            detail.append(QStringLiteral("next ") + formatDate(*r.nextAt) + u' ' +
                           (r.nextLineupPublished ? QStringLiteral("line-up published")
                                                  : QString::number(r.nextStarters) + u'/' +
                                                        QString::number(r.nextStartersWanted) +

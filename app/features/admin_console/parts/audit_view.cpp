@@ -3,6 +3,7 @@
 #include "app/core/shell/prefetch_on_hover.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -54,7 +55,7 @@ QString auditTitle(const AuditEntry& e) {
 QString auditDetailsText(const AuditEntry& e) {
   QStringList lines;
   lines << QStringLiteral("When: ") +
-               (e.at ? e.at->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QStringLiteral("\u2014"));
+               (e.at ? formatDateAndTime(*e.at) : QStringLiteral("\u2014"));
   lines << QStringLiteral("Who: ") + e.actorName.value_or(QStringLiteral("the server"));
   if (e.riderName) lines << QStringLiteral("Rider: ") + *e.riderName;
   if (e.teamName) lines << QStringLiteral("Team: ") + *e.teamName;

@@ -5,7 +5,7 @@
 #include "app/core/errors/write_outcome.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/league_time.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/overlay/overlay_hold.h"
@@ -281,7 +281,7 @@ QWidget* NewsTab::tile(const NewsArticle& a) {
   top->addWidget(new QorTintedBox(
       category, {.fill = QorTintedBox::tint([named] { return newsCategoryColor(named); }, 0.12), .radius = 4,
                  .padding = {6, 2, 6, 2}}));
-  top->addWidget(qorPlainLabel(a.publishedAt ? ymd(a.publishedAt->date()) : QStringLiteral("\u2014"),
+  top->addWidget(qorPlainLabel(a.publishedAt ? formatDate(*a.publishedAt) : QStringLiteral("\u2014"),
                                QorType::captionStyle(QorColors::textMuted()), QStringLiteral("admin-news-date")));
   top->addStretch();
   text->addLayout(top);

@@ -231,7 +231,7 @@ TEST_F(AdminSheetsTest, TheDiscordCardRetriesAnUnavailableStatusAndRunsItsRepair
     }
     QJsonObject o{{"linked_riders", 7},  {"pending", 2},       {"failed", 0},         {"sync_active", true},
                   {"roles_used", 40},    {"roles_limit", 50},  {"channels_used", 1},  {"channels_limit", 500},
-                  {"active_riders", 20}, {"highlights_active", false}};
+                  {"active_riders", 20}, {"highlights_active", false}, {"last_full_sync", "2026-03-05T15:07:00Z"}};
     co_return DiscordAdminStatus::fromJson(o);
   };
   int resyncs = 0;
@@ -247,6 +247,7 @@ TEST_F(AdminSheetsTest, TheDiscordCardRetriesAnUnavailableStatusAndRunsItsRepair
   ASSERT_TRUE(waitFor([&] { return shown("discord-linked") != nullptr; }));
   EXPECT_EQ(textOf("discord-linked"), "7 of 20");
   EXPECT_EQ(textOf("discord-highlights"), "off — activated at go-live");
+  EXPECT_EQ(textOf("discord-last-sync"), "Mar 5, 2026 15:07") << "the app's one date-and-time form";
   EXPECT_EQ(shown<QorTextLine>("discord-capacity")->color(), QorColors::warning());
   EXPECT_FALSE(enabled("discord-retry-btn")) << "no failed jobs";
   renderAcross("admin_discord_card");

@@ -13,6 +13,7 @@
 #include "tests/app/features/admin_console/admin_console_fixture.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -24,7 +25,8 @@ namespace {
 
 TEST(AdminAnnouncements, TimesReadLocallyAndTheStateFollowsNow) {
   const QDateTime at(QDate(2026, 3, 7), QTime(9, 5));
-  EXPECT_EQ(announcementTimeText(at), QStringLiteral("2026-03-07 09:05"));
+  AnnouncementTimeRow row(QStringLiteral("Starts"), at.toUTC(), {}, QStringLiteral("starts"));
+  EXPECT_EQ(row.findChild<QLabel*>(QStringLiteral("starts-value"))->text(), QStringLiteral("Mar 7, 2026 09:05"));
   SystemAnnouncement a;
   a.startsAt = at.toUTC();
   a.endsAt = at.addSecs(3600).toUTC();

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/shell/admin_tabs.h"
 #include "app/features/admin_console/console/admin_loader.h"
 #include "app/features/admin_console/console/admin_section_frame.h"
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace std::chrono_literals;
 
@@ -134,6 +136,9 @@ TEST_F(AdminOpsViewsTest, TheAdminSeesTheRacedStagesAndRunsTheTickOnceAtATime) {
   ASSERT_TRUE(shown(stage3));
   EXPECT_EQ(textOf(stage3 + u"-title"), QStringLiteral("Stage 3 · Innsbruckring · Pro Tour"));
   EXPECT_TRUE(textOf(stage3 + u"-detail").contains(QStringLiteral("fetch asked"))) << "its open fetch request";
+  const QRegularExpression appDate(QStringLiteral("^[A-Z][a-z]{2} \\d{1,2}, \\d{4} · "));
+  EXPECT_TRUE(appDate.match(textOf(stage3 + u"-detail")).hasMatch())
+      << "the race day in the app's one date form: " << textOf(stage3 + u"-detail").toStdString();
   EXPECT_EQ(shown<AdminPill>(stage3 + u"-pill")->text(), QStringLiteral("Results in"));
   QStringList runs;
   for (QLabel* l : allShown<QLabel>(QStringLiteral("admin-results-run"))) runs << l->text();
@@ -212,7 +217,9 @@ TEST_F(AdminOpsViewsTest, TheZrlOverviewFlagsTheTeamThatIsBehind) {
   EXPECT_EQ(card->title(), QStringLiteral("Harbour Flyers [HBF]"));
   EXPECT_EQ(shown<AdminPill>(key + u"-pill")->text(), QStringLiteral("Next line-up not published"));
   EXPECT_EQ(card->tone(), QorColors::warning());
-  EXPECT_TRUE(card->detail()->startsWith(QStringLiteral("League team · 4 rounds ahead · next ")));
+  EXPECT_TRUE(card->detail()->startsWith(QStringLiteral("League team · 4 rounds ahead · next ") +
+                                         formatDate(clock.nowDateTime().addSecs(47 * 3600)) + u' '))
+      << card->detail()->toStdString();
   EXPECT_TRUE(card->detail()->endsWith(QStringLiteral(" 3/5 starters picked")));
   for (const int width : {600, 900, 1400}) {
     window->resize(width, 900);

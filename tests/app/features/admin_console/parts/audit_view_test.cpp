@@ -38,8 +38,7 @@ TEST(AuditLines, ActionLabelsTitlesAndDetails) {
                                  {"at", "2026-10-17T14:05:09.123456+00:00"},
                                  {"details", QJsonObject{{"role", "press"}, {"reason", "asked in #support"}, {"n", 2}}}});
   EXPECT_EQ(full.atText, QStringLiteral("2026-10-17T14:05:09.123456+00:00"));
-  const QString when = full.at->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-  EXPECT_EQ(auditDetailsText(full), QStringLiteral("When: ") + when +
+  EXPECT_EQ(auditDetailsText(full), QStringLiteral("When: Oct 17, 2026 14:05") +
                                         QStringLiteral("\nWho: Petra Holm\nRider: Tomas Reyes\nTeam: Harbour Flyers\n"
                                                        "Reason: asked in #support\nAction: role.grant (console)\n"
                                                        "n: 2\nrole: press"));

@@ -11,6 +11,7 @@
 #include "app/core/shell/admin_tabs.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/qor_switch.h"
 #include "app/features/admin/views/team_detail_sheet.h"
 #include "app/features/admin_console/screens/admin_screen.h"
@@ -372,6 +373,8 @@ TEST_F(AdminTabsFlowTest, PublishingKeepsTheSheetUntilTheArticleIsOutAndNeverPub
   EXPECT_EQ(snackText(), QStringLiteral("Article published"));
   EXPECT_EQ(textsOf(QStringLiteral("admin-news-title-label")).value(0), QStringLiteral("Stage 5 moves to Friday"));
   EXPECT_EQ(textsOf(QStringLiteral("admin-news-category-label")).value(0), QStringLiteral("STAGE UPDATE"));
+  EXPECT_EQ(textsOf(QStringLiteral("admin-news-date")).value(0), formatDate(clock.nowDateTime()))
+      << "the day it went out, in the app's one date form";
   QJsonObject written;
   for (const QJsonValue& v : backend.table(QStringLiteral("qor_news")))
     if (v.toObject().value(u"title").toString() == u"Stage 5 moves to Friday") written = v.toObject();
