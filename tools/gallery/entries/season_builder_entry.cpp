@@ -47,9 +47,6 @@ QCoro::Task<SeasonReadiness> cannedReadiness(QString) {
 QCoro::Task<LeagueClock> cannedClock() {
   co_return LeagueClock{};
 }
-QCoro::Task<bool> admin() {
-  co_return true;
-}
 
 QWidget* screen() {
   SeasonBuilderApi api;
@@ -59,7 +56,6 @@ QWidget* screen() {
   api.leagueClock = [] { return cannedClock(); };
   SeasonBuilderOptions options;
   options.api = api;
-  options.leagueAdmin = &admin;
   return new SeasonBuilderScreen(QStringLiteral("s6"), BuilderStep::basics, options);
 }
 
