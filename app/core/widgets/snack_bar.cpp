@@ -112,13 +112,20 @@ class WindowBottomBar : public Base {
   static bool covers(const QorModal* layer) {
     return layer->kind() != QorModal::Kind::popover && layer->kind() != QorModal::Kind::drawer;
   }
-  QList<QRect> layerPanels() const {
-    QList<QRect> out;
+  // The shown panels of the layers that stand where the bar would.
+  QList<const QWidget*> coveringPanels() const {
+    QList<const QWidget*> out;
     if (!stack_) return out;
-    const QWidget* window = this->parentWidget();
     for (const QorModal* layer : stack_->layers()) {
       const QWidget* panel = layer->panel();
-      if (!covers(layer) || !layer->isVisible() || !panel || !panel->isVisible()) continue;
+      if (covers(layer) && layer->isVisible() && panel && panel->isVisible()) out << panel;
+    }
+    return out;
+  }
+  QList<QRect> layerPanels() const {
+    QList<QRect> out;
+    const QWidget* window = this->parentWidget();
+    for (const QWidget* panel : coveringPanels()) {
       const QRect r(panel->mapTo(window, QPoint(0, 0)), panel->size());
       if (!r.isEmpty()) out << r;
     }
@@ -129,11 +136,8 @@ class WindowBottomBar : public Base {
   // (a scrolling body is a container, not a control).
   QList<QRect> layerControls() const {
     QList<QRect> out;
-    if (!stack_) return out;
     const QWidget* window = this->parentWidget();
-    for (const QorModal* layer : stack_->layers()) {
-      const QWidget* panel = layer->panel();
-      if (!covers(layer) || !layer->isVisible() || !panel || !panel->isVisible()) continue;
+    for (const QWidget* panel : coveringPanels()) {
       for (const QWidget* w : panel->findChildren<QWidget*>()) {
         if (!w->isVisible()) continue;
         const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
