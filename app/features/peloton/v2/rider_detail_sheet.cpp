@@ -286,6 +286,52 @@ QWidget* keyNumber(const QString& value, const QString& label, QColor color, con
   return box;
 }
 
+// What the key numbers show where the rider's Zwift data gives nothing.
+struct RiderKeyNumberFallback {
+  std::optional<QString> category;
+  std::optional<int> velo;
+  std::optional<QString> veloCategory;
+  std::optional<double> zrs;
+  qint64 marketValue = 0;
+};
+
+// "Category", "vELO" and "ZRS" (and "Value" when there is one), each the Zwift
+// data's figure when it has one.
+QWidget* riderKeyNumbers(const RiderKeyNumberFallback& fallback, const std::optional<RiderZwiftData>& zwift) {
+  const std::optional<QString> category =
+      zwift && zwift->zpCategory ? std::optional<QString>(zwift->zpCategory->toUpper()) : fallback.category;
+  const std::optional<qint64> velo = zwift && zwift->velo ? std::optional<qint64>(std::llround(*zwift->velo))
+                                     : fallback.velo      ? std::optional<qint64>(*fallback.velo)
+                                                          : std::nullopt;
+  const std::optional<QString> veloCategory =
+      zwift && zwift->veloCategory ? zwift->veloCategory : fallback.veloCategory;
+  auto* numbers = new QWidget;
+  numbers->setObjectName(QStringLiteral("rider-sheet-stats"));
+  auto* numbersRow = new QHBoxLayout(numbers);
+  numbersRow->setContentsMargins(0, 0, 0, 0);
+  numbersRow->setSpacing(12);
+  numbersRow->addWidget(keyNumber(category.value_or(QStringLiteral("—")), QStringLiteral("Category"),
+                                  category ? QorColors::textPrimary() : QorColors::textMuted(),
+                                  QStringLiteral("rider-sheet-stat-category")),
+                        1);
+  numbersRow->addWidget(
+      keyNumber(velo ? QString::number(*velo) : QStringLiteral("—"),
+                veloCategory ? QStringLiteral("vELO · ") + *veloCategory : QStringLiteral("vELO"),
+                velo ? QorColors::textPrimary() : QorColors::textMuted(), QStringLiteral("rider-sheet-stat-velo")),
+      1);
+  numbersRow->addWidget(keyNumber(fallback.zrs ? QString::number(std::llround(*fallback.zrs)) : QStringLiteral("—"),
+                                  QStringLiteral("ZRS"), fallback.zrs ? QorColors::textPrimary() : QorColors::textMuted(),
+                                  QStringLiteral("rider-sheet-stat-zrs")),
+                        1);
+  if (fallback.marketValue > 0)
+    numbersRow->addWidget(
+        keyNumber(formatCreditsCompact(static_cast<double>(fallback.marketValue)), QStringLiteral("Value"),
+                  QorColors::textPrimary(), QStringLiteral("rider-sheet-stat-value"), QStringLiteral("Estimated"),
+                  QStringLiteral("Estimated: a starting figure that race results do not update yet.")),
+        1);
+  return numbers;
+}
+
 QWidget* hook(const RiderSheetHooks::RiderBlock& block, const QString& riderId) {
   return block ? block(riderId) : nullptr;
 }
@@ -422,43 +468,33 @@ void RiderDetailSheet::buildHeader() {
   column->addWidget(heroHost);
   rebuildHero();
 
-  // Key numbers: the screen's view of the rider (its Zwift figures included).
-  const std::optional<QString> category =
-      inputs_.view && inputs_.view->category ? std::optional<QString>(inputs_.view->category->toUpper()) : std::nullopt;
-  const std::optional<int> velo = inputs_.view ? inputs_.view->velo : std::nullopt;
-  const std::optional<QString> veloCategory = inputs_.view ? inputs_.view->veloCategory : std::nullopt;
-  auto* numbers = new QWidget(content);
-  numbers->setObjectName(QStringLiteral("rider-sheet-stats"));
-  auto* numbersRow = new QHBoxLayout(numbers);
-  numbersRow->setContentsMargins(0, 0, 0, 0);
-  numbersRow->setSpacing(12);
-  numbersRow->addWidget(keyNumber(category.value_or(QStringLiteral("—")), QStringLiteral("Category"),
-                                  category ? QorColors::textPrimary() : QorColors::textMuted(),
-                                  QStringLiteral("rider-sheet-stat-category")),
-                        1);
-  numbersRow->addWidget(
-      keyNumber(velo ? QString::number(*velo) : QStringLiteral("—"),
-                veloCategory ? QStringLiteral("vELO · ") + *veloCategory : QStringLiteral("vELO"),
-                velo ? QorColors::textPrimary() : QorColors::textMuted(), QStringLiteral("rider-sheet-stat-velo")),
-      1);
-  numbersRow->addWidget(keyNumber(profile.zrs ? QString::number(std::llround(*profile.zrs)) : QStringLiteral("—"),
-                                  QStringLiteral("ZRS"), profile.zrs ? QorColors::textPrimary() : QorColors::textMuted(),
-                                  QStringLiteral("rider-sheet-stat-zrs")),
-                        1);
-  if (profile.marketValue > 0)
-    numbersRow->addWidget(
-        keyNumber(formatCreditsCompact(static_cast<double>(profile.marketValue)), QStringLiteral("Value"),
-                  QorColors::textPrimary(), QStringLiteral("rider-sheet-stat-value"), QStringLiteral("Estimated"),
-                  QStringLiteral("Estimated: a starting figure that race results do not update yet.")),
-        1);
-  column->addWidget(numbers);
+  // Key numbers over the rider's Zwift data line: the figures are the Zwift
+  // data's, so the row and the line under it never disagree; the peloton
+  // view's stand in while it loads or where it has none.
+  RiderKeyNumberFallback fallback;
+  if (inputs_.view) {
+    if (inputs_.view->category) fallback.category = inputs_.view->category->toUpper();
+    fallback.velo = inputs_.view->velo;
+    fallback.veloCategory = inputs_.view->veloCategory;
+  }
+  fallback.zrs = profile.zrs;
+  fallback.marketValue = profile.marketValue;
+  column->addWidget(new ZwiftDataLoader(
+      inputs_.riderId, zwiftSignedInRiderId() == inputs_.riderId,
+      [fallback](QWidget* context, const ZwiftDataView& view) -> QWidget* {
+        auto* box = new QWidget(context);
+        auto* stack = new QVBoxLayout(box);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(12);
+        stack->addWidget(riderKeyNumbers(fallback, view.data));
+        stack->addWidget(new ZwiftDataLine(view, box));
+        return box;
+      },
+      content));
   // The rider's card in the team's card style, under the numbers it repeats.
   if (profile.teamId && RiderSheetHooks::instance().riderCard)
     if (QWidget* card = RiderSheetHooks::instance().riderCard(profile, inputs_.view, jerseyNumber()))
       column->addWidget(card);
-  // The rider's Zwift data under the key numbers: the signed-in rider's own
-  // page says why there is none.
-  column->addWidget(new ZwiftDataLoader(inputs_.riderId, zwiftSignedInRiderId() == inputs_.riderId, {}, content));
 
   // Follower counts and the contact row.
   RiderContactInputs contact{inputs_.riderId,  profile.displayName, profile.avatarUrl,  profile.teamId,

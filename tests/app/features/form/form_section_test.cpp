@@ -16,7 +16,8 @@ namespace {
 
 const QString kDemoRiderId = QStringLiteral("60000000-0000-4000-8000-000000000002");
 const QString kNewcomerId = QStringLiteral("60000000-0000-4000-8000-000000000003");
-const QString kManagerId = QStringLiteral("60000000-0000-4000-8000-000000000001");
+// A rider of the league with no training link, whose form only races could give.
+const QString kUnlinkedRiderId = QStringLiteral("50000000-0000-4000-8000-00000000000c");
 
 class FormSectionTest : public ViewWindowTest {
  protected:
@@ -63,7 +64,7 @@ TEST_F(FormSectionTest, TheDemoRiderShowsTheBadgeTheCurveAndItsSource) {
 TEST_F(FormSectionTest, AnotherRidersSectionExplainsWithoutAButton) {
   signInAs("rider@demo.qorvane.test");
   backend.setTable(QStringLiteral("rider_attributes"), QJsonArray{});
-  FormSection* section = mount(kManagerId);
+  FormSection* section = mount(kUnlinkedRiderId);
   ASSERT_TRUE(section->emptyReason().has_value());
   EXPECT_EQ(textOf(QStringLiteral("form-empty-title")), QStringLiteral("No form data yet"));
   EXPECT_TRUE(textOf(QStringLiteral("form-empty-message")).startsWith(QStringLiteral("No form data for this rider yet.")));
@@ -140,7 +141,7 @@ TEST_F(FormSectionTest, AFailedRaceReadIsAFailureNotAnEmptyForm) {
   backend.setTable(QStringLiteral("rider_attributes"), QJsonArray{});
   backend.failWith(QStringLiteral("/rest/v1/stage_results"), 500,
                    R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
-  FormSection* section = mount(kManagerId);
+  FormSection* section = mount(kUnlinkedRiderId);
   EXPECT_TRUE(section->failed());
   EXPECT_FALSE(section->emptyReason().has_value());
   EXPECT_EQ(shown(QStringLiteral("form-empty-title")), nullptr);

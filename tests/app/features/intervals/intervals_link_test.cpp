@@ -72,7 +72,7 @@ TEST_F(IntervalsLinkTest, TheServiceReadsTheDemoRidersLinkAndNotTheNewcomers) {
 
 // The manager's link, which her home's get-started card counts as made,
 // names her on her link card, as a whole link does.
-TEST_F(IntervalsLinkTest, TheManagersLinkCardNamesTheAthleteHerHomeCountsAsLinked) {
+TEST_F(IntervalsLinkTest, TheManagersLinkCardNamesTheAthleteAndCountsHerSyncedDays) {
   signInAs("manager@demo.qorvane.test");
   const std::optional<IntervalsStatus> linked = run(SupabaseIntervalsService::instance().myStatus(), &clock);
   ASSERT_TRUE(linked.has_value());
@@ -82,6 +82,11 @@ TEST_F(IntervalsLinkTest, TheManagersLinkCardNamesTheAthleteHerHomeCountsAsLinke
   ASSERT_EQ(card->phase(), IntervalsConnectCard::Phase::connected);
   EXPECT_TRUE(textOf(QStringLiteral("iv-status")).startsWith(QStringLiteral("Connected as Mara Lind · ")))
       << textOf(QStringLiteral("iv-status")).toStdString();
+  // A link that has synced has copied her days, which her home's form reads.
+  EXPECT_GT(linked->days, 0);
+  EXPECT_EQ(textOf(QStringLiteral("iv-counts")),
+            QString::number(linked->days) + QStringLiteral(" training days · ") + QString::number(linked->activities) +
+                QStringLiteral(" activities"));
 }
 
 TEST_F(IntervalsLinkTest, TheEdgeFunctionsAnswersReadAsSuccessOnlyWhenOkIsTrue) {

@@ -85,7 +85,8 @@ TEST_F(RiderTrainingSectionTest, AnotherRidersSectionWithNothingSharedTakesNoSpa
   EXPECT_NE(shown(QStringLiteral("iv-form-chart")), nullptr);
   EXPECT_EQ(shown(QStringLiteral("iv-profile-card")), nullptr);
   backend.setTable(QStringLiteral("rider_power_profile"), QJsonArray{});
-  section->setRiderId(QStringLiteral("60000000-0000-4000-8000-000000000001"), false);
+  // A rider of the league with no training link at all.
+  section->setRiderId(QStringLiteral("50000000-0000-4000-8000-00000000000c"), false);
   ASSERT_TRUE(waitFor([&] { return section->loaded(); }));
   settle();
   EXPECT_EQ(shown(QStringLiteral("iv-form-chart")), nullptr);

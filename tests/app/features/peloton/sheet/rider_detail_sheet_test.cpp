@@ -74,9 +74,11 @@ class RiderDetailSheetTest : public ViewWindowTest {
     leaveDemoLeague();
     ViewWindowTest::TearDown();
   }
-  void open(const QString& id, const QString& name, std::optional<PelotonRiderProfile> profile) {
+  void open(const QString& id, const QString& name, std::optional<PelotonRiderProfile> profile,
+            std::optional<PelotonRiderView> view = std::nullopt) {
     RiderDetailSheetInputs in;
     in.profile = std::move(profile);
+    in.view = std::move(view);
     in.displayName = name;
     in.riderId = id;
     in.onToggleCompare = [this] { ++compareToggles; };
@@ -142,6 +144,51 @@ TEST_F(RiderDetailSheetTest, TheSheetFitsEachWindowInBothPalettesWithAndWithoutA
   }
   EXPECT_EQ(closed, 8);
   setThemeMode(QorThemeMode::system);
+}
+
+// The key numbers and the Zwift line under them tell one figure from one
+// source: the rider's Zwift data, the peloton view's only where it has none.
+TEST_F(RiderDetailSheetTest, TheKeyNumbersReadTheZwiftDataTheLineUnderThemShows) {
+  signInAs("rider@demo.qorvane.test");
+  PelotonRiderView listed;
+  listed.category = QStringLiteral("c");
+  listed.velo = 1100;
+  listed.veloCategory = QStringLiteral("Bronze");
+  struct Case {
+    QString id, name;
+    std::optional<PelotonRiderView> view;
+    QString summary, category, velo, veloLabel;
+  };
+  const QList<Case> cases{
+      {kMara, QStringLiteral("Mara Lind"), std::nullopt, QStringLiteral("Category A · vELO 1612 (Ruby)"),
+       QStringLiteral("A"), QStringLiteral("1612"), QStringLiteral("vELO · Ruby")},
+      {kMara, QStringLiteral("Mara Lind"), listed, QStringLiteral("Category A · vELO 1612 (Ruby)"), QStringLiteral("A"),
+       QStringLiteral("1612"), QStringLiteral("vELO · Ruby")},
+      {kFree, QStringLiteral("Tove Berg"), listed, QString(), QStringLiteral("C"), QStringLiteral("1100"),
+       QStringLiteral("vELO · Bronze")},
+      {kFree, QStringLiteral("Tove Berg"), std::nullopt, QString(), QStringLiteral("—"), QStringLiteral("—"),
+       QStringLiteral("vELO")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString() + (c.view ? " listed" : " unlisted"));
+    open(c.id, c.name, profileOf(c.id, c.name, c.id == kMara), c.view);
+    ASSERT_TRUE(waitFor([&] {
+      return shown(QStringLiteral("zwift-summary")) != nullptr || shown(QStringLiteral("zwift-missing")) != nullptr;
+    }));
+    settle();
+    if (c.summary.isEmpty())
+      EXPECT_EQ(textOf("zwift-missing"), "No Zwift data");
+    else
+      EXPECT_EQ(textOf("zwift-summary"), c.summary);
+    EXPECT_EQ(textOf("rider-sheet-stat-category-value"), c.category);
+    EXPECT_EQ(textOf("rider-sheet-stat-velo-value"), c.velo);
+    EXPECT_EQ(textOf("rider-sheet-stat-velo-label"), c.veloLabel);
+    EXPECT_EQ(textOf("rider-sheet-stat-zrs-value"), "413");
+    topLayer()->close();
+    settle();
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+  }
 }
 
 TEST_F(RiderDetailSheetTest, AFreeAgentHasNoTeamBlockAndTheTabsShowTheirOwnBlocks) {
