@@ -20,6 +20,7 @@
 #include "tests/app/features/demo_page_fixture.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -524,12 +525,13 @@ TEST_F(PrivacyScreenTest, AMessageOverTheConsentSheetLeavesItsButtonsClear) {
       grabAsShown(QStringLiteral("privacy_consent_sheet_message_%1_%2")
                       .arg(size.width())
                       .arg(palette->isDark() ? "dark" : "light"));
-      // The sheet gone, the message goes back down to the window's bottom edge.
+      // The message was raised for the sheet: closing the sheet takes it away.
+      const QPointer<QWidget> tracked(bar);
       click("consent-not-now");
       clock.advance(400ms);
       ASSERT_TRUE(waitFor([&] { return topLayer() == nullptr; })) << at;
       settle();
-      EXPECT_EQ(bar->geometry().bottom(), window->height() - 24 - 1) << at;
+      EXPECT_TRUE(waitFor([&] { return tracked.isNull(); })) << at;
       hideSnackBar(window.get());
       settle();
     }
