@@ -1,5 +1,6 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/moderation/admin_console_flows.h"
+#include "app/core/team_identity/team_badge_cache.h"
 #include "app/features/admin_console/assist/admin_assist_install.h"
 #include "app/features/admin_console/console/admin_console_api.h"
 #include "app/features/admin_console/console/admin_loader.h"
@@ -19,8 +20,12 @@ namespace {
 QCoro::Task<> setSupport(QString riderId, bool on, QString reason) {
   co_await AdminConsoleApi::instance().setSupportRole(riderId, on, reason);
 }
+// The reset look is a write of the team's badge: the badge cache reads it
+// again at once, as a team's own save does, so no page of this window draws
+// the new name beside the old crest until the cache's next timed reload.
 QCoro::Task<> resetLook(QString teamId, QString reason) {
   co_await AdminConsoleApi::instance().resetTeamIdentity(teamId, reason);
+  co_await TeamBadgeCache::instance().refresh();
 }
 QCoro::Task<> dissolve(QString teamId, QString reason) {
   co_await AdminConsoleApi::instance().dissolveTeam(teamId, reason);

@@ -1,6 +1,7 @@
 #include "app/features/admin_console/parts/users_tab.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/rider/rider_specialty.h"
 #include "app/core/shell/prefetch_on_hover.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
@@ -20,7 +21,6 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/features/admin/admin_api.h"
 #include "app/features/admin/admin_api.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
@@ -227,7 +227,10 @@ std::pair<QString, QColor> adminRoleBadge(const AdminConsoleUser& u) {
                                                                                : QorColors::accent();
     return {roleWords(r).toUpper(), color};
   }
-  return {u.riderType ? u.riderType->toUpper() : QStringLiteral("RIDER"), adminRiderTypeColor(u.riderType)};
+  // The type upper-cased as a screen reads it, never as its stored word
+  // ("time_trialist" is "TIME-TRIALIST", not "TIME_TRIALIST").
+  const QString type = u.riderType ? specialtyText(*u.riderType) : QString();
+  return {type.isEmpty() ? QStringLiteral("RIDER") : type.toUpper(), adminRiderTypeColor(u.riderType)};
 }
 
 // --- the riders state ---------------------------------------------------------------

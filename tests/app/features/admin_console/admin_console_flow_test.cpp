@@ -8,6 +8,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/shell/admin_tabs.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
@@ -480,8 +481,17 @@ TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveDoWhatTheySay) {
   std::optional<AdminTeamRow> row = harbourRow();
   ASSERT_TRUE(row);
   ASSERT_EQ(row->name, QStringLiteral("Harbour Flyers"));
+  // The badge every page draws the team by holds the old look until the reset.
+  await(TeamBadgeCache::instance().refresh());
+  ASSERT_EQ(TeamBadgeCache::instance().identityOf(kHarbourFlyers).name(), QStringLiteral("Harbour Flyers"));
+  const TeamIdentity designed = TeamBadgeCache::instance().identityOf(kHarbourFlyers);
+  ASSERT_EQ(designed.secondaryHex(), std::optional<QString>(QStringLiteral("#FFC107")));
   openSheet(*row);
   act("team-reset-look-btn", QStringLiteral("Look reset"));
+  // ... and the reset one at once, not at the cache's next timed reload.
+  EXPECT_EQ(TeamBadgeCache::instance().identityOf(kHarbourFlyers).name(), QStringLiteral("Team HBF"));
+  EXPECT_FALSE(TeamBadgeCache::instance().identityOf(kHarbourFlyers) == designed);
+  EXPECT_NE(TeamBadgeCache::instance().identityOf(kHarbourFlyers).secondaryHex(), designed.secondaryHex());
   closeSheet();
   // Opened again from the admin's team list: the default name in the header.
   row = harbourRow();

@@ -281,6 +281,14 @@ TEST_F(DsLiveRaceScreenTest, TheDemoStageRunsLiveForTheStaffAndTheRider) {
   EXPECT_TRUE(own->controller()->me()->sample->w) << "his own numbers on his own topic";
 }
 
+// Whatever widget of type T `root` holds, visible or not, that `match` takes.
+template <class T>
+T* childOf(QWidget* root, const std::function<bool(T&)>& match = {}) {
+  for (QWidget* w : root->findChildren<QWidget*>())
+    if (auto* t = dynamic_cast<T*>(w); t && (!match || match(*t))) return t;
+  return nullptr;
+}
+
 // The finish of the demo league's Stage 4: once everyone has crossed the
 // line the race is over for the cockpit, and the riders keep the order and
 // the gaps they finished with, not one bunch at +0:00; a minute later the
@@ -312,16 +320,40 @@ TEST_F(DsLiveRaceScreenTest, TheDemoStagesFinishEndsTheRaceWithTheGapsItWasWonBy
   }
   EXPECT_GT(widest, 5) << "the line-up finished apart";
   EXPECT_EQ(places.size(), race.snapshot().riders.size());
-  EXPECT_EQ(sendFakeDsLiveFrame(backend, kStage4, 2200), 0) << "the relay stops after the race";
+  const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  const std::optional<LiveRiderState> finished = race.snapshot().rider(tomas);
+  ASSERT_TRUE(finished && finished->place && finished->gapS);
+  const std::optional<int> field = race.snapshot().fieldSize;
   delete staff;
-}
 
-// Whatever widget of type T `root` holds, visible or not, that `match` takes.
-template <class T>
-T* childOf(QWidget* root, const std::function<bool(T&)>& match = {}) {
-  for (QWidget* w : root->findChildren<QWidget*>())
-    if (auto* t = dynamic_cast<T*>(w); t && (!match || match(*t))) return t;
-  return nullptr;
+  // The rider's own view at the same finish: the place and the gap he
+  // finished with (not "P1 · You lead" for a rider who did not win), and the
+  // race no longer live.
+  signInAs("rider@demo.qorvane.test");
+  auto* own = open(true);
+  ASSERT_NE(own->controller(), nullptr);
+  LiveRaceController& mine = *own->controller();
+  ASSERT_TRUE(waitFor([&] { return sendFakeDsLiveFrame(backend, kStage4, 1900) > 0; })) << "his topic is joined";
+  ASSERT_TRUE(waitFor([&] { return mine.me() && mine.me()->sample; }));
+  ASSERT_GT(sendFakeDsLiveFrame(backend, kStage4, 2040), 0);
+  ASSERT_TRUE(waitFor([&] { return mine.source().status().value() == LiveSourceStatus::finished; }));
+  clock.advance(std::chrono::milliseconds(500));
+  settle();
+  const std::optional<LiveRiderState> me = mine.me();
+  ASSERT_TRUE(me && me->place && me->gapS);
+  EXPECT_EQ(*me->place, *finished->place);
+  EXPECT_EQ(mine.snapshot().fieldSize, field);
+  // His gap is turned into seconds at the speed of the riders his own topic
+  // carries (he alone), the cockpit's at its line-up's: near, not equal.
+  EXPECT_NEAR(*me->gapS, *finished->gapS, std::max(5.0, *finished->gapS * 0.15));
+  auto* card = childOf<RiderPositionCard>(own);
+  auto* hud = childOf<RiderLiveHud>(own);
+  ASSERT_TRUE(card && hud);
+  EXPECT_EQ(card->placeText(), riderPlaceText(finished->place, field));
+  EXPECT_EQ(card->gapText(), riderGapToFront(*me->gapS));
+  EXPECT_EQ(*me->place == 1, card->gapText() == QStringLiteral("You lead")) << card->gapText().toStdString();
+  EXPECT_EQ(hud->statusText(), "WAITING") << "the race source is no longer live";
+  EXPECT_EQ(sendFakeDsLiveFrame(backend, kStage4, 2200), 0) << "the relay stops after the race";
 }
 
 // The demo league's Stage 4 on the local backend as tools/run serves it: its

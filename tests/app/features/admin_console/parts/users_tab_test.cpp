@@ -37,6 +37,9 @@ TEST(AdminRiderBadges, RolesThenRiderTypesThenRider) {
            Case{QStringLiteral("division_lead"), {}, "DIVISION LEAD", QorColors::accent()},
            Case{QStringLiteral("support"), {}, "SUPPORT", QorColors::accent()},
            Case{{}, QStringLiteral("Coach"), "COACH", adminRiderTypeColor(QStringLiteral("coach"))},
+           // A specialty's stored word reads as its label, another word with blanks for "_".
+           Case{{}, QStringLiteral("time_trialist"), "TIME-TRIALIST", adminRiderTypeColor(std::nullopt)},
+           Case{{}, QStringLiteral("team_doctor"), "TEAM DOCTOR", adminRiderTypeColor(std::nullopt)},
            Case{{}, {}, "RIDER", adminRiderTypeColor(std::nullopt)},
        }) {
     const auto [text, color] = adminRoleBadge(user(c.role, c.type));
