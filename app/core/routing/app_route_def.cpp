@@ -133,18 +133,6 @@ std::optional<ScreenRequest> appScreenRequestForLocation(const QString& location
   return request;
 }
 
-bool appRouteBuilt(const QString& path) {
-  const AppRouteDef* def = defByPattern(path);
-  if (!def || !ScreenRegistry::instance().hasScreen(def->screen)) return false;
-  return def->gate.isEmpty() || ScreenRegistry::instance().hasGate(def->gate);
-}
-
-QString firstBuiltStep(const QStringList& steps, const QString& otherwise) {
-  for (const QString& step : steps)
-    if (appRouteBuilt(step)) return step;
-  return otherwise;
-}
-
 ScreenRequest appScreenRequestFor(const routing::RouteState& state) {
   if (const AppRouteDef* def = defByPattern(state.pattern)) return def->requestFor(state);
   ScreenRequest none;

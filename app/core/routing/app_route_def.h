@@ -60,10 +60,4 @@ ScreenRequest appScreenRequestFor(const routing::RouteState& state);
 // the app takes it.
 std::optional<ScreenRequest> appScreenRequestForLocation(const QString& location);
 
-// Whether the route of `path` (an app route's exact pattern) shows its own
-// screen: the screen, and its gate when it has one, are registered.
-bool appRouteBuilt(const QString& path);
-// The first of a flow's next steps whose route is built, else `otherwise`.
-QString firstBuiltStep(const QStringList& steps, const QString& otherwise);
-
 }  // namespace qor

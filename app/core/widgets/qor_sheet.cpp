@@ -479,8 +479,10 @@ bool QorModal::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QorModal::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::BackButton) {
-    dismiss(DismissBy::back);
+  // A tap on the barrier or the grip is the primary button's; the others
+  // (the mouse's Back button among them) close and drag nothing.
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
     return;
   }
   const QPoint at = event->position().toPoint();

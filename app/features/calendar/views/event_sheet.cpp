@@ -2,7 +2,6 @@
 
 #include "app/core/backend/supabase_service.h"
 #include "app/core/calendar/views/calendar_event_color.h"
-#include "app/core/routing/app_route_def.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/routing/stage_navigation.h"
 #include "app/core/team/team_context_service.h"
@@ -223,7 +222,7 @@ EventSheetContent::EventSheetContent(CalendarEvent event, CalendarService& servi
     slotLayout->setContentsMargins(0, 0, 0, 0);
     zrlSlot_->hide();
     column->addWidget(zrlSlot_);
-    if (appRouteBuilt(QStringLiteral("/zrl/:id"))) {
+    {
       // The full-width emphasised button: the kit has no tonal kind, so the filled one.
       QPushButton* open = sheetButton(QStringLiteral("Open round"), QStringLiteral("event-sheet-open-round"),
                                       QorButtonKind::filled, 0);
@@ -270,9 +269,8 @@ EventSheetContent::EventSheetContent(CalendarEvent event, CalendarService& servi
     column->addWidget(errorLine_);
   }
 
-  // Only places that have a screen are offered.
-  const bool toStage = event_.stageId && appRouteBuilt(QStringLiteral("/stage/:id"));
-  const bool toRace = event_.raceId && appRouteBuilt(QStringLiteral("/race/:id"));
+  const bool toStage = event_.stageId.has_value();
+  const bool toRace = event_.raceId.has_value();
   if (toStage || toRace) {
     auto* links = new QWidget;
     auto* linksLayout = new QHBoxLayout(links);

@@ -3,16 +3,13 @@
 #include "app/core/utils/league_time.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/features/calendar/views/week_grid_canvas.h"
-
-#include <QVBoxLayout>
+#include "lib/ui/layout/layout_builder.h"
 
 namespace qor {
 
 WeeklyGrid::WeeklyGrid(QDate weekStart, QList<CalendarEvent> events, CalendarGridHandlers handlers, QWidget* parent)
     : QWidget(parent), weekStart_(weekStart), events_(std::move(events)), handlers_(std::move(handlers)) {
   setObjectName(QStringLiteral("weekly-grid"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QorKeptScrollArea(this);
   scroll->setObjectName(QStringLiteral("weekly-grid-scroll"));
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -23,14 +20,10 @@ WeeklyGrid::WeeklyGrid(QDate weekStart, QList<CalendarEvent> events, CalendarGri
   header_ = new WeekGridHeader(this, canvas_);
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("weekly-grid-content"));
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(header_);
-  column->addWidget(canvas_);
+  using namespace ui;
+  Column{header_, canvas_}.into(content);
   scroll->setWidget(content);
-  layout->setSpacing(0);
-  layout->addWidget(scroll);
+  Column{scroll}.into(this);
   canvas_->rebuild();
 }
 

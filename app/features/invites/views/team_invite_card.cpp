@@ -4,7 +4,6 @@
 #include "app/core/discord/views/discord_live_builder.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/qor_icon_button.h"
-#include "app/core/routing/app_route_def.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -683,9 +682,7 @@ QWidget* InviteCard::requestsSection() {
 QWidget* InviteCard::nextSteps(bool discordLive) {
   using namespace ui;
   QPointer<InviteCard> self(this);
-  // A step leads only to a place that has its screen.
   auto tapTo = [self](const QString& path) -> std::function<void()> {
-    if (!appRouteBuilt(path)) return nullptr;
     return [self, path] {
       if (self) self->navigate(path);
     };

@@ -7,8 +7,6 @@
 #include "app/core/moments/moment_trigger.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
-#include "app/core/navigation/app_mode.h"
-#include "app/core/routing/app_route_def.h"
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/backdrop/qor_app_backdrop.h"
 #include "app/core/widgets/qor_surface.h"
@@ -42,11 +40,9 @@ QCoro::Task<InvitePreview> previewInvite(QString code) {
   co_return co_await SupabaseInviteService().preview(code);
 }
 
-// The Intervals link, then the Discord link; a step not built yet is passed
-// over, and with neither the rider goes home.
+// After the welcome steps: the Intervals link.
 QString nextStep() {
-  return firstBuiltStep({QStringLiteral("/onboarding/intervals"), QStringLiteral("/onboarding/discord")},
-                        AppModeService::instance().homeRoute());
+  return QStringLiteral("/onboarding/intervals");
 }
 
 // A page's content on the content surface: none of the backdrop's motion

@@ -1,6 +1,5 @@
 #include "app/features/race_review/views/last_race_card.h"
 
-#include "app/core/feature/screen_registry.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -54,8 +53,8 @@ QWidget* LastRaceCard::build(const RaceReview& review) {
   std::vector<Item> items;
   items.push_back(Item(reviewText(QStringLiteral("LAST RACE"), caption, &QorColors::textSecondary)));
   items.push_back(Item(new QorSurface(new RaceReviewPanel(review, actions, true))));
-  // The rider's own race page is offered once it is installed.
-  if (hasOwnResult(review) && ScreenRegistry::instance().hasScreen(QStringLiteral("YourRaceScreen"))) {
+  // The rider's own race page, for a rider with a result of his own.
+  if (hasOwnResult(review)) {
     auto* link = new QPushButton(QStringLiteral("🏁 Your race"));
     link->setObjectName(QStringLiteral("last-race-your-race"));
     qorSetButtonKind(link, QorButtonKind::text);

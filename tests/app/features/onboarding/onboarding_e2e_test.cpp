@@ -11,7 +11,7 @@ namespace {
 
 class OnboardingFlowTest : public test::OnboardingE2eTest {};
 
-TEST_F(OnboardingFlowTest, ANewRiderSignsInWalksThroughWithTheKeyboardAndGoesOnHome) {
+TEST_F(OnboardingFlowTest, ANewRiderSignsInWalksThroughWithTheKeyboardAndGoesOnToTheIntervalsLink) {
   const QString id = signInFresh();
   EXPECT_EQ(screen()->indicator()->current(), 0);
   EXPECT_EQ(focusName(), "onboarding-welcome-next");
@@ -48,8 +48,8 @@ TEST_F(OnboardingFlowTest, ANewRiderSignsInWalksThroughWithTheKeyboardAndGoesOnH
   EXPECT_EQ(field(QStringLiteral("onboarding-zwift-field"))->text(), "12345");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
-  // The Intervals and Discord steps are not built: the flow goes on home.
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
+  // Finished: on to the Intervals link.
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding/intervals")));
   EXPECT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::done);
   EXPECT_EQ(lastRpcArgs(QStringLiteral("fn_set_zwift_data_prefs")), (QJsonObject{{"p_data_enabled", QJsonValue::Null},
                                                                                  {"p_share_power", QJsonValue::Null},
@@ -62,7 +62,7 @@ TEST_F(OnboardingFlowTest, ANewRiderSignsInWalksThroughWithTheKeyboardAndGoesOnH
 
   // Done: the redirect rule no longer holds the rider on onboarding.
   settle();
-  EXPECT_EQ(path(), "/");
+  EXPECT_EQ(path(), "/onboarding/intervals");
 }
 
 TEST_F(OnboardingFlowTest, AFailedFinishShowsTheReasonBesideTheFormAndKeepsWhatWasTyped) {
@@ -82,7 +82,7 @@ TEST_F(OnboardingFlowTest, AFailedFinishShowsTheReasonBesideTheFormAndKeepsWhatW
 
   // The same press again goes through, with the name chosen before.
   click(QStringLiteral("onboarding-link"));
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding/intervals")));
   EXPECT_EQ(lastRpcArgs(QStringLiteral("fn_complete_onboarding")),
             (QJsonObject{{"p_display_name", "Ann Climb"}, {"p_zwift_id", 777}}));
 }
@@ -109,7 +109,7 @@ TEST_F(OnboardingFlowTest, ARefusedNameSendsTheRiderBackToTheNamePageWithTheServ
   click(QStringLiteral("specialty-skip"));
   ASSERT_TRUE(waitForStep(OnboardingScreen::zwiftLink));
   click(QStringLiteral("onboarding-skip"));
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding/intervals")));
   EXPECT_EQ(lastRpcArgs(QStringLiteral("fn_complete_onboarding")).value("p_display_name").toString(), "Ann Sprint");
 }
 
@@ -118,14 +118,14 @@ TEST_F(OnboardingFlowTest, SkippingTheSpecialtyWritesNothingAndSkippingTheIdSend
   EXPECT_TRUE(backend.requestsTo(QStringLiteral("/rest/v1/rider_attribute_recompute_queue")).isEmpty());
   for (const auto& r : tableRequests(QStringLiteral("riders"))) EXPECT_NE(r.method, "PATCH");
   click(QStringLiteral("onboarding-skip"));
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding/intervals")));
   EXPECT_EQ(lastRpcArgs(QStringLiteral("fn_complete_onboarding")),
             (QJsonObject{{"p_display_name", "Ann Climb"}, {"p_zwift_id", QJsonValue::Null}}));
   EXPECT_TRUE(rpcRequests(QStringLiteral("fn_set_zwift_data_prefs")).isEmpty()) << "no consent without an ID";
 }
 
-// A flow goes on to its next step that is built: the Intervals link once it
-// is there, the Discord link when only that one is.
+// Finishing without an invite goes on to the Intervals link, which leads on
+// to the Discord link: the same next step whichever screens are installed.
 class OnboardingNextStepTest : public OnboardingFlowTest {
  protected:
   void build(const QString& screen) {
@@ -149,9 +149,12 @@ TEST_F(OnboardingNextStepTest, TheIntervalsStepOnceItIsBuilt) {
   finishes(QStringLiteral("/onboarding/intervals"));
 }
 
-TEST_F(OnboardingNextStepTest, TheDiscordStepWhenOnlyThatOneIsBuilt) {
+TEST_F(OnboardingNextStepTest, TheIntervalsStepAlsoWhenOnlyTheDiscordOneIsBuilt) {
   build(QStringLiteral("DiscordOnboardingScreen"));
-  finishes(QStringLiteral("/onboarding/discord"));
+  toZwiftPage();
+  click(QStringLiteral("onboarding-skip"));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding/intervals")));
+  EXPECT_EQ(shown(QStringLiteral("next-step-screen")), nullptr) << "not the Discord link";
 }
 
 TEST_F(OnboardingFlowTest, APendingInviteOfALeagueTeamShapesTheNoteAndFinishingGoesToTheInvite) {

@@ -142,7 +142,7 @@ TEST_F(RaceReviewE2eTest, TheLastRaceCardFollowsItsTeamAndDropsALateAnswer) {
   settle();
   EXPECT_EQ(lastSent("fn_team_race_review"), json(R"({"p_team": "t1", "p_stage": null})").toObject());
   EXPECT_EQ(textOf("review-stage-title"), "Stage 4 · Royal Pump Room");
-  EXPECT_FALSE(shown("last-race-your-race")) << "the rider's own race page is not installed";
+  EXPECT_FALSE(shown("last-race-your-race")) << "the review holds no result of the user's own";
   click(QStringLiteral("review-open-results"));
   EXPECT_EQ(opened, (QList<QPair<QString, QString>>{{"s4", "results"}}));
 

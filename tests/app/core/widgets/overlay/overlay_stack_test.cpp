@@ -155,9 +155,11 @@ TEST_F(OverlayStackTest, EscapeAndBackCloseTheTopmostLayerOnly) {
   EXPECT_EQ(QorModal::topmost(top()), about);
   EXPECT_EQ(QApplication::focusWidget(), test::find(about, QStringLiteral("in-about")));
 
-  // Escape is the key that closes: Alt+Left and the platform Back key do not.
+  // Escape is the key that closes: Alt+Left, the platform Back key and the
+  // mouse's Back button do not.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Back);
+  QTest::mouseClick(about, Qt::BackButton, Qt::NoModifier, QPoint(2, 2));
   settle();
   EXPECT_EQ(stack->layers(), (QList<QorModal*>{drawer, menu, about}));
 
