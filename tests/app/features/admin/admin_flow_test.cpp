@@ -70,6 +70,18 @@ class AdminFlowTest : public ViewWindowTest {
   }
   UserDetailSheet* userSheet() const { return window->findChild<UserDetailSheet*>(); }
   TeamDetailSheet* teamSheet() const { return window->findChild<TeamDetailSheet*>(); }
+  // "Remove from team" from the rider's menu on the open team sheet.
+  void removeFromTeam(const QString& riderId) {
+    click("team-rider-menu-" + riderId);
+    settle();
+    QMenu* menu = window->findChild<QMenu*>("team-rider-menu");
+    ASSERT_NE(menu, nullptr);
+    QAction* remove = menu->findChild<QAction*>("team-remove-rider");
+    ASSERT_NE(remove, nullptr);
+    remove->trigger();
+    menu->close();
+    settle();
+  }
   void waitQuiet(const std::function<bool()>& busy) {
     ASSERT_TRUE(waitFor([&] { return !busy(); }));
     clock.advance(400ms);
@@ -302,21 +314,10 @@ TEST_F(AdminFlowTest, RemovingARiderGoesAtOnceWithoutAReasonAndReportsTheOutcome
   const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
   ASSERT_TRUE(shown("team-rider-" + tomas));
   EXPECT_EQ(textOf("team-rider-roles-" + tomas).section(" · ", 0, 0), "Captain");
-  const auto removeVia = [&] {
-    click("team-rider-menu-" + tomas);
-    settle();
-    QMenu* menu = window->findChild<QMenu*>("team-rider-menu");
-    ASSERT_NE(menu, nullptr);
-    QAction* remove = menu->findChild<QAction*>("team-remove-rider");
-    ASSERT_NE(remove, nullptr);
-    remove->trigger();
-    menu->close();
-    settle();
-  };
   // "Remove from team" sends the removal at once: no confirmation, no reason.
   // A refusal is told in the status line's one colour, in its words.
   backend.rpcError(QStringLiteral("fn_admin_remove_rider_from_team"), 400, "P0001", "The rider is under contract.");
-  removeVia();
+  removeFromTeam(tomas);
   waitQuiet([&] { return teamSheet()->isBusy(); });
   EXPECT_EQ(topLayer(), QorModal::of(teamSheet())) << "no dialog over the sheet";
   EXPECT_EQ(shown("admin-reason-field"), nullptr);
@@ -338,15 +339,7 @@ TEST_F(AdminFlowTest, ARemovedRiderIsAFreeAgentOnNoTeam) {
   const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
   ASSERT_TRUE(shown("team-rider-" + tomas));
   EXPECT_FALSE(backend.rowById("riders", tomas).value("is_free_agent").toBool());
-  click("team-rider-menu-" + tomas);
-  settle();
-  QMenu* menu = window->findChild<QMenu*>("team-rider-menu");
-  ASSERT_NE(menu, nullptr);
-  QAction* remove = menu->findChild<QAction*>("team-remove-rider");
-  ASSERT_NE(remove, nullptr);
-  remove->trigger();
-  menu->close();
-  settle();
+  removeFromTeam(tomas);
   waitQuiet([&] { return teamSheet()->isBusy(); });
   ASSERT_EQ(rpcRequests("fn_admin_remove_rider_from_team").size(), 1);
   for (const QJsonValue& v : backend.table("team_riders"))

@@ -132,6 +132,17 @@ class DsLiveRaceScreenTest : public DsLiveScreensTest {
     leaveDemoLeague();
     DsLiveScreensTest::TearDown();
   }
+  // The staff's Stage 4 on a view that runs the race on its own ticker, as
+  // the team car does; returned once its controller is there.
+  DsLiveRaceScreen* openTickingStaffView() {
+    const LiveStaffViewFactory ticking = [](LiveRaceController& controller, std::function<void()>) -> QWidget* {
+      return new LiveTicker(
+          controller, [](LiveTick&) { return new QWidget; }, false);
+    };
+    auto* staff = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, false, ticking));
+    EXPECT_TRUE(waitFor([staff] { return staff->controller() != nullptr; }));
+    return staff;
+  }
   DsLiveRaceScreen* open(bool rider, const QString& raceId = kStage4) {
     auto* screen = place(new DsLiveRaceScreen(RaceDayKind::stage, raceId, rider, staffView()));
     EXPECT_TRUE(waitFor([screen] { return !screen->loading(); }));
@@ -246,13 +257,8 @@ TEST_F(DsLiveRaceScreenTest, WhoCannotWatchGetsTheMessageThatSaysWhy) {
 TEST_F(DsLiveRaceScreenTest, TheDemoStageRunsLiveForTheStaffAndTheRider) {
   const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
   signInAs("manager@demo.qorvane.test");
-  // The staff view runs the race on its own ticker, as the team car does.
-  const LiveStaffViewFactory ticking = [](LiveRaceController& controller, std::function<void()>) -> QWidget* {
-    return new LiveTicker(
-        controller, [](LiveTick&) { return new QWidget; }, false);
-  };
-  auto* staff = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, false, ticking));
-  ASSERT_TRUE(waitFor([staff] { return staff->controller() != nullptr; }));
+  auto* staff = openTickingStaffView();
+  ASSERT_NE(staff->controller(), nullptr);
   LiveRaceController& race = *staff->controller();
   const bool joined = waitFor([&] { return sendFakeDsLiveFrame(backend, kStage4, 300) > 0; });
   ASSERT_TRUE(joined) << "the team topic is joined";
@@ -295,12 +301,8 @@ T* childOf(QWidget* root, const std::function<bool(T&)>& match = {}) {
 // relay has stopped.
 TEST_F(DsLiveRaceScreenTest, TheDemoStagesFinishEndsTheRaceWithTheGapsItWasWonBy) {
   signInAs("manager@demo.qorvane.test");
-  const LiveStaffViewFactory ticking = [](LiveRaceController& controller, std::function<void()>) -> QWidget* {
-    return new LiveTicker(
-        controller, [](LiveTick&) { return new QWidget; }, false);
-  };
-  auto* staff = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, false, ticking));
-  ASSERT_TRUE(waitFor([staff] { return staff->controller() != nullptr; }));
+  auto* staff = openTickingStaffView();
+  ASSERT_NE(staff->controller(), nullptr);
   LiveRaceController& race = *staff->controller();
   ASSERT_TRUE(waitFor([&] { return sendFakeDsLiveFrame(backend, kStage4, 1900) > 0; })) << "the team topic is joined";
   ASSERT_TRUE(waitFor([&] { return !race.snapshot().isEmpty(); }));

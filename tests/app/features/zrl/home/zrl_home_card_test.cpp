@@ -38,6 +38,21 @@ class ZrlHomeCardTest : public ZrlHomeViewTest {
       if (r.eventId == eventId) return r.myAvailability;
     return std::nullopt;
   }
+  // The manager's card over a round that has been running half an hour,
+  // with "Race day" just pressed; gives the board reads before the press.
+  int pressRaceDayOfARunningRound() {
+    signInAs("manager@demo.qorvane.test");
+    broadcast::Stinger::resetForTesting();
+    ZrlBoardJson b;
+    b.round(QStringLiteral("running"), clock.nowDateTime().addSecs(-1800), 2);
+    serveBoard(b);
+    open();
+    EXPECT_TRUE(loaded());
+    settle();
+    const int reads = boardReads();
+    click("zrl-home-race-day");
+    return reads;
+  }
   bool checked(const char* key) const {
     auto* b = shown<QPushButton>(QString::fromLatin1(key));
     return b && b->isChecked();
@@ -231,16 +246,7 @@ TEST_F(ZrlHomeCardTest, WhatTheCardShowsFollowsTheBoardAndTheViewer) {
 }
 
 TEST_F(ZrlHomeCardTest, RaceDayOpensUnderTheStingerAndTheCardReadsAgainAfterwards) {
-  signInAs("manager@demo.qorvane.test");
-  broadcast::Stinger::resetForTesting();
-  ZrlBoardJson b;
-  b.round(QStringLiteral("running"), clock.nowDateTime().addSecs(-1800), 2);
-  serveBoard(b);
-  open();
-  ASSERT_TRUE(loaded());
-  settle();
-  const int reads = boardReads();
-  click("zrl-home-race-day");
+  const int reads = pressRaceDayOfARunningRound();
   for (int i = 0; i < 40 && router->currentLocation() == QStringLiteral("/"); ++i) {
     clock.advance(std::chrono::milliseconds(100));
     settle();
@@ -255,16 +261,7 @@ TEST_F(ZrlHomeCardTest, RaceDayOpensUnderTheStingerAndTheCardReadsAgainAfterward
 // A band that started under a session that has ended (a sign-out while it
 // sweeps) opens nothing and pushes no route.
 TEST_F(ZrlHomeCardTest, ARaceDayBandStartedBeforeASignOutOpensNothing) {
-  signInAs("manager@demo.qorvane.test");
-  broadcast::Stinger::resetForTesting();
-  ZrlBoardJson b;
-  b.round(QStringLiteral("running"), clock.nowDateTime().addSecs(-1800), 2);
-  serveBoard(b);
-  open();
-  ASSERT_TRUE(loaded());
-  settle();
-  const int reads = boardReads();
-  click("zrl-home-race-day");
+  const int reads = pressRaceDayOfARunningRound();
   clock.advance(std::chrono::milliseconds(50));
   settle();
   ASSERT_EQ(router->currentLocation(), QStringLiteral("/")) << "the band has not cut yet";
