@@ -159,10 +159,18 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   step(StartupStep::teamBadges);
   startDetached(TeamBadgeCache::instance().ensureLoaded());
   co_await features.runStartup(StartupStep::teamBadges);
-  // On each sign-in while the badge cache is empty, one refresh.
+  // On each sign-in while the badge cache is empty, one refresh; also on the
+  // sign-in of another account than the last one, so that a session never
+  // draws a team by a look older than its own sign-in (a look reset while
+  // another account was signed in here showed the new name beside the old
+  // crest until the cache's timed reload). A renewed token is no sign-in.
   step(StartupStep::badgeRefreshOnSignIn);
   QObject::connect(&authRevision(), &Notifier::changed, &startupContext(), [] {
-    if (SupabaseService::isAuthenticated() && TeamBadgeCache::instance().isEmpty())
+    static std::optional<QString> lastUser;
+    const std::optional<QString> user = SupabaseService::currentUserId();
+    const bool anotherAccount = user && user != lastUser;
+    if (user) lastUser = user;
+    if (user && (TeamBadgeCache::instance().isEmpty() || anotherAccount))
       startDetached(TeamBadgeCache::instance().refresh());
   });
   co_await features.runStartup(StartupStep::badgeRefreshOnSignIn);

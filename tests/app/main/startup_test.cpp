@@ -7,6 +7,7 @@
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"
+#include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/backend/connection_status.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/main/app_root.h"
@@ -140,6 +141,55 @@ TEST_F(StartupTest, KitViewsLoadTheirLogosThroughTheAppImageLoaderOnceStarted) {
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/storage/v1/object/public/team-assets/") + object).size(), 1);
   setKitImageLoader({});
   ImageLoader::install(nullptr);
+}
+
+// The team badges are read again when another account signs in (the last
+// account's cache may hold a look reset since), not when the same account
+// signs in again over a cache that is already filled.
+TEST_F(StartupTest, AnotherAccountsSignInReadsTheTeamBadgesAgain) {
+  test::FakeBackend backend;
+  ASSERT_TRUE(backend.listen());
+  backend.setTable(QStringLiteral("team_badges"),
+                   QJsonArray{QJsonObject{{"id", "t1"},
+                                          {"name", "Harbour Flyers"},
+                                          {"tag", "HBF"},
+                                          {"logo_url", QJsonValue::Null},
+                                          {"card_design", QJsonValue::Null}}});
+  backend.addUser(QStringLiteral("one@test.dev"), QStringLiteral("secret-one"));
+  backend.addUser(QStringLiteral("two@test.dev"), QStringLiteral("secret-two"));
+  pointAt(backend.url());
+  TeamBadgeCache::instance().resetForTesting();
+  start();
+  const auto badgeReads = [&] { return backend.requestsTo(QStringLiteral("/rest/v1/team_badges")).size(); };
+  const auto signIn = [&](const char* email, const char* password) {
+    test::run(SupabaseService::client().auth().signInWithPassword(QString::fromLatin1(email),
+                                                                  QString::fromLatin1(password)),
+              &clock);
+    test::pumpEvents();
+  };
+  const auto signOut = [&] {
+    test::run(SupabaseService::client().auth().signOut(), &clock);
+    test::pumpEvents();
+  };
+  test::run(TeamBadgeCache::instance().ensureLoaded(), &clock);
+  ASSERT_FALSE(TeamBadgeCache::instance().isEmpty()) << "start-up read them";
+  signIn("one@test.dev", "secret-one");
+  const qsizetype afterOne = badgeReads();
+  signOut();
+  signIn("one@test.dev", "secret-one");
+  EXPECT_EQ(badgeReads(), afterOne) << "the same account again, over a filled cache";
+  signOut();
+  backend.setTable(QStringLiteral("team_badges"),
+                   QJsonArray{QJsonObject{{"id", "t1"},
+                                          {"name", "Team HBF"},
+                                          {"tag", "HBF"},
+                                          {"logo_url", QJsonValue::Null},
+                                          {"card_design", QJsonValue::Null}}});
+  signIn("two@test.dev", "secret-two");
+  EXPECT_EQ(badgeReads(), afterOne + 1);
+  EXPECT_EQ(TeamBadgeCache::instance().identityOf(QStringLiteral("t1")).name(), QStringLiteral("Team HBF"));
+  signOut();
+  TeamBadgeCache::instance().resetForTesting();
 }
 
 TEST_F(StartupTest, WithNoBackendReachableStartUpEndsAndTheAppKeepsRunning) {
