@@ -700,6 +700,17 @@ QJsonObject fakeDissolveTeam(FakeBackend& b, const QString& team) {
     offers[i] = o;
   }
   if (b.rest().hasTable(QStringLiteral("transfer_offers"))) b.setTable(QStringLiteral("transfer_offers"), offers);
+  // Its renewal offers go with the contracts they would have renewed.
+  if (b.rest().hasTable(QStringLiteral("renewal_offers"))) {
+    QJsonArray renewals = b.table(QStringLiteral("renewal_offers"));
+    for (qsizetype i = 0; i < renewals.size(); ++i) {
+      QJsonObject o = renewals[i].toObject();
+      if (text(o, "club_id") != team || text(o, "status") != u"pending") continue;
+      o.insert(QStringLiteral("status"), QStringLiteral("withdrawn"));
+      renewals[i] = o;
+    }
+    b.setTable(QStringLiteral("renewal_offers"), renewals);
+  }
   endTeamEntries(b, team, now);
   endTeamPlaces(b, team, now);
   return QJsonObject{{QStringLiteral("distributed"), double(distributed)}, {QStringLiteral("burned"), double(burned)}};

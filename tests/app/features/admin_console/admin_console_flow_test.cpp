@@ -547,7 +547,7 @@ TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveDoWhatTheySay) {
   // Nor does it hold anything out: no place in Season 4 or Season 5, and so
   // neither on Stage 4's start list nor in the console's League count; no
   // invite code that opens; no open offer that names it the seller of a
-  // rider; no kit its riders wear as their current one.
+  // rider, nor a renewal it offered; no kit its riders wear as their current one.
   for (const QJsonValue& v : backend.table(QStringLiteral("team_division_enrollments"))) {
     const QJsonObject e = v.toObject();
     const QString season = e.value(u"season_id").toString();
@@ -567,6 +567,11 @@ TEST_F(AdminConsoleFlowTest, TheTeamsLookResetAndDissolveDoWhatTheySay) {
     if (o.value(u"to_club_id").toString() == kHarbourFlyers)
       EXPECT_FALSE(o.value(u"status").toString() == u"pending" || o.value(u"status").toString() == u"countered")
           << o.value(u"id").toString().toStdString();
+  }
+  for (const QJsonValue& v : backend.table(QStringLiteral("renewal_offers"))) {
+    const QJsonObject o = v.toObject();
+    if (o.value(u"club_id").toString() == kHarbourFlyers)
+      EXPECT_NE(o.value(u"status").toString(), QStringLiteral("pending")) << "a renewal of a contract that ended";
   }
   for (const QJsonValue& v : backend.table(QStringLiteral("rider_wardrobe_items"))) {
     const QJsonObject item = v.toObject().value(u"item").toObject();
