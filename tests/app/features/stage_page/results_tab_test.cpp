@@ -106,6 +106,7 @@ TEST_F(StageResultsTabTest, TheManagerReadsStage2ByDivisionAndOpensARider) {
       click(chip);
       EXPECT_TRUE(tab->isLoading());
       ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->panel() && tab->panel() != other; }));
+      settle();  // the new board laid out before its rows are read and tapped
       EXPECT_EQ(tab->division(), "20000000-0000-4000-8000-000000000002");
       board = tab->panel()->board();
     }
