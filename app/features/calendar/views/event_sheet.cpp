@@ -222,15 +222,13 @@ EventSheetContent::EventSheetContent(CalendarEvent event, CalendarService& servi
     slotLayout->setContentsMargins(0, 0, 0, 0);
     zrlSlot_->hide();
     column->addWidget(zrlSlot_);
-    {
-      // The full-width emphasised button: the kit has no tonal kind, so the filled one.
-      QPushButton* open = sheetButton(QStringLiteral("Open round"), QStringLiteral("event-sheet-open-round"),
-                                      QorButtonKind::filled, 0);
-      connect(open, &QAbstractButton::clicked, this, [self] {
-        if (self && self->modal_) self->modal_->close(QVariant(QString::fromLatin1(kRound)));
-      });
-      column->addWidget(open);
-    }
+    // The full-width emphasised button: the kit has no tonal kind, so the filled one.
+    QPushButton* open = sheetButton(QStringLiteral("Open round"), QStringLiteral("event-sheet-open-round"),
+                                    QorButtonKind::filled, 0);
+    connect(open, &QAbstractButton::clicked, this, [self] {
+      if (self && self->modal_) self->modal_->close(QVariant(QString::fromLatin1(kRound)));
+    });
+    column->addWidget(open);
   }
   if (teamRow && !zrl) {
     countsLine_ = new QorTextLine(counts_.line());

@@ -13,6 +13,8 @@
 #include "app/features/calendar/views/weekly_grid.h"
 #include "app/features/stage_page/views/team_day/stage_team_day_card.h"
 #include "tests/app/features/calendar/backend_calendar_service.h"
+#include "lib/routing/router.h"
+#include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_calendar.h"
 #include "lib/ui/file_dialogs.h"
@@ -570,6 +572,49 @@ TEST_F(CalendarScreenTest, TheStagePageAddsAnEventLinkedToItsStage) {
     return shown(QStringLiteral("stage-day-event-") + eventRow(QStringLiteral("Alpe recon"))->value("id").toString());
   }));
   EXPECT_TRUE(card->isVisible());
+}
+
+// The sheet's way on: a stage card goes to its stage, a weekday race card to
+// its race and a ZRL round to its round, each closing the sheet first.
+TEST_F(CalendarScreenTest, TheSheetsLinksOpenTheStageTheRaceAndTheRound) {
+  signInAs("manager@demo.qorvane.test");
+  openWindow({900, 900});
+  useSignedInAppRouter(QStringLiteral("/calendar"));
+  struct Case {
+    const char* button;
+    CalendarEvent event;
+    QString location;
+  };
+  CalendarEvent stage;
+  stage.id = QStringLiteral("stage-card");
+  stage.title = QStringLiteral("Stage 5");
+  stage.kind = QStringLiteral("race");
+  stage.source = EventSource::stage;
+  stage.startsAt = clock.nowDateTime().addDays(2);
+  stage.stageId = QStringLiteral("40000000-0000-4000-8000-000000000005");
+  CalendarEvent race = stage;
+  race.id = QStringLiteral("race-card");
+  race.stageId.reset();
+  race.raceId = QStringLiteral("race-1");
+  CalendarEvent round;
+  round.id = QStringLiteral("round-7");
+  round.title = QStringLiteral("ZRL round 3");
+  round.kind = QStringLiteral("zrl");
+  round.startsAt = clock.nowDateTime().addDays(3);
+  for (const Case& c : {Case{"event-sheet-go-stage", stage, QStringLiteral("/stage/") + *stage.stageId},
+                        Case{"event-sheet-go-race", race, QStringLiteral("/race/race-1")},
+                        Case{"event-sheet-open-round", round, QStringLiteral("/zrl/round-7")}}) {
+    SCOPED_TRACE(c.button);
+    startDetached(runEventSheet(window.get(), c.event, {}));
+    waitForLayer();
+    click(QString::fromLatin1(c.button));
+    ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == c.location; }))
+        << appRouter().currentLocation().toStdString();
+    EXPECT_TRUE(sheetGone());
+    appRouter().go(QStringLiteral("/calendar"));
+    settle();
+  }
+  setAppRouterForTesting(nullptr);
 }
 
 TEST_F(CalendarScreenTest, PicturesInBothPalettes) {
