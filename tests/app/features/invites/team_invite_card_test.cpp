@@ -10,10 +10,14 @@
 #include "app/features/invites/views/team_invite_card.h"
 #include "app/features/invites/views/team_invite_card_install.h"
 #include "app/features/roster/views/roster_tab.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
 #include "lib/ui/clipboard.h"
 #include "tests/app/features/roster/roster_demo_fixture.h"
+#include "tests/app/features/signed_in_router.h"
 
 #include <QJsonArray>
+#include <QTest>
 
 namespace qor::test {
 namespace {
@@ -357,6 +361,25 @@ TEST_F(TeamInviteCardTest, InviteLinksAndDiscordChangeWhatTheCardOffers) {
   settle();
   EXPECT_FALSE(shown("ts-discord"));
   EXPECT_TRUE(textOf("team-invite-intro").startsWith(u"Share the link"));
+}
+
+// The next steps lead to their pages: the staff step while the team lacks
+// a captain or a DS, the first event to the calendar.
+TEST_F(TeamInviteCardTest, TheNextStepsLeadToTheirPages) {
+  signInAsManager();
+  useSignedInAppRouter(QStringLiteral("/my-team"));
+  auto* view = new routing::RouterView(&appRouter(), window.get());
+  view->hide();  // the router the window shows, for the card beside it
+  place(new RosterTab);
+  ASSERT_TRUE(waitFor([&] { return shown("team-invite-open") != nullptr; }));
+  click("team-invite-open");
+  ASSERT_TRUE(waitFor([&] { return shown("ts-event") != nullptr; }));
+  QWidget* step = shown("ts-event");
+  QTest::mouseClick(step, Qt::LeftButton, {}, step->rect().center());
+  EXPECT_TRUE(waitFor([&] { return appRouter().currentLocation() == QStringLiteral("/calendar"); }))
+      << appRouter().currentLocation().toStdString();
+  delete view;
+  setAppRouterForTesting(nullptr);
 }
 
 TEST_F(TeamInviteCardTest, RendersAtEachWidthInBothPalettes) {
