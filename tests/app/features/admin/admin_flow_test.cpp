@@ -70,6 +70,14 @@ class AdminFlowTest : public ViewWindowTest {
   }
   UserDetailSheet* userSheet() const { return window->findChild<UserDetailSheet*>(); }
   TeamDetailSheet* teamSheet() const { return window->findChild<TeamDetailSheet*>(); }
+  // The admin's sheet of Harbour Flyers, loaded.
+  void openHarbourAsAdmin() {
+    signInWithContext("admin@demo.qorvane.test");
+    openPage();
+    openTeam(kHarbour, "Harbour Flyers");
+    ASSERT_TRUE(waitFor([&] { return teamSheet() && !teamSheet()->isLoading(); }));
+    waitQuiet([&] { return teamSheet()->isLoading(); });
+  }
   // "Remove from team" from the rider's menu on the open team sheet.
   void removeFromTeam(const QString& riderId) {
     click("team-rider-menu-" + riderId);
@@ -243,11 +251,8 @@ TEST_F(AdminFlowTest, TheBanDialogShowsItsNoteWhole) {
 }
 
 TEST_F(AdminFlowTest, AnAdminOpensATeamAndMovesItsDivision) {
-  signInWithContext("admin@demo.qorvane.test");
-  openPage();
-  openTeam(kHarbour, "Harbour Flyers");
-  ASSERT_TRUE(waitFor([&] { return teamSheet() && !teamSheet()->isLoading(); }));
-  waitQuiet([&] { return teamSheet()->isLoading(); });
+  openHarbourAsAdmin();
+  if (HasFatalFailure()) return;
   EXPECT_EQ(textOf("team-kv-division"), "World Tour (Tier 1)");
   EXPECT_EQ(shown<QorPill>("team-tier-pill")->text(), "Tier 1");
   EXPECT_TRUE(textOf("team-roster-title").startsWith("ROSTER ("));
@@ -306,11 +311,8 @@ TEST_F(AdminFlowTest, AnAdminOpensATeamAndMovesItsDivision) {
 }
 
 TEST_F(AdminFlowTest, RemovingARiderGoesAtOnceWithoutAReasonAndReportsTheOutcome) {
-  signInWithContext("admin@demo.qorvane.test");
-  openPage();
-  openTeam(kHarbour, "Harbour Flyers");
-  ASSERT_TRUE(waitFor([&] { return teamSheet() && !teamSheet()->isLoading(); }));
-  waitQuiet([&] { return teamSheet()->isLoading(); });
+  openHarbourAsAdmin();
+  if (HasFatalFailure()) return;
   const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
   ASSERT_TRUE(shown("team-rider-" + tomas));
   EXPECT_EQ(textOf("team-rider-roles-" + tomas).section(" · ", 0, 0), "Captain");
@@ -331,11 +333,8 @@ TEST_F(AdminFlowTest, RemovingARiderGoesAtOnceWithoutAReasonAndReportsTheOutcome
 // A rider removed from his team leaves it as a release does: no roster
 // place, no contract or role with the team, and a free agent.
 TEST_F(AdminFlowTest, ARemovedRiderIsAFreeAgentOnNoTeam) {
-  signInWithContext("admin@demo.qorvane.test");
-  openPage();
-  openTeam(kHarbour, "Harbour Flyers");
-  ASSERT_TRUE(waitFor([&] { return teamSheet() && !teamSheet()->isLoading(); }));
-  waitQuiet([&] { return teamSheet()->isLoading(); });
+  openHarbourAsAdmin();
+  if (HasFatalFailure()) return;
   const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
   ASSERT_TRUE(shown("team-rider-" + tomas));
   EXPECT_FALSE(backend.rowById("riders", tomas).value("is_free_agent").toBool());
