@@ -165,11 +165,12 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   // another account was signed in here showed the new name beside the old
   // crest until the cache's timed reload). A renewed token is no sign-in.
   step(StartupStep::badgeRefreshOnSignIn);
-  QObject::connect(&authRevision(), &Notifier::changed, &startupContext(), [] {
-    static std::optional<QString> lastUser;
+  // The account of a session restored at start is the last one already.
+  auto lastUser = std::make_shared<std::optional<QString>>(SupabaseService::currentUserId());
+  QObject::connect(&authRevision(), &Notifier::changed, &startupContext(), [lastUser] {
     const std::optional<QString> user = SupabaseService::currentUserId();
-    const bool anotherAccount = user && user != lastUser;
-    if (user) lastUser = user;
+    const bool anotherAccount = user && user != *lastUser;
+    if (user) *lastUser = user;
     if (user && (TeamBadgeCache::instance().isEmpty() || anotherAccount))
       startDetached(TeamBadgeCache::instance().refresh());
   });
