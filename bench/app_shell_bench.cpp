@@ -8,7 +8,7 @@
 #include "app/core/shell/app_shell.h"
 #include "app/core/shell/shell_nav_parts.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "lib/base/virtual_clock.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"

@@ -14,7 +14,7 @@
 #include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/motion/cubic_bezier.h"
 #include "lib/ui/motion/motion.h"

@@ -4,7 +4,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_menu_entry.h"
 #include "app/core/widgets/snack_bar.h"
 #include "lib/base/unhandled.h"

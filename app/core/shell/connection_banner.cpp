@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/a11y/live_region.h"

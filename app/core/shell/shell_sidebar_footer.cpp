@@ -11,7 +11,7 @@
 #include "app/core/rider/rider_rules.h"
 #include "app/core/shell/shell_footer_names.h"
 #include "app/core/shell/shell_nav_parts.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/backend/backend_client.h"

@@ -8,7 +8,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/shell/shell_nav_parts.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/backend/backend_client.h"
 #include "lib/base/async.h"

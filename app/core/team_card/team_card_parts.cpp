@@ -9,7 +9,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/unhandled.h"

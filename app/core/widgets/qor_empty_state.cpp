@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "lib/ui/layout/flow_layout.h"
 #include "lib/ui/layout/see_through_scroll.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_styles.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
 
 #include <QPushButton>

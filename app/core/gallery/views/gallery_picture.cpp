@@ -1,7 +1,7 @@
 #include "app/core/gallery/views/gallery_picture.h"
 
 #include "app/core/gallery/team_gallery_links.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "lib/ui/image/image_loader.h"
 

@@ -6,7 +6,7 @@
 #include "app/core/moderation/report_block_menu.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/tap_target.h"

@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/inline_markup.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "lib/base/notifier.h"
 #include "lib/ui/image/image_loader.h"
 #include "lib/ui/layout/layout_builder.h"

@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/messaging/views/emoji_tab.h"
 #include "app/core/messaging/views/gif_tab.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_sheet.h"
 
 #include <QAbstractButton>

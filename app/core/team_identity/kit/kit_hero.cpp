@@ -3,6 +3,7 @@
 #include "app/core/kit/kit_live.h"
 #include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/kit/not_drawn_badge.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -11,8 +12,6 @@
 #include "lib/ui/motion/fade_effect.h"
 
 #include <QApplication>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,9 +46,7 @@ QSize boxSizeAt(const KitHero::Options& options, int width) {
 }
 
 // The verified badge before "Matches our Zwift kit": Material's "verified"
-// icon in the success colour. The team identity sits below the kit of
-// widgets, so it draws the glyph from the icon font itself; without the font
-// (or the glyph) the space stays empty rather than show a missing-glyph box.
+// icon in the success colour; without the icon font the space stays empty.
 class VerifiedBadge : public QWidget {
  public:
   static constexpr char16_t kVerified = 0xef76;
@@ -62,16 +59,8 @@ class VerifiedBadge : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QFont font(QStringLiteral("Material Icons"));
-    font.setPixelSize(kSize);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    if (!QFontInfo(font).family().startsWith(QStringLiteral("Material Icons")) ||
-        !QFontMetrics(font).inFont(QChar(kVerified)))
-      return;
     QPainter p(this);
-    p.setFont(font);
-    p.setPen(QorColors::success());
-    p.drawText(rect(), Qt::AlignCenter, QString(QChar(kVerified)));
+    drawMaterialIcon(p, QRectF(rect()), kVerified, kSize, QorColors::success());
   }
 };
 

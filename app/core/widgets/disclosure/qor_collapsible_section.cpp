@@ -3,7 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/disclosure/disclosure_memory.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"

@@ -8,7 +8,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/permission_errors.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"

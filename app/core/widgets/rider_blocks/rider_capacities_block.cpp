@@ -4,7 +4,7 @@
 #include "app/core/theme/qor_rule_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/estimated_label.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/ui/layout/layout_builder.h"
 

@@ -10,7 +10,7 @@
 #include "app/core/utils/time_labels.h"
 #include "app/core/widgets/admin_reason.h"
 #include "app/core/widgets/load_error_view.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/people/presence_dot.h"
 #include "app/core/widgets/qor_button.h"

@@ -1,6 +1,6 @@
 #include "app/features/auth/views/auth_icon.h"
 
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/features/auth/views/auth_form_kit.h"
 #include "app/features/auth/views/auth_icon.h"
 #include "lib/base/notifier.h"

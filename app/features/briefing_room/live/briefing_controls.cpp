@@ -3,7 +3,7 @@
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/flow_layout.h"
 #include "lib/ui/motion/animated_value.h"

@@ -4,7 +4,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/graphemes.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/features/briefing_room/briefing_magnets.h"
 #include "app/features/briefing_room/models/briefing_data.h"
 #include "app/features/briefing_room/models/briefing_extras.h"

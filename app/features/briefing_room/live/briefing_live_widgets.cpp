@@ -1,7 +1,7 @@
 #include "app/features/briefing_room/live/briefing_live_widgets.h"
 
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/tap_target.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "lib/ui/layout/flow_layout.h"
 

@@ -4,7 +4,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/time_labels.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/motion/qor_cross_fade.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_button.h"

@@ -1,6 +1,6 @@
 #include "app/features/briefing_room/scene/bus_ambience.h"
 
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/features/briefing_room/scene/bus_palette.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/feedback/qor_icon_button.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/overlay/session_overlays.h"
 #include "lib/ui/motion/fade_effect.h"
 #include "lib/ui/motion/motion.h"

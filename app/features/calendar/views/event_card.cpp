@@ -2,7 +2,7 @@
 
 #include "app/core/calendar/views/calendar_event_color.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include "app/core/team_card/kit_card/views/live_kit_card.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_drop_down.h"
 #include "app/core/widgets/qor_pill.h"

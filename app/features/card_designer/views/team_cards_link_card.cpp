@@ -2,7 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/features/card_designer/views/kit_card_designer_parts.h"
 #include "lib/base/unhandled.h"

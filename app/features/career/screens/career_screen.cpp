@@ -12,7 +12,7 @@
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/load_error_view.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/people/last_seen_label.h"
 #include "app/core/widgets/people/person_menu_routes.h"
 #include "app/core/widgets/qor_app_bar.h"

@@ -7,7 +7,7 @@
 #include "app/core/utils/graphemes.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/time_labels.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/career/services/career_reads.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"

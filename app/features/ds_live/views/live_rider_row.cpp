@@ -2,7 +2,7 @@
 
 #include "app/core/feedback/qor_elided_text.h"
 #include "app/core/theme/qor_colors.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/people/person_tap.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_text_line.h"

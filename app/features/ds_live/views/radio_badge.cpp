@@ -1,7 +1,7 @@
 #include "app/features/ds_live/views/radio_badge.h"
 
 #include "app/core/theme/qor_colors.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/features/ds_live/views/live_style.h"
 

@@ -4,7 +4,7 @@
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"

@@ -15,7 +15,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/language_names.h"
 #include "app/core/widgets/confirm_sheet.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"

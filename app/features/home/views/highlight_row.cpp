@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_text_box_style.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_icon_glyph.h"

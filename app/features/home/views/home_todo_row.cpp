@@ -4,7 +4,7 @@
 #include "app/core/theme/qor_press_ink.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 
 #include <QFontMetrics>
 #include <QPainter>

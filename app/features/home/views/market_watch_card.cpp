@@ -6,7 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/features/home/models/home_board_texts.h"
 #include "app/features/home/views/home_card.h"
 #include "app/features/home/views/open_home_route.h"

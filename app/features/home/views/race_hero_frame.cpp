@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_press_ink.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/motion/qor_flip_countdown.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/features/home/views/home_card.h"

@@ -10,7 +10,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/disclosure/qor_tabbed_card.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/page_revisit.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/zrl/zrl_home_seams.h"

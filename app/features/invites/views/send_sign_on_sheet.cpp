@@ -8,7 +8,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_plain_label.h"

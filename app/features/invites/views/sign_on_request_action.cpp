@@ -10,7 +10,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/features/invites/views/send_sign_on_sheet.h"
 #include "lib/base/async.h"
 #include "lib/base/log.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "app/features/league_entry/views/league_join_ask_card_view.h"
 
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/step_row.h"
 #include "app/features/league_entry/views/entry_buttons.h"
 #include "lib/ui/layout/layout_builder.h"

@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/league_entry/views/entry_buttons.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/features/mail_dm/services/forum_upload_url.h"
 #include "app/features/mail_dm/views/dm_thread_images.h"
 

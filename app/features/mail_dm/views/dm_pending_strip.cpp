@@ -2,7 +2,7 @@
 
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/features/mail_dm/views/dm_thread_images.h"
 

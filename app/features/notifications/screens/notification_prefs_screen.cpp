@@ -10,7 +10,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/last_seen.h"
 #include "app/core/widgets/load_error_view.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_icon_glyph.h"

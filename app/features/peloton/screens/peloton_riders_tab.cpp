@@ -13,7 +13,7 @@
 #include "app/core/widgets/disclosure/qor_learn_more.h"
 #include "app/core/widgets/estimated_label.h"
 #include "app/core/widgets/load_error_view.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_pill.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/features/peloton/screens/peloton_rider_columns.h"

@@ -12,7 +12,7 @@
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/disclosure/qor_learn_more.h"
 #include "app/core/widgets/load_error_view.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_skeleton.h"

@@ -4,7 +4,7 @@
 #include "app/core/team_card/kit_card/views/live_kit_card.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/features/peloton/v2/peloton_card_blocks.h"
 #include "lib/ui/layout/flow_layout.h"

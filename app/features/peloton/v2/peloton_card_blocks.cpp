@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/nationality.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/plain_tool_tip.h"
 

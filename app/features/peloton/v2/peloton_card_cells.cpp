@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_rule_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -7,7 +7,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/divisions.h"
 #include "app/core/widgets/adaptive/window_class.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/features/peloton/services/team_staff_lookup.h"

@@ -4,7 +4,7 @@
 #include "app/core/constants/build_settings.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/mail_dm/mail_dm_api.h"

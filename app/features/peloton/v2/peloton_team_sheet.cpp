@@ -23,7 +23,7 @@
 #include "app/core/utils/rounding.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/load_error_view.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/people/person_menu.h"
 #include "app/core/widgets/qor_plain_label.h"

@@ -17,7 +17,7 @@
 #include "app/core/zwift/zwift_data_service.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/estimated_label.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/people/last_seen_label.h"
 #include "app/core/widgets/people/person_menu_routes.h"

@@ -6,7 +6,7 @@
 #include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"

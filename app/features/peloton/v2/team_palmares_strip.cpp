@@ -9,7 +9,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/json_readers.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/features/peloton/v2/team_view_header.h"
 #include "lib/backend/backend_client.h"

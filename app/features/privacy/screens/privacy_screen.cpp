@@ -6,7 +6,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/utils/last_seen.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_page.h"

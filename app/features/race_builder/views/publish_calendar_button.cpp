@@ -3,7 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/race_builder/views/builder_view_parts.h"

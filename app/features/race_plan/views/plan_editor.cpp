@@ -7,7 +7,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/stale_save_error.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/features/race_plan/services/race_plan_service.h"

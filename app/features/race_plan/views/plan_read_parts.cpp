@@ -4,7 +4,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/inline_markup.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/features/race_plan/views/plan_dial_control.h"
 #include "lib/ui/layout/layout_builder.h"

@@ -10,7 +10,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/motion/qor_drawn_move.h"
 #include "app/core/widgets/motion/qor_pop_in.h"
 #include "app/core/widgets/motion/qor_stagger.h"

@@ -4,7 +4,7 @@
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/features/economy/economy_api.h"
 #include "lib/ui/motion/motion.h"
 

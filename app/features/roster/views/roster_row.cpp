@@ -15,7 +15,7 @@
 #include "app/core/rider/rider_rules.h"
 #include "app/core/rider/rider_specialty.h"
 #include "app/core/widgets/people/avatar_circle.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/specialty_badge.h"
 
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_press_ink.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/features/season_admin/views/readiness_panel.h"
 #include "app/features/season_admin/views/season_builder_screen.h"
 

@@ -9,7 +9,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/widgets/confirm_sheet.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"

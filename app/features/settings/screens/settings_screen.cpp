@@ -19,7 +19,7 @@
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/load_error_view.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_page.h"

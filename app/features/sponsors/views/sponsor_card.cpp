@@ -10,7 +10,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/time_labels.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/features/sponsors/views/sponsor_satisfaction_meter.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"

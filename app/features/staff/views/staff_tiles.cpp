@@ -6,7 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/people/avatar_circle.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/features/staff/models/staff_roles.h"

@@ -10,7 +10,7 @@
 #include "app/core/utils/stage_title.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/load_error_view.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_page.h"

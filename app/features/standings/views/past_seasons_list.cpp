@@ -8,7 +8,7 @@
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/time_labels.h"
 #include "app/core/widgets/load_error_view.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/standings/views/standings_card_body.h"

@@ -6,7 +6,7 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/home/home_api.h"
 #include "lib/base/checked_number.h"

@@ -7,7 +7,7 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/adaptive/window_class.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/team_identity/widgets/team_badge.h"
 #include "app/features/home/home_api.h"
 #include "app/features/standings/views/promotion_calculator.h"

@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/motion/qor_drawn_move.h"
 #include "app/core/widgets/motion/qor_number_format.h"

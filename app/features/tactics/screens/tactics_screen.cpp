@@ -2,7 +2,7 @@
 
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_tokens.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_centred_column.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_page.h"

@@ -1,6 +1,6 @@
 #include "app/features/team_share/views/globe_glyph.h"
 
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "app/features/team_stats/views/ta_glyph.h"
 
 #include "app/core/theme/qor_colors.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 
 #include <QPainter>
 

@@ -11,7 +11,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/measure_size.h"
 #include "app/core/widgets/overlay/session_overlays.h"
 #include "app/core/widgets/page_revisit.h"

@@ -1,7 +1,7 @@
 // The shipped typefaces: compiled into the core's resources, registered, and
 // used by the type tokens and the icon drawing.
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "lib/ui/text/bundled_fonts.h"
 #include "tests/support/harness/test_helpers.h"
 

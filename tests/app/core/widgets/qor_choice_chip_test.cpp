@@ -4,7 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "tests/support/harness/test_helpers.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 
 #include <QHBoxLayout>
 #include <QImage>

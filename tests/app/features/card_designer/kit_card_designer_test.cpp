@@ -2,7 +2,7 @@
 // to the page, which gives them back, and the preview follows.
 #include "app/core/team_card/kit_card/views/kit_card.h"
 #include "app/core/team_card/kit_card/views/live_kit_card.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_pill.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/features/card_designer/card_designer_api.h"

@@ -1,7 +1,7 @@
 // Role coverage: which riders count for which role, the verdicts and their
 // order, the roles to recruit for, the age rules and the texts the role
 // depth views show.
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/features/team_stats/models/role_coverage.h"
 
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "app/core/team_card/kit_card/views/kit_card_text.h"
 
 #include "app/core/team_card/team_card_parts.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

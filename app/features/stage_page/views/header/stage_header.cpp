@@ -14,7 +14,7 @@
 #include "app/core/utils/league_time.h"
 #include "app/core/utils/stage_title.h"
 #include "app/core/widgets/adaptive/window_class.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/outside_link.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/snack_bar.h"

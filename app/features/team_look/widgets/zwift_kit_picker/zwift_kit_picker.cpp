@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/adaptive/window_class.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/features/team_look/widgets/zwift_kit_picker/kit_look_controls.h"
 #include "app/features/team_look/widgets/zwift_kit_picker/zwift_kit_card.h"

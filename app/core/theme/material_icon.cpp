@@ -1,4 +1,4 @@
-#include "app/core/widgets/material_icon.h"
+#include "app/core/theme/material_icon.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
