@@ -12,7 +12,7 @@ namespace qor {
 void qorSetButtonBusy(QPushButton* button, bool busy, const QString& label, int ring) {
   if (!button) return;
   const QString key = QStringLiteral("busy-ring");
-  auto* spinner = button->findChild<QorSpinner*>(key, Qt::FindDirectChildrenOnly);
+  auto* spinner = button->findChild<QorProgressRing*>(key, Qt::FindDirectChildrenOnly);
   button->setAccessibleName(label);
   if (!busy) {
     if (spinner) {
@@ -26,10 +26,9 @@ void qorSetButtonBusy(QPushButton* button, bool busy, const QString& label, int 
   if (spinner) return;
   button->setMinimumWidth(button->width());
   button->setText(QString());
-  spinner = new QorSpinner(ring, QorStyles::button(qorButtonKind(button)).disabledForeground, false);
+  spinner = new QorProgressRing(ring, 2, QorStyles::button(qorButtonKind(button)).disabledForeground);
   spinner->setObjectName(key);
   spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
-  spinner->setFixedSize(ring, ring);
   auto* layout = new QHBoxLayout(button);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(spinner, 0, Qt::AlignCenter);

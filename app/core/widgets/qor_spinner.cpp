@@ -47,6 +47,31 @@ void QorLoadingDots::paintEvent(QPaintEvent*) {
   }
 }
 
+QorProgressRing::QorProgressRing(int size, double stroke, QColor color, QWidget* parent)
+    : QWidget(parent), stroke_(stroke), color_(color), turn_(this, [this] {
+        update();
+        if (!turn_.isRunning() && isVisible() && qorAnimate(this)) turn_.start(1000ms, CubicBezier::linear());
+      }) {
+  setObjectName(QStringLiteral("progress-ring"));
+  setAccessibleName(QStringLiteral("Loading"));
+  setFixedSize(size, size);
+}
+
+void QorProgressRing::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!turn_.isRunning() && qorAnimate(this)) turn_.start(1000ms, CubicBezier::linear());
+}
+
+void QorProgressRing::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(color_, stroke_, Qt::SolidLine, Qt::RoundCap));
+  const double t = turn_.isRunning() ? turn_.linearProgress() : 0.0;
+  const int start = 90 * 16 - int(std::lround(t * 360 * 16));
+  const double inset = stroke_ / 2 + 0.5;
+  p.drawArc(QRectF(rect()).adjusted(inset, inset, -inset, -inset), start, -270 * 16);
+}
+
 QorSpinner::QorSpinner(double size, std::optional<QColor> color, bool dots, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("qor-spinner"));
   setAccessibleName(QStringLiteral("Loading"));

@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/theme/material_icon.h"
+#include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/image/image_view.h"
@@ -35,25 +36,6 @@ QIcon glyph(char16_t icon, int size, const QColor& color) {
   drawMaterialIcon(p, QRectF(0, 0, size, size), icon, size, color);
   return QIcon(pm);
 }
-
-// A ring that spins while something loads (here it stands: the loading is
-// short and the ring is a marker, not a measure).
-class Ring : public QWidget {
- public:
-  Ring(int size, double stroke, QColor color, QWidget* parent) : QWidget(parent), stroke_(stroke), color_(color) {
-    setFixedSize(size, size);
-  }
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(color_, stroke_, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(rect()).adjusted(stroke_, stroke_, -stroke_, -stroke_), 90 * 16, -270 * 16);
-  }
-
- private:
-  double stroke_;
-  QColor color_;
-};
 
 // One result: the GIF cropped to fill a 1.4 : 1 cell with 6 px corners.
 class GifCell : public QWidget {
@@ -202,7 +184,7 @@ void GifTab::rebuildBody() {
   auto* column = static_cast<QVBoxLayout*>(old);
   column->setContentsMargins(8, 0, 8, 8);
   if (loading_) {
-    auto* ring = new Ring(28, 2, QorColors::primary(), body_);
+    auto* ring = new QorProgressRing(28, 2, QorColors::primary(), body_);
     ring->setObjectName(QStringLiteral("gif-loading"));
     column->addStretch(1);
     column->addWidget(ring, 0, Qt::AlignCenter);

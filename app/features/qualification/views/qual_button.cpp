@@ -39,7 +39,7 @@ QPushButton* qualButton(const QString& label, QorButtonKind kind, QorButtonTone 
 
 void setQualButtonBusy(QPushButton* button, bool busy) {
   if (!button) return;
-  auto* ring = button->findChild<QorSpinner*>(QStringLiteral("tone-button-ring"), Qt::FindDirectChildrenOnly);
+  auto* ring = button->findChild<QorProgressRing*>(QStringLiteral("tone-button-ring"), Qt::FindDirectChildrenOnly);
   if (busy == (ring != nullptr)) return;
   if (busy) {
     // Hold the button at its labelled size so the row does not jump.
@@ -48,9 +48,8 @@ void setQualButtonBusy(QPushButton* button, bool busy) {
     button->setProperty(kIconProperty, button->icon());
     button->setText(QString());
     button->setIcon(QIcon());
-    ring = new QorSpinner(kRingSize, labelColor(qorButtonKind(button), qorButtonTone(button)), false, button);
+    ring = new QorProgressRing(kRingSize, 2, labelColor(qorButtonKind(button), qorButtonTone(button)), button);
     ring->setObjectName(QStringLiteral("tone-button-ring"));
-    ring->setFixedSize(kRingSize, kRingSize);
     auto* layout = new QHBoxLayout(button);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ring, 0, Qt::AlignCenter);
