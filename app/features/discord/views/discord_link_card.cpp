@@ -233,10 +233,13 @@ void DiscordLinkCard::open() {
   openLink(*url, QStringLiteral("Discord"));
 }
 
+QCoro::Task<DiscordLinkStatus> DiscordLinkCard::limitedStatusRead() const {
+  return withTimeLimit(api().myLink(), std::chrono::milliseconds(options_.readLimitMs),
+                       QStringLiteral("The Discord link status did not come in time"));
+}
+
 QCoro::Task<> DiscordLinkCard::runLoad(QPointer<DiscordLinkCard> self) {
-  QCoro::Task<DiscordLinkStatus> limited =
-      withTimeLimit(self->api().myLink(), std::chrono::milliseconds(self->options_.readLimitMs),
-                    QStringLiteral("The Discord link status did not come in time"));
+  QCoro::Task<DiscordLinkStatus> limited = self->limitedStatusRead();
   Settled<DiscordLinkStatus> read = co_await settle(std::move(limited));
   if (!self) co_return;
   if (read.failure) {
@@ -297,9 +300,7 @@ QCoro::Task<> DiscordLinkCard::runCheck(QPointer<DiscordLinkCard> self, bool res
   self->checking_ = true;
   const quint64 serial = self->checkSerial_;
   const std::optional<QString> user = SupabaseService::currentUserId();
-  QCoro::Task<DiscordLinkStatus> limited =
-      withTimeLimit(self->api().myLink(), std::chrono::milliseconds(self->options_.readLimitMs),
-                    QStringLiteral("The Discord link status did not come in time"));
+  QCoro::Task<DiscordLinkStatus> limited = self->limitedStatusRead();
   Settled<DiscordLinkStatus> read = co_await settle(std::move(limited));
   if (!self) co_return;
   // The wait it was sent for has ended: the next one's checks are its own.
@@ -347,9 +348,7 @@ QCoro::Task<> DiscordLinkCard::runUnlink(QPointer<DiscordLinkCard> self) {
   if (refused && self) {
     // No row was deleted: either there was no link left (unlinked after all)
     // or the account is suspended and keeps it. The status tells which.
-    QCoro::Task<DiscordLinkStatus> read =
-        withTimeLimit(self->api().myLink(), std::chrono::milliseconds(self->options_.readLimitMs),
-                      QStringLiteral("The Discord link status did not come in time"));
+    QCoro::Task<DiscordLinkStatus> read = self->limitedStatusRead();
     Settled<DiscordLinkStatus> again = co_await settle(std::move(read));
     if (!again.failure && !again.value->linked) {
       failure = nullptr;

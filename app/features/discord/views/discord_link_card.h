@@ -93,6 +93,8 @@ class DiscordLinkCard : public QWidget {
   static QCoro::Task<> runTestDm(QPointer<DiscordLinkCard> self);
 
   SupabaseDiscordService& api() const;
+  // The link status read, ended as a failure at the read limit.
+  QCoro::Task<DiscordLinkStatus> limitedStatusRead() const;
   bool openLink(const QUrl& url, const QString& what, QPointer<QWidget>* failureBar = nullptr);
   void open();
   void cancel();

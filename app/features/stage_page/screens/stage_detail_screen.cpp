@@ -73,11 +73,8 @@ QString factsOf(const Stage& stage) {
 
 // The tab bar's strip under the title, in the page's width.
 QWidget* tabStrip(QWidget* bar) {
-  auto* strip = new QWidget;
+  QWidget* strip = ui::Column{new QorPage(bar, 1200)}.widget();
   strip->setObjectName(QStringLiteral("stage-page-tab-strip"));
-  auto* l = new QVBoxLayout(strip);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(new QorPage(bar, 1200));
   return strip;
 }
 
