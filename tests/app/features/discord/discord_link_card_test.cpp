@@ -565,34 +565,25 @@ TEST_F(DiscordLinkCardTest, AnUnlinkASaveOrATestMessageThatNeverAnswersEndsAtIts
   backend.releaseStalled();
   settle();
 
-  auto* dm = shown<QorSwitch>(QStringLiteral("discord-dm-switch"));
-  ASSERT_NE(dm, nullptr);
-  ASSERT_TRUE(dm->isChecked());
-  backend.stallReplies(QStringLiteral("/rest/v1/notification_preferences"), 1);
-  dm->click();
-  settle();
-  EXPECT_FALSE(dm->isEnabled()) << "saving";
-  clock.advance(limit);
-  settle();
-  EXPECT_TRUE(dm->isEnabled());
-  EXPECT_TRUE(dm->isChecked()) << "put back";
-  EXPECT_EQ(snackText(), QStringLiteral("Couldn't save your Discord setting. Check your connection and try again."));
-  backend.releaseStalled();
-  settle();
-
-  auto* presence = shown<QorSwitch>(QStringLiteral("discord-presence-switch"));
-  ASSERT_NE(presence, nullptr);
-  ASSERT_TRUE(presence->isChecked());
-  backend.stallReplies(QStringLiteral("/rest/v1/notification_preferences"), 1);
-  presence->click();
-  settle();
-  EXPECT_FALSE(presence->isEnabled()) << "saving";
-  clock.advance(limit);
-  settle();
-  EXPECT_TRUE(presence->isEnabled());
-  EXPECT_TRUE(presence->isChecked()) << "put back";
-  backend.releaseStalled();
-  settle();
+  // Each switch: saving, then put back at the limit.
+  for (const char* key : {"discord-dm-switch", "discord-presence-switch"}) {
+    SCOPED_TRACE(key);
+    auto* toggle = shown<QorSwitch>(QString::fromLatin1(key));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(toggle->isChecked());
+    backend.stallReplies(QStringLiteral("/rest/v1/notification_preferences"), 1);
+    toggle->click();
+    settle();
+    EXPECT_FALSE(toggle->isEnabled()) << "saving";
+    clock.advance(limit);
+    settle();
+    EXPECT_TRUE(toggle->isEnabled());
+    EXPECT_TRUE(toggle->isChecked()) << "put back";
+    if (QLatin1String(key) == QLatin1String("discord-dm-switch"))
+      EXPECT_EQ(snackText(), QStringLiteral("Couldn't save your Discord setting. Check your connection and try again."));
+    backend.releaseStalled();
+    settle();
+  }
 
   backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_discord_send_test_dm"), 1);
   click(QStringLiteral("discord-test-dm-btn"));

@@ -151,6 +151,15 @@ TEST(CarPhoneReadings, RosterOrderRadioStatesAndNoCall) {
 
 class CarInstrumentsTest : public VirtualTimeTest {
  protected:
+  // A frame of `size` that fills itself white, so that whatever a child
+  // paints over it shows.
+  static void paintWhite(QWidget& frame, QSize size) {
+    frame.resize(size);
+    frame.setAutoFillBackground(true);
+    QPalette pal = frame.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    frame.setPalette(pal);
+  }
   void SetUp() override {
     VirtualTimeTest::SetUp();
     setPlatformReduceMotionForTesting(std::optional<bool>(true));
@@ -259,11 +268,7 @@ TEST_F(CarInstrumentsTest, ThePhoneShowsTheRadioAndTheLatestCall) {
 // The phone's content lies on the photograph's phone: no screen of its own is painted behind it.
 TEST_F(CarInstrumentsTest, ThePhonePaintsNoScreenBehindItsContent) {
   QWidget frame;
-  frame.resize(300, 300);
-  frame.setAutoFillBackground(true);
-  QPalette pal = frame.palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  frame.setPalette(pal);
+  paintWhite(frame, QSize(300, 300));
   auto* phone = new CarPhoneRadio(*live, &frame);
   phone->setGeometry(QRect(QPoint(20, 20), CarPhoneRadio::kSize));
   frame.show();
@@ -276,11 +281,7 @@ TEST_F(CarInstrumentsTest, ThePhonePaintsNoScreenBehindItsContent) {
 
 TEST_F(CarInstrumentsTest, TheClusterLandsOnItsQuadAndLetsClicksThrough) {
   QWidget frame;
-  frame.resize(960, 540);
-  frame.setAutoFillBackground(true);
-  QPalette pal = frame.palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  frame.setPalette(pal);
+  paintWhite(frame, QSize(960, 540));
   const std::array<QPointF, 4> quad{QPointF(40, 300), QPointF(170, 295), QPointF(172, 345), QPointF(38, 340)};
   auto* mapped = new QuadMapped(new CarCluster(*live), CarCluster::kSize, quad, &frame);
   mapped->resize(frame.size());
