@@ -775,7 +775,9 @@ FakeReply seasonBoard(FakeBackend& backend, const Args& args, const FakeRequest&
   out.insert(QStringLiteral("label"), label);
   out.insert(QStringLiteral("seasons"), QJsonArray::fromStringList(seasons));
   out.insert(QStringLiteral("squads"), QJsonArray::fromStringList(squads));
-  out.insert(QStringLiteral("riders"), riders);
+  // The rider list is the staff's view of the team's answers; a rider sees
+  // only his own row.
+  out.insert(QStringLiteral("riders"), staff ? riders : QJsonArray{});
   out.insert(QStringLiteral("races"), races);
   return FakeReply::json(out);
 }

@@ -538,7 +538,7 @@ QCoro::Task<> SettingsScreen::saveProfile(QPointer<SettingsScreen> self) {
       self->saved_->setCounter(++self->savedCount_);
     }
   } catch (...) {
-    if (self) showErrorSnackBar(self, QStringLiteral("Could not save. ") + friendlyErrorText(std::current_exception()));
+    if (self) showSnackBar(self, QStringLiteral("Could not save. ") + friendlyErrorText(std::current_exception()));
   }
   if (!self) co_return;
   self->saving_ = false;

@@ -282,7 +282,7 @@ QCoro::Task<> ZwiftIdCard::edit(QPointer<ZwiftIdCard> self) {
   if (!consented) {
     // The link reads Zwift data under that consent: without a record of it
     // nothing is linked.
-    showErrorSnackBar(self, QStringLiteral("Could not save. Check your connection and try again."));
+    showSnackBar(self, QStringLiteral("Could not save. Check your connection and try again."));
     self->busy_ = false;
     self->rebuild();
     co_return;
@@ -304,7 +304,7 @@ QCoro::Task<> ZwiftIdCard::edit(QPointer<ZwiftIdCard> self) {
     if (next && serverRawMessage(error).contains(QStringLiteral("already linked to another rider")))
       self->refused_ = next;
     else
-      showErrorSnackBar(self, zwiftIdErrorMessage(error));
+      showSnackBar(self, zwiftIdErrorMessage(error));
   }
   self->busy_ = false;
   self->rebuild();
@@ -324,7 +324,7 @@ QCoro::Task<> ZwiftIdCard::report(QPointer<ZwiftIdCard> self, qint64 zwiftId) {
     showSnackBar(self, outcome.message);
     if (!outcome.status) startDetached(load(self, true));
   } catch (...) {
-    if (self) showErrorSnackBar(self, zwiftIdErrorMessage(std::current_exception()));
+    if (self) showSnackBar(self, zwiftIdErrorMessage(std::current_exception()));
   }
   if (!self) co_return;
   self->busy_ = false;

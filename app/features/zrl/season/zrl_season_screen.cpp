@@ -305,15 +305,13 @@ QCoro::Task<> ZrlSeasonBody::runPaste(QPointer<ZrlSeasonBody> self) {
 
 void ZrlSeasonBody::onCell(const ZrlSeasonRace& race, const std::optional<QString>& riderId) {
   if (race.started || !board_) return;
-  // The signed-in rider's own row answers for themself, also when the board
-  // lists every rider.
-  const bool own = !riderId || riderId == zwiftSignedInRiderId();
-  if (own) {
+  if (!riderId) {
     if (race.canAnswer) answerMine(race);
     return;
   }
-  // Setting another rider's answer is for staff who see the availability.
-  if (!board_->caps.viewAvailability) return;
+  // Any rider's row opens the staff sheet, the signed-in rider's own row in
+  // the staff list included; the backend refuses whoever may not set it, and
+  // the sheet says so.
   ZrlSeasonRider rider;
   rider.riderId = *riderId;
   bool found = false;

@@ -29,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -70,18 +69,6 @@ ConfirmDialogTexts forceTexts() {
 }
 
 }  // namespace
-
-std::optional<QUrl> zwiftPowerEventUrl(const QString& zpEventId) {
-  static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,12}")));
-  const QString id = zpEventId.trimmed();
-  if (!digits.match(id).hasMatch()) return std::nullopt;
-  QUrl url;
-  url.setScheme(QStringLiteral("https"));
-  url.setHost(kZwiftPowerHost);
-  url.setPath(QStringLiteral("/events.php"));
-  url.setQuery(QStringLiteral("zid=") + id);
-  return url;
-}
 
 bool zrlResultsAreFresh(const ZrlRoundResults& results, const QDateTime& now) {
   if (!results.fetchedAt || !results.fetchedAt->isValid()) return false;
@@ -279,7 +266,6 @@ void ZrlEventIdRow::rebuild() {
     field_->setMaxLength(kFieldMax);
     field_->setPlaceholderText(QStringLiteral("https://zwiftpower.com/events.php?zid=…"));
     field_->setAccessibleName(QStringLiteral("ZwiftPower event link or id"));
-    field_->setEnabled(!busy_);
     auto* label =
         qorParagraph(QStringLiteral("ZwiftPower event link or id"), QorType::font(12, 600), &QorColors::textSecondary);
     connect(field_, &QLineEdit::returnPressed, this, [self] {

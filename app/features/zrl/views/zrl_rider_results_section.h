@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -22,10 +21,6 @@ namespace qor {
 
 class ResultRevealGate;
 class ZwiftDataService;
-
-// The ZwiftPower event page of an event id: only a whole number of at most
-// 12 digits gives a link, and it always points at ZwiftPower's https host.
-std::optional<QUrl> zwiftPowerEventUrl(const QString& zpEventId);
 
 // Results read at most a week ago (and not stamped in the future) are fresh
 // enough to be revealed.

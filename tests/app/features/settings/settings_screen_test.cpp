@@ -169,8 +169,8 @@ TEST_F(SettingsScreenTest, RefusedNamesAndYearsWriteNothing) {
   EXPECT_EQ(row().value(u"display_name").toString(), QStringLiteral("Tomas Verbeke"));
 }
 
-// An update that changed no row (the row is gone) is a failure, and what
-// the rider typed stays.
+// An update that changed no row (the row is gone) is a failure, told on the
+// plain snack bar, and what the rider typed stays.
 TEST_F(SettingsScreenTest, AnUpdateThatMatchedNoRowIsNotASave) {
   SettingsScreen* screen = openSignedIn();
   QJsonArray others;
@@ -181,7 +181,7 @@ TEST_F(SettingsScreenTest, AnUpdateThatMatchedNoRowIsNotASave) {
   click(QStringLiteral("settings-profile-save"));
   ASSERT_TRUE(waitFor([&] { return !screen->saving() && !snackText().isEmpty(); }));
   EXPECT_TRUE(snackText().startsWith(QStringLiteral("Could not save. "))) << snackText().toStdString();
-  EXPECT_TRUE(snackIsFailure());
+  EXPECT_FALSE(snackIsFailure());
   EXPECT_EQ(screen->savedCount(), 0);
   EXPECT_EQ(fieldText("settings-display-name"), QStringLiteral("Tomas V"));
 }

@@ -179,7 +179,7 @@ TEST_F(ZrlSeasonScreenTest, TheRiderAnswersFromTheOwnCellTheCardAndAllIn) {
   };
   for (const Case& c : {Case{"my-answer-maybe", StageAvailability::maybe}, Case{"my-answer-clear", std::nullopt}}) {
     SCOPED_TRACE(c.entry);
-    tapCell(round(5), kRider);
+    tapCell(round(5), QStringLiteral("me"));
     waitForLayer();
     EXPECT_TRUE(textOf(QStringLiteral("my-answer-title")).startsWith(QStringLiteral("Round 3 · Race 1 · ")));
     EXPECT_GE(shown(QStringLiteral("my-answer-yes"))->height(), 48);
@@ -189,9 +189,9 @@ TEST_F(ZrlSeasonScreenTest, TheRiderAnswersFromTheOwnCellTheCardAndAllIn) {
     EXPECT_EQ(stored(round(5), kRider)->status, c.stored);
     EXPECT_EQ(race(round(5))->my->status, c.stored) << "the page reloaded";
   }
-  // A started race and another rider's cell (no view of the team's answers) open nothing.
-  tapCell(round(1), kRider);
-  tapCell(round(6), kManager);
+  // A rider's grid is his own row alone; its cell of a started race opens nothing.
+  EXPECT_EQ(body()->grid()->cellsCanvas()->item(QStringLiteral("cell-") + round(6) + u'-' + kManager), nullptr);
+  tapCell(round(1), QStringLiteral("me"));
   clock.advance(std::chrono::milliseconds(400));
   settle();
   EXPECT_EQ(topLayer(), nullptr);
@@ -302,6 +302,15 @@ TEST_F(ZrlSeasonScreenTest, StaffSetARidersAnswerWithAReasonTheRiderSees) {
   EXPECT_TRUE(shown<QorChoiceChip>(QStringLiteral("staff-set-no"))->isSelected());
   EXPECT_TRUE(textOf(QStringLiteral("staff-set-when")).contains(QStringLiteral("Mara Lind")));
   EXPECT_TRUE(shown<QLineEdit>(QStringLiteral("staff-set-reason"))->text().isEmpty());
+  topLayer()->dismiss(QorModal::DismissBy::escape);
+  closeLayer();
+  waitLoaded();
+
+  // In the staff list the signed-in manager's own row is a rider's row too.
+  tapCell(round(6), kManager);
+  waitForLayer();
+  EXPECT_TRUE(textOf(QStringLiteral("staff-set-title")).startsWith(QStringLiteral("Mara Lind · "))) << textOf(QStringLiteral("staff-set-title")).toStdString();
+  EXPECT_EQ(shown(QStringLiteral("my-answer-title")), nullptr);
 }
 
 TEST_F(ZrlSeasonScreenTest, SeasonChipsReloadWithTheLabelAndAHeaderOpensTheEncodedRound) {

@@ -120,13 +120,6 @@ TEST(ZrlRevealData, OnlyResultsOfTheLastWeekAreFresh) {
   EXPECT_FALSE(zrlResultsAreFresh(at(std::nullopt), now));
 }
 
-TEST(ZwiftPowerEventUrl, OnlyAnEventNumberMakesAnHttpsZwiftPowerLink) {
-  EXPECT_EQ(zwiftPowerEventUrl(QStringLiteral(" 4812337 ")),
-            QUrl(QStringLiteral("https://zwiftpower.com/events.php?zid=4812337")));
-  for (const char* bad : {"", "abc", "12 34", "javascript:alert(1)", "1234567890123", "https://evil.example/?zid=1"})
-    EXPECT_EQ(zwiftPowerEventUrl(QString::fromLatin1(bad)), std::nullopt) << bad;
-}
-
 class ZrlRiderResultsSectionTest : public ViewWindowTest {
  protected:
   void SetUp() override {
@@ -209,7 +202,15 @@ TEST_F(ZrlRiderResultsSectionTest, StaffChangeAnAlreadyReadEventOnlyByForcing) {
   click("zrl-event-id-edit");
   settle();
   type("zrl-event-id-field", QStringLiteral("https://zwiftpower.com/events.php?zid=5000001"));
+  // While the save runs only its two buttons wait; the field stays usable.
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_set_zrl_event_id"), 1);
   click("zrl-event-id-save");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  settle();
+  EXPECT_TRUE(shown<QLineEdit>("zrl-event-id-field")->isEnabled());
+  EXPECT_FALSE(shown<QAbstractButton>("zrl-event-id-save")->isEnabled());
+  EXPECT_FALSE(shown<QAbstractButton>("zrl-event-id-cancel")->isEnabled());
+  backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return shown("zrl-event-id-keep") != nullptr; }));
   clock.advance(std::chrono::milliseconds(400));
   click("zrl-event-id-keep");
