@@ -182,7 +182,7 @@ QCoro::Task<> AdminZwiftDataRow::refreshRider(QPointer<AdminZwiftDataRow> self) 
   Settled<void> done = co_await settle(ZwiftDataService::instance().adminRefresh(self->riderId_));
   if (!self) co_return;
   if (done.failure) {
-    showErrorSnackBar(self, friendlyErrorText(done.failure));
+    showSnackBar(self, friendlyErrorText(done.failure));
   } else {
     showSnackBar(self, QStringLiteral("Queued for the next read"));
     co_await readData(self, self->tickets_.take());
@@ -210,7 +210,7 @@ QCoro::Task<> AdminZwiftDataRow::set(QPointer<AdminZwiftDataRow> self) {
   Settled<void> done = co_await settle(ZwiftDataService::instance().adminSet(self->riderId_, values));
   if (!self) co_return;
   if (done.failure) {
-    showErrorSnackBar(self, friendlyErrorText(done.failure));
+    showSnackBar(self, friendlyErrorText(done.failure));
   } else {
     showSnackBar(self, QStringLiteral("Zwift data saved"));
     co_await readData(self, self->tickets_.take());

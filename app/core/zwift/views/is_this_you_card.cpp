@@ -71,7 +71,7 @@ QCoro::Task<> IsThisYouCard::answer(QPointer<IsThisYouCard> self, std::optional<
   if (!self) co_return;
   self->busy_ = false;
   if (answered.failure) {
-    showErrorSnackBar(self, friendlyErrorText(answered.failure));
+    showSnackBar(self, friendlyErrorText(answered.failure));
     self->rebuild();
     co_return;
   }

@@ -6,7 +6,6 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/confirm_sheet.h"
-#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -114,7 +113,7 @@ QCoro::Task<> ZwiftDataSettingsRows::run(QPointer<ZwiftDataSettingsRows> self, A
   Settled<void> done = co_await settle(perform(action));
   if (!self) co_return;
   if (done.failure) {
-    showErrorSnackBar(self, friendlyErrorText(done.failure));
+    showSnackBar(self, friendlyErrorText(done.failure));
   } else {
     if (!doneText.isEmpty()) showSnackBar(self, doneText);
     co_await readPage(self, self->tickets_.take());
@@ -147,14 +146,9 @@ void ZwiftDataSettingsRows::rebuild() {
 }
 
 QWidget* ZwiftDataSettingsRows::block() {
-  if (failure_) {
-    QPointer<ZwiftDataSettingsRows> self(this);
-    auto* error = new LoadErrorView(failure_, QStringLiteral("your Zwift data"), [self] {
-      if (self) self->reload();
-    });
-    error->setObjectName(QStringLiteral("zwift-data-error"));
-    return error;
-  }
+  // A failed load hides the whole block, consent text included, until a
+  // later load succeeds.
+  if (failure_) return nullptr;
   if (!page_) return nullptr;
   using namespace ui;
   auto* box = new QWidget;

@@ -212,9 +212,8 @@ QWidget* InviteScreen::buildHeader(QWidget* parent) {
   if (p.tag && !p.tag->isEmpty()) sub << *p.tag;
   if (p.isLeagueTeam()) sub << QStringLiteral("League");
   std::vector<Item> texts{
-      qorFlowLabel(teamName(QString()).isEmpty() ? QStringLiteral("A team invited you")
-                                                 : name + QStringLiteral(" invited you"),
-                   titleStyle(), QStringLiteral("invite-title"))};
+      qorFlowLabel(teamName(QStringLiteral("the team")) + QStringLiteral(" invited you"), titleStyle(),
+                   QStringLiteral("invite-title"))};
   if (!sub.isEmpty())
     texts.push_back(qorFlowLabel(sub.join(QStringLiteral(" · ")), lineStyle(QorColors::textSecondary()),
                                  QStringLiteral("invite-subline")));

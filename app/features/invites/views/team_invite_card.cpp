@@ -11,7 +11,6 @@
 #include "app/core/utils/record_format_error.h"
 #include "app/core/utils/time_labels.h"
 #include "app/core/widgets/confirm_sheet.h"
-#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_dialog_actions.h"
@@ -173,8 +172,6 @@ void InviteCard::resetState() {
   invite_.reset();
   expected_ = ExpectedList();
   requests_.clear();
-  expectedError_ = nullptr;
-  requestsError_ = nullptr;
   failed_ = false;
   busy_ = false;
   open_ = openedTeams().contains(inputs_.teamId);
@@ -235,21 +232,11 @@ QCoro::Task<> InviteCard::loadFor(QPointer<InviteCard> self, LoadTicket ticket, 
   if (!self || !ticket.isNewest() || self->inputs_.teamId != teamId) co_return;
   self->invite_ = *invite.value;
   self->failed_ = false;
-  // A list that could not be read keeps what was shown and says so; it is never shown empty.
-  if (expected.failure) {
-    log(kArea, QStringLiteral("expected list failed: ") + errorText(expected.failure));
-    self->expectedError_ = expected.failure;
-  } else {
-    self->expected_ = *expected.value;
-    self->expectedError_ = nullptr;
-  }
-  if (requests.failure) {
-    log(kArea, QStringLiteral("sign-on requests failed: ") + errorText(requests.failure));
-    self->requestsError_ = requests.failure;
-  } else {
-    self->requests_ = *requests.value;
-    self->requestsError_ = nullptr;
-  }
+  // A list that could not be read is shown empty, so its section hides.
+  if (expected.failure) log(kArea, QStringLiteral("expected list failed: ") + errorText(expected.failure));
+  self->expected_ = expected.value ? *expected.value : ExpectedList();
+  if (requests.failure) log(kArea, QStringLiteral("sign-on requests failed: ") + errorText(requests.failure));
+  self->requests_ = requests.value ? *requests.value : QList<SignOnRequest>();
   self->rebuild();
 }
 
@@ -258,12 +245,11 @@ QCoro::Task<> InviteCard::refreshExpected(QPointer<InviteCard> self, QString tea
   Settled<ExpectedList> expected = co_await settle(service.expectedList(teamId));
   if (!self || self->inputs_.teamId != teamId) co_return;
   if (expected.failure) {
+    // The list shown before stays.
     log(kArea, QStringLiteral("expected list reload failed: ") + errorText(expected.failure));
-    self->expectedError_ = expected.failure;
     co_return;
   }
   self->expected_ = *expected.value;
-  self->expectedError_ = nullptr;
 }
 
 QCoro::Task<> InviteCard::refreshRequests(QPointer<InviteCard> self, QString teamId) {
@@ -272,17 +258,15 @@ QCoro::Task<> InviteCard::refreshRequests(QPointer<InviteCard> self, QString tea
   if (!self || self->inputs_.teamId != teamId) co_return;
   if (requests.failure) {
     log(kArea, QStringLiteral("sign-on requests reload failed: ") + errorText(requests.failure));
-    self->requestsError_ = requests.failure;
     co_return;
   }
   self->requests_ = *requests.value;
-  self->requestsError_ = nullptr;
 }
 
 // One write at a time, with the card's buttons disabled until it returns.
 // A write the backend refused shows its friendly text; once it went
 // through, it is reported as done even when the reads after it fail (the
-// list then shows its error with "Retry" instead), so nobody sends it twice.
+// list shown before then stays), so nobody sends it twice.
 QCoro::Task<> InviteCard::act(QPointer<InviteCard> self, Step step, QString argument) {
   if (!self || self->busy_ || !self->invite_) co_return;
   const QString team = self->inputs_.teamId;
@@ -564,26 +548,16 @@ QWidget* InviteCard::expectedSection() {
   using namespace ui;
   const ExpectedList shown = shownExpected();
   const bool any = !shown.rows.isEmpty() || !shown.blocked.isEmpty();
-  if (!any && !expectedError_) return nullptr;
+  if (!any) return nullptr;
   std::vector<Item> items;
   items.push_back(heading(QStringLiteral("Invited by Zwift ID")));
-  if (expectedError_) {
-    QPointer<InviteCard> self(this);
-    auto* error = new LoadErrorView(expectedError_, QStringLiteral("the invited riders"), [self] {
-      if (self) startDetached(self->load());
-    }, true);
-    error->setObjectName(QStringLiteral("team-invite-expected-error"));
-    items.push_back(error);
-  }
-  if (any) {
-    items.push_back(textLine(QStringLiteral("%1 waiting \u00b7 %2 joined \u00b7 %3 declined")
-                                 .arg(shown.invited)
-                                 .arg(shown.joined)
-                                 .arg(shown.declined),
-                             QorType::font(14), &QorColors::textMuted, QStringLiteral("team-invite-counts")));
-    for (const ExpectedRider& row : shown.rows) items.push_back(expectedRow(row));
-    for (const InviteBlock& block : shown.blocked) items.push_back(blockRow(block));
-  }
+  items.push_back(textLine(QStringLiteral("%1 waiting \u00b7 %2 joined \u00b7 %3 declined")
+                               .arg(shown.invited)
+                               .arg(shown.joined)
+                               .arg(shown.declined),
+                           QorType::font(14), &QorColors::textMuted, QStringLiteral("team-invite-counts")));
+  for (const ExpectedRider& row : shown.rows) items.push_back(expectedRow(row));
+  for (const InviteBlock& block : shown.blocked) items.push_back(blockRow(block));
   auto* section = new QWidget;
   section->setObjectName(QStringLiteral("team-invite-expected"));
   Column{gap(QorSpace::s4), Item(std::move(items))}.into(section);
@@ -653,25 +627,6 @@ QWidget* InviteCard::blockRow(const InviteBlock& block) {
 
 QWidget* InviteCard::requestsSection() {
   using namespace ui;
-  if (requestsError_) {
-    auto* section = new QWidget;
-    section->setObjectName(QStringLiteral("team-invite-requests"));
-    QPointer<InviteCard> self(this);
-    auto* error = new LoadErrorView(requestsError_, QStringLiteral("the sign-on requests"), [self] {
-      if (self) startDetached(self->load());
-    }, true);
-    error->setObjectName(QStringLiteral("team-invite-requests-error"));
-    std::vector<Item> items{heading(QStringLiteral("Sent requests")), error};
-    // What was read before stays below the error.
-    if (!requests_.isEmpty()) {
-      QPointer<InviteCard> owner(this);
-      items.push_back(new SentSignOnRequests(requests_, busy_, [owner](QString id) {
-        if (owner) startDetached(act(owner, Step::withdraw, id));
-      }));
-    }
-    Column{gap(QorSpace::s4), Item(std::move(items))}.into(section);
-    return section;
-  }
   if (requests_.isEmpty()) return nullptr;
   QPointer<InviteCard> self(this);
   return new SentSignOnRequests(requests_, busy_, [self](QString id) {

@@ -114,8 +114,6 @@ class InviteCard : public QWidget {
   std::optional<TeamInvite> invite_;
   ExpectedList expected_;
   QList<SignOnRequest> requests_;
-  std::exception_ptr expectedError_;
-  std::exception_ptr requestsError_;
   bool failed_ = false;
   bool busy_ = false;
   bool open_ = false;

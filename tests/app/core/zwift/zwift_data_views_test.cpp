@@ -284,10 +284,11 @@ TEST_F(ZwiftDataViewsTest, TheRowsShowTheStoredSwitchesAndWriteOneAtATime) {
   EXPECT_EQ(textOf(QStringLiteral("zwift-data-league-line-1")),
             QStringLiteral("Off — only you, your team and league admins see them"));
 
-  // A failed write keeps the stored value and says so.
+  // A failed write keeps the stored value and says so on the plain snack bar.
   failOnce("fn_set_zwift_data_prefs");
   click(QStringLiteral("zwift-data-power-switch"));
-  ASSERT_TRUE(waitFor([&] { return !rows->busy() && snackIsFailure(); }));
+  ASSERT_TRUE(waitFor([&] { return !rows->busy() && !snackText().isEmpty(); }));
+  EXPECT_FALSE(snackIsFailure());
   settle();
   EXPECT_TRUE(shown<QorSwitch>(QStringLiteral("zwift-data-power-switch"))->isChecked());
   renderAll(QStringLiteral("settings_rows"));
@@ -319,16 +320,17 @@ TEST_F(ZwiftDataViewsTest, WithdrawingAsksFirstAndSwitchesReadingAndPowerOff) {
   EXPECT_EQ(lastArgs(QStringLiteral("fn_set_zwift_data_prefs")).value("p_data_enabled"), QJsonValue(true));
 }
 
-TEST_F(ZwiftDataViewsTest, RefreshRunsOnlyWhileTheBackendReadsAndAFailedLoadShowsRetryInPlace) {
+TEST_F(ZwiftDataViewsTest, RefreshRunsOnlyWhileTheBackendReadsAndAFailedLoadHidesTheBlockUntilTheNextRevision) {
   setLive(true);
   signInAs(kRider);
   failOnce("fn_my_zwift_data");
   auto* rows = place(new ZwiftDataSettingsRows(0));
   ASSERT_TRUE(waitFor([&] { return rows->failed(); }));
   settle();
-  EXPECT_NE(shown(QStringLiteral("zwift-data-error")), nullptr);
-  EXPECT_EQ(shown(QStringLiteral("zwift-data-consent")), nullptr);
-  click(QStringLiteral("load-error-retry"));
+  // Nothing at all: no consent text, no error, no Retry.
+  for (const char* key : {"zwift-data-consent", "zwift-data-error", "load-error-retry", "zwift-data-numbers"})
+    EXPECT_EQ(shown(QString::fromLatin1(key)), nullptr) << key;
+  rows->setRevision(1);
   ASSERT_TRUE(waitFor([&] { return !rows->failed() && rows->page().has_value(); }));
   settle();
   EXPECT_EQ(textOf(QStringLiteral("zwift-data-numbers-line-3")), QStringLiteral("Queued — checked again within a day"));
@@ -339,8 +341,8 @@ TEST_F(ZwiftDataViewsTest, RefreshRunsOnlyWhileTheBackendReadsAndAFailedLoadShow
 
   // A raised revision loads again; the same one does not.
   const qsizetype reads = rpcRequests(QStringLiteral("fn_my_zwift_data")).size();
-  rows->setRevision(0);
   rows->setRevision(1);
+  rows->setRevision(2);
   ASSERT_TRUE(waitFor([&] { return rpcRequests(QStringLiteral("fn_my_zwift_data")).size() == reads + 1; }));
 }
 
@@ -389,7 +391,8 @@ TEST_F(ZwiftDataViewsTest, NoneOfTheseSendsNoIdAndAFailedAnswerKeepsTheCard) {
   EXPECT_EQ(textOf(QStringLiteral("is-this-you-count")), QStringLiteral("We found 1 Zwift rider named “Tomas Reyes”."));
   failOnce("fn_answer_zwift_lookup");
   click(QStringLiteral("is-this-you-none-of-these"));
-  ASSERT_TRUE(waitFor([&] { return !card->busy() && snackIsFailure(); }));
+  ASSERT_TRUE(waitFor([&] { return !card->busy() && !snackText().isEmpty(); }));
+  EXPECT_FALSE(snackIsFailure());
   settle();
   EXPECT_TRUE(card->lookup().has_value());
   EXPECT_TRUE(enabled(QStringLiteral("is-this-you-none-of-these")));

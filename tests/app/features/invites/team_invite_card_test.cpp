@@ -210,33 +210,35 @@ TEST_F(TeamInviteCardTest, ButtonsWaitWhileAWriteRuns) {
   EXPECT_EQ(calls("fn_team_expected_remove"), 1);
 }
 
-// A list that could not be read is an error with "Retry", not an empty list;
-// a paste the server took is reported as done even when the list's reload fails.
-TEST_F(TeamInviteCardTest, AFailedListShowsAnErrorWithRetry) {
+// A list that could not be read is silent: it reads as empty, so its section
+// hides and nothing offers a Retry; a paste the server took is reported as
+// done even when the list's reload fails.
+TEST_F(TeamInviteCardTest, AFailedListIsSilentAndItsSectionHides) {
   addSignOnRequest();
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_team_expected_list"), 500, {}, 1);
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_team_sign_on_requests"), 500, {}, 1);
-  openCard();
-  EXPECT_TRUE(shown("team-invite-expected-error"));
-  EXPECT_TRUE(shown("team-invite-requests-error"));
-  EXPECT_FALSE(shown("team-invite-counts"));
-  auto* retry = shown("team-invite-expected-error")->findChild<QAbstractButton*>("load-error-retry");
-  ASSERT_NE(retry, nullptr);
-  retry->click();
-  ASSERT_TRUE(waitFor([&] { return shown("team-invite-counts") != nullptr; }));
-  EXPECT_FALSE(shown("team-invite-expected-error"));
-  EXPECT_FALSE(shown("team-invite-requests-error"));
-  EXPECT_TRUE(shown("sent-sign-on-requests"));
+  RosterTab* tab = openCard();
+  EXPECT_TRUE(shown("team-invite-code"));
+  for (const char* key : {"team-invite-expected", "team-invite-counts", "team-invite-requests", "sent-sign-on-requests"})
+    EXPECT_FALSE(shown(QString::fromLatin1(key))) << key;
+  EXPECT_EQ(shown("team-invite-card")->findChild<QAbstractButton*>("load-error-retry"), nullptr);
+  EXPECT_FALSE(snackIsFailure());
+  delete tab;
+  InviteCard::forgetOpenedTeams();
 
-  // The reload after the paste fails, and so does the fresh card's first read.
-  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_team_expected_list"), 500, {}, 2);
+  openCard();
+  EXPECT_EQ(textOf("team-invite-counts"), QStringLiteral("2 waiting \u00b7 1 joined \u00b7 1 declined"));
+  EXPECT_TRUE(shown("sent-sign-on-requests"));
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_team_expected_list"), 500, {}, 1);
   click("team-invite-paste");
   ASSERT_TRUE(waitFor([&] { return shown("expected-paste-field") != nullptr; }));
   type("expected-paste-field", QStringLiteral("5999999"));
   answerDialog("expected-paste-send");
   ASSERT_TRUE(waitFor([&] { return snackText() == u"1 invited \u00b7 0 already on the list"; })) << snackText().toStdString();
   EXPECT_FALSE(snackIsFailure());
-  ASSERT_TRUE(waitFor([&] { return shown("team-invite-expected-error") != nullptr; }));
+  settle();
+  ASSERT_NE(shown("team-invite-card"), nullptr);
+  EXPECT_EQ(shown("team-invite-card")->findChild<QAbstractButton*>("load-error-retry"), nullptr);
 }
 
 // A refused write says why in the failure's snack bar; the card keeps what it showed.
