@@ -4,7 +4,6 @@
 #include "app/core/utils/league_time.h"
 #include "lib/base/clock.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <array>
@@ -215,16 +214,7 @@ SchedulePasteResult parseSchedulePaste(const QString& pasted) {
   const QDateTime now = clock().nowDateTime().toLocalTime();
   SchedulePasteResult result;
 
-  // Past the field's cap, only whole lines within it are read.
-  QString text = pasted;
-  std::optional<int> cutAtLine;
-  if (text.size() > kSchedulePasteMaxChars) {
-    const QChar next = text.at(kSchedulePasteMaxChars);
-    const bool endsOnBreak = next == u'\n' || next == u'\r';
-    text.truncate(kSchedulePasteMaxChars);
-    if (!endsOnBreak) text.truncate(std::max<qsizetype>(0, text.lastIndexOf(u'\n')));
-    cutAtLine = int(text.count(u'\n')) + (text.isEmpty() ? 1 : 2);
-  }
+  const QString& text = pasted;
 
   static const QRegularExpression lineBreak(QStringLiteral(R"(\r?\n)"));
   static const QRegularExpression splitter(QStringLiteral(R"(\s*(?:\x{00B7}|\t|,|\||\s-\s|;)\s*)"));
@@ -312,10 +302,6 @@ SchedulePasteResult parseSchedulePaste(const QString& pasted) {
     result.races.append(parsed);
   }
 
-  if (cutAtLine)
-    result.warnings << QStringLiteral("The paste is longer than %1 characters; lines from %2 on are not read")
-                           .arg(QLocale(QLocale::English).toString(kSchedulePasteMaxChars))
-                           .arg(*cutAtLine);
   if (result.tooMany())
     result.warnings << QStringLiteral("That is %1 races — paste at most %2 at a time (one squad per paste)")
                            .arg(result.races.size())

@@ -44,9 +44,6 @@ struct SchedulePasteResult {
   bool operator==(const SchedulePasteResult&) const = default;
 };
 
-// The paste field holds at most this many characters; the parser reads no
-// more than that of any text it is given.
-inline constexpr int kSchedulePasteMaxChars = 20000;
 // The paste field parses once typing has paused this long, not on every key.
 inline constexpr std::chrono::milliseconds kSchedulePasteSettle{200};
 

@@ -234,13 +234,6 @@ QWidget* SchedulePasteSheet::racesStep() {
   paste_->setMaximumHeight(line * 12 + 16);
   paste_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   connect(paste_, &QPlainTextEdit::textChanged, this, [this] {
-    const QString text = paste_->toPlainText();
-    if (text.size() > kSchedulePasteMaxChars) {
-      // Longer than any season: keep the first part and say nothing more of it.
-      QSignalBlocker block(paste_);
-      paste_->setPlainText(text.left(kSchedulePasteMaxChars));
-      paste_->moveCursor(QTextCursor::End);
-    }
     state_->setPasteText(paste_->toPlainText());
   });
   auto* help = muted(QStringLiteral("Tabs, commas or · between the parts; \"4 Nov 19:00\" works too\n"

@@ -73,9 +73,8 @@ PasteSheetState::PasteSheetState(QString teamId, SchedulePasteSheetArgs args, QO
 }
 
 void PasteSheetState::setPasteText(const QString& text) {
-  const QString capped = text.left(kSchedulePasteMaxChars);
-  if (capped == paste_) return;
-  paste_ = capped;
+  if (text == paste_) return;
+  paste_ = text;
   parsePending_ = true;
   QPointer<PasteSheetState> self(this);
   settle_ = clock().singleShot(std::chrono::duration_cast<Micros>(kSchedulePasteSettle), [self] {

@@ -166,24 +166,14 @@ TEST_F(SchedulePasteTest, MoreThanThirtyRacesAreKeptAndWarnedAbout) {
   EXPECT_EQ(more.warnings, QStringList{"That is 31 races — paste at most 30 at a time (one squad per paste)"});
 }
 
-TEST_F(SchedulePasteTest, OnlyWholeLinesWithinTheCapAreRead) {
+TEST_F(SchedulePasteTest, APasteIsReadWholeHoweverLong) {
   const QString first = QStringLiteral("2026-11-10 19:00 · Watopia\n");
   const QString last = QStringLiteral("2026-11-17 19:00");
-  // Exactly at the cap everything is read.
-  const QString filler = QString(kSchedulePasteMaxChars - first.size() - last.size() - 1, u'-') + u'\n';
-  const SchedulePasteResult atCap = parseSchedulePaste(first + filler + last);
-  EXPECT_EQ(describe(atCap), (QStringList{"1 R1 2026-11-10 19:00 Watopia/- -", "3 R2 2026-11-17 19:00 -/- -"}));
-  EXPECT_TRUE(atCap.warnings.isEmpty());
-
-  // One more character: the line running over the cap and all after it are left out.
-  const SchedulePasteResult over = parseSchedulePaste(first + u'-' + filler + last);
-  EXPECT_EQ(describe(over), QStringList{"1 R1 2026-11-10 19:00 Watopia/- -"});
-  EXPECT_EQ(over.warnings, QStringList{"The paste is longer than 20,000 characters; lines from 3 on are not read"});
-
-  // One line far longer than the cap reads nothing, and says so.
-  const SchedulePasteResult oneLine = parseSchedulePaste(QString(3 * kSchedulePasteMaxChars, u'7'));
-  EXPECT_TRUE(oneLine.races.isEmpty());
-  EXPECT_EQ(oneLine.warnings, QStringList{"The paste is longer than 20,000 characters; lines from 1 on are not read"});
+  // A filler line longer than any season between two races: both are read.
+  const QString filler = QString(25000, u'-') + u'\n';
+  const SchedulePasteResult long_ = parseSchedulePaste(first + filler + last);
+  EXPECT_EQ(describe(long_), (QStringList{"1 R1 2026-11-10 19:00 Watopia/- -", "3 R2 2026-11-17 19:00 -/- -"}));
+  EXPECT_TRUE(long_.warnings.isEmpty());
 }
 
 TEST(ScheduleRouteMatch, NamesCompareNormalisedWithinTheWorld) {

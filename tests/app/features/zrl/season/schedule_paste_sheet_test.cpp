@@ -68,8 +68,8 @@ TEST_F(PasteSheetStateTest, TheTextIsReadOncePastedTypingPausesAndPicksGoWithThe
   EXPECT_EQ(state.races()[2].route, QStringLiteral("Tempus Fugit"));
   EXPECT_EQ(state.races().size(), 4);
 
-  paste(QString(kSchedulePasteMaxChars + 5000, QLatin1Char('x')));
-  EXPECT_EQ(state.pasteText().size(), kSchedulePasteMaxChars) << "the field holds no more than its limit";
+  paste(QString(25000, QLatin1Char('x')));
+  EXPECT_EQ(state.pasteText().size(), 25000) << "the field takes the whole paste";
 }
 
 TEST_F(PasteSheetStateTest, TheSharedDetailsSendBlanksAsNullAndTheChosenRules) {
