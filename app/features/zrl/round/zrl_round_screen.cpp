@@ -819,13 +819,9 @@ QWidget* ZrlRoundScreen::resultCard() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(QorSpace::s8);
   if (resultError_) {
-    auto* text = line(QStringLiteral("The result could not be loaded: ") + teamEventErrorText(resultError_),
-                      QorType::font(13), &QorColors::textMuted, QStringLiteral("zrl-round-result-error"));
-    QPushButton* retry = qorTextButton(QStringLiteral("Retry"), QStringLiteral("zrl-round-result-retry"));
-    connect(retry, &QPushButton::clicked, this, [self] {
-      if (self) self->reload();
-    });
-    column->addWidget(Row{gap(QorSpace::s8), grow(text), retry}.widget());
+    // The page's Refresh reads it again.
+    column->addWidget(line(QStringLiteral("The result could not be loaded: ") + teamEventErrorText(resultError_),
+                           QorType::font(13), &QorColors::textMuted, QStringLiteral("zrl-round-result-error")));
   } else if (!result_) {
     column->addWidget(
         line(QStringLiteral("No result noted yet"), QorType::font(14), &QorColors::textMuted, QStringLiteral("zrl-result-none")));
@@ -1013,7 +1009,7 @@ QCoro::Task<> ZrlRoundScreen::runDuplicate(QPointer<ZrlRoundScreen> self) {
                                                         today.addDays(-30), today.addDays(400), proposal.date());
   if (!self || !day) co_return;
   const std::optional<QTime> time =
-      co_await pickQorTime(self, QStringLiteral("The new round starts at"), QTime(proposal.time().hour(), proposal.time().minute()));
+      co_await pickQorTime(self, QString(), QTime(proposal.time().hour(), proposal.time().minute()));
   if (!self || !time) co_return;
   const QDateTime start(*day, QTime(time->hour(), time->minute()));
   self->busy_ = true;

@@ -269,8 +269,9 @@ TEST_F(ZrlRoundScreenTest, LoadFailuresSayWhatFailedAndRetry) {
   settle();
   EXPECT_TRUE(visible("zrl-round-heading"));
 
-  // The stored result: an error with Retry, never "No result noted yet" or
-  // "Note the result" over a result that exists; the riders' results hide.
+  // The stored result: an error without a Retry of its own (the page's
+  // Refresh reads it again), never "No result noted yet" or "Note the
+  // result" over a result that exists; the riders' results hide.
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_zrl_result"), 500, kServerDown, 1);
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_zrl_round_results"), 500, kServerDown, 1);
   closeWindow();
@@ -283,7 +284,8 @@ TEST_F(ZrlRoundScreenTest, LoadFailuresSayWhatFailedAndRetry) {
   EXPECT_FALSE(visible("zrl-result-note"));
   EXPECT_FALSE(visible("zrl-rider-results"));
   EXPECT_FALSE(visible("zrl-rider-results-error"));
-  click("zrl-round-result-retry");
+  EXPECT_FALSE(visible("zrl-round-result-retry"));
+  click("zrl-round-refresh");
   ASSERT_TRUE(waitFor([&] { return screen->result().has_value(); }));
   settle();
   EXPECT_TRUE(visible("zrl-result-note"));
