@@ -232,14 +232,6 @@ std::optional<QUrl> discordEventUri(const QJsonValue& value) {
   return matching(value, pattern);
 }
 
-std::optional<QUrl> discordWebUri(const QString& text) {
-  const QUrl url(text.trimmed(), QUrl::StrictMode);
-  if (!url.isValid() || url.scheme() != u"https" || url.host() != QLatin1StringView(kDiscordWebHost) ||
-      !url.userInfo().isEmpty() || url.port() != -1)
-    return std::nullopt;
-  return url;
-}
-
 std::optional<QUrl> parseDmPeer(const QJsonValue& value) {
   static const QRegularExpression pattern(
       QRegularExpression::anchoredPattern(QStringLiteral("https://discord\\.com/users/[0-9]{5,25}")));

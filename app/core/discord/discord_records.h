@@ -143,9 +143,6 @@ inline constexpr const char* kDiscordWebHost = "discord.com";
 // none for anything else.
 std::optional<QUrl> discordChannelUri(const QJsonValue& value);
 std::optional<QUrl> discordEventUri(const QJsonValue& value);
-// Any page of the Discord web host over https (the "Open Discord" address
-// of the link status): no other scheme, host, port or user part.
-std::optional<QUrl> discordWebUri(const QString& text);
 
 // The other person's Discord profile address ("https://discord.com/users/"
 // and 5 to 25 digits), trimmed; none for anything else.

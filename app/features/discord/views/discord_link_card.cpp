@@ -30,6 +30,7 @@
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/clipboard.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/url_launcher.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +39,14 @@
 namespace qor {
 
 namespace {
+
+// The status's "Open Discord" address, opened only where the outside-link
+// rule takes it (http, https or mailto); none for anything else.
+std::optional<QUrl> openAddress(const QString& text) {
+  const QUrl url(text.trimmed(), QUrl::StrictMode);
+  if (!isLaunchableUrl(url)) return std::nullopt;
+  return url;
+}
 
 QorTextStyle statusStyle(const QColor& color) {
   return QorTextStyle{QorType::font(12), color, std::nullopt};
@@ -225,7 +234,7 @@ void DiscordLinkCard::cancel() {
 
 void DiscordLinkCard::open() {
   if (!status_.openUrl) return;
-  const std::optional<QUrl> url = discordWebUri(*status_.openUrl);
+  const std::optional<QUrl> url = openAddress(*status_.openUrl);
   if (!url) {
     showSnackBar(window(), QStringLiteral("Could not open Discord"));
     return;
@@ -592,7 +601,7 @@ void DiscordLinkCard::update() {
 
   v.connectedAs->setText(QStringLiteral("Connected as ") + status_.username.value_or(QStringLiteral("your Discord account")));
   // Only an https page of the Discord web host is offered.
-  v.open->setVisible(status_.openUrl && discordWebUri(*status_.openUrl));
+  v.open->setVisible(status_.openUrl && openAddress(*status_.openUrl));
   v.reconnect->setVisible(status_.available);
   v.reconnect->setEnabled(!busy_);
   v.unlink->setEnabled(!busy_);

@@ -130,12 +130,6 @@ TEST(DiscordLinksTest, AcceptOnlyHttpsDiscordShapes) {
   }
   EXPECT_EQ(parseDmPeer(QStringLiteral(" https://discord.com/users/12345 ")), QUrl("https://discord.com/users/12345"));
 
-  // The "Open Discord" address: any page of the web host, over https only.
-  for (const char* ok : {"https://discord.com/channels/1", " https://discord.com/app "})
-    EXPECT_TRUE(discordWebUri(QString::fromLatin1(ok))) << ok;
-  for (const char* bad : {"http://discord.com/app", "javascript:alert(1)", "https://discord.com.evil.example/",
-                          "https://user@discord.com/", "https://discord.com:8443/", "file:///etc/passwd", ""})
-    EXPECT_FALSE(discordWebUri(QString::fromLatin1(bad))) << bad;
 }
 
 TEST(TeamDiscordPanelDataTest, ReadsMembersAndPinsKeepingTheirText) {

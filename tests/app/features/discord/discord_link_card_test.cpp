@@ -641,8 +641,9 @@ TEST_F(DiscordLinkCardTest, OnlyTheKnownControlsAndSafeAddressesAreOffered) {
        false},
       {"other scheme", {{"linked", true}, {"open_url", "discord://discord.com/channels/1"}}, false, false, false,
        false, false},
-      {"other host", {{"linked", true}, {"open_url", "https://discord.com.evil.example/x"}}, false, false, false,
-       false, false},
+      {"another host", {{"linked", true}, {"open_url", "https://discord.gg/qorvane"}}, false, false, false, true,
+       false},
+      {"a script", {{"linked", true}, {"open_url", "javascript:alert(1)"}}, false, false, false, false, false},
   };
   signInAs("manager@demo.qorvane.test");
   for (const Case& c : cases) {
@@ -663,7 +664,7 @@ TEST_F(DiscordLinkCardTest, OnlyTheKnownControlsAndSafeAddressesAreOffered) {
     EXPECT_EQ(shown(QStringLiteral("discord-reconnect-btn")) != nullptr, c.reconnect) << c.what;
     if (c.open) {
       click(QStringLiteral("discord-open-btn"));
-      EXPECT_EQ(opened.last(), QUrl("https://discord.com/channels/1"));
+      EXPECT_EQ(opened.last(), QUrl(c.status.value("open_url").toString())) << c.what;
     }
     delete one;
     settle();
