@@ -136,9 +136,6 @@ struct StageDiscordLinks {
   static std::optional<StageDiscordLinks> fromJson(const QJsonValue& value);
 };
 
-// The Discord web host every accepted Discord link points at.
-inline constexpr const char* kDiscordWebHost = "discord.com";
-
 // The two Discord link shapes the app accepts (https on the Discord web host);
 // none for anything else.
 std::optional<QUrl> discordChannelUri(const QJsonValue& value);
