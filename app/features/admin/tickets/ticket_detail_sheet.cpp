@@ -82,8 +82,6 @@ QWidget* noteDialog(QorModal& modal, const QString& current) {
   Column{padding(QorSpace::s24),
          gap(QorSpace::s12),
          qorPlainLabel(QStringLiteral("Admin note"), QorType::headingStyle(), QStringLiteral("ticket-note-title")),
-         qorFlowLabel(QStringLiteral("The sender sees this note."), QorType::captionStyle(QorColors::textSecondary()),
-                      QStringLiteral("ticket-note-hint")),
          field,
          new QorDialogActions({cancel, save})}
       .into(panel);
@@ -135,12 +133,12 @@ QCoro::Task<> TicketDetailSheet::show(QWidget* context, FeedbackTicket ticket) {
 
 QCoro::Task<> TicketDetailSheet::change(QPointer<TicketDetailSheet> self, Write write, Apply apply,
                                         std::optional<QString> done, QString failed) {
-  if (!self || self->busy_) co_return;
-  self->busy_ = true;
-  self->rebuild();
+  // No hold: every control stays enabled and each change stands on its own.
+  if (!self) co_return;
+  ++self->inFlight_;
   const Settled<void> result = co_await settle(write());
   if (!self) co_return;
-  self->busy_ = false;
+  --self->inFlight_;
   if (result.failure) {
     self->message_ = failed + friendlyErrorText(result.failure);
     self->messageIsError_ = true;
@@ -196,7 +194,7 @@ void TicketDetailSheet::removeFlag(const QString& flag) {
 }
 
 QCoro::Task<> TicketDetailSheet::assignDialog(QPointer<TicketDetailSheet> self) {
-  if (!self || self->busy_) co_return;
+  if (!self) co_return;
   const std::optional<QVariantMap> chosen = co_await StaffSearchDialog::show(self, self->copy_.assignedTo);
   if (!self || !chosen) co_return;
   const QString id = self->copy_.id;
@@ -214,7 +212,7 @@ QCoro::Task<> TicketDetailSheet::assignDialog(QPointer<TicketDetailSheet> self) 
 }
 
 QCoro::Task<> TicketDetailSheet::addNoteDialog(QPointer<TicketDetailSheet> self) {
-  if (!self || self->busy_) co_return;
+  if (!self) co_return;
   const std::optional<QString> note = co_await askTicketNote(self, self->copy_.adminNote.value_or(QString()));
   if (!self || !note) co_return;
   const QString id = self->copy_.id;
@@ -228,12 +226,11 @@ QCoro::Task<> TicketDetailSheet::addNoteDialog(QPointer<TicketDetailSheet> self)
 }
 
 QCoro::Task<> TicketDetailSheet::autoEscalate(QPointer<TicketDetailSheet> self) {
-  if (!self || self->busy_) co_return;
-  self->busy_ = true;
-  self->rebuild();
+  if (!self) co_return;
+  ++self->inFlight_;
   const Settled<qint64> result = co_await settle(FeedbackService::instance().runAutoEscalation());
   if (!self) co_return;
-  self->busy_ = false;
+  --self->inFlight_;
   if (result.failure) {
     self->message_ = QStringLiteral("Auto-escalation failed: ") + friendlyErrorText(result.failure);
     self->messageIsError_ = true;
@@ -282,7 +279,6 @@ void TicketDetailSheet::rebuild() {
       auto* remove = new QorIconButton(kCloseIcon, 14, QorColors::warning(), QStringLiteral("Remove ") + flag);
       remove->setObjectName(QStringLiteral("ticket-flag-remove-") + flag);
       remove->setFixedSize(24, 24);
-      remove->setEnabled(!busy_);
       connect(remove, &QAbstractButton::clicked, this, [self, flag] {
         if (self) self->removeFlag(flag);
       });
@@ -302,7 +298,6 @@ void TicketDetailSheet::rebuild() {
   for (const QString& s : ticketvocab::kStatuses) {
     auto* chip = new QorChoiceChip(shownTicketStatus(s), QStringLiteral("ticket-status-") + s);
     chip->setSelected(t.status == s);
-    chip->setEnabled(!busy_);
     connect(chip, &QAbstractButton::clicked, this, [self, s] {
       if (self) self->changeStatus(s);
     });
@@ -315,7 +310,6 @@ void TicketDetailSheet::rebuild() {
   for (const QString& p : ticketvocab::kPriorities) {
     auto* chip = new QorChoiceChip(p, QStringLiteral("ticket-priority-") + p);
     chip->setSelected(t.priority == p);
-    chip->setEnabled(!busy_);
     connect(chip, &QAbstractButton::clicked, this, [self, p] {
       if (self) self->changePriority(p);
     });
@@ -335,7 +329,6 @@ void TicketDetailSheet::rebuild() {
                                    QStringLiteral("ticket-assignee"));
   assignee->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* assign = qorButton(QStringLiteral("Assign"), QStringLiteral("assign-ticket-btn"), QorButtonKind::outlined);
-  assign->setEnabled(!busy_);
   connect(assign, &QPushButton::clicked, this, [self] { startDetached(assignDialog(self)); });
   rows.push_back(Row{gap(QorSpace::s8), align(grow(assignee), Qt::AlignVCenter), assign});
 
@@ -346,7 +339,6 @@ void TicketDetailSheet::rebuild() {
                        &QorColors::background, &QorColors::borderSubtle, QStringLiteral("ticket-admin-note")));
   auto* note = qorButton(t.adminNote ? QStringLiteral("Edit note") : QStringLiteral("Add note"),
                          QStringLiteral("add-note-btn"), QorButtonKind::outlined, QorButtonTone::accent, kNoteIcon);
-  note->setEnabled(!busy_);
   connect(note, &QPushButton::clicked, this, [self] { startDetached(addNoteDialog(self)); });
   rows.push_back(align(note, Qt::AlignLeft));
 
@@ -355,7 +347,6 @@ void TicketDetailSheet::rebuild() {
   for (const QString& flag : ticketvocab::kFlags) {
     auto* chip = new QorChoiceChip(flag, QStringLiteral("ticket-flag-toggle-") + flag);
     chip->setSelected(t.flags.contains(flag));
-    chip->setEnabled(!busy_);
     connect(chip, &QAbstractButton::clicked, this, [self, flag] {
       if (self) self->flagToggle(flag);
     });
@@ -365,7 +356,6 @@ void TicketDetailSheet::rebuild() {
 
   auto* escalate = qorButton(QStringLiteral("Run auto-escalation"), QStringLiteral("ticket-auto-escalate"),
                              QorButtonKind::outlined, QorButtonTone::warning, kScheduleIcon);
-  escalate->setEnabled(!busy_);
   connect(escalate, &QPushButton::clicked, this, [self] { startDetached(autoEscalate(self)); });
   rows.push_back(align(escalate, Qt::AlignLeft));
   if (message_)

@@ -34,7 +34,8 @@ class TicketDetailSheet : public QWidget {
 
   const FeedbackTicket& ticket() const { return copy_; }
   const std::optional<QString>& message() const { return message_; }
-  bool isBusy() const { return busy_; }
+  // Whether a write it started has not answered yet (the controls stay enabled).
+  bool isBusy() const { return inFlight_ > 0; }
 
  private:
   using Write = std::function<QCoro::Task<>()>;
@@ -57,7 +58,7 @@ class TicketDetailSheet : public QWidget {
   FeedbackTicket copy_;
   std::optional<QString> message_;
   bool messageIsError_ = false;
-  bool busy_ = false;
+  int inFlight_ = 0;
   QWidget* body_ = nullptr;
 };
 

@@ -67,17 +67,13 @@ QCoro::Task<> MyTicketsScreen::openForm(QPointer<MyTicketsScreen> self) {
 }
 
 QCoro::Task<> MyTicketsScreen::escalate(QPointer<MyTicketsScreen> self, QString ticketId) {
-  if (!self || self->escalating_.contains(ticketId)) co_return;
-  self->escalating_.insert(ticketId);
-  const QString key = QStringLiteral("ticket-escalate-") + ticketId;
-  if (auto* button = self->findChild<QPushButton*>(key)) button->setEnabled(false);
+  if (!self) co_return;
   const Settled<void> done = co_await settle(FeedbackService::instance().escalate(ticketId));
   if (!self) co_return;
-  self->escalating_.remove(ticketId);
   if (done.failure) {
-    // The list stays as it was; the rider hears why instead of nothing.
-    showErrorSnackBar(self, QStringLiteral("Escalation failed: ") + friendlyErrorText(done.failure));
-    if (auto* button = self->findChild<QPushButton*>(key)) button->setEnabled(true);
+    // Not shown on the screen: the list stays and the failure goes to the
+    // app's error hooks.
+    reportUnhandledError(done.failure);
     co_return;
   }
   const LoadOptions quiet{.force = true, .silent = true};
@@ -107,7 +103,7 @@ QWidget* MyTicketsScreen::ticketCard(const FeedbackTicket& ticket) {
     QPushButton* escalate = qorButton(urgent ? QStringLiteral("Already urgent") : QStringLiteral("Escalate"),
                                       QStringLiteral("ticket-escalate-") + id, QorButtonKind::outlined,
                                       QorButtonTone::warning);
-    escalate->setEnabled(!urgent && !escalating_.contains(id));
+    escalate->setEnabled(!urgent);
     QPointer<MyTicketsScreen> self(this);
     connect(escalate, &QPushButton::clicked, this, [self, id] { startDetached(MyTicketsScreen::escalate(self, id)); });
     rows.push_back(align(escalate, Qt::AlignLeft));

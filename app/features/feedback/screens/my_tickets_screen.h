@@ -26,7 +26,6 @@ class MyTicketsScreen : public QorDataScreen<QList<FeedbackTicket>> {
   static QCoro::Task<> escalate(QPointer<MyTicketsScreen> self, QString ticketId);
   QWidget* ticketCard(const FeedbackTicket& ticket);
 
-  QSet<QString> escalating_;
 };
 
 }  // namespace qor

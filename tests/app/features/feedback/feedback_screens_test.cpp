@@ -183,7 +183,7 @@ TEST_F(FeedbackScreensTest, CardsShowTypeStateAndTheWayToEscalate) {
   EXPECT_EQ(textOfView(findShown<QWidget>(urgent, "ticket-date")), "Jan 9, 2027");
 
   click("ticket-escalate-late");
-  EXPECT_FALSE(enabled("ticket-escalate-late"));  // busy until the list is read again
+  EXPECT_TRUE(enabled("ticket-escalate-late"));  // no busy state
   ASSERT_TRUE(waitFor([&] {
     for (const QJsonValue& v : backend.table("feedback_tickets"))
       if (v.toObject().value("id") == "late") return v.toObject().value("priority") == "medium";
@@ -194,7 +194,7 @@ TEST_F(FeedbackScreensTest, CardsShowTypeStateAndTheWayToEscalate) {
             (QJsonObject{{"escalate", true}}));
 }
 
-TEST_F(FeedbackScreensTest, AFailedReadShowsTheErrorWithRetryAndAFailedEscalationSaysSo) {
+TEST_F(FeedbackScreensTest, AFailedReadShowsTheErrorWithRetryAndAFailedEscalationIsNotShown) {
   const QString me = signIn();
   backend.setTable("feedback_tickets", QJsonArray{ticket("a", me)});
   backend.failWith("/rest/v1/feedback_tickets", 500, R"({"code":"XX000","message":"down"})", 4);
@@ -206,10 +206,14 @@ TEST_F(FeedbackScreensTest, AFailedReadShowsTheErrorWithRetryAndAFailedEscalatio
   ASSERT_TRUE(waitFor([&] { return shown("ticket-card-a") != nullptr; }));
 
   backend.rpcError("fn_admin_update_ticket", 400, "P0001", "ticket is locked");
+  const qsizetype reads = tableRequests("feedback_tickets").size();
   click("ticket-escalate-a");
-  ASSERT_TRUE(waitFor([&] { return enabled("ticket-escalate-a"); }));
-  EXPECT_TRUE(snackText().startsWith("Escalation failed: ")) << snackText().toStdString();
-  EXPECT_TRUE(snackIsFailure());
+  ASSERT_TRUE(waitFor([&] { return rpcRequests("fn_admin_update_ticket").size() == 1; }));
+  settle();
+  // Nothing on the screen, and the list is not read again.
+  EXPECT_TRUE(snackText().isEmpty()) << snackText().toStdString();
+  EXPECT_TRUE(enabled("ticket-escalate-a"));
+  EXPECT_EQ(tableRequests("feedback_tickets").size(), reads);
 }
 
 TEST_F(FeedbackScreensTest, EmptyListOffersTheForm) {

@@ -229,11 +229,12 @@ TEST_F(AdminTicketsTest, TheSheetWritesEachChangeAndShowsWhatItDid) {
   EXPECT_EQ(message(), "Flag removed: blocked");
   EXPECT_TRUE(sheet->ticket().flags.isEmpty());
 
-  // The note dialog says who reads the note; blanks store an empty note.
+  // The note field's hint says who reads the note (no caption beside it);
+  // blanks store an empty note.
   EXPECT_EQ(shown<QAbstractButton>("add-note-btn")->text(), "Add note");
   click("add-note-btn");
   QorModal* note = layerWith("ticket-note-field");
-  EXPECT_EQ(textOfView(note->findChild<QWidget*>("ticket-note-hint")), "The sender sees this note.");
+  EXPECT_EQ(note->findChild<QWidget*>("ticket-note-hint"), nullptr);
   EXPECT_TRUE(note->findChild<QPlainTextEdit*>("ticket-note-field")->placeholderText().contains("The sender sees this note."));
   note->findChild<QPlainTextEdit*>("ticket-note-field")->setPlainText("   ");
   answerDialog("ticket-note-save");
@@ -257,8 +258,10 @@ TEST_F(AdminTicketsTest, AFailedWriteSaysWhatFailedAndKeepsTheCopy) {
   EXPECT_EQ(message(), "Status → in_progress");
   backend.rpcError("fn_admin_update_ticket", 400, "P0001", "ticket is locked");
   click("ticket-priority-low");
-  EXPECT_FALSE(enabled("ticket-priority-medium"));  // one write at a time
-  EXPECT_FALSE(enabled("ticket-auto-escalate"));
+  // No hold while the write runs: every control stays enabled.
+  ASSERT_TRUE(sheet->isBusy());
+  for (const char* key : {"ticket-priority-medium", "ticket-auto-escalate", "assign-ticket-btn", "add-note-btn"})
+    EXPECT_TRUE(enabled(QString::fromLatin1(key))) << key;
   waitIdle(sheet);
   EXPECT_TRUE(message().startsWith("Priority change failed: ")) << message().toStdString();
   EXPECT_EQ(sheet->ticket().priority, "high");
