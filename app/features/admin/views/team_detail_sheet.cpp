@@ -297,7 +297,6 @@ QWidget* TeamDetailSheet::rosterSection() {
     Column{gap(2), name, roles}.into(text);
     auto* menu = action(qorButton(QString(), QStringLiteral("team-rider-menu-") + riderId, QorButtonKind::text,
                                   QorButtonTone::accent, u'\ue5d4', 20));
-    menu->setToolTip(QStringLiteral("Actions"));
     menu->setAccessibleName(QStringLiteral("Actions for ") + riderNameOf(r));
     connect(menu, &QPushButton::clicked, this, [self, r, menu] {
       if (self) self->openRiderMenu(r, menu);

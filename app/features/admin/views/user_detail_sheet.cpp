@@ -233,7 +233,6 @@ QWidget* UserDetailSheet::rolesSection() {
     if (adminCanRemoveRoleRow(r, self_, admin)) {
       auto* remove = qorButton(QString(), QStringLiteral("remove-role-") + key, QorButtonKind::text,
                                QorButtonTone::danger, u'\ue5cd', 16);
-      remove->setToolTip(QStringLiteral("Remove"));
       remove->setAccessibleName(QStringLiteral("Remove ") + roleLabelOf(r));
       connect(remove, &QPushButton::clicked, this, [self, r] {
         if (self) startDetached(removeRole(self, r));

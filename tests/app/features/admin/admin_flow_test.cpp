@@ -80,6 +80,8 @@ class AdminFlowTest : public ViewWindowTest {
   }
   // "Remove from team" from the rider's menu on the open team sheet.
   void removeFromTeam(const QString& riderId) {
+    // The row's menu is named for the rider, with no tooltip of its own.
+    EXPECT_TRUE(shown("team-rider-menu-" + riderId)->toolTip().isEmpty());
     click("team-rider-menu-" + riderId);
     settle();
     QMenu* menu = window->findChild<QMenu*>("team-rider-menu");

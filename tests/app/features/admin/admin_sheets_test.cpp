@@ -205,7 +205,9 @@ TEST_F(AdminSheetsTest, TheAddRoleDialogOffersByScopeAndHandsBackTheChoice) {
   EXPECT_EQ(textOf("user-status"), "Role added: division_lead (division)");
   EXPECT_EQ(textOf("user-role-division_lead-division"), "division_lead (division · 20000000)");
 
-  // Removing it asks for a reason.
+  // Removing it asks for a reason; its close mark is named, with no tooltip.
+  EXPECT_TRUE(shown("remove-role-division_lead-division")->toolTip().isEmpty());
+  EXPECT_EQ(shown("remove-role-division_lead-division")->accessibleName(), "Remove division_lead");
   click("remove-role-division_lead-division");
   ASSERT_TRUE(waitFor([&] { return shown("admin-reason-dialog") != nullptr; }));
   clock.advance(400ms);
