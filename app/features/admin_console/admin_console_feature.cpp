@@ -36,7 +36,7 @@ QCoro::Task<bool> supportRoleFlow(QWidget* context, QString riderId, QString nam
     return setSupport(riderId, on, reason);
   };
   // Taking the role away ends their Assist access at once: asked in the error colour.
-  AdminActionOptions options{.destructive = !on, .lock = QStringLiteral("support-role:") + riderId};
+  AdminActionOptions options{.destructive = !on};
   const QString confirm = on ? QStringLiteral("Make support admin") : QStringLiteral("Take away");
   const QString done = on ? QStringLiteral("Support role given") : QStringLiteral("Support role taken away");
   const QString message = on ? QStringLiteral("They can use Assist in the admin console (help riders and team owners) "
@@ -50,12 +50,12 @@ QCoro::Task<bool> supportRoleFlow(QWidget* context, QString riderId, QString nam
 }
 
 // The options are named before the await: GCC 12 destroys twice an
-// aggregate built from a braced list (`{.lock = ...}`) in a statement that
+// aggregate built from a braced list (`{.destructive = ...}`) in a statement that
 // co_awaits, and the class result of a `?:` there (texts made by a call or
 // a `+` are safe).
 QCoro::Task<bool> resetLookFlow(QWidget* context, QString teamId, QString name) {
   std::function<QCoro::Task<>(QString)> action = [teamId](QString reason) { return resetLook(teamId, reason); };
-  AdminActionOptions options{.destructive = true, .lock = QStringLiteral("reset-look:") + teamId};
+  AdminActionOptions options{.destructive = true};
   const QString message = QStringLiteral(
       "The name, crest and kit go back to safe defaults (for an offensive or broken look). The owner can design it "
       "again.");
@@ -68,7 +68,7 @@ QCoro::Task<bool> resetLookFlow(QWidget* context, QString teamId, QString name) 
 
 QCoro::Task<bool> dissolveFlow(QWidget* context, QString teamId, QString name) {
   std::function<QCoro::Task<>(QString)> action = [teamId](QString reason) { return dissolve(teamId, reason); };
-  AdminActionOptions options{.destructive = true, .lock = QStringLiteral("dissolve:") + teamId};
+  AdminActionOptions options{.destructive = true};
   const QString message = QStringLiteral(
       "Its riders become free agents and the treasury is shared out, as when an owner dissolves their team. The team "
       "is kept as dissolved (not deleted). The owner gets a Mail. This cannot be undone from the app.");

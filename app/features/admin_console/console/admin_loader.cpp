@@ -35,11 +35,6 @@ QCoro::Task<> nothingToReload() {
   co_return;
 }
 
-QSet<QString>& runningJobs() {
-  static QSet<QString> jobs;
-  return jobs;
-}
-
 }  // namespace
 
 QString adminServerUpdateText() {
@@ -176,51 +171,13 @@ void AdminLoader::rebuild() {
   if (next) layout()->addWidget(next);
 }
 
-bool adminActionRunning(const QString& lock) {
-  return runningJobs().contains(lock);
-}
-
-namespace {
-
-// Disables the controls that are enabled now and gives them back on every way out.
-class DisabledWhileRunning {
- public:
-  explicit DisabledWhileRunning(const QList<QWidget*>& controls) {
-    for (QWidget* w : controls)
-      if (w && w->isEnabled()) {
-        w->setEnabled(false);
-        held_.append(w);
-      }
-  }
-  ~DisabledWhileRunning() {
-    for (const QPointer<QWidget>& w : held_)
-      if (w) w->setEnabled(true);
-  }
-
- private:
-  QList<QPointer<QWidget>> held_;
-};
-
-class JobLock {
- public:
-  explicit JobLock(QString job) : job_(std::move(job)) { runningJobs().insert(job_); }
-  ~JobLock() { runningJobs().remove(job_); }
-
- private:
-  QString job_;
-};
-
-}  // namespace
-
 QCoro::Task<AdminActionOutcome> runLoggedAdminActionOutcome(QWidget* context,
                                                             std::function<QCoro::Task<>(QString reason)> action,
                                                             QString confirmLabel, QString successText, QString body,
                                                             QString title, AdminActionOptions options) {
-  const QString job = options.lock.isEmpty() ? title : options.lock;
-  // One run of a job at a time: a second tap while it runs does nothing.
-  if (!context || runningJobs().contains(job)) co_return AdminActionOutcome::cancelled;
-  JobLock lock(job);
-  DisabledWhileRunning disabled(options.controls);
+  // No lock: while an action runs the view stays usable and another one can
+  // be started; each asks its own reason first.
+  if (!context) co_return AdminActionOutcome::cancelled;
   QPointer<QWidget> ctx(context);
   const std::optional<QString> reason = co_await showAdminReasonDialog(
       context, confirmLabel, body, title, options.destructive ? std::optional(QorButtonTone::danger) : std::nullopt);

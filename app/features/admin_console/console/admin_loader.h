@@ -111,7 +111,7 @@ class AdminLoader : public QWidget {
 
 // How a logged action ended.
 enum class AdminActionOutcome {
-  cancelled,  // no reason given, or another run of the same job was still going
+  cancelled,  // no reason given
   done,
   failed,
   // The answer was lost after sending (a time-out, a dropped connection):
@@ -121,12 +121,6 @@ enum class AdminActionOutcome {
 
 struct AdminActionOptions {
   bool destructive = false;
-  // The job's name: while one run of a job is under way a second is refused
-  // (the default is the title).
-  QString lock;
-  // The caller's controls: disabled from the tap to the answer (and, after
-  // a lost answer, until the re-read ended).
-  QList<QWidget*> controls;
   // Re-reads the state after a lost answer; answers whether the change took.
   std::function<QCoro::Task<bool>()> recheck;
 };
@@ -145,9 +139,6 @@ QCoro::Task<AdminActionOutcome> runLoggedAdminActionOutcome(QWidget* context,
                                                             std::function<QCoro::Task<>(QString reason)> action,
                                                             QString confirmLabel, QString successText, QString body,
                                                             QString title, AdminActionOptions options = {});
-// Whether a run of the job is under way.
-bool adminActionRunning(const QString& lock);
-
 // The message shown when a lost answer's re-read could not tell.
 QString adminActionUnknownText();
 

@@ -182,12 +182,11 @@ QCoro::Task<> scheduleFlow(QPointer<AdminAnnouncementsSection> self, QPointer<QP
   if (button) button->setEnabled(true);
 }
 
-QCoro::Task<> takeDown(QPointer<AdminAnnouncementsSection> self, QPointer<QWidget> button, QString id) {
+QCoro::Task<> takeDown(QPointer<AdminAnnouncementsSection> self, QString id) {
   std::function<QCoro::Task<>(QString)> action = [id](QString reason) {
     return AdminConsoleApi::instance().retireAnnouncement(id, reason);
   };
-  AdminActionOptions options{.destructive = true, .lock = QStringLiteral("banner-retire:") + id};
-  if (button) options.controls = {button.data()};
+  AdminActionOptions options{.destructive = true};
   options.recheck = [id]() -> QCoro::Task<bool> {
     co_await SystemAnnouncementsService::instance().refresh();
     for (const SystemAnnouncement& a : SystemAnnouncementsService::instance().upcoming().value())
@@ -304,8 +303,8 @@ QWidget* AdminAnnouncementsSection::row(const SystemAnnouncement& a) {
   const QString key = QStringLiteral("banner-retire-") + id;
   TapTarget* retire = TapTarget::icon(
       kDelete,
-      [self, key, id] {
-        if (self) startDetached(takeDown(self, QPointer<QWidget>(self->findChild<TapTarget*>(key)), id));
+      [self, id] {
+        if (self) startDetached(takeDown(self, id));
       },
       QStringLiteral("Take down"));
   retire->setObjectName(key);

@@ -170,10 +170,7 @@ QCoro::Task<> toggleTrophy(QPointer<QWidget> context, QJsonObject trophy, AdminL
                             : u'"' + title + QStringLiteral("\" leaves ") + team +
                                   QStringLiteral("'s cabinet and public page. You can give it back later.");
   const QString heading = back ? QStringLiteral("Give the trophy back?") : QStringLiteral("Take the trophy back?");
-  AdminActionOptions options{.destructive = !back, .lock = QStringLiteral("trophy:") + id};
-  if (context) {
-    if (QWidget* button = context->findChild<QWidget*>(QStringLiteral("admin-trophy-") + id)) options.controls = {button};
-  }
+  AdminActionOptions options{.destructive = !back};
   const bool ok = co_await runLoggedAdminAction(context, std::move(action), confirm, done, body, heading,
                                                 std::move(options));
   if (ok && reload) co_await reload();
@@ -196,7 +193,7 @@ QCoro::Task<> giveKit(QPointer<QWidget> context, QString kitId, QString kitName,
   const QString body = QStringLiteral("To ") + names.join(QStringLiteral(", ")) +
                        QStringLiteral(". It appears in their wardrobe.");
   const QString heading = QStringLiteral("Give \"") + kitName + u'"';
-  AdminActionOptions options{.lock = QStringLiteral("kit:") + kitId};
+  AdminActionOptions options;
   const bool ok = co_await runLoggedAdminAction(context, std::move(action), confirm, done, body, heading,
                                                 std::move(options));
   if (ok && reload) co_await reload();

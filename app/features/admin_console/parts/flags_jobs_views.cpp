@@ -150,20 +150,17 @@ QWidget* AdminFlagsView::build(const QList<AppFlagRow>& rows) {
       if (row->note) detail += QStringLiteral(": \u201c") + *row->note + QStringLiteral("\u201d");
     }
     const QString pillText = !value ? QStringLiteral("Off (as built)") : on ? QStringLiteral("On") : QStringLiteral("Off");
-    QList<QWidget*> buttons;
     QPushButton* main = on ? qorButton(QStringLiteral("Turn off"), QStringLiteral("admin-flag-off-") + flag.key,
                                        QorButtonKind::outlined)
                            : qorButton(QStringLiteral("Turn on"), QStringLiteral("admin-flag-on-") + flag.key,
                                        QorButtonKind::filled);
-    buttons << main;
     QPushButton* build = nullptr;
     if (value) {
       build = qorTextButton(QStringLiteral("Back to as built"), QStringLiteral("admin-flag-build-") + flag.key);
-      buttons << build;
     }
     const AppFlagInfo info = flag;
-    connect(main, &QPushButton::clicked, this, [this, info, on, buttons] { set(info, !on, buttons); });
-    if (build) connect(build, &QPushButton::clicked, this, [this, info, buttons] { set(info, std::nullopt, buttons); });
+    connect(main, &QPushButton::clicked, this, [this, info, on] { set(info, !on); });
+    if (build) connect(build, &QPushButton::clicked, this, [this, info] { set(info, std::nullopt); });
     QWidget* body = Row{gap(8), main, when(build != nullptr, build), Stretch{}}.widget();
     cards << new AdminCard({.title = flag.label,
                             .icon = on ? kToggleOn : kToggleOff,
@@ -201,7 +198,7 @@ QCoro::Task<> afterFlagChange(QPointer<AdminLoader> loader, QCoro::Task<AdminAct
 
 }  // namespace
 
-void AdminFlagsView::set(const AppFlagInfo& flag, std::optional<bool> value, QList<QWidget*> controls) {
+void AdminFlagsView::set(const AppFlagInfo& flag, std::optional<bool> value) {
   const QString key = flag.key;
   const QString title = flag.label + (!value ? QStringLiteral(": back to as built")
                                              : QStringLiteral(": turn ") + (*value ? u"on" : u"off"));
@@ -210,8 +207,6 @@ void AdminFlagsView::set(const AppFlagInfo& flag, std::optional<bool> value, QLi
                                    : QStringLiteral("Turn off");
   std::function<QCoro::Task<>(QString)> action = [key, value](QString reason) { return setFlag(key, value, reason); };
   AdminActionOptions options;
-  options.lock = QStringLiteral("app-flag:") + key;
-  options.controls = std::move(controls);
   options.recheck = [key, value] { return flagIs(key, value); };
   startDetached(afterFlagChange(
       loader_, runLoggedAdminActionOutcome(
@@ -261,25 +256,22 @@ QWidget* AdminJobsView::build(const QList<ConsoleJob>& jobs) {
                              : j.lastStatus == u"succeeded" ? QorColors::success()
                                                             : QorColors::textMuted();
     std::vector<Item> trailing{new AdminPill(pillText, pillColor, QStringLiteral("admin-job-pill-") + j.job)};
-    QList<QWidget*> controls;
     TapTarget* toggleButton = nullptr;
     TapTarget* runButton = nullptr;
     if (leagueAdmin_) {
       toggleButton = TapTarget::icon(j.active ? kPause : kPlay, [] {}, j.active ? QStringLiteral("Pause") : QStringLiteral("Resume"),
                                      std::nullopt, QStringLiteral("admin-job-active-") + j.job);
-      controls << toggleButton;
       if (j.runnable) {
         runButton = TapTarget::icon(kPlayCircle, [] {}, QStringLiteral("Run now"), std::nullopt,
                                     QStringLiteral("admin-job-run-") + j.job);
-        controls << runButton;
       }
     }
     if (toggleButton) {
-      toggleButton->setAction([this, j, controls] { toggle(j, controls); });
+      toggleButton->setAction([this, j] { toggle(j); });
       trailing.push_back(toggleButton);
     }
     if (runButton) {
-      runButton->setAction([this, j, controls] { runNow(j, controls); });
+      runButton->setAction([this, j] { runNow(j); });
       trailing.push_back(runButton);
     }
     auto* trail = new QWidget;
@@ -326,12 +318,10 @@ QCoro::Task<> reloadAfterOutcome(QPointer<AdminLoader> loader, QCoro::Task<Admin
 
 }  // namespace
 
-void AdminJobsView::runNow(const ConsoleJob& j, QList<QWidget*> controls) {
+void AdminJobsView::runNow(const ConsoleJob& j) {
   const QString job = j.job;
   std::function<QCoro::Task<>(QString)> action = [job](QString reason) { return runJobWith(job, reason); };
   AdminActionOptions options;
-  options.lock = QStringLiteral("job:") + job;
-  options.controls = std::move(controls);
   // Seconds, not milliseconds: the server's clock writes the run's start.
   const QDateTime tapped = clock().nowDateTime().addSecs(-1);
   options.recheck = [job, tapped] { return ranSince(job, tapped); };
@@ -342,7 +332,7 @@ void AdminJobsView::runNow(const ConsoleJob& j, QList<QWidget*> controls) {
                                            std::move(options))));
 }
 
-void AdminJobsView::toggle(const ConsoleJob& j, QList<QWidget*> controls) {
+void AdminJobsView::toggle(const ConsoleJob& j) {
   const QString job = j.job;
   const bool next = !j.active;
   std::function<QCoro::Task<>(QString)> action = [job, next](QString reason) {
@@ -350,8 +340,6 @@ void AdminJobsView::toggle(const ConsoleJob& j, QList<QWidget*> controls) {
   };
   AdminActionOptions options;
   options.destructive = j.active;
-  options.lock = QStringLiteral("job:") + job;
-  options.controls = std::move(controls);
   options.recheck = [job, next] { return activeIs(job, next); };
   startDetached(reloadAfterOutcome(
       loader_,

@@ -58,7 +58,7 @@ class AdminFlagsView : public QWidget {
 
  private:
   QWidget* build(const QList<AppFlagRow>& rows);
-  void set(const AppFlagInfo& flag, std::optional<bool> value, QList<QWidget*> controls);
+  void set(const AppFlagInfo& flag, std::optional<bool> value);
 
   AdminLoader* loader_ = nullptr;
 };
@@ -73,8 +73,8 @@ class AdminJobsView : public QWidget {
 
  private:
   QWidget* build(const QList<ConsoleJob>& jobs);
-  void runNow(const ConsoleJob& job, QList<QWidget*> controls);
-  void toggle(const ConsoleJob& job, QList<QWidget*> controls);
+  void runNow(const ConsoleJob& job);
+  void toggle(const ConsoleJob& job);
 
   bool leagueAdmin_ = false;
   AdminLoader* loader_ = nullptr;

@@ -202,7 +202,7 @@ QWidget* AdminPrivacyView::build(const PrivacyQueue& q) {
     QPushButton* button = nullptr;
     if (leagueAdmin_) {
       button = qorTextButton(QStringLiteral("Take back"), QStringLiteral("admin-erasure-cancel-") + riderId);
-      connect(button, &QPushButton::clicked, this, [this, e, button] { takeBack(e, button); });
+      connect(button, &QPushButton::clicked, this, [this, e] { takeBack(e); });
     }
     erasureRows << privacyRow(shownText(e.value(u"name"), QStringLiteral("Rider")),
                               QStringLiteral("Asked ") + dateOf(e.value(u"requested_at")) +
@@ -286,13 +286,11 @@ QCoro::Task<bool> keyGone(QString keyId) {
 
 }  // namespace
 
-void AdminPrivacyView::takeBack(const QJsonObject& e, QWidget* button) {
+void AdminPrivacyView::takeBack(const QJsonObject& e) {
   const QString riderId = shownText(e.value(u"rider_id"), QString());
   const QString name = shownText(e.value(u"name"), QStringLiteral("The rider"));
   std::function<QCoro::Task<>(QString)> action = [riderId](QString reason) { return cancelErasureWith(riderId, reason); };
   AdminActionOptions options;
-  options.lock = QStringLiteral("erasure:") + riderId;
-  options.controls = {button};
   options.recheck = [riderId] { return erasureGone(riderId); };
   startDetached(reloadAfterOutcome(
       loader_, runLoggedAdminActionOutcome(
@@ -329,7 +327,7 @@ QWidget* AdminCallKeysView::build(const QList<QJsonObject>& keys) {
   for (const QJsonObject& k : keys) {
     const QString id = shownText(k.value(u"id"), QString());
     QPushButton* off = qorTextButton(QStringLiteral("Switch off"), QStringLiteral("admin-key-revoke-") + id);
-    connect(off, &QPushButton::clicked, this, [this, k, off] { switchOff(k, off); });
+    connect(off, &QPushButton::clicked, this, [this, k] { switchOff(k); });
     cards << new AdminCard(
         {.title = shownText(k.value(u"label"), QString()) + QStringLiteral(" \u00b7 ") +
                   shownText(k.value(u"prefix"), QString()) + QStringLiteral("\u2026"),
@@ -344,13 +342,11 @@ QWidget* AdminCallKeysView::build(const QList<QJsonObject>& keys) {
   return adminScrollView(cards);
 }
 
-void AdminCallKeysView::switchOff(const QJsonObject& k, QWidget* button) {
+void AdminCallKeysView::switchOff(const QJsonObject& k) {
   const QString id = shownText(k.value(u"id"), QString());
   std::function<QCoro::Task<>(QString)> action = [id](QString reason) { return revokeWith(id, reason); };
   AdminActionOptions options;
   options.destructive = true;
-  options.lock = QStringLiteral("call-key:") + id;
-  options.controls = {button};
   options.recheck = [id] { return keyGone(id); };
   const QString message = u'"' + shownText(k.value(u"label"), QString()) + QStringLiteral("\" (") +
                           shownText(k.value(u"prefix"), QString()) + QStringLiteral("\u2026) of ") +

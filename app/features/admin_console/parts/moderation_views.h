@@ -50,7 +50,7 @@ class AdminPrivacyView : public QWidget {
 
  private:
   QWidget* build(const PrivacyQueue& queue);
-  void takeBack(const QJsonObject& erasure, QWidget* button);
+  void takeBack(const QJsonObject& erasure);
 
   bool leagueAdmin_ = false;
   AdminLoader* loader_ = nullptr;
@@ -66,7 +66,7 @@ class AdminCallKeysView : public QWidget {
 
  private:
   QWidget* build(const QList<QJsonObject>& keys);
-  void switchOff(const QJsonObject& key, QWidget* button);
+  void switchOff(const QJsonObject& key);
 
   AdminLoader* loader_ = nullptr;
 };

@@ -75,7 +75,7 @@ QWidget* AdminPeopleQueuesView::build(const ConsoleSummary& s) {
   if (leagueAdmin_) {
     QPushButton* send = qorButton(QStringLiteral("Send the reminder"), QStringLiteral("admin-nudge-zwift-btn"),
                                   QorButtonKind::outlined, QorButtonTone::accent, kSend);
-    connect(send, &QPushButton::clicked, this, [this, send] { nudge(send); });
+    connect(send, &QPushButton::clicked, this, [this] { nudge(); });
     cards << new AdminCard({.title = QStringLiteral("Remind riders without a Zwift ID"),
                             .icon = kNotificationsActive,
                             .detail = QStringLiteral("Sends every rostered rider of the season who has no Zwift ID one "
@@ -87,11 +87,9 @@ QWidget* AdminPeopleQueuesView::build(const ConsoleSummary& s) {
   return adminScrollView(cards);
 }
 
-void AdminPeopleQueuesView::nudge(QWidget* button) {
+void AdminPeopleQueuesView::nudge() {
   std::function<QCoro::Task<>(QString)> action = &sendNudge;
   AdminActionOptions options;
-  options.lock = QStringLiteral("nudge-zwift-ids");
-  options.controls = {button};
   // Safe to repeat (the server skips riders who already got it): a lost
   // answer needs no re-read, the admin may simply send again.
   startDetached(runLoggedAdminAction(this, std::move(action), QStringLiteral("Send"), QStringLiteral("Reminder sent"),

@@ -28,7 +28,7 @@ class AdminPeopleQueuesView : public QWidget {
 
  private:
   QWidget* build(const ConsoleSummary& summary);
-  void nudge(QWidget* button);
+  void nudge();
 
   bool leagueAdmin_ = false;
   AdminLoader* loader_ = nullptr;

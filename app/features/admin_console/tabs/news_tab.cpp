@@ -299,8 +299,7 @@ QWidget* NewsTab::tile(const NewsArticle& a) {
   remove->setToolTip(QStringLiteral("Delete article"));
   remove->setAccessibleName(QStringLiteral("Delete article"));
   QPointer<NewsTab> self(this);
-  QPointer<QWidget> button(remove);
-  connect(remove, &QPushButton::clicked, this, [self, a, button] { startDetached(retire(self, a, button)); });
+  connect(remove, &QPushButton::clicked, this, [self, a] { startDetached(retire(self, a)); });
   row->addWidget(remove, 0, Qt::AlignTop);
   return card;
 }
@@ -322,7 +321,7 @@ void NewsTab::compose() {
       {.title = composeTitle()});
 }
 
-QCoro::Task<> NewsTab::retire(QPointer<NewsTab> self, NewsArticle article, QPointer<QWidget> button) {
+QCoro::Task<> NewsTab::retire(QPointer<NewsTab> self, NewsArticle article) {
   if (!self) co_return;
   QPointer<AdminTabsState> state(self->state_);
   const QString id = article.id;
@@ -334,8 +333,7 @@ QCoro::Task<> NewsTab::retire(QPointer<NewsTab> self, NewsArticle article, QPoin
     const QList<NewsArticle> now = co_await readLeagueNews();
     co_return std::none_of(now.begin(), now.end(), [&id](const NewsArticle& a) { return a.id == id; });
   };
-  AdminActionOptions options{.destructive = true, .lock = QStringLiteral("retire-news:") + id};
-  if (button) options.controls.append(button.data());
+  AdminActionOptions options{.destructive = true};
   options.recheck = std::move(recheck);
   const bool done = co_await runLoggedAdminAction(
       self, std::move(action), QStringLiteral("Take down"), QStringLiteral("Article taken down"),

@@ -30,7 +30,7 @@ class NewsTab : public QWidget {
   void rebuild();
   QWidget* tile(const NewsArticle& article);
   void compose();
-  static QCoro::Task<> retire(QPointer<NewsTab> self, NewsArticle article, QPointer<QWidget> button);
+  static QCoro::Task<> retire(QPointer<NewsTab> self, NewsArticle article);
 
   AdminTabsState* state_;
   QVBoxLayout* bodyLayout_ = nullptr;

@@ -239,8 +239,7 @@ QCoro::Task<> SettingsTab::toggleMaintenance(QPointer<SettingsTab> self, bool on
     co_await LeagueSettingsService::instance().load();
     co_return LeagueSettingsService::instance().maintenanceMode() == on;
   };
-  AdminActionOptions options{.destructive = on, .lock = QStringLiteral("maintenance-mode")};
-  options.controls.append(self->maintenance_);
+  AdminActionOptions options{.destructive = on};
   options.recheck = std::move(recheck);
   const QString confirm = on ? QStringLiteral("Turn on") : QStringLiteral("Turn off");
   const QString success = on ? QStringLiteral("Maintenance mode is on") : QStringLiteral("Maintenance mode is off");

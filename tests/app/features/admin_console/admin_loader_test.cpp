@@ -183,7 +183,6 @@ class LoggedActionTest : public ViewWindowTest {
       reasons.append(reason);
       return act(a, r);
     };
-    options.controls = {button};
     return runLoggedAdminActionOutcome(button, std::move(action), QStringLiteral("Run"), QStringLiteral("Done."),
                                        QStringLiteral("Runs the job."), QStringLiteral("Run the job"),
                                        std::move(options));
@@ -207,7 +206,7 @@ TEST_F(LoggedActionTest, ACancelledReasonRunsNothing) {
   reasons.clear();
   auto outcome = settleLater(start({}));
   settle();
-  EXPECT_FALSE(button->isEnabled());  // from the tap
+  EXPECT_TRUE(button->isEnabled());  // no hold on the caller's controls
   EXPECT_FALSE(enabled(QStringLiteral("admin-reason-confirm")));  // until a reason is typed
   click(QStringLiteral("admin-reason-cancel"));
   clock.advance(400ms);
@@ -218,30 +217,31 @@ TEST_F(LoggedActionTest, ACancelledReasonRunsNothing) {
   EXPECT_TRUE(button->isEnabled());
 }
 
-TEST_F(LoggedActionTest, OneRunAtATimeWithTheControlsHeldUntilTheAnswer) {
+TEST_F(LoggedActionTest, NoLockWhileAnActionRunsTheViewStaysUsableAndASecondOneStarts) {
   reasons.clear();
   auto first = settleLater(start({}));
   settle();
   giveReason(QStringLiteral("  ticket #42  "));
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(reasons, QStringList{QStringLiteral("ticket #42")});
-  EXPECT_TRUE(adminActionRunning(QStringLiteral("Run the job")));
-  auto second = settleLater(start({}));  // a second tap while it runs
+  EXPECT_TRUE(button->isEnabled());
+  // A second tap while the first runs asks its own reason and runs too.
+  auto second = settleLater(start({}));
   settle();
-  ASSERT_TRUE(second->done);
-  EXPECT_EQ(second->value, AdminActionOutcome::cancelled);
-  EXPECT_FALSE(button->isEnabled());
+  EXPECT_FALSE(second->done);
+  giveReason(QStringLiteral("second"));
+  EXPECT_EQ(runs, 2);
   answer.complete(nullptr);
   settle();
   ASSERT_TRUE(first->done);
+  ASSERT_TRUE(second->done);
   EXPECT_EQ(first->value, AdminActionOutcome::done);
-  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(second->value, AdminActionOutcome::done);
+  EXPECT_EQ(reasons, (QStringList{QStringLiteral("ticket #42"), QStringLiteral("second")}));
   EXPECT_EQ(textOf(QStringLiteral("snack-bar")), QStringLiteral("Done."));
-  EXPECT_TRUE(button->isEnabled());
-  EXPECT_FALSE(adminActionRunning(QStringLiteral("Run the job")));
 }
 
-TEST_F(LoggedActionTest, ALostAnswerIsReReadBeforeTheControlsComeBack) {
+TEST_F(LoggedActionTest, ALostAnswerIsReadAgainBeforeItsOutcomeIsTold) {
   struct Case {
     bool took;
     AdminActionOutcome want;
@@ -249,11 +249,10 @@ TEST_F(LoggedActionTest, ALostAnswerIsReReadBeforeTheControlsComeBack) {
   for (const Case c : {Case{true, AdminActionOutcome::done}, Case{false, AdminActionOutcome::unknown}}) {
     answer = Completer<std::exception_ptr>();
     Completer<bool> reread;
-    bool askedWhileHeld = false;
-    QPushButton* b = button;
+    bool asked = false;
     AdminActionOptions options;
-    options.recheck = [reread, b, &askedWhileHeld]() -> QCoro::Task<bool> {
-      askedWhileHeld = !b->isEnabled();
+    options.recheck = [reread, &asked]() -> QCoro::Task<bool> {
+      asked = true;
       return reread.future();
     };
     auto outcome = settleLater(start(std::move(options)));
@@ -261,14 +260,13 @@ TEST_F(LoggedActionTest, ALostAnswerIsReReadBeforeTheControlsComeBack) {
     giveReason(QStringLiteral("retry after stall"));
     answer.complete(std::make_exception_ptr(TimeoutError()));
     settle();
-    EXPECT_TRUE(askedWhileHeld);
+    EXPECT_TRUE(asked);
     EXPECT_FALSE(outcome->done);
-    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
     reread.complete(c.took);
     settle();
     ASSERT_TRUE(outcome->done);
     EXPECT_EQ(outcome->value, c.want);
-    EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(textOf(QStringLiteral("snack-bar")), c.took ? QStringLiteral("Done.") : adminActionUnknownText());
   }
 }

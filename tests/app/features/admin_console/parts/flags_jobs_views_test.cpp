@@ -68,15 +68,15 @@ TEST_F(FlagsJobsTest, EachSwitchShowsItsStateAndAChangeIsLoggedOnce) {
   EXPECT_EQ(allShown<AdminCard>(QStringLiteral("admin-flag-team_page_live")).size(), 1);
   renderAll(QStringLiteral("admin_switches"));
 
-  // Turn on: the reason first; the buttons are held until the answer.
+  // Turn on: the reason first; no lock, so the buttons stay usable while it runs.
   backend.clearRequests();
   backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_admin_set_app_flag"), 1);
   click(QStringLiteral("admin-flag-on-invite_link_live"));
   settle();
-  EXPECT_FALSE(enabled(QStringLiteral("admin-flag-on-invite_link_live")));
+  EXPECT_TRUE(enabled(QStringLiteral("admin-flag-on-invite_link_live")));
   giveReason(QStringLiteral("invite.html is online"));
   EXPECT_EQ(calls("fn_admin_set_app_flag"), 1);
-  EXPECT_FALSE(enabled(QStringLiteral("admin-flag-on-invite_link_live")));
+  EXPECT_TRUE(enabled(QStringLiteral("admin-flag-on-invite_link_live")));
   backend.releaseStalled();
   quiet();
   EXPECT_EQ(snackText(), QStringLiteral("Switch saved"));

@@ -74,7 +74,7 @@ TEST_F(ModerationTest, APrivacyRequestIsTakenBackByALeagueAdminOnly) {
   backend.clearRequests();
   click(QStringLiteral("admin-erasure-cancel-") + ines);
   settle();
-  EXPECT_FALSE(enabled(QStringLiteral("admin-erasure-cancel-") + ines));
+  EXPECT_TRUE(enabled(QStringLiteral("admin-erasure-cancel-") + ines));  // no hold
   clock.advance(400ms);
   settle();
   EXPECT_TRUE(textOf(QStringLiteral("admin-reason-message")).startsWith(QStringLiteral("Ines Aalto's account stays.")));

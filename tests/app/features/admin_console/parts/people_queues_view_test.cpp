@@ -44,7 +44,7 @@ TEST_F(PeopleQueuesTest, CountsTakeTheirColourAndTheRemindersGoOnce) {
   click(QStringLiteral("admin-reason-confirm"));
   clock.advance(400ms);
   settle();
-  EXPECT_FALSE(enabled(QStringLiteral("admin-nudge-zwift-btn")));  // held until the answer
+  EXPECT_TRUE(enabled(QStringLiteral("admin-nudge-zwift-btn")));  // no hold while it runs
   backend.releaseStalled();
   quiet();
   EXPECT_EQ(calls("fn_admin_nudge_zwift_ids"), 1);

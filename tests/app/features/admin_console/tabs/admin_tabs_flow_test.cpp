@@ -161,7 +161,7 @@ TEST_F(AdminTabsFlowTest, TheMaintenanceSwitchIsALoggedActionThatShowsTheStoredV
   toggle->click();
   pause();
   EXPECT_FALSE(toggle->isChecked());  // not while the dialog is open
-  EXPECT_FALSE(toggle->isEnabled());
+  EXPECT_TRUE(toggle->isEnabled());  // no hold: the tab stays usable
   click(QStringLiteral("admin-reason-cancel"));
   pause();
   EXPECT_EQ(calls("fn_admin_set_maintenance_mode"), 0);
