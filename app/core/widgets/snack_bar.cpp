@@ -175,7 +175,8 @@ class WindowBottomBar : public Base {
 // colours of the active palette, so a palette switch repaints it right.
 class SnackBar : public WindowBottomBar<QLabel> {
  public:
-  SnackBar(QWidget* window, const QString& text, bool failure = false)
+  SnackBar(QWidget* window, const QString& text, bool failure = false,
+           std::optional<std::chrono::milliseconds> shownFor = std::nullopt)
       : WindowBottomBar(window), failure_(failure) {
     setObjectName(QStringLiteral("snack-bar"));
     setTextFormat(Qt::PlainText);
@@ -188,7 +189,8 @@ class SnackBar : public WindowBottomBar<QLabel> {
     show();
     raise();
     QPointer<SnackBar> self(this);
-    timer_ = clock().singleShot(failure_ ? 8s : 4s, [self] {
+    const std::chrono::milliseconds duration = shownFor.value_or(failure_ ? 8s : 4s);
+    timer_ = clock().singleShot(duration, [self] {
       if (self) self->deleteLater();
     });
   }
@@ -289,10 +291,14 @@ QWidget* showSnackBar(QWidget* page, const QString& text) {
 }
 
 void showErrorSnackBar(QWidget* page, const QString& text) {
+  showErrorSnackBar(page, text, 8s);
+}
+
+void showErrorSnackBar(QWidget* page, const QString& text, std::chrono::milliseconds duration) {
   if (!page) return;
   QWidget* window = page->window();
   removeOld(window);
-  auto* bar = new SnackBar(window, text, /*failure=*/true);
+  auto* bar = new SnackBar(window, text, /*failure=*/true, duration);
   bar->setProperty("qorSnackFailure", true);
 }
 

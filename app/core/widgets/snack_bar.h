@@ -31,6 +31,8 @@ QWidget* showTimedSnackBar(QWidget* page, const QString& text, const QString& ac
 
 // A failure's message: the same bar on the error colour, for eight seconds.
 void showErrorSnackBar(QWidget* page, const QString& text);
+// The same, shown for `duration`.
+void showErrorSnackBar(QWidget* page, const QString& text, std::chrono::milliseconds duration);
 
 // Takes the message shown in `page`'s window away. A bar of its own that
 // stands where the messages stand (the shell's mode cue) carries the property

@@ -50,7 +50,6 @@ class AdminTabsState : public QObject {
   QString prizePoolText = QStringLiteral("5000");
   bool settingsLoadStarted = false;
   bool saving = false;
-  bool tickRunning = false;
 
   // Lines of the test tools, oldest first; empty at start.
   const QString& testLog() const { return testLog_; }

@@ -72,10 +72,6 @@ QWidget* derivedSetting(const QString& key, const QString& label, QLabel*& value
   return frame;
 }
 
-QString settingsRefusedText() {
-  return QStringLiteral("Only league admins can change the league settings.");
-}
-
 // Writes the prize pool alone: the other switches of the row stay as the
 // server holds them. The row comes back so that a write the server's row
 // rules filtered out (no rights) is not taken for a save.
@@ -90,11 +86,7 @@ QCoro::Task<> writePrizePool(qint64 amount) {
                           .select(QStringLiteral("id"))
                           .execute();
   if (adminList(result.data).isEmpty())
-    throw Error(QStringLiteral("Forbidden"), settingsRefusedText(), QStringLiteral("42501"));
-}
-
-bool refused(const std::exception_ptr& failure) {
-  return withException<Error>(failure, [](const Error& e) { return e.code() == u"42501"; }, false);
+    throw Error(QStringLiteral("NothingChanged"), QStringLiteral("the league settings row was not changed"));
 }
 
 }  // namespace
@@ -102,9 +94,11 @@ bool refused(const std::exception_ptr& failure) {
 std::optional<qint64> parsePrizePool(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;
-  // Digits only: a pool below zero is no prize pool, so no sign is taken.
-  for (const QChar c : t)
-    if (c < u'0' || c > u'9') return std::nullopt;
+  // A whole number, a negative one as typed: the tab does not check the range.
+  const qsizetype first = t.startsWith(u'-') ? 1 : 0;
+  if (first == t.size()) return std::nullopt;
+  for (qsizetype i = first; i < t.size(); ++i)
+    if (t[i] < u'0' || t[i] > u'9') return std::nullopt;
   bool ok = false;
   const qint64 value = t.toLongLong(&ok);
   return ok ? std::optional(value) : std::nullopt;
@@ -174,7 +168,7 @@ SettingsTab::SettingsTab(const AdminPartContext& context, QWidget* parent)
     prizePoolError_->hide();
   });
   cl->addWidget(prizePool_);
-  prizePoolError_ = qorFlowLabel(QStringLiteral("Enter the prize pool as a whole number of credits, 0 or more, such as 7500."),
+  prizePoolError_ = qorFlowLabel(QStringLiteral("Enter the prize pool as a whole number of credits, such as 7500."),
                                  QorType::captionStyle(QorColors::error()),
                                  QStringLiteral("admin-settings-prize-pool-error"));
   prizePoolError_->hide();
@@ -226,7 +220,6 @@ void SettingsTab::sync() {
   save_->setEnabled(!state_->saving);
   save_->setText(state_->saving ? QString() : QStringLiteral("Save Configuration"));
   saveRing_->setVisible(state_->saving);
-  runNow_->setEnabled(!state_->tickRunning);
 }
 
 QCoro::Task<> SettingsTab::toggleMaintenance(QPointer<SettingsTab> self, bool on) {
@@ -264,9 +257,6 @@ QCoro::Task<> SettingsTab::save(QPointer<SettingsTab> self) {
   state->touch();
   QPointer<QWidget> messenger(self->window());
   LeagueSettingsService& settings = LeagueSettingsService::instance();
-  // The switches as the server holds them now (another admin may have
-  // changed them since this screen read them).
-  co_await settings.load();
   Settled<void> written = co_await qor::settle(writePrizePool(*amount));
   std::exception_ptr failure = written.failure;
   if (failure && writeOutcomeUnknown(failure)) {
@@ -287,23 +277,14 @@ QCoro::Task<> SettingsTab::save(QPointer<SettingsTab> self) {
   }
   log(u"AdminConsole", QStringLiteral("Saving the league settings failed: ") + errorText(failure));
   if (!messenger) co_return;
-  if (refused(failure)) showErrorSnackBar(messenger, settingsRefusedText());
-  else if (writeOutcomeUnknown(failure))
-    showErrorSnackBar(messenger, QStringLiteral("The prize pool was not saved: the connection dropped. Save again."));
-  else showErrorSnackBar(messenger, friendlyErrorText(failure));
+  showErrorSnackBar(messenger, friendlyErrorText(failure));
 }
 
+// The button stays enabled while a run is under way.
 QCoro::Task<> SettingsTab::runStageTick(QPointer<SettingsTab> self) {
-  if (!self || self->state_->tickRunning) co_return;
-  QPointer<AdminTabsState> state(self->state_);
+  if (!self) co_return;
   QPointer<QWidget> messenger(self->window());
-  state->tickRunning = true;
-  state->touch();
   co_await runStageTickTold(messenger);
-  if (state) {
-    state->tickRunning = false;
-    state->touch();
-  }
 }
 
 QCoro::Task<> runStageTickTold(QPointer<QWidget> messenger) {
@@ -319,7 +300,8 @@ QCoro::Task<> runStageTickTold(QPointer<QWidget> messenger) {
     co_return;
   }
   const QString text = QStringLiteral("Stage tick: ") + ran.value->message();
-  if (ran.value->hasErrors()) showErrorSnackBar(messenger, text);
+  // A run that lists errors stays up long enough to be read.
+  if (ran.value->hasErrors()) showErrorSnackBar(messenger, text, std::chrono::seconds(10));
   else showSnackBar(messenger, text);
 }
 

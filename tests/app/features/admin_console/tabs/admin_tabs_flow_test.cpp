@@ -94,7 +94,7 @@ class AdminTabsFlowTest : public AdminConsoleViewTest {
   }
 };
 
-TEST_F(AdminTabsFlowTest, SavingTheConfigurationWritesOnlyAWholePrizePoolAfterAFreshRead) {
+TEST_F(AdminTabsFlowTest, SavingTheConfigurationWritesOnlyAWholePrizePool) {
   signInWithContext("admin@demo.qorvane.test");
   openPart(QStringLiteral("system"), QStringLiteral("settings"));
   ASSERT_TRUE(shown(QStringLiteral("admin-settings-maintenance-row")));
@@ -110,8 +110,8 @@ TEST_F(AdminTabsFlowTest, SavingTheConfigurationWritesOnlyAWholePrizePoolAfterAF
   rows[0] = row;
   backend.setTable(QStringLiteral("league_settings"), rows);
 
-  // Whatever is not a whole number of at least 0 is refused in the form: nothing is written.
-  for (const char* bad : {"7,500", "abc", "", "7.5", "-5"}) {
+  // Whatever is not a whole number is refused in the form: nothing is written.
+  for (const char* bad : {"7,500", "abc", "", "7.5", "-"}) {
     type(QStringLiteral("admin-settings-prize-pool"), QString::fromLatin1(bad));
     click(QStringLiteral("admin-settings-save"));
     pause();
@@ -119,11 +119,13 @@ TEST_F(AdminTabsFlowTest, SavingTheConfigurationWritesOnlyAWholePrizePoolAfterAF
   }
   EXPECT_EQ(writes("league_settings", "PATCH") + writes("league_settings", "POST"), 0);
 
-  // A save in flight holds the button; it reads the settings again first.
+  // A save in flight holds the button; the write goes first, with no read before it.
   backend.stallReplies(QStringLiteral("/rest/v1/league_settings"), 1);
   type(QStringLiteral("admin-settings-prize-pool"), QStringLiteral(" 7500 "));
   click(QStringLiteral("admin-settings-save"));
   pause();
+  ASSERT_FALSE(tableRequests(QStringLiteral("league_settings")).isEmpty());
+  EXPECT_EQ(tableRequests(QStringLiteral("league_settings")).last().method, "PATCH");
   EXPECT_FALSE(enabled(QStringLiteral("admin-settings-save")));
   EXPECT_TRUE(shown(QStringLiteral("admin-settings-save-ring")));
   backend.releaseStalled();
@@ -139,6 +141,16 @@ TEST_F(AdminTabsFlowTest, SavingTheConfigurationWritesOnlyAWholePrizePoolAfterAF
   EXPECT_TRUE(shown<QorSwitch>(QStringLiteral("admin-settings-maintenance"))->isChecked());  // re-read
   EXPECT_EQ(momentLineText(QStringLiteral("saved")), QStringLiteral("Settings saved"));
   EXPECT_EQ(writes("league_settings", "POST"), 0);
+
+  // A negative whole number is saved as typed: the tab does not check the range.
+  type(QStringLiteral("admin-settings-prize-pool"), QStringLiteral("-5"));
+  click(QStringLiteral("admin-settings-save"));
+  ASSERT_TRUE(waitFor([&] { return settingsRow().value(u"prize_pool").toInteger() == -5; }));
+  ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("admin-settings-save")); }));
+  type(QStringLiteral("admin-settings-prize-pool"), QStringLiteral("7500"));
+  click(QStringLiteral("admin-settings-save"));
+  ASSERT_TRUE(waitFor([&] { return settingsRow().value(u"prize_pool").toInteger() == 7500; }));
+  ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("admin-settings-save")); }));
 
   // The console's Refresh puts the stored amount over an unsaved edit.
   type(QStringLiteral("admin-settings-prize-pool"), QStringLiteral("9"));
@@ -188,19 +200,31 @@ TEST_F(AdminTabsFlowTest, TheMaintenanceSwitchIsALoggedActionThatShowsTheStoredV
   EXPECT_EQ(snackText(), QStringLiteral("Maintenance mode is off"));
 }
 
-TEST_F(AdminTabsFlowTest, RunNowIsOneBusyRunOfTheStageClock) {
+TEST_F(AdminTabsFlowTest, RunNowStaysEnabledWhileTheStageClockRuns) {
   signInWithContext("admin@demo.qorvane.test");
   openPart(QStringLiteral("system"), QStringLiteral("settings"));
   backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_admin_run_stage_tick"), 1);
   click(QStringLiteral("admin-settings-run-tick"));
   pause();
-  EXPECT_FALSE(enabled(QStringLiteral("admin-settings-run-tick")));
+  EXPECT_TRUE(enabled(QStringLiteral("admin-settings-run-tick")));
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("admin-settings-run-tick")); }));
   pause();
   EXPECT_EQ(calls("fn_admin_run_stage_tick"), 1);
   EXPECT_EQ(snackText(), QStringLiteral("Stage tick: All stage statuses already up to date"));
   EXPECT_FALSE(snackIsFailure());
+
+  // A run that lists errors: on the error colour, for 10 seconds.
+  backend.setRpcResult("fn_admin_run_stage_tick",
+                       QJsonObject{{"changed", 0}, {"errors", QJsonArray{QJsonObject{{"stage_number", 4}, {"error", "no route"}}}}});
+  click(QStringLiteral("admin-settings-run-tick"));
+  ASSERT_TRUE(waitFor([&] { return snackIsFailure(); }));
+  EXPECT_TRUE(snackText().startsWith(QStringLiteral("Stage tick: "))) << snackText().toStdString();
+  clock.advance(std::chrono::milliseconds(9500));
+  settle();
+  EXPECT_FALSE(snackText().isEmpty()) << "still shown after 9.5 s";
+  clock.advance(std::chrono::milliseconds(1000));
+  settle();
+  EXPECT_TRUE(snackText().isEmpty());
 }
 
 // Every league staff role reaches the System section; only a league admin
