@@ -9,7 +9,6 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
-#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_drop_down.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -24,7 +23,6 @@
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/unhandled.h"
-#include "lib/ui/url_launcher.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -180,23 +178,9 @@ QCoro::Task<> SponsorSettleSection::settle(QPointer<SponsorSettleSection> self) 
     if (s.value(u"id").toString() == seasonId) seasonName = s.value(u"name").toString();
   QPointer<AdminTabsState> state(self->state_);
   const std::function<void(QString)> log = self->log_;
-  // Paying out is money: one run at a time, and only after a yes.
+  // Asks nothing: settling is idempotent (sponsors already settled are skipped).
   state->settling = true;
   state->touch();
-  ConfirmDialogTexts texts = ConfirmDialogTexts::keyed(
-      QStringLiteral("Settle the sponsors of ") + seasonName + u'?',
-      QStringLiteral("Every active sponsor not yet settled for this season pays its team or departs. Sponsors "
-                     "already settled stay as they are."),
-      QStringLiteral("Settle sponsors"), QStringLiteral("admin-sponsor-settle"), QStringLiteral("admin-sponsor-confirm"));
-  ConfirmDialogOptions options;
-  const bool yes = co_await confirmInDialog(self, std::move(texts), std::move(options));
-  if (!yes || !state) {
-    if (state) {
-      state->settling = false;
-      state->touch();
-    }
-    co_return;
-  }
   Settled<QJsonObject> done = co_await qor::settle(settleSponsors(seasonId));
   if (done.failure && writeOutcomeUnknown(done.failure))
     log(QStringLiteral("Settling the season's sponsors: the answer was lost. Settling again is safe (sponsors already "
@@ -354,16 +338,10 @@ QWidget* buildAnalyticsView() {
   const QUrl url(BuildSettings::current().analyticsDashboardUrl);
   QPushButton* open = qorButton(QStringLiteral("Open PostHog dashboard"), QStringLiteral("open-posthog-btn"),
                                 QorButtonKind::outlined, QorButtonTone::accent, kOpenInNew);
-  // Only a web page of the build's own setting is opened.
-  const bool usable = url.isValid() && url.scheme() == u"https" && isLaunchableUrl(url);
-  open->setEnabled(usable);
+  // Always enabled: the outside-link rule decides what opens.
   QObject::connect(open, &QPushButton::clicked, open,
                    [open, url] { openOutsideLink(open->window(), url, QStringLiteral("the dashboard")); });
   l->addWidget(open, 0, Qt::AlignHCenter);
-  if (!usable)
-    l->addWidget(qorPlainLabel(QStringLiteral("This build names no analytics dashboard."),
-                               QorType::captionStyle(QorColors::textMuted()), QStringLiteral("admin-analytics-none")),
-                 0, Qt::AlignHCenter);
   l->addStretch();
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);

@@ -325,7 +325,7 @@ TEST_F(AdminTabsFlowTest, TestCreditsAreGrantedOnceATapAndALostAnswerIsReadOffTh
   renderAll(QStringLiteral("admin_test_tools"));
 }
 
-TEST_F(AdminTabsFlowTest, SponsorSettlementAsksFirstAndLogsTheCounts) {
+TEST_F(AdminTabsFlowTest, SponsorSettlementAsksNothingAndLogsTheCounts) {
   signInWithContext("admin@demo.qorvane.test");
   AdminScreen* screen = openPart(QStringLiteral("seasons"), QStringLiteral("money"));
   auto* picker = shown<QComboBox>(QStringLiteral("admin-sponsor-season"));
@@ -340,21 +340,18 @@ TEST_F(AdminTabsFlowTest, SponsorSettlementAsksFirstAndLogsTheCounts) {
   picker->setCurrentIndex(activeIndex);
   picker->activated(activeIndex);
   settle();
-  click(QStringLiteral("settle-season-sponsors-btn"));
-  pause();
-  click(QStringLiteral("admin-sponsor-settle-cancel"));
-  pause();
-  EXPECT_EQ(calls("fn_settle_season_sponsors"), 0);
   qint64 active = 0;
   for (const QJsonValue& v : backend.table(QStringLiteral("team_sponsors")))
     if (v.toObject().value(u"season_id").toString() == season && v.toObject().value(u"status").toString() == u"active")
       ++active;
   ASSERT_GT(active, 0);
   for (int run = 0; run < 2; ++run) {
+    backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_settle_season_sponsors"), 1);
     click(QStringLiteral("settle-season-sponsors-btn"));
-    pause();
-    EXPECT_FALSE(enabled(QStringLiteral("settle-season-sponsors-btn")));  // held from the tap
-    click(QStringLiteral("admin-sponsor-confirm"));
+    ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));  // no question first
+    EXPECT_EQ(shown(QStringLiteral("admin-sponsor-confirm")), nullptr);
+    EXPECT_FALSE(enabled(QStringLiteral("settle-season-sponsors-btn")));  // busy while it runs
+    backend.releaseStalled();
     ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("settle-season-sponsors-btn")); }));
     pause();
   }
@@ -623,24 +620,20 @@ TEST_F(AdminTabsFlowTest, TheTaskBoardListsAGroupsTasksByPriorityRank) {
   EXPECT_EQ(order, (QStringList{"T-7", "T-6", "T-4", "T-1", "T-5", "T-2", "T-3"}));
 }
 
-// The dashboard link opens only the page the build names (https).
+// The dashboard link is always offered and opens the page the build names,
+// where the outside-link rule takes it.
 TEST_F(AdminTabsFlowTest, TheAnalyticsLinkOpensTheBuildsDashboardInTheBrowser) {
   RecordingUrlLauncher launcher;
   setUrlLauncherForTesting(&launcher);
   signInWithContext("admin@demo.qorvane.test");
-  struct Case {
-    const char* url;
-    bool opens;
-  };
-  for (const Case c : {Case{"", false}, Case{"javascript:alert(1)", false}, Case{"http://plain.example", false},
-                       Case{"https://analytics.example/project/7/dashboard", true}}) {
-    qputenv("QOR_ANALYTICS_DASHBOARD_URL", c.url);
+  for (const char* url : {"javascript:alert(1)", "https://analytics.example/project/7/dashboard"}) {
+    qputenv("QOR_ANALYTICS_DASHBOARD_URL", url);
     BuildSettings::reload();
     openPart(QStringLiteral("system"), QStringLiteral("analytics"));
-    ASSERT_TRUE(shown(QStringLiteral("open-posthog-btn"))) << c.url;
-    EXPECT_EQ(enabled(QStringLiteral("open-posthog-btn")), c.opens) << c.url;
-    EXPECT_EQ(shown(QStringLiteral("admin-analytics-none")) == nullptr, c.opens) << c.url;
-    if (c.opens) click(QStringLiteral("open-posthog-btn"));
+    ASSERT_TRUE(shown(QStringLiteral("open-posthog-btn"))) << url;
+    EXPECT_TRUE(enabled(QStringLiteral("open-posthog-btn"))) << url;
+    EXPECT_EQ(shown(QStringLiteral("admin-analytics-none")), nullptr) << url;
+    click(QStringLiteral("open-posthog-btn"));
     closeView();
   }
   ASSERT_EQ(launcher.opened().size(), 1);
