@@ -196,10 +196,6 @@ class ZrlEntrySheet : public QWidget {
     key_->setObjectName(QStringLiteral("zrl-entry-key"));
     key_->setPlaceholderText(raceResults ? QStringLiteral("ZRL round id") : QStringLiteral("ZRL season (e.g. ZRL 2026/27 R1)"));
     key_->setAccessibleName(key_->placeholderText());
-    // A typed id stands for itself: no listed round stays chosen beside it.
-    connect(key_, &QLineEdit::textEdited, this, [this](const QString& typed) {
-      if (!typed.trimmed().isEmpty()) choose(std::nullopt);
-    });
     rows_ = new QPlainTextEdit;
     rows_->setObjectName(QStringLiteral("zrl-entry-rows"));
     rows_->setPlaceholderText(QStringLiteral("Rows (CSV with a header line, or JSON)"));
@@ -257,18 +253,14 @@ class ZrlEntrySheet : public QWidget {
       chips_.append(chip);
       roundsLayout_->addWidget(chip);
     }
+    // The chips take the key field's place.
     rounds_->show();
-    // Only the last three weeks' first 40 rounds are listed: an older round,
-    // or one beyond those, is still entered by its id.
-    key_->setPlaceholderText(QStringLiteral("Or another round's id (older, or not listed)"));
-    key_->setAccessibleName(key_->placeholderText());
+    key_->hide();
   }
 
-  void choose(const std::optional<QString>& id) {
+  void choose(const QString& id) {
     chosen_ = id;
-    if (id) key_->clear();
-    for (QorChoiceChip* c : chips_)
-      c->setSelected(id && c->objectName() == QStringLiteral("zrl-entry-round-") + *id);
+    for (QorChoiceChip* c : chips_) c->setSelected(c->objectName() == QStringLiteral("zrl-entry-round-") + id);
   }
 
   void say(const QString& text) {

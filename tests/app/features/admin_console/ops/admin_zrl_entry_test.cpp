@@ -132,7 +132,7 @@ TEST_F(AdminZrlEntryTest, ALeagueAdminChecksAndSavesARacesResults) {
 // weeks (or one beyond the 40 listed) is entered by its id, which the local
 // backend takes as the hosted one does; a chosen round is sent when nothing
 // is typed, and an id of no round is refused.
-TEST_F(AdminZrlEntryTest, AnOlderRoundIsEnteredByItsIdWhileRecentRoundsShow) {
+TEST_F(AdminZrlEntryTest, RecentRoundsAreChosenByTheirChipsInTheKeyFieldsPlace) {
   const QString recent = QStringLiteral("7a000000-0000-4000-8000-000000000001");
   const QString old = QStringLiteral("7a000000-0000-4000-8000-000000000002");
   QJsonArray events = backend.table(QStringLiteral("team_events"));
@@ -150,42 +150,25 @@ TEST_F(AdminZrlEntryTest, AnOlderRoundIsEnteredByItsIdWhileRecentRoundsShow) {
   clock.advance(400ms);
   settle();
   EXPECT_FALSE(shown(QStringLiteral("zrl-entry-round-") + old)) << "only the last three weeks are listed";
-  auto* key = shown<QLineEdit>(QStringLiteral("zrl-entry-key"));
-  ASSERT_NE(key, nullptr) << "the key field stays beside the listed rounds";
+  EXPECT_EQ(shown(QStringLiteral("zrl-entry-key")), nullptr) << "the chips take the key field's place";
   shown<QPlainTextEdit>(QStringLiteral("zrl-entry-rows"))
       ->setPlainText(QStringLiteral("zwift_id,rider_name,category,finish_position\n4077001,Lena Brandt,B,3"));
   type(QStringLiteral("admin-reason-field"), QStringLiteral("fetcher is off"));
-
-  struct Case {
-    std::optional<QString> chip;  // the listed round clicked first
-    QString typed;                // then typed into the key field
-    QString sent;
-    QString answer;
-  };
-  const QString accepted = QStringLiteral("Check (nothing kept): 1 rows, 1 stored, 1 matched to riders, 0 rejected");
-  for (const Case& c : {Case{recent, QString(), recent, accepted}, Case{recent, old, old, accepted},
-                        Case{std::nullopt, QStringLiteral("7a000000-0000-4000-8000-0000000000ff"),
-                             QStringLiteral("7a000000-0000-4000-8000-0000000000ff"),
-                             QStringLiteral("Check (nothing kept): refused: no ZRL round that has started has this id")}}) {
-    key->clear();
-    if (c.chip) click(QStringLiteral("zrl-entry-round-") + *c.chip);
-    if (!c.typed.isEmpty()) {
-      key->setFocus();
-      QTest::keyClicks(key, c.typed);
-    }
-    const qsizetype before = rpcRequests(QStringLiteral("fn_admin_ingest_zrl_results")).size();
-    click(QStringLiteral("zrl-entry-check"));
-    ASSERT_TRUE(
-        waitFor([&] { return rpcRequests(QStringLiteral("fn_admin_ingest_zrl_results")).size() == before + 1; }));
-    settle();
-    const QJsonObject sent = rpcRequests(QStringLiteral("fn_admin_ingest_zrl_results")).last().json().toObject();
-    EXPECT_EQ(sent.value(u"p_event").toString(), c.sent) << c.typed.toStdString();
-    EXPECT_EQ(textOf(QStringLiteral("zrl-entry-answer")), c.answer) << c.typed.toStdString();
-    if (!c.typed.isEmpty() && c.chip) {
-      EXPECT_FALSE(shown<QorChoiceChip>(QStringLiteral("zrl-entry-round-") + *c.chip)->isSelected())
-          << "a typed id leaves no listed round chosen";
-    }
-  }
+  // No chip chosen: nothing to send.
+  click(QStringLiteral("zrl-entry-check"));
+  EXPECT_EQ(textOf(QStringLiteral("zrl-entry-answer")), QStringLiteral("Fill in the race, the rows and why."));
+  EXPECT_TRUE(rpcRequests(QStringLiteral("fn_admin_ingest_zrl_results")).isEmpty());
+  // A chip is chosen, and a second tap does not unchoose it.
+  click(QStringLiteral("zrl-entry-round-") + recent);
+  click(QStringLiteral("zrl-entry-round-") + recent);
+  EXPECT_TRUE(shown<QorChoiceChip>(QStringLiteral("zrl-entry-round-") + recent)->isSelected());
+  click(QStringLiteral("zrl-entry-check"));
+  ASSERT_TRUE(waitFor([&] { return rpcRequests(QStringLiteral("fn_admin_ingest_zrl_results")).size() == 1; }));
+  settle();
+  const QJsonObject sent = rpcRequests(QStringLiteral("fn_admin_ingest_zrl_results")).last().json().toObject();
+  EXPECT_EQ(sent.value(u"p_event").toString(), recent);
+  EXPECT_EQ(textOf(QStringLiteral("zrl-entry-answer")),
+            QStringLiteral("Check (nothing kept): 1 rows, 1 stored, 1 matched to riders, 0 rejected"));
 }
 
 }  // namespace
