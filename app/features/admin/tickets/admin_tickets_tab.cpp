@@ -13,7 +13,6 @@
 #include "app/core/widgets/qor_tinted_box.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/admin/tickets/ticket_detail_sheet.h"
-#include "app/features/admin/zwift_checks/admin_rights.h"
 #include "lib/backend/backend_errors.h"
 #include "app/features/admin/tracker/plane_views.h"
 #include "lib/base/async.h"
@@ -167,14 +166,8 @@ void AdminTicketsTab::load() {
 
 QCoro::Task<> AdminTicketsTab::run(QPointer<AdminTicketsTab> self, quint64 generation, std::optional<QString> status,
                                    std::optional<QString> type) {
-  Settled<QList<FeedbackTicket>> read;
-  const bool refused = co_await notLeagueAdmin();
-  if (refused) {
-    read.failure = std::make_exception_ptr(
-        backend::RestError(QStringLiteral("league admins only"), QStringLiteral("42501"), QJsonValue(), QJsonValue(), 403));
-  } else {
-    read = co_await settle(FeedbackService::instance().allTickets(status, type));
-  }
+  // No rights check of its own: the backend answers whom its rules name.
+  Settled<QList<FeedbackTicket>> read = co_await settle(FeedbackService::instance().allTickets(status, type));
   // Only the newest load applies its answer, its failure included.
   if (!self || generation != self->generation_) co_return;
   if (read.failure) {

@@ -1,7 +1,6 @@
 #include "app/features/admin/zwift_checks/zwift_checks_screen.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/features/admin/zwift_checks/admin_rights.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -216,9 +215,8 @@ QString ZwiftChecksScreen::day(const std::optional<QDateTime>& instant) {
 }
 
 QCoro::Task<ZwiftQueue> ZwiftChecksScreen::fetchData(LoadOptions) {
+  // Whoever may not check gets the backend's refusal.
   std::shared_ptr<const ZwiftChecksBackend> backend = backend_;
-  const bool refused = co_await notLeagueAdmin();
-  if (refused) throwNotLeagueAdmin();
   co_return co_await backend->queue();
 }
 

@@ -13,7 +13,7 @@ namespace qor {
 
 void installAdminPeopleSystemParts() {
   installAdminConsolePart(QStringLiteral("people"), QStringLiteral("riders"), [](const AdminPartContext& c) -> QWidget* {
-    return new AdminUsersTab(AdminRidersState::of(c.refresh), c.leagueAdmin);
+    return new AdminUsersTab(AdminRidersState::of(c.refresh));
   });
   installAdminConsolePart(QStringLiteral("people"), QStringLiteral("queues"), [](const AdminPartContext& c) -> QWidget* {
     return new AdminPeopleQueuesView(c.refresh, c.leagueAdmin, &loadHomeSummary);
@@ -36,9 +36,8 @@ void installAdminPeopleSystemParts() {
   installAdminConsolePart(QStringLiteral("system"), QStringLiteral("jobs"), [](const AdminPartContext& c) -> QWidget* {
     return new AdminJobsView(c.refresh, c.leagueAdmin);
   });
+  // The full log is the league admins': the backend refuses it to others.
   installAdminConsolePart(QStringLiteral("system"), QStringLiteral("audit"), [](const AdminPartContext& c) -> QWidget* {
-    // The full log is the league admins' (the backend refuses it to others too).
-    if (!c.leagueAdmin) return adminOnlyNotice(QStringLiteral("The admin log is for league admins."));
     return new AdminAuditView(c.refresh);
   });
 }

@@ -269,8 +269,7 @@ QCoro::Task<> AdminRidersState::load(QPointer<AdminRidersState> self, LoadTicket
 
 // --- the tab ------------------------------------------------------------------------
 
-AdminUsersTab::AdminUsersTab(AdminRidersState* state, bool leagueAdmin, QWidget* parent)
-    : QWidget(parent), state_(state), leagueAdmin_(leagueAdmin) {
+AdminUsersTab::AdminUsersTab(AdminRidersState* state, QWidget* parent) : QWidget(parent), state_(state) {
   setObjectName(QStringLiteral("admin-users-tab"));
   if (state && !state->parent()) state->setParent(this);
   field_ = new QLineEdit;
@@ -365,15 +364,13 @@ QWidget* AdminUsersTab::tile(const AdminConsoleUser& u) {
   QLabel* subtitle = qorPlainLabel(sub, QorType::captionStyle(QorColors::textMuted()),
                                    QStringLiteral("admin-rider-sub-") + u.riderId);
   QPointer<AdminUsersTab> self(this);
-  TapTarget* edit = nullptr;
-  if (leagueAdmin_) {
-    edit = TapTarget::icon(kAdminPanel, [] {}, QStringLiteral("Edit league role"), QorColors::textSecondary(),
-                           QStringLiteral("admin-rider-role-") + u.riderId);
-    QPointer<QWidget> control(edit);
-    edit->setAction([self, u, control] {
-      if (self) startDetached(self->editRoles(u, control));
-    });
-  }
+  // On every card: the backend refuses whoever may not change league roles.
+  TapTarget* edit = TapTarget::icon(kAdminPanel, [] {}, QStringLiteral("Edit league role"), QorColors::textSecondary(),
+                                    QStringLiteral("admin-rider-role-") + u.riderId);
+  QPointer<QWidget> control(edit);
+  edit->setAction([self, u, control] {
+    if (self) startDetached(self->editRoles(u, control));
+  });
   TapTarget* manage = TapTarget::icon(
       kManageAccounts,
       [self, u] {
@@ -389,7 +386,7 @@ QWidget* AdminUsersTab::tile(const AdminConsoleUser& u) {
                       grow(Column{gap(2), Row{gap(8), grow(name), align(badge, Qt::AlignVCenter),
                                              align(new PresenceDot(u.riderId, 8), Qt::AlignVCenter)},
                                   subtitle}),
-                      when(edit != nullptr, edit), manage}
+                      edit, manage}
                       .widget();
   card->setObjectName(QStringLiteral("admin-rider-") + u.riderId);
   card->setAttribute(Qt::WA_StyledBackground, true);

@@ -75,7 +75,7 @@ class AdminRidersState : public QObject {
 class AdminUsersTab : public QWidget {
   Q_OBJECT
  public:
-  AdminUsersTab(AdminRidersState* state, bool leagueAdmin, QWidget* parent = nullptr);
+  explicit AdminUsersTab(AdminRidersState* state, QWidget* parent = nullptr);
 
   // Opens the league-role dialog for a rider and applies the change;
   // `control` stays disabled until the change has been answered.
@@ -86,7 +86,6 @@ class AdminUsersTab : public QWidget {
   QWidget* tile(const AdminConsoleUser& user);
 
   QPointer<AdminRidersState> state_;
-  bool leagueAdmin_ = false;
   QLineEdit* field_ = nullptr;
   QVBoxLayout* chipsHost_ = nullptr;
   QVBoxLayout* body_ = nullptr;

@@ -40,18 +40,6 @@ constexpr char16_t kAdminPanel = 0xef3d;
 constexpr char16_t kSearch = 0xe8b6;
 constexpr char16_t kRefresh = 0xe5d5;
 
-// The System section's powers and the admin log are the league admins'.
-const QSet<QString>& adminOnlyParts() {
-  static const QSet<QString> parts = {QStringLiteral("system/audit"),   QStringLiteral("system/settings"),
-                                      QStringLiteral("system/economy"), QStringLiteral("system/analytics"),
-                                      QStringLiteral("seasons/money")};
-  return parts;
-}
-
-QString adminOnlyText() {
-  return QStringLiteral("This part is for league admins: ask an admin or executive staff member.");
-}
-
 QString newsForStaffText() {
   return QStringLiteral("News and banners are for Qorvane Dizuro staff (support admins help riders and teams).");
 }
@@ -327,7 +315,8 @@ QWidget* AdminScreen::buildSection(const QString& section) {
 
 QWidget* AdminScreen::buildPart(const QString& section, const QString& part) {
   const QString key = section + u'/' + part;
-  if (adminOnlyParts().contains(key) && !leagueAdmin()) return adminOnlyNotice(adminOnlyText());
+  // Only news and banners stand behind a notice; every other part is built,
+  // and the backend refuses whoever may not use it.
   if ((key == u"comms/news" || key == u"comms/announcements") && !staffNotOnlySupport())
     return adminOnlyNotice(newsForStaffText());
   AdminPartContext context;

@@ -13,18 +13,6 @@
 
 namespace qor {
 
-namespace {
-
-// The screen shows these parts to league admins only; a part built for
-// anyone else shows the notice too, so no control of theirs reaches a write.
-QWidget* adminsOnly(const AdminPartContext& context, const std::function<QWidget*()>& build) {
-  if (!context.leagueAdmin)
-    return adminOnlyNotice(QStringLiteral("This part is for league admins: ask an admin or executive staff member."));
-  return build();
-}
-
-}  // namespace
-
 void installAdminTabsParts() {
   installAdminConsolePart(QStringLiteral("teams"), QStringLiteral("teams"),
                           [](const AdminPartContext& c) -> QWidget* { return new TeamsTab(c); });
@@ -37,24 +25,20 @@ void installAdminTabsParts() {
     l->addWidget(new TasksTab(c), 1);
     return holder;
   });
-  installAdminConsolePart(QStringLiteral("system"), QStringLiteral("settings"), [](const AdminPartContext& c) {
-    return adminsOnly(c, [&c] { return new SettingsTab(c); });
-  });
-  installAdminConsolePart(QStringLiteral("system"), QStringLiteral("economy"), [](const AdminPartContext& c) {
-    return adminsOnly(c, [&c] { return new EconomyTab(c); });
-  });
-  installAdminConsolePart(QStringLiteral("system"), QStringLiteral("analytics"), [](const AdminPartContext& c) {
-    return adminsOnly(c, [] { return buildAnalyticsView(); });
-  });
+  installAdminConsolePart(QStringLiteral("system"), QStringLiteral("settings"),
+                          [](const AdminPartContext& c) -> QWidget* { return new SettingsTab(c); });
+  installAdminConsolePart(QStringLiteral("system"), QStringLiteral("economy"),
+                          [](const AdminPartContext& c) -> QWidget* { return new EconomyTab(c); });
+  installAdminConsolePart(QStringLiteral("system"), QStringLiteral("analytics"),
+                          [](const AdminPartContext&) -> QWidget* { return buildAnalyticsView(); });
   installAdminConsolePart(QStringLiteral("comms"), QStringLiteral("news"), [](const AdminPartContext& c) -> QWidget* {
     if (!c.staffNotOnlySupport)
       return adminOnlyNotice(
           QStringLiteral("News and banners are for Qorvane Dizuro staff (support admins help riders and teams)."));
     return new NewsTab(c);
   });
-  installAdminConsolePart(QStringLiteral("seasons"), QStringLiteral("money"), [](const AdminPartContext& c) {
-    return adminsOnly(c, [&c] { return buildSeasonMoneyView(c); });
-  });
+  installAdminConsolePart(QStringLiteral("seasons"), QStringLiteral("money"),
+                          [](const AdminPartContext& c) -> QWidget* { return buildSeasonMoneyView(c); });
 }
 
 }  // namespace qor

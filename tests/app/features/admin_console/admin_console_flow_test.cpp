@@ -624,7 +624,7 @@ TEST_F(AdminConsoleFlowTest, AResetTeamHasOneNameWhileAFinishedSeasonKeepsItsRec
   EXPECT_EQ(recorded, QStringList{QStringLiteral("Harbour Flyers")}) << "Season 3's champion as it finished";
 }
 
-TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {
+TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreBuiltForEveryStaffRoleAndRefusedByTheBackend) {
   for (const char* role : {"press", "design_staff", "division_lead", "support", "admin"}) {
     setFakeOnlyLeagueRole(backend, kLena, QString::fromLatin1(role));
     TeamContextService::instance().clear();
@@ -638,7 +638,7 @@ TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {
     for (const char* part : {"audit", "settings", "economy", "analytics"}) {
       click(QStringLiteral("admin-view-") + QString::fromLatin1(part));
       settle();
-      EXPECT_EQ(shown(QStringLiteral("admin-only-notice")) != nullptr, !admin) << role << part;
+      EXPECT_EQ(shown(QStringLiteral("admin-only-notice")), nullptr) << role << part;
     }
     // The home's latest actions ask for the log only for an admin.
     screen->open(QStringLiteral("home"), std::nullopt);
@@ -649,7 +649,7 @@ TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {
     }
     clock.advance(400ms);
     settle();
-    EXPECT_EQ(calls("fn_admin_audit_feed"), admin ? 2 : 0) << role;  // the log part, then the home
+    EXPECT_EQ(calls("fn_admin_audit_feed"), admin ? 2 : 1) << role;  // the log part, then the home (an admin's)
     // The backend refuses the same powers to every other role.
     const auto code = [this](QCoro::Task<> task) {
       Settled<void> s = run(qor::settle(std::move(task)), &clock);

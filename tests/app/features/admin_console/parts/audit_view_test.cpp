@@ -141,7 +141,7 @@ TEST_F(AuditViewTest, ASearchWaitsForTheLastKeyAndDropsPagesAskedBeforeIt) {
   EXPECT_EQ(textOf(QStringLiteral("admin-audit-none")), QStringLiteral("Nothing found."));
 }
 
-TEST_F(AuditViewTest, AFailedFirstPageOffersRetryAndTheLogIsTheLeagueAdminsOnly) {
+TEST_F(AuditViewTest, AFailedFirstPageOffersRetryAndTheBackendKeepsTheLogToLeagueAdmins) {
   signInAdmin();
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_admin_audit_feed"), 500,
                    R"({"code":"XX000","message":"boom","details":null,"hint":null})");
@@ -157,8 +157,9 @@ TEST_F(AuditViewTest, AFailedFirstPageOffersRetryAndTheLogIsTheLeagueAdminsOnly)
     signInLenaAs(role);
     backend.clearRequests();
     mount("system", "audit");
-    EXPECT_NE(shown(QStringLiteral("admin-only-notice")), nullptr) << role;
-    EXPECT_EQ(calls("fn_admin_audit_feed"), 0) << role;
+    EXPECT_EQ(shown(QStringLiteral("admin-only-notice")), nullptr) << role;
+    EXPECT_EQ(calls("fn_admin_audit_feed"), 1) << role;  // asked, and refused
+    EXPECT_TRUE(allShown<QWidget>(QStringLiteral("admin-audit-entry")).isEmpty()) << role;
     EXPECT_EQ(refusal([]() -> QCoro::Task<> { co_await AdminConsoleApi::instance().auditFeed(6); }()),
               QStringLiteral("42501"))
         << role;

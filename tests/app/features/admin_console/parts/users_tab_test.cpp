@@ -148,7 +148,7 @@ TEST_F(UsersTabTest, ALeagueAdminEditsLeagueRolesWithAReason) {
   EXPECT_EQ(snackText(), QStringLiteral("Roles updated for Petra Holm"));
 }
 
-TEST_F(UsersTabTest, OnlyLeagueAdminsEditRolesAndExecutiveStaffLeaveAdminAlone) {
+TEST_F(UsersTabTest, EveryCardOffersRoleEditsTheBackendRefusesWhoMayNotAndExecutiveStaffLeaveAdminAlone) {
   struct Case {
     const char* role;
     bool edit;
@@ -157,7 +157,7 @@ TEST_F(UsersTabTest, OnlyLeagueAdminsEditRolesAndExecutiveStaffLeaveAdminAlone) 
     signInLenaAs(c.role);
     mount("people", "riders");
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("admin-rider-manage-") + kTomas) != nullptr; })) << c.role;
-    EXPECT_EQ(shown(QStringLiteral("admin-rider-role-") + kTomas) != nullptr, c.edit) << c.role;
+    EXPECT_NE(shown(QStringLiteral("admin-rider-role-") + kTomas), nullptr) << c.role;
     EXPECT_EQ(refusal([]() -> QCoro::Task<> {
                 co_await AdminService::instance().setRole(true, QStringLiteral("check"), kTomas, QStringLiteral("press"),
                                                           QStringLiteral("league"));

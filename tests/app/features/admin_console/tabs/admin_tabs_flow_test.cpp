@@ -227,9 +227,8 @@ TEST_F(AdminTabsFlowTest, RunNowStaysEnabledWhileTheStageClockRuns) {
   EXPECT_TRUE(snackText().isEmpty());
 }
 
-// Every league staff role reaches the System section; only a league admin
-// gets the money tools and the switches, and the backend refuses the same
-// to everyone else.
+// Every league staff role reaches the System section and its tools; the
+// backend refuses the money tools and the switches to all but a league admin.
 TEST_F(AdminTabsFlowTest, TestToolsSettlementAndSwitchesAreTheLeagueAdminsOnly) {
   for (const char* role : {"press", "design_staff", "division_lead", "support", "technical_staff", "admin"}) {
     giveLenaRole(role);
@@ -238,18 +237,19 @@ TEST_F(AdminTabsFlowTest, TestToolsSettlementAndSwitchesAreTheLeagueAdminsOnly) 
     AdminScreen* screen = openPart(QStringLiteral("system"), QStringLiteral("economy"));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->gate(), AdminScreen::Gate::console) << role;
-    EXPECT_EQ(shown(QStringLiteral("seed-credits")) != nullptr, admin) << role;
+    // Every part is built for each of them; only the backend refuses.
+    EXPECT_NE(shown(QStringLiteral("seed-credits")), nullptr) << role;
     if (admin) {
       click(QStringLiteral("seed-credits"));
       ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("seed-credits")); }));
     }
     screen->open(QStringLiteral("system"), QStringLiteral("settings"));
     quiet(screen);
-    EXPECT_EQ(shown(QStringLiteral("admin-settings-maintenance")) != nullptr, admin) << role;
-    EXPECT_EQ(shown(QStringLiteral("admin-settings-run-tick")) != nullptr, admin) << role;
+    EXPECT_NE(shown(QStringLiteral("admin-settings-maintenance")), nullptr) << role;
+    EXPECT_NE(shown(QStringLiteral("admin-settings-run-tick")), nullptr) << role;
     screen->open(QStringLiteral("seasons"), QStringLiteral("money"));
     quiet(screen);
-    EXPECT_EQ(shown(QStringLiteral("settle-season-sponsors-btn")) != nullptr, admin) << role;
+    EXPECT_NE(shown(QStringLiteral("settle-season-sponsors-btn")), nullptr) << role;
     EXPECT_EQ(calls("safe_credit_transfer"), admin ? 1 : 0) << role;
     EXPECT_EQ(calls("fn_settle_season_sponsors") + calls("fn_admin_set_maintenance_mode") +
                   calls("fn_admin_run_stage_tick") + writes("league_settings", "PATCH"),
