@@ -1,12 +1,8 @@
 #include "app/features/admin_console/console/admin_console_parts.h"
 
-#include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_type.h"
-#include "app/core/widgets/qor_plain_label.h"
-#include "lib/ui/layout/layout_builder.h"
 
 #include <QHash>
-#include <QLabel>
+#include <QWidget>
 
 namespace qor {
 
@@ -36,10 +32,10 @@ void clearAdminConsoleParts() {
   parts().clear();
 }
 
-QWidget* adminPartComing(const QString& part) {
-  QLabel* label = qorFlowLabel(QStringLiteral("This part of the console is coming."),
-                               QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("admin-part-coming-") + part);
-  return ui::Column{ui::padding(24, 16, 24, 16), label, ui::Stretch{}}.widget();
+QWidget* adminPartEmpty(const QString& part) {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("admin-part-empty-") + part);
+  return page;
 }
 
 }  // namespace qor

@@ -21,14 +21,14 @@ struct AdminPartContext {
 using AdminPartBuilder = std::function<QWidget*(const AdminPartContext&)>;
 
 // One install point per console part: the area that builds a part installs
-// its body here (at module start). A part nobody installed shows the plain
-// line "This part of the console is coming." ["admin-part-coming-<part>"].
+// its body here (at module start). A part nobody installed (tests only) shows
+// an empty page ["admin-part-empty-<part>"].
 void installAdminConsolePart(const QString& section, const QString& part, AdminPartBuilder builder);
 // The installed body of a part, or none.
 const AdminPartBuilder* adminConsolePart(const QString& section, const QString& part);
 // Forgets every installed part (tests).
 void clearAdminConsoleParts();
 
-QWidget* adminPartComing(const QString& part);
+QWidget* adminPartEmpty(const QString& part);
 
 }  // namespace qor

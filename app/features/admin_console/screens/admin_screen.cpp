@@ -50,7 +50,7 @@ QWidget* hostedScreen(const QString& screen, QVariantMap arguments = {}) {
   request.screen = screen;
   request.arguments = std::move(arguments);
   return ScreenRegistry::instance().build(request, [](const ScreenRequest& r) -> QWidget* {
-    return adminPartComing(r.screen);
+    return adminPartEmpty(r.screen);
   });
 }
 
@@ -335,15 +335,7 @@ QWidget* AdminScreen::buildPart(const QString& section, const QString& part) {
     return hostedScreen(QStringLiteral("ZrlConfigScreen"), {{QStringLiteral("embedded"), true}});
   if (key == u"moderation/tickets") return new AdminTicketsTab;
   if (key == u"comms/discord") return adminScrollView({new DiscordAdminCard});
-  if (key == u"system/tasks") {
-    auto* holder = new QWidget;
-    auto* l = new QVBoxLayout(holder);
-    l->setContentsMargins(20, 8, 20, 0);
-    l->addWidget(new PlaneOverview);
-    l->addWidget(adminPartComing(part), 1);
-    return holder;
-  }
-  return adminPartComing(part);
+  return adminPartEmpty(part);
 }
 
 void AdminScreen::select(const QString& section, const QString& part) {
