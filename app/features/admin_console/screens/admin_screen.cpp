@@ -233,7 +233,8 @@ QWidget* AdminScreen::buildConsole() {
                         grow(title), search, refresh}
                         .widget());
 
-  // A first load that failed is told here, with Retry (never as zero or empty).
+  // A first load that failed is told here (never as zero or empty); the
+  // console's Refresh reads again.
   auto* errorHost = new QWidget;
   errorHost->setObjectName(QStringLiteral("admin-console-load-error"));
   errorHost_ = new QVBoxLayout(errorHost);
@@ -471,12 +472,8 @@ void AdminScreen::updateLoadError() {
   }
   const std::exception_ptr failure = usersFailure_ ? usersFailure_ : teamsFailure_ ? teamsFailure_ : figuresFailure_;
   if (!failure) return;
-  QPointer<AdminScreen> self(this);
-  errorHost_->addWidget(new LoadErrorView(failure, QStringLiteral("the console's riders, teams and figures"),
-                                          [self] {
-                                            if (self) self->loadAll();
-                                          },
-                                          true));
+  errorHost_->addWidget(qorFlowLabel(loadFailedText(failure, QStringLiteral("the console's riders, teams and figures")),
+                                     QorType::captionStyle(QorColors::error()), QStringLiteral("load-error-text")));
 }
 
 void AdminScreen::openConsoleSearch() {

@@ -189,6 +189,22 @@ TEST_F(AdminConsoleFlowTest, APaletteSwitchRecoloursTheConsoleWhereItStands) {
             QorPalette::light().textPrimary());
 }
 
+// A failed first read of the console's riders is its error line, without a
+// Retry of its own: the console's Refresh reads again.
+TEST_F(AdminConsoleFlowTest, AFailedFirstLoadIsItsLineAndRefreshReadsAgain) {
+  signInWithContext("admin@demo.qorvane.test");
+  backend.failWith(QStringLiteral("/rest/v1/riders"), 500, R"({"code":"XX000","message":"boom"})", 1);
+  AdminScreen* screen = openAt(QStringLiteral("/admin"));
+  ASSERT_NE(screen, nullptr);
+  QWidget* host = shown(QStringLiteral("admin-console-load-error"));
+  ASSERT_NE(host, nullptr);
+  EXPECT_NE(host->findChild<QWidget*>(QStringLiteral("load-error-text")), nullptr);
+  EXPECT_EQ(host->findChild<QWidget*>(QStringLiteral("load-error-retry")), nullptr);
+  click(QStringLiteral("admin-refresh-btn"));
+  waitQuiet(screen);
+  EXPECT_EQ(host->findChild<QWidget*>(QStringLiteral("load-error-text")), nullptr);
+}
+
 TEST_F(AdminConsoleFlowTest, SearchFindsToolsAndOpensARidersSheet) {
   signInWithContext("admin@demo.qorvane.test");
   AdminScreen* screen = openAt(QStringLiteral("/admin"));
