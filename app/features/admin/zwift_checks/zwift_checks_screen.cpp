@@ -306,7 +306,7 @@ QCoro::Task<> ZwiftChecksScreen::decide(QPointer<ZwiftChecksScreen> self, Decisi
   const Settled<void> done = co_await settle(decision.action(note));
   if (!self) co_return;
   if (done.failure)
-    showErrorSnackBar(self, errorTextOf(done.failure));
+    showSnackBar(self, errorTextOf(done.failure));
   else
     showSnackBar(self, decision.doneMessage);
   const LoadOptions quiet{.force = true, .silent = true};

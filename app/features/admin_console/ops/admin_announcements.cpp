@@ -177,7 +177,7 @@ QCoro::Task<> scheduleFlow(QPointer<AdminAnnouncementsSection> self, QPointer<QP
     // A lost answer may still have stored the banner: the list is read again
     // before the button comes back, so it is not scheduled twice on a guess.
     co_await service.refresh();
-    if (self) showErrorSnackBar(messenger, QStringLiteral("Create failed (are you staff?)"));
+    if (self) showSnackBar(messenger, QStringLiteral("Create failed (are you staff?)"));
   }
   if (button) button->setEnabled(true);
 }

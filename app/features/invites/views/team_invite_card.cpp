@@ -339,7 +339,7 @@ QCoro::Task<> InviteCard::act(QPointer<InviteCard> self, Step step, QString argu
   }
   if (host) {
     if (failure) {
-      showErrorSnackBar(host, friendlyErrorText(failure));
+      showSnackBar(host, friendlyErrorText(failure));
     } else if (added) {
       QString summary = QStringLiteral("%1 invited \u00b7 %2 already on the list").arg(added->added).arg(added->skipped);
       if (!added->badLines.isEmpty())

@@ -419,7 +419,7 @@ QCoro::Task<> NotificationPrefsScreen::removeDevice(QPointer<NotificationPrefsSc
   Settled<> removed = co_await settle(std::move(removing));
   if (!self) co_return;
   if (removed.failure) {
-    showErrorSnackBar(self, QStringLiteral("Could not remove it. ") + friendlyErrorText(removed.failure));
+    showSnackBar(self, QStringLiteral("Could not remove it. ") + friendlyErrorText(removed.failure));
     // The list stays; its buttons come back.
     for (QPushButton* b : self->findChildren<QPushButton*>(QStringLiteral("notification-device-remove")))
       b->setEnabled(true);
@@ -448,7 +448,7 @@ QCoro::Task<> NotificationPrefsScreen::runSaves(QPointer<NotificationPrefsScreen
     if (!self) co_return;
     self->pending_.removeFirst();
     if (saved.failure) {
-      showErrorSnackBar(self, QStringLiteral("Could not save. ") + friendlyErrorText(saved.failure));
+      showSnackBar(self, QStringLiteral("Could not save. ") + friendlyErrorText(saved.failure));
     } else {
       self->stored_ = target;
       QorMoments::fire(self, moment::settingToggled);

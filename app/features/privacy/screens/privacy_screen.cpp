@@ -263,8 +263,7 @@ QCoro::Task<> PrivacyScreen::onRequest(QPointer<PrivacyScreen> self) {
     message = QStringLiteral("Could not request the export. ") + friendlyErrorText(std::current_exception());
   }
   if (!self) co_return;
-  if (failed) showErrorSnackBar(self, message);
-  else showSnackBar(self, message);
+  showSnackBar(self, message);
   self->requesting_ = false;
   self->refreshExport();
 }

@@ -34,12 +34,12 @@ QString privacyExpiryLine(const QDateTime& expiresAt, const QDateTime& now) {
 void launchExportDownload(QWidget* page, const QString& link) {
   const QUrl url(link, QUrl::StrictMode);
   if (!url.isValid() || url.scheme().isEmpty()) {
-    showErrorSnackBar(page, QStringLiteral("Invalid download link."));
+    showSnackBar(page, QStringLiteral("Invalid download link."));
     return;
   }
   const QString scheme = url.scheme().toLower();
   if (scheme != u"https" && scheme != u"http") {
-    showErrorSnackBar(page, QStringLiteral("Invalid download link."));
+    showSnackBar(page, QStringLiteral("Invalid download link."));
     return;
   }
   openOutsideLink(page, url, QStringLiteral("your download"));

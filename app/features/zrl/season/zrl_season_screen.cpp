@@ -368,7 +368,7 @@ QCoro::Task<> ZrlSeasonBody::runAnswerMine(QPointer<ZrlSeasonBody> self, ZrlSeas
   const std::optional<QString> status = picked->isEmpty() ? std::nullopt : std::optional<QString>(*picked);
   const Settled<ZrlAnswer> done = co_await settle(ZrlApi::instance().setAvailability(race.eventId, status));
   if (!self) co_return;
-  if (done.failure) showErrorSnackBar(self, teamEventErrorText(done.failure));
+  if (done.failure) showSnackBar(self, teamEventErrorText(done.failure));
   co_await self->load();
 }
 

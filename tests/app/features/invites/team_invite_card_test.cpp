@@ -248,8 +248,8 @@ TEST_F(TeamInviteCardTest, ARefusedWriteSaysWhyAndKeepsTheCard) {
   openCard();
   click("team-invite-renew");
   answerDialog("team-invite-renew-confirm");
-  ASSERT_TRUE(waitFor([&] { return snackIsFailure(); }));
-  EXPECT_FALSE(snackText().isEmpty());
+  ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  EXPECT_FALSE(snackIsFailure());  // the plain bar
   ASSERT_TRUE(waitFor([&] { return enabled("team-invite-renew"); }));
   EXPECT_EQ(textOf("team-invite-code"), QStringLiteral("HF7K2M9Q"));
 }

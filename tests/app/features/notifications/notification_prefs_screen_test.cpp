@@ -151,7 +151,7 @@ TEST_F(NotificationPrefsScreenTest, AFailedSaveTakesBackOnlyItsOwnChange) {
   EXPECT_FALSE(checked(QStringLiteral("prefs-mute-dm")));
   EXPECT_TRUE(checked(QStringLiteral("prefs-mute-team")));
   EXPECT_TRUE(snackText().startsWith("Could not save. ")) << snackText().toStdString();
-  EXPECT_TRUE(snackIsFailure());
+  EXPECT_FALSE(snackIsFailure());  // the plain bar
   expectRowMatchesScreen(kTomas);
 }
 

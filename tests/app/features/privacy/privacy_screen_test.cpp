@@ -351,7 +351,7 @@ TEST_F(PrivacyScreenTest, ARequestThatWentSaysSoEvenWhenTheReloadFailsAndARefusa
   ASSERT_TRUE(waitFor([&] { return !screen->requesting(); }));
   settle();
   EXPECT_EQ(snackText(), "You can only request one export per 24 hours.");
-  EXPECT_TRUE(snackIsFailure());
+  EXPECT_FALSE(snackIsFailure());  // the plain bar
 }
 
 TEST_F(PrivacyScreenTest, ARiderRequestsDeletionAfterTypingDeleteAndKeepsTheAccount) {

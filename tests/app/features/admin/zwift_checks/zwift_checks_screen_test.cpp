@@ -212,7 +212,7 @@ TEST_F(ZwiftChecksScreenTest, ARefusedDecisionSaysWhyAndTheCardComesBack) {
   answer(QString());
   ASSERT_TRUE(waitFor([&] { return enabled("zwift-verify-tomas"); }));
   EXPECT_EQ(snackText(), "Only league admins can check Zwift IDs.");
-  EXPECT_TRUE(snackIsFailure());
+  EXPECT_FALSE(snackIsFailure());  // the plain bar
   EXPECT_TRUE(shown("zwift-claim-tomas"));  // a failed quiet load keeps the queue on show
 }
 
