@@ -101,7 +101,6 @@ GlobalSearchPanel::GlobalSearchPanel(AppGlobalSearchSource source, Pick pick, QW
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("global-search-field"));
   field_->setPlaceholderText(QStringLiteral("Riders, teams, races"));
-  field_->setClearButtonEnabled(true);
   field_->addAction(searchIcon(), QLineEdit::LeadingPosition);
   field_->setMinimumHeight(40);
   column->addWidget(field_);

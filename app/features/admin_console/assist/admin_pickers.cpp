@@ -70,7 +70,6 @@ QLineEdit* searchField(const QString& hint, const QString& key) {
   auto* field = new QLineEdit;
   field->setObjectName(key);
   field->setPlaceholderText(hint);
-  field->setClearButtonEnabled(true);
   return field;
 }
 

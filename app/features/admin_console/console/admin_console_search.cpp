@@ -144,7 +144,6 @@ AdminSearchSheet::AdminSearchSheet(QList<AdminSearchRider> riders, QList<AdminTe
   field_ = new QLineEdit;
   field_->setObjectName(QStringLiteral("admin-search-field"));
   field_->setPlaceholderText(QStringLiteral("A rider, a team, or what you want to do (\"pause\", \"zwift\", \"results\")"));
-  field_->setClearButtonEnabled(true);
   field_->setMinimumHeight(44);
   new SearchTarget(field_);
   auto* icon = new MaterialIconView(kSearch, 20, QorColors::textMuted());

@@ -123,7 +123,6 @@ AdminAuditView::AdminAuditView(ValueNotifier<int>* refresh, QWidget* parent) : Q
   field_ = new QLineEdit;
   field_->setObjectName(QStringLiteral("admin-audit-search"));
   field_->setPlaceholderText(QStringLiteral("Search the log: a name, a team, an action, a reason"));
-  field_->setClearButtonEnabled(true);
   field_->setMinimumHeight(36);
   new SearchTarget(field_);
   auto* host = new QWidget;

@@ -275,7 +275,6 @@ AdminUsersTab::AdminUsersTab(AdminRidersState* state, QWidget* parent) : QWidget
   field_ = new QLineEdit;
   field_->setObjectName(QStringLiteral("admin-rider-search"));
   field_->setPlaceholderText(QStringLiteral("Search riders\u2026"));
-  field_->setClearButtonEnabled(true);
   field_->setMinimumHeight(36);
   if (state) field_->setText(state->search);
   new SearchTarget(field_);

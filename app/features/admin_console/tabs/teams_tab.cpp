@@ -121,7 +121,6 @@ TeamsTab::TeamsTab(const AdminPartContext& context, QWidget* parent)
   search_ = new QLineEdit(state_->teamQuery);
   search_->setObjectName(QStringLiteral("admin-team-search"));
   search_->setPlaceholderText(QStringLiteral("Search teams\u2026"));
-  search_->setClearButtonEnabled(true);
   search_->addAction(searchIcon(), QLineEdit::LeadingPosition);
   new SearchTarget(search_);
   searchRow->addWidget(search_, 1);
