@@ -96,6 +96,8 @@ TEST_F(UsersTabTest, ScopesAndSearchNarrowTheRidersAndAFailedLoadOffersRetry) {
   mount("people", "riders");
   EXPECT_EQ(shown<QLineEdit>(QStringLiteral("admin-rider-search"))->text(), QStringLiteral("nobody at all"));
   EXPECT_TRUE(shown<QorChoiceChip>(QStringLiteral("admin-rider-scope-staff"))->isSelected());
+  // A hint and a search icon, no clear button.
+  EXPECT_FALSE(shown<QLineEdit>(QStringLiteral("admin-rider-search"))->isClearButtonEnabled());
 }
 
 TEST_F(UsersTabTest, ALeagueAdminEditsLeagueRolesWithAReason) {
