@@ -67,7 +67,8 @@ TEST_F(LegalLinkTest, APageThatCannotOpenShowsItsAddress) {
   QTest::mouseClick(&link, Qt::LeftButton);
   auto* snack = test::find<QLabel>(&page, "snack-bar-text");
   ASSERT_TRUE(snack);
-  EXPECT_EQ(snack->text(), "Could not open a browser. Copy the address of the page: https://league.example/legal/terms.html");
+  EXPECT_EQ(snack->text(), "Could not open the page. It is at https://league.example/legal/terms.html");
+  EXPECT_FALSE(test::find<QPushButton>(&page, "snack-bar-action")) << "a plain snack bar, without Copy";
 }
 
 TEST_F(LegalLinkTest, TheLinkIsAKitTextButtonInTheAccentOfEitherPalette) {
