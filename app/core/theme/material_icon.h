@@ -19,12 +19,8 @@ inline constexpr char16_t checkCircle = 0xe86c;
 inline constexpr char16_t chevronRight = 0xe5cc;
 inline constexpr char16_t close = 0xe5cd;
 inline constexpr char16_t cloudOff = 0xe2c1;
-inline constexpr char16_t error = 0xe000;
-inline constexpr char16_t errorOutline = 0xe001;
 inline constexpr char16_t hourglass = 0xe88b;
 inline constexpr char16_t infoOutline = 0xe88f;
-inline constexpr char16_t refresh = 0xe5d5;
-inline constexpr char16_t sync = 0xe627;
 }  // namespace materialicon
 
 // The Material icon font at a pixel size (the outlined variant on request,

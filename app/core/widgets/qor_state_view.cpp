@@ -15,6 +15,7 @@
 namespace qor {
 
 namespace {
+constexpr char16_t kIconSync = 0xE627;
 constexpr char16_t kIconInbox = 0xE156;
 // The spinner the screens place while they load.
 constexpr double kSpinnerSize = 32;
@@ -108,7 +109,7 @@ QorStateView* QorStateView::empty(const QString& message, QWidget* parent) {
 
 QorStateView* QorStateView::offline(std::function<void()> retry, QWidget* parent) {
   Content c;
-  c.icon = QChar(materialicon::sync);
+  c.icon = QChar(kIconSync);
   c.message = errortext::waiting();
   c.messageKey = QStringLiteral("waiting-for-connection");
   c.actionLabel = QStringLiteral("Retry");

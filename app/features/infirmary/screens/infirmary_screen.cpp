@@ -2,7 +2,6 @@
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/backend/supabase_service.h"
-#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -23,6 +22,7 @@ namespace qor {
 namespace {
 
 constexpr char16_t kHealthIcon = 0xE1D5;  // health_and_safety
+constexpr char16_t kErrorOutlineIcon = 0xe001;  // error_outline
 
 // The 1-pixel line between rows, in the subtle border colour.
 class RowDivider : public QWidget {
@@ -76,7 +76,7 @@ QString InfirmaryScreen::errorText(const std::exception_ptr& error) const {
 QWidget* InfirmaryScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) {
   // The page's own block with its title and "Retry", also while offline.
   QorStateView::Content c;
-  c.icon = QChar(materialicon::errorOutline);
+  c.icon = QChar(kErrorOutlineIcon);
   c.title = QStringLiteral("Could not load injuries");
   c.message = offline ? errortext::waiting() : errorText(error);
   c.messageKey = QStringLiteral("load-error-text");

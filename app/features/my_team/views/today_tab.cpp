@@ -32,6 +32,8 @@ namespace {
 constexpr auto kResumeQuiet = std::chrono::seconds(30);
 constexpr char16_t kMoreHorizIcon = 0xe5d3;  // more_horiz
 constexpr char16_t kTaskAltIcon = 0xe2e6;    // task_alt
+constexpr char16_t kErrorIcon = 0xe000;      // error
+constexpr char16_t kRefreshIcon = 0xe5d5;    // refresh
 // How far below the top the failure and the empty state stand.
 constexpr int kErrorTop = 80;
 constexpr int kEmptyTop = 56;
@@ -202,13 +204,13 @@ void TodayTab::rebuild() {
     content_->setObjectName(QStringLiteral("today-loading"));
   } else if (error_) {
     QorStateView::Content c;
-    c.icon = QChar(materialicon::error);
+    c.icon = QChar(kErrorIcon);
     c.iconColor = QorColors::error();
     c.title = QStringLiteral("Could not load Today.");
     c.message = QStringLiteral("Check your connection, then retry.");
     c.actionLabel = QStringLiteral("Retry");
     c.actionKey = QStringLiteral("today-retry");
-    c.actionIcon = materialicon::refresh;
+    c.actionIcon = kRefreshIcon;
     c.action = retry;
     auto* view = new QorStateView(c);
     view->setObjectName(QStringLiteral("today-error-view"));

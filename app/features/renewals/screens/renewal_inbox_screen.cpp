@@ -1,7 +1,6 @@
 #include "app/features/renewals/screens/renewal_inbox_screen.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/qor_page.h"
@@ -18,6 +17,10 @@
 #include <QVBoxLayout>
 
 namespace qor {
+
+namespace {
+constexpr char16_t kErrorIcon = 0xe000;  // error
+}  // namespace
 
 RenewalInboxScreen::RenewalInboxScreen(QWidget* parent) : QorDataScreen(parent) {
   setObjectName(QStringLiteral("renewal-inbox-screen"));
@@ -43,13 +46,13 @@ QString RenewalInboxScreen::errorText(const std::exception_ptr& error) const {
 QWidget* RenewalInboxScreen::failureView(const std::exception_ptr& error, bool, std::function<void()> retry) {
   // The page's own failure view, also while the backend cannot be reached.
   QorStateView::Content c;
-  c.icon = QChar(materialicon::error);
+  c.icon = QChar(kErrorIcon);
   c.iconColor = QorColors::error();
   c.message = errorText(error);
   c.messageKey = QStringLiteral("load-error-text");
   c.actionLabel = QStringLiteral("Retry");
   c.actionKey = QStringLiteral("load-error-retry");
-  c.actionIcon = materialicon::refresh;
+  c.actionIcon = economyicon::refresh;
   c.action = std::move(retry);
   auto* view = new QorStateView(std::move(c), this);
   view->setObjectName(QStringLiteral("renewals-error"));
