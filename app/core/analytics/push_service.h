@@ -6,18 +6,15 @@
 
 namespace qor {
 
-// A notification the app shows as a toast.
+// A notification the app would show as a system toast.
 struct PushNotificationItem {
   QString title;
   QString body;
   QString route;  // where a click would lead
-  QString key;    // shows once: the notice's id ("notice:<id>"); empty: made from the texts
 };
 
-// Push notifications as the app calls them. This build asks the system for
-// nothing (permission is simply granted); a local toast is the kit's toast
-// in the window (MomentLedger::showToast), filed in "While you were away"
-// when no window shows one.
+// Push notifications as the app calls them. This build asks for nothing and
+// shows nothing; permission is simply granted.
 class PushService {
  public:
   static PushService& instance();

@@ -124,7 +124,6 @@ std::vector<AppRouteDef> makeTable() {
   t.push_back(route("/career", "CareerScreen"));
   t.push_back(route("/journey", "JourneyScreen", {query(QStringLiteral("track")), query(QStringLiteral("step"))}));
   t.push_back(route("/settings", "SettingsScreen"));
-  t.push_back(route("/notifications", "NotificationsScreen"));
   t.push_back(route("/settings/notifications", "NotificationPrefsScreen"));
   t.push_back(route("/settings/privacy", "PrivacyScreen"));
   t.push_back(route("/settings/password", "ChangePasswordScreen"));

@@ -204,7 +204,6 @@ AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
   connect(&qorAccentNotifier(), &Notifier::changed, this, restyle);
   connect(&qorSeasonNotifier(), &Notifier::changed, this, restyle);
   connect(&qorThemeChanges(), &Notifier::changed, this, restyle);
-  connect(&joinOfferedByPages(), &Notifier::changed, this, rebuild);
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, rebuild);
   connect(&AppModeService::instance().mode(), &Notifier::changed, this, rebuild);
   viewAsRider().setValue(false);

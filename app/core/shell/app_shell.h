@@ -35,8 +35,8 @@ class ShellShortcuts;
 // form changes; every other change brings it up to date in place.
 //
 // Object names: "app-shell", the card "shell-page-card", the drawer
-// "shell-management-drawer", the mode cue "mode-cue" with "mode-cue-text",
-// "mode-cue-back" and "mode-cue-close".
+// "shell-management-drawer", the mode cue "mode-cue" with "mode-cue-text"
+// and "mode-cue-back".
 class AppShell : public QWidget {
   Q_OBJECT
  public:

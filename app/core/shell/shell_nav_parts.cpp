@@ -21,7 +21,6 @@ ShellNavInputs shellNavInputsNow() {
   in.context = TeamContextService::instance().contextNotifier().value();
   in.viewAsRider = viewAsRider().value();
   in.severalSquads = teamRunsSeveralSquads().value();
-  in.joinOfferedByPages = joinOfferedByPages().value();
   return in;
 }
 

@@ -15,8 +15,7 @@ constexpr char16_t home = 0xe88a, calendar = 0xebcc, groups = 0xf233, inbox = 0x
                    insights = 0xf092, review = 0xe560, hub = 0xe9f4, analytics = 0xef3e, bulb = 0xe0f0, web = 0xe051,
                    swap = 0xe8d4, personSearch = 0xf106, wallet = 0xe850, route = 0xeacd, personPin = 0xe56a,
                    news = 0xeb81, dashboard = 0xe871, people = 0xe7fb, agent = 0xf0e2, eventNote = 0xe616,
-                   megaphone = 0xef49, adminShield = 0xef3d, settings = 0xe8b8, search = 0xe8b6, menu = 0xe5d2,
-                   groupAdd = 0xe7f0, howToReg = 0xe174, verified = 0xef76;
+                   megaphone = 0xef49, adminShield = 0xef3d, settings = 0xe8b8, search = 0xe8b6, menu = 0xe5d2;
 }
 
 NavItem item(char16_t ic, QString label, QString route) {
@@ -46,11 +45,6 @@ QString adminRoute(const char* tab) {
 }  // namespace
 
 ValueNotifier<bool>& teamRunsSeveralSquads() {
-  static auto* flag = new ValueNotifier<bool>(false);
-  return *flag;
-}
-
-ValueNotifier<bool>& joinOfferedByPages() {
   static auto* flag = new ValueNotifier<bool>(false);
   return *flag;
 }
@@ -114,11 +108,9 @@ const QList<NavSection>& allSectionsFor(AppMode mode) {
       {QStringLiteral("PEOPLE & TEAMS"),
        {item(icon::people, QStringLiteral("People"), adminRoute("people")),
         item(icon::groups, QStringLiteral("Teams"), adminRoute("teams")),
-        item(icon::agent, QStringLiteral("Assist"), adminRoute("assist")),
-        item(icon::howToReg, QStringLiteral("Registration requests"), QStringLiteral("/admin/registration-requests")),
-        // Pages of their own that the console's queues open.
-        item(icon::groups, QStringLiteral("League requests"), QStringLiteral("/admin/league-requests")),
-        item(icon::verified, QStringLiteral("Zwift ID checks"), QStringLiteral("/admin/zwift-checks"))}},
+        // The request queues and the Zwift ID checks are pages of their own
+        // that the console's queues open.
+        item(icon::agent, QStringLiteral("Assist"), adminRoute("assist"))}},
       // Season management and the race builder are the console's Seasons
       // section, the support tickets its Moderation section: one entry each.
       {QStringLiteral("LEAGUE"),
@@ -154,15 +146,6 @@ const NavItem& railSearchItem() {
 
 const NavItem& railMenuItem() {
   static const NavItem i = item(icon::menu, QStringLiteral("Menu"), QStringLiteral("/management"));
-  return i;
-}
-
-const NavItem& newcomerJoinItem() {
-  static const NavItem i = [] {
-    NavItem join = rider(item(icon::groupAdd, QStringLiteral("Join a Team"), QStringLiteral("/join")));
-    join.newcomerOnly = true;
-    return join;
-  }();
   return i;
 }
 
@@ -212,11 +195,6 @@ bool adminOffered(const ShellNavInputs& in) {
   return isQorStaff(in.context) && !in.viewAsRider;
 }
 
-bool offersNewcomerJoin(const ShellNavInputs& in) {
-  const auto& ctx = in.context;
-  return !in.joinOfferedByPages && ctx && !ctx->riderId.isEmpty() && !ctx->ownTeamId() && !ctx->viewAsTeamId;
-}
-
 QList<AppMode> offeredModes(const ShellNavInputs& in) {
   if (adminOffered(in)) return {AppMode::manager, AppMode::league, AppMode::admin};
   return {AppMode::manager, AppMode::league};
@@ -224,7 +202,6 @@ QList<AppMode> offeredModes(const ShellNavInputs& in) {
 
 bool navItemVisibleFor(const NavItem& i, const ShellNavInputs& in) {
   if (i.multiSquadOnly && !in.severalSquads) return false;
-  if (i.newcomerOnly && !offersNewcomerJoin(in)) return false;
   const auto& ctx = in.context;
   if (i.anyCapability.isEmpty() || !ctx || !ctx->capabilitiesLoaded) return true;
   if (ctx->viewAsTeamId && ctx->isLeagueAdmin) return true;
@@ -265,8 +242,6 @@ QList<NavSection> navSectionsFor(AppMode mode, const ShellNavInputs& in) {
       if (!i.multiSquadOnly || in.severalSquads) copy.items.append(i);
     if (!copy.items.isEmpty()) sections.append(copy);
   }
-  if (mode != AppMode::admin && !sections.isEmpty() && offersNewcomerJoin(in))
-    sections.first().items.prepend(newcomerJoinItem());
   if (hasManagementRoleFor(in.context) || mode == AppMode::admin) return sections;
   const bool onRoster = isOnRoster(in.context);
   QList<NavSection> kept;

@@ -23,7 +23,6 @@ struct NavItem {
   bool rosterVisible = false;   // offered to users on a team's roster
   QStringList anyCapability;    // at least one of these for some team; empty: no need
   bool multiSquadOnly = false;  // only while the user's team runs several squads
-  bool newcomerOnly = false;    // only for a signed-in rider without a team (the join entry)
 
   bool operator==(const NavItem&) const = default;
 };
@@ -39,22 +38,12 @@ struct NavSection {
 // until they know).
 ValueNotifier<bool>& teamRunsSeveralSquads();
 
-// The newcomer's way into a team. A signed-in rider without a team is meant
-// to find "/join" on the pages that explain where they stand (the home's
-// get-started card, the roster, the journey and the League pages). Until a
-// feature builds one of them and sets this flag, the shell's navigation
-// offers "Join a Team" itself (newcomerJoinItem), first in the manager
-// mode's "TEAM OPS" and the league mode's "MARKET". False at start.
-ValueNotifier<bool>& joinOfferedByPages();
-
-// What the rules read: the team context, view-as-rider, the several-squads
-// flag and whether pages offer the way to "/join" (the shell reads the live
-// values: shellNavInputsNow).
+// What the rules read: the team context, view-as-rider and the several-squads
+// flag (the shell reads the live values: shellNavInputsNow).
 struct ShellNavInputs {
   std::optional<TeamContext> context;
   bool viewAsRider = false;
   bool severalSquads = false;
-  bool joinOfferedByPages = false;
 };
 
 // The tables.
@@ -63,8 +52,6 @@ const QList<NavSection>& allSectionsFor(AppMode mode);
 const NavSection& accountNavSection();
 const NavItem& railSearchItem();
 const NavItem& railMenuItem();
-// "Join a Team" ("/join"), offered while nothing else offers it (joinOfferedByPages).
-const NavItem& newcomerJoinItem();
 // Every top and section item of the three modes by route.
 const QHash<QString, NavItem>& navItemsByRoute();
 // The top tab labels of a location (by its start); empty for none.
@@ -76,9 +63,6 @@ bool isOnRoster(const std::optional<TeamContext>& context);
 bool hasManagementRoleFor(const std::optional<TeamContext>& context);
 bool isQorStaff(const std::optional<TeamContext>& context);
 bool adminOffered(const ShellNavInputs& in);
-// A signed-in rider without a team of their own (not viewing as a team), while
-// no page offers the way to "/join" yet.
-bool offersNewcomerJoin(const ShellNavInputs& in);
 QList<AppMode> offeredModes(const ShellNavInputs& in);
 
 // Item rules.
@@ -87,8 +71,7 @@ bool navItemVisibleFor(const NavItem& item, const ShellNavInputs& in);
 // fallbacks).
 QStringList barRoutesFor(AppMode mode, const ShellNavInputs& in);
 // The sections the sidebar and the drawer show, without the sections left
-// empty (items still pass navItemVisibleFor
-// there); with the newcomer's join entry first while offersNewcomerJoin says so.
+// empty (items still pass navItemVisibleFor there).
 QList<NavSection> navSectionsFor(AppMode mode, const ShellNavInputs& in);
 // The More sheet's sections: what the bar does not hold, then "ACCOUNT".
 QList<NavSection> modeMoreSectionsFor(AppMode mode, const ShellNavInputs& in);

@@ -223,7 +223,7 @@ ShellSidebarFooter::ShellSidebarFooter(bool extended, ShellActions actions, QWid
       [guard] {
         if (guard) guard->openPresencePicker();
       },
-      QStringLiteral("Set your status"), {}, 6);
+      {}, QStringLiteral("Set your status"), 6);
   presence->setObjectName(QStringLiteral("shell-sidebar-presence"));
   presence->setFillsChild(true);
   presence->setMinimumHeight(24);

@@ -3,7 +3,6 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/outside_link.h"
-#include "app/core/widgets/snack_bar.h"
 #include "lib/ui/url_launcher.h"
 
 namespace qor {
@@ -37,7 +36,14 @@ LegalLink::LegalLink(const QString& label, QString url, int fontSize, const QStr
 }
 
 void LegalLink::openPage() {
-  openOutsideLink(this, QUrl(url_), QStringLiteral("the page"), legalUrlOpener());
+  bool opened = false;
+  try {
+    opened = legalUrlOpener()(QUrl(url_));
+  } catch (...) {
+    opened = false;
+  }
+  // The line names the whole address, so the page can be opened by hand.
+  if (!opened) showLinkMessage(this, QStringLiteral("Could not open the page. It is at ") + url_);
 }
 
 }  // namespace qor

@@ -12,7 +12,8 @@ namespace qor {
 std::function<bool(const QUrl&)>& legalUrlOpener();
 
 // An underlined link in the primary colour that opens one of the league's
-// legal pages; when the page cannot be opened a snack bar gives its address.
+// legal pages; when the page cannot be opened a plain snack bar gives its
+// full address.
 class LegalLink : public QPushButton {
   Q_OBJECT
  public:

@@ -87,6 +87,11 @@ QWidget* showOutsideLinkFailure(QWidget* page, const QUrl& url, const QString& w
                      page);
 }
 
+QWidget* showLinkMessage(QWidget* page, const QString& text) {
+  if (!page) return nullptr;
+  return tiedToOwner(showSnackBar(page, text), page);
+}
+
 bool openOutsideLink(QWidget* page, const QUrl& url, const QString& what, const OutsideLinkLauncher& launch,
                      QPointer<QWidget>* failureBar) {
   bool opened = false;

@@ -38,6 +38,10 @@ bool openOutsideLink(QWidget* page, const QUrl& url, const QString& what, const 
 // opens, a "Copy" action. The bar it showed (null without a page).
 QWidget* showOutsideLinkFailure(QWidget* page, const QUrl& url, const QString& what);
 
+// A plain message bar (no action) on `page`'s window, taken away with what it
+// was raised for, as the failure line above is; null without a page.
+QWidget* showLinkMessage(QWidget* page, const QString& text);
+
 // The line shown when `url` could not be opened.
 QString outsideLinkFailureText(const QUrl& url, const QString& what);
 

@@ -30,13 +30,12 @@ QorScreen::QorScreen(QWidget* parent, std::optional<QList<Notifier*>> reloadTrig
   // Made before any load, so that what happens meanwhile is heard.
   revisit_ = new PageRevisit(
       this, [this] { revisited(); }, {}, std::move(reloadTriggers));
+  // The failed state follows the connection: "Waiting for connection…" while
+  // the backend cannot be reached, the error line when it can. Either offers
+  // Retry; only a screen that keeps the revisit rule reloads by itself when
+  // the connection is back.
   connect(&status_->offline(), &Notifier::changed, this, [this] {
-    const bool waiting = state_ == State::offline;
     if (state_ == State::error || state_ == State::offline) setState(offlineNow() ? State::offline : State::error);
-    // "Waiting for connection…" has no Retry: the connection back is its retry
-    // (a screen that keeps the revisit rule reloads by that rule instead).
-    if (waiting && !status_->isOffline() && !keepsFreshOnRevisit() && !isLoading())
-      reload({.force = false, .silent = true});
   });
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { themeChanged(); });
 }
@@ -120,7 +119,7 @@ QString QorScreen::errorText(const std::exception_ptr& error) const {
 }
 
 QWidget* QorScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) {
-  if (offline) return QorStateView::offline(this);
+  if (offline) return QorStateView::offline(std::move(retry), this);
   return QorStateView::error(errorText(error), std::move(retry), this);
 }
 

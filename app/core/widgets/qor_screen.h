@@ -42,9 +42,11 @@ class QorKeptScrollArea;
 //   back since. A reconnect while shown reloads it soon; while hidden, when
 //   it is shown. A trigger while shown does nothing: a shown screen follows
 //   live changes by its own listeners.
-// - Any screen that shows "Waiting for connection…" (its load failed for
-//   want of a connection) loads again once the connection is back: that
-//   view has no Retry, and would otherwise wait for good.
+// - A failed load shows the error line or, while the backend cannot be
+//   reached, "Waiting for connection…"; both offer "Retry". A screen without
+//   the revisit rule does not load again by itself when the connection is back.
+// - While loading with nothing kept to show it shows the kit's spinner,
+//   centred (a screen may shape its own placeholder).
 // - On a palette or accent change the current state is built anew: the
 //   state views from the new styles and the content by showContent().
 //
@@ -112,8 +114,8 @@ class QorScreen : public QWidget {
   virtual std::chrono::seconds revisitMaxAge() const { return std::chrono::seconds(60); }
   // The view of the failed state, built anew each time it is shown: by
   // default the error line of errorText() with "Retry" (or, while the backend
-  // cannot be reached, "Waiting for connection…"). A screen whose page names
-  // its own builds it here.
+  // cannot be reached, "Waiting for connection…" with "Retry"). A screen whose
+  // page names its own builds it here.
   virtual QWidget* failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry);
 
   QWidget* contentArea() const { return content_; }

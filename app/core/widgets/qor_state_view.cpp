@@ -1,8 +1,12 @@
 #include "app/core/widgets/qor_state_view.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/theme/qor_button_style.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/material_icon.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_text.h"
 
 #include <QPushButton>
@@ -13,6 +17,8 @@ namespace qor {
 namespace {
 constexpr char16_t kIconSync = 0xE627;
 constexpr char16_t kIconInbox = 0xE156;
+// The spinner the screens place while they load.
+constexpr double kSpinnerSize = 32;
 }  // namespace
 
 QorStateView::QorStateView(Content content, QWidget* parent) : QWidget(parent) {
@@ -27,7 +33,7 @@ QorStateView::QorStateView(Content content, QWidget* parent) : QWidget(parent) {
       auto* icon = new QorStateText(this);
       icon->setObjectName(QStringLiteral("state-icon"));
       icon->setTextFont(*font);
-      icon->setColor(style.iconColor);
+      icon->setColor(content.iconColor.value_or(style.iconColor));
       icon->setWordWrap(false);
       icon->setText(QString(content.icon));
       icon->setAccessibleName({});
@@ -58,19 +64,23 @@ QorStateView::QorStateView(Content content, QWidget* parent) : QWidget(parent) {
     action_ = new QPushButton(content.actionLabel, this);
     action_->setObjectName(content.actionKey);
     qorSetButtonKind(action_, QorButtonKind::outlined);
+    action_->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
+    if (content.actionIcon) setMaterialButtonIcon(action_, content.actionIcon, 18, QorColors::primary());
     connect(action_, &QPushButton::clicked, this, [run = content.action] { run(); });
     column->addWidget(action_, 0, Qt::AlignHCenter);
   }
   if (!content.compact) column->addStretch(1);
 }
 
-QorStateView* QorStateView::loading(QWidget* parent) {
-  Content c;
-  c.message = QStringLiteral("Loading…");
-  c.messageKey = QStringLiteral("screen-loading-text");
-  auto* view = new QorStateView(std::move(c), parent);
+QWidget* QorStateView::loading(QWidget* parent) {
+  auto* view = new QWidget(parent);
   view->setObjectName(QStringLiteral("screen-loading"));
   view->setAccessibleName(QStringLiteral("Loading"));
+  auto* column = new QVBoxLayout(view);
+  column->setContentsMargins(QorStyles::stateView().padding);
+  column->addStretch(1);
+  column->addWidget(new QorSpinner(kSpinnerSize, std::nullopt, false, view), 0, Qt::AlignHCenter);
+  column->addStretch(1);
   return view;
 }
 
@@ -97,11 +107,14 @@ QorStateView* QorStateView::empty(const QString& message, QWidget* parent) {
   return view;
 }
 
-QorStateView* QorStateView::offline(QWidget* parent) {
+QorStateView* QorStateView::offline(std::function<void()> retry, QWidget* parent) {
   Content c;
   c.icon = QChar(kIconSync);
   c.message = errortext::waiting();
   c.messageKey = QStringLiteral("waiting-for-connection");
+  c.actionLabel = QStringLiteral("Retry");
+  c.actionKey = QStringLiteral("load-error-retry");
+  c.action = std::move(retry);
   auto* view = new QorStateView(std::move(c), parent);
   view->setObjectName(QStringLiteral("screen-offline"));
   return view;

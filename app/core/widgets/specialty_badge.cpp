@@ -49,7 +49,6 @@ SpecialtyBadge::SpecialtyBadge(RiderSpecialty specialty, bool dense, QWidget* pa
     : QWidget(parent), specialty_(specialty), dense_(dense) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAccessibleName(label());
-  setToolTip(label());
 }
 
 QWidget* SpecialtyBadge::fromSql(const QString& word, bool dense, QWidget* parent) {
@@ -115,7 +114,6 @@ SpecialtyIconChip::SpecialtyIconChip(RiderSpecialty specialty, int iconSize, QWi
     : QWidget(parent), specialty_(specialty), iconSize_(iconSize) {
   setFixedSize(kSize, kSize);
   setAccessibleName(specialtyLabel(specialty));
-  setToolTip(specialtyLabel(specialty));
 }
 
 void SpecialtyIconChip::paintEvent(QPaintEvent*) {

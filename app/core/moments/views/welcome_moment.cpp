@@ -112,8 +112,12 @@ class WelcomeMoment::Overlay : public QWidget {
     p.setPen(QorColors::textMuted());
     p.drawText(QRectF(lead.letterSpacing() / 2, y, width(), QFontMetrics(lead).height()),
                Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Welcome to"));
-    // The brand's own wordmark, as the sign-in pages show it.
-    QorBrand::paintWordmarkBlock(p, width(), y + QFontMetrics(lead).height() + 4);
+    // The welcome's own wordmark, without the sign-in pages' tagline.
+    const QFont mark = WelcomeMoment::wordmarkFont();
+    p.setFont(mark);
+    p.setPen(QorColors::jerseyYellow());
+    p.drawText(QRectF(mark.letterSpacing() / 2, y + QFontMetrics(lead).height() + 4, width(), QFontMetrics(mark).height()),
+               Qt::AlignHCenter | Qt::AlignTop, WelcomeMoment::wordmarkText());
   }
 
  private:
@@ -125,7 +129,7 @@ class WelcomeMoment::Overlay : public QWidget {
     return lead;
   }
   int columnHeight(int a) const {
-    return int(0.72 * a) + QFontMetrics(leadFont()).height() + 4 + QorBrand::wordmarkBlockHeight();
+    return int(0.72 * a) + QFontMetrics(leadFont()).height() + 4 + QFontMetrics(WelcomeMoment::wordmarkFont()).height();
   }
 
   WelcomeMoment* owner_;
@@ -136,6 +140,14 @@ class WelcomeMoment::Overlay : public QWidget {
 };
 
 WelcomeMoment::WelcomeMoment(QWidget* parent) : WelcomeMoment(WelcomeMomentHooks::defaults(), parent) {}
+
+QString WelcomeMoment::wordmarkText() {
+  return QStringLiteral("QORVANE RACING");
+}
+
+QFont WelcomeMoment::wordmarkFont() {
+  return QorBrand::wordmarkFont(18, 800, 3.0);
+}
 
 WelcomeMoment::WelcomeMoment(WelcomeMomentHooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("welcome-moment"));

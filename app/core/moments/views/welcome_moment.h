@@ -3,6 +3,7 @@
 #include "lib/base/clock.h"
 #include "lib/base/notifier.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -57,6 +58,10 @@ class WelcomeMoment : public QWidget {
 
   // The logo's box edge for a window's shorter side: 0.9 × side, within 240..600.
   static int logoArea(int shorterSide);
+  // The wordmark under "Welcome to": "QORVANE RACING" in the jersey's
+  // yellow, 18 px, weight 800, letters 3 px apart (no tagline).
+  static QString wordmarkText();
+  static QFont wordmarkFont();
 
  protected:
   void showEvent(QShowEvent* event) override;

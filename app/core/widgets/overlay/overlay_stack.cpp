@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -20,6 +21,13 @@ constexpr int kBackPriority = 200;
 bool isCloseKey(const QKeyEvent* key) {
   const auto mods = key->modifiers() & ~Qt::KeypadModifier;
   return key->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+}
+
+// The other back requests: Alt+Left and the platform's Back key. While a
+// layer is open they close nothing and pop nothing under it.
+bool isOtherBackKey(const QKeyEvent* key) {
+  const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+  return key->key() == Qt::Key_Back || (key->key() == Qt::Key_Left && mods == Qt::AltModifier);
 }
 
 }  // namespace
@@ -120,12 +128,20 @@ bool OverlayStack::eventFilter(QObject* watched, QEvent* event) {
   // A key that reaches the window itself found no focus at all (the control
   // that had it went with a rebuild, or a dialog closed without handing it
   // back): the topmost layer takes it as it would from inside.
-  if (event->type() != QEvent::KeyPress) return false;
+  const bool press = event->type() == QEvent::KeyPress;
+  const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  if (!press && !mouse) return false;
   auto* target = qobject_cast<QWidget*>(watched);
   if (!target || target->window() != window_) return false;
   QorModal* top = topmost();
-  if (!top || top == target || top->isAncestorOf(target)) return false;
+  if (!top) return false;
+  // With a layer open, the mouse's Back button, Alt+Left and the Back key do
+  // nothing, wherever the focus is: Escape is the key that closes a layer,
+  // and the page under it must not go back either.
+  if (mouse) return static_cast<QMouseEvent*>(event)->button() == Qt::BackButton;
   auto* key = static_cast<QKeyEvent*>(event);
+  if (isOtherBackKey(key)) return true;
+  if (top == target || top->isAncestorOf(target)) return false;
   if (!isCloseKey(key)) return false;
   // Only the topmost layer reacts; holding the key down does no more.
   if (!key->isAutoRepeat()) back();

@@ -21,7 +21,9 @@ class QorModal;
 // made when the first layer opens). It keeps the layers' order (a new layer
 // goes on top), hands Escape and Back to the topmost layer only — also when
 // focus has strayed to a widget under the layers, and when Back comes
-// through the window's router — and gives focus back as layers close.
+// through the window's router — and gives focus back as layers close. While
+// a layer is open, Alt+Left, the Back key and the mouse's Back button do
+// nothing anywhere in the window.
 class OverlayStack : public QObject {
   Q_OBJECT
  public:

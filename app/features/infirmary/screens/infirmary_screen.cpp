@@ -8,6 +8,7 @@
 #include "app/core/utils/record_format_error.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_state_view.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/infirmary/views/injury_row.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -21,6 +22,7 @@ namespace qor {
 namespace {
 
 constexpr char16_t kHealthIcon = 0xE1D5;  // health_and_safety
+constexpr char16_t kErrorOutlineIcon = 0xe001;  // error_outline
 
 // The 1-pixel line between rows, in the subtle border colour.
 class RowDivider : public QWidget {
@@ -67,8 +69,23 @@ QCoro::Task<QList<InjuryEntry>> InfirmaryScreen::fetchData(LoadOptions) {
 }
 
 QString InfirmaryScreen::errorText(const std::exception_ptr& error) const {
-  return QStringLiteral("Could not load injuries. ") +
-         loadErrorText(error, QStringLiteral("Something went wrong. Tap Retry to try again."));
+  // A refusal is worded as what it is; a lost connection waits for it.
+  return loadErrorText(error, failureText(error, QStringLiteral("Something went wrong. Tap Retry to try again.")));
+}
+
+QWidget* InfirmaryScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) {
+  // The page's own block with its title and "Retry", also while offline.
+  QorStateView::Content c;
+  c.icon = QChar(kErrorOutlineIcon);
+  c.title = QStringLiteral("Could not load injuries");
+  c.message = offline ? errortext::waiting() : errorText(error);
+  c.messageKey = QStringLiteral("load-error-text");
+  c.actionLabel = QStringLiteral("Retry");
+  c.actionKey = QStringLiteral("infirmary-retry");
+  c.action = std::move(retry);
+  auto* view = new QorStateView(std::move(c), this);
+  view->setObjectName(QStringLiteral("infirmary-error"));
+  return view;
 }
 
 void InfirmaryScreen::showContent() {

@@ -21,6 +21,7 @@ class InfirmaryScreen : public QorDataScreen<QList<InjuryEntry>> {
  protected:
   QCoro::Task<QList<InjuryEntry>> fetchData(LoadOptions options) override;
   QString errorText(const std::exception_ptr& error) const override;
+  QWidget* failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) override;
   void showContent() override;
 };
 

@@ -53,12 +53,12 @@ std::optional<QString> shownTeam() {
   return c->teamId;
 }
 
-QCoro::Task<> refreshShownTab(QPointer<MyTeamScreen> self) {
-  if (!self) co_return;
-  if (self->currentTab() == 0)
-    co_await self->todayTab()->reload();
-  else if (self->currentTab() == 1)
-    co_await self->rosterTab()->load(true);
+// Refresh stands in for Today's pull to refresh: it reloads Today while
+// Today is shown, and nothing of the other tabs (the roster reloads by its
+// own triggers).
+QCoro::Task<> refreshToday(QPointer<MyTeamScreen> self) {
+  if (!self || self->currentTab() != 0) co_return;
+  co_await self->todayTab()->reload();
 }
 
 }  // namespace
@@ -99,10 +99,9 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
   pages_->setObjectName(QStringLiteral("my-team-pages"));
   tabBar_->setCurrentIndex(0);
 
-  // Refresh reloads the tab in front; the team pages behind the other tabs follow the league cache.
   QPointer<MyTeamScreen> self(this);
   QorRefreshButton* refresh = addRefreshAction(
-      this, QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> { return refreshShownTab(self); }));
+      this, QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> { return refreshToday(self); }));
   auto* body = new QWidget;
   Column{gap(QorSpace::s8),
          Row{padding(QorSpace::s16, QorSpace::s8), gap(QorSpace::s8), grow(title), toolsHost_, refresh}, tabBar_,

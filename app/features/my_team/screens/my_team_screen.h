@@ -30,6 +30,7 @@ class TodayTab;
 // it opens. The tabs follow the team context: the team's tabs are rebuilt
 // when the shown team changes. The watchlist and the squad planner open for
 // the team the tabs show (the viewed team while an admin views as one).
+// The title bar's Refresh is Today's: it reloads Today while Today is shown.
 class MyTeamScreen : public QWidget {
   Q_OBJECT
  public:

@@ -1,14 +1,17 @@
 #include "app/features/my_team/views/today_tab.h"
 
 #include "app/core/navigation/deep_links.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/qor_dot.h"
+#include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_view.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/widgets/tap_target.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/roster/roster_api.h"
 #include "lib/base/async.h"
@@ -27,6 +30,13 @@ namespace qor {
 namespace {
 
 constexpr auto kResumeQuiet = std::chrono::seconds(30);
+constexpr char16_t kMoreHorizIcon = 0xe5d3;  // more_horiz
+constexpr char16_t kTaskAltIcon = 0xe2e6;    // task_alt
+constexpr char16_t kErrorIcon = 0xe000;      // error
+constexpr char16_t kRefreshIcon = 0xe5d5;    // refresh
+// How far below the top the failure and the empty state stand.
+constexpr int kErrorTop = 80;
+constexpr int kEmptyTop = 56;
 
 QString tierHeading(TodayTier tier) {
   switch (tier) {
@@ -150,8 +160,8 @@ QWidget* TodayTab::itemCard(const TodayItem& item) {
   connect(cta, &QPushButton::clicked, this, [this, item] { startDetached(onTap(item)); });
   QPushButton* snooze = nullptr;
   if (item.tier != TodayTier::urgent) {
-    snooze = economyButton(QStringLiteral("\u22ef"), QStringLiteral("today-snooze-") + item.itemKey,
-                           QorButtonKind::text);
+    snooze = economyButton(QString(), QStringLiteral("today-snooze-") + item.itemKey, QorButtonKind::text);
+    setMaterialButtonIcon(snooze, kMoreHorizIcon, 20, QorColors::textSecondary());
     snooze->setToolTip(QStringLiteral("Snooze"));
     snooze->setAccessibleName(QStringLiteral("Snooze"));
     snooze->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
@@ -169,7 +179,12 @@ QWidget* TodayTab::itemCard(const TodayItem& item) {
       grow(Column{gap(QorSpace::s2), title, when(subtitle != nullptr, Item(subtitle))}), cta,
       when(snooze != nullptr, Item(snooze))}
       .into(card);
-  return card;
+  // The whole card opens the item, as its button does.
+  auto* open = new TapTarget(
+      card, [this, item] { startDetached(onTap(item)); }, {}, item.title);
+  open->setObjectName(QStringLiteral("today-open-") + item.itemKey);
+  open->setFillsChild(true);
+  return open;
 }
 
 void TodayTab::rebuild() {
@@ -184,22 +199,30 @@ void TodayTab::rebuild() {
     if (self) startDetached(self->reload());
   };
   if (loading_) {
-    content_ = QorStateView::loading();
+    auto* spinner = new QorSpinner(32);
+    content_ = Column{Stretch{}, align(spinner, Qt::AlignHCenter), Stretch{}}.widget();
     content_->setObjectName(QStringLiteral("today-loading"));
   } else if (error_) {
     QorStateView::Content c;
+    c.icon = QChar(kErrorIcon);
+    c.iconColor = QorColors::error();
     c.title = QStringLiteral("Could not load Today.");
     c.message = QStringLiteral("Check your connection, then retry.");
     c.actionLabel = QStringLiteral("Retry");
     c.actionKey = QStringLiteral("today-retry");
+    c.actionIcon = kRefreshIcon;
     c.action = retry;
-    content_ = new QorStateView(c);
+    auto* view = new QorStateView(c);
+    view->setObjectName(QStringLiteral("today-error-view"));
+    content_ = Column{Space{kErrorTop}, view, Stretch{}}.widget();
     content_->setObjectName(QStringLiteral("today-error"));
   } else if (items_.isEmpty()) {
-    QorStateView::Content c;
-    c.title = QStringLiteral("All caught up.");
-    c.message = QStringLiteral("No decisions pending. New ones show up here as they come in.");
-    content_ = new QorStateView(c);
+    auto* empty = new QorEmptyState({.icon = kTaskAltIcon,
+                                     .title = QStringLiteral("All caught up."),
+                                     .message = QStringLiteral("No decisions pending. New ones show up here as they "
+                                                               "come in."),
+                                     .messageKey = QStringLiteral("today-empty-text")});
+    content_ = Column{Space{kEmptyTop}, empty, Stretch{}}.widget();
     content_->setObjectName(QStringLiteral("today-empty"));
   } else {
     std::vector<Item> sections;

@@ -19,11 +19,9 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_switch.h"
 #include "app/core/widgets/snack_bar.h"
-#include "app/core/widgets/tap_target.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/unhandled.h"
-#include "lib/routing/router.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -178,25 +176,6 @@ NotificationPrefsScreen::NotificationPrefsScreen(QWidget* parent) : QWidget(pare
   QorTextStyle title = QorType::titleStyle(QorColors::textPrimary(), 800);
   title.font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
   column_->addWidget(qorPlainLabel(QStringLiteral("NOTIFICATIONS"), title, QStringLiteral("notifications-title")));
-  // The notices themselves are a page of their own, opened above this one.
-  column_->addWidget(sectionHeading(QStringLiteral("Notices")));
-  auto* face = new QWidget;
-  auto* h = new QHBoxLayout(face);
-  h->setContentsMargins(0, QorSpace::s4, 0, QorSpace::s4);
-  h->addLayout(rowTexts(QStringLiteral("Your notices"),
-                        QStringLiteral("What the league sent you lately, newest first"), {}),
-               1);
-  h->addWidget(new QorIconGlyph(materialicon::chevronRight, 20, QorColors::textSecondary()), 0, Qt::AlignVCenter);
-  auto* notices = new TapTarget(
-      face,
-      [this] {
-        if (routing::Router* router = routing::Router::of(this))
-          startDetached(router->push(QStringLiteral("/notifications")));
-      },
-      {}, QStringLiteral("Your notices"));
-  notices->setObjectName(QStringLiteral("prefs-open-notices"));
-  notices->setFillsChild(true);
-  column_->addWidget(notices);
   column_->addSpacing(QorSpace::s8);
   column_->addStretch(1);
   fillWithScrollingPage(this, content);

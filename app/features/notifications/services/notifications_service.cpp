@@ -2,20 +2,14 @@
 
 #include "app/core/analytics/push_service.h"
 #include "app/core/backend/supabase_service.h"
-#include "app/core/navigation/deep_links.h"
 #include "app/core/shell/shell_services.h"
-#include "app/core/utils/iso_timestamp.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/utils/strict_fields.h"
 #include "lib/backend/backend_client.h"
 #include "lib/backend/realtime_channel.h"
 #include "lib/backend/realtime_client.h"
 #include "lib/base/async.h"
-#include "lib/base/error.h"
-#include "lib/base/log.h"
 #include "lib/base/unhandled.h"
-
-#include <QJsonArray>
 
 #include <array>
 
@@ -81,38 +75,6 @@ NotificationItem NotificationItem::fromRow(const QJsonObject& row) {
   return item;
 }
 
-QCoro::Task<QList<FeedNotice>> readNewestNotices(QString riderId, int limit) {
-  const auto result = co_await SupabaseService::client()
-                          .from(kTable)
-                          .select(QStringLiteral("id, category, title, body, route, created_at"))
-                          .eq(QStringLiteral("rider_id"), riderId)
-                          .order(QStringLiteral("created_at"), backend::Order::Desc)
-                          .limit(limit)
-                          .execute();
-  QList<FeedNotice> notices;
-  for (const QJsonValue& v : result.rows()) {
-    try {
-      const QJsonObject row = v.toObject();
-      FeedNotice notice{NotificationItem::fromRow(row), std::nullopt};
-      const QJsonValue at = row.value(u"created_at");
-      if (at.isString()) notice.at = parseIsoTimestamp(at.toString());
-      notices.append(std::move(notice));
-    } catch (const std::exception& e) {
-      log(u"Notifications", u"skipped an unreadable notice: " + errorText(e));
-    }
-  }
-  co_return notices;
-}
-
-QString noticeRoute(const NotificationItem& item) {
-  const QString home = QStringLiteral("/");
-  if (item.route && *item.route == home) return home;
-  // The allow-list answers "/" for a route it refuses.
-  const QString route = item.route ? allowedRoute(item.route) : QString();
-  if (route.isEmpty() || route == home) return QStringLiteral("/notifications");
-  return route;
-}
-
 NotificationsService& NotificationsService::instance() {
   static NotificationsService service;
   return service;
@@ -129,8 +91,7 @@ void NotificationsService::deliver(const QJsonObject& row) const {
     return;
   }
   startDetached(PushService::instance().showLocalToast(
-      PushNotificationItem{item.title, item.body.value_or(QString()), noticeRoute(item),
-                           QStringLiteral("notice:") + item.id}));
+      PushNotificationItem{item.title, item.body.value_or(QString()), item.route.value_or(QString())}));
 }
 
 void NotificationsService::attach() {

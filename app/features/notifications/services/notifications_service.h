@@ -2,10 +2,8 @@
 
 #include "lib/backend/realtime_channel.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
-#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -53,22 +51,6 @@ struct NotificationItem {
   // "id" is required; a present value of another type throws a format error.
   static NotificationItem fromRow(const QJsonObject& row);
 };
-
-// One notice of the feed as the notifications page lists it: the row's item
-// and when the backend wrote it.
-struct FeedNotice {
-  NotificationItem item;
-  std::optional<QDateTime> at;
-};
-
-// The rider's newest notices ("notifications" rows of `riderId`), newest
-// first, at most `limit`. A row that cannot be read is skipped and logged,
-// so one odd row does not hide the others; a failed read throws.
-QCoro::Task<QList<FeedNotice>> readNewestNotices(QString riderId, int limit);
-
-// Where a notice leads: its own route when the allow-list takes it, else the
-// notifications page, where it can be read again.
-QString noticeRoute(const NotificationItem& item);
 
 // Follows the signed-in rider's new notices over one realtime channel and
 // hands each to the local toast. The shell attaches it at its start and on

@@ -100,7 +100,7 @@ QCoro::Task<QorScreen::Keep> OppositionScreen::fetch(LoadOptions options) {
 QWidget* OppositionScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) {
   using namespace ui;
   // A connection failure, or an offline backend, waits for the connection instead.
-  if (offline) return QorStateView::offline(this);
+  if (offline) return QorStateView::offline(std::move(retry), this);
   auto* icon = new MaterialIconView(kErrorIcon, 40, QorColors::error());
   icon->setFixedSize(40, 40);
   QLabel* text = qorPlainLabel(

@@ -1,8 +1,10 @@
 #include "app/features/renewals/screens/renewal_inbox_screen.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_state_view.h"
 #include "app/core/economy/current_user_id.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/renewals/services/renewal_actions.h"
@@ -15,6 +17,10 @@
 #include <QVBoxLayout>
 
 namespace qor {
+
+namespace {
+constexpr char16_t kErrorIcon = 0xe000;  // error
+}  // namespace
 
 RenewalInboxScreen::RenewalInboxScreen(QWidget* parent) : QorDataScreen(parent) {
   setObjectName(QStringLiteral("renewal-inbox-screen"));
@@ -33,7 +39,24 @@ QString RenewalInboxScreen::emptyText() const {
 }
 
 QString RenewalInboxScreen::errorText(const std::exception_ptr& error) const {
-  return loadErrorText(error, QStringLiteral("Could not load offers."));
+  // The failure's own words are not shown, but a refusal is no failure to load.
+  return isRefusal(error) ? friendlyErrorText(error) : QStringLiteral("Could not load offers.");
+}
+
+QWidget* RenewalInboxScreen::failureView(const std::exception_ptr& error, bool, std::function<void()> retry) {
+  // The page's own failure view, also while the backend cannot be reached.
+  QorStateView::Content c;
+  c.icon = QChar(kErrorIcon);
+  c.iconColor = QorColors::error();
+  c.message = errorText(error);
+  c.messageKey = QStringLiteral("load-error-text");
+  c.actionLabel = QStringLiteral("Retry");
+  c.actionKey = QStringLiteral("load-error-retry");
+  c.actionIcon = economyicon::refresh;
+  c.action = std::move(retry);
+  auto* view = new QorStateView(std::move(c), this);
+  view->setObjectName(QStringLiteral("renewals-error"));
+  return view;
 }
 
 QCoro::Task<QList<RenewalOffer>> RenewalInboxScreen::fetchData(LoadOptions) {

@@ -33,6 +33,7 @@ class RenewalInboxScreen : public QorDataScreen<QList<RenewalOffer>> {
   bool isEmptyData(const QList<RenewalOffer>& offers) const override { return offers.isEmpty(); }
   QString emptyText() const override;
   QString errorText(const std::exception_ptr& error) const override;
+  QWidget* failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) override;
   void showContent() override;
 
  private:

@@ -44,6 +44,8 @@ namespace {
 constexpr char16_t kAddIcon = 0xe145;        // add
 constexpr char16_t kBusinessIcon = 0xe0af;   // business
 constexpr char16_t kHandshakeIcon = 0xebcb;  // handshake
+constexpr char16_t kErrorOutlineIcon = 0xe001;  // error_outline
+constexpr char16_t kRefreshIcon = 0xe5d5;       // refresh
 // Room under a list for the floating "Add" button.
 constexpr int kFabRoom = 88;
 
@@ -97,7 +99,22 @@ SponsorDashboardScreen::SponsorDashboardScreen(QWidget* parent) : QorScreen(pare
 
 QString SponsorDashboardScreen::errorText(const std::exception_ptr& error) const {
   // A failure's own words are not shown, but a refusal is no connection trouble.
-  return failureText(error, QStringLiteral("Could not load sponsors. Check your connection, then retry."));
+  return failureText(error, QStringLiteral("Check your connection, then retry."));
+}
+
+QWidget* SponsorDashboardScreen::failureView(const std::exception_ptr& error, bool, std::function<void()> retry) {
+  // The page's own failure block, also while the backend cannot be reached.
+  auto* view = new SponsorCentered(kErrorOutlineIcon, QorColors::error(),
+                                   QStringLiteral("Could not load sponsors."), errorText(error), QStringLiteral("Retry"));
+  view->setObjectName(QStringLiteral("sponsor-load-error"));
+  QPushButton* button = view->button();
+  button->setObjectName(QStringLiteral("load-error-retry"));
+  button->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
+  setMaterialButtonIcon(button, kRefreshIcon, 18, QorColors::primary());
+  connect(view, &SponsorCentered::buttonClicked, view, [retry = std::move(retry)] {
+    if (retry) retry();
+  });
+  return view;
 }
 
 QCoro::Task<QorScreen::Keep> SponsorDashboardScreen::fetch(LoadOptions) {

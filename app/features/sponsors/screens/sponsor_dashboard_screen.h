@@ -37,6 +37,7 @@ class SponsorDashboardScreen : public QorScreen {
   QCoro::Task<Keep> fetch(LoadOptions options) override;
   void showContent() override;
   QString errorText(const std::exception_ptr& error) const override;
+  QWidget* failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -187,7 +187,7 @@ QString StaffScreen::errorText(const std::exception_ptr& error) const {
 }
 
 QWidget* StaffScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) {
-  if (offline) return QorStateView::offline(this);
+  if (offline) return QorStateView::offline(std::move(retry), this);
   QorStateView::Content c;
   c.icon = QChar(char16_t(0xe000));  // error
   c.title = QStringLiteral("Could not load staff");

@@ -1,5 +1,6 @@
 #include "app/core/analytics/posthog_service.h"
 #include "app/core/analytics/push_service.h"
+#include "app/core/moments/moment_ledger.h"
 
 #include "lib/base/log.h"
 #include "tests/support/harness/test_helpers.h"
@@ -14,8 +15,13 @@ TEST(AnalyticsTest, IdentifiersAreHashedToTwelveHexDigits) {
   EXPECT_EQ(PostHogService::hashId(QStringLiteral("ä")).size(), 12);
 }
 
-TEST(AnalyticsTest, NothingIsLoggedOrSentAndPermissionIsGranted) {
+// Neither facade shows, logs or sends anything: the local toast shows
+// nothing in the window and files nothing for later, wherever the item leads.
+TEST(AnalyticsTest, NothingIsLoggedOrSentOrShownAndPermissionIsGranted) {
   LogCapture logs;
+  MomentLedger ledger;
+  MomentLedger::setInstanceForTesting(&ledger);
+  ledger.setHostReady(true);
   test::run(PostHogService::initialize());
   test::run(PostHogService::initialize());
   EXPECT_TRUE(PostHogService::isInitialized());
@@ -24,7 +30,13 @@ TEST(AnalyticsTest, NothingIsLoggedOrSentAndPermissionIsGranted) {
   test::run(PostHogService::adminSeedAction());
   PostHogService::screenViewed(QStringLiteral("standings"));
   EXPECT_TRUE(test::run(PushService::instance().requestPermissionNow()));
+  for (const char* route : {"", "/mail", "https://evil.example/x"})
+    test::run(PushService::instance().showLocalToast({QStringLiteral("t"), QStringLiteral("b"), QString::fromLatin1(route)}));
+  EXPECT_FALSE(ledger.toast().value().has_value());
+  ledger.setHostReady(false);
   test::run(PushService::instance().showLocalToast({QStringLiteral("t"), QStringLiteral("b"), {}}));
+  EXPECT_TRUE(ledger.away().value().isEmpty());
+  MomentLedger::setInstanceForTesting(nullptr);
   EXPECT_TRUE(logs.lines().isEmpty());
 }
 

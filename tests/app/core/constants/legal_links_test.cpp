@@ -65,9 +65,11 @@ TEST_F(LegalLinkTest, APageThatCannotOpenShowsItsAddress) {
   LegalLink link("Terms of service", "https://league.example/legal/terms.html", 14, {}, &page);
   link.show();
   QTest::mouseClick(&link, Qt::LeftButton);
-  auto* snack = test::find<QLabel>(&page, "snack-bar-text");
+  // The plain snack bar: the label itself is the bar.
+  auto* snack = test::find<QLabel>(&page, "snack-bar");
   ASSERT_TRUE(snack);
-  EXPECT_EQ(snack->text(), "Could not open a browser. Copy the address of the page: https://league.example/legal/terms.html");
+  EXPECT_EQ(snack->text(), "Could not open the page. It is at https://league.example/legal/terms.html");
+  EXPECT_FALSE(test::find<QPushButton>(&page, "snack-bar-action")) << "a plain snack bar, without Copy";
 }
 
 TEST_F(LegalLinkTest, TheLinkIsAKitTextButtonInTheAccentOfEitherPalette) {

@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         LegacyCase{"/messages", {{"thread", "a b&c=d"}}, to("/mail?thread=a%20b%26c%3Dd")},
         LegacyCase{"/messages", {{"thread", ""}}, to("/mail")}, LegacyCase{"/messages", {}, to("/mail")},
         LegacyCase{"/messages", {{"other", "1"}}, to("/mail")},
-        // The notices have a page of their own.
-        LegacyCase{"/notifications", {}, std::nullopt},
+        // The notices have no page of their own: their old address is Mail.
+        LegacyCase{"/notifications", {}, to("/mail")}, LegacyCase{"/notifications", {{"id", "n1"}}, to("/mail")},
         LegacyCase{"/comms", {{"thread", "7"}}, to("/mail?folder=messages")}, LegacyCase{"/team", {}, to("/my-team")},
         LegacyCase{"/economy", {}, to("/finances")}, LegacyCase{"/membership", {}, to("/finances")},
         LegacyCase{"/management", {}, to("/")}, LegacyCase{"/tactics", {}, to("/next-race")},

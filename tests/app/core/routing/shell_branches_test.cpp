@@ -37,13 +37,13 @@ TEST(ShellBranches, TheAppTableGivesSixKeptMainBranchesAndOneRebuiltOtherBranch)
   EXPECT_EQ(other.initialLocation, "/next-race");
   EXPECT_FALSE(other.keepAlive);
   EXPECT_FALSE(isMainBranch(other));
-  ASSERT_EQ(other.routes.size(), 77u);  // "/admin/seasons/build" and "/notifications" among them
+  ASSERT_EQ(other.routes.size(), 76u);  // "/admin/seasons/build" among them
   EXPECT_EQ(other.routes.front().path, "/next-race");
   // Table order is kept, and "/mail/new" and every "/my-team/…" path are in it.
   EXPECT_EQ(pathsOf(other).mid(0, 5), (QStringList{"/next-race", "/hall-of-fame", "/season", "/rules", "/mail/new"}));
   EXPECT_TRUE(pathsOf(other).contains("/my-team/sponsors"));
   EXPECT_TRUE(pathsOf(other).contains("/my-team/look/:teamId"));
-  EXPECT_TRUE(pathsOf(other).contains("/notifications"));
+  EXPECT_FALSE(pathsOf(other).contains("/notifications"));
   EXPECT_TRUE(shell.builder);
   EXPECT_FALSE(shell.container);  // the router's own container keeps and drops branches as marked
 }

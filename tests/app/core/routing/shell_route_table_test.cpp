@@ -26,14 +26,14 @@ class ShellRouteTableTest : public test::AppRouterFixture {
   QString endsAt(const QString& location) { return router->resolve(location).state.location; }
 };
 
-TEST_F(ShellRouteTableTest, HoldsEightyThreeRoutesInTableOrderWithTheirScreens) {
+TEST_F(ShellRouteTableTest, HoldsEightyTwoRoutesInTableOrderWithTheirScreens) {
   const auto& table = shellRouteDefs();
-  ASSERT_EQ(table.size(), 83u);
+  ASSERT_EQ(table.size(), 82u);
   EXPECT_EQ(table.front().path, "/");
   EXPECT_EQ(table[9].path, "/mail");
   EXPECT_EQ(table[10].path, "/mail/new");
   EXPECT_EQ(table[28].path, "/race-day/:kind/:id");
-  EXPECT_EQ(table[61].path, "/invite/:code");
+  EXPECT_EQ(table[60].path, "/invite/:code");
   EXPECT_EQ(table.back().path, "/admin");
   EXPECT_EQ(table.back().screen, "AdminScreen");
   QSet<QString> paths;
@@ -51,8 +51,8 @@ TEST_F(ShellRouteTableTest, HoldsEightyThreeRoutesInTableOrderWithTheirScreens) 
   EXPECT_TRUE(paths.contains("/admin/seasons/build"));
   // The gallery is a page again.
   EXPECT_TRUE(paths.contains("/gallery"));
-  // The notices have their own page, no longer retired into Mail.
-  EXPECT_TRUE(paths.contains("/notifications"));
+  // The notices have no page: their old address leads to Mail.
+  EXPECT_FALSE(paths.contains("/notifications"));
 }
 
 // Every pattern of both tables is reached by a location that fills its parameters.
@@ -61,7 +61,7 @@ TEST_F(ShellRouteTableTest, EveryRouteIsReachableAndNoEarlierRouteShadowsIt) {
   std::vector<const AppRouteDef*> all;
   for (const AppRouteDef& s : topLevelRouteDefs()) all.push_back(&s);
   for (const AppRouteDef& s : shellRouteDefs()) all.push_back(&s);
-  EXPECT_EQ(all.size(), 96u);
+  EXPECT_EQ(all.size(), 95u);
   static const QRegularExpression parameter(QStringLiteral(":([A-Za-z0-9_]+)"));
   for (const AppRouteDef* s : all) {
     QString location = s->path;
@@ -215,7 +215,7 @@ TEST_F(ShellRouteTableTest, TopLevelShellPagesAreShownWithoutTransition) {
                                   "/peloton",    "/mail",          "/my-team",    "/staff",       "/finances",
                                   "/ds",         "/perf-feedback", "/data-hub",   "/opposition",  "/team-vision",
                                   "/team-stats", "/club",          "/team-site",  "/gallery",     "/news-site",
-                                  "/career",     "/journey",       "/settings",   "/notifications", "/race-tools",  "/join-league",
+                                  "/career",     "/journey",       "/settings",   "/race-tools",  "/join-league",
                                   "/transfer-status", "/wardrobe", "/contracts",  "/transfer",    "/my-tickets",
                                   "/coach",      "/admin"}));
   // Route redirects survive.

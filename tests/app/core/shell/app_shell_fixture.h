@@ -61,7 +61,6 @@ class AppShellTest : public test::AppRouterFixture {
     appShellTab().setValue({});
     ShellMailBadge::instance().detach();
     ShellHooks::instance() = {};
-    joinOfferedByPages().setValue(false);
     ViewAsTeamPicker::setFetchForTesting({});
     ViewAsTeamPicker::resetForTesting();
     TeamSponsorBadge::setFetchForTesting({});

@@ -434,36 +434,26 @@ TEST_F(AppShellTest, TheHelpSheetNamesThePagesOfTheNumberKeys) {
             QStringLiteral("1 Home \u00b7 2 Standings \u00b7 3 Transfers \u00b7 4 My Career \u00b7 5 Mail"));
 }
 
-TEST_F(AppShellTest, ANewcomerFindsJoinATeamInTheNavigation) {
+// The navigation holds no "Join a Team": a newcomer sees the sections the
+// tables give, in the sidebar of both modes and in the phone's More sheet.
+TEST_F(AppShellTest, ANewcomerSeesNoJoinATeamInTheNavigation) {
   TeamContextService::instance().contextNotifier().setValue(context(false, false));
   open(1280, QStringLiteral("/"));
-  click("shell-side-/join");
-  EXPECT_EQ(router->currentLocation(), QStringLiteral("/join"));
-  ASSERT_NE(find("shell-side-/join"), nullptr) << "the league's navigation has it too";
-  EXPECT_TRUE(find("shell-side-/join")->property("active").toBool());
+  EXPECT_NE(find("shell-side-/next-race"), nullptr);
+  EXPECT_EQ(find("shell-side-/join"), nullptr);
+  router->go(QStringLiteral("/standings"));
+  settle();
+  EXPECT_NE(find("shell-side-/contracts"), nullptr);
+  EXPECT_EQ(find("shell-side-/join"), nullptr) << "nor in the league's navigation";
   window.reset();
   router.reset();
 
   open(400, QStringLiteral("/"));
   click("shell-nav-more");
-  click("shell-more-/join");
   clock.advance(std::chrono::milliseconds(400));
   settle();
-  EXPECT_EQ(router->currentLocation(), QStringLiteral("/join"));
-  window.reset();
-  router.reset();
-
-  // Not for a rider on a team, and not once a page offers the way in.
-  TeamContextService::instance().contextNotifier().setValue(context());
-  open(1280, QStringLiteral("/"));
-  EXPECT_EQ(find("shell-side-/join"), nullptr);
-  TeamContextService::instance().contextNotifier().setValue(context(false, false));
-  settle();
-  EXPECT_NE(find("shell-side-/join"), nullptr);
-  joinOfferedByPages().setValue(true);
-  settle();
-  EXPECT_EQ(find("shell-side-/join"), nullptr);
-  joinOfferedByPages().setValue(false);
+  EXPECT_NE(find("shell-more-/settings"), nullptr);
+  EXPECT_EQ(find("shell-more-/join"), nullptr);
 }
 
 // Offline from the first frame: the banner shows in the page card, never as

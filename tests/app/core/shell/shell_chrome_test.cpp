@@ -194,6 +194,10 @@ TEST_F(ShellChromeTest, ThePresencePickerSetsThePresence) {
   open(1280, QStringLiteral("/"));
   QWidget* footer = find("shell-sidebar-footer");
   ASSERT_NE(footer, nullptr);
+  // The presence line names its action to assistive technology, with no tooltip.
+  ASSERT_NE(find("shell-sidebar-presence"), nullptr);
+  EXPECT_EQ(find("shell-sidebar-presence")->accessibleName(), QStringLiteral("Set your status"));
+  EXPECT_TRUE(find("shell-sidebar-presence")->toolTip().isEmpty());
   click("shell-sidebar-presence");
   QWidget* picker = find("shell-presence-picker");
   ASSERT_NE(picker, nullptr);

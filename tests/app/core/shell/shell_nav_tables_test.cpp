@@ -74,9 +74,7 @@ TEST(ShellNavTables, SectionsForARiderFollowRosterAndSquads) {
   EXPECT_EQ(
       titles(navSectionsFor(AppMode::manager, inputs(riderContext(true), true))),
       (QStringList{"TEAM OPS: Stages, Race Tools, My Team, Club", "INSIGHTS: Team stats, Performance, Data Hub"}));
-  ShellNavInputs newcomer = inputs(riderContext(false));
-  newcomer.joinOfferedByPages = true;
-  EXPECT_EQ(titles(navSectionsFor(AppMode::manager, newcomer)),
+  EXPECT_EQ(titles(navSectionsFor(AppMode::manager, inputs(riderContext(false)))),
             (QStringList{"TEAM OPS: Stages, Race Tools", "INSIGHTS: Performance, Data Hub"}));
   // Management sees every section, but "Club" only with several squads.
   const QStringList management = titles(navSectionsFor(AppMode::manager, inputs(riderContext(true, {}, true))));
@@ -84,37 +82,31 @@ TEST(ShellNavTables, SectionsForARiderFollowRosterAndSquads) {
   EXPECT_FALSE(management[0].contains(QStringLiteral("Club")));
 }
 
-// Until a page offers the way to "/join", the navigation offers it to a
-// signed-in rider without a team, and to nobody else.
-TEST(ShellNavTables, TheNewcomerIsOfferedTheJoinEntryUntilAPageOffersIt) {
-  EXPECT_EQ(titles(navSectionsFor(AppMode::manager, inputs(riderContext(false)))),
-            (QStringList{"TEAM OPS: Join a Team, Stages, Race Tools", "INSIGHTS: Performance, Data Hub"}));
-  EXPECT_EQ(titles(navSectionsFor(AppMode::league, inputs(riderContext(false)))).value(0),
-            QStringLiteral("MARKET: Join a Team, Transfers"));
-  EXPECT_TRUE(navItemVisibleFor(newcomerJoinItem(), inputs(riderContext(false))));
-
+// The tables hold no way to "/join": a signed-in rider without a team sees
+// the sections the rules give, in every mode and on every bar.
+TEST(ShellNavTables, NoModeOffersTheJoinPage) {
+  EXPECT_EQ(titles(navSectionsFor(AppMode::league, inputs(riderContext(false)))),
+            (QStringList{"MARKET: Transfers", "CAREER: My Journey, My Career"}));
   TeamContext staffWithoutTeam = riderContext(false, {}, true);
   TeamContext viewing = riderContext(false);
   viewing.isLeagueAdmin = true;
   viewing = viewing.viewAs(QStringLiteral("t2"), QStringLiteral("Alpine Rouleurs"));
-  ShellNavInputs offeredByPages = inputs(riderContext(false));
-  offeredByPages.joinOfferedByPages = true;
-  const std::pair<const char*, ShellNavInputs> without[] = {
+  const std::pair<const char*, ShellNavInputs> cases[] = {
+      {"without a team", inputs(riderContext(false))},
       {"on a roster", inputs(riderContext(true))},
       {"no context yet", inputs(std::nullopt)},
       {"viewing as a team", inputs(viewing)},
-      {"a page offers it", offeredByPages},
+      {"staff of no team", inputs(staffWithoutTeam)},
   };
-  for (const auto& [name, in] : without) {
-    EXPECT_FALSE(navItemVisibleFor(newcomerJoinItem(), in)) << name;
-    for (AppMode mode : {AppMode::manager, AppMode::league, AppMode::admin})
-      for (const NavSection& s : navSectionsFor(mode, in)) EXPECT_FALSE(s.items.contains(newcomerJoinItem())) << name;
-  }
-  EXPECT_TRUE(navItemVisibleFor(newcomerJoinItem(), inputs(staffWithoutTeam)))
-      << "staff of no team is a newcomer too";
-  for (const NavSection& s : navSectionsFor(AppMode::admin, inputs(riderContext(false))))
-    EXPECT_FALSE(s.items.contains(newcomerJoinItem())) << "not in the staff console";
-  EXPECT_FALSE(barRoutesFor(AppMode::league, inputs(riderContext(false))).contains(QStringLiteral("/join")));
+  for (const auto& [name, in] : cases)
+    for (AppMode mode : {AppMode::manager, AppMode::league, AppMode::admin}) {
+      for (const NavSection& s : navSectionsFor(mode, in))
+        for (const NavItem& i : s.items) EXPECT_NE(i.route, QStringLiteral("/join")) << name;
+      for (const NavSection& s : modeMoreSectionsFor(mode, in))
+        for (const NavItem& i : s.items) EXPECT_NE(i.route, QStringLiteral("/join")) << name;
+      EXPECT_FALSE(barRoutesFor(mode, in).contains(QStringLiteral("/join"))) << name;
+    }
+  EXPECT_FALSE(navItemsByRoute().contains(QStringLiteral("/join")));
 }
 
 // Season management, the race builder and the support tickets are parts of
@@ -138,6 +130,15 @@ TEST(ShellNavTables, TheAdminSidebarListsEachConsolePlaceOnce) {
     EXPECT_FALSE(routes.contains(QString::fromLatin1(gone))) << gone;
   for (const char* label : {"Season management", "Race builder", "Support tickets"})
     EXPECT_FALSE(labels.contains(QString::fromLatin1(label))) << label;
+  // "PEOPLE & TEAMS" holds the console's three parts; the request queues and
+  // the Zwift ID checks are opened from the console's queues.
+  QStringList people;
+  for (const NavSection& s : navSectionsFor(AppMode::admin, inputs(staff)))
+    if (s.title == QStringLiteral("PEOPLE & TEAMS"))
+      for (const NavItem& i : s.items) people << i.label;
+  EXPECT_EQ(people, (QStringList{"People", "Teams", "Assist"}));
+  for (const char* page : {"/admin/registration-requests", "/admin/league-requests", "/admin/zwift-checks"})
+    EXPECT_FALSE(routes.contains(QString::fromLatin1(page))) << page;
   EXPECT_TRUE(routes.contains(QStringLiteral("/admin?tab=seasons")));
   EXPECT_TRUE(routes.contains(QStringLiteral("/admin?tab=moderation")));
 }

@@ -40,7 +40,7 @@ TEST(ReleaseNotes, ListsTheNotesUpToAReleaseNewestFirst) {
 
 // The nine built-in notes, the newest of 0.6.0; none promises what this
 // desktop app does not do: it installs nothing by itself, has no Android build,
-// and lists the recent notices on the notices page, not in the settings.
+// and lists no notices, neither on a page of their own nor in the settings.
 TEST(ReleaseNotes, NineNotesPromisingOnlyWhatTheAppDoes) {
   const QList<ReleaseNote> notes = notesUpTo(runningRelease());
   ASSERT_EQ(notes.size(), 9);
@@ -50,7 +50,8 @@ TEST(ReleaseNotes, NineNotesPromisingOnlyWhatTheAppDoes) {
     for (const QString& text : QStringList{n.title} + n.lines) {
       SCOPED_TRACE(text.toStdString());
       for (const char* promise : {"Android", "updates itself", "install themselves", "download quietly",
-                                  "no more installers", "Restart button", "Notification Preferences lists"})
+                                  "no more installers", "Restart button", "Notification Preferences lists",
+                                  "notices page", "recent notices"})
         EXPECT_FALSE(text.contains(QLatin1String(promise), Qt::CaseInsensitive)) << promise;
     }
   }

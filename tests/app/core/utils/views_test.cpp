@@ -24,6 +24,9 @@ TEST(SpecialtyBadge, FromStoredWord) {
   EXPECT_EQ(typed->specialty(), RiderSpecialty::climber);
   EXPECT_EQ(typed->label(), QStringLiteral("Climber"));
   EXPECT_EQ(typed->sizeHint().height(), 20);
+  // The badge and the chip name their specialty to assistive technology, with no tooltip.
+  EXPECT_EQ(typed->accessibleName(), QStringLiteral("Climber"));
+  EXPECT_TRUE(typed->toolTip().isEmpty());
 
   std::unique_ptr<QWidget> dense(SpecialtyBadge::fromSql(QStringLiteral("gc"), true));
   auto* denseBadge = qobject_cast<SpecialtyBadge*>(dense.get());
@@ -39,6 +42,8 @@ TEST(SpecialtyBadge, FromStoredWord) {
   test::grabToPng(typed, QStringLiteral("specialty_badge"));
   SpecialtyIconChip chip(RiderSpecialty::sprinter);
   EXPECT_EQ(chip.size(), QSize(18, 18));
+  EXPECT_EQ(chip.accessibleName(), QStringLiteral("Sprinter"));
+  EXPECT_TRUE(chip.toolTip().isEmpty());
   test::grabToPng(&chip, QStringLiteral("specialty_chip"));
 }
 

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_data_screen.h"
+#include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/async.h"
@@ -183,7 +184,10 @@ TEST_F(QorScreenTest, FirstShowLoadsThenShowsContentOrEmpty) {
   ASSERT_EQ(script.calls.size(), 1);
   EXPECT_FALSE(script.calls[0].silent);
   EXPECT_EQ(shown(), QStringLiteral("screen-loading"));
-  EXPECT_EQ(text("screen-loading-text"), QStringLiteral("Loading…"));
+  // The kit's spinner, not a line of text ("Loading…" shows under it only with motion reduced).
+  EXPECT_NE(test::find<QorSpinner>(test::find(screen, QStringLiteral("screen-loading")), QStringLiteral("qor-spinner")),
+            nullptr);
+  EXPECT_EQ(text("screen-loading-text"), QStringLiteral("(none)"));
   script.take().complete({QStringLiteral("a"), QStringLiteral("b")});
   EXPECT_EQ(shown(), QStringLiteral("content"));
   EXPECT_EQ(text("rows"), QStringLiteral("a,b"));
@@ -234,6 +238,7 @@ TEST_F(QorScreenTest, OfflineThenReconnectReloadsSilently) {
   script.take().fail(socketError());
   EXPECT_EQ(shown(), QStringLiteral("screen-offline"));
   EXPECT_EQ(text("waiting-for-connection"), QStringLiteral("Waiting for connection…"));
+  EXPECT_NE(test::find<QPushButton>(screen, QStringLiteral("load-error-retry")), nullptr);
 
   status.reportAnswer();                // the backend answers again
   EXPECT_TRUE(script.pending.empty());  // after the frame, not inside the notification
@@ -325,9 +330,10 @@ TEST_F(QorScreenTest, AScreenWithoutTheRevisitRuleReloadsNothingByItself) {
   EXPECT_EQ(script.calls.size(), 2) << "a failure waits for Retry";
 }
 
-// "Waiting for connection…" has no Retry: a screen showing it loads again
-// once the connection is back, whether or not it keeps the revisit rule.
-TEST_F(QorScreenTest, AScreenWaitingForTheConnectionLoadsOnceItIsBack) {
+// "Waiting for connection…" offers Retry, as the error line does: a screen
+// without the revisit rule does not load again by itself when the connection
+// is back; Retry loads it.
+TEST_F(QorScreenTest, AScreenWaitingForTheConnectionOffersRetryAndLoadsOnlyOnIt) {
   host = std::make_unique<QWidget>();
   screen = new RowsScreen(&script, host.get());
   screen->resize(480, 640);
@@ -335,10 +341,17 @@ TEST_F(QorScreenTest, AScreenWaitingForTheConnectionLoadsOnceItIsBack) {
   host->show();
   script.take().fail(socketError());
   EXPECT_EQ(shown(), QStringLiteral("screen-offline"));
+  EXPECT_EQ(text("waiting-for-connection"), QStringLiteral("Waiting for connection…"));
   status.reportAnswer();
   frame();
+  EXPECT_EQ(script.calls.size(), 1) << "the connection back loads nothing by itself";
+  EXPECT_EQ(shown(), QStringLiteral("screen-offline")) << "its own failure was the connection";
+  auto* retry = test::find<QPushButton>(screen, QStringLiteral("load-error-retry"));
+  ASSERT_NE(retry, nullptr);
+  EXPECT_EQ(retry->text(), QStringLiteral("Retry"));
+  QTest::mouseClick(retry, Qt::LeftButton);
   ASSERT_EQ(script.calls.size(), 2);
-  EXPECT_EQ(shown(), QStringLiteral("screen-offline")) << "no flash of the loading view";
+  EXPECT_EQ(shown(), QStringLiteral("screen-loading"));
   script.take().complete({QStringLiteral("back")});
   EXPECT_EQ(text("rows"), QStringLiteral("back"));
 }
@@ -501,8 +514,7 @@ TEST_F(QorScreenTest, AScreensOwnViewsStandForLoadingAndEveryFailure) {
   EXPECT_FALSE(visible("screen-offline"));
   status.reportAnswer();
   frame();
-  ASSERT_EQ(script.pending.size(), 1u);  // the reconnect reloads, as for any screen
-  script.take().fail(refusal());
+  EXPECT_TRUE(script.pending.empty()) << "a screen without the revisit rule waits for its Retry";
   QTest::mouseClick(test::find<QPushButton>(own, QStringLiteral("own-retry")), Qt::LeftButton);
   EXPECT_TRUE(visible("own-loading"));
   ASSERT_EQ(script.pending.size(), 1u);

@@ -1,7 +1,11 @@
 #include "app/features/infirmary/screens/infirmary_screen.h"
 #include "app/features/infirmary/views/injury_row.h"
 
+#include "app/core/backend/connection_status.h"
 #include "app/core/widgets/tap_target.h"
+#include "lib/net/net_errors.h"
+
+#include <QPushButton>
 #include "tests/app/features/economy/economy_view_fixture.h"
 
 #include <QTest>
@@ -81,8 +85,33 @@ TEST_F(InfirmaryScreenTest, NothingOrAnEmptyListIsTheEmptyViewAndOneBadRowFailsT
                        QJsonArray{QJsonObject{{"rider_id", "r-1"}}, QJsonObject{{"rider_id", "r-2"}, {"team_name", 7}}});
   open();
   EXPECT_EQ(screen->state(), QorScreen::State::error);
-  EXPECT_EQ(textOf("load-error-text"), "Could not load injuries. Something went wrong. Tap Retry to try again.");
+  // The title stands apart from its message, over the page's own "Retry".
+  EXPECT_EQ(textOf("state-title"), "Could not load injuries");
+  EXPECT_EQ(textOf("load-error-text"), "Something went wrong. Tap Retry to try again.");
   EXPECT_FALSE(shown("infirmary-row-r-1"));
+  auto* retry = shown<QPushButton>("infirmary-retry");
+  ASSERT_NE(retry, nullptr);
+  EXPECT_GE(retry->minimumHeight(), 44);
+}
+
+// While the backend cannot be reached the block says so and still offers
+// "Retry", which loads again.
+TEST_F(InfirmaryScreenTest, OfflineTheFailureBlockWaitsForTheConnectionWithRetry) {
+  signIn();
+  backend.rpcError("fn_league_injuries", 500, "XX000", "boom");
+  open();
+  ConnectionStatus::instance().reportFailure(
+      std::make_exception_ptr(net::SocketError(net::SocketError::Reason::ConnectFailed, QStringLiteral("refused"))));
+  settle();
+  EXPECT_EQ(screen->state(), QorScreen::State::offline);
+  EXPECT_EQ(textOf("state-title"), "Could not load injuries");
+  EXPECT_EQ(textOf("load-error-text"), "Waiting for connection…");
+  ConnectionStatus::instance().reportAnswer();
+  backend.setRpcResult("fn_league_injuries", QJsonArray{});
+  settle();
+  ASSERT_NE(shown<QPushButton>("infirmary-retry"), nullptr);
+  click("infirmary-retry");
+  ASSERT_TRUE(waitFor([&] { return shown("infirmary-empty") != nullptr; }));
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/people/person_tap.h"
+#include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_skeleton.h"
+#include "app/core/widgets/qor_spinner.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/tap_target.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/my_team/views/today_tab.h"
 #include "app/features/roster/views/roster_list.h"
@@ -21,6 +25,7 @@
 #include "tests/app/features/roster/roster_demo_fixture.h"
 
 #include <QContextMenuEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -758,17 +763,59 @@ TEST_F(TodayTabTest, TheLineupItemLeavesWhenTheLineupLocks) {
   AppLifecycle::instance().setStateForTesting(std::nullopt);
 }
 
+// A failed first load is Today's own view: the error icon in the error
+// colour, its title over its text, and "Retry" with a refresh icon; Retry
+// shows the kit's spinner while it loads.
 TEST_F(TodayTabTest, AFailedFirstLoadShowsTheErrorAndRetryRecovers) {
   signInAsManager();
   backend.failWith("/rest/v1/rpc/fn_today_items_for_rider", 500, R"({"code":"XX000","message":"down"})", 1);
   TodayTab* tab = open();
   EXPECT_TRUE(tab->hasError());
   EXPECT_NE(host->shown("today-error"), nullptr);
-  auto* retry = host->shown<QAbstractButton>("today-retry");
+  EXPECT_EQ(host->shown<QorStateText>("state-title")->text(), "Could not load Today.");
+  EXPECT_EQ(host->shown<QorStateText>("state-icon")->color(), QorColors::error());
+  auto* retry = host->shown<QPushButton>("today-retry");
   ASSERT_NE(retry, nullptr);
+  EXPECT_FALSE(retry->icon().isNull()) << "the refresh icon";
   QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+  EXPECT_NE(host->shown("today-loading"), nullptr);
+  EXPECT_NE(host->shown<QorSpinner>("qor-spinner"), nullptr) << "the spinner, not a line of text";
   ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && !tab->hasError(); }));
   EXPECT_NE(host->shown("today-section-URGENT"), nullptr);
+}
+
+// No item is the kit's empty state: the done-task icon, "All caught up." and its text.
+TEST_F(TodayTabTest, NoItemsIsTheEmptyStateAllCaughtUp) {
+  signInAsManager();
+  setItems({});
+  open();
+  ASSERT_NE(host->shown("today-empty"), nullptr);
+  EXPECT_NE(host->shown<QorEmptyState>("qor-empty-state"), nullptr);
+  EXPECT_EQ(host->shown<QorStateText>("empty-state-title")->text(), "All caught up.");
+  EXPECT_EQ(host->shown<QorStateText>("today-empty-text")->text(),
+            "No decisions pending. New ones show up here as they come in.");
+}
+
+// One card per item, the whole card tappable: a press beside its button
+// opens the item's page. The snooze menu is the kit's three-dot icon.
+TEST_F(TodayTabTest, TheWholeCardOpensTheItemAndSnoozeIsTheThreeDotIcon) {
+  signInAsManager();
+  setItems({item("card", "actionable", "/my-team"), item("late", "urgent")});
+  open();
+  auto* snooze = host->shown<QPushButton>("today-snooze-card");
+  ASSERT_NE(snooze, nullptr);
+  EXPECT_TRUE(snooze->text().isEmpty()) << "no character in place of the icon";
+  EXPECT_FALSE(snooze->icon().isNull());
+  EXPECT_EQ(snooze->accessibleName(), "Snooze");
+  auto* card = host->shown<TapTarget>("today-open-card");
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->isTappable());
+  EXPECT_EQ(card->accessibleName(), "card");
+  auto* title = host->shown("today-title-card");
+  ASSERT_NE(title, nullptr);
+  const QPoint onTitle = title->mapTo(card, title->rect().center());
+  QTest::mouseClick(card, Qt::LeftButton, {}, onTitle);
+  ASSERT_TRUE(waitFor([&] { return host->location() == "/my-team"; }));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "app/features/finances/screens/finances_screen.h"
 #include "app/features/my_team/screens/my_team_screen.h"
 #include "app/features/my_team/views/today_tab.h"
+#include "app/features/roster/views/roster_tab.h"
+#include "lib/base/async.h"
 #include "app/features/sponsors/screens/sponsor_dashboard_screen.h"
 #include "app/features/staff/screens/staff_screen.h"
 #include "app/features/transfer_market/screens/contract_hub_screen.h"
@@ -51,7 +53,6 @@ TEST_F(RefreshActionTest, TheButtonAsksTheBackendAgainAndF5IsNoRefreshKey) {
     QString path;
   } cases[] = {
       {"my team, Today", [] { return new MyTeamScreen(); }, 0, "/rest/v1/rpc/fn_today_items_for_rider"},
-      {"my team, Roster", [] { return new MyTeamScreen(); }, 1, "/rest/v1/team_riders"},
       {"staff", [] { return new StaffScreen(); }, -1, "/rest/v1/rider_roles"},
       {"sponsors", [] { return new SponsorDashboardScreen(); }, -1, "/rest/v1/team_sponsors"},
       {"transfers", [] { return new ContractHubScreen(); }, -1, "/rest/v1/rpc/fn_transfer_hub"},
@@ -94,10 +95,44 @@ TEST_F(RefreshActionTest, TheButtonAsksTheBackendAgainAndF5IsNoRefreshKey) {
   }
 }
 
+// My Team's Refresh is Today's: it reads Today while Today is shown, never
+// the roster, and on the Roster tab it reads nothing.
+TEST_F(RefreshActionTest, MyTeamsRefreshReloadsTodayAndNoRoster) {
+  const QString today = QStringLiteral("/rest/v1/rpc/fn_today_items_for_rider");
+  const QString roster = QStringLiteral("/rest/v1/team_riders");
+  signInAsManager();
+  host = std::make_unique<HomeCardHost>([] { return new MyTeamScreen(); }, 1280, 900);
+  ASSERT_TRUE(waitFor([&] { return reads(today) > 0; }));
+  const struct {
+    const char* name;
+    int tab;
+    qsizetype todayReads;
+  } cases[] = {{"on Today", 0, 1}, {"on Roster", 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host->card<MyTeamScreen>()->setCurrentTab(c.tab);
+    clock.advance(std::chrono::seconds(2));  // the page motion and the last tick end
+    for (int i = 0; i < 10; ++i) settle();
+    ASSERT_TRUE(waitFor([&] { return !replyOnItsWay(); }));
+    const qsizetype todayBefore = reads(today);
+    const qsizetype rosterBefore = reads(roster);
+    auto* button = host->shown<QorRefreshButton>("refresh-action");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    if (c.todayReads > 0) {
+      ASSERT_TRUE(waitFor([&] { return reads(today) > todayBefore; }));
+    }
+    ASSERT_TRUE(waitFor([&] { return !replyOnItsWay(); }));
+    for (int i = 0; i < 10; ++i) settle();
+    EXPECT_EQ(reads(today), todayBefore + c.todayReads);
+    EXPECT_EQ(reads(roster), rosterBefore) << "Refresh reloads no roster";
+  }
+}
+
 // A refresh or a silent reload shows the answer in the page's one scroll
 // area at the place the reader had scrolled to, never back at the top.
 TEST_F(RefreshActionTest, AReloadKeepsThePlaceTheReaderScrolledTo) {
-  enum class Ask { button, silentReload };
+  enum class Ask { button, silentReload, rosterReload };
   const struct {
     const char* name;
     std::function<QWidget*()> make;
@@ -106,7 +141,7 @@ TEST_F(RefreshActionTest, AReloadKeepsThePlaceTheReaderScrolledTo) {
     Ask ask;
   } cases[] = {
       {"my team, Today", [] { return new MyTeamScreen(); }, 0, "/rest/v1/rpc/fn_today_items_for_rider", Ask::button},
-      {"my team, Roster", [] { return new MyTeamScreen(); }, 1, "/rest/v1/team_riders", Ask::button},
+      {"my team, Roster", [] { return new MyTeamScreen(); }, 1, "/rest/v1/team_riders", Ask::rosterReload},
       {"staff", [] { return new StaffScreen(); }, -1, "/rest/v1/rider_roles", Ask::button},
       {"transfers, Offers", [] { return new ContractHubScreen(3); }, -1, "/rest/v1/rpc/fn_transfer_hub", Ask::button},
       {"finances", [] { return new FinancesScreen(); }, -1, "/rest/v1/credit_ledger", Ask::silentReload},
@@ -143,6 +178,9 @@ TEST_F(RefreshActionTest, AReloadKeepsThePlaceTheReaderScrolledTo) {
       auto* button = host->shown<QorRefreshButton>("refresh-action");
       ASSERT_NE(button, nullptr);
       QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    } else if (c.ask == Ask::rosterReload) {
+      // The roster reloads by its own triggers, not by the Refresh of Today.
+      startDetached(host->card<MyTeamScreen>()->rosterTab()->load(true));
     } else {
       host->card<QorScreen>()->reload({.force = true, .silent = true});
     }

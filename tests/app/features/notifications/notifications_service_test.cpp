@@ -130,10 +130,10 @@ TEST_F(NotificationsServiceTest, ARiderReadsOnlyTheirOwnNotices) {
   EXPECT_TRUE(inserted.failure);
 }
 
-// A notice that arrives over realtime is seen: the shell's moment host shows
-// it as the kit's toast, once, and its Open goes to the notice's page (a
-// route from outside only through the allow-list).
-TEST_F(NotificationsServiceTest, ANewNoticeShowsAsTheKitsToastInTheShell) {
+// A notice that arrives over realtime reaches the local toast, which shows
+// nothing: the shell's moment host shows no toast and files nothing for
+// later, also for a notice whose route the app does not open.
+TEST_F(NotificationsServiceTest, ANewNoticeShowsNoToastInTheShell) {
   NotificationsService::instance().setToastForTesting({});  // the real toast
   QStringList opened;
   routing::BackDispatcher back;
@@ -150,64 +150,25 @@ TEST_F(NotificationsServiceTest, ANewNoticeShowsAsTheKitsToastInTheShell) {
   ASSERT_TRUE(MomentLedger::instance().hostReady());
   signedIn("rider@demo.qorvane.test");
   ASSERT_TRUE(joined(kTomas));
-  const QJsonObject row = fakeNotify(backend, QJsonObject{{"rider_id", kTomas}, {"category", "race_lifecycle"},
-                                                          {"title", "Line-ups are open"},
-                                                          {"body", "Stage 5: pick your riders."}, {"route", "/mail"}});
-  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("moment-toast-title")) != nullptr; }));
-  EXPECT_EQ(textOf(QStringLiteral("moment-toast-title")), QStringLiteral("Line-ups are open"));
-  EXPECT_EQ(textOf(QStringLiteral("moment-toast-body")), QStringLiteral("Stage 5: pick your riders."));
-  EXPECT_EQ(MomentLedger::instance().toast().value()->key, QStringLiteral("notice:") + row.value("id").toString());
-  click(QStringLiteral("moment-toast-open"));
-  settle();
-  EXPECT_EQ(opened, QStringList{"/mail"});
-
-  // A notice without a page the app opens leads to the notices page, where
-  // it can be read again.
+  fakeNotify(backend, QJsonObject{{"rider_id", kTomas}, {"category", "race_lifecycle"}, {"title", "Line-ups are open"},
+                                  {"body", "Stage 5: pick your riders."}, {"route", "/mail"}});
   fakeNotify(backend, QJsonObject{{"rider_id", kTomas}, {"title", "Odd"}, {"route", "https://evil.example/x"}});
-  ASSERT_TRUE(waitFor([] {
-    const auto& t = MomentLedger::instance().toast().value();
-    return t && t->title == QStringLiteral("Odd");
-  }));
-  EXPECT_EQ(MomentLedger::instance().toast().value()->route, QStringLiteral("/notifications"));
-  opened.clear();
-  clock.advance(std::chrono::milliseconds(400));  // the new toast has come in
-  settle();
-  click(QStringLiteral("moment-toast-open"));
-  settle();
-  EXPECT_EQ(opened, QStringList{"/notifications"});
+  // Long enough for both notices to come in over the loopback socket.
+  EXPECT_FALSE(waitUntil([this] { return shown(QStringLiteral("moment-toast-title")) != nullptr; }, 1500));
+  EXPECT_FALSE(MomentLedger::instance().toast().value().has_value());
+  EXPECT_TRUE(MomentLedger::instance().away().value().isEmpty());
+  EXPECT_TRUE(opened.isEmpty());
 }
 
-// Where a notice leads: its own page when the allow-list takes it, else the
-// notices page.
-TEST(NoticeRoute, OwnPageWhenAllowedElseTheNoticesPage) {
-  const struct {
-    std::optional<QString> route;
-    QString expected;
-  } cases[] = {
-      {QStringLiteral("/mail"), QStringLiteral("/mail")},
-      {QStringLiteral("/"), QStringLiteral("/")},
-      {QStringLiteral("https://evil.example/x"), QStringLiteral("/notifications")},
-      {QStringLiteral("//evil.example"), QStringLiteral("/notifications")},
-      {QStringLiteral("/no-such-page"), QStringLiteral("/notifications")},
-      {QString(), QStringLiteral("/notifications")},
-      {std::nullopt, QStringLiteral("/notifications")},
-  };
-  for (const auto& c : cases) {
-    NotificationItem item;
-    item.id = QStringLiteral("n");
-    item.route = c.route;
-    EXPECT_EQ(noticeRoute(item), c.expected) << c.route.value_or(QStringLiteral("<none>")).toStdString();
-  }
-}
-
-// The feature's install gives the routes their screens and the shell its hooks.
-TEST_F(NotificationsServiceTest, TheInstallRegistersThePageAndFillsTheShellHooks) {
+// The feature's install gives the settings route its screen (the notices have
+// no page of their own) and the shell its hooks.
+TEST_F(NotificationsServiceTest, TheInstallRegistersTheSettingsPageAndFillsTheShellHooks) {
   ShellHooks::instance().attachNotifications = {};
   ShellHooks::instance().detachNotifications = {};
   FeatureRegistry registry;
   installNotificationsFeature(registry);
   EXPECT_TRUE(ScreenRegistry::instance().hasScreen(QStringLiteral("NotificationPrefsScreen")));
-  EXPECT_TRUE(ScreenRegistry::instance().hasScreen(QStringLiteral("NotificationsScreen")));
+  EXPECT_FALSE(ScreenRegistry::instance().hasScreen(QStringLiteral("NotificationsScreen")));
   ASSERT_TRUE(ShellHooks::instance().attachNotifications && ShellHooks::instance().detachNotifications);
   signedIn("rider@demo.qorvane.test");
   ASSERT_TRUE(joined(kTomas));

@@ -492,7 +492,7 @@ TEST_F(PrivacyScreenTest, TheConsentSheetClosesWhenAnotherRiderSignsInAndRecords
 
 // A message shown while the consent sheet is open (a legal link no browser
 // opened) stands above the sheet: "Not now" and "I accept" stay clear and the
-// message's own "Copy" stays within reach, at every width and in both palettes.
+// message stays within reach, at every width and in both palettes.
 TEST_F(PrivacyScreenTest, AMessageOverTheConsentSheetLeavesItsButtonsClear) {
   signIn("manager@demo.qorvane.test");
   legalUrlOpener() = [](const QUrl&) { return false; };
@@ -510,7 +510,7 @@ TEST_F(PrivacyScreenTest, AMessageOverTheConsentSheetLeavesItsButtonsClear) {
       settle();
       click("legal-privacy-link");
       settle();
-      ASSERT_TRUE(textOf("snack-bar-text").startsWith("Could not open a browser.")) << at;
+      ASSERT_TRUE(textOf("snack-bar").startsWith("Could not open the page. It is at https://")) << at;
       QWidget* bar = shown("snack-bar");
       ASSERT_NE(bar, nullptr);
       for (const char* key : {"consent-not-now", "consent-accept"}) {
@@ -585,7 +585,8 @@ TEST_F(PrivacyScreenTest, TheConsentsCardAndTheLegalLinks) {
   legalUrlOpener() = [](const QUrl&) { return false; };
   click("legal-privacy-link");
   settle();
-  EXPECT_EQ(textOf("snack-bar-text"), "Could not open a browser. Copy the address of the page: " + asked[0].toString());
+  EXPECT_EQ(textOf("snack-bar"), "Could not open the page. It is at " + asked[0].toString());
+  EXPECT_EQ(shown("snack-bar-action"), nullptr) << "the line gives the address; no Copy";
   EXPECT_TRUE(textOf("privacy-discord-presence").contains("\"on radio\""));
 }
 

@@ -1,7 +1,9 @@
 #include "app/features/renewals/screens/renewal_inbox_screen.h"
 #include "app/features/renewals/views/renewal_moments.h"
 
+#include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/motion/qor_count_up.h"
+#include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/motion/qor_delta.h"
 #include "tests/app/features/renewals/renewals_fixture.h"
 
@@ -110,6 +112,15 @@ TEST_F(RenewalInboxScreenTest, FailuresAndEmptinessAreTheirOwnViews) {
   open();
   EXPECT_EQ(screen->state(), QorScreen::State::error);
   EXPECT_EQ(textOf("load-error-text"), "Could not load offers.");
+  // The page's own view: an error icon in the error colour and Retry with a refresh icon.
+  ASSERT_NE(shown("renewals-error"), nullptr);
+  EXPECT_EQ(shown("screen-error"), nullptr);
+  auto* icon = shown<QorStateText>("state-icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->color(), QorColors::error());
+  auto* retry = shown<QPushButton>("load-error-retry");
+  ASSERT_NE(retry, nullptr);
+  EXPECT_FALSE(retry->icon().isNull()) << "the refresh icon";
   backend.setRpcResult("fn_renewal_offers_for_rider", QJsonArray());
   click("load-error-retry");
   ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::empty; }));

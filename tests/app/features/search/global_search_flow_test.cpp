@@ -151,6 +151,34 @@ TEST_F(GlobalSearchFlowTest, FindsATeammateATeamAStageAndARaceFromEveryWayIn) {
   EXPECT_EQ(textOf(QStringLiteral("global-search-empty")), QStringLiteral("Nothing matches \"frosty\"."));
 }
 
+// Enter opens the first hit in league mode as in manager mode: with the
+// weekday race the only hit, whether Enter comes once the hits show or
+// straight after typing.
+TEST_F(GlobalSearchFlowTest, EnterOpensTheFirstHitInLeagueModeToo) {
+  signInAs("rider@demo.qorvane.test");
+  useSignedInAppRouter(QStringLiteral("/league"));
+  openWindow(QSize(1280, 900));
+  showAppRouter();
+  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("shell-sidebar-search")) != nullptr; }));
+  for (const bool waitForHits : {true, false}) {
+    SCOPED_TRACE(waitForHits ? "once the hits show" : "straight after typing");
+    ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/league"); })) << location().toStdString();
+    press(QStringLiteral("shell-sidebar-search"));
+    ASSERT_TRUE(waitFor([this] { return searchOpen(); }));
+    typeKeys(QStringLiteral("midweek tempo"));
+    if (waitForHits) {
+      ASSERT_TRUE(waitFor([this] { return hitRow(QStringLiteral("/race/")) != nullptr; }));
+      EXPECT_EQ(hitRow(QStringLiteral("/peloton")), nullptr) << "the race is the first hit";
+      EXPECT_EQ(hitRow(QStringLiteral("/stage/")), nullptr);
+    }
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([this] { return !searchOpen(); }));
+    EXPECT_TRUE(location().startsWith(QStringLiteral("/race/"))) << location().toStdString();
+    EXPECT_FALSE(unregisteredScreenShown());
+    router().popOr(QStringLiteral("/league"));
+  }
+}
+
 // The team gallery has its page at "/gallery": the team site's media card
 // opens it with "See all", and the search finds it by what it holds.
 TEST_F(GlobalSearchFlowTest, TheGalleryPageIsReachedFromTheTeamSiteAndFromTheSearch) {

@@ -4,6 +4,10 @@
 #include "app/features/sponsors/views/sponsor_form_sheet.h"
 #include "tests/app/features/sponsors/sponsor_screen_fixture.h"
 
+#include "app/core/errors/error_texts.h"
+#include "lib/backend/backend_errors.h"
+
+#include <QPushButton>
 #include <QSignalSpy>
 
 namespace qor::test {
@@ -257,17 +261,43 @@ TEST_F(SponsorDashboardTest, AFeeThatOverflowsIsRefusedInTheFormAndNothingIsSent
   EXPECT_FALSE(screen->isBusy());
 }
 
+// A failed load is the page's own block: the error-outline icon, "Could not
+// load sponsors." apart from its line, and an outlined "Retry" with a refresh
+// icon. The failure's own words are not shown, except a refusal's.
 TEST_F(SponsorDashboardTest, AFailedLoadOffersRetryAndNotTheFailuresWords) {
+  const struct {
+    const char* name;
+    int status;
+    const char* body;
+    QString line;
+  } cases[] = {
+      {"a server failure", 500, R"({"message":"boom"})", QStringLiteral("Check your connection, then retry.")},
+      {"a refusal", 403, R"({"code":"42501","message":"permission denied for table team_sponsors"})",
+       friendlyErrorText(std::make_exception_ptr(backend::RestError(
+           QStringLiteral("permission denied for table team_sponsors"), QStringLiteral("42501"), {}, {}, 403)))},
+  };
   signInAs("manager@demo.qorvane.test");
-  backend.failWith(QStringLiteral("/rest/v1/team_sponsors"), 500, R"({"message":"boom"})", 1);
-  auto* screen = place(new SponsorDashboardScreen);
-  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::error; }));
-  EXPECT_EQ(textOf(QStringLiteral("load-error-text")),
-            QStringLiteral("Could not load sponsors. Check your connection, then retry."));
-  EXPECT_TRUE(screen->data().rows.isEmpty());
-  click(QStringLiteral("load-error-retry"));
-  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content && !screen->isLoading(); }));
-  EXPECT_FALSE(screen->data().rows.isEmpty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.failWith(QStringLiteral("/rest/v1/team_sponsors"), c.status, c.body, 1);
+    auto* screen = place(new SponsorDashboardScreen);
+    ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::error; }));
+    settle();
+    ASSERT_NE(shown(QStringLiteral("sponsor-load-error")), nullptr);
+    EXPECT_EQ(textOf(QStringLiteral("sponsor-centered-title")), QStringLiteral("Could not load sponsors."));
+    EXPECT_EQ(textOf(QStringLiteral("sponsor-centered-text")), c.line);
+    EXPECT_EQ(shown(QStringLiteral("screen-error")), nullptr) << "not the screen base's generic view";
+    auto* retry = shown<QPushButton>(QStringLiteral("load-error-retry"));
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->text(), QStringLiteral("Retry"));
+    EXPECT_FALSE(retry->icon().isNull()) << "the refresh icon";
+    EXPECT_TRUE(screen->data().rows.isEmpty());
+    click(QStringLiteral("load-error-retry"));
+    ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content && !screen->isLoading(); }));
+    EXPECT_FALSE(screen->data().rows.isEmpty());
+    delete screen;
+    settle();
+  }
 }
 
 TEST_F(SponsorDashboardTest, AUserWithNoTeamIsToldSoAndCannotAdd) {

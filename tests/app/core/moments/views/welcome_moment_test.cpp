@@ -1,5 +1,6 @@
 #include "app/core/moments/views/welcome_moment.h"
 #include "app/core/config/app_flags.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/motion/logo_motion.h"
 #include "lib/base/async.h"
 #include "tests/app/core/widgets/motion/motion_fixture.h"
@@ -8,6 +9,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace qor {
@@ -214,6 +217,45 @@ TEST_F(WelcomeMomentTest, TheLogoFollowsAResizedWindowAndIsNeverCut) {
       if (qAlpha(shot.pixel(at)) > 200) ++inkAtEdge;
   }
   EXPECT_LT(inkAtEdge, 8) << "a ring cut by its box leaves long straight edges of ink";
+}
+
+// Once landed, "Welcome to" stands over the welcome's own wordmark: the one
+// line "QORVANE RACING" in the jersey's yellow, 18 px, weight 800, letters
+// 3 px apart; not the sign-in pages' wordmark over its tagline.
+TEST_F(WelcomeMomentTest, TheLandedWordmarkIsQorvaneRacingInTheJerseysYellow) {
+  EXPECT_EQ(WelcomeMoment::wordmarkText(), QStringLiteral("QORVANE RACING"));
+  const QFont mark = WelcomeMoment::wordmarkFont();
+  EXPECT_EQ(mark.pixelSize(), 18);
+  EXPECT_EQ(mark.weight(), QFont::Weight(800));
+  EXPECT_DOUBLE_EQ(mark.letterSpacing(), 3.0);
+  reduceMotion();
+  auto welcome = build(900, 700);
+  s.signIn.setValue(1);
+  ASSERT_NE(welcome->overlay(), nullptr);
+  step(16ms);
+  step(600ms);  // landed, the wordmark faded in
+  ASSERT_EQ(welcome->phase(), Phase::landed);
+  const QImage shot = welcome->overlay()->grab().toImage();
+  // Below the logo (a = 600: the logo is 200 px in a 432 px box) only the texts stand.
+  const QColor yellow = QorColors::jerseyYellow();
+  int left = shot.width(), right = -1, top = shot.height(), bottom = -1;
+  for (int y = 450; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (std::abs(c.red() - yellow.red()) + std::abs(c.green() - yellow.green()) + std::abs(c.blue() - yellow.blue()) <
+          40) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  ASSERT_GE(right, left) << "the wordmark is drawn in the jersey's yellow";
+  const int advance = QFontMetrics(mark).horizontalAdvance(WelcomeMoment::wordmarkText());
+  EXPECT_GT(right - left, advance * 8 / 10) << "the whole line, not the short sign-in wordmark";
+  EXPECT_LT(right - left, advance * 11 / 10);
+  EXPECT_LE(bottom - top, QFontMetrics(mark).height()) << "one line, no tagline under it";
+  EXPECT_NEAR((left + right) / 2.0, shot.width() / 2.0, 6) << "centred";
 }
 
 TEST(WelcomeMomentLayoutTest, TheLogoAreaFollowsTheWindowWithinItsBounds) {

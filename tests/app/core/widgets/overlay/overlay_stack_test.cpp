@@ -172,6 +172,14 @@ TEST_F(OverlayStackTest, EscapeAndBackCloseTheTopmostLayerOnly) {
   ASSERT_NE(page, nullptr);
   page->setFocusPolicy(Qt::StrongFocus);
   page->setFocus();
+  // There too, Alt+Left, the Back key and the mouse's Back button close no
+  // layer and pop no page.
+  QTest::keyClick(page, Qt::Key_Left, Qt::AltModifier);
+  QTest::keyClick(page, Qt::Key_Back);
+  QTest::mouseClick(page, Qt::BackButton, Qt::NoModifier, QPoint(2, 2));
+  settle();
+  EXPECT_EQ(stack->layers(), (QList<QorModal*>{drawer, menu}));
+  EXPECT_EQ(router->currentLocation(), start);
   pressEscape();
   EXPECT_EQ(stack->layers(), QList<QorModal*>{drawer});
 
