@@ -130,7 +130,6 @@ ContractRow contractRow(const QJsonObject& element) {
   row.avatarUrl = strict::optText(rider, u"avatar_url");
   row.zrs = strict::optNumber(rider, u"zrs");
   row.riderType = strict::optText(rider, u"rider_type");
-  row.clubName = strict::optText(strict::objectOrEmpty(element, u"club"), u"name");
   return row;
 }
 
@@ -466,7 +465,7 @@ QWidget* ContractHubScreen::contractList(const QList<ContractRow>& rows, const Q
   if (rows.isEmpty()) return centred(emptyText);
   // The cards are read-only, the user's own as well.
   for (const ContractRow& r : rows)
-    items.push_back(Item(new ContractCard({r.contract, r.clubName, r.displayName, r.avatarUrl, r.riderType, r.zrs})));
+    items.push_back(Item(new ContractCard({r.contract, r.displayName, r.avatarUrl, r.riderType, r.zrs})));
   items.push_back(Item(Stretch{}));
   return page(Column{padding(0, QorSpace::s12), gap(QorSpace::s8), Item(std::move(items))}.widget());
 }

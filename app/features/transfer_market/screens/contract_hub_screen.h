@@ -26,8 +26,6 @@ class QorTabBarView;
 // A contract row of the hub with its rider's fields.
 struct ContractRow {
   Contract contract;
-  // The contract's club, from the row's embedded "club" (name, tag).
-  std::optional<QString> clubName;
   std::optional<QString> displayName;
   std::optional<QString> avatarUrl;
   std::optional<double> zrs;
