@@ -3,6 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/league/league_data_service.h"
 #include "app/core/backend/supabase_service.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_styles.h"
@@ -168,6 +169,7 @@ TransferMarketScreen::TransferMarketScreen(QWidget* parent) : QWidget(parent) {
   search_->setObjectName(QStringLiteral("market-search"));
   search_->setPlaceholderText(QStringLiteral("Search free agents..."));
   search_->setAccessibleName(QStringLiteral("Search free agents"));
+  addLeadingMaterialIcon(search_, materialicon::search, 18, QorColors::textMuted());
   // The find-on-page shortcut focuses the page's search target.
   new SearchTarget(search_);
   connect(search_, &QLineEdit::textChanged, this, &TransferMarketScreen::searchChanged);
