@@ -525,7 +525,7 @@ QWidget* ContractHubScreen::offersTab() {
     if (allowed.contains(OfferAction::counter)) h.counter = [self, offer] {
       if (self) startDetached(self->counterDialog(offer));
     };
-    auto* offerCard = new OfferCard(offer, e.outgoing, h, nullptr, answering_.contains(offer.id));
+    auto* offerCard = new OfferCard(offer, e.outgoing, h);
     items.push_back(Item(new OfferArrival(offer, forMe, e.outgoing, offerCard)));
   }
   items.push_back(Item(Stretch{}));
@@ -545,24 +545,19 @@ QCoro::Task<bool> ContractHubScreen::startAnswer(const TransferOffer& offer, con
 }
 
 QCoro::Task<> ContractHubScreen::answer(TransferOffer offer, QString action) {
-  // One answer an offer at a time: a second tap while one is in flight sends nothing.
-  if (answering_.contains(offer.id)) co_return;
+  // No hold of its own: an answer to an offer that is no longer open is
+  // refused by the backend, so nothing is signed twice.
   QPointer<ContractHubScreen> self(this);
   const QString id = offer.id;
-  answering_.insert(id);
-  rebuild();
   // A named task: GCC 12 may destroy temporaries of an awaited call twice.
   QCoro::Task<bool> running = startAnswer(offer, action);
   const bool settledAnswer = co_await std::move(running);
   if (!self) co_return;
-  self->answering_.remove(id);
   // After a signing by the club the reload waits for the signing moment's end.
   if (settledAnswer && self->isVisible() && !self->signedOfferIds_.contains(id)) {
     QCoro::Task<> reloading = self->load(true);
     co_await std::move(reloading);
-    co_return;
   }
-  self->rebuild();
 }
 
 QCoro::Task<> ContractHubScreen::acceptOffer(TransferOffer offer) {

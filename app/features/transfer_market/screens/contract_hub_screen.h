@@ -69,7 +69,6 @@ class ContractHubScreen : public QWidget {
   bool loadedOnce() const { return loadedOnce_; }
   int offersCount() const;
   int currentTab() const;
-  const QSet<QString>& answering() const { return answering_; }
   const QSet<QString>& signedOfferIds() const { return signedOfferIds_; }
   const QList<ContractRow>& activeRows() const { return activeRows_; }
   const QList<ContractRow>& historyRows() const { return historyRows_; }
@@ -118,7 +117,6 @@ class ContractHubScreen : public QWidget {
   std::optional<QString> teamId_;
   bool clubOwner_ = false;
   QSet<QString> signedOfferIds_;
-  QSet<QString> answering_;
   LoadTickets loads_;
   const OfferActions actions_;
 };

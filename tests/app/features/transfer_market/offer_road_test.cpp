@@ -152,25 +152,26 @@ TEST_F(OfferRoadTest, TheRiderCountersAndTheClubAcceptsWithTheSigningMomentOnce)
   EXPECT_EQ(clubHub->offersCount(), 0);
 }
 
-TEST_F(OfferRoadTest, ADoubleTapOnWithdrawSendsOneAnswer) {
+// The card keeps no state and shows no progress: its buttons stay on while
+// an answer runs, and a second answer of an offer that is no longer open is
+// the backend's to refuse.
+TEST_F(OfferRoadTest, AnAnswerKeepsTheButtonsOnAndASecondIsRefusedByTheBackend) {
   madeOffer();
   ContractHubScreen* screen = hub();
   backend.stallReplies("/rest/v1/rpc/respond_to_offer");
   click("offer-withdraw-btn");
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  // The buttons are held off while the answer is in flight, and a second
-  // answer of the same offer is not sent even when asked for directly.
-  EXPECT_FALSE(enabled("offer-withdraw-btn"));
+  EXPECT_TRUE(enabled("offer-withdraw-btn"));
   const QString id = offerRow().value("id").toString();
-  startDetached(screen->respondToOffer(id, QStringLiteral("withdraw")));
-  startDetached(screen->respondToOffer(id, QStringLiteral("reject")));
-  settle();
-  EXPECT_EQ(calls("respond_to_offer"), 1);
+  backend.clearFaults();
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return offerStatus() == "withdrawn" && screen->answering().isEmpty(); }));
+  ASSERT_TRUE(waitFor([&] { return offerStatus() == "withdrawn"; }));
   ASSERT_TRUE(waitFor([&] { return !textOf("offer-ended-line").isEmpty(); }));
   EXPECT_EQ(textOf("offer-ended-line"), "Withdrawn · no contract was made");
-  EXPECT_EQ(calls("respond_to_offer"), 1);
+  startDetached(screen->respondToOffer(id, QStringLiteral("withdraw")));
+  ASSERT_TRUE(waitFor([&] { return calls("respond_to_offer") == 2; }));
+  settle();
+  EXPECT_EQ(offerStatus(), "withdrawn");
 }
 
 TEST_F(OfferRoadTest, TheMarketShowsARingWhileItLoads) {
@@ -212,6 +213,7 @@ TEST_F(OfferRoadTest, TheMarketFiltersAsTheUserTypes) {
   screen->searchField()->setText("zzz");
   EXPECT_EQ(textOf("market-status"), "No free agents found");
   EXPECT_FALSE(screen->searchField()->isClearButtonEnabled());
+  EXPECT_EQ(screen->searchField()->actions().size(), 1);  // the search icon in front
   const FakeRequest read = tableRequests("riders").last();
   EXPECT_EQ(read.queryValue(u"limit"), "100");
 }
