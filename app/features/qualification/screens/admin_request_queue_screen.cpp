@@ -11,6 +11,7 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/widgets/qor_icon_glyph.h"
+#include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"

@@ -183,7 +183,11 @@ TransferMarketScreen::TransferMarketScreen(QWidget* parent) : QWidget(parent) {
   list_->setObjectName(QStringLiteral("market-list"));
   list_->setAccessibleName(QStringLiteral("Free agents"));
   list_->setFrameShape(QFrame::NoFrame);
+  // The rows stand on the page's ground: the viewport is see-through, so what
+  // lies under it is painted with it (an opaque one would keep whatever stood
+  // there before: the page it was pushed over, a sheet that has closed).
   list_->viewport()->setAutoFillBackground(false);
+  list_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
   list_->setCursor(Qt::PointingHandCursor);
   list_->setListStyle(marketListStyle());
   list_->setEstimatedRowHeight(kTileHeight + kTileGap);

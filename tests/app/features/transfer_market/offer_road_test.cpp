@@ -4,7 +4,9 @@
 #include <QPushButton>
 #include "tests/app/features/transfers/transfers_fixture.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 #include <QPlainTextEdit>
 
 namespace qor::test {
@@ -60,6 +62,47 @@ TEST_F(OfferRoadTest, TheMarketsSheetSendsTheQuoteForTheChosenLength) {
   EXPECT_EQ(offerRow().value("seasons").toInt(), 2);
   EXPECT_TRUE(offerRow().value("message").isNull());  // a message of spaces is none
   EXPECT_EQ(lastSent("make_transfer_offer").value("p_fee").toInt(), 1600);
+}
+
+// The market paints its whole area: what stood in its place before (the page
+// it was pushed over, a sheet that has closed) leaves nothing behind. The
+// window is read as the screen shows it (its backing store) after each step.
+TEST_F(OfferRoadTest, TheMarketPaintsItsWholeAreaAndAClosedSheetLeavesNothing) {
+  asOwner();
+  TransferMarketScreen* screen = market();
+  settle();
+  auto* list = shown<QWidget>("market-list");
+  ASSERT_NE(list, nullptr);
+  // A point of the list below its one row, where the page's ground shows.
+  const QPoint spot = list->mapTo(window.get(), QPoint(list->width() / 2, list->height() - 8));
+  const auto onScreen = [&] {
+    settle();
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+    return shot.pixelColor(spot * shot.devicePixelRatio());
+  };
+  const QColor ground = onScreen();
+  const QColor loud(0, 0, 255);
+  ASSERT_NE(ground, loud);
+
+  // Something drawn over the list (the page below, during its exit), then gone.
+  auto* cover = new QWidget(window.get());
+  QPalette fill = cover->palette();
+  fill.setColor(QPalette::Window, loud);
+  cover->setPalette(fill);
+  cover->setAutoFillBackground(true);
+  cover->setGeometry(QRect(spot - QPoint(20, 20), QSize(40, 40)));
+  cover->show();
+  EXPECT_EQ(onScreen(), loud);
+  cover->hide();
+  EXPECT_EQ(onScreen(), ground);
+  delete cover;
+
+  // A sheet opens over the list and closes: nothing of it stays.
+  ASSERT_NE(openSheet(screen), nullptr);
+  dialog()->dismiss(QorModal::DismissBy::escape);
+  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
+  clock.advance(std::chrono::seconds(2));  // every motion of the sheet ends
+  EXPECT_EQ(onScreen(), ground);
 }
 
 TEST_F(OfferRoadTest, ADismissWhileTheOfferIsSentIsIgnoredAndTheOutcomeStillCloses) {
