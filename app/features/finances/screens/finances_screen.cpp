@@ -133,7 +133,8 @@ QString FinancesScreen::errorText(const std::exception_ptr& error) const {
 QCoro::Task<QorScreen::Keep> FinancesScreen::fetch(LoadOptions) {
   // A failure is kept as the page's own state (its error text, no Retry: the
   // app bar's Refresh reads again), after a refresh as on the first load.
-  Settled<FinancesData> loaded = co_await settle(loadFinances());
+  auto loading = settle(loadFinances());
+  Settled<FinancesData> loaded = co_await std::move(loading);
   if (loaded.failure) {
     qor::log(QStringLiteral("Finances"), QStringLiteral("load failed: ") + friendlyErrorText(loaded.failure));
     co_return [self = this, failure = loaded.failure] {

@@ -41,13 +41,15 @@ QCoro::Task<std::optional<qint64>> net30(QString accountId, QString kind,
       if (e.ts > since) net = saturatingAdd(net, e.amount);
     co_return net;
   }
-  Settled<qint64> read = co_await settle(ledgerNetSince(accountId, kind, since));
+  auto readTask = settle(ledgerNetSince(accountId, kind, since));
+  Settled<qint64> read = co_await std::move(readTask);
   logFailure(kind + QStringLiteral(" 30-day net"), read.failure);
   co_return read.value;
 }
 
 QCoro::Task<std::optional<AccountView>> clubPart(QString userId) {
-  Settled<std::optional<QString>> owned = co_await settle(economyServiceProvider().ownedTeamId(userId));
+  auto ownedTask = settle(economyServiceProvider().ownedTeamId(userId));
+  Settled<std::optional<QString>> owned = co_await std::move(ownedTask);
   // A failed ownership lookup hides the club, as a user without a team has none.
   logFailure(QStringLiteral("Team ownership"), owned.failure);
   if (!owned.value || !*owned.value) co_return std::nullopt;
@@ -65,7 +67,8 @@ QCoro::Task<std::optional<AccountView>> clubPart(QString userId) {
   club.balance = balance.value;
   club.entries = std::move(entries.value);
   club.cap = cap.value;
-  club.net30 = co_await net30(teamId, kClub, club.entries);
+  auto netTask = net30(teamId, kClub, club.entries);
+  club.net30 = co_await std::move(netTask);
   co_return club;
 }
 
@@ -82,7 +85,8 @@ QCoro::Task<FinancesData> load(QString userId) {
   data.pouch = AccountView{.title = QStringLiteral("Free-agent pouch"), .kind = kPouch, .accountId = userId};
   data.pouch.balance = balance.value;
   data.pouch.entries = std::move(entries.value);
-  data.pouch.net30 = co_await net30(userId, kPouch, data.pouch.entries);
+  auto netTask = net30(userId, kPouch, data.pouch.entries);
+  data.pouch.net30 = co_await std::move(netTask);
   data.club = std::move(clubAccount);
   co_return data;
 }

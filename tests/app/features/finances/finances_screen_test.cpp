@@ -218,7 +218,7 @@ TEST_F(FinancesScreenTest, AFailedRefreshShowsWhatItCouldNotRead) {
   ASSERT_TRUE(waitFor([&] { return shown("finances-error") != nullptr; }));
   EXPECT_TRUE(textOf("finances-error").startsWith("Could not load the finances. "));
   EXPECT_FALSE(shown("ledger-list-rider_free_agent_pouch"));
-  EXPECT_EQ(balanceText("rider_free_agent_pouch"), "");
+  EXPECT_FALSE(shown("finances-tabs"));
 }
 
 TEST_F(FinancesScreenTest, ARefreshCountsOnFromTheShownBalanceAndMarksTheChange) {
