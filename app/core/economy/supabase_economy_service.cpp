@@ -97,8 +97,8 @@ QCoro::Task<QList<RiderStub>> readFreeAgents(QString query, int limit) {
                   .eq(QStringLiteral("is_free_agent"), true)
                   .is(QStringLiteral("banned_at"), IsValue::Null)
                   .neq(QStringLiteral("id"), QString::fromUtf16(kNobody));
-  // A prefix match: the user's own % _ * \ are letters, not wildcards.
-  if (!query.isEmpty()) read = read.ilike(QStringLiteral("display_name"), backend::escapeLikePattern(query) + u'%');
+  // A prefix match of the query's own characters, as they are.
+  if (!query.isEmpty()) read = read.ilike(QStringLiteral("display_name"), query + u'%');
   const auto result = co_await read.order(QStringLiteral("zrs"), Order::Desc, Nulls::Last).limit(limit).execute();
   QList<RiderStub> stubs;
   for (const QJsonValue& row : result.rows()) stubs.append(RiderStub::fromMap(row.toObject()));

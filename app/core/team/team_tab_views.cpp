@@ -15,10 +15,6 @@ void TeamTabViews::install(TeamTabView view, Builder builder) {
   builders()[size_t(view)] = std::move(builder);
 }
 
-bool TeamTabViews::isInstalled(TeamTabView view) {
-  return static_cast<bool>(builders()[size_t(view)]);
-}
-
 QWidget* TeamTabViews::make(TeamTabView view, const QString& teamId, bool compact) {
   const Builder& b = builders()[size_t(view)];
   return b ? b(teamId, compact) : nullptr;

@@ -19,7 +19,6 @@ class TeamTabViews {
  public:
   using Builder = std::function<QWidget*(const QString& teamId, bool compact)>;
   static void install(TeamTabView view, Builder builder);
-  static bool isInstalled(TeamTabView view);
   static QWidget* make(TeamTabView view, const QString& teamId, bool compact = false);
 };
 

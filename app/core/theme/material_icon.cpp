@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -83,6 +84,19 @@ void setMaterialButtonIcon(QPushButton* button, char16_t codepoint, int size, co
   }
   button->setIcon(QIcon(pixmap));
   button->setIconSize(QSize(size, size));
+}
+
+void addLeadingMaterialIcon(QLineEdit* field, char16_t codepoint, int size, const QColor& color) {
+  if (!field) return;
+  const qreal ratio = field->devicePixelRatioF();
+  QPixmap pixmap(QSize(size, size) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter painter(&pixmap);
+    if (!drawMaterialIcon(painter, QRectF(0, 0, size, size), codepoint, size, color)) return;
+  }
+  field->addAction(QIcon(pixmap), QLineEdit::LeadingPosition);
 }
 
 }  // namespace qor

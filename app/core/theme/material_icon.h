@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QLineEdit;
 class QPainter;
 class QPushButton;
 class QRectF;
@@ -21,6 +22,7 @@ inline constexpr char16_t close = 0xe5cd;
 inline constexpr char16_t cloudOff = 0xe2c1;
 inline constexpr char16_t hourglass = 0xe88b;
 inline constexpr char16_t infoOutline = 0xe88f;
+inline constexpr char16_t search = 0xe8b6;
 }  // namespace materialicon
 
 // The Material icon font at a pixel size (the outlined variant on request,
@@ -39,5 +41,10 @@ bool drawMaterialIcon(QPainter& painter, const QRectF& rect, char16_t codepoint,
 // label (at the button's pixel ratio); leaves the button as it was when the
 // icon cannot be drawn.
 void setMaterialButtonIcon(QPushButton* button, char16_t codepoint, int size, const QColor& color);
+
+// Puts the icon `codepoint` of `size` px in `color` in front of a text
+// field's text (a search field's magnifier); leaves the field as it was when
+// the icon cannot be drawn.
+void addLeadingMaterialIcon(QLineEdit* field, char16_t codepoint, int size, const QColor& color);
 
 }  // namespace qor

@@ -16,8 +16,8 @@ QWidget* makeReleaseRequestsCard(QString teamId, std::function<void()> onChanged
   return new ReleaseRequestsCard(std::move(teamId), std::move(onChanged), margin, reloadCounter, parent);
 }
 
-QWidget* makeContractActionsBar(QString contractId, ActorRole role, std::function<void()> onBroken, QWidget* parent) {
-  return new ContractActionsBar(std::move(contractId), role, std::move(onBroken), parent);
+QWidget* makeContractActionsBar(QString contractId, ActorRole role, QWidget* parent) {
+  return new ContractActionsBar(std::move(contractId), role, parent);
 }
 
 QWidget* makeSalaryCapMeter(qint64 committed, std::optional<qint64> cap, QWidget* parent) {

@@ -37,9 +37,9 @@ QWidget* makeReleaseRequestPanel(QMargins margin = {}, QWidget* parent = nullptr
 // `onChanged` runs after each accepted one.
 QWidget* makeReleaseRequestsCard(QString teamId, std::function<void()> onChanged, QMargins margin = {},
                                  int reloadCounter = 0, QWidget* parent = nullptr);
-// The actions on a contract for `role`; `onBroken` runs once it was broken.
-QWidget* makeContractActionsBar(QString contractId, ActorRole role, std::function<void()> onBroken = {},
-                                QWidget* parent = nullptr);
+// The actions on a contract for `role`. Nothing is reported back: after a
+// break the holder shows what it showed until it loads again.
+QWidget* makeContractActionsBar(QString contractId, ActorRole role, QWidget* parent = nullptr);
 // The salary-cap meter of what is committed against the cap (none: no cap).
 QWidget* makeSalaryCapMeter(qint64 committed, std::optional<qint64> cap, QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "app/core/invites/views/join_with_code_field.h"
 
 #include "app/core/invites/pending_invite_store.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -17,6 +18,8 @@
 namespace qor {
 
 namespace {
+
+constexpr char16_t kLinkIcon = 0xe157;  // link
 
 QCoro::Task<> prefill(QPointer<QLineEdit> input) {
   const std::optional<QString> code = co_await SharedPrefsPendingInviteStore::read();
@@ -58,15 +61,24 @@ JoinWithCodeField::JoinWithCodeField(OnCode onCode, const QString& label, const 
   error_->setTextFormat(Qt::PlainText);
   QorType::captionStyle(QorColors::error()).applyTo(error_);
   error_->hide();
-  button_ = new QPushButton(buttonLabel, this);
-  button_->setObjectName(QStringLiteral("join-code-submit"));
-  qorSetButtonKind(button_, QorButtonKind::filled);
-  button_->setMinimumHeight(QorSize::tapTarget);
-  connect(button_, &QPushButton::clicked, this, [this] { submit(); });
-  connect(input_, &QLineEdit::returnPressed, this, [this] { submit(); });
+  addLeadingMaterialIcon(input_, kLinkIcon, 18, QorColors::textMuted());
+  if (onCode_) {
+    button_ = new QPushButton(buttonLabel, this);
+    button_->setObjectName(QStringLiteral("join-code-submit"));
+    qorSetButtonKind(button_, QorButtonKind::filled);
+    button_->setMinimumHeight(QorSize::tapTarget);
+    connect(button_, &QPushButton::clicked, this, [this] { submit(); });
+    connect(input_, &QLineEdit::returnPressed, this, [this] { submit(); });
+  }
   connect(input_, &QLineEdit::textChanged, this, [this](const QString& text) { changed(text); });
   Column{gap(QorSpace::s8), caption, Row{gap(QorSpace::s8), grow(input_, 1), button_}, error_}.into(this);
   startDetached(prefill(input_));
+}
+
+void JoinWithCodeField::setViewKey(const QString& key) {
+  setObjectName(key);
+  input_->setObjectName(key + QStringLiteral("-input"));
+  error_->setObjectName(key + QStringLiteral("-error"));
 }
 
 void JoinWithCodeField::changed(const QString& text) {

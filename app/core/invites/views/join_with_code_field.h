@@ -29,7 +29,8 @@ class InviteCodeFormatter : public QValidator {
 // characters: letters and digits" under the field; a valid one is
 // normalised, kept as the pending invite and handed on. A valid code is
 // kept as the pending invite as soon as it is typed; eight characters that
-// are no code show the error line at once. View keys
+// are no code show the error line at once. Only with `onCode` is there a
+// button (and Enter opens); without one, Enter does nothing. View keys
 // "join-code-input", "join-code-error" and "join-code-submit".
 class JoinWithCodeField : public QWidget {
   Q_OBJECT
@@ -38,6 +39,8 @@ class JoinWithCodeField : public QWidget {
   JoinWithCodeField(OnCode onCode, const QString& label = QStringLiteral("Invite code"),
                     const QString& buttonLabel = QStringLiteral("Join"), QWidget* parent = nullptr);
   QLineEdit* input() const { return input_; }
+  // Names the field `key`, its input "<key>-input" and its error "<key>-error".
+  void setViewKey(const QString& key);
 
  private:
   void submit();

@@ -15,10 +15,4 @@ void installRiderHomePieces(RiderHomePieces installed) { pieces() = std::move(in
 
 QWidget* makeMySquadHomeCard(QWidget* parent) { return pieces().mySquad ? pieces().mySquad(parent) : nullptr; }
 
-QWidget* makeRacePrefsHomeCard(QWidget* parent) {
-  return pieces().racePrefs ? pieces().racePrefs(parent) : nullptr;
-}
-
-bool hasRacePrefsHomeCard() { return bool(pieces().racePrefs); }
-
 }  // namespace qor

@@ -67,12 +67,11 @@ LoginScreen::LoginScreen(std::optional<QString> notice, QWidget* parent) : QWidg
   submit_ = authkit::mainButton(kSignIn, QStringLiteral("login-submit"));
   auto* forgot =
       authkit::button(QStringLiteral("Forgot password?"), QStringLiteral("login-forgot"), QorButtonKind::text);
-  auto* create = authkit::button(QStringLiteral("New rider? Create account"), QStringLiteral("login-register"),
-                                 QorButtonKind::text);
+  auto* create =
+      authkit::leadLinkButton(QStringLiteral("New rider? "), QStringLiteral("Create account"), QStringLiteral("login-register"));
   auto* captcha = new TurnstileField(QStringLiteral("login-captcha"), [this](QString token) { token_ = token; });
 
-  // Enter in the address moves on to the password; Enter there signs in.
-  connect(email_, &GlassField::submitted, this, [this] { password_->setFocus(Qt::TabFocusReason); });
+  // Enter in the password signs in; Enter in the address does nothing.
   connect(password_, &GlassField::submitted, this, [this] { login(); });
   connect(password_, &GlassField::toggleRequested, this, [this] { password_->setObscured(!password_->isObscured()); });
   connect(submit_, &QPushButton::clicked, this, [this] { login(); });

@@ -9,7 +9,7 @@
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/beta_notice_line.h"
 #include "app/features/auth/views/glass_field.h"
-#include "app/features/auth/views/invite_code_field.h"
+#include "app/core/invites/views/join_with_code_field.h"
 #include "app/features/auth/views/legal_consent_checkbox.h"
 #include "app/features/auth/views/turnstile_field.h"
 #include "lib/backend/auth_client.h"
@@ -36,19 +36,21 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
   confirm_ = new GlassField(QStringLiteral("Confirm Password"), QStringLiteral("register-confirm"),
                             {.password = true, .icon = GlassField::kIconLock});
   if (confirm_->toggle()) confirm_->toggle()->hide();
-  invite_ = new InviteCodeField;
+  // The league's invite-code field, without an open action: it keeps every
+  // complete code as the pending invite that onboarding later uses.
+  invite_ = new JoinWithCodeField({}, QStringLiteral("Invite code (optional)"));
+  invite_->setViewKey(QStringLiteral("register-invite-code"));
   consent_ = new LegalConsentCheckbox;
   error_ = new AuthErrorLine(QStringLiteral("register-error"));
   submit_ = authkit::mainButton(kCreate, QStringLiteral("register-submit"));
-  auto* signIn = authkit::button(QStringLiteral("Already a rider? Sign in"), QStringLiteral("register-login"),
-                                 QorButtonKind::text);
+  auto* signIn =
+      authkit::leadLinkButton(QStringLiteral("Already a rider? "), QStringLiteral("Sign in"), QStringLiteral("register-login"));
   auto* captchaHolder = new QWidget;
   captchaSlot_ = new QVBoxLayout(captchaHolder);
   captchaSlot_->setContentsMargins(0, 0, 0, 0);
   renewCaptcha();
 
-  connect(email_, &GlassField::submitted, this, [this] { password_->setFocus(Qt::TabFocusReason); });
-  connect(password_, &GlassField::submitted, this, [this] { confirm_->setFocus(Qt::TabFocusReason); });
+  // Enter runs the sign-up in the confirmation; in the other fields it does nothing.
   connect(confirm_, &GlassField::submitted, this, [this] { registerRider(); });
   connect(password_, &GlassField::toggleRequested, this, [this] { setObscured(!password_->isObscured()); });
   connect(submit_, &QPushButton::clicked, this, [this] { registerRider(); });
@@ -74,7 +76,7 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
   auto* frame = new AuthPageFrame(AuthPageFrame::Page::registration);
   frame->setContent(form);
   Column{frame}.into(this);
-  authkit::chainTabOrder({email_->edit(), password_->edit(), password_->toggle(), confirm_->edit(), invite_->edit(),
+  authkit::chainTabOrder({email_->edit(), password_->edit(), password_->toggle(), confirm_->edit(), invite_->input(),
                           consent_->checkBox(), consent_->privacyLink(), consent_->termsLink(), submit_,
                           beta->moreButton(), signIn});
 }

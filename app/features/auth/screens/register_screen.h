@@ -14,7 +14,7 @@ namespace qor {
 
 class AuthErrorLine;
 class GlassField;
-class InviteCodeField;
+class JoinWithCodeField;
 class LegalConsentCheckbox;
 class TurnstileField;
 
@@ -46,7 +46,7 @@ class RegisterScreen : public QWidget {
   GlassField* email_;
   GlassField* password_;
   GlassField* confirm_;
-  InviteCodeField* invite_;
+  JoinWithCodeField* invite_;
   LegalConsentCheckbox* consent_;
   AuthErrorLine* error_;
   QVBoxLayout* captchaSlot_;

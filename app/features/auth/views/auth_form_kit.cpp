@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace qor::authkit {
@@ -69,6 +70,60 @@ QPushButton* button(const QString& text, const QString& name, QorButtonKind kind
   auto* b = new QPushButton(text);
   b->setObjectName(name);
   qorSetButtonKind(b, kind);
+  return b;
+}
+
+namespace {
+
+// The text button of a lead and its action: drawn over the text button's own
+// ground (hover, press, focus), the lead in the secondary text colour, the
+// action bold in the primary colour, both read anew at every paint.
+class LeadLinkButton : public QPushButton {
+ public:
+  LeadLinkButton(QString lead, QString action) : lead_(std::move(lead)), action_(std::move(action)) {
+    setAccessibleName(lead_ + action_);
+    qorSetButtonKind(this, QorButtonKind::text);
+  }
+
+  QSize sizeHint() const override {
+    const QFont plain = font();
+    QFont bold = plain;
+    bold.setBold(true);
+    const int width = QFontMetrics(plain).horizontalAdvance(lead_) + QFontMetrics(bold).horizontalAdvance(action_);
+    const QSize ground = QPushButton::sizeHint();
+    return {width + 2 * kInset, std::max(ground.height(), QFontMetrics(bold).height() + kInset)};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPushButton::paintEvent(event);
+    QPainter p(this);
+    const QFont plain = font();
+    QFont bold = plain;
+    bold.setBold(true);
+    const int leadWidth = QFontMetrics(plain).horizontalAdvance(lead_);
+    const int width = leadWidth + QFontMetrics(bold).horizontalAdvance(action_);
+    const int left = (this->width() - width) / 2;
+    p.setFont(plain);
+    p.setPen(QorColors::textSecondary());
+    p.drawText(QRect(left, 0, leadWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, lead_);
+    p.setFont(bold);
+    p.setPen(QorColors::primary());
+    p.drawText(QRect(left + leadWidth, 0, width - leadWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, action_);
+  }
+
+ private:
+  static constexpr int kInset = 12;
+  QString lead_;
+  QString action_;
+};
+
+}  // namespace
+
+QPushButton* leadLinkButton(const QString& lead, const QString& action, const QString& name) {
+  auto* b = new LeadLinkButton(lead, action);
+  b->setObjectName(name);
   return b;
 }
 

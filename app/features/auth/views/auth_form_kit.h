@@ -36,6 +36,10 @@ QLabel* subtitle(const QString& text, Qt::Alignment alignment = Qt::AlignLeft);
 QPushButton* button(const QString& text, const QString& name, QorButtonKind kind = QorButtonKind::filled);
 // The main action's button, 48 pixels high across the form.
 QPushButton* mainButton(const QString& text, const QString& name);
+// A text button that reads `lead` followed by `action` in bold and the
+// primary colour ("New rider? " "Create account"); its accessible name is
+// the whole line.
+QPushButton* leadLinkButton(const QString& lead, const QString& action, const QString& name);
 // The size of the spinner a busy button shows.
 inline constexpr int kButtonSpinner = 22;
 // While busy the button is disabled and shows a small spinner in place of

@@ -66,7 +66,6 @@ GlassField::GlassField(const QString& label, const QString& name, Options option
     toggle_ = new QPushButton;
     toggle_->setObjectName(name + QStringLiteral("-toggle"));
     toggle_->setAccessibleName(QStringLiteral("Show password"));
-    toggle_->setToolTip(QStringLiteral("Show password"));
     qorSetButtonKind(toggle_, QorButtonKind::text);
     toggle_->setFixedSize(QorSize::tapTarget, QorSize::tapTarget);
     // A confirmation field hides its eye (the first field's flips both) and stays as wide as that one.
@@ -128,7 +127,6 @@ void GlassField::setObscured(bool obscured) {
   if (!toggle_) return;
   const QString action = obscured ? QStringLiteral("Show password") : QStringLiteral("Hide password");
   toggle_->setAccessibleName(action);
-  toggle_->setToolTip(action);
   paintToggle();
 }
 

@@ -1,7 +1,7 @@
 #include "app/features/economy/models/release_request.h"
 
 #include "app/core/utils/league_time.h"
-#include "app/core/utils/time_labels.h"
+#include <QLocale>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -44,7 +44,8 @@ QList<ReleaseRequest> ReleaseRequest::listFrom(const QJsonValue& value) {
 
 QString ReleaseRequest::when(const std::optional<QDateTime>& date) {
   if (!date || !date->isValid()) return {};
-  return formatDate(*date);
+  return QLocale(QLocale::English, QLocale::UnitedStates)
+      .toString(date->toLocalTime().date(), QStringLiteral("d MMM yyyy"));
 }
 
 QString ReleaseRequest::meta() const {

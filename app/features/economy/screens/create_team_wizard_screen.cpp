@@ -15,6 +15,7 @@
 #include "app/core/team_look/team_identity_editor.h"
 #include "app/core/team_look/team_identity_service.h"
 #include "app/core/team_look/team_look_saver.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -327,7 +328,9 @@ QWidget* CreateTeamWizardScreen::stepRoster() {
       .into(note);
   query_ = field(QStringLiteral("Start typing a name…"), QStringLiteral("roster-search"));
   query_->setAccessibleName(QStringLiteral("Search free agents"));
-  query_->setToolTip(QStringLiteral("Search free agents"));
+  addLeadingMaterialIcon(query_, materialicon::search, 18, QorColors::textMuted());
+  auto* queryLabel = economyLine(QStringLiteral("Search free agents"), QorType::font(12, 600),
+                                 &QorColors::textSecondary, QStringLiteral("roster-search-label"));
   summary_ =
       economyLine(QString(), QorType::font(14, 600), &QorColors::textSecondary, QStringLiteral("roster-summary"));
   auto* list = new QWidget;
@@ -335,7 +338,7 @@ QWidget* CreateTeamWizardScreen::stepRoster() {
   results_->setContentsMargins(0, 0, 0, 0);
   results_->setSpacing(QorSpace::s4);
   return Column{
-      padding(0, QorSpace::s8, 0, QorSpace::s8), gap(QorSpace::s12), note, query_, summary_, grow(ui::seeThroughScroll(list), 1)}
+      padding(0, QorSpace::s8, 0, QorSpace::s8), gap(QorSpace::s12), note, Column{gap(QorSpace::s4), queryLabel, query_}, summary_, grow(ui::seeThroughScroll(list), 1)}
       .widget();
 }
 
@@ -415,15 +418,6 @@ void CreateTeamWizardScreen::next() {
   if (submitting_) return;
   if (step_ == 0 && !validateIdentity()) return;
   if (step_ == 1) setError(std::nullopt);
-  if (step_ == 2) {
-    // What the save would refuse is said here, before anything is created.
-    const QStringList faults = identityToSave().validate();
-    if (!faults.isEmpty()) {
-      setError(faults.first());
-      return;
-    }
-    setError(std::nullopt);
-  }
   step_ = std::clamp(step_ + 1, 0, 3);
   showStep();
 }

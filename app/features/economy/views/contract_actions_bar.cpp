@@ -13,9 +13,8 @@
 
 namespace qor {
 
-ContractActionsBar::ContractActionsBar(QString contractId, ActorRole role, std::function<void()> onBroken,
-                                       QWidget* parent)
-    : QWidget(parent), contractId_(std::move(contractId)), onBroken_(std::move(onBroken)) {
+ContractActionsBar::ContractActionsBar(QString contractId, ActorRole role, QWidget* parent)
+    : QWidget(parent), contractId_(std::move(contractId)) {
   setObjectName(QStringLiteral("contract-actions-bar"));
   using namespace ui;
   std::vector<Item> buttons;
@@ -64,9 +63,8 @@ QCoro::Task<> ContractActionsBar::run(QPointer<ContractActionsBar> self, QString
     self->setBusy(false);
     co_return;
   }
+  // The button stays off: the contract has ended.
   showSnackBar(self, QStringLiteral("Contract broken"));
-  // The button stays off: the page reloads into the ended contract.
-  if (self->onBroken_) self->onBroken_();
 }
 
 }  // namespace qor

@@ -8,7 +8,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 
 class QPushButton;
 
@@ -18,13 +17,13 @@ namespace qor {
 // (view key "break-btn"). It asks first ("Break contract?", confirmed by
 // "confirm-yes"), breaks the contract through the economy service and says
 // how it went in a snack bar. From the tap until the answer the button is
-// disabled and a second tap does nothing; after a break the owner's
-// `onBroken` runs (the contract page reloads: the contract has ended).
+// disabled and a second tap does nothing; after a break it stays off. Nothing
+// is reported back to the screen that holds the bar, which keeps showing what
+// it showed until it is loaded again.
 class ContractActionsBar : public QWidget {
   Q_OBJECT
  public:
-  ContractActionsBar(QString contractId, ActorRole role, std::function<void()> onBroken = {},
-                     QWidget* parent = nullptr);
+  ContractActionsBar(QString contractId, ActorRole role, QWidget* parent = nullptr);
 
   bool isBusy() const { return busy_; }
 
@@ -34,7 +33,6 @@ class ContractActionsBar : public QWidget {
   void setBusy(bool busy);
 
   QString contractId_;
-  std::function<void()> onBroken_;
   QPointer<QPushButton> breakButton_;
   bool busy_ = false;
 };

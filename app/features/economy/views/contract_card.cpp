@@ -8,7 +8,6 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/league_time.h"
 #include "app/core/rider/rider_specialty.h"
-#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/features/economy/views/contract_bg_painter.h"
@@ -18,6 +17,7 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -209,7 +209,9 @@ QString ContractCard::groupedDigits(qint64 value) {
 }
 
 QString ContractCard::signedText(const QDateTime& signedAt) {
-  return formatDate(signedAt);
+  if (!signedAt.isValid()) return {};
+  return QLocale(QLocale::English, QLocale::UnitedStates)
+      .toString(signedAt.toLocalTime().date(), QStringLiteral("dd MMM yyyy"));
 }
 
 void ContractCard::rebuild() {
@@ -242,7 +244,7 @@ void ContractCard::rebuild() {
   Row{Stretch{}, new QorIconGlyph(economyicon::shield, 14, QorColors::primary()), Stretch{}}.into(shieldTile);
   auto* club = Column{gap(QorSpace::s4), line(QStringLiteral("CLUB"), spaced(12, 800, 1.5), label),
                       Row{gap(QorSpace::s8), shieldTile,
-                          grow(line(inputs_.clubName.value_or(QStringLiteral("Unknown")), QorType::font(14, 800),
+                          grow(line(QStringLiteral("Unknown"), QorType::font(14, 800),
                                     QorColors::textPrimary(), QStringLiteral("contract-card-club")))}}
                    .widget();
   auto* seasons = line(QString::number(c.seasonsTotal) + QStringLiteral("S"), QorType::font(12, 900), accent_,

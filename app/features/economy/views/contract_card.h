@@ -14,8 +14,8 @@ namespace qor {
 // status seal, the club and the rider joined by the contract's length, a
 // dotted divider, the terms, all on a drawn ground of hatching, corner
 // brackets and a faint mark. Its accent follows the signing cost (bronze,
-// silver, gold), its seal the status. Read-only; nothing is loaded. The club
-// reads "Unknown" only when the caller has no club name. View key
+// silver, gold), its seal the status. Read-only; nothing is loaded. It is
+// given no club name: the club reads "Unknown". View key
 // "contract-card"; its parts "contract-card-number", "contract-card-status",
 // "contract-card-club", "contract-card-rider", "contract-card-rider-detail",
 // "contract-card-cost", "contract-card-duration", "contract-card-signed",
@@ -25,7 +25,6 @@ class ContractCard : public QWidget {
  public:
   struct Inputs {
     Contract contract;
-    std::optional<QString> clubName;
     std::optional<QString> riderName;
     std::optional<QString> avatarUrl;
     std::optional<QString> riderType;
@@ -44,7 +43,7 @@ class ContractCard : public QWidget {
   static qint64 riderValue(const Contract& contract);
   // "4,500": digits grouped in threes.
   static QString groupedDigits(qint64 value);
-  // "05 Mar 2025" of the local date.
+  // "05 Mar 2025" of the local date: day with its leading zero, fixed English month.
   static QString signedText(const QDateTime& signedAt);
 
  protected:

@@ -13,7 +13,6 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/language_names.h"
 #include "app/core/widgets/confirm_sheet.h"
 #include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_page.h"
@@ -252,15 +251,6 @@ QWidget* EditTeamScreen::formBody() {
   manifesto_ = multiLine(QStringLiteral("edit-team-manifesto"),
                          QStringLiteral("Long-form team philosophy. Shown on the public team page."), 5, 2000);
   language_ = line(QStringLiteral("edit-team-language"), QStringLiteral("en, da, fr, de, es\u2026"), 8);
-  // The stored code is what is typed; the line under it names the language.
-  languageName_ = qorPlainLabel(QString(), QorType::captionStyle(QorColors::textMuted()),
-                                QStringLiteral("edit-team-language-name"));
-  languageName_->hide();
-  connect(language_, &QLineEdit::textChanged, this, [this](const QString& code) {
-    const QString name = languageName(code);
-    languageName_->setText(name);
-    languageName_->setVisible(!name.isEmpty());
-  });
   commitment_ = new QComboBox;
   commitment_->setObjectName(QStringLiteral("edit-team-commitment"));
   for (const Level& l : kLevels) commitment_->addItem(QString::fromUtf8(l.label), QString::fromLatin1(l.value));
@@ -318,7 +308,7 @@ QWidget* EditTeamScreen::formBody() {
          labeled(QStringLiteral("Description"), description_),
          labeled(QStringLiteral("Manifesto"), manifesto_),
          section(QStringLiteral("SETTINGS")),
-         labeled(QStringLiteral("Language"), language_, languageName_),
+         labeled(QStringLiteral("Language"), language_),
          labeled(QStringLiteral("Commitment level"), commitment_),
          Column{padding(0, 0, 0, 14), gap(QorSpace::s2), recruiting_,
                 qorPlainLabel(QStringLiteral("Riders can apply to join. Turn off to close recruitment."),

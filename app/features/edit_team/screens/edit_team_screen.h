@@ -83,7 +83,6 @@ class EditTeamScreen : public QWidget {
   QPlainTextEdit* description_ = nullptr;
   QPlainTextEdit* manifesto_ = nullptr;
   QLineEdit* language_ = nullptr;
-  QLabel* languageName_ = nullptr;
   QLineEdit* winnings_ = nullptr;
   QComboBox* commitment_ = nullptr;
   QCheckBox* recruiting_ = nullptr;

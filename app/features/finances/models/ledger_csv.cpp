@@ -2,13 +2,17 @@
 
 #include "app/core/utils/time_labels.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace qor {
 
 QString csvTextField(const QString& value) {
   QString text = value;
-  if (!text.isEmpty() && QStringLiteral("=+-@").contains(text.front())) text.prepend(QLatin1Char('\''));
+  const bool formula = !text.isEmpty() && QStringLiteral("=+-@").contains(text.front());
+  if (formula) text.prepend(QLatin1Char('\''));
+  static const QRegularExpression splitting(QStringLiteral("[,\"\r\n]"));
+  if (!formula && !text.contains(splitting)) return text;
   text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
   return QLatin1Char('"') + text + QLatin1Char('"');
 }
@@ -46,7 +50,9 @@ QString ledgerCsv(const QList<CreditLedgerEntry>& entries) {
 }
 
 QString ledgerTimeText(const QDateTime& time) {
-  return formatDateAndTime(time);
+  if (!time.isValid()) return {};
+  return formatDate(time) + QLatin1Char(' ') +
+         QLocale(QLocale::English, QLocale::UnitedStates).toString(time.toLocalTime().time(), QStringLiteral("h:mm AP"));
 }
 
 }  // namespace qor

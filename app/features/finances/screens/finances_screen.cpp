@@ -21,6 +21,7 @@
 #include "app/features/finances/models/ledger_csv.h"
 #include "app/features/finances/services/finances_loader.h"
 #include "app/features/finances/views/ledger_list.h"
+#include "lib/base/async.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
@@ -121,8 +122,8 @@ void FinancesScreen::setFilter(const QString& key) {
 }
 
 void FinancesScreen::refresh() {
-  // What is shown stays while the new load runs and when it fails.
-  reload(LoadOptions{.force = true, .silent = data_.has_value()});
+  // What is shown stays while the new load runs; its failure replaces it.
+  reload(LoadOptions{.force = true, .silent = data_.has_value() || failure_});
 }
 
 QString FinancesScreen::errorText(const std::exception_ptr& error) const {
@@ -130,13 +131,21 @@ QString FinancesScreen::errorText(const std::exception_ptr& error) const {
 }
 
 QCoro::Task<QorScreen::Keep> FinancesScreen::fetch(LoadOptions) {
-  auto loaded = std::make_shared<FinancesData>(co_await loadFinances(data_));
-  co_return [self = this, loaded] {
-    for (const AccountView* a : {&loaded->pouch, loaded->club ? &*loaded->club : nullptr})
-      if (a && a->failure)
-        qor::log(QStringLiteral("Finances"),
-                 a->title + QStringLiteral(" read failed: ") + friendlyErrorText(a->failure));
-    self->data_ = std::move(*loaded);
+  // A failure is kept as the page's own state (its error text, no Retry: the
+  // app bar's Refresh reads again), after a refresh as on the first load.
+  auto loading = settle(loadFinances());
+  Settled<FinancesData> loaded = co_await std::move(loading);
+  if (loaded.failure) {
+    qor::log(QStringLiteral("Finances"), QStringLiteral("load failed: ") + friendlyErrorText(loaded.failure));
+    co_return [self = this, failure = loaded.failure] {
+      self->data_.reset();
+      self->failure_ = failure;
+    };
+  }
+  auto data = std::make_shared<FinancesData>(std::move(*loaded.value));
+  co_return [self = this, data] {
+    self->failure_ = nullptr;
+    self->data_ = std::move(*data);
   };
 }
 
@@ -171,6 +180,13 @@ QWidget* FinancesScreen::createLoadingView() {
 
 void FinancesScreen::showContent() {
   using namespace ui;
+  if (!data_) {
+    auto* text = economyParagraph(errorText(failure_), QorType::bodyStyle().font, &QorColors::error,
+                                  QStringLiteral("finances-error"));
+    text->setAlignment(Qt::AlignCenter);
+    setContent(Column{padding(QorSpace::s16), Stretch{}, text, Stretch{}}.widget());
+    return;
+  }
   const FinancesData& d = *data_;
   std::vector<Item> items;
   if (d.club) {
@@ -222,21 +238,8 @@ QWidget* FinancesScreen::filterChips() {
 QWidget* FinancesScreen::accountBody(const AccountView& account) {
   using namespace ui;
   std::vector<Item> items;
-  if (account.failure) {
-    // Part of the account could not be read: what stays is the last good load.
-    QWidget* text =
-        economyParagraph(loadErrorText(account.failure, QStringLiteral("Some of this account could not be "
-                                                                       "loaded. ") +
-                                                            friendlyErrorText(account.failure)),
-                         QorType::font(12, 600), &QorColors::error, QStringLiteral("account-error-") + account.kind);
-    // The app bar's Refresh reads it again.
-    items.push_back(Item(text));
-  }
   items.push_back(Item(balanceCard(account)));
-  if (account.cap && account.capRead)
-    items.push_back(Item(capCard(*account.cap)));
-  else if (account.capRead)
-    items.push_back(Item(capCard(TeamCapStatus{})));
+  if (account.cap) items.push_back(Item(capCard(*account.cap)));
   items.push_back(Item(entries(account)));
   items.push_back(Item(ui::Stretch{}));
   return Column{gap(QorSpace::s12), std::move(items)}.widget();
@@ -307,7 +310,7 @@ QWidget* FinancesScreen::capCard(const TeamCapStatus& status) {
     const bool over = capExceeded(status.cap, status.committed);
     const double share = cap <= 0 ? 0 : std::clamp(double(status.committed) / double(cap), 0.0, 1.0);
     items.push_back(Item(economyLine(
-        formatWholeNumber(double(status.committed)) + QStringLiteral(" / ") + formatWholeNumber(double(cap)) +
+        QString::number(status.committed) + QStringLiteral(" / ") + QString::number(cap) +
             QStringLiteral(" committed"),
         QorType::font(14, 700), &QorColors::textPrimary, QStringLiteral("salary-cap-line"))));
     items.push_back(Item(new CapBar(share, over)));

@@ -14,13 +14,14 @@ namespace qor {
 // "/finances": the balance and credit ledger of the user's free-agent pouch
 // and, for an owner, of the club's treasury with its salary-cap position;
 // a category filter shared by both, Refresh, a CSV copy of a ledger and the
-// way to the contract explainer. A part that cannot be read is never shown
-// as 0 or as an empty ledger: it is "—" or the load error with Retry, and
-// whatever the last good load showed stays. View keys: "finances-screen",
-// "finances-contract-help", "finances-refresh", "filter-<category>",
-// "finances-tabs", "balance-<kind>", "net-<kind>", "export-<kind>",
-// "salary-cap-card", "ledger-list-<kind>", "no-entries-<kind>",
-// "ledger-error-<kind>", "account-error-<kind>" and "account-retry-<kind>".
+// way to the contract explainer. While a refresh runs the last load stays;
+// a failed load (the pouch, or no user) shows its error text in place of the
+// data, and Refresh reads again. A club part that cannot be read is never
+// shown as 0 or as an empty ledger: it is "—" or the ledger's error line.
+// View keys: "finances-screen", "finances-contract-help", "finances-refresh",
+// "filter-<category>", "finances-tabs", "balance-<kind>", "net-<kind>",
+// "export-<kind>", "salary-cap-card", "ledger-list-<kind>",
+// "no-entries-<kind>", "ledger-error-<kind>" and "finances-error".
 class FinancesScreen : public QorScreen {
   Q_OBJECT
  public:
@@ -51,6 +52,8 @@ class FinancesScreen : public QorScreen {
   QWidget* entries(const AccountView& account);
 
   std::optional<FinancesData> data_;
+  // The latest load failed: its error text stands in place of the data.
+  std::exception_ptr failure_;
   QString filter_ = QStringLiteral("all");
   int tab_ = 0;
   // The balance each account showed last, so a reload counts on from it.

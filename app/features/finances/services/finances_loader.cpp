@@ -1,11 +1,14 @@
 #include "app/features/finances/services/finances_loader.h"
 #include "app/core/economy/economy_service.h"
 #include "app/core/economy/current_user_id.h"
+#include "app/core/errors/error_texts.h"
 
 #include "app/features/finances/services/ledger_window.h"
 #include "lib/base/async.h"
+#include "lib/base/checked_number.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
+#include "lib/base/log.h"
 
 namespace qor {
 
@@ -19,82 +22,72 @@ QDateTime windowStart() {
   return clock().nowDateTime().addSecs(-2592000);
 }
 
-const AccountView* same(const std::optional<FinancesData>& previous, const QString& kind, const QString& id) {
-  if (!previous) return nullptr;
-  const AccountView* a = kind == kPouch ? &previous->pouch : (previous->club ? &*previous->club : nullptr);
-  return a && a->accountId == id ? a : nullptr;
+void logFailure(const QString& what, const std::exception_ptr& failure) {
+  if (failure) qor::log(QStringLiteral("Finances"), what + QStringLiteral(" read failed: ") + friendlyErrorText(failure));
 }
 
-// Fills the account from the parts read, keeping the last good value of a
-// part that failed.
-void fillAccount(AccountView& account, const AccountView* before, Settled<qint64> balance,
-                 Settled<QList<CreditLedgerEntry>> entries, Settled<qint64> net) {
-  const auto keep = [&](auto& field, auto& part, auto previousField) {
-    if (part.value) {
-      field = part.value;
-    } else {
-      if (before) field = before->*previousField;
-      if (!account.failure) account.failure = part.failure;
-    }
-  };
-  keep(account.balance, balance, &AccountView::balance);
-  keep(account.entries, entries, &AccountView::entries);
-  keep(account.net30, net, &AccountView::net30);
+// The net of the last 30 days. The loaded entries give it when they reach
+// back past the window's start (or are the whole ledger); else the window is
+// read whole, since the newest hundred rows would cut a busy month short.
+// None when it cannot be known.
+QCoro::Task<std::optional<qint64>> net30(QString accountId, QString kind,
+                                         std::optional<QList<CreditLedgerEntry>> entries) {
+  if (!entries) co_return std::nullopt;
+  const QDateTime since = windowStart();
+  const bool whole = entries->size() < kLedgerLimit || (!entries->isEmpty() && entries->last().ts <= since);
+  if (whole) {
+    qint64 net = 0;
+    for (const CreditLedgerEntry& e : *entries)
+      if (e.ts > since) net = saturatingAdd(net, e.amount);
+    co_return net;
+  }
+  auto readTask = settle(ledgerNetSince(accountId, kind, since));
+  Settled<qint64> read = co_await std::move(readTask);
+  logFailure(kind + QStringLiteral(" 30-day net"), read.failure);
+  co_return read.value;
 }
 
-QCoro::Task<std::optional<AccountView>> clubPart(QString userId, std::optional<FinancesData> previous) {
+QCoro::Task<std::optional<AccountView>> clubPart(QString userId) {
   auto ownedTask = settle(economyServiceProvider().ownedTeamId(userId));
   Settled<std::optional<QString>> owned = co_await std::move(ownedTask);
-  if (owned.failure) {
-    // The lookup failed: the club shown before stays, marked; none without one.
-    if (!previous || !previous->club) co_return std::nullopt;
-    AccountView kept = *previous->club;
-    kept.failure = owned.failure;
-    co_return kept;
-  }
+  // A failed ownership lookup hides the club, as a user without a team has none.
+  logFailure(QStringLiteral("Team ownership"), owned.failure);
   if (!owned.value || !*owned.value) co_return std::nullopt;
   const QString teamId = **owned.value;
   auto balanceTask = settle(economyServiceProvider().creditBalance(teamId, kClub));
   auto ledgerTask = settle(economyServiceProvider().ledger(teamId, kClub, kLedgerLimit));
   auto capTask = settle(economyServiceProvider().teamCapStatus(teamId));
-  auto netTask = settle(ledgerNetSince(teamId, kClub, windowStart()));
   Settled<qint64> balance = co_await std::move(balanceTask);
   Settled<QList<CreditLedgerEntry>> entries = co_await std::move(ledgerTask);
   Settled<TeamCapStatus> cap = co_await std::move(capTask);
-  Settled<qint64> net = co_await std::move(netTask);
+  logFailure(QStringLiteral("Club balance"), balance.failure);
+  logFailure(QStringLiteral("Club ledger"), entries.failure);
+  logFailure(QStringLiteral("Salary cap"), cap.failure);
   AccountView club{.title = QStringLiteral("Club treasury"), .kind = kClub, .accountId = teamId};
-  const AccountView* before = same(previous, kClub, teamId);
-  fillAccount(club, before, std::move(balance), std::move(entries), std::move(net));
-  if (cap.value) {
-    club.cap = cap.value;
-    club.capRead = true;
-  } else {
-    if (before) {
-      club.cap = before->cap;
-      club.capRead = before->capRead;
-    }
-    if (!club.failure) club.failure = cap.failure;
-  }
+  club.balance = balance.value;
+  club.entries = std::move(entries.value);
+  club.cap = cap.value;
+  auto netTask = net30(teamId, kClub, club.entries);
+  club.net30 = co_await std::move(netTask);
   co_return club;
 }
 
-QCoro::Task<FinancesData> load(QString userId, std::optional<FinancesData> previous) {
-  auto club = clubPart(userId, previous);
+QCoro::Task<FinancesData> load(QString userId) {
+  auto club = clubPart(userId);
   auto balanceTask = settle(economyServiceProvider().creditBalance(userId, kPouch));
   auto ledgerTask = settle(economyServiceProvider().ledger(userId, kPouch, kLedgerLimit));
-  auto netTask = settle(ledgerNetSince(userId, kPouch, windowStart()));
   Settled<qint64> balance = co_await std::move(balanceTask);
   Settled<QList<CreditLedgerEntry>> entries = co_await std::move(ledgerTask);
-  Settled<qint64> net = co_await std::move(netTask);
   std::optional<AccountView> clubAccount = co_await std::move(club);
-  const AccountView* before = same(previous, kPouch, userId);
-  // Without a good load of the pouch before, its failure fails the page.
-  if (!before && (balance.failure || entries.failure))
+  if (balance.failure || entries.failure)
     std::rethrow_exception(balance.failure ? balance.failure : entries.failure);
   FinancesData data;
   data.pouch = AccountView{.title = QStringLiteral("Free-agent pouch"), .kind = kPouch, .accountId = userId};
+  data.pouch.balance = balance.value;
+  data.pouch.entries = std::move(entries.value);
+  auto netTask = net30(userId, kPouch, data.pouch.entries);
+  data.pouch.net30 = co_await std::move(netTask);
   data.club = std::move(clubAccount);
-  fillAccount(data.pouch, before, std::move(balance), std::move(entries), std::move(net));
   co_return data;
 }
 
@@ -105,10 +98,10 @@ QCoro::Task<FinancesData> notSignedIn() {
 
 }  // namespace
 
-QCoro::Task<FinancesData> loadFinances(std::optional<FinancesData> previous) {
+QCoro::Task<FinancesData> loadFinances() {
   const std::optional<QString> userId = currentUserIdProvider();
   if (!userId) return notSignedIn();
-  return load(*userId, std::move(previous));
+  return load(*userId);
 }
 
 }  // namespace qor

@@ -8,8 +8,9 @@ namespace qor {
 
 // One load of the finances page for the signed-in user. The pouch's balance
 // and ledger must be read (their failure, or no user, fails the load); the
-// club's parts fail alone. A part that fails keeps the value of `previous`
-// (the last good load) for the same account and marks the account's failure.
-QCoro::Task<FinancesData> loadFinances(std::optional<FinancesData> previous);
+// club's parts fail alone: a failed ownership lookup gives no club, a failed
+// cap lookup no cap, and a failed balance, ledger or net stays unread. No
+// part is taken from an earlier load.
+QCoro::Task<FinancesData> loadFinances();
 
 }  // namespace qor

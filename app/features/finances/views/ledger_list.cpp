@@ -3,7 +3,6 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/formatters.h"
 #include "app/features/finances/models/ledger_csv.h"
 #include "lib/ui/text/tabular_text.h"
 
@@ -24,7 +23,7 @@ LedgerList::LedgerList(QList<CreditLedgerEntry> entries, QWidget* parent)
 }
 
 QString LedgerList::amountText(qint64 amount) {
-  return amount >= 0 ? QStringLiteral("+") + formatWholeNumber(double(amount)) : formatWholeNumber(double(amount));
+  return amount >= 0 ? QStringLiteral("+") + QString::number(amount) : QString::number(amount);
 }
 
 QSize LedgerList::sizeHint() const {

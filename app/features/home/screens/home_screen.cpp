@@ -3,7 +3,6 @@
 #include "app/core/discord/discord_link_banner_seam.h"
 #include "app/core/feedback/while_away_card.h"
 #include "app/core/league/league_cache.h"
-#include "app/core/rider/views/rider_home_seams.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_tokens.h"
@@ -41,7 +40,6 @@ constexpr char16_t group = 0xe7ef;
 constexpr char16_t radar = 0xf04e;
 constexpr char16_t bike = 0xe52f;
 constexpr char16_t newspaper = 0xeb81;
-constexpr char16_t schedule = 0xe8b5;
 }  // namespace icon
 
 void switchShellMode(QWidget* from, AppMode mode) {
@@ -83,13 +81,6 @@ QWidget* discordBanner(QWidget* column) {
   if (!banner) return homeSeam(QStringLiteral("discord-banner"));
   banner->setParent(column);
   return homeEntry(QStringLiteral("home-entry-discord-banner"), banner, 0);
-}
-
-// The rider's own squad card: moves proposed to him and his attendance row.
-QWidget* mySquadCard(QWidget* column) {
-  QWidget* card = makeMySquadHomeCard(column);
-  if (!card) return homeSeam(QStringLiteral("my-squad"));
-  return homeEntry(QStringLiteral("home-entry-my-squad"), card, QorSpace::s16);
 }
 
 }  // namespace
@@ -274,7 +265,6 @@ QWidget* HomeScreen::buildColumn() {
          discordBanner(column),
          homeEntry(QStringLiteral("home-entry-rider-home-top"), riderHomeTop(column), 0),
          Space{QorSpace::s24},
-         mySquadCard(column),
          homeEntry(QStringLiteral("home-entry-highlights"), new HighlightsCard({}, column), 0),
          homeEntry(QStringLiteral("home-entry-season-progress"), new SeasonProgressBar(false, column), 0),
          Space{QorSpace::s16},
@@ -286,12 +276,6 @@ QWidget* HomeScreen::buildColumn() {
          Space{QorSpace::s8},
          section("home-section-schedule", "Ride schedule", "Everything in the next 90 days", icon::bike,
                  "home.v2.schedule", "home-schedule-card", [] { return new RideScheduleCard; }),
-         hasRacePrefsHomeCard() ? Item(Space{QorSpace::s8}) : Item(),
-         hasRacePrefsHomeCard()
-             ? Item(section("home-section-race-prefs", "When I can race", "Your time zone and race hours (UTC)",
-                            icon::schedule, "home.v2.race-prefs", "race-prefs-card",
-                            [] { return makeRacePrefsHomeCard(); }))
-             : Item(),
          Space{QorSpace::s8},
          section("home-section-news", "News", "League news and the press room", icon::newspaper, "home.v2.news",
                  "news-card", [] { return new QorNewsCard; }),

@@ -6,7 +6,6 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/theme/material_icon.h"
-#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -159,7 +158,6 @@ HighlightRow::HighlightRow(HomeHighlight highlight, Callback onAction, Callback 
   action_->setMinimumHeight(QorSize::tapTarget);
   const QFontMetrics fm(action_->font());
   action_->setText(fm.elidedText(h.actionLabel, Qt::ElideRight, 160));
-  setPlainToolTip(action_, h.actionLabel);
   if (h.fromDiscord) setMaterialButtonIcon(action_, glyph::discord, 16, QorColors::accent());
   action_->setMinimumWidth(action_->sizeHint().width());  // one line, never squeezed into a cut
   connect(action_, &QPushButton::clicked, this, [this] {

@@ -8,7 +8,6 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/features/home/services/news_api.h"
 #include "app/features/home/views/home_card.h"
-#include "app/features/home/views/home_load_error.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -120,13 +119,9 @@ void NewsAllSheet::rebuild() {
     Column{padding(QorSpace::s16), gap(QorSpace::s8), Item(std::move(rows)), Stretch{}}.into(list);
     content = Scroll{list}.widget();
   } else if (failed_) {
+    // The sheet loads once, when it opens: no Retry (opening it again reads again).
     auto* box = new QWidget;
-    auto* error = new HomeLoadError(QStringLiteral("Could not load the news."), [this] {
-      loading_ = true;
-      failed_ = false;
-      rebuild();
-      startDetached(load());
-    });
+    auto* error = homeLabel(QStringLiteral("Could not load the news."), QorType::captionStyle(QorColors::textSecondary()), box);
     error->setObjectName(QStringLiteral("news-sheet-error"));
     Column{padding(QorSpace::s16), error, Stretch{}}.into(box);
     content = box;

@@ -8,6 +8,7 @@
 #include "app/core/moments/qor_moments.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/qor_spinner.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/qor_page.h"
@@ -105,6 +106,15 @@ QCoro::Task<JoinView> JoinScreen::fetchData(LoadOptions) {
   view.application = std::move(*applicationRead.value);
   if (view.decision && !view.decision->recent(clock().nowDateTime())) view.decision.reset();
   co_return view;
+}
+
+QWidget* JoinScreen::createLoadingView() {
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("join-loading"));
+  auto* ring = new QorProgressRing(36, 4, QorColors::primary(), box);
+  ring->setObjectName(QStringLiteral("join-loading-ring"));
+  ui::Column{ui::Stretch{}, ui::align(ring, Qt::AlignCenter), ui::Stretch{}}.into(box);
+  return box;
 }
 
 void JoinScreen::retry() {
@@ -233,7 +243,6 @@ QWidget* JoinScreen::buildBody() {
       // "Applied" comes from the pending application read, never from the press.
       state.applied = view.application && view.application->teamId == team.id;
       state.onTeam = onTeam && view.decision->teamId != team.id;
-      state.accepted = onTeam && view.decision->teamId == team.id;
       std::optional<JoinTeamCard::State> before;
       if (shownCards_.contains(team.id)) before = shownCards_.value(team.id);
       shown.insert(team.id, state);
@@ -294,11 +303,8 @@ QCoro::Task<> JoinScreen::apply(JoinTeam team) {
 
 QCoro::Task<> JoinScreen::withdraw(MyApplication application) {
   QPointer<JoinScreen> self(this);
-  // One write at a time: a second press while one is on its way does nothing.
-  if (writing_) co_return;
-  writing_ = true;
-  holdApplies(true);
-  if (auto* button = findChild<QPushButton*>(QStringLiteral("withdraw-application"))) button->setEnabled(false);
+  // No hold: "Withdraw" stays enabled and "Apply" free; a second withdraw of
+  // an application that is no longer pending is refused and told.
   const std::shared_ptr<JoinApi> api = api_;
   const Settled settled = co_await settle(api->withdraw(application.id));
   const std::exception_ptr failure = settled.failure;
@@ -311,11 +317,8 @@ QCoro::Task<> JoinScreen::withdraw(MyApplication application) {
     self->withdrawnTeamName_ = application.teamName;
     self->withdrawnNoteShown_ = false;
   }
-  // Either way the screen shows the application's real state next, and only then takes presses again.
+  // Either way the screen shows the application's real state next.
   co_await self->loadSilently();
-  if (!self) co_return;
-  self->writing_ = false;
-  self->holdApplies(false);
 }
 
 QCoro::Task<> JoinScreen::linkZwift() {

@@ -63,6 +63,8 @@ class JoinScreen : public QorDataScreen<JoinView> {
  protected:
   QCoro::Task<JoinView> fetchData(LoadOptions options) override;
   void showContent() override;
+  // While loading: a centred progress ring in the primary colour, nothing else.
+  QWidget* createLoadingView() override;
 
  private:
   QCoro::Task<> loadSilently();

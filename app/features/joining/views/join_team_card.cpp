@@ -101,12 +101,9 @@ QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
     ui::Row{ui::padding(QorSpace::s8, 0), ui::align(words, Qt::AlignCenter)}.into(box);
     return box;
   }
-  auto* pill = state_.accepted ? new QorResultPill(QStringLiteral("Accepted"), std::nullopt,
-                                                   team_.name + QStringLiteral(" accepted you"))
-                               : new QorResultPill(QStringLiteral("Applied"), std::nullopt,
-                                                   QStringLiteral("Application sent to ") + team_.name);
-  pill->setObjectName(QStringLiteral("apply-") + team_.id +
-                      (state_.accepted ? QStringLiteral("-accepted") : QStringLiteral("-applied")));
+  auto* pill =
+      new QorResultPill(QStringLiteral("Applied"), std::nullopt, QStringLiteral("Application sent to ") + team_.name);
+  pill->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-applied"));
   pill->setAnnounceOnShow(false);
   pill_ = pill;
   auto* button = new QPushButton(QStringLiteral("Apply"));
@@ -116,18 +113,14 @@ QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
   button->setAccessibleName(QStringLiteral("Apply to ") + team_.name);
   apply_ = button;
   // Once applied the button only fades out under the pill; it takes no more presses.
-  const bool taken = state_.applied || state_.accepted;
-  button->setAttribute(Qt::WA_TransparentForMouseEvents, taken);
-  button->setEnabled(!taken);
+  button->setAttribute(Qt::WA_TransparentForMouseEvents, state_.applied);
+  button->setEnabled(!state_.applied);
   connect(button, &QPushButton::clicked, this, [onApply = std::move(onApply)] {
     if (onApply) onApply();
   });
   // The morph starts from what the previous build showed and switches to the
   // new face when the card is first shown.
-  if (state_.accepted)
-    wasApplied_ = true;
-  else
-    wasApplied_ = before_ && !before_->onTeam && !before_->accepted ? before_->applied : state_.applied;
+  wasApplied_ = before_ && !before_->onTeam ? before_->applied : state_.applied;
   morph_ = QorMicro::morph(wasApplied_, button, pill);
   morph_->setParent(this);
   morph_->setObjectName(QStringLiteral("apply-") + team_.id);
@@ -135,7 +128,7 @@ QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
 }
 
 void JoinTeamCard::setApplyEnabled(bool enabled) {
-  if (apply_ && !state_.applied && !state_.accepted) apply_->setEnabled(enabled);
+  if (apply_ && !state_.applied) apply_->setEnabled(enabled);
 }
 
 double JoinTeamCard::opacity() const {
@@ -149,7 +142,7 @@ void JoinTeamCard::showEvent(QShowEvent* event) {
   started_ = true;
   if (dim_ && from_ != to_) dimming_.start(qorMotion(this, 250ms));
   if (dim_) dim_->setOpacity(opacity());
-  if (morph_) morph_->setFlag(state_.applied || state_.accepted);
+  if (morph_) morph_->setFlag(state_.applied);
   if (pill_ && state_.applied && !wasApplied_) pill_->announce();
 }
 

@@ -17,9 +17,8 @@ class QorResultPill;
 
 // One recruiting team: its initial, name and division, and the way in. A
 // card whose team the rider has applied to shows the result pill "Applied"
-// where "Apply" was (the two morph into each other); the team that accepted
-// the rider shows "Accepted" there instead (nobody applies to their own
-// team); while the rider is on another team it reads "On a team" and is
+// where "Apply" was (the two morph into each other); while the rider is on
+// another team (one that accepted the rider) it reads "On a team" and is
 // drawn at half opacity. Given the state the previous build showed, the card
 // animates the change (250 ms; at once with reduced motion). The pill is
 // spoken only when it takes over from "Apply", not each time a reload
@@ -31,7 +30,6 @@ class JoinTeamCard : public QWidget {
   struct State {
     bool applied = false;
     bool onTeam = false;
-    bool accepted = false;  // this team accepted the rider
   };
 
   JoinTeamCard(JoinTeam team, State state, std::optional<State> before, std::function<void()> onApply,

@@ -18,13 +18,6 @@ namespace qor {
 
 namespace {
 
-QCoro::Task<JoinLeagueData> readData(std::optional<QString> teamId) {
-  JoinLeagueData data;
-  data.teamId = teamId;
-  if (teamId) data.status = co_await LeagueStatusCache::instance().statusOf(*teamId);
-  co_return data;
-}
-
 void open(QWidget* from, const QString& route) {
   if (routing::Router* router = routing::Router::of(from)) startDetached(router->push(route));
 }
@@ -37,8 +30,22 @@ JoinLeagueScreen::JoinLeagueScreen(SupabaseLeagueEntryService service, QWidget* 
 }
 
 QCoro::Task<JoinLeagueData> JoinLeagueScreen::fetchData(LoadOptions) {
+  // Nothing is awaited: the column shows at once.
   const auto& context = TeamContextService::instance().contextNotifier().value();
-  return readData(context ? context->ownTeamId() : std::nullopt);
+  co_return JoinLeagueData{context ? context->ownTeamId() : std::nullopt};
+}
+
+QCoro::Task<> JoinLeagueScreen::readStatus(QPointer<JoinLeagueScreen> self, QString teamId) {
+  std::optional<QString> status;
+  try {
+    status = co_await LeagueStatusCache::instance().statusOf(teamId);
+  } catch (...) {
+    // A failed read is an unknown status.
+    co_return;
+  }
+  if (!self || !self->isVisible() || self->statusTeam_ != teamId || !status) co_return;
+  self->status_ = status;
+  self->showContent();
 }
 
 QWidget* JoinLeagueScreen::noteCard(const QString& key, const QString& title, const QString& body, QWidget* extra) {
@@ -51,10 +58,16 @@ QWidget* JoinLeagueScreen::noteCard(const QString& key, const QString& title, co
 
 void JoinLeagueScreen::showContent() {
   const JoinLeagueData& d = *data();
-  const bool known = d.teamId && d.status;
+  if (d.teamId != statusTeam_) {
+    // A team to read the status of: shown unknown until the read answers.
+    statusTeam_ = d.teamId;
+    status_.reset();
+    if (d.teamId) startDetached(readStatus(QPointer<JoinLeagueScreen>(this), *d.teamId));
+  }
+  const bool known = d.teamId && status_;
   using namespace ui;
   std::vector<Item> items;
-  if (known && !LeagueStatus::inLeague(d.status)) {
+  if (known && !LeagueStatus::inLeague(status_)) {
     auto* readiness = new ReadinessLines(*d.teamId);
     readiness->setObjectName(QStringLiteral("jl-readiness-") + *d.teamId);
     items.push_back(Item(readiness));
@@ -73,7 +86,7 @@ void JoinLeagueScreen::showContent() {
                        "ZRL straight away and can ask to join the League from here."),
         Wrap{gap(8), find, create}.widget())));
     items.push_back(Item(Space{16}));
-  } else if (known && LeagueStatus::inLeague(d.status)) {
+  } else if (known && LeagueStatus::inLeague(status_)) {
     items.push_back(Item(noteCard(QStringLiteral("jl-in-league"), QStringLiteral("Your team is in the League"),
                                   QStringLiteral("Race your division, sign riders and earn League Credits. A team "
                                                  "leaves the League only between seasons."))));

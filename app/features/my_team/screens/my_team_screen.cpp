@@ -82,11 +82,9 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
   tabBar_->addTab(QStringLiteral("Today"));
   tabBar_->addTab(QStringLiteral("Roster"));
   QList<QWidget*> pages{today_, roster_};
-  // The team views' tabs show once their area installs them; until then they take no place.
-  // Each sits in a holder that a change of the shown team refills.
+  // The team views' tabs, each in a holder that a change of the shown team refills.
   const char* teamTabNames[] = {"Tactics", "Training", "Numbers"};
   for (int which = 0; which < 3; ++which) {
-    if (!TeamTabViews::isInstalled(teamTabView(which))) continue;
     QWidget* holder = new QWidget;
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -151,7 +149,6 @@ void MyTeamScreen::fillTeamTabs() {
   tabsFilled_ = true;
   tabsTeam_ = team;
   for (int i = 0; i < 3; ++i) {
-    if (!teamTabs_[i]) continue;  // not installed: no tab
     QLayout* layout = teamTabs_[i]->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
       if (QWidget* w = item->widget()) {

@@ -9,7 +9,10 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/qor_page.h"
-#include "app/core/widgets/qor_state_view.h"
+#include "app/core/theme/qor_button_style.h"
+#include "app/core/widgets/qor_icon_glyph.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/qualification/services/admin_request_service.h"
@@ -22,6 +25,7 @@
 #include "lib/ui/layout/see_through_scroll.h"
 
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -63,8 +67,34 @@ AdminRequestQueueScreen::AdminRequestQueueScreen(QWidget* parent) : QorScreen(pa
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
 }
 
-QString AdminRequestQueueScreen::emptyText() const {
-  return QStringLiteral("No pending registration requests.");
+QWidget* AdminRequestQueueScreen::createLoadingView() {
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("admin-requests-loading"));
+  auto* ring = new QorProgressRing(36, 4, QorColors::primary(), box);
+  ring->setObjectName(QStringLiteral("admin-requests-loading-ring"));
+  ui::Column{ui::Stretch{}, ui::align(ring, Qt::AlignCenter), ui::Stretch{}}.into(box);
+  return box;
+}
+
+QWidget* AdminRequestQueueScreen::failureView(const std::exception_ptr& error, bool, std::function<void()> retry) {
+  using namespace ui;
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("admin-requests-error"));
+  auto* icon = new QorIconGlyph(qualicon::error, 40, QorColors::error(), box);
+  icon->setObjectName(QStringLiteral("admin-requests-error-icon"));
+  auto* text = qualParagraph(errorText(error), QorType::bodyStyle().font, QorColors::textPrimary(),
+                             QStringLiteral("admin-requests-error-text"));
+  text->setAlignment(Qt::AlignCenter);
+  auto* again = new QPushButton(QStringLiteral("Retry"), box);
+  again->setObjectName(QStringLiteral("admin-requests-retry"));
+  qorSetButtonKind(again, QorButtonKind::filled);
+  connect(again, &QPushButton::clicked, box, [retry = std::move(retry)] {
+    if (retry) retry();
+  });
+  Column{padding(QorSpace::s24), gap(QorSpace::s12), Stretch{}, align(icon, Qt::AlignHCenter), text,
+         align(again, Qt::AlignHCenter), Stretch{}}
+      .into(box);
+  return box;
 }
 
 QString AdminRequestQueueScreen::errorText(const std::exception_ptr& error) const {
@@ -79,8 +109,11 @@ QCoro::Task<QorScreen::Keep> AdminRequestQueueScreen::fetch(LoadOptions) {
 void AdminRequestQueueScreen::showContent() {
   using namespace ui;
   if (requests_.isEmpty()) {
-    // Every request was decided while the list was shown.
-    setContent(QorStateView::empty(emptyText()));
+    // The centred muted line, with 32 px around it and no icon.
+    auto* none = qualParagraph(QStringLiteral("No pending registration requests."), QorType::bodyStyle().font,
+                               QorColors::textMuted(), QStringLiteral("admin-requests-empty"));
+    none->setAlignment(Qt::AlignCenter);
+    setContent(Column{padding(QorSpace::s32), Stretch{}, none, Stretch{}}.widget());
     return;
   }
   std::vector<Item> cards;

@@ -33,9 +33,12 @@ class AdminRequestQueueScreen : public QorScreen {
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;
   void showContent() override;
-  bool isEmpty() const override { return requests_.isEmpty(); }
-  QString emptyText() const override;
   QString errorText(const std::exception_ptr& error) const override;
+  // The page's own views: a centred progress ring while loading; after a
+  // failure the error icon, its line and a raised "Retry" (also while
+  // offline); an empty list is its muted line (shown by showContent).
+  QWidget* createLoadingView() override;
+  QWidget* failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -2,7 +2,6 @@
 
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/strict_fields.h"
-#include "app/core/utils/time_labels.h"
 
 namespace qor {
 
@@ -43,8 +42,9 @@ ScoutTarget ScoutTarget::fromRow(const QJsonObject& row) {
 }
 
 QString appliedText(const std::optional<QDateTime>& createdAt) {
-  if (!createdAt) return QStringLiteral("Applied ");
-  return QStringLiteral("Applied ") + formatDate(*createdAt);
+  if (!createdAt || !createdAt->isValid()) return QStringLiteral("Applied ");
+  const QDate day = createdAt->toLocalTime().date();
+  return QStringLiteral("Applied %1/%2/%3").arg(day.day()).arg(day.month()).arg(day.year());
 }
 
 }  // namespace qor

@@ -114,17 +114,17 @@ MakeRenewalOfferSheet::MakeRenewalOfferSheet(QorModal* modal, QString contractId
 }
 
 void MakeRenewalOfferSheet::setSeasons(int seasons) {
-  if (sending_ || seasons < kMinSeasons || seasons > kMaxSeasons || seasons == seasons_) return;
+  if (seasons < kMinSeasons || seasons > kMaxSeasons || seasons == seasons_) return;
   seasons_ = seasons;
   seasonsText_->setText(QString::number(seasons_));
   startDetached(loadCost(QPointer<MakeRenewalOfferSheet>(this)));
 }
 
 void MakeRenewalOfferSheet::apply() {
-  minus_->setEnabled(!sending_ && seasons_ > kMinSeasons);
-  plus_->setEnabled(!sending_ && seasons_ < kMaxSeasons);
-  message_->setReadOnly(sending_);
-  message_->setEnabled(!sending_);
+  // While the offer is sent only its two buttons are off: the seasons and
+  // the message stay as they are, to be used again after a failure.
+  minus_->setEnabled(seasons_ > kMinSeasons);
+  plus_->setEnabled(seasons_ < kMaxSeasons);
   cancel_->setEnabled(!sending_);
   send_->setEnabled(!sending_ && cost_.has_value());
   send_->setText(sending_ ? QStringLiteral("Sending…") : QStringLiteral("Send offer"));
@@ -147,16 +147,18 @@ QCoro::Task<> MakeRenewalOfferSheet::loadCost(QPointer<MakeRenewalOfferSheet> se
   Settled<qint64> costRead = co_await settle(service.renewalCost(contract, asked));
   std::optional<qint64> cost = std::move(costRead.value);
   std::exception_ptr failure = costRead.failure;
-  // Only the newest quote applies, its failure included: an answer for
-  // seasons the owner has since changed says nothing about the offer now.
-  if (!self || !ticket.isNewest() || self->seasons_ != asked) co_return;
+  if (!self) co_return;
+  // A failure sets the error text whichever quote it ends; the text stays
+  // until the next send starts, through later quotes that succeed.
   if (failure) {
     self->setError(friendlyErrorText(failure));
-  } else {
-    // The newest quote stands: an earlier failure no longer says anything about this price.
-    self->setError(QString());
-    self->cost_ = cost;
+    Q_EMIT self->quoteSettled();
+    co_return;
   }
+  // Only the newest quote's price applies: an answer for seasons the owner
+  // has since changed says nothing about the offer now.
+  if (!ticket.isNewest() || self->seasons_ != asked) co_return;
+  self->cost_ = cost;
   self->apply();
   Q_EMIT self->quoteSettled();
 }

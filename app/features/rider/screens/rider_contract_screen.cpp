@@ -229,10 +229,7 @@ std::vector<QWidget*> RiderContractScreen::actionsBlock(const ContractView& view
   std::vector<QWidget*> out;
   if (view.role == ActorRole::rider) {
     out.push_back(makeReleaseRequestPanel(QMargins(0, 0, 0, QorSpace::s16)));
-    QPointer<RiderContractScreen> self(this);
-    out.push_back(makeContractActionsBar(c.id, ActorRole::rider, [self] {
-      if (self) self->reloadPage();
-    }));
+    out.push_back(makeContractActionsBar(c.id, ActorRole::rider));
   } else if (view.role == ActorRole::clubOwner) {
     if (QWidget* panel = staffPanel(c.clubId, true)) out.push_back(panel);
     if (QWidget* renewal = renewalBlock(c)) out.push_back(renewal);
@@ -246,8 +243,7 @@ std::vector<QWidget*> RiderContractScreen::actionsBlock(const ContractView& view
 
 QWidget* RiderContractScreen::renewalBlock(const Contract& c) {
   using namespace ui;
-  // The renewal sheet belongs to the renewals area: without it, no button.
-  if (!renewalEligible(c.seasonsRemaining, c.status) || !RenewalOfferSheet::isInstalled()) return nullptr;
+  if (!renewalEligible(c.seasonsRemaining, c.status)) return nullptr;
   auto* renew = economyButton(QStringLiteral("Offer renewal"), QStringLiteral("offer-renewal-btn"),
                               QorButtonKind::outlined, QorButtonTone::accent, economyicon::autorenew);
   const Contract contract = c;

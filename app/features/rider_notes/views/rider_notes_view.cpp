@@ -1,6 +1,6 @@
 #include "app/features/rider_notes/views/rider_notes_view.h"
 
-#include "app/core/utils/time_labels.h"
+#include <QLocale>
 #include "app/features/rider_notes/rider_notes_api.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_button_style.h"
@@ -204,7 +204,8 @@ QWidget* RiderNotesView::noteCard(const RiderNote& note, bool severalTeams) {
   frame->setObjectName(QStringLiteral("rider-note-") + note.id);
   QStringList facts{
       note.authorName.value_or(QStringLiteral("Former staff")),
-      formatDate(note.createdAt)};
+      QLocale(QLocale::English, QLocale::UnitedStates)
+          .toString(note.createdAt.toLocalTime().date(), QStringLiteral("d MMM yyyy"))};
   if (severalTeams && note.teamName) facts << *note.teamName;
   std::vector<Item> row{grow(Column{
       gap(QorSpace::s4),

@@ -2,6 +2,7 @@
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/qor_button_busy.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -9,6 +10,7 @@
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/economy/economy_service.h"
 #include "app/features/economy/economy_api.h"
@@ -21,6 +23,18 @@
 #include <QVBoxLayout>
 
 namespace qor {
+
+namespace {
+
+constexpr char16_t kWarningIcon = 0xe002;  // warning
+
+QWidget* iconGlyph(char16_t icon, const QColor& color, const QString& key) {
+  auto* glyph = new QorIconGlyph(icon, 20, color);
+  glyph->setObjectName(key);
+  return glyph;
+}
+
+}  // namespace
 
 QString dissolveErrorMessage(const std::exception_ptr& error) {
   const QString raw = serverRawMessage(error).toLower();
@@ -92,7 +106,7 @@ void DissolveTeamSheet::showConfirmation() {
   };
   Column{padding(QorSpace::s24),
          gap(QorSpace::s12),
-         Row{gap(QorSpace::s8), economyLine(QStringLiteral("\u26a0"), QorType::font(20), &QorColors::error),
+         Row{gap(QorSpace::s8), iconGlyph(kWarningIcon, QorColors::error(), QStringLiteral("dissolve-warning-icon")),
              economyLine(QStringLiteral("Dissolve team"), QorType::headingStyle().font, &QorColors::textPrimary,
                          QStringLiteral("dissolve-title"))},
          economyParagraph(
@@ -142,7 +156,7 @@ void DissolveTeamSheet::showCompletion() {
   };
   Column{padding(QorSpace::s24),
          gap(QorSpace::s12),
-         Row{gap(QorSpace::s8), economyLine(QStringLiteral("\u2714"), QorType::font(20), &QorColors::success),
+         Row{gap(QorSpace::s8), iconGlyph(materialicon::check, QorColors::success(), QStringLiteral("dissolve-done-icon")),
              economyLine(QStringLiteral("Team dissolved"), QorType::headingStyle().font, &QorColors::textPrimary,
                          QStringLiteral("dissolve-done-title"))},
          row(QStringLiteral("Distributed to riders"), distributed, QStringLiteral("dissolve-distributed")),

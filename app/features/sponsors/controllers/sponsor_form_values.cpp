@@ -12,14 +12,10 @@ std::optional<QString> unlessEmpty(const QString& text) {
   return trimmed;
 }
 
-// A whole number of digits only; none for anything else, and for more
-// digits than the form takes (a longer run would overflow on the way).
+// The text read as a whole number; none when it does not read as one (a
+// number beyond the 64-bit range included).
 std::optional<qint64> wholeNumber(const QString& text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty() || trimmed.size() > SponsorFormValues::kMaxDigits) return std::nullopt;
-  for (const QChar c : trimmed)
-    if (c < u'0' || c > u'9') return std::nullopt;
-  return integerFromText(trimmed, OutOfRange::refuse);
+  return integerFromText(text.trimmed(), OutOfRange::refuse);
 }
 
 }  // namespace
@@ -47,18 +43,8 @@ std::variant<SponsorDraft, QString> sponsorDraftFrom(const SponsorFormValues& va
   draft.logoUrl = unlessEmpty(values.logo);
   draft.linkUrl = unlessEmpty(values.link);
   draft.displayOrder = 0;
-  if (values.fee.trimmed().isEmpty()) {
-    draft.feePerSeason = 0;
-  } else if (const auto fee = wholeNumber(values.fee)) {
-    draft.feePerSeason = *fee;
-  } else {
-    return QStringLiteral("The fee must be a whole number of credits, at most 9 digits.");
-  }
-  if (!values.target.trimmed().isEmpty()) {
-    const auto target = wholeNumber(values.target);
-    if (!target) return QStringLiteral("The points target must be a whole number, at most 9 digits.");
-    if (*target >= 1) draft.pointsTarget = *target;
-  }
+  draft.feePerSeason = wholeNumber(values.fee).value_or(0);
+  if (const auto target = wholeNumber(values.target); target && *target >= 1) draft.pointsTarget = *target;
   draft.seasonsTotal = values.seasons;
   draft.seasonId = deal ? deal->seasonId : std::nullopt;
   return draft;

@@ -100,7 +100,6 @@ SponsorFormSheet::SponsorFormSheet(QorModal* modal, bool leagueStaff, SponsorSer
 
   name_ = field(QStringLiteral("sponsor-form-name"), values.name);
   logo_ = field(QStringLiteral("sponsor-form-logo"), values.logo);
-  logo_->setPlaceholderText(QStringLiteral("https://"));
   link_ = field(QStringLiteral("sponsor-form-link"), values.link);
   fee_ = digitsField(QStringLiteral("sponsor-form-fee"), values.fee);
   target_ = digitsField(QStringLiteral("sponsor-form-target"), values.target);

@@ -202,9 +202,9 @@ QWidget* StaffScreen::failureView(const std::exception_ptr& error, bool offline,
 }
 
 QCoro::Task<QorScreen::Keep> StaffScreen::fetch(LoadOptions) {
-  std::optional<TeamContext> context = TeamContextService::instance().contextNotifier().value();
-  if (!context) context = co_await TeamContextService::instance().load();
-  const std::optional<QString> teamId = context ? context->teamId : std::nullopt;
+  // The published context's team, none without one: the page reads no
+  // context of its own and follows the published one as it changes.
+  const std::optional<QString> teamId = currentTeamId();
   auto staff = std::make_shared<QList<StaffMember>>();
   if (teamId) {
     try {

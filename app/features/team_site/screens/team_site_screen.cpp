@@ -59,8 +59,9 @@ TeamSiteScreen::TeamSiteScreen(QWidget* parent)
 }
 
 QCoro::Task<QorScreen::Keep> TeamSiteScreen::fetch(LoadOptions) {
-  std::optional<TeamContext> context = TeamContextService::instance().contextNotifier().value();
-  if (!context) context = co_await TeamContextService::instance().load();
+  // The published context only: the page reads none of its own, and follows
+  // the context when it is published or changes.
+  const std::optional<TeamContext> context = TeamContextService::instance().contextNotifier().value();
   auto loaded = std::make_shared<Loaded>();
   if (context) {
     loaded->teamId = context->teamId;
@@ -110,15 +111,8 @@ void TeamSiteScreen::showContent() {
   }
   keepCards_ = false;
   std::vector<Item> items;
-  if (teamId_) {
-    // The line shows itself only to the team's editors; the share step is
-    // the own team's (another team in view is only looked at).
-    items.push_back(Item(new PublicPageLine(*teamId_)));
-    if (ownTeamId_ == teamId_) {
-      items.push_back(Item(new ShareStepRow(*teamId_)));
-      items.push_back(Item(Space{QorSpace::s12}));
-    }
-  }
+  // The line shows itself only to the team's editors.
+  if (teamId_) items.push_back(Item(new PublicPageLine(*teamId_)));
   auto* cabinet = new TrophyCabinetCard(teamId_, canEdit_);
   auto* gallery = new MediaGalleryCard(teamId_);
   cabinet_ = cabinet;

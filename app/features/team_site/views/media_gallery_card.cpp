@@ -1,20 +1,15 @@
 #include "app/features/team_site/views/media_gallery_card.h"
 
 #include "app/core/gallery/views/team_gallery_view.h"
-#include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_surface.h"
 #include "app/core/widgets/qor_plain_label.h"
-#include "app/core/widgets/qor_text_button.h"
-#include "lib/base/unhandled.h"
-#include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace qor {
 
@@ -35,20 +30,12 @@ MediaGalleryCard::MediaGalleryCard(std::optional<QString> teamId, QWidget* paren
     QorTextStyle{*font, QorColors::accent()}.applyTo(icon);
   }
   icon->setFixedSize(30, 30);
-  // The whole gallery has its own page, for the team the app shows (the
-  // team site's team): the card's three rows are only its start.
-  QPushButton* seeAll = nullptr;
-  if (teamId) {
-    seeAll = qorTextButton(QStringLiteral("See all"), QStringLiteral("media-gallery-see-all"));
-    connect(seeAll, &QPushButton::clicked, this, [] { startDetached(appRouter().push(QStringLiteral("/gallery"))); });
-  }
   gallery_ = TeamGalleryViews::make(std::move(teamId), kTileWidth, kRows);
   auto* content = new QWidget;
   Column{gap(0),
          Row{gap(QorSpace::s12), icon,
              grow(qorFlowLabel(QStringLiteral("Media Gallery"), QorTextStyle{QorType::font(14, 700), QorColors::textPrimary()},
-                        QStringLiteral("media-gallery-title"))),
-             seeAll},
+                        QStringLiteral("media-gallery-title")))},
          // Under the title, past the icon and its gap.
          Row{padding(42, 0, 0, 0),
              grow(qorFlowLabel(QStringLiteral("Team photos, race screenshots, and celebration moments. Use folders to group by "

@@ -2,14 +2,12 @@
 
 #include "app/core/rider/views/rider_home_seams.h"
 #include "app/features/team_stats/my_squad/my_squad_card.h"
-#include "app/features/team_stats/my_squad/race_prefs_card.h"
 
 namespace qor {
 
 void installMySquadCards() {
   RiderHomePieces pieces;
   pieces.mySquad = [](QWidget* parent) -> QWidget* { return new MySquadCard(parent); };
-  pieces.racePrefs = [](QWidget* parent) -> QWidget* { return new RacePrefsCard(parent); };
   installRiderHomePieces(std::move(pieces));
 }
 

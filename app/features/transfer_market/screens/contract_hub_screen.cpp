@@ -130,7 +130,6 @@ ContractRow contractRow(const QJsonObject& element) {
   row.avatarUrl = strict::optText(rider, u"avatar_url");
   row.zrs = strict::optNumber(rider, u"zrs");
   row.riderType = strict::optText(rider, u"rider_type");
-  row.clubName = strict::optText(strict::objectOrEmpty(element, u"club"), u"name");
   return row;
 }
 
@@ -466,7 +465,7 @@ QWidget* ContractHubScreen::contractList(const QList<ContractRow>& rows, const Q
   if (rows.isEmpty()) return centred(emptyText);
   // The cards are read-only, the user's own as well.
   for (const ContractRow& r : rows)
-    items.push_back(Item(new ContractCard({r.contract, r.clubName, r.displayName, r.avatarUrl, r.riderType, r.zrs})));
+    items.push_back(Item(new ContractCard({r.contract, r.displayName, r.avatarUrl, r.riderType, r.zrs})));
   items.push_back(Item(Stretch{}));
   return page(Column{padding(0, QorSpace::s12), gap(QorSpace::s8), Item(std::move(items))}.widget());
 }
@@ -526,7 +525,7 @@ QWidget* ContractHubScreen::offersTab() {
     if (allowed.contains(OfferAction::counter)) h.counter = [self, offer] {
       if (self) startDetached(self->counterDialog(offer));
     };
-    auto* offerCard = new OfferCard(offer, e.outgoing, h, nullptr, answering_.contains(offer.id));
+    auto* offerCard = new OfferCard(offer, e.outgoing, h);
     items.push_back(Item(new OfferArrival(offer, forMe, e.outgoing, offerCard)));
   }
   items.push_back(Item(Stretch{}));
@@ -546,24 +545,19 @@ QCoro::Task<bool> ContractHubScreen::startAnswer(const TransferOffer& offer, con
 }
 
 QCoro::Task<> ContractHubScreen::answer(TransferOffer offer, QString action) {
-  // One answer an offer at a time: a second tap while one is in flight sends nothing.
-  if (answering_.contains(offer.id)) co_return;
+  // No hold of its own: an answer to an offer that is no longer open is
+  // refused by the backend, so nothing is signed twice.
   QPointer<ContractHubScreen> self(this);
   const QString id = offer.id;
-  answering_.insert(id);
-  rebuild();
   // A named task: GCC 12 may destroy temporaries of an awaited call twice.
   QCoro::Task<bool> running = startAnswer(offer, action);
   const bool settledAnswer = co_await std::move(running);
   if (!self) co_return;
-  self->answering_.remove(id);
   // After a signing by the club the reload waits for the signing moment's end.
   if (settledAnswer && self->isVisible() && !self->signedOfferIds_.contains(id)) {
     QCoro::Task<> reloading = self->load(true);
     co_await std::move(reloading);
-    co_return;
   }
-  self->rebuild();
 }
 
 QCoro::Task<> ContractHubScreen::acceptOffer(TransferOffer offer) {

@@ -26,8 +26,6 @@ class QorTabBarView;
 // A contract row of the hub with its rider's fields.
 struct ContractRow {
   Contract contract;
-  // The contract's club, from the row's embedded "club" (name, tag).
-  std::optional<QString> clubName;
   std::optional<QString> displayName;
   std::optional<QString> avatarUrl;
   std::optional<double> zrs;
@@ -71,7 +69,6 @@ class ContractHubScreen : public QWidget {
   bool loadedOnce() const { return loadedOnce_; }
   int offersCount() const;
   int currentTab() const;
-  const QSet<QString>& answering() const { return answering_; }
   const QSet<QString>& signedOfferIds() const { return signedOfferIds_; }
   const QList<ContractRow>& activeRows() const { return activeRows_; }
   const QList<ContractRow>& historyRows() const { return historyRows_; }
@@ -120,7 +117,6 @@ class ContractHubScreen : public QWidget {
   std::optional<QString> teamId_;
   bool clubOwner_ = false;
   QSet<QString> signedOfferIds_;
-  QSet<QString> answering_;
   LoadTickets loads_;
   const OfferActions actions_;
 };

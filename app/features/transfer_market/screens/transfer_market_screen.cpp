@@ -3,6 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/league/league_data_service.h"
 #include "app/core/backend/supabase_service.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_styles.h"
@@ -168,6 +169,7 @@ TransferMarketScreen::TransferMarketScreen(QWidget* parent) : QWidget(parent) {
   search_->setObjectName(QStringLiteral("market-search"));
   search_->setPlaceholderText(QStringLiteral("Search free agents..."));
   search_->setAccessibleName(QStringLiteral("Search free agents"));
+  addLeadingMaterialIcon(search_, materialicon::search, 18, QorColors::textMuted());
   // The find-on-page shortcut focuses the page's search target.
   new SearchTarget(search_);
   connect(search_, &QLineEdit::textChanged, this, &TransferMarketScreen::searchChanged);
@@ -181,7 +183,11 @@ TransferMarketScreen::TransferMarketScreen(QWidget* parent) : QWidget(parent) {
   list_->setObjectName(QStringLiteral("market-list"));
   list_->setAccessibleName(QStringLiteral("Free agents"));
   list_->setFrameShape(QFrame::NoFrame);
+  // The rows stand on the page's ground: the viewport is see-through, so what
+  // lies under it is painted with it (an opaque one would keep whatever stood
+  // there before: the page it was pushed over, a sheet that has closed).
   list_->viewport()->setAutoFillBackground(false);
+  list_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
   list_->setCursor(Qt::PointingHandCursor);
   list_->setListStyle(marketListStyle());
   list_->setEstimatedRowHeight(kTileHeight + kTileGap);

@@ -50,8 +50,8 @@ std::optional<QString> OfferQuote::priceBreakdown() const {
     return QStringLiteral("League signing cost for ") + QString::number(seasons) +
            (seasons == 1 ? QStringLiteral(" season") : QStringLiteral(" seasons"));
   if (kind == OfferKind::transfer)
-    return QStringLiteral("Transfer fee ") + formatCredits(double(transferFee.value_or(0))) +
-           QStringLiteral(" + release clause ") + formatCredits(double(releaseClause.value_or(0))) +
+    return QStringLiteral("Transfer fee ") + QString::number(transferFee.value_or(0)) +
+           QStringLiteral(" + release clause ") + QString::number(releaseClause.value_or(0)) +
            QStringLiteral(", to the selling club");
   return std::nullopt;
 }

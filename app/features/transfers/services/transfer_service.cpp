@@ -215,10 +215,6 @@ QCoro::Task<std::optional<QDateTime>> RenewalOfferSheet::openOffer(QString contr
   return openOfferReader()(std::move(contractId));
 }
 
-bool RenewalOfferSheet::isInstalled() {
-  return static_cast<bool>(opener());
-}
-
 void RenewalOfferSheet::install(Opener sheet) {
   opener() = std::move(sheet);
 }

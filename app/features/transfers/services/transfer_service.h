@@ -67,8 +67,8 @@ inline QCoro::Task<QString> offerSenderProvider(QString riderId, std::optional<q
 }
 
 // The renewal-offer sheet, opened for a contract by id: it answers true when
-// a renewal offer was sent. The renewals area installs it; until it does,
-// none is installed and pages hide the control that would open it.
+// a renewal offer was sent. The renewals area installs it (the app always
+// does); without it, show() answers false.
 class RenewalOfferSheet {
  public:
   using Opener = std::function<QCoro::Task<bool>(QWidget* context, QString contractId, QString riderName)>;
@@ -77,7 +77,6 @@ class RenewalOfferSheet {
   // is open: the contract page offers a renewal only while none is open.
   using OpenOfferReader = std::function<QCoro::Task<std::optional<QDateTime>>(QString contractId)>;
 
-  static bool isInstalled();
   static void install(Opener opener);
   static QCoro::Task<bool> show(QWidget* context, QString contractId, QString riderName);
   static void installOpenOfferReader(OpenOfferReader reader);

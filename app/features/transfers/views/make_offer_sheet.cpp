@@ -204,8 +204,8 @@ void MakeOfferSheet::refresh() {
         if (const auto breakdown = quote_->priceBreakdown())
           box->addWidget(transferParagraph(*breakdown, QorType::font(12), &QorColors::textMuted,
                                            QStringLiteral("offer-price-breakdown")));
-        box->addWidget(transferParagraph(QStringLiteral("Your club pays ") + formatCredits(double(*quote_->fee)) +
-                                             QStringLiteral(" · you have ") + formatCredits(double(quote_->clubBalance)),
+        box->addWidget(transferParagraph(QStringLiteral("Your club pays ") + QString::number(*quote_->fee) +
+                                             QStringLiteral(" · you have ") + QString::number(quote_->clubBalance),
                                          QorType::font(12), &QorColors::textSecondary,
                                          QStringLiteral("offer-pays-line")));
       }

@@ -93,9 +93,8 @@ class Fill : public QWidget {
 };
 
 QPushButton* actionButton(const QString& label, const QString& key, QorButtonKind kind, QorButtonTone tone,
-                          const std::function<void()>& handler, bool busy) {
+                          const std::function<void()>& handler) {
   auto* b = transferButton(label, key, kind, tone);
-  b->setEnabled(!busy);
   QObject::connect(b, &QPushButton::clicked, b, [handler] { handler(); });
   return b;
 }
@@ -134,8 +133,7 @@ QColor OfferCard::accent() const {
   return signed_ ? QorColors::success() : statusColor(offer_.status);
 }
 
-OfferCard::OfferCard(TransferOffer offer, bool outgoing, Handlers handlers, QWidget* signedContent, bool busy,
-                     QWidget* parent)
+OfferCard::OfferCard(TransferOffer offer, bool outgoing, Handlers handlers, QWidget* signedContent, QWidget* parent)
     : QWidget(parent), offer_(std::move(offer)), outgoing_(outgoing), signed_(signedContent != nullptr) {
   setObjectName(QStringLiteral("offer-card-") + offer_.id);
   using namespace ui;
@@ -266,18 +264,18 @@ OfferCard::OfferCard(TransferOffer offer, bool outgoing, Handlers handlers, QWid
     if (handlers.accept) {
       buttons_ << actionButton(outgoing_ ? QStringLiteral("Accept counter") : QStringLiteral("Accept"),
                                QStringLiteral("offer-accept-btn"), QorButtonKind::filled, QorButtonTone::success,
-                               handlers.accept, busy);
+                               handlers.accept);
     }
     if (handlers.counter)
       buttons_ << actionButton(outgoing_ ? QStringLiteral("Counter back") : QStringLiteral("Counter"),
                                QStringLiteral("offer-counter-btn"), QorButtonKind::outlined, QorButtonTone::warning,
-                               handlers.counter, busy);
+                               handlers.counter);
     if (handlers.reject)
       buttons_ << actionButton(QStringLiteral("Reject"), QStringLiteral("offer-reject-btn"), QorButtonKind::outlined,
-                               QorButtonTone::danger, handlers.reject, busy);
+                               QorButtonTone::danger, handlers.reject);
     if (handlers.withdraw)
       buttons_ << actionButton(QStringLiteral("Withdraw offer"), QStringLiteral("offer-withdraw-btn"),
-                               QorButtonKind::outlined, QorButtonTone::accent, handlers.withdraw, busy);
+                               QorButtonKind::outlined, QorButtonTone::accent, handlers.withdraw);
     for (QPushButton* b : std::as_const(buttons_)) items.push_back(Item(b));
     footer = new Fill(Qt::transparent, 0, QorColors::borderSubtle());
     Wrap{padding(QorSpace::s12, QorSpace::s8, QorSpace::s12, QorSpace::s8), gap(QorSpace::s8, QorSpace::s8),

@@ -17,8 +17,8 @@ namespace qor {
 // One transfer offer seen from one side: who wants whom, the live terms, the
 // status and time left, the messages, how an ended offer ended, and one
 // button per action handler the caller gives (it decides the rights). With
-// a signed content it shows its signed form. It keeps no state; `busy`
-// (an answer of this offer in flight) disables its buttons.
+// a signed content it shows its signed form. It keeps no state of its own
+// and shows no progress: its buttons stay enabled while an answer runs.
 // Keys: "offer-live-fee", "offer-live-seasons", "offer-ended-line",
 // "offer-waiting", "offer-signed-row", "offer-signed-chip", "offer-status",
 // "offer-accept-btn", "offer-counter-btn", "offer-reject-btn", "offer-withdraw-btn".
@@ -33,7 +33,7 @@ class OfferCard : public QWidget {
   };
 
   OfferCard(TransferOffer offer, bool outgoing, Handlers handlers = {}, QWidget* signedContent = nullptr,
-            bool busy = false, QWidget* parent = nullptr);
+            QWidget* parent = nullptr);
 
   static QColor statusColor(const QString& status);
   static QString statusLabel(const QString& status);

@@ -150,10 +150,14 @@ TEST_F(EconomyServiceTest, FreeAgentSearchIsAPrefixMatchByZrs) {
   EXPECT_EQ(await(economy.searchFreeAgents("   ", 2)).size(), 2);
   EXPECT_FALSE(tableRequests("riders").last().hasQueryItem(u"display_name"));
 
-  // The user's own wildcard is a letter: "an_" finds only the name with an underscore.
+  // The query's own characters go as they are: the "_" of "an_" is the pattern's
+  // one-character wildcard, so it finds every name of three letters or more
+  // that starts with "an".
   const auto underscored = await(economy.searchFreeAgents("an_", 30));
-  ASSERT_EQ(underscored.size(), 1);
-  EXPECT_EQ(underscored.first().id, QStringLiteral("r5"));
+  EXPECT_EQ(tableRequests("riders").last().queryValue(u"display_name"), QStringLiteral("ilike.an_%"));
+  QStringList wild;
+  for (const RiderStub& s : underscored) wild << s.id;
+  EXPECT_EQ(wild, (QStringList{"r2", "r1", "r5"}));
 }
 
 TEST_F(EconomyServiceTest, FoundingATeamWithoutRequirementsIsOneCall) {

@@ -165,6 +165,7 @@ TEST_F(AuthPageFrameTest, TheGlassFieldsCarryTheirIconsAndThePasswordEyeFlipsWha
   EXPECT_EQ(password->toggle()->accessibleName(), QStringLiteral("Show password"));
   EXPECT_FALSE(password->toggle()->icon().isNull()) << "the eye, not a word";
   EXPECT_TRUE(password->toggle()->text().isEmpty());
+  EXPECT_TRUE(password->toggle()->toolTip().isEmpty()) << "its name is read out; no tooltip";
   const QImage shut = password->toggle()->icon().pixmap(20).toImage();
   click(QStringLiteral("login-password-toggle"));
   EXPECT_FALSE(password->isObscured());

@@ -39,10 +39,17 @@ TEST_F(SignInE2eTest, SigningInWithTheKeyboardAloneLeadsHomeOnceTheOnboardingSta
   ASSERT_NE(email, nullptr);
   EXPECT_TRUE(email->hasFocus());
   QTest::keyClicks(email, QStringLiteral("  ") + kEmail + QStringLiteral(" "));
-  QTest::keyClick(email, Qt::Key_Return);  // moves on, signs nothing in
+  QTest::keyClick(email, Qt::Key_Return);  // does nothing: no move, no sign-in
+  settle();
+  EXPECT_TRUE(email->hasFocus());
   QLineEdit* password = field(QStringLiteral("login-password"));
-  EXPECT_TRUE(password->hasFocus());
   EXPECT_TRUE(backend.requestsTo(QStringLiteral("/auth/v1/token")).isEmpty());
+  // The way to registration reads its lead and, in bold, its action.
+  auto* create = shown<QPushButton>(QStringLiteral("login-register"));
+  ASSERT_NE(create, nullptr);
+  EXPECT_EQ(create->accessibleName(), QStringLiteral("New rider? Create account"));
+  EXPECT_TRUE(create->text().isEmpty());
+  password->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(tabOrder(5),
             (QStringList{"login-password-toggle", "login-submit", "login-forgot", "login-register", "auth-beta-more"}));
   password->setFocus();
@@ -226,6 +233,32 @@ TEST_F(RegisterE2eTest, TheFormsOwnChecksComeInOrderAndKeepEverythingTyped) {
     EXPECT_EQ(field(QStringLiteral("register-password"))->text(), QString::fromUtf8(c.password));
   }
   EXPECT_TRUE(backend.requestsTo(QStringLiteral("/auth/v1/signup")).isEmpty());
+}
+
+// The invite code is the league's code field: capitals with letter spacing
+// 2 through the code formatter, the code line for eight characters that are
+// no code, no button, and Enter does nothing.
+TEST_F(RegisterE2eTest, TheInviteCodeIsTheLeaguesCodeField) {
+  QLineEdit* code = field(QStringLiteral("register-invite-code"));
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->font().letterSpacing(), 2);
+  EXPECT_EQ(shown(QStringLiteral("join-code-submit")), nullptr);
+  const struct {
+    const char* typed;
+    const char* shown;
+    bool error;
+  } cases[] = {{"abcd-2345", "ABCD2345", false}, {"uuuuuuuuu", "UUUUUUUU", true}, {"ab", "AB", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    code->clear();
+    type(QStringLiteral("register-invite-code"), QString::fromLatin1(c.typed));
+    EXPECT_EQ(code->text(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(shown(QStringLiteral("register-invite-code-error")) != nullptr, c.error);
+  }
+  press(QStringLiteral("register-invite-code"));
+  settle();
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/auth/v1/signup")).isEmpty());
+  EXPECT_EQ(location(), "/register");
 }
 
 TEST_F(RegisterE2eTest, ARefusedSignUpIsTranslatedAndBringsANewCaptcha) {

@@ -15,12 +15,11 @@ class ContractActionsBarTest : public test::EconomyViewTest {
     backend.setRpcResult("break_contract", QJsonValue());
   }
   ContractActionsBar* mount() {
-    return place(new ContractActionsBar("c-1", ActorRole::rider, [this] { ++broken; }));
+    return place(new ContractActionsBar("c-1", ActorRole::rider));
   }
-  int broken = 0;
 };
 
-TEST_F(ContractActionsBarTest, BreakingAsksFirstThenBreaksOnceAndHandsBack) {
+TEST_F(ContractActionsBarTest, BreakingAsksFirstThenBreaksOnce) {
   auto* bar = mount();
   ASSERT_TRUE(enabled("break-btn"));
 
@@ -41,7 +40,7 @@ TEST_F(ContractActionsBarTest, BreakingAsksFirstThenBreaksOnceAndHandsBack) {
   EXPECT_TRUE(bar->isBusy());
   EXPECT_FALSE(enabled("break-btn"));
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return broken == 1; }));
+  ASSERT_TRUE(waitFor([&] { return snackText() == "Contract broken"; }));
   EXPECT_EQ(calls("break_contract"), 1);
   EXPECT_EQ(lastSent("break_contract"), (QJsonObject{{"p_contract", "c-1"}}));
   EXPECT_EQ(snackText(), "Contract broken");
@@ -81,7 +80,6 @@ TEST_F(ContractActionsBarTest, ARefusalSaysWhyAndGivesTheButtonBack) {
   EXPECT_NE(snackText(), "Contract broken");
   EXPECT_TRUE(snackIsFailure());
   ASSERT_TRUE(waitFor([&] { return enabled("break-btn"); }));
-  EXPECT_EQ(broken, 0);
 }
 
 TEST_F(ContractActionsBarTest, LeavingBeforeTheAnswerShowsNothing) {
@@ -95,7 +93,6 @@ TEST_F(ContractActionsBarTest, LeavingBeforeTheAnswerShowsNothing) {
   ASSERT_TRUE(waitFor([&] { return calls("break_contract") == 1; }));
   settle();
   EXPECT_TRUE(snackText().isEmpty());
-  EXPECT_EQ(broken, 0);
 }
 
 TEST_F(ContractActionsBarTest, OnlyTheRiderGetsTheButton) {

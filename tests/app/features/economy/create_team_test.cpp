@@ -218,6 +218,42 @@ TEST_F(CreateTeamTest, TheRosterListsFreeAgentsAndPicksFounders) {
   EXPECT_EQ(tableRequests("riders").last().queryValue(u"display_name"), QStringLiteral("ilike.Zz%"));
 }
 
+// The look step checks nothing: a look the save refuses goes on to the
+// confirm step and is told after the create.
+TEST_F(CreateTeamTest, TheLookStepChecksNothingAndARefusedLookIsToldAfterTheCreate) {
+  open();
+  type("team-name", "Harbour");
+  type("team-tag", "hbw");
+  click("wizard-next");
+  ASSERT_TRUE(waitFor([&] { return shown("roster-fa-1") != nullptr; }));
+  click("wizard-next");
+  ASSERT_EQ(wizard()->step(), 2);
+  TeamIdentityChanges broken;
+  broken.primaryHex = QStringLiteral("red");
+  wizard()->setIdentity(wizard()->identity().copyWith(broken));
+  ASSERT_FALSE(wizard()->identity().validate().isEmpty());
+  click("wizard-next");
+  EXPECT_EQ(wizard()->step(), 3);
+  EXPECT_FALSE(wizard()->error());
+  click("wizard-submit");
+  ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  EXPECT_EQ(snackText(), QStringLiteral("Team created — branding not saved, finish it in Team admin"));
+}
+
+// The search field shows its label and its search icon, and has no tooltip.
+TEST_F(CreateTeamTest, TheSearchFieldIsLabelledWithItsIcon) {
+  open();
+  type("team-name", "Harbour");
+  type("team-tag", "hbw");
+  click("wizard-next");
+  auto* search = shown<QLineEdit>(QStringLiteral("roster-search"));
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(textOf("roster-search-label"), QStringLiteral("Search free agents"));
+  EXPECT_EQ(search->placeholderText(), QStringLiteral("Start typing a name…"));
+  EXPECT_EQ(search->actions().size(), 1);
+  EXPECT_TRUE(search->toolTip().isEmpty());
+}
+
 // The founder is a free agent until his team exists: the list shows him as
 // the league answers, for one who rides too picks himself.
 TEST_F(CreateTeamTest, TheFounderIsListedToPickHimselfIfHeRides) {

@@ -59,8 +59,8 @@ TEST(ReleaseRequestRecordTest, TheTextsOfARequest) {
       {R"({"id":"r"})", "You asked your team to release you. The owner or a manager decides; you hear it in Mail.",
        "No reason given"},
       {R"({"id":"r","team_name":"Harbour Flyers","created_at":"2025-03-07T12:00:00Z","reason":"Moving abroad"})",
-       "You asked Harbour Flyers to release you on Mar 7, 2025. The owner or a manager decides; you hear it in Mail.",
-       "Asked Mar 7, 2025 · “Moving abroad”"},
+       "You asked Harbour Flyers to release you on 7 Mar 2025. The owner or a manager decides; you hear it in Mail.",
+       "Asked 7 Mar 2025 · “Moving abroad”"},
   };
   for (const Case& c : cases) {
     const ReleaseRequest r = *ReleaseRequest::fromJson(parse(c.json));
@@ -147,7 +147,7 @@ TEST_F(ReleaseRequestTest, TheRiderAsksAndWithdrawsThroughThePanel) {
   EXPECT_EQ(lastSent("fn_request_release"), (QJsonObject{{"p_reason", "Moving abroad"}}));
   EXPECT_EQ(snackText(), "Request sent — the owner or a manager decides");
   EXPECT_EQ(textOf("release-request-pending"),
-            "You asked Harbour Flyers to release you on Mar 7, 2026. The owner or a manager decides; you hear it in "
+            "You asked Harbour Flyers to release you on 7 Mar 2026. The owner or a manager decides; you hear it in "
             "Mail.");
   EXPECT_EQ(textOf("release-request-reason"), "“Moving abroad”");
 
@@ -194,7 +194,7 @@ TEST_F(ReleaseRequestTest, StaffDeclineAndReleaseFromTheCard) {
   EXPECT_EQ(lastSent("fn_team_release_requests"), (QJsonObject{{"p_team", "t1"}}));
   EXPECT_EQ(card->requests().size(), 2);  // the element without an id is dropped
   EXPECT_EQ(textOf("release-request-title-q1"), "Ann Keller asks to be released");
-  EXPECT_EQ(textOf("release-request-meta-q1"), "Asked Mar 5, 2026 · “More racing”");
+  EXPECT_EQ(textOf("release-request-meta-q1"), "Asked 5 Mar 2026 · “More racing”");
   EXPECT_EQ(textOf("release-request-title-q2"), "A rider asks to be released");
   EXPECT_EQ(textOf("release-request-meta-q2"), "No reason given");
 

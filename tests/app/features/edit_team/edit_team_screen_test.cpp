@@ -118,22 +118,23 @@ TEST_F(EditTeamScreenTest, TheOwnerSavesTheTeamWithTheReadsFilters) {
   EXPECT_TRUE(screen->isSaving());  // the page closes on success
 }
 
-// The demo team's own settings read as words: its level among the three,
-// its language by name under the stored code.
-TEST_F(EditTeamScreenTest, TheDemoTeamShowsItsLevelAndItsLanguageByName) {
+// The demo team's own settings: its level among the three in words, its
+// language as the stored code in the field, with no line naming it.
+TEST_F(EditTeamScreenTest, TheDemoTeamShowsItsLevelAndItsLanguageCode) {
   signInAs("manager@demo.qorvane.test");
   open();
   auto* commitment = shown<QComboBox>(QStringLiteral("edit-team-commitment"));
   ASSERT_NE(commitment, nullptr);
   EXPECT_EQ(commitment->count(), 3);
   EXPECT_EQ(commitment->currentText(), QStringLiteral("Hardcore \u2014 full schedule, strict roster"));
-  EXPECT_EQ(shown<QLineEdit>(QStringLiteral("edit-team-language"))->text(), QStringLiteral("en"));
-  EXPECT_EQ(textOf(QStringLiteral("edit-team-language-name")), QStringLiteral("English"));
-  shown<QLineEdit>(QStringLiteral("edit-team-language"))->setText(QStringLiteral("da"));
-  EXPECT_EQ(textOf(QStringLiteral("edit-team-language-name")), QStringLiteral("Danish"));
-  shown<QLineEdit>(QStringLiteral("edit-team-language"))->setText(QStringLiteral("zz9"));
+  auto* language = shown<QLineEdit>(QStringLiteral("edit-team-language"));
+  ASSERT_NE(language, nullptr);
+  EXPECT_EQ(language->text(), QStringLiteral("en"));
+  EXPECT_EQ(language->placeholderText(), QStringLiteral("en, da, fr, de, es\u2026"));
+  EXPECT_EQ(language->maxLength(), 8);
+  language->setText(QStringLiteral("da"));
   settle();
-  EXPECT_EQ(shown(QStringLiteral("edit-team-language-name")), nullptr);
+  EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("edit-team-language-name")), nullptr);
 }
 
 TEST_F(EditTeamScreenTest, ASaveThatChangedNoRowIsAFailure) {

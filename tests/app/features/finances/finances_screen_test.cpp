@@ -133,6 +133,32 @@ TEST_F(FinancesScreenTest, TheNetReadsTheWholeWindowNotTheNewestRows) {
   EXPECT_EQ(test::find<LedgerList>(window.get(), "ledger-list-rider_free_agent_pouch")->entries().size(), 100);
 }
 
+// The window is read only where the loaded entries do not reach back 30 days.
+TEST_F(FinancesScreenTest, TheNetOfALedgerThatReachesBackIsTheLoadedEntries) {
+  backend.setTable("teams", QJsonArray{});
+  const struct {
+    int entries;
+    int hoursApart;
+    bool windowRead;
+  } cases[] = {{2, 1, false}, {150, 8, false}, {150, 1, true}};
+  for (const auto& c : cases) {
+    QJsonArray many;
+    for (int i = 0; i < c.entries; ++i)
+      many.append(entry(QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0')), "rider_free_agent_pouch", me, 1,
+                        "prize_payout", now.addSecs(-3600 * c.hoursApart * (i + 1))));
+    backend.setTable("credit_ledger", many);
+    const int before = int(backend.requestsTo("/rest/v1/credit_ledger").size());
+    open();
+    const int reads = int(backend.requestsTo("/rest/v1/credit_ledger").size()) - before;
+    EXPECT_EQ(reads > 1, c.windowRead) << c.entries << " entries " << c.hoursApart << " h apart";
+    // Entries exactly 30 days old are outside the window.
+    const int inWindow = std::min(c.entries, 720 / c.hoursApart - (720 % c.hoursApart == 0 ? 1 : 0));
+    EXPECT_EQ(textOf("net-rider_free_agent_pouch"), QStringLiteral("30-day net: +%1 LC").arg(inWindow));
+    delete screen;
+    screen = nullptr;
+  }
+}
+
 TEST_F(FinancesScreenTest, TheOwnerSeesTheTreasuryWithItsCap) {
   ownsTeam();
   open();
@@ -140,12 +166,12 @@ TEST_F(FinancesScreenTest, TheOwnerSeesTheTreasuryWithItsCap) {
   EXPECT_EQ(screen->currentTab(), 0);  // the pouch first
   showClubTab();
   EXPECT_EQ(balanceText("club"), "18,400 LC");
-  EXPECT_EQ(textOf("salary-cap-line"), "8,200 / 10,000 committed");
+  EXPECT_EQ(textOf("salary-cap-line"), "8200 / 10000 committed");
   EXPECT_EQ(textOf("salary-cap-rest"), "1,800 LC of headroom");
   EXPECT_EQ(LedgerList::amountText(0), "+0");
   EXPECT_EQ(LedgerList::amountText(-500), "-500");
-  EXPECT_EQ(LedgerList::amountText(37362), "+37,362");
-  EXPECT_EQ(LedgerList::amountText(-2500), "-2,500");
+  EXPECT_EQ(LedgerList::amountText(37362), "+37362");
+  EXPECT_EQ(LedgerList::amountText(-2500), "-2500");
 }
 
 TEST_F(FinancesScreenTest, AnUnreadClubBalanceOrLedgerIsNeverZeroOrEmpty) {
@@ -157,32 +183,42 @@ TEST_F(FinancesScreenTest, AnUnreadClubBalanceOrLedgerIsNeverZeroOrEmpty) {
   open();
   showClubTab();
   EXPECT_EQ(balanceText("club"), "—");
-  EXPECT_TRUE(shown("account-error-club"));
-  EXPECT_FALSE(shown("salary-cap-card"));
+  EXPECT_FALSE(shown("salary-cap-card"));  // a failed cap lookup hides the card
   EXPECT_TRUE(shown("ledger-list-club"));
+  EXPECT_FALSE(shown("finances-error"));
 
-  // The line has no Retry of its own: the app bar's Refresh reads again.
-  EXPECT_FALSE(shown("account-retry-club"));
+  // No line or Retry of its own: the app bar's Refresh reads again.
   clubBalanceFails = false;
   click("finances-refresh");
   ASSERT_TRUE(waitFor([&] { return balanceText("club") == "18,400 LC"; }));
 }
 
-TEST_F(FinancesScreenTest, AFailedRefreshKeepsWhatWasShown) {
+// No part of a refresh keeps the last load's values: a failed pouch read
+// replaces the data with the error text, a failed club balance reads "—", and
+// a failed ownership lookup hides the club tab.
+TEST_F(FinancesScreenTest, AFailedRefreshShowsWhatItCouldNotRead) {
   ownsTeam();
   open();
   EXPECT_EQ(balanceText("rider_free_agent_pouch"), "1,250 LC");
-  pouchFails = true;
+
   clubBalanceFails = true;
-  backend.failWith("/rest/v1/credit_ledger", 500);
   click("finances-refresh");
-  ASSERT_TRUE(waitFor([&] { return shown("account-error-rider_free_agent_pouch") != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return balanceText("club") == "—"; }));
+  EXPECT_TRUE(shown("finances-tabs"));
+
+  clubBalanceFails = false;
+  backend.failWith("/rest/v1/teams", 500);
+  click("finances-refresh");
+  ASSERT_TRUE(waitFor([&] { return !shown("finances-tabs"); }));
   EXPECT_EQ(balanceText("rider_free_agent_pouch"), "1,250 LC");
-  EXPECT_TRUE(shown("ledger-list-rider_free_agent_pouch"));
-  EXPECT_FALSE(shown("no-entries-rider_free_agent_pouch"));
-  showClubTab();
-  EXPECT_EQ(balanceText("club"), "18,400 LC");
-  EXPECT_TRUE(shown("account-error-club"));
+
+  backend.clearFaults();
+  pouchFails = true;
+  click("finances-refresh");
+  ASSERT_TRUE(waitFor([&] { return shown("finances-error") != nullptr; }));
+  EXPECT_TRUE(textOf("finances-error").startsWith("Could not load the finances. "));
+  EXPECT_FALSE(shown("ledger-list-rider_free_agent_pouch"));
+  EXPECT_FALSE(shown("finances-tabs"));
 }
 
 TEST_F(FinancesScreenTest, ARefreshCountsOnFromTheShownBalanceAndMarksTheChange) {
@@ -224,15 +260,17 @@ TEST_F(FinancesScreenTest, TheFirstLoadShowsThePagesShape) {
   EXPECT_FALSE(shown("finances-loading"));
 }
 
-TEST_F(FinancesScreenTest, AFirstLoadThatFailsShowsTheErrorWithRetry) {
+TEST_F(FinancesScreenTest, AFirstLoadThatFailsShowsTheErrorTextAndRefreshReadsAgain) {
   backend.setTable("teams", QJsonArray{});
   pouchFails = true;
   screen = place(new FinancesScreen);
-  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::error; }));
-  EXPECT_TRUE(textOf("load-error-text").startsWith("Could not load the finances. "));
+  ASSERT_TRUE(waitFor([&] { return shown("finances-error") != nullptr; }));
+  EXPECT_TRUE(textOf("finances-error").startsWith("Could not load the finances. "));
+  EXPECT_FALSE(shown("load-error-retry"));
   pouchFails = false;
-  click("load-error-retry");
-  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content; }));
+  click("finances-refresh");
+  ASSERT_TRUE(waitFor([&] { return shown("ledger-list-rider_free_agent_pouch") != nullptr; }));
+  EXPECT_FALSE(shown("finances-error"));
 }
 
 TEST_F(FinancesScreenTest, CopyCsvQuotesAndNeutralisesAndCountsRows) {
@@ -245,7 +283,7 @@ TEST_F(FinancesScreenTest, CopyCsvQuotesAndNeutralisesAndCountsRows) {
   ASSERT_EQ(lines.size(), 4);  // the header, two rows and the last line feed
   EXPECT_EQ(lines[0], "timestamp,reason,category,amount,account_kind,account_id");
   EXPECT_EQ(lines[1], now.addDays(-29).toUTC().toString(Qt::ISODateWithMs) +
-                          ",\"prize_payout\",\"races\",300,\"rider_free_agent_pouch\",\"" + me + "\"");
+                          ",prize_payout,races,300,rider_free_agent_pouch," + me);
   EXPECT_TRUE(lines[2].contains(",\"'=HYPERLINK(\"\"x\"\")\",")) << lines[2].toStdString();
   EXPECT_TRUE(lines[2].contains(",-100,"));
   EXPECT_EQ(lines[3], "");
@@ -291,11 +329,21 @@ TEST(LedgerCsvTest, TimesKeepTheServersDigits) {
   }
 }
 
-TEST(LedgerTimeTextTest, LocalTimeInAFixedEnglishForm) {
-  EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(15, 7), Qt::UTC)), "Mar 5, 2025 15:07");
-  EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(0, 5), Qt::UTC)), "Mar 5, 2025 00:05");
-  EXPECT_EQ(csvTextField("+1"), "\"'+1\"");
-  EXPECT_EQ(csvTextField("a,b"), "\"a,b\"");
+TEST(LedgerTimeTextTest, LocalTimeInAFixedEnglishFormWithTheDayPeriod) {
+  EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(15, 7), Qt::UTC)), "Mar 5, 2025 3:07 PM");
+  EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(0, 5), Qt::UTC)), "Mar 5, 2025 12:05 AM");
+}
+
+// A field is quoted only where it would split a column or was neutralised.
+TEST(LedgerCsvTest, TextFieldsAreQuotedOnlyWhereNeeded) {
+  const struct {
+    const char* field;
+    const char* written;
+  } cases[] = {
+      {"prize_payout", "prize_payout"}, {"+1", "\"'+1\""},   {"-x", "\"'-x\""},        {"a,b", "\"a,b\""},
+      {"a\"b", "\"a\"\"b\""},            {"a\nb", "\"a\nb\""}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(csvTextField(c.field), c.written) << c.field;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/core/rider/views/rider_home_seams.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/league/season_progress_loader.h"
@@ -148,6 +149,10 @@ class HomeE2eTest : public FakeBackendServiceTest {
 };
 
 TEST_F(HomeE2eTest, StaffSeeTheDeskAboveTheSectionsAtEveryWidth) {
+  // The rider's squad card is the career page's, whatever the app installs:
+  // the home adds no entry of its own.
+  installRiderHomePieces({.mySquad = [](QWidget* parent) -> QWidget* { return new QWidget(parent); }});
+  const std::shared_ptr<void> uninstall(nullptr, [](void*) { installRiderHomePieces({}); });
   for (int width : {600, 900, 1280}) {
     SCOPED_TRACE(width);
     LeagueCache::instance().clear();

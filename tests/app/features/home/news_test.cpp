@@ -207,7 +207,8 @@ class NewsSheetTest : public test::VirtualTimeTest {
   ScriptedNews source;
 };
 
-TEST_F(NewsSheetTest, AFailedReadIsNoEmptyList) {
+// The sheet loads once, when it opens: a failure is its line, with no Retry.
+TEST_F(NewsSheetTest, AFailedReadIsNoEmptyListAndHasNoRetry) {
   QWidget host;
   auto* layout = new QVBoxLayout(&host);
   auto* sheet = new NewsAllSheet(&source, &host);
@@ -216,13 +217,19 @@ TEST_F(NewsSheetTest, AFailedReadIsNoEmptyList) {
   host.show();
   source.fail(0);
   EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("news-sheet-empty")), nullptr);
-  auto* error = sheet->findChild<QWidget*>(QStringLiteral("news-sheet-error"));
+  auto* error = sheet->findChild<QLabel*>(QStringLiteral("news-sheet-error"));
   ASSERT_NE(error, nullptr);
-  QTest::mouseClick(error->findChild<QPushButton*>(QStringLiteral("home-load-error-retry")), Qt::LeftButton);
+  EXPECT_EQ(error->text(), QStringLiteral("Could not load the news."));
+  EXPECT_TRUE(sheet->findChildren<QPushButton*>().isEmpty());
+  test::pumpEvents();
+  EXPECT_EQ(source.pending.size(), 1u);
+  // Opened again, the sheet reads again.
+  auto* again = new NewsAllSheet(&source, &host);
+  layout->addWidget(again);
   test::pumpEvents();
   ASSERT_EQ(source.pending.size(), 2u);
   source.answer(1, {});
-  auto* empty = sheet->findChild<QLabel*>(QStringLiteral("news-sheet-empty"));
+  auto* empty = again->findChild<QLabel*>(QStringLiteral("news-sheet-empty"));
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->text(), QStringLiteral("No articles yet"));
 }

@@ -55,9 +55,10 @@ TEST_F(JoinScreenE2eTest, ARiderAppliesAndSeesTheTeamsAcceptanceWithTheWayIntoTh
   EXPECT_EQ(shown<QWidget>(QStringLiteral("my-application")), nullptr);
   EXPECT_NE(shown<QWidget>(QStringLiteral("apply-team-zeta-on-team")), nullptr);
   EXPECT_NE(shown<QWidget>(QStringLiteral("apply-team-alpha")), nullptr) << "the accepting team is not dimmed";
-  EXPECT_NE(shown<QWidget>(QStringLiteral("apply-team-alpha-accepted")), nullptr)
-      << "the team that accepted the rider is not applied to again";
+  // The accepting team's card is the morph between "Apply" and "Applied", as for any team.
+  EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("apply-team-alpha-accepted")), nullptr);
   EXPECT_EQ(shown<QWidget>(QStringLiteral("apply-team-alpha-applied")), nullptr);
+  EXPECT_NE(shown<QPushButton>(QStringLiteral("apply-team-alpha-button")), nullptr);
   EXPECT_TRUE(announced.contains("Alpha accepted you. You're on the team."));
   EXPECT_TRUE(ledger.isSeen(moment::applicationAccepted.onceKey(QStringLiteral("app-1"))));
   EXPECT_TRUE(waitFor([&] {
@@ -105,7 +106,13 @@ TEST_F(JoinScreenE2eTest, AWithdrawnApplicationLeavesAQuietNoteUntilTheNextAppli
   addApplication(QStringLiteral("app-4"), test::kAlphaId, QStringLiteral("pending"));
   openApp();
   ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("my-application")); }));
+  // No confirmation and no hold: "Withdraw" stays enabled and "Apply" free while it is sent.
+  backend.stallReplies(QStringLiteral("/rest/v1/team_applications"), 1);
   click(QStringLiteral("withdraw-application"));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(shown<QPushButton>(QStringLiteral("withdraw-application"))->isEnabled());
+  EXPECT_TRUE(shown<QPushButton>(QStringLiteral("apply-team-zeta-button"))->isEnabled());
+  backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("application-withdrawn")) != nullptr; }));
   EXPECT_EQ(applicationRow(QStringLiteral("app-4")).value("status").toString(), "withdrawn");
   EXPECT_TRUE(announced.contains("Application to Alpha withdrawn"));
@@ -286,6 +293,18 @@ TEST_F(JoinScreenE2eTest, AnOrdinaryRefusalShowsTheServersLineAndGoesByItself) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return snackText().isEmpty();
   }));
+}
+
+// While loading: a centred progress ring in the primary colour, nothing else.
+TEST_F(JoinScreenE2eTest, WhileLoadingOnlyTheProgressRingShows) {
+  backend.stallReplies(QStringLiteral("/rest/v1/teams"), 1);
+  openApp();
+  ASSERT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("join-loading-ring")) != nullptr; }));
+  EXPECT_EQ(shown<QWidget>(QStringLiteral("screen-loading")), nullptr);
+  EXPECT_TRUE(teamOrder().isEmpty());
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return loaded() && !teamOrder().isEmpty(); }));
+  EXPECT_EQ(shown<QWidget>(QStringLiteral("join-loading-ring")), nullptr);
 }
 
 TEST_F(JoinScreenE2eTest, AFailedLoadShowsTheErrorBlockAndRetryBringsTheTeams) {

@@ -70,6 +70,21 @@ TEST_F(JoinLeagueScreenTest, ATeamInTheLeagueSeesTheInLeagueNote) {
   EXPECT_EQ(calls("fn_league_readiness_lines"), 0);
 }
 
+// No loading page: the column shows at once, and the status read rebuilds it.
+TEST_F(JoinLeagueScreenTest, TheColumnShowsAtOnceAndTheStatusRebuildsIt) {
+  setTeamStatus("t1", "leaving");
+  seeContext("t1");
+  backend.stallReplies(QStringLiteral("/rest/v1/teams"), 1);
+  mount();
+  settle();
+  EXPECT_TRUE(shown("jl-what-changes"));
+  EXPECT_FALSE(shown("screen-loading"));
+  EXPECT_FALSE(shown("jl-in-league"));  // unknown until the read answers
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return shown("jl-in-league"); }));
+  EXPECT_TRUE(shown("jl-what-changes"));
+}
+
 TEST_F(JoinLeagueScreenTest, AUserWithoutATeamLearnsHowToGetOne) {
   seeContext(std::nullopt);
   mount();

@@ -83,7 +83,7 @@ class MyTeamScreenTest : public RosterDemoTest {
   std::unique_ptr<HomeCardHost> host;
 };
 
-TEST_F(MyTeamScreenTest, TheTeamViewsTabsShowOnlyOnceTheirAreaInstallsThem) {
+TEST_F(MyTeamScreenTest, AllFiveTabsShowWhicheverViewsAreInstalled) {
   signInAsManager();
   const auto labels = [this] {
     auto* tabs = host->find<QTabBar>("my-team-tabs");
@@ -91,15 +91,15 @@ TEST_F(MyTeamScreenTest, TheTeamViewsTabsShowOnlyOnceTheirAreaInstallsThem) {
     for (int i = 0; i < tabs->count(); ++i) out << tabs->tabText(i);
     return out;
   };
+  const QStringList five{"Today", "Roster", "Tactics", "Training", "Numbers"};
   open(1280);
-  EXPECT_EQ(labels(), (QStringList{"Today", "Roster"}));
-  EXPECT_EQ(host->find<QWidget>("my-team-tab-tactics"), nullptr);
+  EXPECT_EQ(labels(), five);
   host.reset();
   TeamTabViews::install(TeamTabView::training, [](const QString&, bool) { return new QWidget; });
   MyTeamScreen* screen = open(1280);
   TeamTabViews::install(TeamTabView::training, {});
-  EXPECT_EQ(labels(), (QStringList{"Today", "Roster", "Training"}));
-  screen->setCurrentTab(2);
+  EXPECT_EQ(labels(), five);
+  screen->setCurrentTab(3);
   settle();
   EXPECT_NE(host->shown(QStringLiteral("training-") + kTeam), nullptr);
 }
@@ -113,7 +113,7 @@ TEST_F(MyTeamScreenTest, TodayAndRosterAtEveryWidthWithTheToolsInlineFrom1024) {
     auto* tabs = host->find<QTabBar>("my-team-tabs");
     QStringList labels;
     for (int i = 0; i < tabs->count(); ++i) labels << tabs->tabText(i);
-    EXPECT_EQ(labels, (QStringList{"Today", "Roster"}));
+    EXPECT_EQ(labels, (QStringList{"Today", "Roster", "Tactics", "Training", "Numbers"}));
     EXPECT_EQ(screen->currentTab(), 0);
     const bool inlineTools = width >= MyTeamScreen::kInlineToolsFrom;
     EXPECT_EQ(host->shown("open-infirmary-btn") != nullptr, inlineTools);

@@ -1,7 +1,9 @@
 #include "app/features/qualification/screens/admin_request_queue_screen.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/feature/feature_registry.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/qor_chip.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_screen.h"
 #include "tests/app/features/qualification/qualification_view_fixture.h"
 
@@ -65,11 +67,13 @@ TEST_F(AdminRequestQueueTest, ApprovingAndRejectingTakeTheRequestOutWithoutARelo
   click("reject-q2");
   ASSERT_TRUE(waitFor([&] { return !shown("request-card-q2"); }));
   EXPECT_EQ(momentLineText("league_entry_handled"), QStringLiteral("Bravo → Coastal Crit: rejected"));
-  // The last decision leaves the empty line, and the list was read only once.
-  ASSERT_TRUE(waitFor([&] { return shown("screen-empty") != nullptr; }));
+  // The last decision leaves the empty line (the page's own muted line, no
+  // icon), and the list was read only once.
+  ASSERT_TRUE(waitFor([&] { return shown("admin-requests-empty") != nullptr; }));
   EXPECT_EQ(rpcRequests("fn_admin_pending_requests").size(), 1);
   EXPECT_TRUE(screen->requests().isEmpty());
-  EXPECT_EQ(textOf("screen-empty-text"), QStringLiteral("No pending registration requests."));
+  EXPECT_EQ(textOf("admin-requests-empty"), QStringLiteral("No pending registration requests."));
+  EXPECT_EQ(shown("screen-empty"), nullptr);
 }
 
 TEST_F(AdminRequestQueueTest, EachRequestIsBusyOnlyWhileItsOwnDecisionRuns) {
@@ -106,20 +110,32 @@ TEST_F(AdminRequestQueueTest, AFailedDecisionKeepsTheRequestAndSaysSo) {
                              friendlyServerMessage(QStringLiteral("Request already decided")));
 }
 
+// The page's own views: the progress ring while loading, the 40 px error
+// icon with its line and a raised "Retry" after a failure.
 TEST_F(AdminRequestQueueTest, AFailedLoadOffersRetryAndRefreshReadsAgain) {
   backend.rpcError("fn_admin_pending_requests", 403, "42501", "Admins only");
   auto* screen = open("[]");
+  backend.stallReplies("/rest/v1/rpc/fn_admin_pending_requests", 1);
+  screen->reload();
+  ASSERT_TRUE(waitUntil([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(shown("admin-requests-loading-ring"));
+  EXPECT_FALSE(shown("screen-loading"));
+  backend.releaseStalled();
   backend.rpcError("fn_admin_pending_requests", 403, "42501", "Admins only");
   screen->reload();
   ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::error; }));
-  EXPECT_EQ(textOf("load-error-text"), QStringLiteral("Couldn't load the requests. Admins only"));
+  EXPECT_EQ(textOf("admin-requests-error-text"), QStringLiteral("Couldn't load the requests. Admins only"));
+  auto* icon = shown<QorIconGlyph>("admin-requests-error-icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->width(), 40);
+  EXPECT_EQ(icon->color(), QorColors::error());
   backend.setRpcResult("fn_admin_pending_requests", json(kTwoRequests));
-  click("load-error-retry");
+  click("admin-requests-retry");
   ASSERT_TRUE(waitFor([&] { return shown("request-card-q2") != nullptr; }));
   backend.setRpcResult("fn_admin_pending_requests", json("[]"));
   const int before = rpcRequests("fn_admin_pending_requests").size();
   click("admin-requests-refresh");
-  ASSERT_TRUE(waitFor([&] { return shown("screen-empty") != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return shown("admin-requests-empty") != nullptr; }));
   EXPECT_EQ(rpcRequests("fn_admin_pending_requests").size(), before + 1);
 }
 

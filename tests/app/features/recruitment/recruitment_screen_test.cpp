@@ -104,7 +104,7 @@ TEST_F(RecruitmentTest, AnOwnerWithoutARosterRowAcceptsAndTheRowSettles) {
   ApplicationsTab* tab = openInbox();
   ASSERT_TRUE(shown("application-app-1"));
   EXPECT_EQ(textOf("application-name-app-1"), "Ana Brook");
-  EXPECT_EQ(textOf("application-meta-app-1"), "ZRS 512 · Applied Mar 2, 2026");
+  EXPECT_EQ(textOf("application-meta-app-1"), "ZRS 512 · Applied 2/3/2026");
   EXPECT_EQ(shown<QorChip>("application-status-app-0")->label(), "REJECTED");
   EXPECT_FALSE(shown("application-accept-app-0"));
   click("application-accept-app-1");

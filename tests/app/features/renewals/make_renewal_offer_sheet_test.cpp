@@ -71,7 +71,7 @@ class MakeRenewalOfferSheetTest : public test::RenewalsTest {
   bool closed = false;
 };
 
-TEST_F(MakeRenewalOfferSheetTest, OnlyTheQuoteForTheSeasonsNowChosenIsShown) {
+TEST_F(MakeRenewalOfferSheetTest, OnlyThePriceForTheSeasonsNowChosenIsShownButEveryFailureIsTold) {
   openSheet();
   ASSERT_EQ(service.quotes.size(), 1u);
   EXPECT_EQ(service.quotes[0].seasons, 2);
@@ -84,19 +84,23 @@ TEST_F(MakeRenewalOfferSheetTest, OnlyTheQuoteForTheSeasonsNowChosenIsShown) {
   service.quotes[2].answer.complete(3600);
   settle();
   EXPECT_EQ(cost(), "3,600 LC");
-  // The late answers for 2 and 3 seasons, a failure among them, change nothing.
-  service.quotes[1].answer.fail(std::make_exception_ptr(Error("Net", "lost")));
+  // The late price for 2 seasons changes nothing; the late failure of the
+  // quote for 3 seasons still sets the error text.
   service.quotes[0].answer.complete(1800);
   settle();
   EXPECT_EQ(cost(), "3,600 LC");
   EXPECT_FALSE(shown("renewal-error"));
+  service.quotes[1].answer.fail(std::make_exception_ptr(Error("Net", "lost")));
+  settle();
+  EXPECT_EQ(cost(), "3,600 LC");
+  EXPECT_TRUE(shown("renewal-error"));
   EXPECT_TRUE(enabled("send-renewal-offer-btn"));
   for (int i = 0; i < 3; ++i) click("renewal-seasons-minus");
   EXPECT_FALSE(enabled("renewal-seasons-minus"));
   EXPECT_EQ(service.quotes.back().seasons, 1);
 }
 
-TEST_F(MakeRenewalOfferSheetTest, AQuoteThatSucceedsAfterAFailedOneClearsItsError) {
+TEST_F(MakeRenewalOfferSheetTest, AQuoteThatSucceedsAfterAFailedOneLeavesItsErrorUntilTheSend) {
   openSheet();
   service.quotes[0].answer.fail(std::make_exception_ptr(Error("Backend", "quote refused")));
   settle();
@@ -106,8 +110,10 @@ TEST_F(MakeRenewalOfferSheetTest, AQuoteThatSucceedsAfterAFailedOneClearsItsErro
   service.quotes[1].answer.complete(2700);
   settle();
   EXPECT_EQ(cost(), "2,700 LC");
-  EXPECT_FALSE(shown("renewal-error"));
+  EXPECT_TRUE(shown("renewal-error"));
   EXPECT_TRUE(enabled("send-renewal-offer-btn"));
+  click("send-renewal-offer-btn");
+  EXPECT_FALSE(shown("renewal-error"));
 }
 
 TEST_F(MakeRenewalOfferSheetTest, ADismissWhileSendingIsIgnoredAndTheOutcomeReported) {
@@ -122,8 +128,11 @@ TEST_F(MakeRenewalOfferSheetTest, ADismissWhileSendingIsIgnoredAndTheOutcomeRepo
   EXPECT_EQ(shown<QAbstractButton>("send-renewal-offer-btn")->text(), "Sending…");
   EXPECT_FALSE(enabled("send-renewal-offer-btn"));
   EXPECT_FALSE(enabled("renewal-cancel"));
-  EXPECT_FALSE(enabled("renewal-seasons-plus"));
-  EXPECT_FALSE(shown<QPlainTextEdit>("renewal-message")->isEnabled());
+  // Only the two buttons are off while sending.
+  EXPECT_TRUE(enabled("renewal-seasons-plus"));
+  EXPECT_TRUE(enabled("renewal-seasons-minus"));
+  EXPECT_TRUE(shown<QPlainTextEdit>("renewal-message")->isEnabled());
+  EXPECT_FALSE(shown<QPlainTextEdit>("renewal-message")->isReadOnly());
   ASSERT_TRUE(dialog()->isHeld());
   QTest::keyClick(dialog(), Qt::Key_Escape);
   tapBarrier();

@@ -137,10 +137,13 @@ TEST_F(RiderContractScreenTest, TheRiderSeesTheWholeContractAndBreaksIt) {
   backend.setRpcResult("fn_rider_contract_terms", QJsonValue());
   click("break-btn");
   answerDialog("confirm-yes");
-  ASSERT_TRUE(waitFor([&] { return shown("no-contract") != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return snackText() == "Contract broken"; }));
   EXPECT_EQ(lastSent("break_contract"), (QJsonObject{{"p_contract", "c-1"}}));
-  EXPECT_GT(contractReads(), reads);  // the page read the ended contract again
-  EXPECT_EQ(textOf("no-contract"), "No active contract — free agent");
+  // Nothing is reported back: the page keeps showing what it showed.
+  settle();
+  EXPECT_EQ(contractReads(), reads);
+  EXPECT_TRUE(shown("contract-card"));
+  EXPECT_FALSE(shown("no-contract"));
 }
 
 TEST_F(RiderContractScreenTest, TheSigningDateIsTheLocalDay) {
@@ -166,13 +169,13 @@ TEST_F(RiderContractScreenTest, TheOwnerSeesTheStaffPanelAndOffersARenewal) {
     label->setObjectName(QStringLiteral("staff-panel"));
     return label;
   });
-  // Without the renewal sheet the control stays away.
+  // The button asks only whether the contract may be renewed, not which sheet is installed.
   open("rider-9");
   EXPECT_TRUE(shown("staff-panel"));
   ASSERT_FALSE(panels.empty());
   EXPECT_TRUE(panels.back().isOwner);
   EXPECT_EQ(panels.back().clubId, "club-a");
-  EXPECT_FALSE(shown("offer-renewal-btn"));
+  EXPECT_TRUE(shown("offer-renewal-btn"));
   EXPECT_FALSE(shown("contract-view-only"));
 
   int sheets = 0;

@@ -83,7 +83,7 @@ TEST_F(RiderNotesSheetTest, StaffAddANoteOfThreeCharactersOrMore) {
   EXPECT_EQ(textOf("rider-notes-heading"), "Tomas Reyes");
   EXPECT_TRUE(textOf("rider-notes-hint").startsWith("The rider sees this note."));
   EXPECT_EQ(field()->placeholderText(), "What should Tomas work on?");
-  EXPECT_EQ(textOf("rider-note-meta"), "Mara Lind · Mar 4, 2026");
+  EXPECT_EQ(textOf("rider-note-meta"), "Mara Lind · 4 Mar 2026");
   for (const auto& [text, ok] : std::vector<std::pair<QString, bool>>{{"ab", false}, {"   ab", false}, {"abc", true}}) {
     field()->setPlainText(text);
     EXPECT_EQ(enabled("rider-note-add"), ok) << text.toStdString();

@@ -1,6 +1,8 @@
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/features/roster/controllers/roster_actions.h"
 #include "app/features/roster/views/release_dialog.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
@@ -198,6 +200,11 @@ TEST_F(DissolveSheetTest, TheTypedNameIsComparedTrimmedWithLetterCase) {
   signInAsManager();
   open(std::nullopt);
   EXPECT_EQ(textOf("dissolve-treasury"), "\u2014");
+  // The warning is the kit's icon in the error colour.
+  auto* warning = shown<QorIconGlyph>("dissolve-warning-icon");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(warning->icon(), char16_t(0xe002));
+  EXPECT_EQ(warning->color(), QorColors::error());
   type("harbour flyers");
   EXPECT_FALSE(enabled("dissolve-confirm-btn"));
   type("  Harbour Flyers  ");
@@ -226,6 +233,10 @@ TEST_F(DissolveSheetTest, ADissolveHoldsTheSheetUntilItsOutcomeShows) {
   ASSERT_TRUE(waitFor([&] { return shown("dissolve-close-btn") != nullptr; }));
   EXPECT_FALSE(dialog()->isHeld());
   EXPECT_EQ(textOf("dissolve-done-title"), "Team dissolved");
+  auto* done = shown<QorIconGlyph>("dissolve-done-icon");
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(done->icon(), materialicon::check);
+  EXPECT_EQ(done->color(), QorColors::success());
   click("dissolve-close-btn");
   ASSERT_TRUE(waitFor([&] { return answered; }));
   EXPECT_TRUE(answer);

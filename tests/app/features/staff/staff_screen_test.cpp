@@ -70,6 +70,18 @@ TEST_F(StaffScreenTest, TheOwnerSeesThePrincipalAndStaffAtEveryWidth) {
   }
 }
 
+// The staff are the published context's team's: without a context the
+// page reads none of its own, and it follows the context once published.
+TEST_F(StaffScreenTest, ThePageFollowsThePublishedTeamContext) {
+  ViewWindowTest::signInAs("manager@demo.qorvane.test");
+  TeamContextService::instance().clear();
+  auto* screen = open();
+  EXPECT_NE(shown(QStringLiteral("staff-empty")), nullptr);
+  run(TeamContextService::instance().load());
+  ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("staff-summary")) == QStringLiteral("5 people on staff"); }));
+  EXPECT_EQ(screen->state(), QorScreen::State::content);
+}
+
 TEST_F(StaffScreenTest, AFailedLoadIsTitledWithItsTextAndRetryBringsTheStaff) {
   signInAs("manager@demo.qorvane.test");
   backend.failWith(QStringLiteral("/rest/v1/rider_roles"), 500, R"({"message":"down"})");

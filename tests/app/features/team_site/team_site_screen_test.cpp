@@ -107,8 +107,25 @@ TEST_F(TeamSiteTest, TheOwnerSeesTheCabinetAndTheGalleryAtEveryWidth) {
     EXPECT_LE(tiles->mapTo(window.get(), QPoint(tiles->width(), 0)).x(), width);
     EXPECT_GE(GalleryGrid::columnsFor(tiles->width(), 120), 2);
     EXPECT_EQ(reportMenu(), nullptr);
+    // The body is the public page line, the cabinet and the gallery card:
+    // no share step (the roster tab has it) and no "See all".
+    EXPECT_EQ(shown(QStringLiteral("my-team-share")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("media-gallery-see-all")), nullptr);
     delete screen;
   }
+}
+
+// The page shows the team of the published context and reads none of its own.
+TEST_F(TeamSiteTest, ThePageFollowsThePublishedTeamContext) {
+  ViewWindowTest::signInAs("manager@demo.qorvane.test");
+  TeamContextService::instance().clear();
+  auto* screen = place(new TeamSiteScreen);
+  ASSERT_TRUE(waitFor([&] { return cardsSettled(screen); }));
+  settle();
+  EXPECT_FALSE(screen->cabinet()->teamId().has_value());
+  EXPECT_NE(shown(QStringLiteral("trophies-no-team")), nullptr);
+  run(TeamContextService::instance().load());
+  ASSERT_TRUE(waitFor([&] { return cardsSettled(screen) && screen->cabinet()->teamId() == QString::fromLatin1(kHarbour); }));
 }
 
 // The empty cabinet's text and action follow who may add the team's own

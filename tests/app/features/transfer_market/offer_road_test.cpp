@@ -4,7 +4,9 @@
 #include <QPushButton>
 #include "tests/app/features/transfers/transfers_fixture.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 #include <QPlainTextEdit>
 
 namespace qor::test {
@@ -51,7 +53,7 @@ TEST_F(OfferRoadTest, TheMarketsSheetSendsTheQuoteForTheChosenLength) {
   EXPECT_EQ(textOf("offer-price"), "800 LC");
   click("offer-seasons-2");
   ASSERT_TRUE(waitFor([&] { return enabled("offer-submit-btn") && textOf("offer-price") == "1,600 LC"; }));
-  EXPECT_EQ(textOf("offer-pays-line"), "Your club pays 1,600 LC · you have 20,000 LC");
+  EXPECT_EQ(textOf("offer-pays-line"), "Your club pays 1600 · you have 20000");
   shown<QPlainTextEdit>("offer-message-input")->setPlainText("   ");
   click("offer-submit-btn");
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
@@ -60,6 +62,47 @@ TEST_F(OfferRoadTest, TheMarketsSheetSendsTheQuoteForTheChosenLength) {
   EXPECT_EQ(offerRow().value("seasons").toInt(), 2);
   EXPECT_TRUE(offerRow().value("message").isNull());  // a message of spaces is none
   EXPECT_EQ(lastSent("make_transfer_offer").value("p_fee").toInt(), 1600);
+}
+
+// The market paints its whole area: what stood in its place before (the page
+// it was pushed over, a sheet that has closed) leaves nothing behind. The
+// window is read as the screen shows it (its backing store) after each step.
+TEST_F(OfferRoadTest, TheMarketPaintsItsWholeAreaAndAClosedSheetLeavesNothing) {
+  asOwner();
+  TransferMarketScreen* screen = market();
+  settle();
+  auto* list = shown<QWidget>("market-list");
+  ASSERT_NE(list, nullptr);
+  // A point of the list below its one row, where the page's ground shows.
+  const QPoint spot = list->mapTo(window.get(), QPoint(list->width() / 2, list->height() - 8));
+  const auto onScreen = [&] {
+    settle();
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+    return shot.pixelColor(spot * shot.devicePixelRatio());
+  };
+  const QColor ground = onScreen();
+  const QColor loud(0, 0, 255);
+  ASSERT_NE(ground, loud);
+
+  // Something drawn over the list (the page below, during its exit), then gone.
+  auto* cover = new QWidget(window.get());
+  QPalette fill = cover->palette();
+  fill.setColor(QPalette::Window, loud);
+  cover->setPalette(fill);
+  cover->setAutoFillBackground(true);
+  cover->setGeometry(QRect(spot - QPoint(20, 20), QSize(40, 40)));
+  cover->show();
+  EXPECT_EQ(onScreen(), loud);
+  cover->hide();
+  EXPECT_EQ(onScreen(), ground);
+  delete cover;
+
+  // A sheet opens over the list and closes: nothing of it stays.
+  ASSERT_NE(openSheet(screen), nullptr);
+  dialog()->dismiss(QorModal::DismissBy::escape);
+  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
+  clock.advance(std::chrono::seconds(2));  // every motion of the sheet ends
+  EXPECT_EQ(onScreen(), ground);
 }
 
 TEST_F(OfferRoadTest, ADismissWhileTheOfferIsSentIsIgnoredAndTheOutcomeStillCloses) {
@@ -152,25 +195,26 @@ TEST_F(OfferRoadTest, TheRiderCountersAndTheClubAcceptsWithTheSigningMomentOnce)
   EXPECT_EQ(clubHub->offersCount(), 0);
 }
 
-TEST_F(OfferRoadTest, ADoubleTapOnWithdrawSendsOneAnswer) {
+// The card keeps no state and shows no progress: its buttons stay on while
+// an answer runs, and a second answer of an offer that is no longer open is
+// the backend's to refuse.
+TEST_F(OfferRoadTest, AnAnswerKeepsTheButtonsOnAndASecondIsRefusedByTheBackend) {
   madeOffer();
   ContractHubScreen* screen = hub();
   backend.stallReplies("/rest/v1/rpc/respond_to_offer");
   click("offer-withdraw-btn");
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  // The buttons are held off while the answer is in flight, and a second
-  // answer of the same offer is not sent even when asked for directly.
-  EXPECT_FALSE(enabled("offer-withdraw-btn"));
+  EXPECT_TRUE(enabled("offer-withdraw-btn"));
   const QString id = offerRow().value("id").toString();
-  startDetached(screen->respondToOffer(id, QStringLiteral("withdraw")));
-  startDetached(screen->respondToOffer(id, QStringLiteral("reject")));
-  settle();
-  EXPECT_EQ(calls("respond_to_offer"), 1);
+  backend.clearFaults();
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return offerStatus() == "withdrawn" && screen->answering().isEmpty(); }));
+  ASSERT_TRUE(waitFor([&] { return offerStatus() == "withdrawn"; }));
   ASSERT_TRUE(waitFor([&] { return !textOf("offer-ended-line").isEmpty(); }));
   EXPECT_EQ(textOf("offer-ended-line"), "Withdrawn · no contract was made");
-  EXPECT_EQ(calls("respond_to_offer"), 1);
+  startDetached(screen->respondToOffer(id, QStringLiteral("withdraw")));
+  ASSERT_TRUE(waitFor([&] { return calls("respond_to_offer") == 2; }));
+  settle();
+  EXPECT_EQ(offerStatus(), "withdrawn");
 }
 
 TEST_F(OfferRoadTest, TheMarketShowsARingWhileItLoads) {
@@ -212,6 +256,7 @@ TEST_F(OfferRoadTest, TheMarketFiltersAsTheUserTypes) {
   screen->searchField()->setText("zzz");
   EXPECT_EQ(textOf("market-status"), "No free agents found");
   EXPECT_FALSE(screen->searchField()->isClearButtonEnabled());
+  EXPECT_EQ(screen->searchField()->actions().size(), 1);  // the search icon in front
   const FakeRequest read = tableRequests("riders").last();
   EXPECT_EQ(read.queryValue(u"limit"), "100");
 }

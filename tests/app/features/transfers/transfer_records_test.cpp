@@ -152,9 +152,9 @@ TEST_F(TransferRecordsTest, ResultLinesAndPriceBreakdowns) {
   EXPECT_EQ(OfferQuote::fromMap(obj(R"({"kind":"free_agent"})")).priceBreakdown(), "League signing cost for 1 season");
   EXPECT_EQ(OfferQuote::fromMap(obj(R"({"kind":"transfer","fee":1200,"transfer_fee":1000,"release_clause":200})"))
                 .priceBreakdown(),
-            "Transfer fee 1,000 LC + release clause 200 LC, to the selling club");
+            "Transfer fee 1000 + release clause 200, to the selling club");
   EXPECT_EQ(OfferQuote::fromMap(obj(R"({"kind":"transfer"})")).priceBreakdown(),
-            "Transfer fee 0 LC + release clause 0 LC, to the selling club");
+            "Transfer fee 0 + release clause 0, to the selling club");
   EXPECT_FALSE(OfferQuote::fromMap(obj(R"({"kind":"own_rider"})")).priceBreakdown());
 }
 
