@@ -105,7 +105,8 @@ QString RaceRoleMenu::shownText() const { return buttonText(role_); }
 
 QSize RaceRoleMenu::buttonSize(std::optional<RaceRole> role) {
   const QFontMetrics metrics(QorType::font(14, 700));
-  return {std::max(kMinTap, metrics.horizontalAdvance(buttonText(role)) + QorSpace::s8 * 2 + 20), kMinTap};
+  // A few pixels to spare: the label is never cut where the device measures it a little wider.
+  return {std::max(kMinTap, metrics.horizontalAdvance(buttonText(role)) + QorSpace::s8 * 2 + 20 + 4), kMinTap};
 }
 
 QSize RaceRoleMenu::sizeHint() const { return buttonSize(role_); }

@@ -115,6 +115,10 @@ TEST_F(PlanEditorTest, TheFirstTapOnADialKeepsThePagesPlaceAndTheFocus) {
   ASSERT_GT(scrolled, 0);
   ASSERT_LT(scrolled, area->verticalScrollBar()->maximum()) << "the page can move either way";
   const QPoint atBefore = step->mapTo(area->viewport(), QPoint(0, 0));
+  QApplication::setActiveWindow(window.get());
+  step->setFocus(Qt::MouseFocusReason);  // as the press gives it
+  settle();
+  ASSERT_TRUE(step->hasFocus());
   QTest::mouseClick(step, Qt::LeftButton, {}, step->rect().center());
   settle();
   ASSERT_TRUE(editor->dirty());
