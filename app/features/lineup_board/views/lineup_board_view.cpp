@@ -34,7 +34,6 @@ constexpr int kAction = QorSize::tapTarget;
 constexpr int kNarrowRow = 520;
 constexpr char16_t kShield = 0xe8e8;  // verified user
 constexpr char16_t kNotes = 0xe26c;   // notes
-constexpr char16_t kRoleIcon = 0xe7fd;  // person
 constexpr char16_t kHand = 0xe744;    // pan tool
 constexpr char16_t kAdd = 0xe145;
 constexpr char16_t kWarn = 0xe002;
@@ -92,6 +91,18 @@ void LineupBoardView::setEditable(bool editable) {
     pressAt_.reset();
   }
   refresh();
+}
+
+void LineupBoardView::setBusy(bool busy) {
+  if (busy_ == busy) return;
+  busy_ = busy;
+  if (busy) {
+    // A drag under way when the write starts ends without a drop.
+    dragRider_.reset();
+    pressAt_.reset();
+    dropKey_.clear();
+  }
+  update();
 }
 
 void LineupBoardView::relayout() {
@@ -194,12 +205,12 @@ void LineupBoardView::addSlots(std::vector<Element>& out, bool reserve, int x, i
   const int limit = int(std::clamp<qint64>(reserve ? d.reservePlaces : d.starterPlaces, 0,
                                            reserve ? kMostReservePlaces : kMostStarterPlaces));
   if (reserve && limit == 0 && list.isEmpty()) return;
-  // Picks past a lowered limit are drawn too, marked, so they can be removed.
+  // Picks past a lowered limit are drawn as rows too, so they can be seen and removed.
   const int rows = std::max<int>(limit, int(list.size()));
   out.push_back({Kind::label, {}, QRect(x, y, w, 18),
                  (reserve ? QStringLiteral("RESERVES ") : QStringLiteral("STARTERS ")) + QString::number(list.size()) +
                      QStringLiteral("/") + QString::number(limit),
-                 list.size() > limit ? QorColors::legible(QorColors::warning()) : QorColors::textMuted()});
+                 QorColors::textMuted()});
   y += 18 + QorSpace::s6;
   const bool narrow = w < kNarrowRow;
   for (int place = 1; place <= rows; ++place) {
@@ -209,9 +220,7 @@ void LineupBoardView::addSlots(std::vector<Element>& out, bool reserve, int x, i
     if (pick && pick->instructions) h += 18;
     if (actions && narrow) h += kAction;
     const QString key = QStringLiteral("board-slot-") + (reserve ? u'r' : u's') + QString::number(place);
-    Element slot{Kind::slot, key, QRect(x, y, w, h), {}, {}, pick ? pick->riderId() : QString(), reserve, place};
-    slot.over = place > limit;
-    out.push_back(slot);
+    out.push_back({Kind::slot, key, QRect(x, y, w, h), {}, {}, pick ? pick->riderId() : QString(), reserve, place});
     if (pick) {
       // The rider's warning chips, beside the name.
       const QFontMetrics fm(captionFont());
@@ -235,12 +244,17 @@ void LineupBoardView::addSlots(std::vector<Element>& out, bool reserve, int x, i
         acts.push_back({Act::instructions, QStringLiteral("instructions-")});
       }
       acts.push_back({Act::remove, QStringLiteral("remove-")});
-      int ax = x + w - int(acts.size()) * kAction;
+      // The role menu's button is as wide as its label; the icons are tap targets.
+      const auto actionWidth = [&](Act act) {
+        return act == Act::role ? RaceRoleMenu::buttonSize(pick->role).width() : kAction;
+      };
+      int ax = x + w;
+      for (const auto& entry : acts) ax -= actionWidth(entry.first);
       const int ay = narrow ? y + h - kAction : y + (h - kAction) / 2;
       for (const auto& [act, prefix] : acts) {
-        out.push_back({Kind::action, prefix + pick->riderId(), QRect(ax, ay, kAction, kAction), {}, {},
+        out.push_back({Kind::action, prefix + pick->riderId(), QRect(ax, ay, actionWidth(act), kAction), {}, {},
                        pick->riderId(), reserve, place, act});
-        ax += kAction;
+        ax += actionWidth(act);
       }
     }
     y += h + kRowGap;
@@ -253,10 +267,9 @@ void LineupBoardView::addPool(std::vector<Element>& out, int x, int& y, int w) c
   out.push_back({Kind::label, {}, QRect(x, y, w, 18), QStringLiteral("RIDERS ") + QString::number(riders.size()),
                  QorColors::textMuted()});
   y += 18 + QorSpace::s6;
-  // The filter chips show on a narrow board only; where they do not show,
-  // no filter applies either (one chosen narrow would hide riders unseen).
-  const bool filtered = options_.editable && w < kWide && width() < kWide;
-  if (filtered) {
+  // The filter chips show on a narrow editable board only; the filter chosen
+  // there applies on the wide board too.
+  if (options_.editable && w < kWide && width() < kWide) {
     const QFontMetrics fm(captionFont());
     int fx = x;
     const std::pair<const char*, const char*> filters[] = {
@@ -276,7 +289,7 @@ void LineupBoardView::addPool(std::vector<Element>& out, int x, int& y, int w) c
   }
   int shown = 0;
   for (const LineupRider& r : riders) {
-    if (filtered && !matchesFilter(r, filter_)) continue;
+    if (!matchesFilter(r, filter_)) continue;
     out.push_back({Kind::pool, QStringLiteral("board-pool-") + r.riderId, QRect(x, y, w, 52), r.name, {}, r.riderId});
     y += 52 + QorSpace::s6;
     ++shown;
@@ -438,7 +451,7 @@ QString LineupBoardView::toolTipAt(const QPoint& point) const {
       case Act::overrideEdit:
         return pick->overrideReason ? QStringLiteral("Change the override reason")
                                     : QStringLiteral("Pick ") + name + QStringLiteral(" anyway (reason)");
-      case Act::role: return QStringLiteral("Race role for ") + name;
+      case Act::role: return QStringLiteral("Race role");
       case Act::instructions: return QStringLiteral("Instructions for ") + name;
       case Act::remove: return QStringLiteral("Remove ") + name;
       case Act::none: break;
@@ -448,7 +461,7 @@ QString LineupBoardView::toolTipAt(const QPoint& point) const {
 }
 
 void LineupBoardView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  if (event->button() != Qt::LeftButton || busy_) return;
   const Element* e = hit(event->position().toPoint());
   pressAt_ = event->position().toPoint();
   pressKey_ = e ? e->key : QString();
@@ -475,7 +488,7 @@ void LineupBoardView::mouseMoveEvent(QMouseEvent* event) {
     update();
     return;
   }
-  if (!pressAt_ || !(event->buttons() & Qt::LeftButton) || !dragEnabled()) return;
+  if (!pressAt_ || !(event->buttons() & Qt::LeftButton) || !dragEnabled() || busy_) return;
   if ((at - *pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
   const Element* e = hit(*pressAt_, false);
   if (!e || e->riderId.isEmpty()) return;
@@ -509,7 +522,7 @@ void LineupBoardView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void LineupBoardView::activate(const Element& e) {
-  if (!options_.editable) return;
+  if (!options_.editable || busy_) return;
   switch (e.kind) {
     case Kind::filter:
       filter_ = e.key.mid(QStringLiteral("board-filter-").size());
@@ -544,7 +557,7 @@ void LineupBoardView::activate(const Element& e) {
 }
 
 void LineupBoardView::placeAt(bool reserve, int place, std::optional<QString> dropped) {
-  if (!options_.editable || awaitingOverride_) return;
+  if (!options_.editable || awaitingOverride_ || busy_) return;
   if (dropped) model_->setHeldId(*dropped);
   const std::optional<LineupRider> held = model_->held();
   // A rider taken from the pool who cannot race needs a reason first.
@@ -576,14 +589,14 @@ QCoro::Task<> LineupBoardView::placeAfterOverride(QPointer<LineupBoardView> self
 QCoro::Task<> LineupBoardView::editOverride(QPointer<LineupBoardView> self, LineupRider rider,
                                             std::optional<QString> current) {
   const std::optional<QString> reason = co_await self->options_.needsOverride(rider.copyWith(current));
-  if (!self || !reason) co_return;
+  if (!self || !reason || self->busy_) co_return;
   self->apply(self->model_->setOverride(rider.riderId, *reason));
 }
 
 QCoro::Task<> LineupBoardView::editInstructions(QPointer<LineupBoardView> self, QString riderId, QString current,
                                                 QString name) {
   const std::optional<QString> text = co_await self->askInstructions_(current, name);
-  if (!self || !text) co_return;
+  if (!self || !text || self->busy_) co_return;
   self->apply(self->model_->setInstructions(riderId, *text));
 }
 
@@ -594,10 +607,10 @@ void LineupBoardView::openRoleMenu(const QString& riderId, const QRect& at) {
       if (!pick && p.riderId() == riderId) pick = &p;
   if (!pick) return;
   QPointer<LineupBoardView> self(this);
-  // The race plan's role menu, opened under the painted role icon; it goes
+  // The race plan's role menu, opened under the painted role button; it goes
   // with its list.
   auto* menu = new RaceRoleMenu(pick->role, [self, riderId](std::optional<RaceRole> role) {
-    if (self) self->apply(self->model_->setRole(riderId, role));
+    if (self && !self->busy_) self->apply(self->model_->setRole(riderId, role));
   }, allRaceRoles(), this);
   menu->hide();
   connect(menu->menu(), &QMenu::aboutToHide, menu, &QObject::deleteLater, Qt::QueuedConnection);
@@ -630,6 +643,8 @@ void LineupBoardView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (focusIndex_ < 0 || focusIndex_ >= int(slotList.size()) || !options_.editable) return QWidget::keyPressEvent(event);
+  // While the owner's write runs the keys change nothing (the reload after it would wipe the edit).
+  if (busy_) return;
   const Element& slot = *slotList[focusIndex_];
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
     placeAt(slot.reserve, slot.place);
@@ -733,7 +748,9 @@ void LineupBoardView::paintElement(QPainter& p, const Element& e) const {
         icon = kShield;
         c = QorColors::legible(QorColors::warning());
       } else if (e.act == Act::role) {
-        icon = kRoleIcon;
+        const LineupPick* pick = pickAt(e.reserve, e.place);
+        RaceRoleMenu::paintButton(p, e.rect, pick ? pick->role : std::nullopt, false);
+        return;
       } else if (e.act == Act::instructions) {
         icon = kNotes;
       }
@@ -810,7 +827,6 @@ void LineupBoardView::paintSlot(QPainter& p, const Element& e) const {
   QPen border(QorColors::borderSubtle(), 1);
   if (held) border = QPen(QorColors::primary(), 2);
   else if (!pick && someoneHeld && options_.editable) border = QPen(alpha(QorColors::primary(), 0.5), 1);
-  if (e.over) border = QPen(QorColors::legible(QorColors::warning()), 1.5, Qt::DashLine);
   if (dropKey_ == e.key) border = QPen(QorColors::primary(), 2);
   p.setPen(border);
   p.setBrush(pick ? alpha(QorColors::surfaceLight(), 0.5) : Qt::transparent);
@@ -859,7 +875,6 @@ void LineupBoardView::paintSlot(QPainter& p, const Element& e) const {
   if (pick->rider.effective() == StageAvailability::yes && pick->rider.availability) tag(QStringLiteral("In"), QorColors::success());
   for (const Element& chip : elements_)
     if (chip.kind == Kind::slotChip && chip.riderId == pick->riderId()) x = std::max(x, chip.rect.right() + QorSpace::s8);
-  if (e.over) tag(QStringLiteral("Over the limit"), QorColors::legible(QorColors::warning()));
   if (pick->rider.availability && pick->rider.availability->doubtful()) tag(QStringLiteral("doubtful"), QorColors::legible(QorColors::warning()));
   if (e.rect.width() >= kNarrowRow)
     if (const std::optional<QString> value = valueLine(pick->rider)) tag(*value, QorColors::textSecondary());

@@ -55,6 +55,10 @@ class LineupBoardView : public QWidget {
   }
   void setEditable(bool editable);
   bool editable() const { return options_.editable; }
+  // While the owner's save runs: the board keeps its editable look, and its
+  // taps, keys and drops change nothing (the reload after the save would wipe them).
+  void setBusy(bool busy);
+  bool busy() const { return busy_; }
   bool wide() const { return width() >= kWide; }
   bool dragEnabled() const { return options_.editable && wide() && mouse_; }
   const QString& filter() const { return filter_; }
@@ -114,7 +118,6 @@ class LineupBoardView : public QWidget {
     int place = 0;  // 1 upward
     Act act = Act::none;
     bool soft = false;
-    bool over = false;  // a slot past the limit
   };
 
   const Element* rowElement(int index) const;
@@ -156,6 +159,7 @@ class LineupBoardView : public QWidget {
   QPoint dragPoint_;
   QString dropKey_;
   bool awaitingOverride_ = false;
+  bool busy_ = false;
 };
 
 // The sheet in which staff write a pick's instructions; the text typed, or

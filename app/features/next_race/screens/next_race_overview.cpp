@@ -134,8 +134,8 @@ QCoro::Task<> NextRaceOverview::load(bool silent) {
   const LoadTicket ticket = loads_.take();
   QPointer<NextRaceOverview> self(this);
   if (state_.error) {
-    // Over a shown season the list stays while the new load runs.
-    state_.loading = !state_.season;
+    // Out of an error the view goes back to its skeletons at once.
+    state_.loading = true;
     state_.error = nullptr;
     rebuild();
   }
@@ -294,9 +294,7 @@ QWidget* NextRaceOverview::stageArea() {
   if (state_.loading) return new StageListSkeleton(wide());
   if (!state_.error) return new StageList(wide(), state_.stages, state_.nextStage, open, clock().nowDateTime());
   using namespace ui;
-  // A failed refresh over a shown season keeps its stages, the error above them.
-  QWidget* kept =
-      state_.season ? new StageList(wide(), state_.stages, state_.nextStage, open, clock().nowDateTime()) : nullptr;
+  // A failed load shows its error in place of the stages, also over a shown season.
   QLabel* line = qorPlainLabel(loadErrorText(state_.error, QStringLiteral("Could not load the season.")),
                                QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("races-error-text"));
   line->setAlignment(Qt::AlignCenter);
@@ -307,8 +305,7 @@ QWidget* NextRaceOverview::stageArea() {
   connect(retry, &QPushButton::clicked, this, [this] { startDetached(load(false)); });
   QWidget* block = Column{padding(16, 16, 16, 16), gap(12), line, align(retry, Qt::AlignHCenter)}.widget();
   block->setObjectName(QStringLiteral("races-error"));
-  if (!kept) return block;
-  return Column{block, kept}.widget();
+  return block;
 }
 
 void NextRaceOverview::rebuild() {

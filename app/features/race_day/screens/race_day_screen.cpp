@@ -5,6 +5,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/feature/live_card_slots.h"
 #include "app/core/routing/race_day_routes.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -36,6 +37,7 @@ namespace qor {
 namespace {
 
 constexpr int kTwoColumnWidth = 840;
+constexpr char16_t kArrowBack = 0xe5c4;  // arrow_back
 
 struct Loaded {
   std::optional<RaceDayData> data;
@@ -71,7 +73,8 @@ RaceDayScreen::RaceDayScreen(RaceDayKind kind, QString id, QWidget* parent)
     : QorScreen(parent), kind_(kind), id_(std::move(id)) {
   setObjectName(QStringLiteral("race-day-screen"));
   using namespace ui;
-  auto* back = raceDayButton(QStringLiteral("←"), QStringLiteral("race-day-back"), QorButtonKind::text);
+  auto* back = raceDayButton(QString(), QStringLiteral("race-day-back"), QorButtonKind::text);
+  setMaterialButtonIcon(back, kArrowBack, 22, QorColors::textPrimary());
   back->setToolTip(QStringLiteral("Back"));
   back->setAccessibleName(QStringLiteral("Back"));
   connect(back, &QPushButton::clicked, this, [this] { leave(); });
@@ -189,8 +192,6 @@ void RaceDayScreen::showContent() {
   mainCards.push_back(Item(raceDayHeader(d)));
   if (!d.staffView || d.myEntry) mainCards.push_back(Item(myRaceCard(d)));
   if (d.staffView || d.hasLineup() || d.lineupPublished) mainCards.push_back(Item(raceDayLineupCard(d)));
-  // Kept from the page before: it has read its summaries already.
-  if (liveSummary_ && twoColumns_) mainCards.push_back(Item(liveSummary_.data()));
   std::vector<Item> sideCards;
   if (!callCards_) {
     callCards_ = new QWidget;
@@ -205,7 +206,6 @@ void RaceDayScreen::showContent() {
   sideCards.push_back(Item(planCard(d, defaultRaceDayLinkOpener())));
   quickCalls_ = quickCallsCard(d.staffView);
   sideCards.push_back(Item(quickCalls_.data()));
-  if (liveSummary_ && !twoColumns_) sideCards.push_back(Item(liveSummary_.data()));
   main_ = Column{gap(QorSpace::s16), std::move(mainCards), Stretch{}}.widget();
   side_ = Column{gap(QorSpace::s16), std::move(sideCards), Stretch{}}.widget();
   auto* holder = new QWidget;
@@ -217,34 +217,29 @@ void RaceDayScreen::showContent() {
   setScrolledContent(new QorPage(holder, 1100))->setObjectName(QStringLiteral("race-day"));
   placeColumns();
   placeCallCards();
-  placeLiveSummary();
 }
 
 void RaceDayScreen::placeLiveSummary() {
-  liveSummaryDue_.cancel();
-  if (!data_ || !data_->startsAt || !main_) return;
-  const QDateTime from = data_->startsAt->addSecs(20 * 60);
-  const QDateTime now = clock().nowDateTime();
-  if (now < from) {
-    liveSummaryDue_ = clock().singleShot(std::chrono::milliseconds(now.msecsTo(from)), [this] { placeLiveSummary(); });
-    return;
+  if (!callCards_) return;
+  const RaceCallContext* context = calls_ && calls_->context() ? &*calls_->context() : nullptr;
+  // Worked out on this build only: the page shows it from the next build on.
+  const bool due = context && data_ && data_->startsAt && clock().nowDateTime() > data_->startsAt->addSecs(20 * 60);
+  const std::optional<bool> mine = due ? std::optional<bool>(!context->sender) : std::nullopt;
+  auto* column = static_cast<QVBoxLayout*>(callCards_->layout());
+  if (liveSummary_ && mine != liveSummaryMine_) {
+    liveSummary_->hide();
+    column->removeWidget(liveSummary_);
+    liveSummary_->deleteLater();
+    liveSummary_ = nullptr;
   }
-  if (!liveSummary_)
+  liveSummaryMine_ = mine;
+  if (mine && !liveSummary_) {
     liveSummary_ = LiveCardSlots::instance().summaryCard(
-        LiveSummaryCardRequest{.mine = !data_->staffView, .raceKind = raceDayKindName(kind_), .raceId = id_});
-  if (!liveSummary_) return;
-  // It arrives while the user works the page, so it goes where nothing follows
-  // it: below the user's race and the line-up beside the calls, and at the
-  // foot of the page when the columns stand one above the other (kept from the
-  // page before, it has read its summaries already).
-  QWidget* holder = twoColumns_ ? main_ : side_;
-  if (!holder) return;
-  auto* column = static_cast<QVBoxLayout*>(holder->layout());
-  if (column->indexOf(liveSummary_) >= 0) return;
-  for (QWidget* other : {main_, side_})
-    if (other && other != holder) other->layout()->removeWidget(liveSummary_);
-  // Above the column's closing stretch.
-  column->insertWidget(column->count() - 1, liveSummary_);
+        LiveSummaryCardRequest{.mine = *mine, .raceKind = raceDayKindName(kind_), .raceId = id_});
+    // Last of the call cards: after the live entry.
+    if (liveSummary_) column->addWidget(liveSummary_);
+  }
+  callCards_->setVisible(pad_ || feed_ || liveEntry_ || liveSummary_);
 }
 
 void RaceDayScreen::loadCalls() {
@@ -281,6 +276,8 @@ void RaceDayScreen::onRadio() {
   if (radioCard_ && data_)
     radioCard_->setContent(teamRadioContent(*data_, panel_, DiscordAvailability::instance().live().value(),
                                             defaultRaceDayLinkOpener(), radioState()));
+  // The presence's news is a build of the page too.
+  placeLiveSummary();
 }
 
 void RaceDayScreen::placeCallCards() {
@@ -349,9 +346,10 @@ void RaceDayScreen::placeCallCards() {
   if ((live.first || live.second) && !liveEntry_) {
     liveEntry_ = LiveCardSlots::instance().entryCard(LiveEntryCardRequest{
         .raceKind = raceDayKindName(kind_), .raceId = id_, .canCall = live.first, .inLineup = live.second});
-    if (liveEntry_) column->addWidget(liveEntry_);
+    // Before the live summary, when one stands there already.
+    if (liveEntry_) column->insertWidget(liveSummary_ ? column->indexOf(liveSummary_) : column->count(), liveEntry_);
   }
-  callCards_->setVisible(pad_ || feed_ || liveEntry_);
+  placeLiveSummary();
 }
 
 void RaceDayScreen::placeColumns() {
@@ -363,7 +361,6 @@ void RaceDayScreen::placeColumns() {
   columns_->setAlignment(side_, align);
   columns_->setStretch(0, twoColumns_ ? 3 : 0);
   columns_->setStretch(1, twoColumns_ ? 2 : 0);
-  if (liveSummary_) placeLiveSummary();
 }
 
 void RaceDayScreen::resizeEvent(QResizeEvent* event) {

@@ -75,8 +75,9 @@ class RaceDayScreen : public QorScreen {
   // The presence changed: the pad's marks and the radio card follow.
   void onRadio();
   std::optional<RadioPresenceState> radioState() const;
-  // From 20 minutes after the start, the race's kept live summaries below
-  // the user's race (the team's for staff, the user's own otherwise).
+  // On a build more than 20 minutes after the start, with a call context: the
+  // live summary after the live entry (the team's for a sender, the user's own
+  // otherwise); no timer brings it.
   void placeLiveSummary();
 
   RaceDayKind kind_;
@@ -106,9 +107,9 @@ class RaceDayScreen : public QorScreen {
   // The way into the live views, made for the call context's (can call, in line-up).
   QPointer<QWidget> liveEntry_;
   std::pair<bool, bool> liveEntryFor_{false, false};
-  // Kept across page rebuilds: it reads once.
+  // Kept across page rebuilds while it is for the same reader (team or own).
   QPointer<QWidget> liveSummary_;
-  TimerHandle liveSummaryDue_;
+  std::optional<bool> liveSummaryMine_;
 };
 
 }  // namespace qor

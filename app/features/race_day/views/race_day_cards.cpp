@@ -1,6 +1,7 @@
 #include "app/features/race_day/views/race_day_cards.h"
 
 #include "app/core/discord/radio_line.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -29,6 +30,7 @@ namespace qor {
 namespace {
 
 constexpr char16_t kMegaphone = 0xef49;
+constexpr char16_t kOpenInNew = 0xe89e;  // open_in_new
 
 void push(QWidget* from, const QString& route) {
   if (routing::Router* router = routing::Router::of(from)) startDetached(router->push(route));
@@ -280,8 +282,9 @@ QWidget* planCard(const RaceDayData& data, RaceDayLinkOpener open) {
     if (handOff && !link.route && link.uri) continue;
     // A button reads "&" as the mark of a shortcut letter: "Briefing & plan" keeps its "&".
     const QString label = qorButtonLabel(link.label);
-    auto* b = raceDayButton(link.uri ? QStringLiteral("↗ ") + label : label,
-                            QStringLiteral("race-day-plan-") + link.label, QorButtonKind::outlined);
+    auto* b = raceDayButton(label, QStringLiteral("race-day-plan-") + link.label, QorButtonKind::outlined);
+    // An outside address says so with the open-in-new icon before its label.
+    if (!link.route && link.uri) setMaterialButtonIcon(b, kOpenInNew, 18, QorColors::textPrimary());
     if (link.route) {
       const QString route = *link.route;
       QObject::connect(b, &QPushButton::clicked, b, [b, route] { push(b, route); });
@@ -339,10 +342,8 @@ QWidget* teamRadioContent(const RaceDayData& data, const std::optional<RaceDayRa
   using namespace ui;
   std::vector<Item> items;
   items.push_back(Item(raceDayCardTitle(QStringLiteral("Team Radio"))));
-  // A presence that counts comes from the team's own Discord: the radio is
-  // there for this team even before the app's Discord side says so.
   const bool counts = presence && presence->counts();
-  if (!discordLive && !counts) {
+  if (!discordLive) {
     items.push_back(Item(raceDayText(
         QStringLiteral(
             "Coming soon: Team Radio, the team's race-day voice channel, opens with the Qorvane Dizuro Discord."),
@@ -377,7 +378,7 @@ QWidget* teamRadioContent(const RaceDayData& data, const std::optional<RaceDayRa
     }
     items.push_back(Item(Wrap{gap(QorSpace::s8), std::move(joins)}));
   }
-  if (linked || counts) {
+  if (linked) {
     // The same reader as the team's Discord panel on My Team: one answer to "who is on".
     const QList<RadioMember> members = radioMembersNow(presence, panel ? panel->onRadio : QList<RadioMember>{});
     const std::optional<RadioCount> count = radioCount(data.lineup(), members);

@@ -112,7 +112,7 @@ void RaceObjectivePanel::rebuild() {
                                 QStringLiteral("objective-heading"));
     title->setFont(heading);
     std::vector<Item> head{grow(title)};
-    if ((canEditAsStaff_ || adminAllowed_) && !loadFailed_) {
+    if (canEditAsStaff_ || adminAllowed_) {
       QString label = objective() ? QStringLiteral("Edit") : QStringLiteral("Set");
       if (adminPath()) label += QStringLiteral(" (admin)");
       auto* edit = new QPushButton(label);

@@ -20,6 +20,7 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -36,6 +37,21 @@ namespace {
 
 constexpr char16_t kAddIcon = 0xe145;   // add
 constexpr char16_t kSendIcon = 0xe163;  // send
+constexpr char16_t kMoreIcon = 0xe5d4;  // more_vert, the three-dot menu
+constexpr char16_t kEditIcon = 0xe3c9;  // edit
+
+// A Material icon as a tool button's icon, at the button's pixel ratio; an
+// empty icon where no icon font is installed.
+QIcon glyphIcon(const QWidget* on, char16_t codepoint, int size, const QColor& color) {
+  const qreal ratio = on->devicePixelRatioF();
+  QPixmap pixmap(QSize(size, size) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  if (!drawMaterialIcon(painter, QRectF(0, 0, size, size), codepoint, size, color)) return QIcon();
+  painter.end();
+  return QIcon(pixmap);
+}
 constexpr int kMaxPhases = 12;
 constexpr int kMaxMoments = 24;
 constexpr int kMaxSuggestions = 10;
@@ -168,13 +184,26 @@ void PlanEditor::edit(RacePlan plan) {
 
 void PlanEditor::render() {
   QWidget* fresh = buildCard();
+  // The control the user works keeps the focus in the new card: hidden with
+  // the old one, Qt would pass it on as a Tab does, and the page would scroll
+  // to wherever it landed (the "Save draft" just enabled, a screen down).
+  QWidget* focused = QApplication::focusWidget();
+  const bool focusInCard = card_ && focused && card_->isAncestorOf(focused);
+  const QString focusName = focusInCard ? focused->objectName() : QString();
+  host_->layout()->addWidget(fresh);
+  fresh->show();
+  if (focusInCard) {
+    QWidget* again = focusName.isEmpty() ? nullptr : fresh->findChild<QWidget*>(focusName);
+    if (again && again->isVisible() && again->isEnabled() && again->focusPolicy() != Qt::NoFocus)
+      again->setFocus(Qt::OtherFocusReason);
+    else
+      fresh->setFocus(Qt::OtherFocusReason);
+  }
   if (card_) {
     host_->layout()->removeWidget(card_);
     card_->hide();
     card_->deleteLater();
   }
-  host_->layout()->addWidget(fresh);
-  fresh->show();
   card_ = fresh;
   guard_->setDirty(dirty());
 }
@@ -226,7 +255,8 @@ QWidget* PlanEditor::buildCard() {
     const int index = int(i);
     auto* menuButton = new QToolButton;
     menuButton->setObjectName(QStringLiteral("plan-phase-%1-menu").arg(index));
-    menuButton->setText(QStringLiteral("⋮"));
+    menuButton->setIcon(glyphIcon(menuButton, kMoreIcon, 20, QorColors::textSecondary()));
+    menuButton->setIconSize(QSize(20, 20));
     menuButton->setToolTip(QStringLiteral("Phase %1 actions").arg(index + 1));
     menuButton->setMinimumSize(44, 44);
     menuButton->setPopupMode(QToolButton::InstantPopup);
@@ -256,7 +286,8 @@ QWidget* PlanEditor::buildCard() {
     const int index = int(i);
     auto* editButton = new QToolButton;
     editButton->setObjectName(QStringLiteral("plan-moment-%1-edit").arg(index));
-    editButton->setText(QStringLiteral("✎"));
+    editButton->setIcon(glyphIcon(editButton, kEditIcon, 20, QorColors::textSecondary()));
+    editButton->setIconSize(QSize(20, 20));
     editButton->setToolTip(QStringLiteral("Edit moment %1").arg(index + 1));
     editButton->setMinimumSize(44, 44);
     editButton->setAutoRaise(true);
@@ -544,11 +575,11 @@ QCoro::Task<> PlanEditor::onPublish(QPointer<PlanEditor> self) {
   const std::optional<StagePlanView> answer = co_await self->in_.api->publish(view.stageId, view.teamId);
   if (!self) co_return;
   if (!answer) {
-    // Published, but the answer says nothing of whom it told: read the plan
-    // again rather than claim everyone already knew.
-    log(u"PlanEditor", QStringLiteral("publish answered without a plan view; reloading"));
+    // Published, but the answer says nothing of whom it told: no claim that
+    // everyone already knew. The notice falls back to the view shown.
+    log(u"PlanEditor", QStringLiteral("publish answered without a plan view"));
+    self->publishedView_.reset();
     self->message_ = QStringLiteral("Published.");
-    startDetached(quietReload(self));
     co_return;
   }
   self->publishedView_ = answer;

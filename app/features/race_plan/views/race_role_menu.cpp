@@ -97,12 +97,19 @@ RaceRoleMenu::RaceRoleMenu(std::optional<RaceRole> role, OnChanged onChanged, QL
   for (RaceRole r : roles) add(raceRoleKey(r), raceRoleLabel(r), r);
 }
 
-QString RaceRoleMenu::shownText() const { return role_ ? raceRoleLabel(*role_) : QStringLiteral("Role"); }
+namespace {
+QString buttonText(std::optional<RaceRole> role) { return role ? raceRoleLabel(*role) : QStringLiteral("Role"); }
+}  // namespace
 
-QSize RaceRoleMenu::sizeHint() const {
+QString RaceRoleMenu::shownText() const { return buttonText(role_); }
+
+QSize RaceRoleMenu::buttonSize(std::optional<RaceRole> role) {
   const QFontMetrics metrics(QorType::font(14, 700));
-  return {std::max(kMinTap, metrics.horizontalAdvance(shownText()) + QorSpace::s8 * 2 + 20), kMinTap};
+  // A few pixels to spare: the label is never cut where the device measures it a little wider.
+  return {std::max(kMinTap, metrics.horizontalAdvance(buttonText(role)) + QorSpace::s8 * 2 + 20 + 4), kMinTap};
 }
+
+QSize RaceRoleMenu::sizeHint() const { return buttonSize(role_); }
 
 void RaceRoleMenu::open() {
   menu_->popup(mapToGlobal(QPoint(0, height())));
@@ -122,21 +129,27 @@ void RaceRoleMenu::keyPressEvent(QKeyEvent* event) {
 
 void RaceRoleMenu::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  paintButton(p, rect(), role_, hasFocus());
+}
+
+void RaceRoleMenu::paintButton(QPainter& p, const QRect& rect, std::optional<RaceRole> role, bool focused) {
+  p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  const QRect inner = rect().adjusted(QorSpace::s8, 0, -QorSpace::s8, 0);
-  p.setFont(role_ ? QorType::font(14, 700) : QorType::font(14));
-  p.setPen(role_ ? QorColors::textPrimary() : QorColors::textMuted());
+  const QRect inner = rect.adjusted(QorSpace::s8, 0, -QorSpace::s8, 0);
+  p.setFont(role ? QorType::font(14, 700) : QorType::font(14));
+  p.setPen(role ? QorColors::textPrimary() : QorColors::textMuted());
   p.drawText(inner.adjusted(0, 0, -20, 0), Qt::AlignLeft | Qt::AlignVCenter,
-             p.fontMetrics().elidedText(shownText(), Qt::ElideRight, inner.width() - 20));
+             p.fontMetrics().elidedText(buttonText(role), Qt::ElideRight, inner.width() - 20));
   // The drop-down arrow: a small muted chevron at the end.
-  const QPointF c(inner.right() - 6, height() / 2.0);
+  const QPointF c(inner.right() - 6, rect.top() + rect.height() / 2.0);
   p.setPen(QPen(QorColors::textMuted(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.drawPolyline(QPolygonF{{c.x() - 4, c.y() - 2}, {c.x(), c.y() + 2}, {c.x() + 4, c.y() - 2}});
-  if (hasFocus()) {
+  if (focused) {
     p.setPen(QPen(QorColors::primary(), 1.5));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), QorRadius::sm, QorRadius::sm);
+    p.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), QorRadius::sm, QorRadius::sm);
   }
+  p.restore();
 }
 
 }  // namespace qor

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QMenu;
+class QPainter;
 
 namespace qor {
 
@@ -29,6 +30,11 @@ class RaceRoleMenu : public QWidget {
   std::optional<RaceRole> role() const { return role_; }
   QMenu* menu() const { return menu_; }
   QSize sizeHint() const override;
+
+  // The button as it is drawn, for a view that paints its rows itself (the
+  // line-up board): the role's label in bold, or a muted "Role", and the arrow.
+  static QSize buttonSize(std::optional<RaceRole> role);
+  static void paintButton(QPainter& p, const QRect& rect, std::optional<RaceRole> role, bool focused);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -100,9 +100,9 @@ QCoro::Task<> StagePlanSection::runLoad(QPointer<StagePlanSection> self, LoadTic
   } catch (const std::exception& e) {
     if (!self || !ticket.isNewest()) co_return;  // a later load decides
     self->loading_ = false;
-    // A failed reload of the same plan keeps it, with the error beside it.
+    // A failed reload shows the error row in place of the editor or card.
     self->failed_ = !nothingToSee(e);
-    if (!self->failed_) self->view_.reset();
+    self->view_.reset();
     if (self->failed_) log(kArea, QStringLiteral("plan load failed: ") + QString::fromUtf8(e.what()));
     self->render();
     co_return;
@@ -151,8 +151,13 @@ void StagePlanSection::render() {
   setVisible(true);
   QPointer<StagePlanSection> self(this);
   QWidget* content = nullptr;
-  QWidget* errorRow = nullptr;
-  if (failed_) {
+  if (loading_) {
+    auto* strip = Row{Stretch{}, new QorSpinner(28), Stretch{}}.widget();
+    strip->setObjectName(QStringLiteral("plan-loading"));
+    strip->setFixedHeight(64);
+    content = strip;
+  } else if (!view_) {
+    if (!failed_) return;
     auto* text = new QLabel(QStringLiteral("The race plan could not be loaded."));
     text->setObjectName(QStringLiteral("plan-load-error"));
     QorType::bodyStyle(QorColors::textMuted()).applyTo(text);
@@ -161,15 +166,8 @@ void StagePlanSection::render() {
     qorSetButtonKind(retry, QorButtonKind::text);
     retry->setMinimumSize(44, 44);
     connect(retry, &QPushButton::clicked, this, [this] { load(); });
-    errorRow = Row{gap(QorSpace::s8), grow(text), retry}.widget();
-  }
-  if (loading_) {
-    auto* strip = Row{Stretch{}, new QorSpinner(28), Stretch{}}.widget();
-    strip->setObjectName(QStringLiteral("plan-loading"));
-    strip->setFixedHeight(64);
-    content = strip;
-    errorRow = nullptr;
-  } else if (view_ && editable(*view_)) {
+    content = Row{gap(QorSpace::s8), grow(text), retry}.widget();
+  } else if (editable(*view_)) {
     PlanEditor::Inputs inputs;
     inputs.view = *view_;
     inputs.stageLabel = in_.stageLabel;
@@ -186,13 +184,10 @@ void StagePlanSection::render() {
     inputs.defaults = defaults_;
     editor_ = new PlanEditor(inputs);
     content = editor_;
-  } else if (view_) {
+  } else {
     content = new PlanReadView(*view_, in_.stageLabel, in_.profile, in_.facts, in_.myRole);
   }
-  if (!content && !errorRow) return;
-  shown_ = Column{padding(0, 0, 0, QorSpace::s16), gap(QorSpace::s8), when(errorRow != nullptr, errorRow),
-                  when(content != nullptr, content)}
-               .widget();
+  shown_ = Column{padding(0, 0, 0, QorSpace::s16), content}.widget();
   layout()->addWidget(shown_);
   shown_->show();  // at once, not on the layout's queued show: a click may come before it
 }

@@ -1,6 +1,7 @@
 #include "app/features/race_review/screens/your_race_screen.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -30,7 +31,8 @@ YourRaceScreen::Loader& YourRaceScreen::loader() {
 YourRaceScreen::YourRaceScreen(QString stageId, QWidget* parent) : QorScreen(parent), stageId_(std::move(stageId)) {
   setObjectName(QStringLiteral("your-race-screen"));
   using namespace ui;
-  auto* back = new QPushButton(QStringLiteral("←"));
+  auto* back = new QPushButton;
+  setMaterialButtonIcon(back, 0xe5c4 /* arrow_back */, 22, QorColors::textPrimary());
   back->setObjectName(QStringLiteral("your-race-back"));
   back->setToolTip(QStringLiteral("Back"));
   back->setAccessibleName(QStringLiteral("Back"));

@@ -2,6 +2,7 @@
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/feature/live_card_slots.h"
+#include "app/core/feedback/broadcast/qor_result_pill.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
 #include "app/core/theme/qor_button_style.h"
@@ -95,8 +96,8 @@ DebriefDialog::DebriefDialog(QorModal& modal, RaceReview review) : modal_(modal)
   });
   save_ = button(QStringLiteral("Save"), QStringLiteral("debrief-save"), QorButtonKind::filled);
   connect(save_, &QPushButton::clicked, this, [this] { save(); });
-  sentPill_ =
-      reviewText(QStringLiteral("✓ Sent"), QorType::font(13, 700), &QorColors::success, QStringLiteral("debrief-sent"));
+  sentPill_ = new QorResultPill(QStringLiteral("Sent"));
+  sentPill_->setObjectName(QStringLiteral("debrief-sent"));
   sentPill_->hide();
 
   // The team's live numbers of the stage, beside the verdict they inform; nothing without them.

@@ -15,6 +15,7 @@ class QPushButton;
 namespace qor {
 
 class QorModal;
+class QorResultPill;
 class QorStateText;
 
 // Staff write the debrief of a stage: a note of at most 1000 code points and
@@ -53,7 +54,7 @@ class DebriefDialog : public QWidget {
   QorStateText* error_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* save_ = nullptr;
-  QorStateText* sentPill_ = nullptr;
+  QorResultPill* sentPill_ = nullptr;
   QList<QPushButton*> chips_;
 };
 

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_surface.h"
+#include "app/features/home/home_api.h"
 #include "app/features/race_review/views/race_review_panel.h"
 #include "app/features/race_review/views/review_text.h"
 #include "lib/base/unhandled.h"
@@ -14,11 +15,14 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 
 namespace qor {
 
 namespace {
+
+constexpr char16_t kFinishFlag = 0xf06e;  // sports_score
 
 // The signed-in user has a result among the review's riders.
 bool hasOwnResult(const RaceReview& review) {
@@ -55,15 +59,17 @@ QWidget* LastRaceCard::build(const RaceReview& review) {
   items.push_back(Item(new QorSurface(new RaceReviewPanel(review, actions, true))));
   // The rider's own race page, for a rider with a result of his own.
   if (hasOwnResult(review)) {
-    auto* link = new QPushButton(QStringLiteral("🏁 Your race"));
-    link->setObjectName(QStringLiteral("last-race-your-race"));
-    qorSetButtonKind(link, QorButtonKind::text);
-    link->setMinimumSize(44, 44);
-    connect(link, &QPushButton::clicked, this, [this, stageId] {
-      if (routing::Router* router = routing::Router::of(this))
-        startDetached(router->push(QStringLiteral("/stage/") + routing::RouteLocation::encodePathSegment(stageId) +
-                                   QStringLiteral("/your-race")));
-    });
+    QPointer<LastRaceCard> self(this);
+    auto* link = new RlLink(
+        QStringLiteral("Your race"),
+        [self, stageId] {
+          if (!self) return;
+          if (routing::Router* router = routing::Router::of(self))
+            startDetached(router->push(QStringLiteral("/stage/") + routing::RouteLocation::encodePathSegment(stageId) +
+                                       QStringLiteral("/your-race")));
+        },
+        kFinishFlag);
+    link->button()->setObjectName(QStringLiteral("last-race-your-race"));
     items.push_back(Item(align(link, Qt::AlignLeft)));
   }
   auto* column = Column{gap(QorSpace::s8), std::move(items)}.widget();

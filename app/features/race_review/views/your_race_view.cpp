@@ -14,10 +14,10 @@
 #include "app/core/widgets/motion/qor_drawn_move.h"
 #include "app/core/widgets/motion/qor_pop_in.h"
 #include "app/core/widgets/motion/qor_stagger.h"
-#include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_surface.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "app/features/home/home_api.h"
 #include "app/features/race_review/views/review_text.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -36,6 +36,7 @@ constexpr char16_t kLeaderboard = 0xf20c;
 constexpr char16_t kGroup = 0xe7ef;
 constexpr char16_t kReview = 0xe560;  // rate_review
 constexpr char16_t kCheckOutline = 0xe92d;
+constexpr char16_t kTrophy = 0xea23;  // emoji_events
 const QColor kHeroPanel(0x0B, 0x0E, 0x11);
 
 QString stageRoute(const QString& stageId) { return QStringLiteral("/stage/") + stageId; }
@@ -156,19 +157,19 @@ QWidget* hero(const YourRaceData& d) {
   }
   std::vector<Item> pills;
   int index = 2;
-  const auto pill = [&](const QString& text, const QColor& color, const QString& key) {
-    auto* chip = new QorChip(text, color);
+  const auto pill = [&](const QString& text, const QColor& color, char16_t icon, const QString& key) {
+    auto* chip = new RlPill(text, color, icon);
     chip->setObjectName(key);
     pills.push_back(Item(new QorPopIn(index++, std::chrono::milliseconds(150), chip)));
   };
   if (mine->teamCounted.value_or(false))
-    pill(QStringLiteral("✓ Counted for ") + teamName.value_or(QStringLiteral("your team")), QorColors::success(),
-         QStringLiteral("your-race-counted-pill"));
+    pill(QStringLiteral("Counted for ") + teamName.value_or(QStringLiteral("your team")), QorColors::success(),
+         materialicon::checkCircle, QStringLiteral("your-race-counted-pill"));
   for (const JerseyHolder& j : d.myJerseys()) {
     const bool yellow = j.jersey == u"yellow", green = j.jersey == u"green";
     pill((yellow ? QStringLiteral("Yellow · GC") : green ? QStringLiteral("Green · points") : QStringLiteral("Red · KOM")) +
              QStringLiteral(" jersey after this stage"),
-         yellow ? QorColors::jerseyYellow() : green ? QorColors::jerseyGreen() : QorColors::jerseyPolkaDot(),
+         yellow ? QorColors::jerseyYellow() : green ? QorColors::jerseyGreen() : QorColors::jerseyPolkaDot(), kTrophy,
          QStringLiteral("your-race-jersey-pill"));
   }
   auto* panel = new HeroPanel(new LowerThird(fields));

@@ -30,7 +30,6 @@ constexpr char16_t kSpeed = 0xe9e4;
 constexpr char16_t kAirportShuttle = 0xeb3c;
 constexpr char16_t kHeadsetMic = 0xe311;
 constexpr char16_t kGridView = 0xe9b0;
-constexpr char16_t kVpnKey = 0xe0da;
 
 // The standard card behind a tile's row.
 class ToolCard : public QWidget {
@@ -110,10 +109,6 @@ QList<RaceToolsScreen::Tool> RaceToolsScreen::tools() {
       tool(kGridView, "race-tools-deck", QStringLiteral("Stream Deck"),
            QStringLiteral("Pair your Stream Deck: calls, radio and briefing buttons in sync."),
            QStringLiteral("/settings/race-radio/pair-deck"), std::nullopt),
-      tool(kVpnKey, "race-tools-call-keys", QStringLiteral("Call keys"),
-           QStringLiteral("Keys with which a deck or a race overlay sends and answers calls as you. Revoke a lost one "
-                          "here."),
-           QStringLiteral("/settings/race-radio/call-keys"), std::nullopt),
   };
   return all;
 }

@@ -76,8 +76,7 @@ QString CountChip::text() const {
 }
 
 QColor CountChip::color() const {
-  if (count_ > maximum_) return QorColors::warning();
-  if (count_ == maximum_) return QorColors::success();
+  if (count_ >= maximum_) return QorColors::success();
   return QorColors::textSecondary();
 }
 

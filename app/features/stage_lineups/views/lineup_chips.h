@@ -25,8 +25,7 @@ class LineupStateChip : public QWidget {
   QString text_;
 };
 
-// "Starters 3/8": secondary below the maximum, success at it, and warning
-// above it (a lowered limit leaves more picks than places).
+// "Starters 3/8": secondary below the maximum, success at or above it.
 class CountChip : public QWidget {
   Q_OBJECT
  public:

@@ -188,9 +188,9 @@ void LineupPicker::sync() {
   deadline_->setText(deadlineText(board_, clock().nowDateTime()));
   error_line_->setText(error_.value_or(QString()));
   error_line_->setVisible(error_.has_value());
-  // While a save runs the board takes no edits: they would be folded into the
-  // answer of the save and then wiped by the reload that follows it.
-  if (boardView_) boardView_->setEditable(editable() && !busy_);
+  // While a save runs the board takes no edits (they would be marked saved and
+  // then wiped by the reload that follows it); it keeps its editable look.
+  if (boardView_) boardView_->setBusy(busy_);
   const bool isDirty = dirty();
   guard_->setDirty(editable() && isDirty);
   if (!editable()) return;

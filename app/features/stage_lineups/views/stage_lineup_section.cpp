@@ -58,7 +58,6 @@ void StageLineupSection::setInputs(Inputs inputs) {
   // Another stage or team: nothing of the old one stays on screen.
   board_.reset();
   defaultRoles_.clear();
-  reloadError_.reset();
   setObjectName(QStringLiteral("lineup-") + inputs_.stageId);
   started_ = true;
   startDetached(load());
@@ -91,19 +90,14 @@ QCoro::Task<> StageLineupSection::run(QPointer<StageLineupSection> self, LoadTic
   if (!self || !ticket.isNewest()) co_return;  // gone, or a later load started
   self->loading_ = false;
   if (failure) {
-    const QString text = friendlyErrorText(failure);
-    log("StageLineupSection", QStringLiteral("load failed: ") + text);
-    // A failed reload keeps what is shown, with the error beside it.
-    if (self->board_) {
-      self->reloadError_ = text;
-    } else {
-      self->failed_ = true;
-    }
+    log("StageLineupSection", QStringLiteral("load failed: ") + friendlyErrorText(failure));
+    // A failed reload replaces the board with the error, as a first one does.
+    self->board_.reset();
+    self->failed_ = true;
     self->rebuild();
     co_return;
   }
   self->board_ = board;
-  self->reloadError_.reset();
   self->rebuild();
   if (board && board->canEdit && self->rolesLoader_) startDetached(loadRoles(self, ticket, board->teamId));
 }
@@ -129,7 +123,9 @@ void StageLineupSection::rebuild() {
   }
   picker_.clear();
   using namespace ui;
-  if (loading_ && !board_) {
+  // Every load, a reload after a save included, shows the loading area: the
+  // picker that asked for it goes and a fresh one follows from the new board.
+  if (loading_) {
     auto* area = Row{Stretch{}, new QorSpinner(24), Stretch{}}.widget();
     area->setObjectName(QStringLiteral("lineup-loading"));
     area->setFixedHeight(64);
@@ -150,29 +146,17 @@ void StageLineupSection::rebuild() {
                        .widget());
     return;
   }
-  std::vector<Item> items;
-  if (loading_) {
-    // A reload after a save: the last board stays until the new one is in.
-    auto* spinner = Row{Stretch{}, new QorSpinner(16), Stretch{}}.widget();
-    spinner->setObjectName(QStringLiteral("lineup-loading"));
-    items.push_back(Item(spinner));
-  }
-  if (reloadError_)
-    items.push_back(Item(lineupText(QStringLiteral("The line-up could not be reloaded: ") + *reloadError_,
-                                    QorType::font(13), &QorColors::error, QStringLiteral("lineup-reload-error"))));
   if (board_->canEdit) {
     StageLineupApi& api = api_ ? *api_ : StageLineupApi::instance();
     auto* picker = new LineupPicker(*board_, defaultRoles_, inputs_.stageLabel, api, [this] {
       Q_EMIT written();
       startDetached(load());
     });
-    if (loading_) picker->setEnabled(false);
     picker_ = picker;
-    items.push_back(Item(picker));
+    box->addWidget(picker);
   } else {
-    items.push_back(Item(new LineupTeamView(*board_, inputs_.stageLabel)));
+    box->addWidget(new LineupTeamView(*board_, inputs_.stageLabel));
   }
-  box->addWidget(Column{gap(QorSpace::s8), std::move(items)}.widget());
 }
 
 }  // namespace qor

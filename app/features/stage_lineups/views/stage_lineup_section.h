@@ -18,8 +18,8 @@ class LineupPicker;
 
 // The line-up block of a stage page: loads the team's board for the stage
 // and shows the picker to staff who may edit it, else the team's line-up.
-// Each load has a number and only the latest one applies; a failed reload
-// keeps the board on screen with the error beside it.
+// Each load has a number and only the latest one applies; every load shows
+// the loading area first, and a failed one shows its error line with Retry.
 class StageLineupSection : public QWidget {
   Q_OBJECT
 
@@ -70,7 +70,6 @@ class StageLineupSection : public QWidget {
   QHash<QString, RaceRole> defaultRoles_;
   bool loading_ = true;
   bool failed_ = false;
-  std::optional<QString> reloadError_;
   LoadTickets loads_;
   bool started_ = false;
   QPointer<LineupPicker> picker_;

@@ -269,7 +269,14 @@ QWidget* overviewBody(const StandingsBoardsInput& in) {
     blocks.push_back(new SeasonMvpBadge(*mvp, in.season->name, running));
   }
   if (in.season) {
-    const auto date = [](const QDateTime& d) { return formatDate(d); };
+    // Day/month/year of the date as stored, without a turn into local time.
+    const auto date = [](const QDateTime& d) {
+      const QDate day = d.date();
+      return QStringLiteral("%1/%2/%3")
+          .arg(day.day(), 2, 10, QLatin1Char('0'))
+          .arg(day.month(), 2, 10, QLatin1Char('0'))
+          .arg(day.year());
+    };
     auto* name = standingsText(in.season->name, 18, 800, &QorColors::textPrimary);
     auto* dates = standingsText(date(in.season->startDate) + QStringLiteral(" \u2013 ") + date(in.season->endDate), 12,
                                 500, &QorColors::textMuted);

@@ -208,12 +208,8 @@ void StandingsScreen::loadV2() {
 QCoro::Task<> StandingsScreen::readBoard(QPointer<StandingsScreen> self) {
   auto read = StandingsV2Source::instance().board();
   const std::optional<HomeBoardModel> board = co_await std::move(read);
-  if (!self) co_return;
-  // A failed board is asked for again at the next set of boards.
-  if (!board) {
-    self->boardRequested_ = false;
-    co_return;
-  }
+  // Asked for once in the screen's life: a failed board stays none.
+  if (!self || !board) co_return;
   self->board_ = board;
   self->rebuild();
 }

@@ -1,6 +1,7 @@
 #include "app/features/lineup_board/views/lineup_board_view.h"
 
 #include "app/features/lineup_board/models/lineup_checks.h"
+#include "app/features/race_plan/views/race_role_menu.h"
 
 #include "app/core/discord/discord_availability.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -268,6 +269,8 @@ TEST_F(BoardViewTest, PicksPastALoweredLimitAreShownAndRemovable) {
   view->setGeometry(0, 0, 840, view->heightForWidth(840));
   EXPECT_TRUE(view->elementKeys().contains("board-slot-s4"));  // drawn, not hidden
   EXPECT_FALSE(view->elementKeys().contains("board-slot-r1"));  // no reserve places, none picked
+  // Plain filled rows: no tag of their own.
+  EXPECT_FALSE(PaintedTexts::of(view).contains(QStringLiteral("Over the limit")));
   click("remove-e");
   click("remove-c");
   EXPECT_EQ(starters(), "ab");
@@ -358,7 +361,7 @@ TEST_F(BoardViewTest, PoolSortsAndFilters) {
   EXPECT_LT(eve, dee);
 }
 
-TEST_F(BoardViewTest, AFilterChosenNarrowHidesNobodyOnTheWideBoardWhereNoFilterShows) {
+TEST_F(BoardViewTest, AFilterChosenNarrowAppliesOnTheWideBoardToo) {
   build(600);
   click("board-filter-maybe");
   const auto resize = [&](int width) {
@@ -369,9 +372,9 @@ TEST_F(BoardViewTest, AFilterChosenNarrowHidesNobodyOnTheWideBoardWhereNoFilterS
   resize(1280);
   ASSERT_TRUE(view->wide());
   const QStringList wide = view->elementKeys();
-  EXPECT_FALSE(wide.contains("board-filter-maybe"));
-  for (const char* id : {"board-pool-b", "board-pool-c", "board-pool-d", "board-pool-e"})
-    EXPECT_TRUE(wide.contains(id)) << id;
+  EXPECT_FALSE(wide.contains("board-filter-maybe"));  // no chips on the wide board
+  EXPECT_TRUE(wide.contains("board-pool-c"));
+  for (const char* id : {"board-pool-b", "board-pool-d", "board-pool-e"}) EXPECT_FALSE(wide.contains(id)) << id;
   // Narrow again, the chosen filter shows with its chips.
   resize(600);
   EXPECT_TRUE(view->elementKeys().contains("board-filter-maybe"));
@@ -385,14 +388,25 @@ TEST_F(BoardViewTest, AFilterChosenNarrowHidesNobodyOnTheWideBoardWhereNoFilterS
 namespace qor::test {
 namespace {
 
-// The role's label is a slot's tag only where the board takes no edits.
-TEST_F(BoardViewTest, ThePicksRoleIsATagOnlyWhenTheBoardIsNotEditable) {
+// The role's label shows once: as the race role menu's button where the board
+// takes edits (a muted "Role" without a role), else as the slot's tag.
+TEST_F(BoardViewTest, ThePicksRoleIsTheMenuButtonOrATag) {
   for (const bool takesEdits : {true, false}) {
     SCOPED_TRACE(takesEdits);
     editable = takesEdits;
     build(1280);
-    EXPECT_EQ(PaintedTexts::of(view).contains(QStringLiteral("Leader")), !takesEdits)
-        << PaintedTexts::of(view).join(u'|').toStdString();
+    draft->starters.append({riders[1], {}, {}, {}});
+    view->refresh();
+    view->setGeometry(0, 0, 1280, view->heightForWidth(1280));
+    const QStringList painted = PaintedTexts::of(view);
+    EXPECT_EQ(painted.count(QStringLiteral("Leader")), 1) << painted.join(u'|').toStdString();
+    EXPECT_EQ(painted.contains(QStringLiteral("Role")), takesEdits);
+    const QRect button = view->elementRect("role-a");
+    EXPECT_EQ(button.isEmpty(), !takesEdits);
+    if (!takesEdits) continue;
+    EXPECT_EQ(button.width(), RaceRoleMenu::buttonSize(RaceRole::leader).width());
+    EXPECT_EQ(view->elementRect("role-b").width(), RaceRoleMenu::buttonSize(std::nullopt).width());
+    EXPECT_EQ(view->toolTipAt(button.center()), QStringLiteral("Race role"));
   }
 }
 

@@ -294,7 +294,7 @@ TEST_P(NextRaceOverviewTest, NoCurrentSeasonClearsTheSeasonShownBefore) {
   snapshot("no_season");
 }
 
-TEST_P(NextRaceOverviewTest, AFailedRefreshKeepsTheListUnderItsRetryWhileAQuietOneSaysNothing) {
+TEST_P(NextRaceOverviewTest, AFailedRefreshShowsItsErrorInPlaceOfTheListWhileAQuietOneSaysNothing) {
   NextRaceOverview* overview = open(kManager);
   ASSERT_TRUE(overview);
   backend.failWith(QStringLiteral("/rest/v1/stages"), 500);
@@ -306,14 +306,14 @@ TEST_P(NextRaceOverviewTest, AFailedRefreshKeepsTheListUnderItsRetryWhileAQuietO
   tap(shown("races-refresh"));
   ASSERT_TRUE(waitFor([&] { return shown("races-error") != nullptr; }));
   EXPECT_EQ(textOf("races-error-text"), "Could not load the season.");
-  EXPECT_EQ(stageRowIds().size(), 8) << "the shown stages stay under the error";
+  EXPECT_EQ(stageRowIds().size(), 0) << "the error block replaces the stage list";
   EXPECT_TRUE(shown("races-next-panel")) << "the panel keeps what the last good load gave";
   EXPECT_EQ(textOf("races-panel-title"), "Stage 4 \u2014 Royal Pump Room 8");
   snapshot("error");
 
   backend.clearFaults();
   click("races-retry");
-  EXPECT_EQ(stageRowIds().size(), 8) << "no skeleton replaces them while the retry runs";
+  EXPECT_TRUE(overview->state().loading) << "the retry shows the skeletons at once";
   ASSERT_TRUE(waitFor([&] { return !overview->state().loading && !overview->state().error && !shown("races-error"); }));
   EXPECT_EQ(stageRowIds().size(), 8);
 }

@@ -313,44 +313,49 @@ TEST_F(RaceDayCallsTest, IncomingCallsMoveNothingBelowThePad) {
   }
 }
 
-// The live summary arrives 20 minutes into the race, while the user works the
-// page: it takes the place nothing follows (below the line-up beside the calls,
-// the page's foot when the columns stand one above the other), so nothing a
-// user may be about to click moves.
-TEST_F(RaceDayCallsTest, TheLiveSummaryArrivesWithoutMovingThePad) {
+// The live summary is placed by a build more than 20 minutes after the start
+// (no timer brings it), last of the call cards after the live entry, in the
+// side list at every width; the team's summary for a sender.
+TEST_F(RaceDayCallsTest, TheLiveSummaryShowsOnABuildMoreThanTwentyMinutesIntoTheRace) {
   republishWithTomasAsRoadCaptain();
-  LiveCardSlots::instance().setSummaryCard([](const LiveSummaryCardRequest&) {
+  QList<bool> asked;
+  LiveCardSlots::instance().setSummaryCard([&asked](const LiveSummaryCardRequest& r) {
+    asked << r.mine;
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("test-live-summary"));
     card->setFixedHeight(260);
     return card;
   });
   const auto guard = qScopeGuard([] { LiveCardSlots::instance().setSummaryCard({}); });
-  // One column: the calls stand below the user's race and the line-up; the page scrolls.
   window->resize(700, 900);
   screen = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
   ASSERT_TRUE(waitFor([&] { return shown("race-call-pad") && shown("race-deck-profile-xl"); }));
   settle();
+  ASSERT_TRUE(screen->calls()->context() && screen->calls()->context()->sender);
   ASSERT_FALSE(shown("test-live-summary")) << "the race has not started";
-  const QStringList keys{"race-call-pad", "race-deck", "race-deck-profile-xl", "race-day-radio", "race-day-plan"};
+  // Time alone places nothing.
+  clock.advance(std::chrono::minutes(70));
+  settle();
+  EXPECT_FALSE(shown("test-live-summary")) << "no timer places it";
+  // The next build does.
+  test::run(screen->refresh());
+  ASSERT_TRUE(waitFor([&] { return shown("test-live-summary") != nullptr; }));
+  settle();
+  EXPECT_EQ(asked, QList<bool>{false}) << "the team's summary for a sender";
   const auto where = [&](const QString& key) {
     QWidget* w = shown(key);
     return w ? QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()) : QRect();
   };
-  QMap<QString, QRect> before;
-  for (const QString& key : keys) before.insert(key, where(key));
-  for (int minute = 0; minute < 70 && !shown("test-live-summary"); ++minute) {
-    clock.advance(std::chrono::minutes(1));
+  for (const int width : {700, 1400}) {
+    SCOPED_TRACE(width);
+    window->resize(width, 900);
     settle();
+    const QRect summary = where("test-live-summary");
+    EXPECT_GT(summary.top(), where("race-deck").top()) << "after the call cards";
+    if (shown("race-day-live")) EXPECT_GT(summary.top(), where("race-day-live").top()) << "after the live entry";
+    EXPECT_LT(summary.top(), where("race-day-radio").top()) << "before the radio card";
+    EXPECT_EQ(summary.left(), where("race-call-pad").left()) << "in the side list";
   }
-  ASSERT_TRUE(shown("test-live-summary")) << "the summary shows 20 minutes into the race";
-  for (const QString& key : keys) EXPECT_EQ(where(key), before.value(key)) << key.toStdString();
-  EXPECT_GT(where("test-live-summary").top(), where("race-day-plan").top()) << "at the page's foot";
-
-  // Two columns: it stays beside the calls, below the line-up.
-  window->resize(1400, 900);
-  settle();
-  EXPECT_LT(where("test-live-summary").left(), where("race-call-pad").left());
 }
 
 // A sender's race day joins the deck: its link takes the press focus, its

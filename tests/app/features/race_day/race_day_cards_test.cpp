@@ -1,6 +1,7 @@
 // The race-day cards that act: the radio card's links, the plan card's outside link.
 #include "app/features/race_day/views/race_day_cards.h"
 
+#include "app/features/radio_presence/radio_presence_api.h"
 #include "lib/ui/url_launcher.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
 
@@ -84,6 +85,44 @@ TEST_F(RaceDayCardsTest, WithAPanelAndNoLinkBothLinksIntoSettingsShow) {
   place(teamRadioCard(data(), panel, true, defaultRaceDayLinkOpener()));
   EXPECT_TRUE(shown("race-day-link-discord"));
   EXPECT_TRUE(shown("race-day-radio-guide"));
+}
+
+// A user who is not linked gets the not-linked text and the links into
+// Settings only, also while the team's presence counts; without a live
+// Discord the card says "Coming soon" whatever the presence says.
+TEST_F(RaceDayCardsTest, TheRadioCardForAUserWhoIsNotLinked) {
+  RadioPresenceState live;
+  live.source = RadioPresenceSource::live;
+  live.tracksSpeaking = true;
+  RadioPresenceMember ada;
+  ada.name = QStringLiteral("Ada");
+  ada.speaking = true;
+  live.members = {ada};
+  const struct {
+    const char* name;
+    bool discordLive;
+    std::optional<RadioPresenceState> presence;
+    bool soon;
+  } cases[] = {
+      {"no presence", true, std::nullopt, false},
+      {"a presence that counts", true, live, false},
+      {"Discord not live, a presence that counts", false, live, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaceDayRadioPanel panel;  // read, not linked
+    QWidget* card = place(teamRadioCard(data(), panel, c.discordLive, defaultRaceDayLinkOpener(), c.presence));
+    settle();
+    EXPECT_EQ(shown("race-day-radio-soon") != nullptr, c.soon);
+    EXPECT_EQ(shown("race-day-radio-unlinked") != nullptr, !c.soon);
+    for (const char* linkedOnly : {"race-day-on-radio", "race-day-radio-missing", "race-day-radio-talking",
+                                   "race-day-join-radio", "race-day-one-to-one"})
+      EXPECT_FALSE(shown(linkedOnly)) << linkedOnly;
+    EXPECT_FALSE(window->findChild<RadioLiveBadge*>()) << "no live badge for a user who is not linked";
+    EXPECT_EQ(shown("race-day-link-discord") != nullptr, !c.soon);
+    EXPECT_EQ(shown("race-day-radio-guide") != nullptr, !c.soon);
+    delete card;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPushButton>
 
 namespace qor::test {
 namespace {
@@ -150,13 +151,17 @@ TEST_F(RaceObjectivePanelTest, ReadersWithoutRightsAndOddRows) {
   EXPECT_EQ(shown(QStringLiteral("set-objective-btn")), nullptr);
   delete panel;
 
-  // A row that cannot be read is not "no objective": no invitation to overwrite it.
+  // A row that cannot be read is not "no objective": it says it could not be
+  // loaded; "Set" stays as the editor has it.
   storeRow(QJsonObject{{"team_id", kTeam}, {"race_id", kRace}, {"objective", 7}});
   signInManager();
   openPanel(true, false);
   EXPECT_EQ(shown(QStringLiteral("objective-empty")), nullptr);
   EXPECT_NE(shown(QStringLiteral("objective-load-error")), nullptr);
-  EXPECT_EQ(shown(QStringLiteral("set-objective-btn")), nullptr);
+  auto* set = shown<QPushButton>(QStringLiteral("set-objective-btn"));
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->text(), QStringLiteral("Set"));
+  EXPECT_TRUE(set->isEnabled());
 }
 
 TEST_F(RaceObjectivePanelTest, CancelSendsNothing) {

@@ -1,5 +1,6 @@
 // The stage review section and the debrief dialog over the real HTTP stack
 // against the fake backend's race review procedures.
+#include "app/core/feedback/broadcast/qor_result_pill.h"
 #include "app/features/race_review/race_review_api.h"
 #include "app/features/race_review/services/race_review_service.h"
 #include "lib/base/error.h"
@@ -79,7 +80,14 @@ TEST_F(RaceReviewE2eTest, ADebriefIsSavedAndADismissWhileSavingIsIgnored) {
   ASSERT_TRUE(dialog()) << "the save is running: the dialog stays";
   EXPECT_FALSE(dialog()->isClosing());
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
+  // "Sent" replaces "Save" as the kit's result pill before the dialog closes.
+  QString sentPill;
+  ASSERT_TRUE(waitFor([&] {
+    if (QWidget* d = dialog())
+      if (auto* pill = d->findChild<QorResultPill*>("debrief-sent"); pill && pill->isVisible()) sentPill = pill->label();
+    return dialogClosed();
+  }));
+  EXPECT_EQ(sentPill, "Sent");
   EXPECT_EQ(lastSent("fn_save_stage_debrief"),
             json(R"({"p_stage": "s4", "p_team": "t1", "p_note": "Too early on the climb.", "p_objective_met": "partly"})")
                 .toObject());

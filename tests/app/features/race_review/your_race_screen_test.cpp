@@ -5,7 +5,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
-#include "app/core/widgets/qor_chip.h"
+#include "app/features/home/home_api.h"
 #include "app/features/race_review/screens/your_race_screen.h"
 #include "app/features/race_review/views/last_race_card.h"
 #include "lib/routing/router.h"
@@ -134,10 +134,11 @@ TEST_F(YourRaceScreenTest, TheRiderSeesTheirRaceAtEveryWidth) {
     EXPECT_EQ(fields.name, "6th · Tomas Reyes");
     EXPECT_EQ(fields.subline, "Innsbruckring · 25 pts · +1:05 on the winner · Road captain");
     QStringList pills;
-    for (QorChip* chip : window->findChildren<QorChip*>()) {
+    for (RlPill* chip : window->findChildren<RlPill*>()) {
       if (chip->isVisibleTo(window.get())) pills << chip->label();
     }
-    EXPECT_EQ(pills, (QStringList{"✓ Counted for Harbour Flyers", "Yellow · GC jersey after this stage",
+    // The counted pill carries its drawn check, not a character in its text.
+    EXPECT_EQ(pills, (QStringList{"Counted for Harbour Flyers", "Yellow · GC jersey after this stage",
                                   "Green · points jersey after this stage"}));
     ASSERT_TRUE(section("your-race-debrief"));
     EXPECT_EQ(section("your-race-debrief")->options().subtitle, "Objective met · from Mara Lind, Thu");

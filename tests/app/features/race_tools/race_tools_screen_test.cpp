@@ -77,8 +77,13 @@ TEST_P(RaceToolsScreenTest, EveryTileOpensItsTool) {
       {"race-tools-briefing", "/next-race"},
       {"race-tools-radio", "/settings/race-radio"},
       {"race-tools-deck", "/settings/race-radio/pair-deck"},
-      {"race-tools-call-keys", "/settings/race-radio/call-keys"},
   };
+  // One list of these five tiles: the call keys are the race radio's to open.
+  int tiles = 0;
+  for (TapTarget* t : window->findChildren<TapTarget*>())
+    tiles += t->isVisibleTo(window.get()) && t->objectName().startsWith(QStringLiteral("race-tools-"));
+  EXPECT_EQ(tiles, 5);
+  EXPECT_FALSE(shown("race-tools-call-keys"));
   for (const auto& [key, route] : cases) {
     tap(QString::fromLatin1(key));
     ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == QString::fromLatin1(route); }))
@@ -113,7 +118,7 @@ TEST_P(RaceToolsScreenTest, SwitchedOffToolsAreGreyedAndOpenNothing) {
 TEST_P(RaceToolsScreenTest, TilesAreAsTallAsTheirTextAtTheirWidth) {
   AppFlags::debugOverrides()[AppFlag::dsLive] = true;
   openHub();
-  for (const char* key : {"race-tools-cockpit", "race-tools-hud", "race-tools-call-keys"}) {
+  for (const char* key : {"race-tools-cockpit", "race-tools-hud", "race-tools-radio"}) {
     SCOPED_TRACE(key);
     auto* tile = shown<TapTarget>(key);
     ASSERT_TRUE(tile);

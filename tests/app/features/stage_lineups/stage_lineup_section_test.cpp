@@ -1,5 +1,6 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/qor_state_text.h"
+#include "lib/base/unhandled.h"
 #include "tests/app/features/stage_lineups/stage_lineups_fixture.h"
 
 #include <QJsonArray>
@@ -73,13 +74,29 @@ TEST_F(StageLineupsTest, TheBoardTakesNoEditsWhileASaveRuns) {
   backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_team_save_lineup"), 1);
   QTest::mouseClick(picker->findChild<QPushButton*>("picker-save"), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return picker->busy(); }));
-  EXPECT_FALSE(picker->boardView()->editable());
   EXPECT_FALSE(picker->findChild<QPushButton*>("picker-save")->isEnabled());
   EXPECT_FALSE(picker->findChild<QPushButton*>("picker-submit")->isEnabled());
+  // The board keeps its editable look: its hint and the picks' actions stay.
+  LineupBoardView* board = picker->boardView();
+  EXPECT_TRUE(board->editable());
+  EXPECT_TRUE(board->elementKeys().contains("board-hint"));
+  EXPECT_TRUE(board->elementKeys().contains("remove-" + QString::fromLatin1(kElin)));
+  // Taps, keys and drops change nothing while busy.
   const QString before = picker->model().draft().fingerprint();
-  EXPECT_FALSE(picker->boardView()->elementKeys().contains("remove-" + QString::fromLatin1(kElin)));
-  tap(picker->boardView(), QStringLiteral("board-pool-") + kFelix);  // a tap does nothing while busy
-  tap(picker->boardView(), "board-slot-s5");
+  tap(board, QStringLiteral("board-pool-") + kFelix);
+  tap(board, "board-slot-s5");
+  tap(board, "remove-" + QString::fromLatin1(kElin));
+  board->setFocus();
+  QTest::keyClick(board, Qt::Key_Down);  // the first slot, Ada's
+  ASSERT_EQ(board->focusedSlot(), QStringLiteral("board-slot-s1"));
+  QTest::keyClick(board, Qt::Key_Delete);
+  QTest::keyClick(board, Qt::Key_2);
+  const QPoint from = board->elementRect(QStringLiteral("board-pool-") + kFelix).center();
+  QTest::mousePress(board, Qt::LeftButton, {}, from);
+  QTest::mouseMove(board, from + QPoint(30, 30));
+  QTest::mouseMove(board, board->elementRect("board-slot-s5").center());
+  QTest::mouseRelease(board, Qt::LeftButton, {}, board->elementRect("board-slot-s5").center());
+  pumpEvents();
   EXPECT_EQ(picker->model().draft().fingerprint(), before);
   EXPECT_FALSE(picker->model().heldId());
   backend.releaseStalled();
@@ -87,7 +104,7 @@ TEST_F(StageLineupsTest, TheBoardTakesNoEditsWhileASaveRuns) {
   EXPECT_TRUE(s->picker()->boardView()->editable());
 }
 
-TEST_F(StageLineupsTest, APickPastALoweredLimitShowsAndTheChipWarns) {
+TEST_F(StageLineupsTest, APickPastALoweredLimitShowsAsAPlainRowAndTheChipReadsFull) {
   // The league lowers Stage 6's starters from 4 to 3 after the draft was saved.
   QJsonArray boards = backend.table(QStringLiteral("lineup_boards"));
   for (qsizetype i = 0; i < boards.size(); ++i) {
@@ -106,22 +123,39 @@ TEST_F(StageLineupsTest, APickPastALoweredLimitShowsAndTheChipWarns) {
   ASSERT_TRUE(picker);
   auto* chip = picker->findChild<CountChip*>("picker-starters-count");
   EXPECT_EQ(chip->text(), QStringLiteral("Starters 4/3"));
-  EXPECT_EQ(chip->color(), QorColors::warning());
+  EXPECT_EQ(chip->color(), QorColors::success());  // at or above the limit
   EXPECT_TRUE(picker->boardView()->elementKeys().contains("board-slot-s4"));
   EXPECT_EQ(picker->findChild<CountChip*>("picker-reserves-count")->color(), QorColors::success());  // 1/1
 }
 
-TEST_F(StageLineupsTest, AFailedReloadKeepsTheBoardWithTheErrorBesideIt) {
+TEST_F(StageLineupsTest, AReloadShowsTheLoadingAreaAndAFailedOneItsErrorWithRetryAndNoBoard) {
   signInAs("manager@demo.qorvane.test");
   StageLineupSection* s = section(kStage5);
   ASSERT_TRUE(s->board());
+  QPointer<LineupPicker> first = s->picker();
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_team_stage_lineup"), 1);
+  startDetached(s->load());
+  pumpEvents();
+  // While the reload runs: the 64-pixel loading area alone, the picker gone.
+  auto* loadingArea = shown(s, "lineup-loading");
+  ASSERT_TRUE(loadingArea);
+  EXPECT_EQ(loadingArea->height(), 64);
+  EXPECT_FALSE(s->picker());
+  EXPECT_FALSE(first);
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !s->loading() && s->picker(); }));
+
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_team_stage_lineup"), 500, {}, 1);
   run(s->load());
   pumpEvents();
-  EXPECT_TRUE(s->board());
-  EXPECT_FALSE(s->failed());
-  EXPECT_TRUE(s->picker());
-  EXPECT_NE(textOf(s, "lineup-reload-error"), QStringLiteral("<none>"));
+  EXPECT_FALSE(s->board());
+  EXPECT_TRUE(s->failed());
+  EXPECT_FALSE(s->picker());
+  EXPECT_EQ(textOf(s, "lineup-load-error"), QStringLiteral("The line-up could not be loaded."));
+  auto* retry = shown<QPushButton>(s, "lineup-retry");
+  ASSERT_TRUE(retry);
+  QTest::mouseClick(retry, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return s->board().has_value() && s->picker(); }));
 }
 
 TEST_F(StageLineupsTest, AFirstLoadThatFailsOffersRetry) {

@@ -5,6 +5,8 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/account/account_install.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/features/stage_page/screens/stage_detail_screen.h"
 #include "app/features/stage_page/views/results/stage_results_board.h"
 #include "app/features/stage_page/views/results/stage_results_tab.h"
@@ -97,6 +99,10 @@ TEST_F(StageResultsTabTest, TheManagerReadsStage2ByDivisionAndOpensARider) {
     EXPECT_EQ(board->rowText(board->rowCount() - 1).time, "—");
     EXPECT_TRUE(shown("stage-team-table"));
     EXPECT_TRUE(shown("stage-jersey-yellow"));
+    // The holder's row leads with the jersey icon, not a character.
+    auto* jersey = shown<QorIconGlyph>("stage-jersey-icon-yellow");
+    ASSERT_TRUE(jersey);
+    EXPECT_EQ(jersey->color(), QorColors::legible(QorColors::jerseyYellow()));
     render(window.get(), QStringLiteral("results_") + QString::number(width));
 
     // Another division: a new load with the spinner, then its own rows.

@@ -4,6 +4,8 @@
 // time, the admin's route card, and reloads that keep what is shown.
 #include "app/features/stage_page/screens/stage_detail_screen.h"
 #include "app/core/calendar/calendar_sheets.h"
+#include "app/core/calendar/views/calendar_event_color.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/stages/routes/route_catalogue.h"
 #include "app/core/stages/views/stage_favourites_list.h"
@@ -242,6 +244,14 @@ TEST_F(StageDetailScreenTest, TheTeamsDayLeadsTheOverviewForItsMembersOnly) {
   EXPECT_TRUE(shownLabels().contains("3 going"));
   EXPECT_TRUE(textOf("stage-day-event-detail-70000000-0000-4000-8000-000000000041").startsWith("Training · "));
   EXPECT_TRUE(textOf("stage-day-event-detail-70000000-0000-4000-8000-000000000042").startsWith("Briefing · "));
+  // Each row leads with its event's type icon in the event's colour.
+  for (const CalendarEvent& e : card->page()->events) {
+    SCOPED_TRACE(e.id.toStdString());
+    auto* icon = shown<QorIconGlyph>(QStringLiteral("stage-day-event-icon-") + e.id);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->icon(), e.typeIcon());
+    EXPECT_EQ(icon->color(), calendarEventColor(e));
+  }
   EXPECT_GE(calls(QStringLiteral("fn_team_calendar")), 1);
   delete screen;
 

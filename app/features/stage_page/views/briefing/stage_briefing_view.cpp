@@ -165,22 +165,19 @@ QCoro::Task<> StageBriefingView::runPublish(QPointer<StageBriefingView> self) {
   if (!self) co_return;
   const std::exception_ptr error = published.failure;
   const std::optional<StagePlanView> answer = error ? std::nullopt : *published.value;
-  bool reload = false;
   if (error) {
     self->message_ = friendlyErrorText(error);
   } else if (answer) {
     self->plan_ = answer;
     self->message_ = publishMessage(*answer);
   } else {
-    // Published, but the answer says nothing of whom it told: read the plan
-    // again rather than claim everyone already knew.
-    log(u"StageBriefing", QStringLiteral("publish answered without a plan view; reloading"));
+    // Published, but the answer says nothing of whom it told: no claim that
+    // everyone already knew. The plan shown stays the one before.
+    log(u"StageBriefing", QStringLiteral("publish answered without a plan view"));
     self->message_ = QStringLiteral("Published.");
-    reload = true;
   }
   self->busy_ = false;
   self->render();
-  if (reload) self->load(true);
   Q_EMIT self->actionEnded();
 }
 

@@ -17,6 +17,7 @@
 #include "app/core/utils/league_time.h"
 #include "app/core/widgets/motion/qor_count_up.h"
 #include "app/core/widgets/motion/qor_delta.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/broadcast/broadcast_api.h"
@@ -220,6 +221,8 @@ QWidget* teamTable(const QList<TeamStageRow>& rows, bool rise) {
   return w;
 }
 
+constexpr char16_t kJerseyIcon = 0xf19e;  // apparel (a shirt)
+
 QColor jerseyColour(const QString& jersey) {
   if (jersey == u"yellow") return QorColors::legible(QorColors::jerseyYellow());
   if (jersey == u"green") return QorColors::jerseyGreen();
@@ -327,9 +330,9 @@ QWidget* StageResultsPanel::buildSections() {
       const QString value = h.jersey == u"yellow" ? formatRaceClock(h.totalValue)
                                                   : QString::number(h.totalValue) + QStringLiteral(" pts");
       auto* row = new QHBoxLayout(b);
-      auto* dot = text(QStringLiteral("\u25CF"), 16, 700, [jersey = h.jersey] { return jerseyColour(jersey); });
-      dot->setFixedWidth(20);
-      row->addWidget(dot);
+      auto* icon = new QorIconGlyph(kJerseyIcon, 18, jerseyColour(h.jersey));
+      icon->setObjectName(QStringLiteral("stage-jersey-icon-") + h.jersey);
+      row->addWidget(icon, 0, Qt::AlignVCenter);
       row->addWidget(text(h.title(), 12, 500, &QorColors::textMuted));
       row->addWidget(text(h.displayName, 14, 700, &QorColors::textPrimary), 1);
       row->addWidget(text(value, 13, 600, &QorColors::textSecondary));

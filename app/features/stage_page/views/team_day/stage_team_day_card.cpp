@@ -2,6 +2,7 @@
 
 #include "app/core/calendar/calendar_service.h"
 #include "app/core/calendar/calendar_sheets.h"
+#include "app/core/calendar/views/calendar_event_color.h"
 #include "app/core/config/app_flags.h"
 #include "app/core/routing/race_day_routes.h"
 #include "app/core/theme/qor_button_style.h"
@@ -10,6 +11,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_card.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
@@ -130,9 +132,14 @@ void StageTeamDayCard::rebuild() {
         QorType::captionStyle(QorColors::textSecondary()), QStringLiteral("stage-day-event-detail-") + e.id);
     QWidget* count =
         going > 0 ? qorPlainLabel(QString::number(going) + QStringLiteral(" going"), QorType::captionStyle()) : nullptr;
-    for (QWidget* w : {static_cast<QWidget*>(title), static_cast<QWidget*>(detail), count})
+    // The event's type icon in the event's colour leads the row.
+    auto* icon = new QorIconGlyph(e.typeIcon(), 20, calendarEventColor(e));
+    icon->setObjectName(QStringLiteral("stage-day-event-icon-") + e.id);
+    for (QWidget* w : {static_cast<QWidget*>(icon), static_cast<QWidget*>(title), static_cast<QWidget*>(detail), count})
       if (w) w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Row{padding(0, 4), gap(12), grow(Column{gap(2), title, detail}.widget()), when(count != nullptr, count)}.into(row);
+    Row{padding(0, 4), gap(12), align(icon, Qt::AlignVCenter), grow(Column{gap(2), title, detail}.widget()),
+        when(count != nullptr, count)}
+        .into(row);
     const CalendarEvent event = e;
     // The sheet is the calendar area's; without it the rows only list the events.
     row->setEnabled(hasEventBottomSheet());

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -87,6 +89,61 @@ TEST_F(PlanEditorTest, WhileASaveRunsThePhaseMenusAndDialsWait) {
   EXPECT_TRUE(shown<QToolButton>("plan-phase-0-menu")->isEnabled());
 }
 
+// The first tap on a dial of a clean plan rebuilds the editor with "Save
+// draft" enabled: the page stays where the user had it, the focus on the step.
+TEST_F(PlanEditorTest, TheFirstTapOnADialKeepsThePagesPlaceAndTheFocus) {
+  signInAs("manager@demo.qorvane.test");
+  StagePlanSection::Inputs inputs;
+  inputs.stageId = QString::fromLatin1(kStage4);
+  inputs.teamId = QString::fromLatin1(kTeam);
+  inputs.stageLabel = QStringLiteral("Stage 4");
+  auto* area = new QScrollArea;
+  area->setWidgetResizable(true);
+  auto* s = new StagePlanSection(inputs);
+  area->setWidget(s);
+  layout->addWidget(area);
+  window->resize(900, 500);
+  ASSERT_TRUE(waitFor([s] { return !s->loading() && s->editor(); }));
+  settle();
+  PlanEditor* editor = s->editor();
+  ASSERT_FALSE(editor->dirty());
+  QWidget* step = shown("dial-breakaway-2");
+  ASSERT_TRUE(step);
+  area->verticalScrollBar()->setValue(step->mapTo(s, QPoint(0, 0)).y() - 120);
+  settle();
+  const int scrolled = area->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  ASSERT_LT(scrolled, area->verticalScrollBar()->maximum()) << "the page can move either way";
+  const QPoint atBefore = step->mapTo(area->viewport(), QPoint(0, 0));
+  QApplication::setActiveWindow(window.get());
+  step->setFocus(Qt::MouseFocusReason);  // as the press gives it
+  settle();
+  ASSERT_TRUE(step->hasFocus());
+  QTest::mouseClick(step, Qt::LeftButton, {}, step->rect().center());
+  settle();
+  ASSERT_TRUE(editor->dirty());
+  EXPECT_TRUE(shown<QPushButton>("plan-save")->isEnabled());
+  EXPECT_EQ(area->verticalScrollBar()->value(), scrolled);
+  QWidget* again = shown("dial-breakaway-2");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->mapTo(area->viewport(), QPoint(0, 0)), atBefore);
+  ASSERT_TRUE(QApplication::focusWidget());
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("dial-breakaway-2"));
+}
+
+// The phase menu and the moment's edit button draw the kit's icons (the
+// three-dot menu, the pencil), no character standing in for them.
+TEST_F(PlanEditorTest, TheTileButtonsDrawTheirIcons) {
+  ASSERT_TRUE(openEditor(kStage4));
+  for (const char* key : {"plan-phase-0-menu", "plan-moment-0-edit"}) {
+    SCOPED_TRACE(key);
+    auto* button = shown<QToolButton>(key);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->text().isEmpty());
+    EXPECT_FALSE(button->icon().isNull());
+  }
+}
+
 TEST_F(PlanEditorTest, ASaveAnsweredWithoutAViewCountsAsSavedAndReloadsTheBase) {
   PlanEditor* editor = openEditor(kStage5);
   ASSERT_TRUE(editor);
@@ -112,16 +169,17 @@ TEST_F(PlanEditorTest, PublishSavesFirstAndCountsWhoWasTold) {
   EXPECT_FALSE(editor->dirty());
 }
 
-TEST_F(PlanEditorTest, APublishAnsweredWithoutAViewSaysPublishedAndReadsThePlanAgain) {
+TEST_F(PlanEditorTest, APublishAnsweredWithoutAViewSaysPublishedAndReadsNothingMore) {
   PlanEditor* editor = openEditor(kStage4);
   ASSERT_TRUE(editor);
   const qsizetype loads = rpcRequests("fn_team_stage_plan").size();
   backend.setRpcResult("fn_team_publish_plan", QJsonValue());
   click("plan-publish");
-  ASSERT_TRUE(waitFor([&] { return !editor->busy() && rpcRequests("fn_team_stage_plan").size() > loads; }));
+  ASSERT_TRUE(waitFor([&] { return !editor->busy() && !rpcRequests("fn_team_publish_plan").isEmpty(); }));
   settle();
   EXPECT_EQ(text("plan-message"), "Published.") << "nobody said who was told";
   EXPECT_FALSE(shown("plan-error"));
+  EXPECT_EQ(rpcRequests("fn_team_stage_plan").size(), loads) << "the plan is not read again";
 }
 
 TEST_F(PlanEditorTest, TheEditorLaysOutAtPhoneTabletAndDesktopWidths) {

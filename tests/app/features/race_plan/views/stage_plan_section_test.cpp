@@ -105,7 +105,7 @@ TEST_F(StagePlanSectionTest, OnlyTheLatestLoadIsShownAndANewStageClearsAtOnce) {
   EXPECT_EQ(s->view()->published->strategy, QString::fromLatin1(kStage5));
 }
 
-TEST_F(StagePlanSectionTest, AFailedReloadKeepsThePlanWithTheErrorBesideIt) {
+TEST_F(StagePlanSectionTest, AFailedReloadReplacesThePlanWithTheErrorRow) {
   signInAs("manager@demo.qorvane.test");
   StagePlanSection* s = section(kStage4);
   ASSERT_TRUE(waitFor([s] { return !s->loading(); }));
@@ -114,9 +114,10 @@ TEST_F(StagePlanSectionTest, AFailedReloadKeepsThePlanWithTheErrorBesideIt) {
   s->load();
   ASSERT_TRUE(waitFor([s] { return !s->loading(); }));
   EXPECT_TRUE(s->failed());
-  ASSERT_TRUE(s->view());
-  EXPECT_TRUE(shown("plan-editor"));
+  EXPECT_FALSE(s->view());
+  EXPECT_FALSE(shown("plan-editor"));
   EXPECT_TRUE(shown("plan-load-error"));
+  EXPECT_TRUE(shown("plan-retry"));
 }
 
 }  // namespace
