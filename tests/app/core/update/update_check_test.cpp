@@ -1,6 +1,7 @@
 #include "app/core/update/update_service.h"
 #include "app/core/update/update_snooze.h"
 #include "app/core/update/views/update_gates.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/ui/url_launcher.h"
 #include "lib/routing/router.h"
@@ -120,6 +121,9 @@ TEST_F(UpdateCheckTest, TheForcedGateCannotBeLeftAndUpdateNowKeepsIt) {
   ASSERT_TRUE(gate);
   EXPECT_EQ(test::findShown<QLabel>(gate, "update-required-text")->text(),
             QStringLiteral("This version is no longer supported. Update to v0.7.0 to continue."));
+  auto* icon = test::findShown<QorIconGlyph>(gate, "update-required-icon");
+  ASSERT_TRUE(icon) << "the kit's system-update icon, not a character";
+  EXPECT_EQ(icon->icon(), char16_t(0xe62a));
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
   settle();
   EXPECT_TRUE(test::findShown<ForcedUpdateGate>(&window, "update-required-gate"));
