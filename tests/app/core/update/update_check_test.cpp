@@ -3,6 +3,7 @@
 #include "app/core/update/views/update_gates.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "lib/base/async.h"
 #include "lib/ui/url_launcher.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_config.h"
@@ -25,7 +26,6 @@ TEST(UpdateService, DecidesBlockedBehindOrCurrent) {
     PlatformEntry e;
     if (installer) {
       e.bundleUrl = QUrl("https://u.example/setup");
-      e.bundleSha256 = QString(64, 'c');
     }
     m.platforms.insert(platformName(), e);
     return m;
@@ -114,6 +114,12 @@ TEST_F(UpdateCheckTest, ASnoozeFromTheFutureIsNoSnooze) {
   EXPECT_FALSE(UpdateSnoozeStore().isSnoozed("0.7.1"));
 }
 
+// An apply that answers when the test says.
+QCoro::Task<bool> stalledApply(Completer<bool> answer, int* applies) {
+  ++*applies;
+  co_return co_await answer.future();
+}
+
 TEST_F(UpdateCheckTest, TheForcedGateCannotBeLeftAndUpdateNowKeepsIt) {
   manifest = release("0.7.0", QString("0.7.0"));
   auto done = start();
@@ -136,6 +142,15 @@ TEST_F(UpdateCheckTest, TheForcedGateCannotBeLeftAndUpdateNowKeepsIt) {
   const int asked = fetches;
   start(true);
   EXPECT_EQ(fetches, asked);
+  // A second press while the first apply still runs applies again: the step holds nothing.
+  Completer<bool> opening;
+  int applies = 0;
+  updateEnvironment().apply = [&applies, opening](QWidget*, UpdateManifest) { return stalledApply(opening, &applies); };
+  press("update-required-now");
+  press("update-required-now");
+  EXPECT_EQ(applies, 2);
+  opening.complete(true);
+  settle();
   // With no browser to open the installer's address, the gate's own line gives it to copy.
   RecordingUrlLauncher noBrowser;
   noBrowser.setResult(false);
