@@ -47,7 +47,6 @@ class TeamIdentityEditor {
 // it in place, so the page keeps its scroll place, its open tiles and the
 // names typed but not yet added.
 class TeamIdentityEditor::View : public QWidget {
-  Q_OBJECT
  public:
   using QWidget::QWidget;
   // The league deals' loader, once the team is known to race in the league.
