@@ -17,7 +17,7 @@ void TeamIdentityEditor::install(Builder builder) {
   installed() = std::move(builder);
 }
 
-QWidget* TeamIdentityEditor::make(const Args& args) {
+TeamIdentityEditor::View* TeamIdentityEditor::make(const Args& args) {
   return installed() ? installed()(args) : nullptr;
 }
 

@@ -33,12 +33,27 @@ class TeamIdentityEditor {
     // Shown under the kit section, for the editor's current identity.
     std::function<QWidget*(const TeamIdentity&)> kitExtras;
   };
-  using Builder = std::function<QWidget*(const Args& args)>;
+  class View;
+  using Builder = std::function<View*(const Args& args)>;
 
   static bool isInstalled();
   static void install(Builder builder);
   // The editor, or null while none is installed.
-  static QWidget* make(const Args& args);
+  static View* make(const Args& args);
+};
+
+// An editor the builder made. The editor reads `Args::identity` and
+// `Args::logo` only when it is made; what its host learns later is handed to
+// it in place, so the page keeps its scroll place, its open tiles and the
+// names typed but not yet added.
+class TeamIdentityEditor::View : public QWidget {
+ public:
+  using QWidget::QWidget;
+  // The league deals' loader, once the team is known to race in the league.
+  virtual void setLeagueSponsors(LeagueSponsorLoader loader) = 0;
+  // The look as a save stored it (its uploaded files named), shown as the
+  // editor's working copy; the host already holds it, so it is not handed back.
+  virtual void showStored(const TeamIdentity& identity) = 0;
 };
 
 }  // namespace qor

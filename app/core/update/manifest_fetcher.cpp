@@ -2,7 +2,6 @@
 
 #include "app/core/backend/connection_reporting_client.h"
 #include "app/core/backend/qor_http_client.h"
-#include "app/core/backend/supabase_service.h"
 #include "app/core/constants/build_settings.h"
 #include "lib/base/log.h"
 #include "lib/base/time_limit.h"
@@ -16,22 +15,7 @@ namespace qor {
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// The backend's own stack only for a manifest on the backend's own address:
-// it tells the app's connection status what it meets. The update server is
-// another host, whose silence says nothing about the league backend, so it
-// is asked over a stack of its own that reports to nobody.
-std::shared_ptr<net::HttpClient> transportFor(const QString& address) {
-  if (!SupabaseService::isInitialized()) return nullptr;
-  if (SupabaseService::isBackendAddress(QUrl(address))) return SupabaseService::sharedHttp();
-  return std::shared_ptr<net::HttpClient>(createQorHttpClient());
-}
-
-}  // namespace
-
-ManifestFetcher::ManifestFetcher()
-    : address_(BuildSettings::current().updateManifestUrl), http_(transportFor(address_)) {}
+ManifestFetcher::ManifestFetcher() : address_(BuildSettings::current().updateManifestUrl) {}
 
 ManifestFetcher::ManifestFetcher(QString address, std::shared_ptr<net::HttpClient> http)
     : address_(std::move(address)), http_(std::move(http)) {}
@@ -46,12 +30,15 @@ bool ManifestFetcher::_schemeAllowed(const QUrl& url) {
 
 QCoro::Task<ManifestFetcher::Answer> ManifestFetcher::_defaultGet(QUrl url) {
   Answer answer;
-  if (!http_) co_return answer;
+  // A fresh client for each check (the backend's address included), unless
+  // one was given: it reports to nobody and is gone with the answer.
+  std::shared_ptr<net::HttpClient> http = http_;
+  if (!http) http = std::shared_ptr<net::HttpClient>(createQorHttpClient());
   for (int hop = 0; hop <= kMaxRedirects; ++hop) {
     net::HttpRequest request = net::HttpRequest::plain("GET", url);
     request.followRedirects = false;
     request.headers.set("Accept", "application/json, text/plain");
-    net::HttpResponse response = co_await withTimeLimit(http_->send(request), 10s, QStringLiteral("manifest"));
+    net::HttpResponse response = co_await withTimeLimit(http->send(request), 10s, QStringLiteral("manifest"));
     if (response.status >= 300 && response.status < 400 && response.headers.contains("Location")) {
       if (response.body) response.body->cancel();
       const QUrl next = url.resolved(QUrl(QString::fromUtf8(response.headers.valueOr("Location"))));
@@ -93,7 +80,6 @@ QCoro::Task<std::optional<UpdateManifest>> ManifestFetcher::fetch() {
     if (error.error != QJsonParseError::NoError || !doc.isObject()) co_return std::nullopt;
     auto manifest = UpdateManifest::fromJson(doc.object());
     if (!manifest) co_return std::nullopt;
-    manifest->keepInstallersOn(url.host());
     co_return manifest;
   } catch (const std::exception& e) {
     log("Update", QStringLiteral("manifest fetch failed: %1").arg(QString::fromUtf8(e.what())));

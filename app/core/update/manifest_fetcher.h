@@ -23,9 +23,8 @@ class ManifestFetcher {
   static constexpr qsizetype kMaxBodyChars = 65536;
   static constexpr int kMaxRedirects = 5;
 
-  // The build's manifest address: over the backend's HTTP stack when the
-  // manifest lies on the backend, else over a stack of its own, so that an
-  // unreachable update server never reads as an unreachable backend.
+  // The build's manifest address, asked over a fresh HTTP client of its own
+  // (also when it lies on the backend's address).
   ManifestFetcher();
   // Another address or transport (tests).
   ManifestFetcher(QString address, std::shared_ptr<net::HttpClient> http);

@@ -1,7 +1,5 @@
 #include "app/core/update/update_manifest.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 
@@ -52,21 +50,12 @@ std::optional<int> PlatformEntry::_positiveIntOrNull(const QJsonValue& value) {
   return int(*number);
 }
 
-std::optional<QString> PlatformEntry::_sha256OrNull(const QJsonValue& value) {
-  static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{64}$"));
-  if (!value.isString()) return std::nullopt;
-  const QString text = value.toString().trimmed();
-  if (!hex.match(text).hasMatch()) return std::nullopt;
-  return text.toLower();
-}
-
 std::optional<PlatformEntry> PlatformEntry::fromJson(const QJsonObject& json) {
   const QJsonValue store = json.value(QLatin1String("store_url"));
   const QJsonValue bundle = json.value(QLatin1String("bundle_url"));
   const QJsonValue launcher = json.value(QLatin1String("launcher_url"));
   if (!textOrNull(store) || !textOrNull(bundle) || !textOrNull(launcher) ||
-      !textOrNull(json.value(QLatin1String("launcher_sha256"))) ||
-      !textOrNull(json.value(QLatin1String("bundle_sha256"))))
+      !textOrNull(json.value(QLatin1String("launcher_sha256"))))
     return std::nullopt;
   PlatformEntry entry;
   entry.storeUrl = _httpsOrNull(store);
@@ -74,7 +63,6 @@ std::optional<PlatformEntry> PlatformEntry::fromJson(const QJsonObject& json) {
   entry.apkSha256 = _nonEmptyStringOrNull(json.value(QLatin1String("apk_sha256")));
   entry.version = _nonEmptyStringOrNull(json.value(QLatin1String("version")));
   entry.bundleUrl = _httpsOrNull(bundle);
-  entry.bundleSha256 = _sha256OrNull(json.value(QLatin1String("bundle_sha256")));
   entry.launcherSha256 = _nonEmptyStringOrNull(json.value(QLatin1String("launcher_sha256")));
   entry.minPatch = _positiveIntOrNull(json.value(QLatin1String("min_patch")));
   entry.patchRelease = _nonEmptyStringOrNull(json.value(QLatin1String("patch_release")));
@@ -110,16 +98,9 @@ std::optional<PlatformEntry> UpdateManifest::forPlatform(const QString& name) co
   return *it;
 }
 
-void UpdateManifest::keepInstallersOn(const QString& host) {
-  for (PlatformEntry& entry : platforms)
-    if (entry.bundleUrl && entry.bundleUrl->host().compare(host, Qt::CaseInsensitive) != 0) entry.bundleUrl.reset();
-}
-
 bool canInstallFrom(const std::optional<PlatformEntry>& entry, const QString& platform, const QString& newest) {
   Q_UNUSED(platform);
   Q_UNUSED(newest);
-  // The browser downloads the installer: its hash, when listed, is for the
-  // user's own check and no condition of the offer.
   return entry && entry->bundleUrl;
 }
 

@@ -15,13 +15,8 @@ struct PlatformEntry {
   std::optional<QUrl> storeUrl;  // kept, never consulted
   std::optional<QUrl> apkUrl;    // kept, never consulted
   std::optional<QString> version;
-  // The installer's https address. The fetcher keeps it only on the
-  // manifest's own host (UpdateManifest::keepInstallersOn).
+  // The installer's https address, on whatever host the manifest names.
   std::optional<QUrl> bundleUrl;
-  // The SHA-256 of the installer, 64 lower-case hex digits, when listed.
-  // The app downloads nothing, so it checks nothing against it; an entry
-  // without one is still offered.
-  std::optional<QString> bundleSha256;
   std::optional<QString> apkSha256;
   std::optional<QString> launcherSha256;
   std::optional<int> minPatch;  // the lowest code patch of patchRelease
@@ -33,8 +28,6 @@ struct PlatformEntry {
   static std::optional<QUrl> _httpsOrNull(const QJsonValue& value);
   static std::optional<QString> _nonEmptyStringOrNull(const QJsonValue& value);
   static std::optional<int> _positiveIntOrNull(const QJsonValue& value);
-  // A text of 64 hex digits after trimming, lower-cased; else none.
-  static std::optional<QString> _sha256OrNull(const QJsonValue& value);
 };
 
 // The release manifest: the newest release, the oldest one still allowed to
@@ -51,13 +44,10 @@ struct UpdateManifest {
   static std::optional<UpdateManifest> fromJson(const QJsonObject& json);
 
   std::optional<PlatformEntry> forPlatform(const QString& name) const;
-  // Drops every installer address that is not on `host` (case-insensitive):
-  // an installer is trusted only from the server that published the list.
-  void keepInstallersOn(const QString& host);
 };
 
 // Whether this client has something to install: the entry exists and names
-// an installer address (kept only when https on the manifest's own host).
+// an installer address (kept only when https).
 bool canInstallFrom(const std::optional<PlatformEntry>& entry, const QString& platform, const QString& newest);
 // The entry's store address; only the store applier uses it.
 std::optional<QUrl> installUrlFor(const UpdateManifest& manifest, const QString& platform);

@@ -1,5 +1,6 @@
 #include "app/core/widgets/snack_bar.h"
 
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -220,8 +221,10 @@ class SnackBar : public WindowBottomBar<QLabel> {
 // A bar with an action that waits for the user: no timer.
 class ActionSnackBar : public WindowBottomBar<QWidget> {
  public:
+  // Without an action label there is no action button; with `closeIcon`
+  // the close button is the kit's close icon rather than "Dismiss".
   ActionSnackBar(QWidget* window, const QString& text, const QString& actionLabel, std::function<void()> onAction,
-                 std::optional<std::chrono::milliseconds> duration = std::nullopt)
+                 std::optional<std::chrono::milliseconds> duration = std::nullopt, bool closeIcon = false)
       : WindowBottomBar(window) {
     setObjectName(QStringLiteral("snack-bar"));
     setAttribute(Qt::WA_StyledBackground, false);
@@ -231,23 +234,30 @@ class ActionSnackBar : public WindowBottomBar<QWidget> {
     label->setText(text);
     label->setWordWrap(true);
     label->setFont(QorType::font(14));
-    auto* action = new QPushButton(actionLabel, this);
-    action->setObjectName(QStringLiteral("snack-bar-action"));
-    qorSetButtonKind(action, QorButtonKind::text);
-    auto* close = new QPushButton(QStringLiteral("Dismiss"), this);
+    auto* close = new QPushButton(closeIcon ? QString() : QStringLiteral("Dismiss"), this);
     close->setObjectName(QStringLiteral("snack-bar-close"));
     qorSetButtonKind(close, QorButtonKind::text);
+    if (closeIcon) {
+      close->setAccessibleName(QStringLiteral("Close"));
+      close->setMinimumSize(44, 44);
+      setMaterialButtonIcon(close, materialicon::close, 20, QorColors::textPrimary());
+    }
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(QorSpace::s16, QorSpace::s4, QorSpace::s8, QorSpace::s4);
     row->setSpacing(QorSpace::s8);
     row->addWidget(label, 1);
-    row->addWidget(action);
-    row->addWidget(close);
     QPointer<ActionSnackBar> self(this);
-    connect(action, &QPushButton::clicked, this, [self, onAction = std::move(onAction)] {
-      if (self) self->deleteLater();
-      if (onAction) onAction();
-    });
+    if (!actionLabel.isEmpty()) {
+      auto* action = new QPushButton(actionLabel, this);
+      action->setObjectName(QStringLiteral("snack-bar-action"));
+      qorSetButtonKind(action, QorButtonKind::text);
+      row->addWidget(action);
+      connect(action, &QPushButton::clicked, this, [self, onAction = std::move(onAction)] {
+        if (self) self->deleteLater();
+        if (onAction) onAction();
+      });
+    }
+    row->addWidget(close);
     connect(close, &QPushButton::clicked, this, [self] {
       if (self) self->deleteLater();
     });
@@ -315,6 +325,14 @@ QWidget* showTimedSnackBar(QWidget* page, const QString& text, const QString& ac
   QWidget* window = page->window();
   removeOld(window);
   return new ActionSnackBar(window, text, actionLabel, std::move(onAction), duration);
+}
+
+QWidget* showClosableSnackBar(QWidget* page, const QString& text, std::chrono::milliseconds duration,
+                              const QString& actionLabel, std::function<void()> onAction) {
+  if (!page) return nullptr;
+  QWidget* window = page->window();
+  removeOld(window);
+  return new ActionSnackBar(window, text, actionLabel, std::move(onAction), duration, /*closeIcon=*/true);
 }
 
 }  // namespace qor

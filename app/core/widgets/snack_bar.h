@@ -29,6 +29,13 @@ QWidget* showSnackBar(QWidget* page, const QString& text, const QString& actionL
 QWidget* showTimedSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction,
                            std::chrono::milliseconds duration);
 
+// The same message with the kit's close icon (view key "snack-bar-close",
+// named "Close") and, when `actionLabel` is not empty, its action; it goes
+// by itself after `duration` unless closed or acted on first. The bar, null
+// without a page.
+QWidget* showClosableSnackBar(QWidget* page, const QString& text, std::chrono::milliseconds duration,
+                              const QString& actionLabel = {}, std::function<void()> onAction = {});
+
 // A failure's message: the same bar on the error colour, for eight seconds.
 void showErrorSnackBar(QWidget* page, const QString& text);
 // The same, shown for `duration`.

@@ -13,7 +13,7 @@
 #include <numbers>
 #include <vector>
 
-// The scattered and stroked patterns, and the blurred layer that marble and
+// The scattered and stroked patterns, and the blurred layers that marble and
 // tiedye draw through. Every routine takes its draws in a fixed order: the
 // same kit must give the same picture on every screen and in every release.
 
@@ -297,26 +297,21 @@ void paintMarble(const KitV3PatternArt& art, QPainter& p) {
   }
   if (segments.empty()) return;
 
-  // Every glow and every core is the same colour, and laying one colour over
-  // another with source-over does not depend on the order: all glows go into
-  // one blurred layer, then the cores, which looks the same as interleaving
-  // them and costs one blur instead of hundreds.
-  QRectF bounds;
-  for (const Segment& s : segments) bounds |= strokeBounds(QRectF(s.line.p1(), s.line.p2()).normalized(), 3 * s.width);
+  // Segment by segment: the glow blurred on its own, then the core over it,
+  // so each segment's glow lies over the cores drawn before it.
   const QColor glow = withOpacity(art.c2(), 0.25);
-  paintBlurred(p, 2, bounds, [&](QPainter& q) {
-    for (const Segment& s : segments) {
+  const QColor core = withOpacity(art.c2(), 0.9);
+  for (const Segment& s : segments) {
+    const QRectF bounds = strokeBounds(QRectF(s.line.p1(), s.line.p2()).normalized(), 3 * s.width);
+    paintBlurred(p, 2, bounds, [&s, &glow](QPainter& q) {
       q.setPen(plainPen(glow, 3 * s.width, Qt::RoundCap));
       q.drawLine(s.line);
-    }
-  });
-  const QColor core = withOpacity(art.c2(), 0.9);
-  p.save();
-  for (const Segment& s : segments) {
+    });
+    p.save();
     p.setPen(plainPen(core, s.width, Qt::RoundCap));
     p.drawLine(s.line);
+    p.restore();
   }
-  p.restore();
 }
 
 void paintTiedye(const KitV3PatternArt& art, QPainter& p, bool tiny) {

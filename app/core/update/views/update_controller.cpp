@@ -38,8 +38,6 @@ UpdateEnvironment defaults() {
   return env;
 }
 
-bool applying = false;
-
 }  // namespace
 
 UpdateEnvironment& updateEnvironment() {
@@ -49,14 +47,12 @@ UpdateEnvironment& updateEnvironment() {
 
 void resetUpdateEnvironmentForTesting() {
   updateEnvironment() = defaults();
-  applying = false;
 }
 
 QCoro::Task<bool> openInstallerAddress(QWidget* context, UpdateManifest manifest) {
   // The app runs nothing it downloads: the installer's address opens in the
-  // browser, which downloads it where the user sees it. The address was kept
-  // only on the manifest's own host over https (ManifestFetcher); a missing
-  // or other address does nothing.
+  // browser, which downloads it where the user sees it. Only an https
+  // address is opened; a missing or other address does nothing.
   const auto entry = manifest.forPlatform(platformName());
   if (!entry || !entry->bundleUrl) co_return false;
   const QUrl address = *entry->bundleUrl;
@@ -69,17 +65,14 @@ QCoro::Task<bool> openInstallerAddress(QWidget* context, UpdateManifest manifest
 namespace {
 
 // The apply step of the gate and the sheet: the client keeps running and a
-// gate stays. A second press while one runs does nothing.
+// gate stays.
 QCoro::Task<> applyUpdate(QPointer<QWidget> context, UpdateManifest manifest) {
-  if (applying) co_return;
-  applying = true;
   bool opened = false;
   try {
     opened = co_await updateEnvironment().apply(context, std::move(manifest));
   } catch (...) {
     opened = false;
   }
-  applying = false;
   // A refused address does nothing; an address the browser could not take
   // was shown with its copy action by the apply step itself.
   if (!opened) log("Update", QStringLiteral("the installer's address was not opened"));
@@ -283,22 +276,21 @@ void showPatchReadyPrompt(QWidget* context, std::optional<PatchRestartAction> re
                                      : QString(QStringLiteral("Update ready \u2014 restart ") + kAppName +
                                                QStringLiteral(" to use it."));
   if (!restart) {
-    // Nothing to act on: the plain message, which has no empty action button.
-    showSnackBar(context, text);
+    // Nothing to act on: the note with its close icon alone.
+    showClosableSnackBar(context, text, 10s);
     return;
   }
   QPointer<QWidget> guard(context);
   const PatchRestartAction action = *restart;
-  showTimedSnackBar(
-      context, text, QStringLiteral("Restart"),
+  showClosableSnackBar(
+      context, text, 10s, QStringLiteral("Restart"),
       [guard, action] {
         startDetached([](QPointer<QWidget> guard, PatchRestartAction action) -> QCoro::Task<> {
           const RestartOutcome outcome = co_await action();
           if (outcome == RestartOutcome::failed && guard)
             showSnackBar(guard, kAppName + QStringLiteral(" couldn't restart itself. Close it and open it again."));
         }(guard, action));
-      },
-      10s);
+      });
 }
 
 QCoro::Task<> _showNoteWhenFree(QPointer<QWidget> context, UpdateSession& session, std::function<void()> show) {

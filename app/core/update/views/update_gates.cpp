@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/base/unhandled.h"
@@ -19,6 +20,7 @@ namespace qor {
 
 namespace {
 const QString kAppName = QStringLiteral("Qorvane Dizuro");
+constexpr char16_t kSystemUpdateIcon = 0xe62a;  // system_update
 
 QWidget* centredColumn(QWidget* parent, const QString& key) {
   auto* page = new QWidget(parent);
@@ -88,8 +90,9 @@ ForcedUpdateGate::ForcedUpdateGate(const UpdateManifest& manifest, std::function
   QWidget* column = centredColumn(this, QStringLiteral("update-required-column"));
   outer->addWidget(column->parentWidget());
   auto* layout = static_cast<QVBoxLayout*>(column->layout());
-  layout->addWidget(qorPlainLabel(QStringLiteral("\u21BB"), QorType::displayStyle(QorColors::accent()),
-                                  QStringLiteral("update-required-icon")));
+  auto* icon = new QorIconGlyph(kSystemUpdateIcon, 48, QorColors::accent());
+  icon->setObjectName(QStringLiteral("update-required-icon"));
+  layout->addWidget(icon);
   layout->addWidget(qorPlainLabel(QStringLiteral("Update required"), QorType::headingStyle(),
                                   QStringLiteral("update-required-title")));
   layout->addWidget(qorFlowLabel(QStringLiteral("This version is no longer supported. Update to v") +

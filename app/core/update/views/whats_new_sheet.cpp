@@ -6,6 +6,7 @@
 #include "app/core/update/version.h"
 #include "app/core/widgets/motion/logo_motion.h"
 #include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/base/unhandled.h"
@@ -20,6 +21,10 @@
 #include <cmath>
 
 namespace qor {
+
+namespace {
+constexpr char16_t kSparkleIcon = 0xe65f;  // auto_awesome
+}  // namespace
 
 ReleaseNotesList::ReleaseNotesList(const QList<ReleaseNote>& notes, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("release-notes-list"));
@@ -73,7 +78,9 @@ QWidget* WhatsNewSheet::build(const QList<ReleaseNote>& notes, std::function<voi
   layout->setSpacing(10);
   if (LogoMotion::enabled()) layout->addWidget(new WhatsNewLogoHeader(sheet));
   auto* title = new QHBoxLayout;
-  title->addWidget(qorPlainLabel(QStringLiteral("\u2728"), QorType::headingStyle(QorColors::accent())));
+  auto* sparkle = new QorIconGlyph(kSparkleIcon, 24, QorColors::accent());
+  sparkle->setObjectName(QStringLiteral("whats-new-icon"));
+  title->addWidget(sparkle);
   title->addWidget(qorPlainLabel(QStringLiteral("What's new"), QorType::headingStyle(),
                                  QStringLiteral("whats-new-title")),
                    1);

@@ -336,8 +336,6 @@ QCoro::Task<> BriefingLiveController::closeNow(bool waitForBackend) {
   if (closed_) co_return;
   closed_ = true;
   publishTimer_.cancel();
-  laserTimer_.cancel();
-  laserPending_.reset();
   if (draftTimer_.isActive()) {
     draftTimer_.cancel();
     startDetached(saveDraft());
@@ -448,8 +446,6 @@ void BriefingLiveController::endOwnSession() {
   iPresent_ = false;
   publishTimer_.cancel();
   lastState_.reset();
-  laserTimer_.cancel();
-  laserPending_.reset();
 }
 
 // --- presenting ---------------------------------------------------------------
@@ -708,31 +704,9 @@ void BriefingLiveController::laser(const PenStroke& segment) {
   BriefingLive::Changes changes;
   changes.strokes = std::move(strokes);
   live_ = live_.copyWith(changes);
-  if (presentingMe() && channel_) {
-    if (laserPending_ && laserPending_->slide == stroke.slide && laserPending_->kind == stroke.kind) {
-      // One segment from where the held one began to where this one ends: the trail stays whole.
-      const QPointF from = laserPending_->from;
-      laserPending_ = stroke;
-      laserPending_->from = from;
-    } else {
-      laserPending_ = stroke;
-    }
-    const bool due = !laserSentAt_ || now - *laserSentAt_ >= kLaserInterval;
-    if (due && !laserTimer_.isActive()) {
-      sendLaser();
-    } else if (!laserTimer_.isActive()) {
-      laserTimer_ = clock().singleShot(kLaserInterval - (now - *laserSentAt_), [this] { sendLaser(); });
-    }
-  }
+  // Every segment goes out as it comes: the ink layer hands out at most one per 60 ms.
+  if (presentingMe() && channel_) send(QStringLiteral("laser"), QJsonObject{{QStringLiteral("stroke"), stroke.toJson()}});
   notify();
-}
-
-void BriefingLiveController::sendLaser() {
-  if (!laserPending_) return;
-  const PenStroke stroke = *laserPending_;
-  laserPending_.reset();
-  laserSentAt_ = clock().monotonic();
-  if (presentingMe()) send(QStringLiteral("laser"), QJsonObject{{QStringLiteral("stroke"), stroke.toJson()}});
 }
 
 void BriefingLiveController::setLights(const LightState& lights) {

@@ -39,14 +39,13 @@ struct LineupDraft;
 // what it exposes notifies; the screen shows `message` when one is set.
 //
 // Timers run on the app's clock: a state message goes out 150 ms after the
-// last publish, a draft save 3 s after the last own change (at once on
-// close), and the laser sends at most one segment every 60 ms.
+// last publish and a draft save 3 s after the last own change (at once on
+// close); each laser segment goes out as the ink layer hands it over.
 class BriefingLiveController : public Notifier {
   Q_OBJECT
  public:
   static constexpr Millis kPublishDelay{150};
   static constexpr Millis kDraftDelay{3000};
-  static constexpr Millis kLaserInterval{60};
 
   using NowFn = std::function<QDateTime()>;
 
@@ -241,11 +240,6 @@ class BriefingLiveController : public Notifier {
   std::optional<SlideDeck> lastDeck_;
   TimerHandle draftTimer_;
   std::optional<FollowUp> followUp_;
-
-  // The laser: when the last segment went out, and the one held back until 60 ms have passed.
-  std::optional<Micros> laserSentAt_;
-  std::optional<PenStroke> laserPending_;
-  TimerHandle laserTimer_;
 
   int pollCounter_ = 0;
 };

@@ -1,8 +1,6 @@
 #include "app/features/briefing_room/live/briefing_sheets.h"
 
 #include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_styles.h"
-#include "app/core/theme/qor_text_field_style.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/graphemes.h"
@@ -15,7 +13,6 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QCheckBox>
-#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,10 +25,6 @@
 namespace qor {
 
 namespace {
-
-// What a line edit keeps around its text besides the field's padding: its
-// frame's pixel and its own margin of 2 on each side, and a pixel to spare.
-constexpr int kLineEditMargins = 7;
 
 QLabel* heading(const QString& text) { return qorPlainLabel(text, QorType::headingStyle(QorColors::textPrimary())); }
 
@@ -216,12 +209,7 @@ PollSheet::PollSheet(QorModal& modal) : modal_(&modal) {
     field->setPlaceholderText(label);
     field->setAccessibleName(label);
     field->setMaxLength(kOptionMax);
-    // 150 wide, or as wide as the hint it shows while empty needs
-    // ("Answer 3 (optional)" does not fit in 150).
-    const QorTextFieldStyle look = QorStyles::textField();
-    const int hintWidth =
-        int(std::ceil(QFontMetricsF(look.font).horizontalAdvance(label))) + 2 * look.paddingX + kLineEditMargins;
-    field->setFixedWidth(std::max(150, hintWidth));
+    field->setFixedWidth(150);
     options_.append(field);
     fields.emplace_back(field);
   }

@@ -188,8 +188,6 @@ QCoro::Task<> BriefingRoomScreenState::save() {
     snack(briefingSaveFailedText(result.failure));
   } else if (result.value->kind == BriefingSaveResult::Kind::conflict) {
     conflict_ = true;
-  } else if (result.value->kind == BriefingSaveResult::Kind::unchecked) {
-    snack(result.value->message.value_or(briefingUncheckedSaveText()));
   } else {
     // A board replaced meanwhile (a reload, a presenter's line-up) keeps its own fingerprints.
     if (board_.get() == board) savedFingerprint_ = result.value->fingerprint;

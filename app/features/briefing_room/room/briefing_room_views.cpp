@@ -7,6 +7,7 @@
 #include "app/core/theme/material_icon.h"
 #include "app/core/widgets/motion/qor_cross_fade.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -133,6 +134,26 @@ QWidget* chip(const QString& text, const QString& key, bool live) {
   return pill;
 }
 
+namespace {
+
+// The saved note: a pill with the kit's check icon and the note, in the bus ink green.
+QWidget* savedPill(const QString& text) {
+  auto* pill = new QWidget;
+  pill->setObjectName(QStringLiteral("lineup-saved-moment"));
+  pill->setAttribute(Qt::WA_StyledBackground);
+  pill->setMinimumHeight(32);
+  pill->setStyleSheet(QStringLiteral("#lineup-saved-moment{background:%1;border-radius:16px;}")
+                          .arg(QColor(0, 0, 0, 115).name(QColor::HexArgb)));
+  auto* icon = new QorIconGlyph(materialicon::check, 16, BusPalette::inkGreen());
+  icon->setObjectName(QStringLiteral("lineup-saved-icon"));
+  QLabel* label = qorPlainLabel(text, QorType::captionStyle(BusPalette::inkGreen(), 700),
+                                QStringLiteral("lineup-saved-text"));
+  ui::Row{ui::padding(12, 0, 12, 0), ui::gap(6), icon, label}.into(pill);
+  return pill;
+}
+
+}  // namespace
+
 QPushButton* textButton(const QString& label, std::function<void()> action, const QString& key) {
   QPushButton* button = qorButton(label, key, QorButtonKind::text);
   button->setMinimumSize(44, 44);
@@ -185,9 +206,7 @@ QWidget* toolbar(BriefingRoomScreenState& state, bool withData) {
         if (self) startDetached(self->load());
       }, QStringLiteral("lineup-reload")));
     } else if (state.savedNote()) {
-      QWidget* pill = chip(QStringLiteral("\u2713 ") + *state.savedNote(), QStringLiteral("lineup-saved-moment"));
-      pill->setStyleSheet(pill->styleSheet() + QStringLiteral("QLabel{color:%1;}").arg(BusPalette::inkGreen().name()));
-      items.emplace_back(pill);
+      items.emplace_back(savedPill(*state.savedNote()));
     } else if (state.dirty()) {
       items.emplace_back(qorPlainLabel(QStringLiteral("Unsaved line-up changes"),
                                        QorType::captionStyle(BusPalette::textDim()), QStringLiteral("lineup-unsaved")));

@@ -452,8 +452,8 @@ void CrestBandPainter::paint(QPainter& p, QSizeF size) const {
 
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  // The band as a dark enamel sign: the spots above light the band, and
-  // light letters on the lit band would be lost on it.
+  // The band as a dark enamel sign: the spots above light that part of the
+  // plate, where light letters on the bare plate would be lost.
   QPainterPath enamel;
   enamel.addRoundedRect(QRectF(QPointF(0, 0), size), 2, 2);
   p.fillPath(enamel, qorWithOpacity(BusPalette::voidColor(), 0.92));
@@ -468,9 +468,10 @@ void CrestBandPainter::paint(QPainter& p, QSizeF size) const {
   p.strokePath(shieldPath(shield.adjusted(0.5, 0.5, -0.5, -0.5)), QPen(qorWithOpacity(palette.team(), 0.6 * a + 0.4), 1));
   x += 16 + gap;
 
-  // Printed letters on the enamel: light at any house light, as a sign's are.
-  const QColor top = BusPalette::text();
-  const QColor bottom = lerp(BusPalette::metalLight(), BusPalette::text(), 0.5);
+  // The letters in their own gradient, dimmed with the house light; the
+  // enamel under them keeps them readable where the spots light the band.
+  const QColor top = lerp(BusPalette::voidColor(), BusPalette::text(), a);
+  const QColor bottom = lerp(BusPalette::voidColor(), BusPalette::metalLight(), a);
   const auto text = [&](const QString& t, double left) {
     QPainterPath path;
     path.addText(QPointF(left, mid - textHeight / 2 + m.ascent()), font, t);

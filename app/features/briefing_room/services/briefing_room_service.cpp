@@ -100,7 +100,6 @@ QString zrlRaceLabel(const BriefingSeasonRace& race) {
 QString briefingBoardLoadFailedText() { return QStringLiteral("Could not load the line-up board."); }
 QString briefingLockedText() { return QStringLiteral("The line-up is locked."); }
 QString briefingRaceStartedText() { return QStringLiteral("The race has started — the line-up is final."); }
-QString briefingUncheckedSaveText() { return QStringLiteral("Could not check the line-up on the server. Try again."); }
 
 QString briefingSaveFailedText(const std::exception_ptr& error) {
   const bool needsReason = errorText(error).contains(QStringLiteral("QORAV"));
@@ -130,13 +129,8 @@ QCoro::Task<BriefingSaveResult> BriefingRoomApi::saveChecked(BriefingData data, 
   result.fingerprint = draft.fingerprint();
   if (!baseFingerprint.isEmpty()) {
     const std::optional<QString> stored = co_await fingerprint(data);
-    // Saving over a line-up nobody could read might drop another's edits.
-    if (!stored) {
-      result.kind = BriefingSaveResult::Kind::unchecked;
-      result.message = briefingUncheckedSaveText();
-      co_return result;
-    }
-    if (*stored != baseFingerprint) {
+    // A stored line-up that cannot be read allows no comparison: the save goes on.
+    if (stored && *stored != baseFingerprint) {
       result.kind = BriefingSaveResult::Kind::conflict;
       co_return result;
     }

@@ -20,15 +20,12 @@ struct BriefingSaveResult {
   enum class Kind {
     saved,      // the backend stored the line-up
     conflict,   // somebody else changed the stored line-up: nothing sent
-    unchecked,  // the stored line-up could not be read: nothing sent
   };
   Kind kind = Kind::saved;
   // The fingerprint of the line-up that was sent: the screen's saved and
   // base fingerprints both become this one, never that of edits made while
   // the save ran.
   QString fingerprint;
-  // "Could not check the line-up on the server. Try again." when unchecked.
-  std::optional<QString> message;
 };
 
 // The briefing room's backend access: loading a briefing, saving its
@@ -58,7 +55,8 @@ class BriefingRoomApi {
   // copy that is sent (taken when the user pressed Save); `baseFingerprint`
   // what the screen last knew was stored (empty: nothing known, no check).
   // A stored line-up that differs from the base is a conflict; one that
-  // cannot be read is not saved over. Errors of the save itself reach the caller.
+  // cannot be read allows no comparison and is saved over. Errors of the
+  // save itself reach the caller.
   QCoro::Task<BriefingSaveResult> saveChecked(BriefingData data, LineupDraft draft, QString baseFingerprint);
 };
 
@@ -84,7 +82,6 @@ class SupabaseBriefingRoomApi : public BriefingRoomApi {
 QString briefingBoardLoadFailedText();     // "Could not load the line-up board."
 QString briefingLockedText();              // "The line-up is locked."
 QString briefingRaceStartedText();         // "The race has started — the line-up is final."
-QString briefingUncheckedSaveText();       // "Could not check the line-up on the server. Try again."
 // "Could not save the line-up. " and "A rider needs an override reason."
 // for a refusal carrying "QORAV", else "Try again.".
 QString briefingSaveFailedText(const std::exception_ptr& error);

@@ -31,7 +31,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace qor {
 
@@ -93,8 +95,9 @@ KitCardPeople kitCardPeopleOf(const TeamIdentity& identity, const QString& teamI
       in.stats.gcPosition = s.gcPosition;
       in.stats.age = s.age;
       std::optional<int> number;
-      if (const std::optional<qint64> n = extras.numberOf(member.riderId, teamId); n && *n >= 0 && *n <= 9999)
-        number = int(*n);
+      // Any number given for this team shows (held to the card's integer).
+      if (const std::optional<qint64> n = extras.numberOf(member.riderId, teamId))
+        number = int(std::clamp<qint64>(*n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
       people.riders.append({member.displayName, riderCardFacts(member.displayName, number, teamRoleLabel(role), in)});
     }
   }
@@ -130,7 +133,7 @@ KitCardDesignerScreen::KitCardDesignerScreen(QString teamId, QWidget* parent)
 }
 
 bool KitCardDesignerScreen::isDirty() const {
-  return !(working_ == saved_);
+  return !saving_ && !(working_ == saved_);
 }
 
 KitCardFacts KitCardDesignerScreen::teamFacts() const {
@@ -139,8 +142,8 @@ KitCardFacts KitCardDesignerScreen::teamFacts() const {
 }
 
 void KitCardDesignerScreen::setWorkingSettings(KitCardSettings settings) {
-  // Changes made while a save runs would be taken for saved by its answer.
-  if (saving_) return;
+  // The designer stays usable while a save runs: the save marks only the
+  // settings it sent as saved, so an edit made meanwhile stays unsaved.
   working_ = std::move(settings);
   refreshDesigner();
   refreshBar();
@@ -150,8 +153,7 @@ void KitCardDesignerScreen::refreshBar() {
   // No rights check here: the backend's procedure decides, and a refusal
   // comes back as the save's failure.
   saveBar_->setState(true, saving_, identity_ && isDirty());
-  // A save under way counts as unsaved: leaving asks until the answer is in.
-  guard_->setDirty(saving_ || isDirty());
+  guard_->setDirty(isDirty());
 }
 
 void KitCardDesignerScreen::refreshDesigner() {
@@ -327,7 +329,6 @@ void KitCardDesignerScreen::save() {
     return;
   }
   saving_ = true;
-  if (designer_) designer_->setEnabled(false);
   refreshBar();
   startDetached(runSave(QPointer<KitCardDesignerScreen>(this), working_));
 }
@@ -335,8 +336,6 @@ void KitCardDesignerScreen::save() {
 QCoro::Task<> KitCardDesignerScreen::runSave(QPointer<KitCardDesignerScreen> self, KitCardSettings sent) {
   const QString teamId = self->teamId_;
   const QJsonObject patch = kitCardPatch(*self->identity_, sent);
-  // The window outlives the page: a failure after leaving is still told.
-  QPointer<QWidget> messenger = self->window();
   QJsonObject answer;
   std::exception_ptr failure;
   try {
@@ -344,25 +343,21 @@ QCoro::Task<> KitCardDesignerScreen::runSave(QPointer<KitCardDesignerScreen> sel
   } catch (...) {
     failure = std::current_exception();
   }
+  if (failure) log("KitCard", QStringLiteral("could not save the card settings: ") + qor::errorText(failure));
+  // A page that has gone away meanwhile shows nothing more.
+  if (!self) co_return;
+  self->saving_ = false;
   if (failure) {
-    log("KitCard", QStringLiteral("could not save the card settings: ") + qor::errorText(failure));
-    if (messenger)
-      showErrorSnackBar(messenger, QStringLiteral("Could not save the card settings. ") + friendlyErrorText(failure));
-    if (!self) co_return;
-    self->saving_ = false;
-    if (self->designer_) self->designer_->setEnabled(true);
+    showSnackBar(self, QStringLiteral("Could not save the card settings. ") + friendlyErrorText(failure));
     self->refreshBar();
     Q_EMIT self->saveEnded();
     co_return;
   }
   const QJsonValue stored = answer.value(QStringLiteral("kit_card"));
   const bool kept = stored.isObject();
-  if (messenger)
-    showSnackBar(messenger, kept ? QStringLiteral("Card settings saved. Every card of the team uses them now.")
-                                 : QStringLiteral("Saved on this screen. The server keeps card settings once its "
-                                                  "update is live."));
-  if (!self) co_return;
-  self->saving_ = false;
+  showSnackBar(self, kept ? QStringLiteral("Card settings saved. Every card of the team uses them now.")
+                          : QStringLiteral("Saved on this screen. The server keeps card settings once its "
+                                           "update is live."));
   // Saved either way: the message above tells whether the server keeps them.
   // What the server stored is the base of the next save, so its unknown keys
   // keep travelling along.
@@ -370,7 +365,6 @@ QCoro::Task<> KitCardDesignerScreen::runSave(QPointer<KitCardDesignerScreen> sel
   TeamIdentityChanges changes;
   changes.kitCard = kept ? stored.toObject() : patch.value(QStringLiteral("kit_card")).toObject();
   self->identity_ = self->identity_->copyWith(changes);
-  if (self->designer_) self->designer_->setEnabled(true);
   self->refreshDesigner();
   self->refreshBar();
   Q_EMIT self->saveEnded();

@@ -51,8 +51,9 @@ KitCardZrlLine kitCardZrlLineOf(const TeamZrlLine& line);
 // numbers), keeps the working settings apart from the saved ones and saves
 // them into the identity, merged over the stored "kit_card" object. The page
 // checks no rights: the backend's procedure refuses whom it must. Leaving with
-// unsaved changes asks first, and so does leaving while a save runs; a save
-// that fails after the page has gone is still reported in its window.
+// unsaved changes asks first; leaving while a save runs does not, and a save
+// that answers after the page has gone shows nothing. The designer stays
+// usable while a save runs; an edit made meanwhile stays unsaved.
 class KitCardDesignerScreen : public QWidget {
   Q_OBJECT
  public:
@@ -66,7 +67,7 @@ class KitCardDesignerScreen : public QWidget {
   const KitCardSettings& savedSettings() const { return saved_; }
   const KitCardSettings& workingSettings() const { return working_; }
   const KitCardPeople& people() const { return people_; }
-  // Unsaved changes: the working settings differ from the saved ones.
+  // Unsaved changes: not saving, and the working settings differ from the saved ones.
   bool isDirty() const;
   KitCardDesigner* designer() const { return designer_; }
   KitCardFacts teamFacts() const;

@@ -158,7 +158,8 @@ QCoro::Task<> TeamLookScreen::resolveLeagueSponsors(QPointer<TeamLookScreen> sel
   if (!self || !status || !LeagueStatus::inLeague(status)) co_return;
   // A failure of the loader itself reaches whoever calls it.
   self->leagueSponsors_ = [teamId]() { return leagueDealsOf(teamId); };
-  if (self->working_) self->rebuild();
+  // Handed to the editor in place: a new editor would lose the user's place.
+  if (self->editor_) self->editor_->setLeagueSponsors(self->leagueSponsors_);
 }
 
 QWidget* TeamLookScreen::kitExtras(const TeamIdentity& identity) {
@@ -166,25 +167,22 @@ QWidget* TeamLookScreen::kitExtras(const TeamIdentity& identity) {
   auto* rows = new QVBoxLayout(column);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
-  AwayKitCard::OpenDesigner designer;
-  if (KitDesignerPage::isAvailable()) {
-    QPointer<QWidget> context(this);
-    // The away kit opens without the sponsor and logo callbacks: its sponsors
-    // are names only, and its own presets cannot be saved there.
-    designer = [context](TeamIdentity start) {
-      KitDesignerOpenArgs args;
-      args.identity = std::move(start);
-      args.awayKit = true;
-      return KitDesignerPage::open(context, std::move(args));
-    };
-  }
+  QPointer<QWidget> context(this);
+  // The away kit opens without the sponsor and logo callbacks: its sponsors
+  // are names only, and its own presets cannot be saved there.
+  AwayKitCard::OpenDesigner designer = [context](TeamIdentity start) {
+    KitDesignerOpenArgs args;
+    args.identity = std::move(start);
+    args.awayKit = true;
+    return KitDesignerPage::open(context, std::move(args));
+  };
   rows->addWidget(new TeamCardsLinkCard(teamId_));
   rows->addWidget(new AwayKitCard(teamId_, identity, std::move(designer), awayKitHidden_));
   rows->addWidget(new KitHistoryCard(teamId_));
   return column;
 }
 
-QWidget* TeamLookScreen::editorFor(const TeamIdentity& identity) {
+TeamIdentityEditor::View* TeamLookScreen::editorFor(const TeamIdentity& identity) {
   TeamIdentityEditor::Args args;
   args.preview.id = teamId_;
   args.preview.name = identity.name();
@@ -233,8 +231,8 @@ void TeamLookScreen::rebuild() {
     column->addStretch(1);
     content = view;
   } else if (working_) {
-    QWidget* editor = editorFor(*working_);
-    if (!editor) editor = new QWidget;
+    editor_ = editorFor(*working_);
+    QWidget* editor = editor_ ? static_cast<QWidget*>(editor_.data()) : new QWidget;
     editor->setObjectName(QStringLiteral("look-editor"));
     auto* page = new QorPage(editor, 1200, true);
     QScrollArea* scroll = ui::seeThroughScroll(page);
@@ -270,10 +268,10 @@ QCoro::Task<> TeamLookScreen::runSave(QPointer<TeamLookScreen> self) {
   if (!self) co_return;
   hideSnackBar(messenger);
   self->saving_ = false;
+  if (self->body_) self->body_->setEnabled(true);
   if (!result.saved) {
-    if (self->body_) self->body_->setEnabled(true);
     self->refreshBar();
-    showErrorSnackBar(messenger, QStringLiteral("Could not save. ") + friendlyErrorText(result.error));
+    showSnackBar(messenger, QStringLiteral("Could not save. ") + friendlyErrorText(result.error));
     Q_EMIT self->saveEnded();
     co_return;
   }
@@ -293,11 +291,11 @@ QCoro::Task<> TeamLookScreen::runSave(QPointer<TeamLookScreen> self) {
     co_return;
   }
   // The look stands; the logo is still waiting, so the page stays dirty and a
-  // second Save retries it. The editor shows the look as stored (uploaded
-  // sponsor logos included).
-  self->rebuild();
-  showErrorSnackBar(messenger,
-                    QStringLiteral("Look saved, but the logo was not. ") + friendlyErrorText(result.logoError));
+  // second Save retries it. The editor, held still through the save, shows
+  // the look as stored (uploaded sponsor logos included) in place.
+  if (self->editor_) self->editor_->showStored(stored);
+  self->refreshBar();
+  showSnackBar(messenger, QStringLiteral("Look saved, but the logo was not. ") + friendlyErrorText(result.logoError));
   Q_EMIT self->saveEnded();
 }
 

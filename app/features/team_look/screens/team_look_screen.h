@@ -2,6 +2,7 @@
 
 #include "app/core/routing/route_arguments.h"
 #include "app/core/team_identity/team_identity.h"
+#include "app/core/team_look/team_identity_editor.h"
 #include "app/core/team_look/league_sponsor_deal.h"
 
 #include <QByteArray>
@@ -55,13 +56,13 @@ class TeamLookScreen : public QWidget {
 
  private:
   static QCoro::Task<> load(QPointer<TeamLookScreen> self);
-  // Hands down the league sponsor loader once the team is known to race in
-  // the league (the page rebuilds); any failure leaves it none.
+  // Hands the league sponsor loader to the editor once the team is known to
+  // race in the league; any failure leaves it none.
   static QCoro::Task<> resolveLeagueSponsors(QPointer<TeamLookScreen> self, QString teamId);
   static QCoro::Task<> runSave(QPointer<TeamLookScreen> self);
   void rebuild();
   void refreshBar();
-  QWidget* editorFor(const TeamIdentity& identity);
+  TeamIdentityEditor::View* editorFor(const TeamIdentity& identity);
   QWidget* kitExtras(const TeamIdentity& identity);
   void close(bool saved);
 
@@ -75,13 +76,14 @@ class TeamLookScreen : public QWidget {
   std::optional<QString> loadError_;
   LeagueSponsorLoader leagueSponsors_;
   // Set by the away kit card's failed first read: its cards stay hidden
-  // until the page is opened again, through every rebuild of the editor.
+  // until the page is opened again.
   std::shared_ptr<bool> awayKitHidden_ = std::make_shared<bool>(false);
 
   QorSaveBar* saveBar_ = nullptr;
   UnsavedChangesGuard* guard_ = nullptr;
   QStackedLayout* stack_ = nullptr;
   QWidget* body_ = nullptr;
+  QPointer<TeamIdentityEditor::View> editor_;
 };
 
 }  // namespace qor

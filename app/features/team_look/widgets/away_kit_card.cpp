@@ -109,14 +109,9 @@ QCoro::Task<> AwayKitCard::store(QPointer<AwayKitCard> self, std::optional<KitSp
   if (!self) co_return;
   self->busy_ = false;
   if (error) {
-    showErrorSnackBar(page, QStringLiteral("Could not save the away kit. ") + friendlyErrorText(error));
+    showSnackBar(page, QStringLiteral("Could not save the away kit. ") + friendlyErrorText(error));
   } else {
-    if (kit && !stored) {
-      // The save went through; an answer without the kit is not a reason to
-      // show none and let the next design start from the home kit again.
-      log("AwayKit", QStringLiteral("fn_set_team_away_kit answered no kit_away; showing the kit that was sent"));
-      stored = kit;
-    }
+    // The card shows what the answer holds: an answer without the kit shows none.
     self->awayKit_ = stored;
     showSnackBar(page, message);
   }

@@ -38,8 +38,9 @@ PublicPageLine::PublicPageLine(QString teamId, QWidget* parent) : QWidget(parent
 void PublicPageLine::setTeamId(const QString& teamId) {
   if (teamId == teamId_) return;
   teamId_ = teamId;
-  // The last team's status and copy say nothing about this one.
-  state_ = {};
+  // The last team's status says nothing about this one; "Copied" stays for
+  // the life of the view.
+  state_.status.reset();
   rebuild();
   load();
 }

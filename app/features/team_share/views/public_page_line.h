@@ -33,7 +33,7 @@ class PublicPageLine : public QWidget {
   explicit PublicPageLine(QString teamId, QWidget* parent = nullptr);
 
   const QString& teamId() const { return teamId_; }
-  // Reloads for another team and forgets the copy of the last one.
+  // Reloads for another team; "Copied" stays for the life of the view.
   void setTeamId(const QString& teamId);
   const PublicPageLineState& state() const { return state_; }
   // The line's text, empty while nothing shows.

@@ -2,15 +2,12 @@
 
 #include "app/core/widgets/step_row.h"
 
-#include <QPointer>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 namespace qor {
 
-// The team hub's checklist row that opens "Share your team"; never done.
-// Its detail says the page is on once the team's status reads so, as the
-// page line above it does.
+// The team hub's checklist row that opens "Share your team"; never done. It
+// reads nothing: its detail is the same whether the page is on or off.
 class ShareStepRow : public StepRow {
   Q_OBJECT
  public:
@@ -18,8 +15,6 @@ class ShareStepRow : public StepRow {
   const QString& teamId() const { return teamId_; }
 
  private:
-  static QCoro::Task<> readStatus(QPointer<ShareStepRow> self, QString teamId);
-
   QString teamId_;
 };
 

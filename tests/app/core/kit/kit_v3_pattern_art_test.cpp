@@ -594,8 +594,6 @@ TEST(KitV3PatternArt, MarbleSwirlsVeinsAndBranches) {
     for (int seed : {1, 2, 3}) {
       const KitV3PatternArt art(kit(KitV3Pattern::marble, 3, density, 1.0, seed));
       const QList<Op> ops = record([&](QPainter& p) { kitv3art::paintMarble(art, p); });
-      // One blurred layer of swirls, one of vein glow.
-      EXPECT_EQ(countOf(ops, Op::Image), 2);
       const int veins = density == 0 ? 6 : 16;
       int cores = 0;
       for (const Op& op : ops) {
@@ -607,6 +605,20 @@ TEST(KitV3PatternArt, MarbleSwirlsVeinsAndBranches) {
       // 24 segments a vein, 6 a branch; branches never branch again.
       EXPECT_GE(cores, veins * 24) << density << " " << seed;
       EXPECT_EQ((cores - veins * 24) % 6, 0) << density << " " << seed;
+      // One blurred layer of all swirls first; then each segment's glow,
+      // blurred on its own, right before its core (a glow wholly off the
+      // canvas is left out).
+      ASSERT_FALSE(ops.isEmpty());
+      EXPECT_EQ(ops.first().kind, Op::Image);
+      int glows = 0;
+      for (qsizetype i = 1; i < ops.size(); ++i) {
+        if (ops[i].kind != Op::Image) continue;
+        ++glows;
+        ASSERT_LT(i + 1, ops.size());
+        EXPECT_EQ(ops[i + 1].kind, Op::Lines) << "a glow, then its core";
+      }
+      EXPECT_LE(glows, cores);
+      EXPECT_GT(glows, cores / 2) << density << " " << seed;
     }
   }
 }

@@ -123,8 +123,9 @@ TEST_F(PatchLayerTest, APatchAtTheFloorAsksForARestartAndANoteOtherwise) {
   }
 }
 
-// The note carries "Restart" on Windows only; elsewhere it is the plain line.
-TEST_F(PatchLayerTest, ThePatchNoteOffersRestartOnWindowsOnly) {
+// The note carries "Restart" on Windows only; everywhere it has a close icon
+// and lasts 10 seconds.
+TEST_F(PatchLayerTest, ThePatchNoteOffersRestartOnWindowsOnlyAndLastsTenSecondsWithACloseIcon) {
   int restarts = 0;
   const PatchRestartAction action = [&]() -> QCoro::Task<RestartOutcome> {
     ++restarts;
@@ -137,6 +138,18 @@ TEST_F(PatchLayerTest, ThePatchNoteOffersRestartOnWindowsOnly) {
     EXPECT_EQ(snack(), QStringLiteral("Update ready \u2014 restart Qorvane Dizuro to use it."));
     auto* restart = test::findShown<QPushButton>(&window, "snack-bar-action");
     EXPECT_EQ(restart != nullptr, std::string(platform) == "windows");
+    auto* close = test::findShown<QPushButton>(&window, "snack-bar-close");
+    ASSERT_TRUE(close) << "a close icon on every note";
+    EXPECT_TRUE(close->text().isEmpty());
+    EXPECT_EQ(close->accessibleName(), QStringLiteral("Close"));
+    clock.advance(9s);
+    settle();
+    EXPECT_FALSE(snack().isEmpty()) << "the note lasts 10 seconds";
+    if (!restart) {
+      clock.advance(2s);
+      settle();
+      EXPECT_TRUE(snack().isEmpty()) << "and goes after them";
+    }
     if (restart) {
       EXPECT_EQ(restart->text(), QStringLiteral("Restart"));
       restart->click();

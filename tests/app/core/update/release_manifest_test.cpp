@@ -89,6 +89,7 @@ TEST(ReleaseManifest, RefusesWrongTypesOnRefusingKeysOnly) {
       {R"({"platforms": {"windows": {"bundle_url": 12}}})", false},
       {R"({"platforms": {"windows": {"launcher_url": []}}})", false},
       {R"({"platforms": {"windows": {"launcher_sha256": 3}}})", false},
+      {R"({"platforms": {"windows": {"bundle_sha256": 3}}})", true},  // no such key: not read
       {R"({"platforms": {"windows": {"apk_url": 12}}})", true},
       {R"({"platforms": {"windows": 5, "linux": "x"}})", true},
       {R"({})", true},
@@ -113,7 +114,6 @@ TEST(ReleaseManifest, ReadsEachKey) {
   const auto win = m->forPlatform(QStringLiteral("windows"));
   ASSERT_TRUE(win);
   EXPECT_EQ(win->bundleUrl, QUrl(QStringLiteral("https://u.example/setup.exe")));
-  EXPECT_EQ(win->bundleSha256, kHash);
   EXPECT_EQ(win->minPatch, 4);
   EXPECT_EQ(win->patchRelease, QStringLiteral("0.6.1"));
   EXPECT_FALSE(win->apkUrl);
@@ -140,22 +140,17 @@ TEST(ReleaseManifest, ReadsPositivePatchNumbers) {
   }
 }
 
-TEST(ReleaseManifest, OffersAnInstallerFromTheManifestHostWithOrWithoutItsHash) {
-  auto entry = [](QString url, std::optional<QString> hash) {
+TEST(ReleaseManifest, OffersAnHttpsInstallerOnAnyHost) {
+  auto entry = [](QString url) {
     PlatformEntry e;
     e.bundleUrl = QUrl(url);
-    e.bundleSha256 = std::move(hash);
     return e;
   };
   UpdateManifest m;
-  m.platforms.insert("windows", entry("https://updates.example/setup.exe", kHash));
-  m.platforms.insert("linux", entry("https://elsewhere.example/setup", kHash));
-  m.platforms.insert("unhashed", entry("https://updates.example/setup", std::nullopt));
-  m.keepInstallersOn(QStringLiteral("UPDATES.example"));
+  m.platforms.insert("windows", entry("https://updates.example/setup.exe"));
+  m.platforms.insert("linux", entry("https://elsewhere.example/setup"));
   EXPECT_TRUE(canInstallFrom(m.forPlatform("windows"), "windows", "0.7.0"));
-  EXPECT_FALSE(canInstallFrom(m.forPlatform("linux"), "linux", "0.7.0")) << "another host";
-  EXPECT_TRUE(canInstallFrom(m.forPlatform("unhashed"), "unhashed", "0.7.0"))
-      << "the browser downloads it: a listed hash is no condition";
+  EXPECT_TRUE(canInstallFrom(m.forPlatform("linux"), "linux", "0.7.0")) << "another host than the manifest's";
   EXPECT_FALSE(canInstallFrom(std::nullopt, "windows", "0.7.0"));
 }
 
@@ -231,17 +226,19 @@ TEST_F(ManifestFetcherTest, FollowsRedirectsOnlyOnHttps) {
   EXPECT_EQ(http->requests().size(), before + 1) << "the http address is never asked";
 }
 
-TEST_F(ManifestFetcherTest, KeepsInstallersOfTheManifestHostOnly) {
+TEST_F(ManifestFetcherTest, KeepsHttpsInstallersOnAnyHost) {
   http->enqueue(test::ScriptedReply::text(
       200, QStringLiteral(R"({"version":"0.7.0","platforms":{
         "windows":{"bundle_url":"https://updates.example/setup.exe","bundle_sha256":"%1"},
-        "linux":{"bundle_url":"https://mirror.example/setup","bundle_sha256":"%1"}}})")
+        "linux":{"bundle_url":"https://mirror.example/setup","bundle_sha256":"%1"},
+        "other":{"bundle_url":"http://mirror.example/setup"}}})")
                .arg(kHash)
                .toUtf8()));
   const auto m = fetch();
   ASSERT_TRUE(m);
-  EXPECT_TRUE(m->forPlatform("windows")->bundleUrl);
-  EXPECT_FALSE(m->forPlatform("linux")->bundleUrl);
+  EXPECT_EQ(m->forPlatform("windows")->bundleUrl, QUrl(QStringLiteral("https://updates.example/setup.exe")));
+  EXPECT_EQ(m->forPlatform("linux")->bundleUrl, QUrl(QStringLiteral("https://mirror.example/setup")));
+  EXPECT_FALSE(m->forPlatform("other")->bundleUrl) << "off https";
 }
 
 }  // namespace

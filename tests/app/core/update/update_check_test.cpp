@@ -1,7 +1,9 @@
 #include "app/core/update/update_service.h"
 #include "app/core/update/update_snooze.h"
 #include "app/core/update/views/update_gates.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "lib/base/async.h"
 #include "lib/ui/url_launcher.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_config.h"
@@ -24,7 +26,6 @@ TEST(UpdateService, DecidesBlockedBehindOrCurrent) {
     PlatformEntry e;
     if (installer) {
       e.bundleUrl = QUrl("https://u.example/setup");
-      e.bundleSha256 = QString(64, 'c');
     }
     m.platforms.insert(platformName(), e);
     return m;
@@ -113,6 +114,12 @@ TEST_F(UpdateCheckTest, ASnoozeFromTheFutureIsNoSnooze) {
   EXPECT_FALSE(UpdateSnoozeStore().isSnoozed("0.7.1"));
 }
 
+// An apply that answers when the test says.
+QCoro::Task<bool> stalledApply(Completer<bool> answer, int* applies) {
+  ++*applies;
+  co_return co_await answer.future();
+}
+
 TEST_F(UpdateCheckTest, TheForcedGateCannotBeLeftAndUpdateNowKeepsIt) {
   manifest = release("0.7.0", QString("0.7.0"));
   auto done = start();
@@ -120,6 +127,9 @@ TEST_F(UpdateCheckTest, TheForcedGateCannotBeLeftAndUpdateNowKeepsIt) {
   ASSERT_TRUE(gate);
   EXPECT_EQ(test::findShown<QLabel>(gate, "update-required-text")->text(),
             QStringLiteral("This version is no longer supported. Update to v0.7.0 to continue."));
+  auto* icon = test::findShown<QorIconGlyph>(gate, "update-required-icon");
+  ASSERT_TRUE(icon) << "the kit's system-update icon, not a character";
+  EXPECT_EQ(icon->icon(), char16_t(0xe62a));
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
   settle();
   EXPECT_TRUE(test::findShown<ForcedUpdateGate>(&window, "update-required-gate"));
@@ -132,6 +142,15 @@ TEST_F(UpdateCheckTest, TheForcedGateCannotBeLeftAndUpdateNowKeepsIt) {
   const int asked = fetches;
   start(true);
   EXPECT_EQ(fetches, asked);
+  // A second press while the first apply still runs applies again: the step holds nothing.
+  Completer<bool> opening;
+  int applies = 0;
+  updateEnvironment().apply = [&applies, opening](QWidget*, UpdateManifest) { return stalledApply(opening, &applies); };
+  press("update-required-now");
+  press("update-required-now");
+  EXPECT_EQ(applies, 2);
+  opening.complete(true);
+  settle();
   // With no browser to open the installer's address, the gate's own line gives it to copy.
   RecordingUrlLauncher noBrowser;
   noBrowser.setResult(false);

@@ -94,7 +94,6 @@ class UpdateTest : public VirtualTimeTest {
     PlatformEntry entry;
     if (installer) {
       entry.bundleUrl = QUrl(QStringLiteral("https://updates.example/qor-setup.exe"));
-      entry.bundleSha256 = QString(64, QLatin1Char('a'));
     }
     m.platforms.insert(platformName(), entry);
     return m;

@@ -133,13 +133,16 @@ TEST_F(UpdateFlowTest, UpdateOpensTheInstallersAddressInTheBrowserAndDownloadsNo
   setUrlLauncherForTesting(nullptr);
 }
 
-// The address checks stay: an installer address on another host or off
-// https is dropped, and then nothing is offered or opened.
-TEST_F(UpdateFlowTest, AnInstallerOffTheManifestHostOrOffHttpsIsNeverOffered) {
-  const QStringList bundles = {QStringLiteral("https://elsewhere.example/qor-setup.bin"),
-                               QString(backend.url().toString() + QStringLiteral("/updates/qor-setup.bin"))};
-  for (qsizetype i = 0; i < bundles.size(); ++i) {
-    const QString bundle = bundles[i];
+// An https installer address is offered on any host; one off https is
+// dropped, and then nothing is offered or opened.
+TEST_F(UpdateFlowTest, AnInstallerOnAnyHttpsHostIsOfferedAndOneOffHttpsNever) {
+  const struct {
+    QString bundle;
+    bool offered;
+  } cases[] = {{QStringLiteral("https://elsewhere.example/qor-setup.bin"), true},
+               {QString(backend.url().toString() + QStringLiteral("/updates/qor-setup.bin")), false}};
+  for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+    const QString bundle = cases[i].bundle;
     const QString path = QStringLiteral("/updates/elsewhere-%1/manifest.json").arg(i);
     SCOPED_TRACE(bundle.toStdString());
     UpdateSession::resetForTesting();
@@ -159,7 +162,18 @@ TEST_F(UpdateFlowTest, AnInstallerOffTheManifestHostOrOffHttpsIsNeverOffered) {
       co_await runUpdateCheck(w, true);
       *d = true;
     }(&window, done));
-    ASSERT_TRUE(test::waitUntil([&] { return *done; }));
+    test::waitUntil([&] { return *done || QorModal::topmost(&window); });
+    settle();
+    if (cases[i].offered) {
+      ASSERT_TRUE(QorModal::topmost(&window)) << "offered from another host than the manifest's";
+      test::findShown<QPushButton>(&window, "update-sheet-later")->click();
+      settle();
+      clock.advance(1s);
+      settle();
+      ASSERT_TRUE(test::waitUntil([&] { return *done; }));
+      continue;
+    }
+    ASSERT_TRUE(*done);
     EXPECT_FALSE(QorModal::topmost(&window));
     EXPECT_EQ(snack(), QStringLiteral("You're on the latest version (0.6.1)."));
   }

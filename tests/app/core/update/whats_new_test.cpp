@@ -6,6 +6,7 @@
 #include "app/core/update/views/whats_new_controller.h"
 #include "app/core/update/whats_new_store.h"
 #include "app/core/update/views/whats_new_sheet.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "tests/app/core/update/update_fixture.h"
 
@@ -111,6 +112,9 @@ TEST_F(WhatsNewTest, AfterAnUpdateTheNewNotesShowOnceThroughTheShellHook) {
   settle();
   ASSERT_TRUE(QorModal::topmost(&window));
   EXPECT_TRUE(test::findShown<QLabel>(&window, "release-note-0.6.0/20 Oct update"));
+  auto* sparkle = test::findShown<QorIconGlyph>(&window, "whats-new-icon");
+  ASSERT_TRUE(sparkle) << "the kit's sparkle icon, not an emoji";
+  EXPECT_EQ(sparkle->icon(), char16_t(0xe65f));
   EXPECT_TRUE(test::findShown<QLabel>(&window, "release-note-0.6.0"));
   EXPECT_FALSE(test::findShown<QLabel>(&window, "release-note-0.4.1"));
   // Recorded before the sheet closes: quitting over it never shows the notes twice.

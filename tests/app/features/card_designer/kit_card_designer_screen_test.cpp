@@ -152,7 +152,7 @@ TEST_F(KitCardDesignerScreenTest, TheManagerDesignsAndSavesTheTeamsCards) {
   EXPECT_EQ(screen(), nullptr);
 }
 
-TEST_F(KitCardDesignerScreenTest, LeavingWithUnsavedChangesOrWhileSavingAsks) {
+TEST_F(KitCardDesignerScreenTest, LeavingWithUnsavedChangesAsksAndWhileSavingDoesNot) {
   KitCardDesignerScreen* page = open("manager@demo.qorvane.test");
   ASSERT_TRUE(waitFor([&] { return saveShown(); }));
   tap("kit-card-crop-Hem");
@@ -168,24 +168,47 @@ TEST_F(KitCardDesignerScreenTest, LeavingWithUnsavedChangesOrWhileSavingAsks) {
   EXPECT_FALSE(page->isDirty());
   tap("kit-card-crop-Hem");
 
-  // A save that the backend refuses once the page has gone is still told.
+  // While a save runs the page is not dirty: leaving asks nothing, and the
+  // answer that comes after the page has gone shows nothing.
   backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_set_team_identity"), 1);
   backend.rpcError(QStringLiteral("fn_set_team_identity"), 403, QStringLiteral("42501"), QStringLiteral("not allowed"));
   tap("kit-card-designer-save");
   ASSERT_TRUE(page->saving());
   EXPECT_NE(shown("kit-card-designer-saving"), nullptr);
+  EXPECT_FALSE(page->isDirty());
   back();
-  ASSERT_TRUE(asksBeforeLeaving()) << "the save has not answered yet";
-  QTest::mouseClick(allShown<QPushButton>(QStringLiteral("unsaved-discard")).first(), Qt::LeftButton);
+  EXPECT_FALSE(asksBeforeLeaving()) << "a save under way is not an unsaved change";
   settle();
   clock.advance(1s);
   settle();
   ASSERT_TRUE(waitFor([&] { return screen() == nullptr; }));
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return snackText().startsWith("Could not save the card settings. "); }))
-      << snackText().toStdString();
-  EXPECT_TRUE(snackIsFailure());
+  settle();
+  clock.advance(1s);
+  settle();
+  EXPECT_TRUE(snackText().isEmpty()) << snackText().toStdString();
   EXPECT_EQ(storedKitCard().value("crop").toString(), "chest");
+}
+
+// The designer stays usable while a save runs; what it sent is saved, and an
+// edit made meanwhile stays unsaved.
+TEST_F(KitCardDesignerScreenTest, AnEditMadeWhileSavingStaysUnsaved) {
+  KitCardDesignerScreen* page = open("manager@demo.qorvane.test");
+  ASSERT_TRUE(waitFor([&] { return saveShown(); }));
+  tap("kit-card-crop-Hem");
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_set_team_identity"), 1);
+  tap("kit-card-designer-save");
+  ASSERT_TRUE(page->saving());
+  EXPECT_TRUE(shown("kit-card-designer")->isEnabled());
+  tap("kit-card-crop-Chest");
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !page->saving(); }));
+  settle();
+  EXPECT_EQ(storedKitCard().value("crop").toString(), "hem");
+  EXPECT_EQ(KitCardSettings::fromJson(storedKitCard()), page->savedSettings());
+  EXPECT_TRUE(page->isDirty()) << "the edit made during the save was not sent";
+  EXPECT_TRUE(enabled("kit-card-designer-save"));
+  EXPECT_FALSE(page->savedSettings() == page->workingSettings());
 }
 
 TEST_F(KitCardDesignerScreenTest, AnAnswerWithoutTheSettingsStillMarksThemSaved) {
@@ -222,6 +245,7 @@ TEST_F(KitCardDesignerScreenTest, ARiderMayPressSaveAndTheBackendDecides) {
   ASSERT_TRUE(waitFor([&] { return !page->saving(); }));
   settle();
   EXPECT_TRUE(snackText().startsWith("Could not save the card settings. ")) << snackText().toStdString();
+  EXPECT_FALSE(snackIsFailure()) << "the plain bar";
   EXPECT_TRUE(page->isDirty());
   EXPECT_TRUE(enabled("kit-card-designer-save"));
   EXPECT_EQ(storedKitCard(), before);

@@ -130,20 +130,25 @@ TEST_F(AwayKitCardTest, RefusedSaveKeepsTheShownKitAndSaysWhy) {
   ASSERT_TRUE(waitFor([this] { return !card->isBusy(); }));
   settle();
   EXPECT_TRUE(snackText().startsWith("Could not save the away kit. ")) << snackText().toStdString();
+  EXPECT_FALSE(snackIsFailure()) << "the plain bar";
   ASSERT_TRUE(card->awayKit());
   EXPECT_EQ(*card->awayKit(), before);
   EXPECT_TRUE(enabled("look-away-design"));
 }
 
-TEST_F(AwayKitCardTest, SavedKitIsShownWhenTheAnswerOmitsIt) {
+TEST_F(AwayKitCardTest, AnAnswerWithoutTheSavedKitShowsNoAwayKit) {
   setAwayKit(QJsonValue());
   backend.setRpcResult("fn_set_team_away_kit", QJsonObject{{"ok", true}});
   open();
   click("look-away-design");
   designer->complete(started[0].copyWith(TeamIdentityChanges{.kit = designedFrom(started[0], KitTemplate::sash)}));
   designer.reset();
-  ASSERT_TRUE(waitFor([this] { return !card->isBusy() && card->awayKit().has_value(); }));
-  EXPECT_EQ(card->awayKit()->kitTemplate, KitTemplate::sash);
+  ASSERT_TRUE(waitFor([this] { return !card->isBusy(); }));
+  settle();
+  EXPECT_FALSE(card->awayKit().has_value());
+  EXPECT_EQ(shown<QPushButton>("look-away-design")->text(), "Design the away kit…");
+  EXPECT_EQ(shown("look-away-remove"), nullptr);
+  EXPECT_EQ(snackText(), "Away kit saved");
 }
 
 TEST_F(AwayKitCardTest, ButtonsAreDisabledWhileASaveRuns) {

@@ -183,7 +183,7 @@ TEST_F(KitDesignerPageTest, DoneReturnsALayeredCustomKitOrTheZwiftKitAsItWas) {
             presetFor(classic.kit().kitTemplate, classic.kit().zones, classic.kit().params));
 }
 
-TEST_F(KitDesignerPageTest, CancelAndEscapeYieldNothingAndOnlyEscapeAsksFirstWithEdits) {
+TEST_F(KitDesignerPageTest, CancelAndEscapeYieldNothingAndAskNothingWithOrWithoutEdits) {
   enum class Way { cancel, escape };
   for (Way way : {Way::cancel, Way::escape}) {
     SCOPED_TRACE(way == Way::cancel ? "cancel" : "escape");
@@ -209,30 +209,16 @@ TEST_F(KitDesignerPageTest, CancelAndEscapeYieldNothingAndOnlyEscapeAsksFirstWit
     EXPECT_EQ(questions(), 0);
     EXPECT_TRUE(undone->done);
 
+    // With edits in the history the page goes at once too, like Cancel.
     auto edited = openPage(layeredTeam());
     tap("designer-base-accent");
     ASSERT_TRUE(page()->canUndo());
     leave();
-    if (way == Way::cancel) {
-      // The close icon pops the page with no result, edits or not.
-      pastMotion();
-      EXPECT_EQ(questions(), 0);
-      ASSERT_TRUE(edited->done);
-      EXPECT_FALSE(edited->value->has_value());
-      continue;
-    }
-    EXPECT_EQ(questions(), 1) << "edits in the history: the guard asks";
-    QTest::mouseClick(allShown<QPushButton>(QStringLiteral("unsaved-keep")).first(), Qt::LeftButton);
     pastMotion();
-    EXPECT_FALSE(edited->done) << "Keep editing keeps the page";
-    ASSERT_NE(page(), nullptr);
-    EXPECT_EQ(designerLayersOf(page()->current()).front.sections[0].slot, PaletteSlot::accent);
-    leave();
-    ASSERT_EQ(questions(), 1);
-    QTest::mouseClick(allShown<QPushButton>(QStringLiteral("unsaved-discard")).first(), Qt::LeftButton);
-    pastMotion();
+    EXPECT_EQ(questions(), 0) << "leaving asks nothing";
     ASSERT_TRUE(edited->done);
     EXPECT_FALSE(edited->value->has_value()) << "leaving yields nothing after any edits";
+    EXPECT_EQ(page(), nullptr);
   }
 }
 

@@ -26,16 +26,29 @@ QByteArray smallPng() {
   return bytes;
 }
 
+// Records what the page hands it in place after it was made.
+class StandInLookEditor : public TeamIdentityEditor::View {
+ public:
+  std::function<void(LeagueSponsorLoader)> onLoader;
+  std::optional<TeamIdentity> stored;
+  void setLeagueSponsors(LeagueSponsorLoader loader) override {
+    if (onLoader) onLoader(std::move(loader));
+  }
+  void showStored(const TeamIdentity& identity) override { stored = identity; }
+};
+
 class TeamLookScreenTest : public ViewWindowTest {
  protected:
   void SetUp() override {
     ViewWindowTest::SetUp();
     previous = TeamIdentityEditor::isInstalled();
-    TeamIdentityEditor::install([this](const TeamIdentityEditor::Args& args) -> QWidget* {
+    TeamIdentityEditor::install([this](const TeamIdentityEditor::Args& args) -> TeamIdentityEditor::View* {
       lastArgs = args;
       ++editorsMade;
-      auto* w = new QWidget;
+      auto* w = new StandInLookEditor;
       w->setObjectName("test-editor");
+      w->onLoader = [this](LeagueSponsorLoader loader) { lastArgs.leagueSponsors = std::move(loader); };
+      editor = w;
       return w;
     });
     loadDemoLeague();
@@ -67,6 +80,7 @@ class TeamLookScreenTest : public ViewWindowTest {
   bool previous = false;
   int editorsMade = 0;
   TeamIdentityEditor::Args lastArgs;
+  QPointer<StandInLookEditor> editor;
   TeamLookScreen* screen = nullptr;
 };
 
@@ -80,7 +94,8 @@ TEST_F(TeamLookScreenTest, UnknownTeamShowsWhyAndCannotBeSaved) {
 TEST_F(TeamLookScreenTest, EditorGetsThePreviewAndTheTeam) {
   open(kFlyers, TeamLookPreview{"Pro", 7, 321});
   ASSERT_TRUE(waitFor([&] { return bool(lastArgs.leagueSponsors); }));
-  EXPECT_LE(editorsMade, 2) << "the editor is built on load and once more when the league deals' loader arrives";
+  settle();
+  EXPECT_EQ(editorsMade, 1) << "one editor for the page's life: the league deals' loader is handed to it in place";
   EXPECT_EQ(lastArgs.preview.id, kFlyers);
   EXPECT_EQ(lastArgs.preview.name, "Harbour Flyers");
   EXPECT_EQ(lastArgs.preview.divisionName, std::optional<QString>("Pro"));
@@ -140,6 +155,7 @@ TEST_F(TeamLookScreenTest, RefusedSaveKeepsEverything) {
   backend.rpcError("fn_set_team_identity", 403, "42501", "permission denied for function fn_set_team_identity");
   saveAndWait();
   EXPECT_TRUE(snackText().startsWith("Could not save. ")) << snackText().toStdString();
+  EXPECT_FALSE(snackIsFailure()) << "the plain bar";
   EXPECT_TRUE(screen->isDirty());
   EXPECT_TRUE(screen->pendingLogo());
   EXPECT_EQ(screen->workingIdentity()->motto(), std::optional<QString>("Tailwind"));
@@ -154,6 +170,14 @@ TEST_F(TeamLookScreenTest, LookSavedWithoutItsLogoStaysOpenAndDirty) {
   backend.failWith("/storage/v1/object/team-assets", 500, R"({"statusCode":"500","error":"boom","message":"boom"})");
   saveAndWait();
   EXPECT_TRUE(snackText().startsWith("Look saved, but the logo was not. ")) << snackText().toStdString();
+  EXPECT_FALSE(snackIsFailure()) << "the plain bar";
+  // The editor that was there stays, shown the stored look in place, and takes edits again.
+  EXPECT_EQ(editorsMade, 1);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->stored);
+  EXPECT_EQ(*editor->stored, *screen->workingIdentity());
+  EXPECT_EQ(editor->stored->motto(), std::optional<QString>("Tailwind"));
+  EXPECT_TRUE(shown("look-editor")->isEnabled());
   EXPECT_FALSE(rpcRequests("fn_set_team_identity").isEmpty());
   EXPECT_TRUE(screen->pendingLogo());
   EXPECT_TRUE(screen->isDirty());
@@ -162,7 +186,7 @@ TEST_F(TeamLookScreenTest, LookSavedWithoutItsLogoStaysOpenAndDirty) {
 
 TEST_F(TeamLookScreenTest, TeamInTheLeagueIsOfferedItsActiveDeals) {
   open();
-  ASSERT_TRUE(waitFor([&] { return bool(lastArgs.leagueSponsors); })) << "the page rebuilds with the loader";
+  ASSERT_TRUE(waitFor([&] { return bool(lastArgs.leagueSponsors); })) << "the editor is handed the loader";
   EXPECT_TRUE(screen->offersLeagueDeals());
   const QList<LeagueSponsorDeal> deals = run(lastArgs.leagueSponsors());
   QStringList active;

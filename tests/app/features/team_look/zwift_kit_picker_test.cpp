@@ -115,6 +115,12 @@ TEST_F(ZwiftKitPickerTest, ACatalogueThatCannotBeReadStillReadsLoadingWithAnEmpt
 TEST_F(ZwiftKitPickerTest, CountsResultsAsTheSearchChanges) {
   open(900);
   loadCatalogue();
+  // The field: its hint and a search icon, no clear button.
+  auto* field = shown<QLineEdit>(QStringLiteral("kit-picker-search"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->placeholderText(), "Search kits");
+  EXPECT_FALSE(field->isClearButtonEnabled());
+  EXPECT_EQ(field->actions().size(), 1) << "the search icon alone";
   struct Case {
     const char* text;
     const char* count;

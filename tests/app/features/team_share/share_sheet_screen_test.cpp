@@ -182,16 +182,16 @@ TEST_F(ShareSheetScreenTest, ARiderSeesTheCardButNoSwitchesAndNoPageLine) {
   grabAll(QStringLiteral("rider"));
 }
 
-// The share row under the page line says what the line says: Harbour Flyers'
-// page is on; Coastline Velo's is off.
-TEST_F(ShareSheetScreenTest, TheShareRowSaysWhetherThePageIsOn) {
+// The share row's detail is its own words, whether the page is on (Harbour
+// Flyers) or off (Coastline Velo); the page line above it says which.
+TEST_F(ShareSheetScreenTest, TheShareRowKeepsItsDetailWhetherThePageIsOnOrOff) {
   signInAs("manager@demo.qorvane.test");
   place(new PublicPageLine(kHarbour));
   auto* on = place(new ShareStepRow(kHarbour));
   ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("team-site-public-line")) != nullptr; }));
   settle();
   EXPECT_EQ(textOf(QStringLiteral("team-site-public-text")), QStringLiteral("Public page: on"));
-  EXPECT_EQ(on->detail(), QStringLiteral("A card to post and a public page — on now"));
+  EXPECT_EQ(on->detail(), QStringLiteral("A card to post and a public page — off until you switch it on"));
   EXPECT_EQ(textOfView(on->findChild<QWidget*>(QStringLiteral("step-row-detail"))), on->detail());
 
   auto* off = place(new ShareStepRow(QStringLiteral("30000000-0000-4000-8000-000000000003")));

@@ -2,7 +2,7 @@
 // scripted services that answer when the test says: one publish at a time
 // with the newest state following, no card without the team's logo, only
 // the backend's own card image opened, the newest team's status kept, and
-// "Copied" forgotten with the team.
+// "Copied" kept for the life of the line.
 #include "app/core/config/app_flags.h"
 #include "app/core/constants/build_settings.h"
 #include "app/core/errors/error_texts.h"
@@ -331,13 +331,13 @@ TEST_F(ShareViewsTest, ThePageLineKeepsOnlyTheNewestTeamsStatus) {
   EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("team-site-copy-link"))->text(), QStringLiteral("Copied"));
   EXPECT_TRUE(clip.text().endsWith(QStringLiteral("/t/harbour-flyers")));
 
-  // Another team: its line starts afresh, "Copied" goes with the last team.
+  // Another team: its status is read afresh, and "Copied" stays for the life of the line.
   line->setTeamId(QStringLiteral("team-c"));
   settle();
   EXPECT_EQ(shown(QStringLiteral("team-site-public-line")), nullptr);
   shares.statusWaits[2].second.complete(b);
   settle();
-  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("team-site-copy-link"))->text(), QStringLiteral("Copy link"));
+  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("team-site-copy-link"))->text(), QStringLiteral("Copied"));
 
   struct Case {
     bool canEdit, enabled, live;

@@ -176,8 +176,7 @@ QString CabinetScene::accessibleLabelOf(const TrophyStack& stack) {
 
 void CabinetScene::updateAccessibleText() {
   const PlacedStack* focused = focusId_ ? placedById(*focusId_) : nullptr;
-  setAccessibleDescription(focused ? accessibleLabelOf(focused->stack)
-                                   : QStringLiteral("Use the arrow keys to walk the shelves"));
+  setAccessibleDescription(focused ? accessibleLabelOf(focused->stack) : QString());
 }
 
 // ---------------------------------------------------------------- motion

@@ -121,8 +121,6 @@ IdentityKitSection::IdentityKitSection(IdentityKitSectionArgs args, QWidget* par
                       QorButtonTone::accent, kBrushIcon);
   connect(design_, &QPushButton::clicked, this,
           [this] { startDetached(design(QPointer<IdentityKitSection>(this))); });
-  // Only built places are offered: the designer's button waits for the designer.
-  design_->setVisible(KitDesignerPage::isAvailable());
   colours_ = new KitChoiceChip(QStringLiteral("Use kit colours as palette"), QStringLiteral("look-kit-use-colours"),
                                false, kPaletteIcon);
   connect(colours_, &QAbstractButton::clicked, this, [this] { useKitColours(); });
@@ -337,7 +335,7 @@ QCoro::Task<> IdentityKitSection::change(QPointer<IdentityKitSection> self) {
 }
 
 QCoro::Task<> IdentityKitSection::design(QPointer<IdentityKitSection> self) {
-  if (!self || self->dialogOpen_ || !KitDesignerPage::isAvailable()) co_return;
+  if (!self || self->dialogOpen_) co_return;
   self->dialogOpen_ = true;
   KitDesignerOpenArgs args;
   args.identity = self->args_.identity;

@@ -55,6 +55,8 @@ class IdentityKitSection : public QWidget {
   // (the full-figure switch, scroll and focus).
   void setIdentity(const TeamIdentity& identity);
   const TeamIdentity& identity() const { return args_.identity; }
+  // The league deals' loader that the kit designer is opened with from now on.
+  void setLeagueSponsors(LeagueSponsorLoader loader) { args_.leagueSponsors = std::move(loader); }
 
   // Whether the large preview shows the whole rider (never saved).
   bool showsFullFigure() const { return fullFigure_; }

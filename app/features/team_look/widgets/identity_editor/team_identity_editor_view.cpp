@@ -122,7 +122,7 @@ int localYear() {
 }  // namespace
 
 TeamIdentityEditorView::TeamIdentityEditorView(TeamIdentityEditor::Args args, QWidget* parent)
-    : QWidget(parent),
+    : TeamIdentityEditor::View(parent),
       args_(std::move(args)),
       pendingLogo_(args_.logo),
       random_(QRandomGenerator::securelySeeded()) {
@@ -472,6 +472,18 @@ void TeamIdentityEditorView::apply(const TeamIdentity& identity) {
   if (args_.onIdentity) args_.onIdentity(identity_);
 }
 
+void TeamIdentityEditorView::setLeagueSponsors(LeagueSponsorLoader loader) {
+  args_.leagueSponsors = loader;
+  kit_->setLeagueSponsors(std::move(loader));
+}
+
+void TeamIdentityEditorView::showStored(const TeamIdentity& identity) {
+  // The fields keep their text as typed: the stored look holds the same
+  // motto and year (trimmed), and rewriting them would move the caret.
+  identity_ = identity;
+  refresh();
+}
+
 void TeamIdentityEditorView::shuffle() {
   apply(shuffleTeamLook(identity_, [this](int bound) { return bound > 0 ? int(random_.bounded(bound)) : 0; }));
 }
@@ -644,7 +656,7 @@ QCoro::Task<> TeamIdentityEditorView::runPick(QPointer<TeamIdentityEditorView> s
   self->refreshLogo();
 }
 
-QWidget* makeTeamIdentityEditorView(const TeamIdentityEditor::Args& args) {
+TeamIdentityEditor::View* makeTeamIdentityEditorView(const TeamIdentityEditor::Args& args) {
   return new TeamIdentityEditorView(args);
 }
 

@@ -38,9 +38,9 @@ class StatToggleGrid;
 // colours, kit, pattern and background, logo, motto, founded year and the
 // "More" tile. It keeps a working identity and hands every change, a whole
 // new identity, to its host; it saves nothing. Each section is built once
-// and updated in place on every change, so focus, scroll, the "More" tile
-// and a slider being dragged survive edits.
-class TeamIdentityEditorView : public QWidget {
+// and updated in place on every change and on what the host hands it later,
+// so focus, scroll, the "More" tile and a slider being dragged survive.
+class TeamIdentityEditorView : public TeamIdentityEditor::View {
   Q_OBJECT
  public:
   explicit TeamIdentityEditorView(TeamIdentityEditor::Args args, QWidget* parent = nullptr);
@@ -58,6 +58,9 @@ class TeamIdentityEditorView : public QWidget {
   // The logo block's pick: the file dialog, the size check on disk, the intake.
   void pickLogo();
   void removeLogo();
+
+  void setLeagueSponsors(LeagueSponsorLoader loader) override;
+  void showStored(const TeamIdentity& identity) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -118,6 +121,6 @@ class TeamIdentityEditorView : public QWidget {
 };
 
 // What the team look feature installs as the editor's builder.
-QWidget* makeTeamIdentityEditorView(const TeamIdentityEditor::Args& args);
+TeamIdentityEditor::View* makeTeamIdentityEditorView(const TeamIdentityEditor::Args& args);
 
 }  // namespace qor

@@ -7,7 +7,6 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/features/team_look/widgets/kit_designer/kit_designer.h"
 #include "app/features/team_look/widgets/kit_designer/layered_kit.h"
 
@@ -25,8 +24,8 @@ namespace {
 constexpr char16_t kIconUndo = 0xe166;
 
 // The designer page as a layer over the whole window: it comes in from the
-// trailing edge like a pushed page. Back and Escape go through the layer's
-// dismissal, which asks the page's guard first; Cancel closes it at once.
+// trailing edge like a pushed page. Back and Escape dismiss it with no
+// result, like Cancel.
 class KitDesignerLayer : public QorModal {
  public:
   explicit KitDesignerLayer(QWidget* window) : QorModal(window, options()) {
@@ -47,10 +46,6 @@ class KitDesignerLayer : public QorModal {
 };
 
 }  // namespace
-
-bool KitDesignerPage::isAvailable() {
-  return true;
-}
 
 TeamIdentity KitDesignerPage::doneIdentity(const TeamIdentity& identity) {
   if (identity.kit().source == KitSource::zwift) return identity;
@@ -124,8 +119,7 @@ KitDesignerPageView::KitDesignerPageView(KitDesignerOpenArgs args, std::function
         if (self) self->change(identity);
       },
       std::move(options));
-  guard_ = new UnsavedChangesGuard(designer_);
-  root->addWidget(guard_, 1);
+  root->addWidget(designer_, 1);
   showState();
 }
 
@@ -157,8 +151,6 @@ void KitDesignerPageView::cancel() {
 
 void KitDesignerPageView::showState() {
   undo_->setEnabled(!history_.empty());
-  // Edits in the history make leaving ask first.
-  guard_->setDirty(!history_.empty());
 }
 
 }  // namespace qor

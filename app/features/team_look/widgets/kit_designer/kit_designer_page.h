@@ -29,14 +29,10 @@ struct KitDesignerOpenArgs {
 
 class KitDesigner;
 class TapTarget;
-class UnsavedChangesGuard;
 
 class KitDesignerPage {
  public:
   KitDesignerPage() = delete;
-  // Whether the designer can be opened in this build; callers hide their
-  // design buttons while it cannot.
-  static bool isAvailable();
   // Opens the designer full-screen over the context's page; the designed
   // identity, or none when it was cancelled.
   static QCoro::Task<std::optional<TeamIdentity>> open(QPointer<QWidget> context, KitDesignerOpenArgs args);
@@ -50,15 +46,13 @@ class KitDesignerPage {
 
 // The page's content: the app bar ("Kit designer", Cancel, Undo, Done) over
 // one kit designer, with the undo history. The designer is made once and is
-// handed each new identity; the page holds the only working identity. While
-// the history holds edits, leaving by Cancel, Back or Escape asks through
-// the unsaved-changes guard first.
+// handed each new identity; the page holds the only working identity.
+// Cancel, Back and Escape leave at once with no result, edits or not.
 class KitDesignerPageView : public QWidget {
   Q_OBJECT
 
  public:
-  // `onDone` gets the identity Done returns; `onCancel` is asked to leave
-  // (the page's layer asks the guard and then closes).
+  // `onDone` gets the identity Done returns; `onCancel` closes the page.
   KitDesignerPageView(KitDesignerOpenArgs args, std::function<void(const TeamIdentity&)> onDone,
                       std::function<void()> onCancel, QWidget* parent = nullptr);
   ~KitDesignerPageView() override;
@@ -67,7 +61,6 @@ class KitDesignerPageView : public QWidget {
   int historySize() const { return int(history_.size()); }
   bool canUndo() const { return !history_.empty(); }
   KitDesigner* designer() const { return designer_; }
-  UnsavedChangesGuard* guard() const { return guard_; }
 
   // The change handler: every edit of the designer comes through here.
   void change(const TeamIdentity& identity);
@@ -83,7 +76,6 @@ class KitDesignerPageView : public QWidget {
   std::function<void(const TeamIdentity&)> onDone_;
   std::function<void()> onCancel_;
   KitDesigner* designer_ = nullptr;
-  UnsavedChangesGuard* guard_ = nullptr;
   TapTarget* undo_ = nullptr;
   QPushButton* done_ = nullptr;
 };

@@ -142,7 +142,6 @@ ZwiftKitPicker::ZwiftKitPicker(TeamIdentity identity, std::optional<QString> sel
   search_ = new QLineEdit(this);
   search_->setObjectName(QStringLiteral("kit-picker-search"));
   search_->setPlaceholderText(QStringLiteral("Search kits"));
-  search_->setClearButtonEnabled(true);
   search_->addAction(searchIcon(), QLineEdit::LeadingPosition);
   connect(search_, &QLineEdit::textChanged, this, [this] { refresh(); });
 

@@ -231,6 +231,7 @@ TEST_F(CabinetSceneTest, TheKeysWalkOpenAndClose) {
   const auto idAt = [&](int i) { return scene->placed()[order[i]].stack.id(); };
   key(scene, Qt::Key_Return);  // no focus yet: ignored
   EXPECT_EQ(scene->openId(), std::nullopt);
+  EXPECT_TRUE(scene->accessibleDescription().isEmpty()) << "no stack focused, no description";
   key(scene, Qt::Key_Left);  // no focus: the first stack
   EXPECT_EQ(scene->focusId(), idAt(0));
   key(scene, Qt::Key_Right);

@@ -192,8 +192,7 @@ TEST_F(BriefingLiveControllerTest, TheFollowerSeesWhatThePresenterPublishes) {
   follower.addInk("roles", stroke("x"));
   EXPECT_EQ(follower.ink().of("roles").size(), 1) << "a follower draws nothing";
 
-  // The laser: three segments within 60 ms go out as two, the held one
-  // running from where it began to where the last one ended.
+  // The laser: every segment goes out as it comes, however close together.
   const qsizetype before = sent("laser").size();
   presenter.laser(segment("l1", {0.1, 0.1}, {0.2, 0.2}));
   clock.advance(20ms);
@@ -201,15 +200,14 @@ TEST_F(BriefingLiveControllerTest, TheFollowerSeesWhatThePresenterPublishes) {
   clock.advance(20ms);
   presenter.laser(segment("l3", {0.3, 0.3}, {0.4, 0.4}));
   EXPECT_EQ(presenter.live().strokes().size(), 3) << "the presenter sees every segment";
-  clock.advance(20ms);
-  ASSERT_TRUE(waitUntil([&] { return follower.live().strokes().size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return follower.live().strokes().size() == 3; }));
   const QList<QJsonObject> lasers = sent("laser").mid(before);
-  ASSERT_EQ(lasers.size(), 2);
-  const std::optional<PenStroke> held = PenStroke::fromJson(lasers[1].value("stroke"), Micros(0));
-  ASSERT_TRUE(held);
-  EXPECT_EQ(held->id, "l3");
-  EXPECT_EQ(held->from, QPointF(0.2, 0.2));
-  EXPECT_EQ(held->to, QPointF(0.4, 0.4));
+  ASSERT_EQ(lasers.size(), 3);
+  const std::optional<PenStroke> last = PenStroke::fromJson(lasers[2].value("stroke"), Micros(0));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->id, "l3");
+  EXPECT_EQ(last->from, QPointF(0.3, 0.3));
+  EXPECT_EQ(last->to, QPointF(0.4, 0.4));
 
   run(presenter.stop());
   ASSERT_TRUE(waitUntil([&] { return !follower.live().presenting(); }));

@@ -224,20 +224,21 @@ TEST_F(BriefingRoomServiceTest, ACheckedSaveSendsTheCopyTakenAtSave) {
   EXPECT_EQ(conflict.kind, BriefingSaveResult::Kind::conflict);
   EXPECT_EQ(saves("fn_team_save_lineup"), before);
 
-  // A stored line-up that cannot be read is not saved over.
+  // A stored line-up that cannot be read (here it also differs from the base)
+  // allows no comparison: saved without the check.
+  qsizetype expected = before;
   for (const char* path : {"/rest/v1/rpc/fn_team_stage_lineup", "/rest/v1/stages"}) {
     SCOPED_TRACE(path);
     failPath(QString::fromLatin1(path));
-    const BriefingSaveResult unchecked = drive(api.saveChecked(data, model.draft(), result.fingerprint));
-    EXPECT_EQ(unchecked.kind, BriefingSaveResult::Kind::unchecked);
-    EXPECT_EQ(unchecked.message, "Could not check the line-up on the server. Try again.");
-    EXPECT_EQ(saves("fn_team_save_lineup"), before);
+    const BriefingSaveResult unread = drive(api.saveChecked(data, model.draft(), result.fingerprint));
     backend.clearFaults();
+    EXPECT_EQ(unread.kind, BriefingSaveResult::Kind::saved);
+    EXPECT_EQ(saves("fn_team_save_lineup"), ++expected);
   }
 
   // Nothing known of the stored line-up: saved without the check.
   EXPECT_EQ(drive(api.saveChecked(data, model.draft(), QString())).kind, BriefingSaveResult::Kind::saved);
-  EXPECT_EQ(saves("fn_team_save_lineup"), before + 1);
+  EXPECT_EQ(saves("fn_team_save_lineup"), expected + 1);
 }
 
 TEST_F(BriefingRoomServiceTest, SaveFailuresReachTheCaller) {

@@ -13,6 +13,7 @@
 #include "app/features/briefing_room/scene/logo_atlas.h"
 #include "app/features/briefing_room/scene/photo_scene_painters.h"
 #include "app/features/briefing_room/scene/step_in_layer.h"
+#include "app/features/briefing_room/scene/vector_bus_interior.h"
 #include "tests/app/features/briefing_room/photo/photo_test_support.h"
 
 #include <QApplication>
@@ -300,6 +301,36 @@ TEST_F(PhotoBusSceneTest, ScreensTakeThePointerThroughTheirQuads) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(gone.isNull());
   EXPECT_EQ(scene.screenView("whiteboard"), board);
+}
+
+// The crest band's letters take their gradient from the house light: at the
+// lowest light they are dimmer than at full light, on the same dark enamel.
+TEST(CrestBandPainterTest, TheLettersDimWithTheHouseLightOnTheirDarkPlate) {
+  const TeamIdentity team = photoTeam();
+  const auto paintAt = [&team](double light) {
+    QImage image(464, 28, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);  // a lit plate under the band
+    QPainter p(&image);
+    CrestBandPainter{team, BusPalette::of(team), light}.paint(p, QSizeF(464, 28));
+    p.end();
+    return image;
+  };
+  const auto brightest = [](const QImage& image) {
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) most = std::max(most, qGray(image.pixel(x, y)));
+    return most;
+  };
+  const QImage dim = paintAt(0);
+  const QImage lit = paintAt(1);
+  EXPECT_LT(qGray(dim.pixel(2, 14)), 40) << "the enamel stays dark";
+  EXPECT_LT(qGray(lit.pixel(2, 14)), 40);
+  const int full = brightest(lit);
+  EXPECT_GE(full, qGray(BusPalette::text().rgb()) - 40) << "full light: the letters' top colour";
+  // a = 0.6 at the lowest light: the top colour is 0.6 of the way from the void colour to the text colour.
+  const QColor expected = lerp(BusPalette::voidColor(), BusPalette::text(), 0.6);
+  EXPECT_LE(brightest(dim), qGray(expected.rgb()) + 8);
+  EXPECT_LT(brightest(dim), full - 20);
 }
 
 // The generated sets as the room shows them, in both app palettes; the

@@ -2,12 +2,14 @@
 // manager's room of stage 4 in both layouts, the read-only room of a rider,
 // the load failures, the whiteboard's edits and the checked save.
 #include "app/core/backend/supabase_service.h"
+#include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/utils/time_labels.h"
 #include "app/core/widgets/motion/qor_cross_fade.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/features/briefing_room/live/briefing_live_controller.h"
 #include "app/features/briefing_room/room/briefing_room_layouts.h"
 #include "app/features/briefing_room/room/briefing_room_screen.h"
@@ -283,6 +285,14 @@ TEST_F(BriefingRoomScreenTest, SavingSendsACopyAndStopsAtAnotherEditorsChange) {
   EXPECT_TRUE(state().dirty()) << "the edit made meanwhile is not reported as saved";
   const QJsonArray sent = rpcRequests("fn_team_save_lineup").last().json().toObject().value("p_riders").toArray();
   EXPECT_EQ(sent.size(), 5) << "four starters and Ben";
+  // The saved note: the pill with the kit's check icon beside its words.
+  settle();
+  ASSERT_NE(shown(QStringLiteral("lineup-saved-moment")), nullptr);
+  auto* check = shown<QorIconGlyph>(QStringLiteral("lineup-saved-icon"));
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->icon(), materialicon::check);
+  EXPECT_TRUE(textOf(QStringLiteral("lineup-saved-text")).startsWith(QStringLiteral("Line-up saved")))
+      << textOf(QStringLiteral("lineup-saved-text")).toStdString();
 
   // Somebody else saves; our next save sends nothing and shows the conflict.
   run(SupabaseService::client().rpc(
