@@ -112,7 +112,8 @@ TEST_F(CalendarScreenTest, TheWeekOfTodayLoadsWithTheTeamsEventsAndAnswers) {
   EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("calendar-today"))->text(), screen->dateLabel());
   EXPECT_TRUE(screen->canManage());
   EXPECT_NE(shown(QStringLiteral("calendar-fab")), nullptr);
-  EXPECT_EQ(shown(QStringLiteral("calendar-view-season")), nullptr);  // no ZRL season body installed
+  EXPECT_NE(shown(QStringLiteral("calendar-view-season")), nullptr) << "the four views are always offered";
+  EXPECT_NE(shown(QStringLiteral("calendar-sync")), nullptr);
   // The team's rows are those of the shown week.
   for (const CalendarEvent& e : screen->events()) {
     if (e.source != EventSource::teamEvent) continue;
@@ -175,9 +176,9 @@ TEST_F(CalendarScreenTest, TheManagerCreatesFromTheNewMenuAndTheRiderAnswers) {
   click(QStringLiteral("calendar-fab"));
   waitForLayer();
   EXPECT_NE(shown(QStringLiteral("calendar-create-event")), nullptr);
-  // The ZRL rows lead to forms that are not installed yet.
-  EXPECT_EQ(shown(QStringLiteral("calendar-create-zrl")), nullptr);
-  EXPECT_EQ(shown(QStringLiteral("calendar-create-zrl-season")), nullptr);
+  // The ZRL rows stand in the menu for the team's staff.
+  EXPECT_NE(shown(QStringLiteral("calendar-create-zrl")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("calendar-create-zrl-season")), nullptr);
   click(QStringLiteral("calendar-create-event"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("event-form")) != nullptr; }));
   clock.advance(std::chrono::milliseconds(400));
