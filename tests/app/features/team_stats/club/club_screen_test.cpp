@@ -312,9 +312,11 @@ TEST_F(ClubScreenTest, RetiringASquadAsksNothingThenItsRidersAreOnNoSquad) {
   click(QStringLiteral("squad-retire"));
   ASSERT_TRUE(waitFor([&] { return !calls("fn_archive_team_squad").isEmpty(); }));
   EXPECT_EQ(shown(QStringLiteral("squad-retire-yes")), nullptr) << "no question first";
-  // While it runs, both buttons are disabled.
+  // While it runs, both buttons are disabled; the fields stay usable and the sheet is not held.
   EXPECT_FALSE(enabled(QStringLiteral("squad-save")));
   EXPECT_FALSE(enabled(QStringLiteral("squad-retire")));
+  EXPECT_FALSE(shown<QLineEdit>(QStringLiteral("squad-name"))->isReadOnly());
+  EXPECT_FALSE(topLayer()->isHeld());
   backend.clearFaults();
   backend.releaseStalled();
   EXPECT_EQ(bodyOf(calls("fn_archive_team_squad").first()).value(u"p_squad").toString(), kSquadB);
