@@ -19,10 +19,6 @@ bool hasEventBottomSheet() {
   return bool(sheets().eventSheet);
 }
 
-bool hasCalendarSyncSheet() {
-  return bool(sheets().syncSheet);
-}
-
 bool hasStageEventForm() {
   return bool(sheets().stageEventForm);
 }

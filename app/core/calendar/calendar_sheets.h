@@ -34,7 +34,6 @@ struct CalendarSheets {
 
 void installCalendarSheets(CalendarSheets sheets);
 bool hasEventBottomSheet();
-bool hasCalendarSyncSheet();
 bool hasStageEventForm();
 // The sheet of one event with its actions; nothing while no calendar is installed.
 void showEventBottomSheet(QWidget* context, const CalendarEvent& event, std::function<void()> closed = {},

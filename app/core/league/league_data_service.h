@@ -38,8 +38,6 @@ class LeagueDataService {
     QString query;                     // matched case-insensitively inside display names
     std::optional<QString> specialty;  // exact match when given
     int limit = 200;
-    // Only these riders when given (the riders a viewer follows, say).
-    std::optional<QStringList> ids;
   };
 
   // "fn_league_season": the current season, or none.

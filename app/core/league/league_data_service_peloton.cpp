@@ -150,10 +150,6 @@ QCoro::Task<QList<PelotonRiderEntry>> SupabaseLeagueDataService::searchPelotonFu
   // The rider's words are matched literally: %, _ and * in them are not wildcards.
   if (!text.isEmpty()) query = query.ilike(QStringLiteral("display_name"), QStringLiteral("%") + backend::escapeLikePattern(text) + QStringLiteral("%"));
   if (search.specialty) query = query.eq(QStringLiteral("specialty"), *search.specialty);
-  if (search.ids) {
-    if (search.ids->isEmpty()) co_return QList<PelotonRiderEntry>{};
-    query = query.in(QStringLiteral("id"), backend::RestValues(*search.ids));
-  }
   query = query.order(QStringLiteral("zrs"), Order::Desc).order(QStringLiteral("display_name"), Order::Asc).limit(search.limit);
 
   auto ridersRead = query.execute();

@@ -17,10 +17,6 @@ void installZrlCalendarPieces(ZrlCalendarPieces installed) {
   pieces() = std::move(installed);
 }
 
-bool hasZrlCalendarSeason() {
-  return pieces().seasonBody && pieces().seasonBoard && pieces().schedulePasteSheet;
-}
-
 QWidget* makeZrlSeasonBody(const QString& key, QWidget* parent) {
   return pieces().seasonBody ? pieces().seasonBody(key, parent) : nullptr;
 }

@@ -47,8 +47,6 @@ struct ZrlCalendarPieces {
 };
 
 void installZrlCalendarPieces(ZrlCalendarPieces pieces);
-// Whether the season body and the paste sheet are both installed.
-bool hasZrlCalendarSeason();
 QWidget* makeZrlSeasonBody(const QString& key, QWidget* parent = nullptr);
 QCoro::Task<ZrlSeasonPasteStart> readZrlSeasonPasteStart();
 QCoro::Task<std::optional<QVariant>> showZrlSchedulePasteSheet(QWidget* context, QString teamId,

@@ -214,7 +214,6 @@ void GalleryView::setTeamId(std::optional<QString> teamId) {
   selectedFolderId_.reset();
   folders_.clear();
   items_.clear();
-  loaded_ = false;
   error_ = nullptr;
   reload();
 }
@@ -242,7 +241,7 @@ QCoro::Task<> GalleryView::load() {
   }
   loading_ = true;
   error_ = nullptr;
-  if (!loaded_) rebuild();
+  rebuild();
   const QString team = *teamId_;
   const std::optional<QString> folder = selectedFolderId_;
   auto& service = TeamGalleryService::instance();
@@ -254,13 +253,11 @@ QCoro::Task<> GalleryView::load() {
   loading_ = false;
   if (failure) {
     log(u"GalleryView", u"could not load the gallery: " + errorText(failure));
+    // The lists keep their last values but give way to the error.
     error_ = failure;
-    // With the lists shown they stay; the failure is told, not shown as data.
-    if (loaded_) say(loadErrorText(failure, QStringLiteral("Could not load the gallery.")));
   } else {
     folders_ = std::move(*folders.value);
     items_ = std::move(*items.value);
-    loaded_ = true;
   }
   rebuild();
   Q_EMIT settled();
@@ -364,7 +361,7 @@ void GalleryView::rebuild() {
     column_->addWidget(emptyLine(QStringLiteral("Join a team to see its gallery."), QStringLiteral("gallery-no-team")));
     return;
   }
-  if (!loaded_ && loading_) {
+  if (loading_) {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("gallery-loading"));
     box->setFixedHeight(44);
@@ -374,7 +371,7 @@ void GalleryView::rebuild() {
     column_->addWidget(box);
     return;
   }
-  if (!loaded_ && error_) {
+  if (error_) {
     using namespace ui;
     auto* retry = dialogButton(QStringLiteral("Retry"), QStringLiteral("gallery-retry"), QorButtonKind::outlined);
     retry->setMinimumWidth(44);

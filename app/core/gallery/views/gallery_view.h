@@ -33,9 +33,9 @@ bool galleryCanManageItem(const std::optional<TeamContext>& context, const std::
 // and the team's folders, "New folder" and "Add media" for who may edit),
 // then the grid of tiles, each opening the lightbox on the gallery's media.
 // Loads when made and when its team changes (the selection goes back to
-// "All"); only the newest load applies. A reload keeps what is shown until
-// its answer lands; a failure with nothing shown yet is the error line with
-// "Retry" ("gallery-retry"), with the lists shown a snack bar.
+// "All"); only the newest load applies. Every load shows the spinner until
+// its answer lands; a failed one is the error line with "Retry"
+// ("gallery-retry") in place of the lists.
 //
 // Every write keeps the team (and folder) it started for: an upload that
 // ends after the team changed adds its row to the team it was picked for
@@ -89,7 +89,6 @@ class GalleryView : public QWidget {
   QList<QJsonObject> items_;
   std::optional<QString> selectedFolderId_;
   bool loading_ = true;
-  bool loaded_ = false;
   std::exception_ptr error_;
   LoadTickets loads_;
   bool uploading_ = false;

@@ -6,27 +6,16 @@
 #include "app/core/season_blocks/season_block_rules.h"
 #include "app/core/season_blocks/season_objectives_read.h"
 #include "app/core/season_blocks/views/season_objectives_block.h"
-#include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/permission_errors.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_plain_label.h"
-#include "lib/base/error.h"
-#include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace qor {
-
-namespace {
-
-const QString kRefused = QStringLiteral("These season objectives are not open to your account.");
-
-}  // namespace
 
 SeasonObjectivesLoader::SeasonObjectivesLoader(SeasonObjectivesLoaderArgs args, QWidget* parent)
     : QWidget(parent), args_(std::move(args)) {
@@ -54,7 +43,6 @@ void SeasonObjectivesLoader::setArgs(SeasonObjectivesLoaderArgs args) {
 void SeasonObjectivesLoader::reload() {
   noSeason_ = false;
   loading_ = true;
-  if (auto* retry = findChild<QAbstractButton*>(QStringLiteral("load-error-retry"))) retry->setEnabled(false);
   startDetached(load(QPointer<SeasonObjectivesLoader>(this), tickets_.take(), args_));
 }
 
@@ -119,28 +107,10 @@ void SeasonObjectivesLoader::apply(QList<QJsonObject> rows) {
 void SeasonObjectivesLoader::fail(std::exception_ptr error) {
   loading_ = false;
   loaded_ = true;
-  if (!args_.emptyReport) {
-    // A block on a page keeps the last good objectives (or shows nothing):
-    // no error text, nothing logged.
-    error_ = nullptr;
-    rebuild();
-    return;
-  }
-  log(QStringLiteral("SeasonObjectives"), QStringLiteral("load failed: ") + errorText(error));
-  // In the report sheet the objectives shown stay; with none shown the
-  // failure is said, never passed off as "No objectives were set".
-  if (!objectives_.isEmpty() && block_ && content_) {
-    const QString text = loadFailedText(error, QStringLiteral("the season objectives"));
-    if (!refreshError_) {
-      refreshError_ = qorFlowLabel(text, QorType::captionStyle(QorColors::error()),
-                                   QStringLiteral("season-objectives-refresh-error"));
-      content_->layout()->addWidget(refreshError_);
-    } else {
-      refreshError_->setText(text);
-    }
-    return;
-  }
-  error_ = error;
+  // The objectives shown stay, with no error text and nothing logged. Only
+  // the report sheet, which would say "No objectives were set" for an empty
+  // list, says that the read failed when it has none to show.
+  error_ = args_.emptyReport && objectives_.isEmpty() ? error : nullptr;
   rebuild();
 }
 
@@ -149,8 +119,6 @@ QSize SeasonObjectivesLoader::sizeHint() const {
 }
 
 void SeasonObjectivesLoader::rebuild() {
-  delete refreshError_;
-  refreshError_ = nullptr;
   if (block_ && !error_ && loaded_ && !objectives_.isEmpty()) {
     // The same block takes the new list: the old cards stay until it does.
     block_->setObjectives(objectives_);
@@ -164,16 +132,8 @@ void SeasonObjectivesLoader::rebuild() {
   if (!loaded_ || noSeason_) {
     inner = nullptr;
   } else if (error_) {
-    if (isPermissionDenied(error_)) {
-      const std::optional<bool> viewing =
-          TeamContextService::instance().contextNotifier().value()
-              ? std::optional<bool>(TeamContextService::instance().contextNotifier().value()->isAdminViewing())
-              : std::nullopt;
-      inner = qorFlowLabel(adminViewRefusal(error_, viewing).value_or(kRefused),
-                           QorType::captionStyle(QorColors::textSecondary()), QStringLiteral("season-objectives-refused"));
-    } else {
-      inner = new LoadErrorView(error_, QStringLiteral("the season objectives"), [this] { reload(); }, true);
-    }
+    inner = qorFlowLabel(loadFailedText(error_, QStringLiteral("the season objectives")),
+                         QorType::captionStyle(QorColors::textMuted()), QStringLiteral("season-objectives-error"));
   } else if (objectives_.isEmpty()) {
     if (args_.emptyReport) inner = args_.emptyReport();
   } else {

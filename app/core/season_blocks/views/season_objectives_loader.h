@@ -40,10 +40,9 @@ struct SeasonObjectivesLoaderArgs {
 // Reads a team's objectives for a season ("fn_season_objective_progress")
 // and shows them in a SeasonObjectivesBlock ("season-objectives-loader").
 // Nothing until the first answer; without a season, nothing at all. A
-// failure keeps what was shown and says so in a line under it
-// ("season-objectives-refresh-error"); a failure with nothing shown yet
-// shows the load error with Retry ("load-error-retry"), or the fixed line
-// for a permission refusal. Only the newest load applies its answer.
+// failure keeps what was shown; where the empty report would show instead,
+// one line says the read failed ("season-objectives-error"). Only the
+// newest load applies its answer.
 class SeasonObjectivesLoader : public QWidget {
   Q_OBJECT
  public:
@@ -60,7 +59,7 @@ class SeasonObjectivesLoader : public QWidget {
   const std::optional<QString>& resolvedSeasonId() const { return seasonId_; }
   SeasonObjectivesBlock* block() const { return block_; }
 
-  // Loads again (Retry).
+  // Loads again.
   void reload();
 
   QSize sizeHint() const override;
@@ -82,7 +81,6 @@ class SeasonObjectivesLoader : public QWidget {
   LoadTickets tickets_;
   QWidget* content_ = nullptr;
   SeasonObjectivesBlock* block_ = nullptr;
-  QLabel* refreshError_ = nullptr;
 };
 
 }  // namespace qor

@@ -2,12 +2,10 @@
 
 #include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/json_readers.h"
-#include "app/core/utils/permission_errors.h"
 #include "app/core/theme/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
@@ -182,13 +180,6 @@ QCoro::Task<QList<QJsonObject>> RiderActivityFeed::fetchData() {
 QWidget* RiderActivityFeed::failureLine() {
   using namespace ui;
   const std::exception_ptr error = failure();
-  if (isPermissionDenied(error)) {
-    const auto& context = TeamContextService::instance().contextNotifier().value();
-    const std::optional<QString> admin =
-        adminViewRefusal(error, context ? std::optional<bool>(context->isAdminViewing()) : std::nullopt);
-    return qorPlainLabel(admin.value_or(QStringLiteral("This rider's activity is only shared with their league.")),
-                         QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("activity-feed-refused"));
-  }
   auto* text = qorFlowLabel(loadErrorText(error, QStringLiteral("Could not load this.")),
                             QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("activity-feed-error"));
   auto* retry = new QPushButton(QStringLiteral("Retry"));

@@ -37,9 +37,8 @@ struct RiderActivityFeedOptions {
 // kind, the title on up to two lines, the subtitle, the date), up to the
 // limit, in the answer's order. Without an empty text it stays silent while
 // loading, when empty and on failure; with one it shows a spinner while
-// loading, the empty text, or the load error with "Retry"
-// ("activity-feed-retry"), and a permission refusal as a fixed line
-// ("activity-feed-refused"). setRiderId() starts over for another rider; an
+// loading, the empty text, or, for every failure, the load error with
+// "Retry" ("activity-feed-retry"). setRiderId() starts over for another rider; an
 // answer for the rider shown before is dropped.
 class RiderActivityFeed : public SelfLoadingBlock<QList<QJsonObject>> {
   Q_OBJECT

@@ -141,13 +141,11 @@ void CalendarScreen::buildControls() {
   const int inset = phone ? 8 : 16;
   const int edge = phone ? 16 : 0;
 
-  toggle_ = new ViewToggle(
-      view_, [this](CalendarView v) { changeView(v); }, hasZrlCalendarSeason());
+  toggle_ = new ViewToggle(view_, [this](CalendarView v) { changeView(v); });
   prev_ = iconButton(kChevronLeft, QStringLiteral("Previous"), QStringLiteral("calendar-prev"));
   next_ = iconButton(kChevronRight, QStringLiteral("Next"), QStringLiteral("calendar-next"));
   today_ = new DatePill;
   sync_ = iconButton(kSync, QStringLiteral("Subscribe to calendar"), QStringLiteral("calendar-sync"), 18);
-  sync_->setVisible(hasCalendarSyncSheet());
   connect(prev_, &QAbstractButton::clicked, this, [this] { navigate(-1); });
   connect(next_, &QAbstractButton::clicked, this, [this] { navigate(+1); });
   connect(today_, &QAbstractButton::clicked, this, [this] { goToday(); });
@@ -427,10 +425,7 @@ void CalendarScreen::openCreateMenu() {
 
 QCoro::Task<> CalendarScreen::runCreateMenu(QPointer<CalendarScreen> self) {
   if (!self) co_return;
-  // The ZRL rows lead to the ZRL area's forms: offered once it is installed.
-  const bool zrlRound = hasZrlRoundForm();
-  const bool zrlSeason = hasZrlCalendarSeason();
-  auto menu = showQorSheet<QString>(self, [zrlRound, zrlSeason](QorModal& modal) -> QWidget* {
+  auto menu = showQorSheet<QString>(self, [](QorModal& modal) -> QWidget* {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("calendar-create-menu"));
     auto* column = new QVBoxLayout(content);
@@ -453,11 +448,9 @@ QCoro::Task<> CalendarScreen::runCreateMenu(QPointer<CalendarScreen> self) {
       }
     };
     row(QStringLiteral("Team event"), {}, kEvent, QStringLiteral("calendar-create-event"), QStringLiteral("event"));
-    if (zrlRound)
-      row(QStringLiteral("ZRL round"), {}, kTrophy, QStringLiteral("calendar-create-zrl"), QStringLiteral("zrl"));
-    if (zrlSeason)
-      row(QStringLiteral("ZRL season\u2026"), QStringLiteral("Paste the schedule, one race per line"), kPaste,
-          QStringLiteral("calendar-create-zrl-season"), QStringLiteral("season"));
+    row(QStringLiteral("ZRL round"), {}, kTrophy, QStringLiteral("calendar-create-zrl"), QStringLiteral("zrl"));
+    row(QStringLiteral("ZRL season\u2026"), QStringLiteral("Paste the schedule, one race per line"), kPaste,
+        QStringLiteral("calendar-create-zrl-season"), QStringLiteral("season"));
     return content;
   });
   const std::optional<QString> choice = co_await std::move(menu);

@@ -19,7 +19,6 @@ namespace {
 
 const QString kLogTag = QStringLiteral("ICalService");
 const QString kTable = QStringLiteral("calendar_tokens");
-constexpr qsizetype kFoldOctets = 75;
 
 // The domain that makes event UIDs unique: the league website's host.
 QString uidDomain() {
@@ -27,23 +26,10 @@ QString uidDomain() {
   return host.isEmpty() ? QStringLiteral("qorvane-dizuro.app") : host;
 }
 
-// One content line, folded: no physical line is longer than 75 octets, each
-// continuation starts with one blank, and a cut never falls inside a UTF-8
-// sequence (continuation bytes are 10xxxxxx).
-void appendLine(QByteArray& out, const QString& line) {
-  const QByteArray bytes = line.toUtf8();
-  qsizetype start = 0;
-  qsizetype room = kFoldOctets;
-  while (bytes.size() - start > room) {
-    qsizetype cut = start + room;
-    while (cut > start && (quint8(bytes[cut]) & 0xC0) == 0x80) --cut;
-    out += bytes.mid(start, cut - start);
-    out += "\r\n ";
-    start = cut;
-    room = kFoldOctets - 1;  // the leading blank counts
-  }
-  out += bytes.mid(start);
-  out += "\r\n";
+// One content line, ended by a single line feed and never folded.
+void appendLine(QString& out, const QString& line) {
+  out += line;
+  out += u'\n';
 }
 
 QString twoDigits(int n) {
@@ -78,13 +64,11 @@ QCoro::Task<QString> insertToken(QString rider) {
 
 QCoro::Task<QString> readOrMakeToken() {
   const QString rider = signedInRider();
-  // The newest valid row: a user who somehow holds two gets the same one every time.
   auto pending = SupabaseService::client()
                          .from(kTable)
                          .select(QStringLiteral("token"))
                          .eq(QStringLiteral("rider_id"), rider)
                          .is(QStringLiteral("revoked_at"), backend::IsValue::Null)
-                         .order(QStringLiteral("created_at"), backend::Order::Desc)
                          .limit(1)
                          .execute();
   const auto found = co_await std::move(pending);
@@ -134,20 +118,14 @@ QString ICalService::escapeText(const QString& text) {
 }
 
 QString ICalService::generateIcs(const QList<CalendarEvent>& events) {
-  return generateIcs(events, clock().nowDateTime());
-}
-
-QString ICalService::generateIcs(const QList<CalendarEvent>& events, const QDateTime& stamp) {
-  QByteArray out;
+  QString out;
   for (const char* line : {"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//QOR//Calendar//EN", "CALSCALE:GREGORIAN",
                            "METHOD:PUBLISH", "X-WR-CALNAME:Qorvane Dizuro Calendar"})
     appendLine(out, QString::fromLatin1(line));
   const QString domain = uidDomain();
-  const QString dtstamp = formatDt(stamp);
   for (const CalendarEvent& e : events) {
     appendLine(out, QStringLiteral("BEGIN:VEVENT"));
     appendLine(out, QStringLiteral("UID:") + escapeText(e.id) + QLatin1Char('@') + domain);
-    appendLine(out, QStringLiteral("DTSTAMP:") + dtstamp);
     appendLine(out, QStringLiteral("DTSTART:") + formatDt(e.startsAt));
     if (e.endsAt) appendLine(out, QStringLiteral("DTEND:") + formatDt(*e.endsAt));
     appendLine(out, QStringLiteral("SUMMARY:") + escapeText(e.title));
@@ -156,7 +134,7 @@ QString ICalService::generateIcs(const QList<CalendarEvent>& events, const QDate
     appendLine(out, QStringLiteral("END:VEVENT"));
   }
   appendLine(out, QStringLiteral("END:VCALENDAR"));
-  return QString::fromUtf8(out);
+  return out;
 }
 
 QByteArray ICalService::exportBytes(const QList<CalendarEvent>& events) {
@@ -166,7 +144,7 @@ QByteArray ICalService::exportBytes(const QList<CalendarEvent>& events) {
 QString ICalService::subscriptionUrlFor(const QString& token) {
   QString base = SupabaseService::client().config().projectUrl.toString();
   while (base.endsWith(u'/')) base.chop(1);
-  return base + QStringLiteral("/functions/v1/calendar-feed?token=") + QString::fromLatin1(QUrl::toPercentEncoding(token));
+  return base + QStringLiteral("/functions/v1/calendar-feed?token=") + token;
 }
 
 QCoro::Task<QString> ICalService::getSubscriptionToken() {

@@ -20,21 +20,19 @@ class ICalService {
   static ICalService& instance();
   static void setInstanceForTesting(ICalService* service);
 
-  // An RFC 5545 calendar: CRLF line ends, lines folded at 75 octets (never
-  // inside a UTF-8 sequence), a DTSTAMP of `stamp` in every event, and text
-  // values escaped so that no outside text can end a line or a value.
-  static QString generateIcs(const QList<CalendarEvent>& events, const QDateTime& stamp);
-  // The same with the app clock's now as the stamp.
+  // The calendar text: every line ended by a single line feed, never folded,
+  // no DTSTAMP; text values escaped so that no outside text can end a line
+  // or a value.
   static QString generateIcs(const QList<CalendarEvent>& events);
   static QByteArray exportBytes(const QList<CalendarEvent>& events);
   // "20250301T183000Z": the instant in UTC, seconds without fractions.
   static QString formatDt(const QDateTime& instant);
   // A TEXT value with backslash, semicolon, comma and line breaks escaped.
   static QString escapeText(const QString& text);
-  // The feed address of a token (the token percent-encoded into the query).
+  // The feed address of a token (the backend's token, as it came).
   static QString subscriptionUrlFor(const QString& token);
 
-  // The user's newest valid token, made when there is none. Fails when signed out.
+  // The user's valid token, made when there is none. Fails when signed out.
   virtual QCoro::Task<QString> getSubscriptionToken();
   virtual QCoro::Task<QString> getSubscriptionUrl();
   // Revokes the user's valid tokens and makes a new one. A failure after the

@@ -114,15 +114,13 @@ void CalendarPill::paintEvent(QPaintEvent*) {
   p.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
-ViewToggle::ViewToggle(CalendarView view, std::function<void(CalendarView)> onChanged, bool withSeason,
-                       QWidget* parent)
+ViewToggle::ViewToggle(CalendarView view, std::function<void(CalendarView)> onChanged, QWidget* parent)
     : QWidget(parent), onChanged_(std::move(onChanged)) {
   setObjectName(QStringLiteral("calendar-view-toggle"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   for (CalendarView v : kCalendarViews) {
-    if (v == CalendarView::season && !withSeason) continue;
     auto* segment = new CalendarPill(CalendarPill::Look::segment, calendarViewLabel(v), 0, this);
     segment->setObjectName(QStringLiteral("calendar-view-") + calendarViewLabel(v).toLower());
     connect(segment, &QAbstractButton::clicked, this, [this, v] {

@@ -40,12 +40,11 @@ class CalendarPill : public QAbstractButton {
 };
 
 // The four adjoining view segments; a tap on any (the selected one too)
-// calls onChanged with its view. Views the app cannot show are left out.
+// calls onChanged with its view.
 class ViewToggle : public QWidget {
   Q_OBJECT
  public:
-  ViewToggle(CalendarView view, std::function<void(CalendarView)> onChanged, bool withSeason,
-             QWidget* parent = nullptr);
+  ViewToggle(CalendarView view, std::function<void(CalendarView)> onChanged, QWidget* parent = nullptr);
   void setView(CalendarView view);
 
  private:

@@ -141,7 +141,6 @@ EventFormSheet::EventFormSheet(std::optional<QString> teamName, QString timezone
                          QorButtonTone::accent, kClose, 16);
   linkClear_->setAccessibleName(QStringLiteral("Remove link"));
   connect(linkClear_, &QPushButton::clicked, this, [this] {
-    if (busy_) return;
     values_.stageId.reset();
     values_.raceId.reset();
     values_.linkLabel.reset();
@@ -182,19 +181,13 @@ EventFormSheet::EventFormSheet(std::optional<QString> teamName, QString timezone
   refresh();
 }
 
-QList<QWidget*> EventFormSheet::controls() const {
-  QList<QWidget*> out{title_, location_, description_, dateButton_, startButton_, endButton_, linkRow_, linkClear_,
-                      saveButton_};
-  if (deleteButton_) out.append(deleteButton_);
-  for (const auto& [kind, chip] : kindChips_) out.append(chip);
-  return out;
-}
-
 void EventFormSheet::rebuildKinds() {
   for (auto& [kind, chip] : kindChips_) chip->setChecked(kind == values_.kind);
 }
 
 void EventFormSheet::refresh() {
+  saveButton_->setEnabled(!busy_);
+  if (deleteButton_) deleteButton_->setEnabled(!busy_);
   dateButton_->setText(eventFormDateText(values_.start.date()));
   startButton_->setText(QStringLiteral("Start ") + eventFormTimeText(values_.start.time()));
   endButton_->setText(values_.end ? QStringLiteral("End ") + eventFormTimeText(values_.end->time())
@@ -211,33 +204,33 @@ void EventFormSheet::refresh() {
 }
 
 QCoro::Task<> EventFormSheet::pickDate(QPointer<EventFormSheet> self) {
-  if (!self || self->busy_) co_return;
+  if (!self) co_return;
   const QDate today = clock().nowDateTime().toLocalTime().date();
   // An older event's own day stays reachable.
   const QDate first = std::min(today.addDays(-30), self->values_.start.date());
   auto picker = pickQorDate(self, QString(), first, today.addDays(400), self->values_.start.date());
   const std::optional<QDate> day = co_await std::move(picker);
-  if (!day || !self || self->busy_) co_return;
+  if (!day || !self) co_return;
   eventFormMoveToDate(self->values_, *day);
   self->refresh();
 }
 
 QCoro::Task<> EventFormSheet::pickTime(QPointer<EventFormSheet> self, bool forEnd) {
-  if (!self || self->busy_) co_return;
+  if (!self) co_return;
   const QTime initial = forEnd ? self->values_.end.value_or(self->values_.start.addSecs(3600)).time()
                                : self->values_.start.time();
   auto picker = pickQorTime(self, forEnd ? QStringLiteral("End") : QStringLiteral("Start"), initial);
   const std::optional<QTime> time = co_await std::move(picker);
-  if (!time || !self || self->busy_) co_return;
+  if (!time || !self) co_return;
   eventFormSetTime(self->values_, *time, forEnd);
   self->refresh();
 }
 
 QCoro::Task<> EventFormSheet::pickLink(QPointer<EventFormSheet> self) {
-  if (!self || self->busy_) co_return;
+  if (!self) co_return;
   auto picker = showStageLinkPicker(self);
   const std::optional<StageCard> card = co_await std::move(picker);
-  if (!card || !self || self->busy_) co_return;
+  if (!card || !self) co_return;
   const EventFormFill fill = eventFormApplyLink(self->values_, *card, self->title_->text(), self->location_->text());
   if (fill.title) self->title_->setText(fill.title->left(kTitleMax));
   if (fill.location) self->location_->setText(fill.location->left(kLocationMax));
@@ -265,8 +258,8 @@ QCoro::Task<> EventFormSheet::save(QPointer<EventFormSheet> self) {
     self->refresh();
     co_return;
   }
-  // Once sent the sheet stays up until the answer, and nothing sends twice.
-  WriteInFlight write(self, &self->busy_, self->controls());
+  // Save and Delete wait for the answer; the fields stay usable and the sheet can be closed.
+  self->busy_ = true;
   self->error_.reset();
   self->refresh();
   const bool editing = self->editing();
@@ -283,13 +276,13 @@ QCoro::Task<> EventFormSheet::save(QPointer<EventFormSheet> self) {
       if (co_await createLanded(draft)) failure = nullptr;
     }
   }
+  if (!self) co_return;
   if (!failure) {
-    write.succeeded();
-    if (self && self->modal_) self->modal_->close(QVariant(true));
+    // Busy stays set: the form is closing.
+    if (self->modal_) self->modal_->close(QVariant(true));
     co_return;
   }
-  if (!self) co_return;
-  write.end();
+  self->busy_ = false;
   self->error_ = teamEventErrorText(failure);
   self->refresh();
 }
@@ -307,7 +300,7 @@ QCoro::Task<> EventFormSheet::remove(QPointer<EventFormSheet> self) {
   const bool yes = co_await confirmInSheet(self, std::move(texts));
   if (!yes || !self || self->busy_) co_return;
   // Telling the team is not undone by closing the sheet: it stays until the answer.
-  WriteInFlight write(self, &self->busy_, self->controls());
+  WriteInFlight write(self, &self->busy_);
   self->error_.reset();
   self->refresh();
   const Settled<void> done = co_await settle(CalendarService::instance().deleteEvent(self->inputs_.existing->id));

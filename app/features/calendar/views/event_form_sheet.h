@@ -43,7 +43,6 @@ class EventFormSheet : public QWidget {
   static QCoro::Task<bool> createLanded(TeamEventDraft draft);
   void refresh();
   void rebuildKinds();
-  QList<QWidget*> controls() const;
 
   EventFormInputs inputs_;
   QString timezone_;

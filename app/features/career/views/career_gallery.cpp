@@ -129,7 +129,7 @@ QCoro::Task<> CareerGallery::runAdd(QPointer<CareerGallery> self) {
   Settled<std::optional<QString>> upload = co_await settle(RiderGalleryService::instance().pickAndUpload());
   if (!self) co_return;
   if (upload.failure) {
-    showErrorSnackBar(self->window(), QStringLiteral("Upload failed. ") + friendlyErrorText(upload.failure));
+    showSnackBar(self->window(), QStringLiteral("Upload failed. ") + friendlyErrorText(upload.failure));
     self->running(-1);
     co_return;
   }
@@ -137,23 +137,8 @@ QCoro::Task<> CareerGallery::runAdd(QPointer<CareerGallery> self) {
     self->running(-1);
     co_return;
   }
-  const QString url = **upload.value;
-  const std::optional<QString> id = co_await RiderGalleryService::instance().addEntry(url);
-  if (!id) {
-    // The answer may have been lost after the row was written: look before
-    // removing the picture that a saved row would show.
-    bool saved = false;
-    if (const auto user = SupabaseService::currentUserId()) {
-      Settled<QList<QJsonObject>> rows = co_await settle(RiderGalleryService::instance().read(*user));
-      if (rows.value)
-        for (const QJsonObject& row : *rows.value)
-          if (row.value(QStringLiteral("image_url")).toString() == url) saved = true;
-      if (!rows.value) saved = true;  // unknown: keep the picture rather than lose a saved one
-    }
-    if (!saved) co_await RiderGalleryService::instance().removeUpload(url);
-    if (!self) co_return;
-    if (!saved) showErrorSnackBar(self->window(), QStringLiteral("Could not save the photo."));
-  }
+  // A row that could not be written is logged by the service; the reload shows the gallery without it.
+  co_await RiderGalleryService::instance().addEntry(**upload.value);
   if (!self) co_return;
   self->running(-1);
   if (SupabaseService::currentUserId()) self->reload();

@@ -73,20 +73,6 @@ bool FormSection::isSelf() const {
   return me && *me == riderId_;
 }
 
-void FormSection::setRiderId(const QString& riderId) {
-  if (riderId == riderId_) return;
-  // Another rider: nothing of the last one stays, and its answers are dropped.
-  riderId_ = riderId;
-  form_.reset();
-  history_.clear();
-  empty_.reset();
-  failed_ = false;
-  shown_ = false;
-  loading_ = true;
-  rebuild();
-  load();
-}
-
 void FormSection::load() {
   startDetached(fetch(QPointer<FormSection>(this), service_, riderId_, isSelf(), loads_.take()));
 }
@@ -116,17 +102,19 @@ QCoro::Task<FormSection::Answer> FormSection::read(FormService* service, QString
 QCoro::Task<> FormSection::fetch(QPointer<FormSection> self, FormService* service, QString riderId, bool isSelf,
                                  LoadTicket ticket) {
   Settled<Answer> answer = co_await settle(read(service, riderId, isSelf));
-  // Only the newest load of the section, for the rider it shows now, lands.
-  if (!self || !ticket.isNewest() || self->riderId_ != riderId) co_return;
+  // Only the newest load of the section lands.
+  if (!self || !ticket.isNewest()) co_return;
   if (answer.failure) {
     log(u"FormSection", QStringLiteral("load failed: ") + errorText(answer.failure));
-    // What an earlier load showed stays; the failure is its own line under it.
+    // A failed load, a reload too, leaves only the caption and its line.
+    self->form_.reset();
+    self->history_.clear();
+    self->empty_.reset();
     self->failed_ = true;
   } else {
     self->form_ = answer.value->form;
     self->history_ = answer.value->history;
     self->empty_ = answer.value->empty;
-    self->shown_ = true;
     self->failed_ = false;
   }
   self->loading_ = false;
@@ -181,12 +169,9 @@ void FormSection::rebuild() {
                           when(form_.has_value(), form_ ? new FormBadge(*form_) : nullptr), Stretch{}}
                           .widget(nullptr);
     QWidget* main = nullptr;
-    QWidget* failure = nullptr;
     // The section offers no retry: the line stays until it loads again.
-    if (failed_) failure = muted(QStringLiteral("Form could not be loaded right now."), QStringLiteral("form-load-failed"));
-    if (!shown_) {
-      main = failure;
-      failure = nullptr;
+    if (failed_) {
+      main = muted(QStringLiteral("Form could not be loaded right now."), QStringLiteral("form-load-failed"));
     } else if (!empty_) {
       main = history_.isEmpty() ? static_cast<QWidget*>(muted(QStringLiteral("No weekly form history recorded yet."),
                                                              QStringLiteral("form-no-history")))
@@ -210,7 +195,6 @@ void FormSection::rebuild() {
     }
     const bool fromIntervals = !history_.isEmpty() && history_.last().fromIntervals();
     Column{padding(QorSpace::s16), gap(QorSpace::s12), header, when(main != nullptr, main),
-           when(failure != nullptr, failure),
            when(fromIntervals, fromIntervals ? muted(QStringLiteral("Fitness from ") + intervalsServiceName() +
                                                          QStringLiteral(" training"),
                                                      QStringLiteral("form-source-caption"))

@@ -21,19 +21,16 @@ class FormService;
 
 // The "FORM" block of a rider's sheet: the current form as a badge and the
 // weekly history as a curve, or why there is nothing yet and, on the rider's
-// own section, the step that fills it. A new rider id reloads it and drops
-// the older rider's answers; a failed load offers "Retry", under what an
-// earlier load showed.
+// own section, the step that fills it. It shows the rider it was made for;
+// a failed load, a reload too, shows only the "FORM" caption and its line,
+// with no retry.
 class FormSection : public QWidget {
   Q_OBJECT
-  // Embedders that hold the section as a plain widget (the seam's) set the rider through it.
-  Q_PROPERTY(QString riderId READ riderId WRITE setRiderId)
  public:
   explicit FormSection(QString riderId, QWidget* parent = nullptr, FormService* service = nullptr);
   ~FormSection() override;
 
   const QString& riderId() const { return riderId_; }
-  void setRiderId(const QString& riderId);
   void load();
 
   bool loading() const { return loading_; }
@@ -63,7 +60,6 @@ class FormSection : public QWidget {
   LoadTickets loads_;
   bool loading_ = true;
   bool failed_ = false;
-  bool shown_ = false;  // a load of this rider answered: form_, history_ and empty_ hold it
   std::optional<RiderForm> form_;
   QList<FitnessSnapshot> history_;
   std::optional<FormEmptyReason> empty_;

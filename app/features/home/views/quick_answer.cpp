@@ -151,12 +151,10 @@ void NextRaceQuickAnswer::rebuild() {
     if (open_) open_(stagePageRoute(stage_.stageId));
   });
   controls.push_back(details);
-  if (hasCalendarSyncSheet()) {
-    auto* sync = textButton(QStringLiteral("Add races to my calendar"), QStringLiteral("quick-answer-calendar"), column);
-    setMaterialButtonIcon(sync, kCalendarIcon, 18, QorColors::primary());
-    connect(sync, &QPushButton::clicked, this, [this] { calendar(); });
-    controls.push_back(sync);
-  }
+  auto* sync = textButton(QStringLiteral("Add races to my calendar"), QStringLiteral("quick-answer-calendar"), column);
+  setMaterialButtonIcon(sync, kCalendarIcon, 18, QorColors::primary());
+  connect(sync, &QPushButton::clicked, this, [this] { calendar(); });
+  controls.push_back(sync);
   rows.push_back(Wrap{gap(QorSpace::s8, QorSpace::s4), controls});
   if (error_) {
     auto* error = homeLabel(*error_, QorType::bodyStyle(QorColors::error()), column);

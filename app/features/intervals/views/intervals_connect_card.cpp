@@ -414,8 +414,6 @@ QCoro::Task<> IntervalsConnectCard::runConnect(QPointer<IntervalsConnectCard> se
   self->notice_.reset();
   self->error_.reset();
   self->setBusy(true);
-  // The sheet around the card stays until the link's answer is shown.
-  OverlayHold hold = OverlayHold::of(self);
   SupabaseIntervalsService* api = self->api_;
   Settled<IntervalsConnectResult> linked = co_await settle(api->connect(std::move(key), consent));
   key.clear();
@@ -443,7 +441,6 @@ QCoro::Task<> IntervalsConnectCard::runConnect(QPointer<IntervalsConnectCard> se
   self->consent_ = false;
   self->share_ = false;
   self->setBusy(false);
-  hold.release();
   if (self && self->options_.onConnected) self->options_.onConnected();
 }
 
@@ -516,7 +513,6 @@ QCoro::Task<> IntervalsConnectCard::runToggleShare(QPointer<IntervalsConnectCard
   const std::optional<bool> sure = co_await showQorDialog<bool>(self, std::move(dialog));
   if (!self || !sure.value_or(false) || self->busy_) co_return;
   self->setBusy(true);
-  OverlayHold hold = OverlayHold::of(self);
   SupabaseIntervalsService* api = self->api_;
   Settled<bool> changed = co_await settle(api->setSharing(on));
   if (!self) co_return;

@@ -61,21 +61,6 @@ bool RiderTrainingSection::linked() const {
   return isSelf() && c && c->phase() == IntervalsConnectCard::Phase::connected;
 }
 
-void RiderTrainingSection::setRiderId(const QString& riderId, std::optional<bool> isSelf) {
-  if (riderId == riderId_ && isSelf == isSelf_) return;
-  riderId_ = riderId;
-  isSelf_ = isSelf;
-  // Nothing of the last rider stays on screen, and its answers are dropped.
-  days_.clear();
-  profiles_.clear();
-  failure_ = nullptr;
-  rowHidden_ = false;
-  read_ = false;
-  loaded_ = false;
-  rebuild();
-  load();
-}
-
 void RiderTrainingSection::load() {
   if (isSelf()) {
     ensureCard();
@@ -147,11 +132,11 @@ QCoro::Task<> RiderTrainingSection::fetch(QPointer<RiderTrainingSection> self, Q
   if (!self) co_return;
   SupabaseIntervalsService* api = self->api_;
   Answer answer = co_await read(api, riderId);
-  if (!self || !ticket.isNewest() || self->riderId_ != riderId) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   if (answer.failure) log(u"Intervals", QStringLiteral("training read failed: ") + errorText(answer.failure));
-  // A part that failed keeps what it showed.
-  if (answer.days) self->days_ = *answer.days;
-  if (answer.profiles) self->profiles_ = *answer.profiles;
+  // Every load replaces what was shown: a part whose read failed becomes empty.
+  self->days_ = answer.days.value_or(QList<TrainingDay>());
+  self->profiles_ = answer.profiles.value_or(QList<training::PowerProfile>());
   self->failure_ = answer.failure;
   self->read_ = true;
   if (!self->loaded_) {

@@ -23,21 +23,17 @@ class SupabaseIntervalsService;
 // What the league copied from a rider's training service: the 90-day form
 // curve and the best-power curves, and on the rider's own profile the
 // connect card. It takes no space until its first load ends; a reload keeps
-// the charts until the new answer, and a failed read is not told (its chart
-// is left out, or keeps what it showed). A new rider id reloads it and
-// drops the older rider's answers. On the rider's own profile the link comes
-// from the connect card's one status read.
+// the charts until the new answer, which replaces them all, and a failed
+// read is not told (its chart is left out). It shows the rider it was made
+// for. On the rider's own profile the link comes from the connect card's one
+// status read.
 class RiderTrainingSection : public QWidget {
   Q_OBJECT
-  // Embedders that hold the section as a plain widget (the seam's) set the rider through it.
-  Q_PROPERTY(QString riderId READ riderId WRITE setRiderIdOnly)
  public:
   RiderTrainingSection(QString riderId, std::optional<bool> isSelf, QWidget* parent = nullptr,
                        SupabaseIntervalsService* api = nullptr);
 
   const QString& riderId() const { return riderId_; }
-  void setRiderId(const QString& riderId, std::optional<bool> isSelf = std::nullopt);
-  void setRiderIdOnly(const QString& riderId) { setRiderId(riderId); }
   void load();
 
   bool loaded() const { return loaded_; }

@@ -80,8 +80,10 @@ OppositionScreen::OppositionScreen(QWidget* parent) : QorScreen(parent) {
   auto* title = qorPlainLabel(QStringLiteral("Opposition"), QorType::headingStyle(QorColors::textPrimary()),
                               QStringLiteral("opposition-title"));
   title->setWordWrap(false);
-  QorRefreshButton* refresh =
-      addRefreshAction(this, refreshKeepingContent(this), QStringLiteral("opposition-refresh-btn"));
+  // Refresh and Retry read past the caches; the list gives way to the loading view meanwhile.
+  QorRefreshButton* refresh = addRefreshAction(
+      this, QorRefreshButton::SyncRefresh([this] { reload(LoadOptions{.force = true}); }),
+      QStringLiteral("opposition-refresh-btn"));
   refresh->setToolTip(QStringLiteral("Refresh"));
   refresh->setAccessibleName(QStringLiteral("Refresh"));
   auto* bar = new QorAppBar(Row{gap(QorSpace::s8), align(grow(title), Qt::AlignVCenter), refresh}.widget(), this);
@@ -97,7 +99,7 @@ QCoro::Task<QorScreen::Keep> OppositionScreen::fetch(LoadOptions options) {
   co_return [self = this, report] { self->report_ = std::move(*report); };
 }
 
-QWidget* OppositionScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) {
+QWidget* OppositionScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()>) {
   using namespace ui;
   // A connection failure, or an offline backend, waits for the connection instead.
   if (offline) return QorStateView::offline(std::move(retry), this);
@@ -111,9 +113,7 @@ QWidget* OppositionScreen::failureView(const std::exception_ptr& error, bool off
   auto* button = new QPushButton(QStringLiteral("Retry"));
   button->setObjectName(QStringLiteral("opposition-retry"));
   qorSetButtonKind(button, QorButtonKind::outlined);
-  connect(button, &QPushButton::clicked, button, [retry] {
-    if (retry) retry();
-  });
+  connect(button, &QPushButton::clicked, this, [this] { reload(LoadOptions{.force = true}); });
   auto* view = new QWidget(this);
   view->setObjectName(QStringLiteral("screen-error"));
   Column{padding(QorSpace::s24), gap(QorSpace::s12), Stretch{}, align(icon, Qt::AlignHCenter), text,

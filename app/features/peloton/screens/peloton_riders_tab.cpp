@@ -289,12 +289,6 @@ QWidget* PelotonRidersTab::buildHeader() {
     row->addWidget(countBox);
     outer->addLayout(row);
   }
-  // A full search means riders beyond it: say so, and how to reach them.
-  capped_ = new QLabel(QStringLiteral("Top %1 by ZRS \u2014 search by name to find others").arg(PelotonScreen::kSearchLimit));
-  capped_->setObjectName(QStringLiteral("peloton-search-capped"));
-  capped_->setFont(QorType::captionStyle().font);
-  capped_->setAlignment(Qt::AlignRight);
-  outer->addWidget(capped_);
   return header;
 }
 
@@ -388,7 +382,6 @@ void PelotonRidersTab::refresh() {
   count_->setVisible(!loading);
   countSkeleton_->setVisible(loading);
   count_->setText(formatCount(rows.size(), QStringLiteral("rider"), QStringLiteral("riders")));
-  capped_->setVisible(!loading && screen_.searchCapped());
   for (auto& [view, pill] : viewPills_) pill->setSelected(view == screen_.ridersView());
   const PelotonSort sort = screen_.sort();
   const QString label = pelotonSortLabel(screen_.ridersView(), sort.key);

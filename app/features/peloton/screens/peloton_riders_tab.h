@@ -59,7 +59,6 @@ class PelotonRidersTab : public QWidget {
   QorPill* following_ = nullptr;
   QLabel* count_ = nullptr;
   QWidget* countSkeleton_ = nullptr;
-  QLabel* capped_ = nullptr;
   QList<QPair<PelotonRidersView, QorPill*>> viewPills_;
   QPushButton* sortButton_ = nullptr;
   QVBoxLayout* noteSlot_ = nullptr;

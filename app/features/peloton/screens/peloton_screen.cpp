@@ -188,9 +188,6 @@ QCoro::Task<> PelotonScreen::loadRiders(bool silent) {
   search.query = searchText_.trimmed();
   search.specialty = specialty_;
   search.limit = kSearchLimit;
-  // The following-only list reads the followed riders themselves, not the
-  // followed ones that happen to be among the strongest 200.
-  if (followingOnly_) search.ids = QStringList(followedIds_.cbegin(), followedIds_.cend());
   const quint64 generation = ++loadGeneration_;
   const QString searchedText = search.query;
   const std::optional<QString> searchedType = specialty_;
@@ -229,7 +226,6 @@ QCoro::Task<> PelotonScreen::loadRiders(bool silent) {
   self->lastSeen_ = seen;
   self->stats_ = stats;
   if (followed) self->followedIds_ = *followed;
-  self->searchCapped_ = !search.ids && rows.size() >= kSearchLimit;
   self->ridersLoading_ = false;
   self->ridersError_ = nullptr;
   self->ridersLoadedAt_ = clock().monotonic();
@@ -260,7 +256,7 @@ void PelotonScreen::v2SetSpecialty(std::optional<QString> specialty) {
 void PelotonScreen::setFollowingOnly(bool on) {
   if (followingOnly_ == on) return;
   followingOnly_ = on;
-  startDetached(loadRiders(false));
+  repaint();
 }
 
 void PelotonScreen::handleSort(SortKey key) {
@@ -327,9 +323,8 @@ QCoro::Task<> PelotonScreen::toggleFollowTask(QPointer<PelotonScreen> self, QStr
   if (!self) co_return;
   if (done.failure) {
     self->followBusy_.remove(riderId);
-    showErrorSnackBar(self, QStringLiteral("Could not update the follow. ") + friendlyErrorText(done.failure));
-    // The truth comes from the backend, also after a failure.
-    self->refreshFollowed();
+    self->repaint();
+    showSnackBar(self, QStringLiteral("Could not update the follow. ") + friendlyErrorText(done.failure));
     co_return;
   }
   // The card changes only once the backend says who is followed now.
@@ -338,7 +333,7 @@ QCoro::Task<> PelotonScreen::toggleFollowTask(QPointer<PelotonScreen> self, QStr
   self->followBusy_.remove(riderId);
   if (followed.failure) {
     self->repaint();
-    showErrorSnackBar(self, QStringLiteral("Could not update the follow. ") + friendlyErrorText(followed.failure));
+    showSnackBar(self, QStringLiteral("Could not update the follow. ") + friendlyErrorText(followed.failure));
     co_return;
   }
   self->followedIds_ = *followed.value;

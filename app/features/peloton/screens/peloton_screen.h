@@ -133,7 +133,6 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   const std::optional<QString>& pendingTeamId() const { return pendingTeamId_; }
   QString searchText() const { return searchText_; }
   // The search came back full: there are riders beyond it.
-  bool searchCapped() const { return searchCapped_; }
   const PelotonRiderStats& statsOf(const PelotonRiderEntry& entry) const { return stats_.at(entry.id); }
   // The riders to show before the cards' own filters, in display order.
   QList<PelotonRiderEntry> sortedRiders() const;
@@ -184,7 +183,6 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   QSet<QString> followBusy_;
   bool ridersLoading_ = true;
   std::exception_ptr ridersError_;
-  bool searchCapped_ = false;
   QString searchText_;
   TimerHandle searchDebounce_;
   quint64 loadGeneration_ = 0;

@@ -244,7 +244,6 @@ QWidget* PelotonTeamsTab::buildToolbar() {
   search_->setObjectName(QStringLiteral("peloton-team-search"));
   search_->setPlaceholderText(QStringLiteral("Search teams…"));
   search_->setMaximumWidth(260);
-  search_->setClearButtonEnabled(true);
   {
     const qreal dpr = devicePixelRatioF();
     QPixmap glyph(QSize(16, 16) * dpr);

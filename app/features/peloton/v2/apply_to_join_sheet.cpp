@@ -9,7 +9,6 @@
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/theme/material_icon.h"
-#include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/zwift_id_api.h"
@@ -54,12 +53,6 @@ class GrabHandle : public QWidget {
 };
 
 }  // namespace
-
-// The overlay hold while a submission runs: barrier, Escape, Back and the
-// drag leave the sheet where it is.
-struct ApplyToJoinSheet::Hold {
-  OverlayHold hold;
-};
 
 QJsonObject applicationAnswers(const QString& note) {
   const QString trimmed = note.trimmed();
@@ -172,15 +165,7 @@ void ApplyToJoinSheet::keepNoteWithinLimit() {
   count_->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kNoteLimit));
 }
 
-void ApplyToJoinSheet::setSending(bool sending) {
-  sending_ = sending;
-  if (sending && !hold_) {
-    hold_ = std::make_unique<Hold>();
-    hold_->hold = layer_ ? OverlayHold(layer_.data()) : OverlayHold::of(this);
-  } else if (!sending) {
-    hold_.reset();
-  }
-}
+void ApplyToJoinSheet::setSending(bool sending) { sending_ = sending; }
 
 void ApplyToJoinSheet::redraw() {
   errorLabel_->setText(error_.value_or(QString()));
@@ -204,7 +189,6 @@ QCoro::Task<> ApplyToJoinSheet::submit(QPointer<ApplyToJoinSheet> self) {
   }
   const QString teamId = self->team_.id;
   const QString teamName = self->team_.name;
-  const QPointer<QWidget> window = self->window_;
   const QJsonObject answers = applicationAnswers(self->note_->toPlainText());
   self->setSending(true);
   self->error_.reset();
@@ -215,38 +199,32 @@ QCoro::Task<> ApplyToJoinSheet::submit(QPointer<ApplyToJoinSheet> self) {
   std::exception_ptr failure;
   const Settled<bool> pending = co_await settle(hasPendingTeamApplication(teamId, *userId));
   failure = pending.failure;
+  // A sheet closed meanwhile is left as it was: nothing more is told.
   if (!failure && pending.value.value_or(false)) {
-    if (self) {
-      self->setSending(false);
-      self->error_ = kDuplicate;
-      self->redraw();
-    } else if (window) {
-      showErrorSnackBar(window, kDuplicate);
-    }
+    if (!self) co_return;
+    self->setSending(false);
+    self->error_ = kDuplicate;
+    self->redraw();
     co_return;
   }
   if (!failure) {
     const Settled<> filed = co_await settle(fileTeamApplication(teamId, answers));
     failure = filed.failure;
   }
+  if (!self) co_return;
   if (!failure) {
-    if (self) {
-      self->setSending(false);
-      if (self->layer_) self->layer_->close();
-    }
-    // Told on the window: the sheet is closing (or already gone).
+    self->setSending(false);
+    // Told on the window: the sheet is closing.
+    const QPointer<QWidget> window = self->window_;
+    if (self->layer_) self->layer_->close();
     if (window) showSnackBar(window, sentText(teamName));
     co_return;
   }
   const ApplicationErrorText text = applicationErrorMessage(failure);
-  if (self) {
-    self->setSending(false);
-    self->error_ = text.text;
-    self->offerZwiftLink_ = text.needsZwiftId;
-    self->redraw();
-  } else if (window) {
-    showErrorSnackBar(window, text.text);
-  }
+  self->setSending(false);
+  self->error_ = text.text;
+  self->offerZwiftLink_ = text.needsZwiftId;
+  self->redraw();
 }
 
 QCoro::Task<> ApplyToJoinSheet::linkZwift(QPointer<ApplyToJoinSheet> self) {

@@ -63,8 +63,6 @@ class ApplyToJoinSheet : public QWidget {
   std::optional<QString> error_;
   std::optional<QString> notice_;
   bool offerZwiftLink_ = false;
-  struct Hold;
-  std::unique_ptr<Hold> hold_;
 
   QPlainTextEdit* note_ = nullptr;
   QLabel* count_ = nullptr;

@@ -30,10 +30,8 @@ using namespace std::chrono_literals;
 constexpr char16_t kChevronLeft = 0xe5cb;
 constexpr char16_t kChevronRight = 0xe5cc;
 constexpr char16_t kArrowDown = 0xe313;
-// The bar keeps the house's 44 px tap height, so the arrows and the name are
-// as easy to hit as every other control.
-constexpr int kBarHeight = 44;
-constexpr int kArrowWidth = 44;
+constexpr int kBarHeight = 38;
+constexpr int kArrowWidth = 32;
 
 // One arrow of the bar: the chevron in the primary text colour, or dimmed
 // (muted at 30 %) without action at the end of the options.

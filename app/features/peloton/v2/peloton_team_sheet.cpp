@@ -12,6 +12,7 @@
 #include "app/core/roles/team_roles.h"
 #include "app/core/team/team_context.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/team_card/kit_card/kit_card_colors.h"
 #include "app/core/team_card/kit_card/kit_card_facts.h"
 #include "app/core/team_card/kit_card/kit_card_settings.h"
 #include "app/core/team_card/team_card.h"
@@ -626,8 +627,8 @@ QWidget* PelotonTeamSheet::rosterTab() {
       tiles << tile;
     }
     QWidget* chips = staffChips(roster);
-    // The card's trim, made to read on the palette: a white trim would vanish on the light one.
-    const QColor trim = QorColors::legible(TeamHeroColors::of(identity_).trim);
+    // The colour that edges the team's card.
+    const QColor trim = KitCardColors::of(cardKitOf(identity_)).trim;
     return Column{padding(16, 8),
                   new RosterPlaces(int(roster.size()), kCapacity, trim),
                   when(chips != nullptr, Item(Space{8})),

@@ -230,8 +230,7 @@ QCoro::Task<> RiderContactActions::runMessage(QPointer<RiderContactActions> self
   OpenConversation open = [](QString id) { return DmService::instance().openOrCreate(std::move(id)); };
   Settled<std::optional<QString>> route = co_await settle(staffDmRoute(viewer, std::move(open), riderId));
   if (route.failure) {
-    if (page) showErrorSnackBar(self ? static_cast<QWidget*>(self) : page.data(),
-                                conversationFailure(shortName));
+    if (page) showSnackBar(self ? static_cast<QWidget*>(self) : page.data(), conversationFailure(shortName));
   } else if (*route.value) {
     if (self) self->closeSheet();
     if (router) router->go(**route.value);

@@ -344,7 +344,6 @@ RiderFacetSection::RiderFacetSection(RiderFacet facet, RiderFilterPanelContext* 
                                 (facet == RiderFacet::team ? QStringLiteral("team") : QStringLiteral("country")) +
                                 QStringLiteral("\u2026"));
     search_->setFont(QorType::bodyStyle().font);
-    search_->setClearButtonEnabled(true);
     search_->setMinimumHeight(36);
     QPixmap icon(16, 16);
     icon.fill(Qt::transparent);

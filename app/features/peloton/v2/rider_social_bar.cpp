@@ -176,7 +176,7 @@ QCoro::Task<> RiderSocialBar::runFollow(QPointer<RiderSocialBar> self, QString r
   if (written.failure) {
     self->acting_ = false;
     self->refresh();
-    showErrorSnackBar(self, followFailure(written.failure));
+    showSnackBar(self, followFailure(written.failure));
     co_return;
   }
   if (*written.value != RiderSocialWrite::written) {
@@ -214,7 +214,7 @@ QCoro::Task<> RiderSocialBar::runBlock(QPointer<RiderSocialBar> self, QString ri
   if (written.failure) {
     self->acting_ = false;
     self->refresh();
-    showErrorSnackBar(self, blockFailure(written.failure));
+    showSnackBar(self, blockFailure(written.failure));
     co_return;
   }
   if (*written.value == RiderSocialWrite::written) co_await load(self);
@@ -254,7 +254,6 @@ RiderSocialControls RiderSocialBar::controls() {
   qorSetButtonKind(follow, QorButtonKind::outlined);
   qorSetButtonTone(follow, followingNow ? QorButtonTone::success : QorButtonTone::accent);
   follow->setFont(QorType::font(12, 700));
-  follow->setMinimumHeight(44);
   setMaterialButtonIcon(follow, followingNow ? materialicon::check : kIconPersonAdd, 16, tone);
   follow->setEnabled(!busy());
   connect(follow, &QPushButton::clicked, this, &RiderSocialBar::toggleFollow);

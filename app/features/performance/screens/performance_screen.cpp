@@ -274,13 +274,8 @@ QCoro::Task<> PerformanceScreen::fetch(QPointer<PerformanceScreen> self, std::op
   if (!self || !ticket.isNewest()) co_return;
   if (answer.failure) {
     log(u"Performance", QStringLiteral("could not load: ") + errorText(answer.failure));
+    // The error view takes the place of the content, also after a refresh.
     self->error_ = answer.failure;
-    // Another rider's page is not this rider's: only the same rider's data stays beside the failure.
-    if (self->shown_ && riderId == self->riderId_ && !self->loading_) {
-      self->showFailureLine();
-      Q_EMIT self->loadEnded();
-      co_return;
-    }
     self->shown_ = false;
   } else {
     self->riderId_ = answer.value->riderId;
@@ -355,43 +350,7 @@ QWidget* PerformanceScreen::teamView(const QString& teamId) {
   return scroll;
 }
 
-void PerformanceScreen::rebuildMe() {
-  // The slot and its line go with the old content.
-  failureSlot_ = nullptr;
-  failureLine_ = nullptr;
-  meScroll_->replaceContent(meBody());
-  showFailureLine();
-}
-
-void PerformanceScreen::showFailureLine() {
-  if (failureLine_) {
-    failureLine_->hide();
-    failureLine_->deleteLater();
-  }
-  if (!failureSlot_) return;
-  failureSlot_->setVisible(error_ != nullptr);
-  if (!error_) return;
-  using namespace ui;
-  QPointer<PerformanceScreen> self(this);
-  QPushButton* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("performance-retry"), QorButtonKind::outlined);
-  retry->setMinimumSize(44, 44);
-  connect(retry, &QPushButton::clicked, this, [self] {
-    if (self) self->load();
-  });
-  QWidget* line =
-      Row{gap(QorSpace::s12), align(new QorIconGlyph(kErrorIcon, 24, QorColors::error()), Qt::AlignVCenter),
-          grow(Column{gap(QorSpace::s4),
-                      qorPlainLabel(QStringLiteral("Could not load performance"), QorType::bodyStyle(QorColors::error(), 700),
-                                    QStringLiteral("performance-error-title")),
-                      qorFlowLabel(loadErrorText(error_, QStringLiteral("Something went wrong. Tap Retry to try again.")),
-                                   QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("performance-error-text"))}
-                   .widget(nullptr)),
-          align(retry, Qt::AlignVCenter)}
-          .widget(nullptr);
-  line->setObjectName(QStringLiteral("performance-error"));
-  failureSlot_->layout()->addWidget(line);
-  failureLine_ = line;
-}
+void PerformanceScreen::rebuildMe() { meScroll_->replaceContent(meBody()); }
 
 QWidget* PerformanceScreen::headerCard() {
   using namespace ui;
@@ -517,15 +476,8 @@ QWidget* PerformanceScreen::meBody() {
   auto* raceSection = new QorCollapsibleSection(std::move(races));
   raceSection->setObjectName(QStringLiteral("performance-group-races"));
 
-  // A failed Refresh says so here, above the data it keeps.
-  auto* failureSlot = new QWidget;
-  auto* failureLayout = new QVBoxLayout(failureSlot);
-  failureLayout->setContentsMargins(0, 0, 0, 0);
-  failureSlot->hide();
-  failureSlot_ = failureSlot;
   QWidget* list = Column{padding(0, QorSpace::s16, 0, QorSpace::s24), gap(QorSpace::s16),
                          Row{Stretch{}, refresh},
-                         failureSlot,
                          headerCard(),
                          rating,
                          when(training != nullptr, training),

@@ -25,8 +25,8 @@ QWidget* makePerformanceTeamBoard(const QString& teamId, QWidget* parent);
 // "/perf-feedback": the signed-in rider's own performance on one page (the
 // Me view), and for staff who may view their team's training a Team view
 // beside it. Only the newest load lands; a change of the context's rider
-// loads the Me view again. A reload keeps the reader's place, and a failed
-// one keeps the data shown with its failure line above it.
+// loads the Me view again. A reload keeps the content until it ends; a
+// failed one replaces it with the error view and Retry.
 class PerformanceScreen : public QWidget {
   Q_OBJECT
  public:
@@ -60,8 +60,6 @@ class PerformanceScreen : public QWidget {
   void followContext();
   void rebuildFrame();
   void rebuildMe();
-  // The failure of the latest load over shown data, in its place above the data.
-  void showFailureLine();
   QWidget* meBody();
   QWidget* headerCard();
   QWidget* teamView(const QString& teamId);
@@ -82,8 +80,6 @@ class PerformanceScreen : public QWidget {
   QPointer<QWidget> team_;
   QPointer<QWidget> meHolder_;
   QorKeptScrollArea* meScroll_ = nullptr;
-  QPointer<QWidget> failureSlot_;
-  QPointer<QWidget> failureLine_;
 };
 
 }  // namespace qor

@@ -172,7 +172,7 @@ ScoutingScreen::ScoutingScreen(QWidget* parent) : QorScreen(parent) {
   aiScout_ = TapTarget::icon(kSparkleIcon, [this] { openAiScout(); }, QStringLiteral("AI Scout — analyse my squad"),
                              QorColors::accent(), QStringLiteral("scouting-ai-scout"));
   aiScout_->hide();
-  auto* bar = new ScoutingTitleBar(aiScout_, addRefreshAction(this, refreshKeepingContent(this)));
+  auto* bar = new ScoutingTitleBar(aiScout_, addRefreshAction(this, QorRefreshButton::SyncRefresh([this] { reload({.force = true}); })));
   bar->setParent(this);
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
 }
@@ -299,7 +299,6 @@ void ScoutingScreen::setFocus(std::optional<RiderSpecialty> focus) {
 }
 
 void ScoutingScreen::act(const ScoutCandidate& candidate) {
-  if (sheetOpen_) return;
   if (!desk_.isOwner) {
     showSnackBar(this, QStringLiteral("Offers are made by the club's owner."));
     return;
@@ -309,7 +308,6 @@ void ScoutingScreen::act(const ScoutCandidate& candidate) {
 }
 
 QCoro::Task<> ScoutingScreen::runSheet(QPointer<ScoutingScreen> self, ScoutCandidate candidate) {
-  self->sheetOpen_ = true;
   QWidget* context = self.data();
   if (candidate.isFreeAgent) {
     co_await settle(SignRiderModal::show(context, candidate.riderId, candidate.displayName));
@@ -321,7 +319,6 @@ QCoro::Task<> ScoutingScreen::runSheet(QPointer<ScoutingScreen> self, ScoutCandi
     co_await settle(MakeOfferSheet::show(context, std::move(rider)));
   }
   if (!self) co_return;
-  self->sheetOpen_ = false;
   // A full load: the loading view shows until it answers.
   self->reload();
 }

@@ -63,7 +63,6 @@ class ScoutingScreen : public QorScreen {
   // sheet for another rider, a note for a user who is not the owner. A tap
   // while one of those sheets is open does nothing.
   void act(const ScoutCandidate& candidate);
-  bool sheetOpen() const { return sheetOpen_; }
 
   // The whole load, apart from any screen: what the desk shows for the
   // signed-in user with `focus`.
@@ -84,7 +83,6 @@ class ScoutingScreen : public QorScreen {
   ScoutingDesk desk_;
   const ScoutPreset* preset_ = &scoutPresets().front();
   std::optional<RiderSpecialty> focus_;
-  bool sheetOpen_ = false;
   QWidget* aiScout_ = nullptr;
 };
 

@@ -194,7 +194,6 @@ void SavedSearchesSheet::showList() {
     old->hide();
     old->deleteLater();
   }
-  save_->setEnabled(!saving_);
   QWidget* body = nullptr;
   QPointer<SavedSearchesSheet> self(this);
   if (state_ == ListState::loading) {
@@ -202,12 +201,11 @@ void SavedSearchesSheet::showList() {
     spinner->setObjectName(QStringLiteral("saved-searches-loading"));
     body = Column{padding(0, 24), align(spinner, Qt::AlignCenter)}.widget();
   } else if (state_ == ListState::failed) {
-    body = new LoadErrorView(
-        error_, QStringLiteral("your saved searches"),
-        [self] {
-          if (self) self->reload();
-        },
-        true);
+    // Opening the sheet again reads again: the line has no Retry of its own.
+    QLabel* line = qorPlainLabel(loadFailedText(error_, QStringLiteral("your saved searches")),
+                                 QorType::captionStyle(QorColors::textMuted()), QStringLiteral("load-error-text"));
+    line->setWordWrap(true);
+    body = Column{padding(0, QorSpace::s16), line}.widget();
     body->setObjectName(QStringLiteral("saved-searches-error"));
   } else if (rows_.isEmpty()) {
     QLabel* empty = qorPlainLabel(QStringLiteral("No saved searches yet. Set your filters and tap \u201cSave current\u201d."),
@@ -235,7 +233,6 @@ void SavedSearchesSheet::showList() {
       tap->setFillsChild(true);
       auto* remove = new QorIconButton(kDeleteIcon, 20, QorColors::textMuted(), QStringLiteral("Delete"));
       remove->setObjectName(QStringLiteral("saved-search-delete-") + row.id);
-      remove->setEnabled(!deleting_.contains(row.id));
       const QString id = row.id;
       connect(remove, &QAbstractButton::clicked, this, [self, id] {
         if (self) self->deleteRow(id);
@@ -257,12 +254,7 @@ void SavedSearchesSheet::apply(const SavedRiderSearch& row) {
   if (modal_) modal_->close();
 }
 
-void SavedSearchesSheet::saveCurrent() {
-  if (saving_) return;
-  saving_ = true;
-  save_->setEnabled(false);
-  startDetached(runSave(this, service_, spec_));
-}
+void SavedSearchesSheet::saveCurrent() { startDetached(runSave(this, service_, spec_)); }
 
 QCoro::Task<> SavedSearchesSheet::runSave(QPointer<SavedSearchesSheet> self, SavedSearchService* service,
                                           RiderSearchSpec spec) {
@@ -270,8 +262,6 @@ QCoro::Task<> SavedSearchesSheet::runSave(QPointer<SavedSearchesSheet> self, Sav
   if (!self) co_return;
   const QString name = answer.value_or(QString()).trimmed();
   if (name.isEmpty()) {
-    self->saving_ = false;
-    self->save_->setEnabled(true);
     Q_EMIT self->writeEnded();
     co_return;
   }
@@ -280,24 +270,13 @@ QCoro::Task<> SavedSearchesSheet::runSave(QPointer<SavedSearchesSheet> self, Sav
   if (created.failure) {
     log("Scouting", QStringLiteral("a saved search was not stored: ") + errorText(created.failure));
     showSnackBar(self, QStringLiteral("Could not save the search."));
-    self->saving_ = false;
-    self->save_->setEnabled(true);
     Q_EMIT self->writeEnded();
     co_return;
   }
-  std::function<void(SavedSearchesSheet&)> done = [](SavedSearchesSheet& sheet) {
-    sheet.saving_ = false;
-    sheet.save_->setEnabled(true);
-  };
-  co_await reloadThen(self, std::move(done));
+  co_await reloadThenTell(self);
 }
 
-void SavedSearchesSheet::deleteRow(const QString& id) {
-  if (deleting_.contains(id)) return;
-  deleting_.insert(id);
-  if (auto* button = findChild<QAbstractButton*>(QStringLiteral("saved-search-delete-") + id)) button->setEnabled(false);
-  startDetached(runDelete(this, service_, id));
-}
+void SavedSearchesSheet::deleteRow(const QString& id) { startDetached(runDelete(this, service_, id)); }
 
 QCoro::Task<> SavedSearchesSheet::runDelete(QPointer<SavedSearchesSheet> self, SavedSearchService* service,
                                             QString id) {
@@ -306,25 +285,18 @@ QCoro::Task<> SavedSearchesSheet::runDelete(QPointer<SavedSearchesSheet> self, S
   if (removed.failure) {
     log("Scouting", QStringLiteral("a saved search was not deleted: ") + errorText(removed.failure));
     showSnackBar(self, QStringLiteral("Couldn\u2019t delete \u2014 try again."));
-    self->deleting_.remove(id);
-    if (auto* button = self->findChild<QAbstractButton*>(QStringLiteral("saved-search-delete-") + id))
-      button->setEnabled(true);
     Q_EMIT self->writeEnded();
     co_return;
   }
-  std::function<void(SavedSearchesSheet&)> done = [id](SavedSearchesSheet& sheet) { sheet.deleting_.remove(id); };
-  co_await reloadThen(self, std::move(done));
+  co_await reloadThenTell(self);
 }
 
-QCoro::Task<> SavedSearchesSheet::reloadThen(QPointer<SavedSearchesSheet> self,
-                                             std::function<void(SavedSearchesSheet&)> done) {
+QCoro::Task<> SavedSearchesSheet::reloadThenTell(QPointer<SavedSearchesSheet> self) {
   self->state_ = ListState::loading;
   self->error_ = nullptr;
   self->showList();
   co_await runList(self, self->tickets_.take(), self->service_);
   if (!self) co_return;
-  done(*self);
-  self->showList();
   Q_EMIT self->writeEnded();
 }
 

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -32,10 +31,10 @@ QCoro::Task<> showSavedSearchesSheet(QWidget* context, RiderSearchSpec spec,
 
 // The sheet's content: "SAVED SEARCHES" with "Save current", the current
 // search's summary and the saved rows, newest first. A failed read is an
-// error line with "Retry", never "No saved searches yet."; a row that cannot
-// be read is left out. "Save current" is busy from the tap (name prompt
-// included) until the list has been read again, and each row's delete is
-// busy until then too, so a second tap sends nothing.
+// error line, never "No saved searches yet."; a row that cannot be read is
+// left out. "Save current" and each row's delete stay enabled: each tap
+// sends its own write, and the list is read again after each that went
+// through. `writeEnded` tells when a write (and its re-read) has ended.
 class SavedSearchesSheet : public QWidget {
   Q_OBJECT
  public:
@@ -45,8 +44,6 @@ class SavedSearchesSheet : public QWidget {
   enum class ListState { loading, failed, rows };
   ListState listState() const { return state_; }
   const QList<SavedRiderSearch>& rows() const { return rows_; }
-  bool isSaving() const { return saving_; }
-  bool isDeleting(const QString& id) const { return deleting_.contains(id); }
 
   void reload();
   void apply(const SavedRiderSearch& row);
@@ -64,8 +61,8 @@ class SavedSearchesSheet : public QWidget {
   static QCoro::Task<> runList(QPointer<SavedSearchesSheet> self, LoadTicket ticket, SavedSearchService* service);
   static QCoro::Task<> runSave(QPointer<SavedSearchesSheet> self, SavedSearchService* service, RiderSearchSpec spec);
   static QCoro::Task<> runDelete(QPointer<SavedSearchesSheet> self, SavedSearchService* service, QString id);
-  // Reads the list again and then lets the write's buttons come back.
-  static QCoro::Task<> reloadThen(QPointer<SavedSearchesSheet> self, std::function<void(SavedSearchesSheet&)> done);
+  // Reads the list again, then tells that the write has ended.
+  static QCoro::Task<> reloadThenTell(QPointer<SavedSearchesSheet> self);
   void showList();
 
   QPointer<QorModal> modal_;
@@ -76,8 +73,6 @@ class SavedSearchesSheet : public QWidget {
   ListState state_ = ListState::loading;
   std::exception_ptr error_;
   QList<SavedRiderSearch> rows_;
-  bool saving_ = false;
-  QSet<QString> deleting_;
   QPushButton* save_ = nullptr;
   QVBoxLayout* listLayout_ = nullptr;
   QScrollArea* scroll_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include "app/core/errors/error_texts.h"
 #include "lib/routing/route_push.h"
-#include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -119,10 +118,9 @@ ClubScreen::ClubScreen(TeamStatsApi* api, QWidget* parent)
   root->addWidget(new QorPage(list, 1200), 1);
 
   rebuild();
+  // The team is looked up once: a later change of the user's team or
+  // view-as team does not reach an open page.
   startDetached(resolve());
-  // An admin who starts or stops viewing a team takes the page along.
-  connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this,
-          [this] { startDetached(resolve()); });
 }
 
 ClubScreen::~ClubScreen() = default;
@@ -140,16 +138,8 @@ QCoro::Task<> ClubScreen::resolve() {
 QCoro::Task<> ClubScreen::runResolve(QPointer<ClubScreen> self, LoadTicket ticket) {
   const std::optional<QString> team = co_await teamStatsTeamId();
   if (!self || !ticket.isNewest()) co_return;
-  if (self->resolved_ && team == self->teamId_) co_return;
   self->teamId_ = team;
   self->resolved_ = true;
-  // Writes of the team left behind are no longer this page's; a sheet of it
-  // still being filled in closes unsent (one already sending tells its end).
-  if (self->sheet_ && !self->sheet_->isHeld()) self->sheet_->close();
-  self->busyMoves_.clear();
-  self->busyLoans_.clear();
-  self->landedMoves_.clear();
-  self->landedLoans_.clear();
   self->rebuild();
   Q_EMIT self->resolvedChanged();
 }
@@ -225,7 +215,7 @@ QCoro::Task<> ClubScreen::runWithdraw(QPointer<ClubScreen> self, QString teamId,
   self->busyMoves_.remove(moveId);
   Q_EMIT self->busyChanged();
   log(u"Club", QStringLiteral("withdraw failed: ") + errorText(done.failure));
-  showErrorSnackBar(self, friendlyErrorText(done.failure));
+  showSnackBar(self, friendlyErrorText(done.failure));
 }
 
 QCoro::Task<> ClubScreen::runEndLoan(QPointer<ClubScreen> self, QString teamId, QString riderId) {
@@ -242,7 +232,7 @@ QCoro::Task<> ClubScreen::runEndLoan(QPointer<ClubScreen> self, QString teamId, 
   self->busyLoans_.remove(riderId);
   Q_EMIT self->busyChanged();
   log(u"Club", QStringLiteral("ending a loan failed: ") + errorText(done.failure));
-  showErrorSnackBar(self, friendlyErrorText(done.failure));
+  showSnackBar(self, friendlyErrorText(done.failure));
 }
 
 QCoro::Task<> ClubScreen::runSheet(QPointer<ClubScreen> self, QString teamId, QCoro::Task<std::optional<bool>> sheet) {
@@ -255,14 +245,12 @@ void ClubScreen::openEditSheet(const ClubData& data, std::optional<Squad> squad)
   if (!teamId_) return;
   startDetached(
       runSheet(QPointer<ClubScreen>(this), *teamId_, showSquadEditSheet(this, data.squads, std::move(squad), api_)));
-  keepSheet();
 }
 
 void ClubScreen::openLinkSheet(const ClubData& data, Squad squad) {
   if (!teamId_) return;
   startDetached(
       runSheet(QPointer<ClubScreen>(this), *teamId_, showLinkWtrlSheet(this, std::move(squad), data.squads, api_)));
-  keepSheet();
 }
 
 void ClubScreen::openMoveSheet(const ClubData& data, ClubMoveStart start) {
@@ -275,12 +263,6 @@ void ClubScreen::openMoveSheet(const ClubData& data, ClubMoveStart start) {
   inputs.toSquad = std::move(start.toSquad);
   inputs.fromRound = data.fromRound();
   startDetached(runSheet(QPointer<ClubScreen>(this), *teamId_, showSquadMoveSheet(this, std::move(inputs), api_)));
-  keepSheet();
-}
-
-void ClubScreen::keepSheet() {
-  // The sheet opens at once, before its task first waits.
-  sheet_ = window() ? QorModal::topmost(window()) : nullptr;
 }
 
 void ClubScreen::openRoute(const QString& location) {

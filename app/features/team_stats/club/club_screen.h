@@ -19,7 +19,6 @@ class QVBoxLayout;
 
 namespace qor {
 
-class QorModal;
 class TeamStatsApi;
 
 // What one load of the club page holds. The moves are read for staff only;
@@ -42,8 +41,8 @@ struct ClubMoveStart {
 // The club page ("/club"): one team's ZRL squads grouped by league, category
 // or division, the staff they share, the open places, the riders on no squad
 // and the proposals to move, loan or swap riders between squads. It finds its
-// team when made and again whenever the team context changes (an admin who
-// stops viewing a team takes the page, and its writes, along), and loads the
+// team once, when made (a later change of the user's team or view-as team
+// does not reach an open page), and loads the
 // squads (teaching the shell whether this is a club), the overview and, for
 // staff, the moves. A reload (Refresh, a sheet that saved, a write that
 // went through) keeps the page on screen until the answer.
@@ -94,7 +93,6 @@ class ClubScreen : public QWidget {
   static QCoro::Task<> runEndLoan(QPointer<ClubScreen> self, QString teamId, QString riderId);
   static QCoro::Task<> runSheet(QPointer<ClubScreen> self, QString teamId, QCoro::Task<std::optional<bool>> sheet);
   void rebuild();
-  void keepSheet();
   void endLandedWrites();
   void showEvent(QShowEvent* event) override;
   // Whether a write begun for `teamId` may still land on this page.
@@ -117,7 +115,6 @@ class ClubScreen : public QWidget {
   QPointer<QWidget> shown_;
   QPointer<TaLoader<ClubData>> loader_;
   // The sheet this page has open: it works for the team it was opened for.
-  QPointer<QorModal> sheet_;
 };
 
 }  // namespace qor

@@ -6,7 +6,6 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
-#include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -165,12 +164,10 @@ QCoro::Task<> SquadEditSheet::runSave(QPointer<SquadEditSheet> self) {
   self->saving_ = true;
   self->error_.reset();
   self->refresh();
-  OverlayHold hold = OverlayHold::of(self);
   auto write = self->api_->saveSquad(
       self->squads_.teamId, self->squad_ ? std::optional<QString>(self->squad_->id) : std::nullopt, self->sentFields());
   const Settled<QString> done = co_await settle(std::move(write));
   if (!self) co_return;
-  hold.release();
   if (done.failure) {
     self->saving_ = false;
     self->error_ = friendlyErrorText(done.failure);
@@ -185,10 +182,8 @@ QCoro::Task<> SquadEditSheet::runRetire(QPointer<SquadEditSheet> self) {
   // Retiring goes at once; an earlier error stays until the answer.
   self->saving_ = true;
   self->refresh();
-  OverlayHold hold = OverlayHold::of(self);
   const Settled<void> done = co_await settle(self->api_->archiveSquad(self->squad_->id));
   if (!self) co_return;
-  hold.release();
   if (done.failure) {
     self->saving_ = false;
     self->error_ = friendlyErrorText(done.failure);
@@ -201,9 +196,6 @@ QCoro::Task<> SquadEditSheet::runRetire(QPointer<SquadEditSheet> self) {
 void SquadEditSheet::refresh() {
   nameCounter_->setText(QString::number(name_->text().size()) + QStringLiteral(" / ") + QString::number(kNameMax));
   shortCounter_->setText(QString::number(short_->text().size()) + QStringLiteral(" / ") + QString::number(kShortMax));
-  name_->setReadOnly(saving_);
-  short_->setReadOnly(saving_);
-  wtrl_->setEnabled(!saving_);
   errorLine_->setText(error_.value_or(QString()));
   errorLine_->setVisible(error_.has_value());
   saveButton_->setText(saving_ ? QStringLiteral("Saving…") : QStringLiteral("Save squad"));

@@ -7,7 +7,6 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/graphemes.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
-#include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/core/widgets/qor_drop_down.h"
@@ -265,33 +264,33 @@ QList<int> SquadMoveSheet::rounds() const {
 }
 
 void SquadMoveSheet::chooseKind(MoveKind kind) {
-  if (sending_ || done_) return;
+  if (done_) return;
   kind_ = kind;
   error_.reset();
   refresh();
 }
 
 void SquadMoveSheet::chooseRider(const QString& riderId) {
-  if (sending_ || done_) return;
+  if (done_) return;
   rider_ = riderId;  // the target and the swap partner stay
   refresh();
 }
 
 void SquadMoveSheet::chooseTarget(const QString& squadId) {
-  if (sending_ || done_) return;
+  if (done_) return;
   to_ = inputs_.squads.byId(squadId);
   swap_.reset();
   refresh();
 }
 
 void SquadMoveSheet::chooseSwap(const QString& riderId) {
-  if (sending_ || done_) return;
+  if (done_) return;
   swap_ = riderId;
   refresh();
 }
 
 void SquadMoveSheet::toggleRound(int round) {
-  if (sending_ || done_) return;
+  if (done_) return;
   if (rounds_.contains(round))
     rounds_.remove(round);
   else
@@ -323,8 +322,6 @@ QCoro::Task<> SquadMoveSheet::runSend(QPointer<SquadMoveSheet> self) {
   self->sending_ = true;
   self->error_.reset();
   self->refresh();
-  // Held from the send to the answer, so the outcome is always told.
-  OverlayHold hold = OverlayHold::of(self);
   const QString note = self->note_->text().trimmed();
   const MoveKind kind = self->kind_;
   auto write = self->api_->proposeMove(self->inputs_.teamId, *self->rider_, self->to_->id, kind,
@@ -333,7 +330,6 @@ QCoro::Task<> SquadMoveSheet::runSend(QPointer<SquadMoveSheet> self) {
                                        kind == MoveKind::swap ? self->swap_ : std::nullopt);
   const Settled<void> done = co_await settle(std::move(write));
   if (!self) co_return;
-  hold.release();
   self->sending_ = false;
   if (done.failure) {
     self->error_ = friendlyErrorText(done.failure);
@@ -349,16 +345,11 @@ void SquadMoveSheet::refresh() {
   form_->setVisible(!done_);
   doneView_->setVisible(done_);
   if (done_) return;
-  const bool locked = sending_;
-  for (MoveKind kind : {MoveKind::move, MoveKind::loan, MoveKind::swap}) {
-    kinds_[int(kind)]->setSelected(kind == kind_);
-    kinds_[int(kind)]->setEnabled(!locked);
-  }
+  for (MoveKind kind : {MoveKind::move, MoveKind::loan, MoveKind::swap}) kinds_[int(kind)]->setSelected(kind == kind_);
   {
     const QSignalBlocker block(riderBox_);
     showChosen(riderBox_, rider_);
   }
-  riderBox_->setEnabled(!locked);
   const std::optional<Squad> from = fromSquad();
   nowLine_->setText(from ? QStringLiteral("Now: ") + from->name : QString());
   nowLine_->setVisible(from.has_value());
@@ -373,12 +364,10 @@ void SquadMoveSheet::refresh() {
                           squad.id);
     showChosen(targetBox_, to_ ? std::optional<QString>(to_->id) : std::nullopt);
   }
-  targetBox_->setEnabled(!locked);
 
   roundsBlock_->setVisible(kind_ == MoveKind::loan && !roundChips_.isEmpty());
   for (const auto& [round, chip] : roundChips_) {
     chip->setSelected(rounds_.contains(round));
-    chip->setEnabled(!locked);
   }
 
   swapBlock_->setVisible(kind_ == MoveKind::swap && to_.has_value());
@@ -391,18 +380,16 @@ void SquadMoveSheet::refresh() {
       if (member.kind == u"primary") swapBox_->addItem(member.name, member.riderId);
     showChosen(swapBox_, swap_);
   }
-  swapBox_->setEnabled(!locked);
 
   const bool full = targetFull();
   fullWarning_->setVisible(full);
   if (full) fullText_->setText(to_->name + QStringLiteral(" has 10 riders, the WTRL limit. Propose a swap instead."));
 
-  note_->setReadOnly(locked);
   counter_->setText(QString::number(graphemeCount(note_->text())) + QStringLiteral(" / ") + QString::number(kNoteMax));
   errorLine_->setText(error_.value_or(QString()));
   errorLine_->setVisible(error_.has_value());
   sendButton_->setText(sending_ ? QStringLiteral("Sending…") : QStringLiteral("Send to the rider"));
-  sendButton_->setEnabled(!locked && !full);
+  sendButton_->setEnabled(!sending_ && !full);
 }
 
 QCoro::Task<std::optional<bool>> showSquadMoveSheet(QWidget* context, SquadMoveSheetInputs inputs, TeamStatsApi* api) {

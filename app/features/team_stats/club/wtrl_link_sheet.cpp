@@ -6,7 +6,6 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
-#include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -190,12 +189,10 @@ QCoro::Task<> LinkWtrlSheet::runSave(QPointer<LinkWtrlSheet> self, bool unlink) 
   self->saving_ = true;
   self->error_.reset();
   self->refresh();
-  OverlayHold hold = OverlayHold::of(self);
   auto write = self->api_->linkWtrl(self->squad_.id, self->sentUrl(unlink), self->sentFields(),
                                     self->sentCaptain(unlink));
   const Settled<std::optional<Squad>> done = co_await settle(std::move(write));
   if (!self) co_return;
-  hold.release();
   if (done.failure) {
     self->saving_ = false;
     self->error_ = friendlyErrorText(done.failure);
@@ -206,10 +203,6 @@ QCoro::Task<> LinkWtrlSheet::runSave(QPointer<LinkWtrlSheet> self, bool unlink) 
 }
 
 void LinkWtrlSheet::refresh() {
-  url_->setReadOnly(saving_);
-  teamId_->setReadOnly(saving_);
-  wtrl_->setEnabled(!saving_);
-  check_->setEnabled(!saving_);
   errorLine_->setText(error_.value_or(QString()));
   errorLine_->setVisible(error_.has_value());
   saveButton_->setText(saving_ ? QStringLiteral("Saving…") : QStringLiteral("Save the link"));

@@ -99,7 +99,7 @@ QCoro::Task<> MySquadCard::answerFor(QPointer<MySquadCard> self, SquadMove move,
     failure = std::current_exception();
   }
   if (failure) {
-    if (page) showErrorSnackBar(page, friendlyErrorText(failure));
+    if (page) showSnackBar(page, friendlyErrorText(failure));
   } else {
     if (page) showSnackBar(page, squadMoveAnswerText(move, accept, *outcome));
     co_await loadFor(self);

@@ -191,7 +191,7 @@ QCoro::Task<> ZrlRoundSquadSection::runSave(QPointer<ZrlRoundSquadSection> self)
   if (!self) co_return;
   if (done.failure) {
     log(u"ZrlSquad", QStringLiteral("sign-ups save failed: ") + errorText(done.failure));
-    showErrorSnackBar(self, friendlyErrorText(done.failure));
+    showSnackBar(self, friendlyErrorText(done.failure));
   } else {
     // What was saved shows as saved even when the read after it fails.
     if (self->ticks_)

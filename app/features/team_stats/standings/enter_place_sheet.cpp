@@ -193,7 +193,7 @@ QCoro::Task<std::optional<bool>> showEnterPlaceSheet(QWidget* context, Standings
   if (!closed) co_return std::nullopt;
   if (*closed == EnterPlaceSheet::reloadFailed) {
     if (QWidget* where = page ? page.data() : window.data())
-      showErrorSnackBar(where, QStringLiteral("Saved. Could not refresh the standings."));
+      showSnackBar(where, QStringLiteral("Saved. Could not refresh the standings."));
   }
   co_return true;
 }

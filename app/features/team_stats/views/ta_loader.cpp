@@ -2,7 +2,6 @@
 
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_skeleton.h"
-#include "app/core/widgets/snack_bar.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 
@@ -25,7 +24,6 @@ void reportFailure(QWidget* view, const QString& what, const std::exception_ptr&
   log(u"TeamStats", QStringLiteral("could not load %1%2: %3")
                         .arg(what, dataKept ? QStringLiteral(" (the last answer stays)") : QString(),
                              errorText(error)));
-  if (dataKept) showErrorSnackBar(view, loadFailedText(error, what));
 }
 
 }  // namespace qor::ta_loader_detail

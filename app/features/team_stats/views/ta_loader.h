@@ -31,8 +31,7 @@ struct IsOptional<std::optional<U>> : std::true_type {};
 QWidget* loadingView(QWidget* parent);
 QWidget* failedView(const std::exception_ptr& error, const QString& what, std::function<void()> retry,
                     QWidget* parent);
-// Logs a failed load; with a value kept on screen it also says so in an
-// error snack bar (the value stays).
+// Logs a failed load; a value kept on screen stays without a word.
 void reportFailure(QWidget* view, const QString& what, const std::exception_ptr& error, bool dataKept);
 
 }  // namespace ta_loader_detail

@@ -15,7 +15,6 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/refresh_button.h"
-#include "app/core/widgets/snack_bar.h"
 #include "app/features/team_stats/services/team_stats_api.h"
 #include "app/features/team_stats/state/team_stats_state.h"
 #include "app/features/team_stats/views/squad_switcher.h"
@@ -158,10 +157,8 @@ QCoro::Task<> TeamStatsFrame::runLoad(QPointer<TeamStatsFrame> self, LoadTicket 
   self->loading_ = false;
   if (settled.failure) {
     log(u"TeamStats", QStringLiteral("team stats load failed: ") + errorText(settled.failure));
+    // The last good list stays, and the failure is not shown over it.
     self->error_ = settled.failure;
-    // The last good list stays; the failure is told beside it.
-    if (self->scope() && !self->noTeam_)
-      showErrorSnackBar(self, loadFailedText(settled.failure, QStringLiteral("team stats")));
   } else if (!settled.value->teamId) {
     self->noTeam_ = true;
   } else {

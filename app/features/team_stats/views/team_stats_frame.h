@@ -61,8 +61,8 @@ struct TeamStatsFrameOptions {
 // is none, else the list [listKey]: the header (switcher and subtitle) and
 // the body. The body is made for one team and squad: another choice makes a
 // new one (and so new loads); a reload that keeps the squad keeps the body.
-// A reload that fails after a good one keeps the list and says so in a snack
-// bar; only the newest load applies.
+// A reload that fails after a good one keeps the list, without a word; only
+// the newest load applies.
 class TeamStatsFrame : public QWidget {
   Q_OBJECT
  public:

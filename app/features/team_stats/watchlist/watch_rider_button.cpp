@@ -128,7 +128,7 @@ QCoro::Task<> WatchRiderButton::runToggle(QPointer<WatchRiderButton> self, int g
   self->busy_ = false;
   if (done.failure) {
     self->refresh();
-    if (page) showErrorSnackBar(page, watchToggleErrorMessage(done.failure));
+    if (page) showSnackBar(page, watchToggleErrorMessage(done.failure));
     Q_EMIT self->settled();
     co_return;
   }

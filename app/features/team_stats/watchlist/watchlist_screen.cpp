@@ -75,8 +75,7 @@ QWidget* centredBlock(const QString& key, char16_t icon, const QColor& color, co
 
 }  // namespace
 
-WatchEntryCard::WatchEntryCard(const WatchEntry& entry, bool removing, std::function<void()> onUnwatch,
-                               QWidget* parent)
+WatchEntryCard::WatchEntryCard(const WatchEntry& entry, std::function<void()> onUnwatch, QWidget* parent)
     : TaCard(new QWidget, false, QMargins(16, 12, 8, 14), QStringLiteral("watch-row-") + entry.riderId, parent),
       entry_(entry) {
   using namespace ui;
@@ -88,10 +87,8 @@ WatchEntryCard::WatchEntryCard(const WatchEntry& entry, bool removing, std::func
   auto* name = new QorElidedText(entry_.displayName, nameStyle, 1);
   name->setObjectName(QStringLiteral("watch-name-") + entry_.riderId);
   name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  TapTarget* unwatch = TapTarget::icon(kBookmarkRemove, removing ? TapTarget::Action() : std::move(onUnwatch),
-                                       QStringLiteral("Unwatch"), QorColors::textSecondary(),
-                                       QStringLiteral("unwatch-") + entry_.riderId);
-  unwatch->setEnabled(!removing);
+  TapTarget* unwatch = TapTarget::icon(kBookmarkRemove, std::move(onUnwatch), QStringLiteral("Unwatch"),
+                                       QorColors::textSecondary(), QStringLiteral("unwatch-") + entry_.riderId);
 
   std::vector<Item> chips;
   for (const WatchChip& c : watchChips(entry_)) {
@@ -141,8 +138,7 @@ WatchlistScreen::WatchlistScreen(QString teamId, QWidget* parent)
   connect(back, &QPushButton::clicked, this, [this] { leave(); });
   auto* title = qorPlainLabel(QStringLiteral("Watchlist"), QorType::titleStyle(QorColors::textPrimary()),
                               QStringLiteral("watchlist-title"));
-  // Lists are not pulled down on the desktop: the header's Refresh,
-  // keeping the list on screen while they read.
+  // Lists are not pulled down on the desktop: the header's Refresh.
   QPointer<WatchlistScreen> self(this);
   QorRefreshButton* refresh = addRefreshAction(
       this, QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> { return refreshList(self); }),
@@ -153,11 +149,7 @@ WatchlistScreen::WatchlistScreen(QString teamId, QWidget* parent)
 
 QCoro::Task<> WatchlistScreen::refreshList(QPointer<WatchlistScreen> self) {
   if (!self) co_return;
-  const bool shown = self->state() == State::content;
-  co_await self->load(LoadOptions{.force = true, .silent = shown});
-  // A failed refresh keeps the list it had, and says that it is not new.
-  if (self && shown && self->lastError() && self->state() == State::content)
-    showErrorSnackBar(self, loadErrorText(self->lastError(), failureText(self->lastError(), loadFailedText())));
+  co_await self->load(LoadOptions{.force = true});
 }
 
 QCoro::Task<QorScreen::Keep> WatchlistScreen::fetch(LoadOptions) {
@@ -178,7 +170,7 @@ void WatchlistScreen::showContent() {
   QPointer<WatchlistScreen> self(this);
   for (const WatchEntry& e : entries_) {
     const QString id = e.riderId;
-    cards.push_back(new WatchEntryCard(e, isRemoving(id), [self, id] {
+    cards.push_back(new WatchEntryCard(e, [self, id] {
       if (self) self->unwatch(id);
     }));
   }
@@ -219,10 +211,6 @@ QWidget* WatchlistScreen::failureView(const std::exception_ptr& error, bool offl
 }
 
 void WatchlistScreen::unwatch(const QString& riderId) {
-  if (removing_.contains(riderId)) return;
-  removing_.insert(riderId);
-  // In place: the tap came from this button, which a rebuild would delete under it.
-  for (TapTarget* button : findChildren<TapTarget*>(QStringLiteral("unwatch-") + riderId)) button->setEnabled(false);
   startDetached(runUnwatch(QPointer<WatchlistScreen>(this), teamId_, riderId));
 }
 
@@ -231,15 +219,13 @@ QCoro::Task<> WatchlistScreen::runUnwatch(QPointer<WatchlistScreen> self, QStrin
   QPointer<QWidget> page(self ? self->window() : nullptr);
   const Settled<void> done = co_await settle(watchlistServiceProvider().remove(std::move(teamId), riderId));
   if (!self) co_return;
-  self->removing_.remove(riderId);
   if (done.failure) {
     if (page)
-      showErrorSnackBar(page, loadErrorText(done.failure, QStringLiteral("Couldn't unwatch: ") +
-                                                              friendlyErrorText(done.failure)));
+      showSnackBar(page, loadErrorText(done.failure, QStringLiteral("Couldn't unwatch: ") + friendlyErrorText(done.failure)));
   } else {
     self->entries_.removeIf([&](const WatchEntry& e) { return e.riderId == riderId; });
+    if (self->state() == State::content) self->showContent();
   }
-  if (self->state() == State::content) self->showContent();
   Q_EMIT self->unwatchSettled(riderId);
 }
 

@@ -5,7 +5,6 @@
 #include "app/features/team_stats/views/ta_kit.h"
 
 #include <QList>
-#include <QSet>
 
 #include <functional>
 
@@ -18,7 +17,7 @@ namespace qor {
 class WatchEntryCard : public TaCard {
   Q_OBJECT
  public:
-  WatchEntryCard(const WatchEntry& entry, bool removing, std::function<void()> onUnwatch, QWidget* parent = nullptr);
+  WatchEntryCard(const WatchEntry& entry, std::function<void()> onUnwatch, QWidget* parent = nullptr);
 
   const WatchEntry& entry() const { return entry_; }
   // Where a tap leads; empty while that page is not built.
@@ -38,7 +37,9 @@ class WatchEntryCard : public TaCard {
 // contract and transfer status, newest load only (the screen base's rule).
 // A refusal names who may keep the watchlist; an empty list points to
 // Scouting and the Peloton. "Unwatch" takes a rider off once the backend has
-// answered; while it runs, his button rests and another tap does nothing.
+// answered, with no confirmation and no busy state. Every load (Refresh
+// too) shows the loading view, and a failed one the error in place of the
+// list.
 class WatchlistScreen : public QorScreen {
   Q_OBJECT
  public:
@@ -46,7 +47,6 @@ class WatchlistScreen : public QorScreen {
 
   const QString& teamId() const { return teamId_; }
   const QList<WatchEntry>& entries() const { return entries_; }
-  bool isRemoving(const QString& riderId) const { return removing_.contains(riderId); }
   void unwatch(const QString& riderId);
 
  Q_SIGNALS:
@@ -66,7 +66,6 @@ class WatchlistScreen : public QorScreen {
 
   QString teamId_;
   QList<WatchEntry> entries_;
-  QSet<QString> removing_;
 };
 
 }  // namespace qor

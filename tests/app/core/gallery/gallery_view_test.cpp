@@ -300,6 +300,35 @@ TEST_F(GalleryViewTest, AddsCaptionsHidesAndDeletesOnlyTheTeamsOwnUnreferencedFi
   EXPECT_TRUE(backend.storage().object("team-gallery", foreign)) << "another team's folder is never touched";
 }
 
+// Every load shows the spinner in place of the lists, and a failed reload is
+// the error column with Retry, not a snack bar over the lists.
+TEST_F(GalleryViewTest, AReloadShowsTheSpinnerAndAFailedOneTheErrorInPlaceOfTheLists) {
+  GalleryView* view = openGallery(1280);
+  ASSERT_FALSE(tiles(view).isEmpty());
+  backend.stallReplies(QStringLiteral("/rest/v1/team_gallery_folders"), 1);
+  view->reload();
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("gallery-loading")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("gallery-folders")), nullptr);
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !view->isLoading(); }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("gallery-folders")), nullptr);
+
+  backend.failWith(QStringLiteral("/rest/v1/team_gallery_items"), 500, R"({"code":"XX000","message":"boom"})", 1);
+  view->reload();
+  ASSERT_TRUE(waitFor([&] { return !view->isLoading(); }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("gallery-error")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("gallery-retry")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("gallery-folders")), nullptr);
+  EXPECT_TRUE(snackText().isEmpty()) << snackText().toStdString();
+  click(QStringLiteral("gallery-retry"));
+  ASSERT_TRUE(waitFor([&] { return !view->isLoading() && shown(QStringLiteral("gallery-folders")) != nullptr; }));
+  EXPECT_FALSE(tiles(view).isEmpty());
+}
+
 TEST_F(GalleryViewTest, AnUploadThatEndsAfterTheTeamChangedAddsToTheTeamItWasPickedFor) {
   GalleryView* view = openGallery(1280);
   pickablePng(QStringLiteral("late.png"));

@@ -146,7 +146,7 @@ TEST_F(SeasonObjectivesTest, AReloadKeepsTheCardsUntilTheAnswerAndANewTeamClears
   ASSERT_TRUE(waitFor([view] { return !view->isLoading(); }));
   settle();
   EXPECT_TRUE(shown("objective-card-n"));
-  EXPECT_FALSE(shown("season-objectives-refresh-error"));
+  EXPECT_FALSE(shown("season-objectives-error"));
   EXPECT_FALSE(shown("load-error-retry"));
   EXPECT_FALSE(shown("load-error-text"));
   fail = false;
@@ -162,7 +162,7 @@ TEST_F(SeasonObjectivesTest, AReloadKeepsTheCardsUntilTheAnswerAndANewTeamClears
   EXPECT_EQ(view->sizeHint(), QSize(0, 0));
   EXPECT_TRUE(view->findChildren<QLabel*>().isEmpty());
   EXPECT_FALSE(shown("load-error-retry"));
-  EXPECT_FALSE(shown("season-objectives-refused"));
+  EXPECT_FALSE(shown("season-objectives-error"));
   fail = false;
 
   view->setArgs(SeasonObjectivesLoaderArgs{.teamId = QStringLiteral("other"), .seasonId = kSeason});
@@ -239,8 +239,8 @@ TEST_F(SeasonObjectivesTest, AnOlderOwnSlateReadNeverLandsOverANewerOne) {
 }
 
 // The sheet as past seasons and mail open it: its data, a season without
-// objectives, a failed read with Retry, and a refusal.
-TEST_F(SeasonObjectivesTest, TheReportSheetShowsDataEmptyFailureAndRefusal) {
+// objectives, and one error line (no Retry) for a failed or refused read.
+TEST_F(SeasonObjectivesTest, TheReportSheetShowsDataEmptyAndOneLineForAFailedOrRefusedRead) {
   answer = rowsOf({{.id = "a", .achieved = true, .finalProgress = 1.0, .settledAt = QStringLiteral("2026-06-01T10:00:00Z")}});
   QCoro::Task<> shown1 = SeasonReportSheet::show(window.get(), kSeason, QStringLiteral("Season 1"), kTeam,
                                                  QStringLiteral("Harbour Flyers"));
@@ -259,8 +259,9 @@ TEST_F(SeasonObjectivesTest, TheReportSheetShowsDataEmptyFailureAndRefusal) {
     bool refuse;
     const char* shows;
   };
-  for (const Case c : {Case{"empty", false, false, "season-report-empty"}, Case{"failed", true, false, "load-error-retry"},
-                       Case{"refused", false, true, "season-objectives-refused"}}) {
+  for (const Case c : {Case{"empty", false, false, "season-report-empty"},
+                       Case{"failed", true, false, "season-objectives-error"},
+                       Case{"refused", false, true, "season-objectives-error"}}) {
     SCOPED_TRACE(c.name);
     openWindow({1280, 900});
     answer = QJsonArray{};
@@ -268,19 +269,11 @@ TEST_F(SeasonObjectivesTest, TheReportSheetShowsDataEmptyFailureAndRefusal) {
     refuse = c.refuse;
     QCoro::Task<> open = SeasonReportSheet::show(window.get(), kSeason, QStringLiteral("Season 1"), kTeam);
     ASSERT_TRUE(waitFor([this, c] { return shown(QString::fromLatin1(c.shows)) != nullptr; }));
-    if (!c.fail) {
-      EXPECT_FALSE(shown("load-error-retry"));
-    } else {
+    EXPECT_FALSE(shown("load-error-retry"));
+    if (c.fail || c.refuse) {
       EXPECT_FALSE(shown("season-report-empty")) << "a failure is not a season without objectives";
-      // Retry reads again and shows what it gets.
-      fail = false;
-      answer = rowsOf({{.id = "r"}});
-      click("load-error-retry");
-      ASSERT_TRUE(waitFor([this] { return shown("objective-card-r") != nullptr; }));
-      EXPECT_FALSE(shown("load-error-retry"));
-    }
-    if (c.refuse) {
-      EXPECT_FALSE(shown("load-error-retry")) << "a refusal is explained, not retried";
+      EXPECT_TRUE(textOf("season-objectives-error").startsWith(u"Could not load the season objectives."))
+          << textOf("season-objectives-error").toStdString();
     }
     clock.advance(std::chrono::milliseconds(400));  // the sheet's way in
     grabAsShown(QStringLiteral("season_report_sheet_1280_%1").arg(QString::fromLatin1(c.name)));

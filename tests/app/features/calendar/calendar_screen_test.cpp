@@ -112,7 +112,8 @@ TEST_F(CalendarScreenTest, TheWeekOfTodayLoadsWithTheTeamsEventsAndAnswers) {
   EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("calendar-today"))->text(), screen->dateLabel());
   EXPECT_TRUE(screen->canManage());
   EXPECT_NE(shown(QStringLiteral("calendar-fab")), nullptr);
-  EXPECT_EQ(shown(QStringLiteral("calendar-view-season")), nullptr);  // no ZRL season body installed
+  EXPECT_NE(shown(QStringLiteral("calendar-view-season")), nullptr) << "the four views are always offered";
+  EXPECT_NE(shown(QStringLiteral("calendar-sync")), nullptr);
   // The team's rows are those of the shown week.
   for (const CalendarEvent& e : screen->events()) {
     if (e.source != EventSource::teamEvent) continue;
@@ -175,9 +176,9 @@ TEST_F(CalendarScreenTest, TheManagerCreatesFromTheNewMenuAndTheRiderAnswers) {
   click(QStringLiteral("calendar-fab"));
   waitForLayer();
   EXPECT_NE(shown(QStringLiteral("calendar-create-event")), nullptr);
-  // The ZRL rows lead to forms that are not installed yet.
-  EXPECT_EQ(shown(QStringLiteral("calendar-create-zrl")), nullptr);
-  EXPECT_EQ(shown(QStringLiteral("calendar-create-zrl-season")), nullptr);
+  // The ZRL rows stand in the menu for the team's staff.
+  EXPECT_NE(shown(QStringLiteral("calendar-create-zrl")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("calendar-create-zrl-season")), nullptr);
   click(QStringLiteral("calendar-create-event"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("event-form")) != nullptr; }));
   clock.advance(std::chrono::milliseconds(400));
@@ -367,7 +368,7 @@ TEST_F(CalendarScreenTest, SlotsAndRangesOfTheGridsPrefillTheFormAndAnEndBeforeT
   EXPECT_EQ(shownEvent(screen, row.value("id").toString())->endsAt, end);
 }
 
-TEST_F(CalendarScreenTest, AWriteHoldsTheFormAndALostCreateAnswerIsNotMadeTwice) {
+TEST_F(CalendarScreenTest, ASaveDisablesOnlySaveAndDeleteAndALostCreateAnswerIsNotMadeTwice) {
   CalendarScreen* screen = open({1280, 900});
   screen->createAt(screen->anchor().addDays(1), 9);
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("event-form")) != nullptr; }));
@@ -378,11 +379,11 @@ TEST_F(CalendarScreenTest, AWriteHoldsTheFormAndALostCreateAnswerIsNotMadeTwice)
   backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_team_calendar"), 1);
   click(QStringLiteral("event-form-save"));
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  // While it is settled, the form can neither be sent again nor dismissed.
+  // While it is settled, Save waits; the fields stay usable and the sheet is not held.
   EXPECT_FALSE(enabled(QStringLiteral("event-form-save")));
-  EXPECT_TRUE(topLayer()->isHeld());
-  topLayer()->dismiss(QorModal::DismissBy::escape);
-  EXPECT_FALSE(sheetGone());
+  EXPECT_TRUE(enabled(QStringLiteral("event-form-title")));
+  EXPECT_TRUE(enabled(QStringLiteral("event-form-date")));
+  EXPECT_FALSE(topLayer()->isHeld());
   backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return sheetGone(); }));
   int made = 0;
@@ -433,7 +434,16 @@ TEST_F(CalendarScreenTest, EditingSavesAndDeletingAsksFirst) {
   click(QStringLiteral("event-form-delete"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("event-delete-yes")) != nullptr; }));
   clock.advance(std::chrono::milliseconds(400));
+  // Only a delete holds the sheet while it runs; Save and Delete wait, the fields do not.
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_delete_team_event"), 1);
   click(QStringLiteral("event-delete-yes"));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  settle();
+  EXPECT_TRUE(topLayer()->isHeld());
+  EXPECT_FALSE(enabled(QStringLiteral("event-form-save")));
+  EXPECT_FALSE(enabled(QStringLiteral("event-form-delete")));
+  EXPECT_TRUE(enabled(QStringLiteral("event-form-title")));
+  backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return !eventRow(QStringLiteral("Season review (long)")).has_value(); }));
   ASSERT_TRUE(waitFor([&] { return sheetGone(); }));
   ASSERT_TRUE(waitFor([&] { return !screen->loading() && !shownEvent(screen, kMeeting); }));

@@ -334,10 +334,11 @@ TEST_F(CalendarSyncSheetTest, ExportsTheFilteredSixMonthsToTheChosenFile) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString ics = QString::fromUtf8(file.readAll());
-  EXPECT_TRUE(ics.startsWith(QStringLiteral("BEGIN:VCALENDAR\r\n")));
-  EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:Team sweet-spot ride\r\n")));
+  EXPECT_TRUE(ics.startsWith(QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\n"))) << "single line feeds";
+  EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:Team sweet-spot ride\n")));
   EXPECT_FALSE(ics.contains(QStringLiteral("SUMMARY:Recovery spin"))) << "the filter holds training only";
-  EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:Stage 4 warm-up ride\r\n")));
+  EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:Stage 4 warm-up ride\n")));
+  EXPECT_FALSE(ics.contains(QStringLiteral("DTSTAMP:")));
   EXPECT_FALSE(ics.contains(QRegularExpression(QStringLiteral("SUMMARY:Stage \\d+ \u00b7 ")))) << "nor the stages";
   const QJsonObject sent = fakeParseJson(rpcRequests("fn_stage_cards").last().body).toObject();
   const QDateTime to = QDateTime::fromString(sent.value("p_to").toString(), Qt::ISODateWithMs);

@@ -80,19 +80,37 @@ TEST_F(CareerGalleryTest, ADeleteGoesAtOnceAndAFailureShowsNothing) {
   EXPECT_FALSE(backend.storage().object("rider-gallery", object));
 }
 
-TEST_F(CareerGalleryTest, AnUnsavedPhotoIsRemovedAgainAndTold) {
+TEST_F(CareerGalleryTest, AFailedUploadIsToldAndAFailedRowInsertIsOnlyLogged) {
   CareerGallery* gallery = openGallery();
   ASSERT_NE(gallery, nullptr);
+  // A failed upload: the plain bar with the reason.
+  backend.failWith(QStringLiteral("/storage/v1/object/rider-gallery"), 500, kCareerServerDown, 1);
+  dialogs.enqueue(pickedPng());
+  click("career-gallery-add");
+  ASSERT_TRUE(waitFor([&] { return !gallery->isBusy() && !snackText().isEmpty(); }));
+  EXPECT_TRUE(snackText().startsWith(u"Upload failed. ")) << snackText().toStdString();
+  EXPECT_FALSE(snackIsFailure()) << "the plain four-second bar";
+  clock.advance(std::chrono::seconds(10));  // the bar goes
+  settle();
+
+  // The row's insert fails after the upload went through.
   const int before = int(backend.storage().objectPaths("rider-gallery").size());
   backend.onRoute("POST", QStringLiteral("/rest/v1/rider_gallery"), [](const FakeRequest&) -> std::optional<FakeReply> {
     return FakeReply::restError(500, QStringLiteral("XX000"), QStringLiteral("boom"));
   });
+  const auto reads = [&] {
+    int n = 0;
+    for (const FakeRequest& r : backend.requestsTo(QStringLiteral("/rest/v1/rider_gallery"))) n += r.method == "GET";
+    return n;
+  };
+  const int readsBefore = reads();
   dialogs.enqueue(pickedPng());
   click("career-gallery-add");
   ASSERT_TRUE(waitFor([&] { return !gallery->isBusy(); }));
   settle();
-  EXPECT_EQ(snackText(), "Could not save the photo.");
-  EXPECT_EQ(backend.storage().objectPaths("rider-gallery").size(), before);
+  EXPECT_EQ(snackText(), QString()) << "nothing is told";
+  EXPECT_EQ(backend.storage().objectPaths("rider-gallery").size(), before + 1) << "the upload is not removed";
+  EXPECT_EQ(reads() - readsBefore, 1) << "only the gallery's own reload reads";
   EXPECT_EQ(gallery->rows().size(), 3);
 }
 

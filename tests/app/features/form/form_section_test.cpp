@@ -71,9 +71,9 @@ TEST_F(FormSectionTest, AnotherRidersSectionExplainsWithoutAButton) {
   EXPECT_EQ(shown(QStringLiteral("form-connect-intervals")), nullptr);
 }
 
-// A section given another rider shows that rider, and a slow answer for the
-// rider before never lands over it.
-TEST_F(FormSectionTest, AnotherRiderIdReloadsAndDropsTheOlderAnswer) {
+// The section shows the rider it was made for (it takes no other), and of
+// two loads the newer one decides: a slow older answer never lands over it.
+TEST_F(FormSectionTest, TheNewerOfTwoLoadsDecidesAndAnOlderAnswerNeverLands) {
   signInAs("rider@demo.qorvane.test");
   FormSection* section = mount(kDemoRiderId);
   ASSERT_FALSE(section->history().isEmpty());
@@ -81,15 +81,16 @@ TEST_F(FormSectionTest, AnotherRiderIdReloadsAndDropsTheOlderAnswer) {
   backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_rider_fitness_history"), 1);
   section->load();
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  section->setRiderId(kNewcomerId);
-  EXPECT_TRUE(section->history().isEmpty());  // nothing of the last rider stays
-  ASSERT_TRUE(waitFor([&] { return !section->loading(); }));
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_rider_fitness_history"), 500,
+                   R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
+  section->load();
+  ASSERT_TRUE(waitFor([&] { return section->failed(); }));
   backend.releaseStalled();
   settle();
   clock.advance(std::chrono::seconds(1));
   settle();
-  EXPECT_EQ(section->riderId(), kNewcomerId);
-  EXPECT_TRUE(section->history().isEmpty());
+  EXPECT_EQ(section->riderId(), kDemoRiderId);
+  EXPECT_TRUE(section->failed()) << "the older answer was dropped";
   EXPECT_EQ(shown(QStringLiteral("form-fitness-curve")), nullptr);
 }
 
@@ -110,21 +111,21 @@ TEST_F(FormSectionTest, AFailedLoadSaysSoAndOffersNoRetry) {
   EXPECT_NE(shown(QStringLiteral("form-fitness-curve")), nullptr);
 }
 
-// A reload that fails keeps the form it showed, with the failure under it.
-TEST_F(FormSectionTest, AFailedReloadKeepsTheShownFormBesideTheFailure) {
+// A reload that fails shows only the caption and its line, not the form of before.
+TEST_F(FormSectionTest, AFailedReloadShowsOnlyTheCaptionAndTheFailure) {
   signInAs("rider@demo.qorvane.test");
   FormSection* section = mount(kDemoRiderId);
   ASSERT_NE(shown(QStringLiteral("form-fitness-curve")), nullptr);
-  const std::optional<RiderForm> form = section->form();
-  ASSERT_TRUE(form.has_value());
+  ASSERT_TRUE(section->form().has_value());
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_rider_fitness_history"), 500,
                    R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
   section->load();
   ASSERT_TRUE(waitFor([&] { return section->failed(); }));
   settle();
-  EXPECT_EQ(section->form(), form);
-  EXPECT_NE(shown(QStringLiteral("form-badge")), nullptr);
-  EXPECT_NE(shown(QStringLiteral("form-fitness-curve")), nullptr);
+  EXPECT_FALSE(section->form().has_value());
+  EXPECT_EQ(shown(QStringLiteral("form-badge")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("form-fitness-curve")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("form-caption")), nullptr);
   EXPECT_EQ(textOf(QStringLiteral("form-load-failed")), QStringLiteral("Form could not be loaded right now."));
   EXPECT_EQ(shown(QStringLiteral("form-retry")), nullptr);
   section->load();

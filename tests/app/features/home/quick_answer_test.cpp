@@ -162,11 +162,11 @@ TEST_F(QuickAnswerTest, AFailedSaveShowsTheErrorAndKeepsTheButtons) {
   EXPECT_EQ(shown("quick-answer-error"), nullptr);
 }
 
-TEST_F(QuickAnswerTest, DetailsOpensTheEncodedStagePageAndTheCalendarWaitsForItsSheet) {
+TEST_F(QuickAnswerTest, DetailsOpensTheEncodedStagePageAndTheCalendarButtonTheSyncSheet) {
   make(stage(QStringLiteral("st/4 x"), 4));
   shown<QPushButton>("quick-answer-details")->click();
   EXPECT_EQ(opened, QStringList{"/stage/st%2F4%20x"});
-  EXPECT_EQ(shown("quick-answer-calendar"), nullptr);  // no calendar sheet installed
+  EXPECT_NE(shown("quick-answer-calendar"), nullptr) << "offered whatever is installed";
   int syncs = 0;
   installCalendarSheets(CalendarSheets{{}, [&](QWidget*, const EventFilter& filter) {
                                          EXPECT_TRUE(filter.showAll());

@@ -242,9 +242,10 @@ TEST_F(IntervalsLinkTest, ASharingAnswerThatIsNotWhatWasAskedIsNoFailure) {
   EXPECT_TRUE(enabled(QStringLiteral("iv-share-switch")));
 }
 
-// Making or removing the link is a write the sheet around the card waits
-// for: Escape and the barrier do nothing until its answer is shown.
-TEST_F(IntervalsLinkTest, TheSheetAroundTheCardStaysWhileTheLinkIsMadeOrRemoved) {
+// Removing the link deletes the key and the copied data: the sheet around
+// the card waits for it (Escape and the barrier do nothing until its answer
+// is shown). Making the link holds nothing.
+TEST_F(IntervalsLinkTest, TheSheetAroundTheCardStaysOnlyWhileTheLinkIsRemoved) {
   signInAs(kNewcomer);
   startDetached(showQorSheet<bool>(window.get(), [](QorModal&) -> QWidget* { return new IntervalsConnectCard({}); }));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("iv-key-field")) != nullptr; }));
@@ -270,11 +271,25 @@ TEST_F(IntervalsLinkTest, TheSheetAroundTheCardStaysWhileTheLinkIsMadeOrRemoved)
   backend.stallReplies(QStringLiteral("/functions/v1/intervals-link"), 1);
   click(QStringLiteral("iv-connect-btn"));
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  EXPECT_TRUE(sheet->isHeld());
-  triesToDismiss();
+  EXPECT_TRUE(card->busy());
+  EXPECT_FALSE(sheet->isHeld()) << "a connect does not hold the sheet";
   backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return card->phase() == IntervalsConnectCard::Phase::connected && !card->busy(); }));
   EXPECT_FALSE(sheet->isHeld());
+  settle();
+
+  // Changing the sharing holds nothing either.
+  click(QStringLiteral("iv-share-switch"));
+  ASSERT_TRUE(waitFor([&] {
+    return shown(QStringLiteral("iv-share-agree")) != nullptr || shown(QStringLiteral("iv-share-off-btn")) != nullptr;
+  }));
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_intervals_set_sharing"), 1);
+  click(shown(QStringLiteral("iv-share-agree")) ? QStringLiteral("iv-share-agree") : QStringLiteral("iv-share-off-btn"));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1 && topLayer() == sheet; }));
+  EXPECT_TRUE(card->busy());
+  EXPECT_FALSE(sheet->isHeld()) << "a sharing change does not hold the sheet";
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
   settle();
 
   click(QStringLiteral("iv-disconnect-btn"));

@@ -85,30 +85,32 @@ TEST_F(RiderTrainingSectionTest, AnotherRidersSectionWithNothingSharedTakesNoSpa
   EXPECT_NE(shown(QStringLiteral("iv-form-chart")), nullptr);
   EXPECT_EQ(shown(QStringLiteral("iv-profile-card")), nullptr);
   backend.setTable(QStringLiteral("rider_power_profile"), QJsonArray{});
+  delete section;
   // A rider of the league with no training link at all.
-  section->setRiderId(QStringLiteral("50000000-0000-4000-8000-00000000000c"), false);
-  ASSERT_TRUE(waitFor([&] { return section->loaded(); }));
+  section = mount(QStringLiteral("50000000-0000-4000-8000-00000000000c"), false);
   settle();
   EXPECT_EQ(shown(QStringLiteral("iv-form-chart")), nullptr);
   EXPECT_EQ(shown(QStringLiteral("iv-power-chart")), nullptr);
   EXPECT_LE(section->sizeHint().height(), 1);
 }
 
-// A section given another rider drops what it showed and what was still on its way.
-TEST_F(RiderTrainingSectionTest, AnotherRiderIdReloadsAndDropsTheOlderAnswer) {
+// The section shows the rider it was made for (it takes no other); of two
+// loads the newer decides, and a slow older answer never lands over it.
+TEST_F(RiderTrainingSectionTest, TheNewerOfTwoLoadsDecidesAndAnOlderAnswerNeverLands) {
   signInAs("rider@demo.qorvane.test");
   backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_rider_training_days"), 1);
-  auto* section = place(new RiderTrainingSection(kDemoRiderId, std::nullopt));
+  auto* section = place(new RiderTrainingSection(kDemoRiderId, false));
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  section->setRiderId(kNewcomerId);
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_rider_training_days"), 500,
+                   R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
+  section->load();
   ASSERT_TRUE(waitFor([&] { return section->loaded(); }));
   backend.releaseStalled();
   settle();
   clock.advance(std::chrono::seconds(1));
   settle();
-  EXPECT_EQ(section->riderId(), kNewcomerId);
-  EXPECT_TRUE(section->days().isEmpty());
-  EXPECT_FALSE(section->isSelf());
+  EXPECT_EQ(section->riderId(), kDemoRiderId);
+  EXPECT_TRUE(section->days().isEmpty()) << "the older answer was dropped";
   EXPECT_EQ(shown(QStringLiteral("iv-form-chart")), nullptr);
 }
 
@@ -140,7 +142,7 @@ TEST_F(RiderTrainingSectionTest, AFailedStatusReadShowsTheCardsRetryNotTheNudge)
 
 // A failed read of the days or the curves is not told to the viewer: that
 // chart is left out; a failure on a reload keeps what is shown.
-TEST_F(RiderTrainingSectionTest, AFailedReadReportsNothingAndLeavesItsChartOut) {
+TEST_F(RiderTrainingSectionTest, AFailedReadReportsNothingAndLeavesItsChartOutAlsoInAReload) {
   signInAs("rider@demo.qorvane.test");
   const QByteArray boom = R"({"code":"XX000","message":"boom","details":null,"hint":null})";
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_rider_training_days"), 500, boom, 1);
@@ -156,12 +158,14 @@ TEST_F(RiderTrainingSectionTest, AFailedReadReportsNothingAndLeavesItsChartOut) 
   settle();
   EXPECT_NE(shown(QStringLiteral("iv-form-chart")), nullptr);
 
+  // A part whose read fails in a reload becomes empty; the other stays.
   backend.failWith(QStringLiteral("/rest/v1/rider_power_profile"), 500, boom, 1);
   section->load();
   ASSERT_TRUE(waitFor([&] { return section->failed(); }));
   settle();
   EXPECT_NE(shown(QStringLiteral("iv-form-chart")), nullptr);
-  EXPECT_NE(shown(QStringLiteral("iv-power-chart")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("iv-power-chart")), nullptr);
+  EXPECT_TRUE(section->profiles().isEmpty());
   EXPECT_EQ(shown(QStringLiteral("load-error-text")), nullptr);
 }
 

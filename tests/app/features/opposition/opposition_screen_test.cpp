@@ -173,6 +173,29 @@ TEST_F(OppositionScreenTest, AFailureShowsTheErrorWithRetryAndTheNextLoadRecover
   EXPECT_EQ(cardKeys().size(), 3);
 }
 
+// Refresh reads again past the caches: the list gives way to the loading view,
+// and a refresh that fails shows the error view in its place.
+TEST_F(OppositionScreenTest, RefreshReplacesTheListWhileItRunsAndAFailedOneShowsTheError) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open();
+  ASSERT_EQ(cardKeys().size(), 3);
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_competitor_teams"), 1);
+  click(QStringLiteral("opposition-refresh-btn"));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  settle();
+  EXPECT_TRUE(screen->isLoading());
+  EXPECT_TRUE(cardKeys().isEmpty()) << "the list is replaced during a reload";
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !screen->isLoading() && cardKeys().size() == 3; }));
+
+  backend.rpcError(QStringLiteral("fn_competitor_teams"), 500, QStringLiteral("XX000"), QStringLiteral("boom"));
+  click(QStringLiteral("opposition-refresh-btn"));
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::error && !screen->isLoading(); }));
+  settle();
+  EXPECT_TRUE(cardKeys().isEmpty());
+  EXPECT_NE(shown(QStringLiteral("opposition-error")), nullptr);
+}
+
 // The backend coming back after an outage reloads a report that failed.
 TEST_F(OppositionScreenTest, ABackendBackAfterAnOutageReloadsTheFailedReport) {
   signInAs("manager@demo.qorvane.test");

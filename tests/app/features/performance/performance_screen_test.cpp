@@ -112,7 +112,7 @@ TEST_F(PerformanceScreenTest, StaffWithTrainingViewGetTheTeamViewFirst) {
   EXPECT_NE(shown(QStringLiteral("performance-team")), nullptr);
 }
 
-TEST_F(PerformanceScreenTest, OnlyTheNewestLoadLandsAndAFailureOffersRetry) {
+TEST_F(PerformanceScreenTest, OnlyTheNewestLoadLandsAndAFailedRefreshIsTheErrorViewWithRetry) {
   PerformanceScreen* screen = open("rider@demo.qorvane.test");
   backend.stallReplies(QStringLiteral("/rest/v1/riders"), 1);
   screen->load();
@@ -139,9 +139,9 @@ TEST_F(PerformanceScreenTest, OnlyTheNewestLoadLandsAndAFailureOffersRetry) {
   ASSERT_TRUE(waitFor([&] { return screen->failed(); }));
   settle();
   EXPECT_EQ(textOf(QStringLiteral("performance-error-title")), QStringLiteral("Could not load performance"));
-  // The failed Refresh keeps the page it had.
-  EXPECT_EQ(textOf(QStringLiteral("performance-name")), QStringLiteral("Tomas Reyes"));
-  EXPECT_NE(shown(QStringLiteral("performance-dossier")), nullptr);
+  // The failed Refresh replaces the page with the error view.
+  EXPECT_EQ(shown(QStringLiteral("performance-name")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("performance-dossier")), nullptr);
   click(QStringLiteral("performance-retry"));
   ASSERT_TRUE(waitFor([&] { return !screen->failed() && !screen->loading(); }));
   settle();

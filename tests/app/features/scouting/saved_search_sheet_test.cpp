@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,9 @@ TEST_F(SavedSearchSheetTest, ListsTheUsersOwnSearchesNewestFirst) {
 }
 
 // A row the sheet cannot read hides only itself; a failed read is an error
-// with Retry, never "No saved searches yet.".
-TEST_F(SavedSearchSheetTest, ABadRowIsSkippedAndAFailedReadOffersRetry) {
+// line without Retry (opening the sheet again reads again), never "No saved
+// searches yet.".
+TEST_F(SavedSearchSheetTest, ABadRowIsSkippedAndAFailedReadSaysSoWithoutRetry) {
   QJsonArray rows = backend.table(kTable);
   rows.append(QJsonObject{{"id", "5c000000-0000-4000-8000-0000000000bb"}, {"user_id", kMara}, {"name", 12},
                           {"spec", QJsonObject{}}, {"created_at", "2026-12-30T11:00:00Z"}});
@@ -93,7 +95,10 @@ TEST_F(SavedSearchSheetTest, ABadRowIsSkippedAndAFailedReadOffersRetry) {
   EXPECT_EQ(view()->listState(), SavedSearchesSheet::ListState::failed);
   EXPECT_NE(shown(QStringLiteral("saved-searches-error")), nullptr);
   EXPECT_EQ(shown(QStringLiteral("saved-searches-empty")), nullptr);
-  click(QStringLiteral("load-error-retry"));
+  EXPECT_TRUE(textOf(QStringLiteral("load-error-text")).startsWith(u"Could not load your saved searches."))
+      << textOf(QStringLiteral("load-error-text")).toStdString();
+  EXPECT_EQ(shown(QStringLiteral("load-error-retry")), nullptr);
+  view()->reload();
   ASSERT_TRUE(waitFor([&] { return view()->listState() == SavedSearchesSheet::ListState::rows; }));
   EXPECT_EQ(names(), (QStringList{"Bargain climbers", "Stage 5 shortlist", "Old TT search"}));
 
@@ -110,16 +115,17 @@ TEST_F(SavedSearchSheetTest, SaveCurrentStoresTheSpecUnderTheTrimmedName) {
   current.specialty = QStringLiteral("climber");
   current.filters = QJsonObject{{"maxAge", 28}};
   open(current);
+  QSignalSpy ended(view(), &SavedSearchesSheet::writeEnded);
   click(QStringLiteral("saved-searches-save"));
-  EXPECT_FALSE(enabled(QStringLiteral("saved-searches-save"))) << "busy from the tap";
+  EXPECT_TRUE(enabled(QStringLiteral("saved-searches-save"))) << "no busy state";
   answerName(QStringLiteral("   "));
-  ASSERT_TRUE(waitFor([&] { return !view()->isSaving(); }));
+  ASSERT_TRUE(waitFor([&] { return ended.size() == 1; }));
   EXPECT_EQ(backend.table(kTable).size(), 4) << "a blank name creates nothing";
   EXPECT_TRUE(snackText().isEmpty());
 
   click(QStringLiteral("saved-searches-save"));
   answerName(QStringLiteral("  Young climbers "));
-  ASSERT_TRUE(waitFor([&] { return !view()->isSaving(); }));
+  ASSERT_TRUE(waitFor([&] { return ended.size() == 2; }));
   settle();
   ASSERT_EQ(backend.table(kTable).size(), 5);
   EXPECT_EQ(names().first(), QStringLiteral("Young climbers"));
@@ -132,20 +138,19 @@ TEST_F(SavedSearchSheetTest, SaveCurrentStoresTheSpecUnderTheTrimmedName) {
                    R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
   click(QStringLiteral("saved-searches-save"));
   answerName(QStringLiteral("Again"));
-  ASSERT_TRUE(waitFor([&] { return !view()->isSaving(); }));
+  ASSERT_TRUE(waitFor([&] { return ended.size() == 3; }));
   EXPECT_EQ(snackText(), QStringLiteral("Could not save the search."));
 }
 
-// Delete is busy per row until the list is read again; a delete that removed
-// no row (gone already) is a failure, not a success.
-TEST_F(SavedSearchSheetTest, DeleteIsBusyAndAZeroRowDeleteFails) {
+// Delete has no busy state; a delete that removed no row (gone already) is a
+// failure, not a success.
+TEST_F(SavedSearchSheetTest, DeleteStaysEnabledAndAZeroRowDeleteFails) {
   open();
+  QSignalSpy ended(view(), &SavedSearchesSheet::writeEnded);
   const QString climbers = QString::fromLatin1(kClimbers);
   click(QStringLiteral("saved-search-delete-") + climbers);
-  EXPECT_TRUE(view()->isDeleting(climbers));
-  EXPECT_FALSE(enabled(QStringLiteral("saved-search-delete-") + climbers));
-  view()->deleteRow(climbers);
-  ASSERT_TRUE(waitFor([&] { return !view()->isDeleting(climbers); }));
+  EXPECT_TRUE(enabled(QStringLiteral("saved-search-delete-") + climbers)) << "no busy state";
+  ASSERT_TRUE(waitFor([&] { return ended.size() == 1; }));
   settle();
   EXPECT_TRUE(rowOf(climbers).isEmpty());
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/rest/v1/scout_saved_searches")).size(), 3)
@@ -158,7 +163,7 @@ TEST_F(SavedSearchSheetTest, DeleteIsBusyAndAZeroRowDeleteFails) {
     if (v.toObject().value(u"id").toString() != QLatin1String(kShortlist)) rows.append(v);
   backend.setTable(kTable, rows);
   click(QStringLiteral("saved-search-delete-") + QString::fromLatin1(kShortlist));
-  ASSERT_TRUE(waitFor([&] { return !view()->isDeleting(QString::fromLatin1(kShortlist)); }));
+  ASSERT_TRUE(waitFor([&] { return ended.size() == 2; }));
   EXPECT_EQ(snackText(), QStringLiteral("Couldn\u2019t delete \u2014 try again."));
   EXPECT_EQ(names(), (QStringList{"Stage 5 shortlist", "Old TT search"})) << "the list stays as it was";
 }

@@ -100,12 +100,20 @@ TEST_F(ScoutingDeskFlowTest, TheManagerPicksBargainsAndMakesAnOfferFromACard) {
   const QStringList before = offersFromHarbourFor(kYara);
   click(QStringLiteral("scout-act-") + kYara);
   ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("offer-submit-btn")); }));
-  // A second tap while the sheet is open opens nothing more.
+  // A second tap while the sheet is open is not dropped: its own sheet opens over the first, and its close reloads.
   QorModal* sheet = topLayer();
   for (const ScoredCandidate& pair : desk.scored)
     if (pair.first.riderId == kYara) screen()->act(pair.first);
+  ASSERT_TRUE(waitFor([&] { return topLayer() != sheet; }));
+  clock.advance(std::chrono::milliseconds(400));
   settle();
-  EXPECT_EQ(topLayer(), sheet);
+  const int beforeSecondClose = int(rpcRequests(QStringLiteral("fn_scout_candidates")).size());
+  topLayer()->close();
+  ASSERT_TRUE(waitFor([&] { return topLayer() == sheet; }));
+  ASSERT_TRUE(waitFor([&] {
+    return loaded() && int(rpcRequests(QStringLiteral("fn_scout_candidates")).size()) > beforeSecondClose;
+  }));
+  settle();
   // The load after the sheet shows its loading view until it answers.
   backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_scout_candidates"), 1);
   click(QStringLiteral("offer-submit-btn"));
@@ -115,7 +123,7 @@ TEST_F(ScoutingDeskFlowTest, TheManagerPicksBargainsAndMakesAnOfferFromACard) {
   EXPECT_EQ(screen()->state(), QorScreen::State::loading);
   EXPECT_EQ(shown(QStringLiteral("scout-act-") + kYara), nullptr) << "the cards wait for the new answer";
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return loaded() && !screen()->sheetOpen(); }));
+  ASSERT_TRUE(waitFor([&] { return loaded(); }));
   EXPECT_EQ(screen()->preset().key, QStringLiteral("bargains")) << "the reload after the sheet keeps the preset";
 }
 

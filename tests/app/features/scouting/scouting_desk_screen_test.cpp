@@ -179,7 +179,7 @@ TEST_F(ScoutingDeskScreenTest, EachStateAtBothWidthsInBothPalettes) {
   }
 }
 
-TEST_F(ScoutingDeskScreenTest, RetryAfterAFailureShowsTheList) {
+TEST_F(ScoutingDeskScreenTest, RetryAndRefreshLoadAfreshAndAFailedRefreshShowsTheError) {
   service.fail = true;
   open();
   ASSERT_TRUE(waitFor([&] { return idle() && shown("scouting-retry"); }));
@@ -187,6 +187,23 @@ TEST_F(ScoutingDeskScreenTest, RetryAfterAFailureShowsTheList) {
   service.fail = false;
   click("scouting-retry");
   ASSERT_TRUE(waitFor([&] { return idle() && shown("scout-card-m1"); }));
+
+  // Refresh shows the loading view while it runs, not the cards of before.
+  service.hold = true;
+  click("refresh-action");
+  ASSERT_TRUE(waitFor([&] { return !service.gates.isEmpty(); }));
+  settle();
+  EXPECT_TRUE(screen->isLoading());
+  EXPECT_EQ(shown("scout-card-m1"), nullptr);
+  service.hold = false;
+  service.releaseAll();
+  ASSERT_TRUE(waitFor([&] { return idle() && shown("scout-card-m1"); }));
+
+  // A failed refresh replaces the cards with the error view.
+  service.fail = true;
+  click("refresh-action");
+  ASSERT_TRUE(waitFor([&] { return idle() && shown("scouting-retry"); }));
+  EXPECT_EQ(shown("scout-card-m1"), nullptr);
 }
 
 TEST_F(ScoutingDeskScreenTest, TheWeakestTerrainsSpecialtiesAreAskedInOrderAndEachRiderListedOnce) {

@@ -279,11 +279,11 @@ TEST_F(RiderBlockLoadersTest, TheFeedKeepsItsKindsBeforeTheLimitAndOffersRetryOn
   EXPECT_EQ(textsOf("activity-title"), QStringList{"Back"});
 }
 
-TEST_F(RiderBlockLoadersTest, TheFeedSaysWhenItIsRefusedAndASilentFeedTakesNoSpace) {
-  // Signed out: the backend refuses with 42501.
+TEST_F(RiderBlockLoadersTest, ARefusedFeedShowsTheLoadErrorWithRetryAndASilentFeedTakesNoSpace) {
+  // Signed out: the backend refuses with 42501, a failure like any other.
   auto* refused = loaded(raceHistory(kTomas));
-  EXPECT_EQ(textOf("activity-feed-refused"), "This rider's activity is only shared with their league.");
-  EXPECT_FALSE(shown("activity-feed-retry"));
+  EXPECT_EQ(textOf("activity-feed-error"), "Could not load this.");
+  EXPECT_TRUE(shown("activity-feed-retry"));
   RiderActivityFeed::Options silent;
   silent.title = QStringLiteral("RECENT ACTIVITY");
   auto* quiet = loaded(new RiderActivityFeed(kTomas, silent));
@@ -326,7 +326,7 @@ TEST_F(RiderBlockLoadersTest, TheFeedsStatesLookRightAtBothWidthsInBothPalettes)
       test::run(SupabaseService::client().auth().signOut(), &clock);
 
       auto* refused = loaded(raceHistory(kTomas));  // signed out: "42501"
-      EXPECT_TRUE(shown("activity-feed-refused"));
+      EXPECT_TRUE(shown("activity-feed-error"));
       grabAsShown("rider_feed_refused_" + tag);
       delete refused;
 

@@ -73,8 +73,11 @@ TEST_F(DivisionFilterGroupTest, TheEndsDimTheirArrowAndTheArrowsCarryNoTooltip) 
     EXPECT_EQ(label(), QLatin1String(name));
     EXPECT_EQ(enabledKey("division-filter-prev"), prev) << name;
     EXPECT_EQ(enabledKey("division-filter-next"), next) << name;
-    for (const char* key : {"division-filter-prev", "division-filter-next"})
+    for (const char* key : {"division-filter-prev", "division-filter-next"}) {
       EXPECT_TRUE(shown<QAbstractButton>(QString::fromLatin1(key))->toolTip().isEmpty()) << key;
+      EXPECT_EQ(shown<QAbstractButton>(QString::fromLatin1(key))->size(), QSize(32, 38)) << key;
+    }
+    EXPECT_EQ(shown(QStringLiteral("division-filter-bar"))->height(), 38) << "the bar is 38 px high";
     // A dimmed arrow ignores a tap.
     auto* dimmed = shown<QAbstractButton>(prev ? QStringLiteral("division-filter-next")
                                                : QStringLiteral("division-filter-prev"));

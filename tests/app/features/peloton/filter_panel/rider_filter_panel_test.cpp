@@ -289,6 +289,7 @@ TEST_F(RiderFilterPanelTest, TeamSearchMatchesNamesAndSaysWhenNothingIsLeft) {
   auto* search = shown<QLineEdit>(QStringLiteral("peloton-facet-search-team"));
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(search->placeholderText(), QStringLiteral("Find a team\u2026"));
+  EXPECT_FALSE(search->isClearButtonEnabled()) << "a hint and a search icon, no clear button";
   search->setText(QStringLiteral("wheel"));
   settle();
   EXPECT_TRUE(isShown(QStringLiteral("peloton-facet-team-") + kHarbourTeam));

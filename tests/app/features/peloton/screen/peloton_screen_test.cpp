@@ -223,11 +223,11 @@ TEST_F(PelotonScreenTest, EachRiderViewHasItsOwnColumnsAndNoneForZrs) {
   }
 }
 
-TEST_F(PelotonScreenTest, FollowingShowsTheFollowedRidersThemselvesAndAFailedReadKeepsTheSet) {
+TEST_F(PelotonScreenTest, FollowingNarrowsTheLoadedRidersWithoutAReloadAndAFailedReadKeepsTheSet) {
   signInAs("manager@demo.qorvane.test");
   PelotonScreen* screen = open(1280);
   const QString userId = *SupabaseService::currentUserId();
-  const QString followed = screen->riders().last().id;  // the weakest: the one a top-200 cut would drop first
+  const QString followed = screen->riders().last().id;
   backend.setTable(QStringLiteral("rider_follows"),
                    QJsonArray{QJsonObject{{"follower_id", userId}, {"followed_id", followed}}});
   screen->refreshFollowed();
@@ -239,8 +239,7 @@ TEST_F(PelotonScreenTest, FollowingShowsTheFollowedRidersThemselvesAndAFailedRea
   waitFor([screen] { return !screen->ridersLoading(); });
   settle();
   EXPECT_EQ(shownIds(screen), QStringList{followed});
-  ASSERT_GT(tableRequests("riders").size(), before);
-  EXPECT_TRUE(tableRequests("riders").last().queryValue(u"id").startsWith(u"in.(")) << "the followed riders are read by id";
+  EXPECT_EQ(tableRequests("riders").size(), before) << "the switch filters the riders already read";
   EXPECT_EQ(countText(), QStringLiteral("1 rider"));
 
   backend.failWith(QStringLiteral("/rest/v1/rider_follows"), 500, R"({"message":"down"})");
@@ -251,7 +250,7 @@ TEST_F(PelotonScreenTest, FollowingShowsTheFollowedRidersThemselvesAndAFailedRea
   EXPECT_EQ(screen->followedIds(), QSet<QString>{followed}) << "a failed read is not 'you follow nobody'";
 }
 
-TEST_F(PelotonScreenTest, AFullSearchSaysItIsTheTopOfTheLeague) {
+TEST_F(PelotonScreenTest, AFullSearchShowsTheTopOfTheLeagueWithoutALineAboutIt) {
   QJsonArray riders = backend.table(QStringLiteral("riders"));
   for (int i = 0; i < 240; ++i)
     riders.append(QJsonObject{{"id", QStringLiteral("59000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'))},
@@ -261,9 +260,7 @@ TEST_F(PelotonScreenTest, AFullSearchSaysItIsTheTopOfTheLeague) {
   signInAs("manager@demo.qorvane.test");
   PelotonScreen* screen = open(1280);
   EXPECT_EQ(screen->riders().size(), PelotonScreen::kSearchLimit);
-  auto* note = shown<QLabel>("peloton-search-capped");
-  ASSERT_NE(note, nullptr);
-  EXPECT_EQ(note->text(), QStringLiteral("Top 200 by ZRS \u2014 search by name to find others"));
+  for (const QLabel* label : allShown<QLabel>(QString())) EXPECT_FALSE(label->text().startsWith(u"Top 200")) << "no line about the limit";
 }
 
 TEST_F(PelotonScreenTest, DeepLinksOpenOnlyCanonicalIdsAndTeamsOfTheSeason) {
@@ -430,14 +427,22 @@ TEST_F(PelotonScreenTest, FollowingFromACardTellsWhoIsFollowedAndAFailureSaysSo)
       {"failed unfollow", true, QStringLiteral("Could not update the follow. "), true},
       {"unfollow", false, QStringLiteral("Unfollowed %1.").arg(rider.displayName), false},
   };
+  const auto followedReads = [&] {
+    qsizetype n = 0;
+    for (const FakeRequest& r : tableRequests(QStringLiteral("rider_follows"))) n += r.method == "GET";
+    return n;
+  };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     if (step.fails) backend.failWith(QStringLiteral("/rest/v1/rider_follows"), 500, R"({"message":"down"})", 1);
+    const qsizetype readsBefore = followedReads();
     star()();
     EXPECT_TRUE(screen->followBusy(rider.id));
     ASSERT_TRUE(waitFor([&] { return !screen->followBusy(rider.id) && !snackText().isEmpty(); }));
     EXPECT_TRUE(snackText().startsWith(step.snack)) << snackText().toStdString();
-    EXPECT_EQ(snackIsFailure(), step.fails);
+    EXPECT_FALSE(snackIsFailure()) << "the plain four-second bar";
+    // A failed write says so and reads nothing again; a made one reads who is followed now.
+    EXPECT_EQ(followedReads() - readsBefore, step.fails ? 0 : 1);
     ASSERT_TRUE(waitFor([&] { return screen->followedIds().contains(rider.id) == step.followedAfter; }));
     bool stored = false;
     for (const QJsonValue& v : backend.table(QStringLiteral("rider_follows")))

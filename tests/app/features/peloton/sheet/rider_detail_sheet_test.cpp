@@ -326,6 +326,7 @@ TEST_F(RiderDetailSheetTest, FollowThenUnfollowWithDoubleTapsSendsOneWriteEach) 
   click("rider-follow-btn");
   ASSERT_TRUE(waitFor([this] { return !bar()->busy(); }));
   EXPECT_TRUE(snackText().startsWith("Could not update the follow. "));
+  EXPECT_FALSE(snackIsFailure()) << "the plain four-second bar";
   EXPECT_TRUE(enabled("rider-follow-btn"));
   EXPECT_EQ(textOf("rider-social-followers"), QString::number(before));
 }
@@ -377,6 +378,7 @@ TEST_F(RiderDetailSheetTest, ABlockedPairIsOfferedUnblockAndHasNoFollow) {
       // Ben's block is not Tomas's to lift: the delete finds no row.
       EXPECT_TRUE(bar()->facts().isBlocked);
       EXPECT_EQ(snackText(), "Could not update the block. " + errortext::generic());
+      EXPECT_FALSE(snackIsFailure()) << "the plain four-second bar";
     }
     topLayer()->close();
     clock.advance(std::chrono::milliseconds(400));
@@ -476,6 +478,7 @@ TEST_F(RiderDetailSheetTest, MessageOpensTheConversationOnceAndAFailureKeepsTheS
   ASSERT_TRUE(waitFor([this] { return row() && !row()->messageBusy(); }));
   EXPECT_EQ(rpcRequests("fn_open_or_create_direct").size(), 1);
   EXPECT_EQ(snackText().toStdString(), "Could not open a conversation with " + formatRiderName("Cleo Petit").toStdString() + ".");
+  EXPECT_FALSE(snackIsFailure()) << "the plain four-second bar";
   EXPECT_TRUE(enabled("rider-sheet-message"));
   EXPECT_EQ(closed, 0);
 

@@ -1,3 +1,4 @@
+#include "app/core/team_card/kit_card/kit_card_colors.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/zrl/zrl_season_board.h"
@@ -9,6 +10,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/features/peloton/v2/apply_to_join_sheet.h"
 #include "app/features/peloton/v2/peloton_team_sheet.h"
+#include "app/core/team_card/kit_card/kit_card_colors.h"
 #include "app/features/peloton/v2/team_form_strip.h"
 #include "app/features/peloton/v2/team_palmares_strip.h"
 #include "lib/base/async.h"
@@ -169,6 +171,11 @@ TEST_F(PelotonTeamSheetTest, TheTabsShowTheTeamsRosterFormAndHonoursAtBothWidths
       const QStringList tiles = rosterTiles();
       EXPECT_EQ(tiles.size(), sheet()->roster()->size());
       EXPECT_EQ(textOf(QStringLiteral("roster-places-count")), QStringLiteral("%1 of 10").arg(tiles.size()));
+      // A taken place is filled with the trim that edges the team's card, as it is, in either palette.
+      const QColor cardTrim = KitCardColors::of(cardKitOf(team.identity.value_or(
+                                                    TeamIdentity::fallback(team.name, team.tag))))
+                                  .trim;
+      EXPECT_EQ(shown(QStringLiteral("roster-places-squares"))->grab().toImage().pixelColor(5, 5).rgb(), cardTrim.rgb());
       EXPECT_NE(shown(QStringLiteral("staff-chip-") + kManager), nullptr);
       EXPECT_FALSE(sheet()->extras().numbers().isEmpty());  // the jersey numbers arrived with the extras
       grabAsShown(QStringLiteral("team_sheet_roster_") + tag);
@@ -392,7 +399,7 @@ TEST_F(PelotonTeamSheetTest, TheNewcomerAppliesFromTheSheetAndASecondApplication
   ASSERT_TRUE(untilGone([&] { return applySheet() == nullptr; }));
 }
 
-TEST_F(PelotonTeamSheetTest, WhileSendingTheApplySheetIsLockedAndCannotBeDismissed) {
+TEST_F(PelotonTeamSheetTest, WhileSendingTheApplySheetIsLockedAndClosingItLeavesTheAnswerUntold) {
   signInNewcomerWithZwiftId();
   openSheet(harbour());
   openApplySheet();
@@ -405,24 +412,27 @@ TEST_F(PelotonTeamSheetTest, WhileSendingTheApplySheetIsLockedAndCannotBeDismiss
   EXPECT_FALSE(enabled(QStringLiteral("apply-sheet-cancel")));
   EXPECT_FALSE(enabled(QStringLiteral("apply-sheet-send")));
   EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("apply-sheet-send"))->text(), QStringLiteral("Sending\u2026"));
+  // The sheet is not held: a tap on the barrier closes it while the application is on its way.
   QorModal* layer = QorModal::of(applySheet());
   ASSERT_NE(layer, nullptr);
-  for (QorModal::DismissBy by : {QorModal::DismissBy::barrier, QorModal::DismissBy::escape, QorModal::DismissBy::back,
-                                 QorModal::DismissBy::drag, QorModal::DismissBy::closeButton}) {
-    layer->dismiss(by);
-    settle();
-    ASSERT_NE(applySheet(), nullptr) << int(by);
-  }
+  layer->dismiss(QorModal::DismissBy::barrier);
+  clock.advance(std::chrono::milliseconds(400));
+  settle();
+  ASSERT_EQ(applySheet(), nullptr);
   backend.clearFaults();
   while (backend.stalledCount() > 0) {
     backend.releaseStalled();
     settle();
   }
-  ASSERT_TRUE(untilGone([&] { return applySheet() == nullptr; }));
-  EXPECT_TRUE(snackText().startsWith(QStringLiteral("Application sent to Harbour Flyers.")));
+  settle();
+  int filed = 0;
+  for (const QJsonValue& v : applications(kNewcomer))
+    filed += v.toObject().value(QStringLiteral("team_id")).toString() == kHarbour;
+  EXPECT_EQ(filed, 1) << "the insert is still made";
+  EXPECT_TRUE(snackText().isEmpty()) << "nothing is told once the sheet has gone: " << snackText().toStdString();
 }
 
-TEST_F(PelotonTeamSheetTest, AnAnswerThatArrivesAfterTheSheetWentIsToldOnTheWindow) {
+TEST_F(PelotonTeamSheetTest, ARefusalThatArrivesAfterTheSheetWentIsNotTold) {
   signInAs("newcomer@demo.qorvane.test");
   backend.clearRoutes();  // this test answers the insert itself
   backend.onRoute("POST", QStringLiteral("/rest/v1/team_applications"), [](const FakeRequest&) {
@@ -442,9 +452,9 @@ TEST_F(PelotonTeamSheetTest, AnAnswerThatArrivesAfterTheSheetWentIsToldOnTheWind
     backend.releaseStalled();
     settle();
   }
-  ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("You left this team recently. Try again in 2 days."); }))
-      << snackText().toStdString();
-  EXPECT_TRUE(snackIsFailure());
+  clock.advance(std::chrono::milliseconds(100));
+  settle();
+  EXPECT_TRUE(snackText().isEmpty()) << snackText().toStdString();
 }
 
 TEST_F(PelotonTeamSheetTest, ARefusedApplicationShowsItsTextAndKeepsTheNote) {

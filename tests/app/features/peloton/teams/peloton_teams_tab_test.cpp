@@ -126,6 +126,7 @@ TEST_F(PelotonTeamsTabTest, TheTabShowsTheErrorTheEmptyLeagueOrTheLoadingDirecto
 TEST_F(PelotonTeamsTabTest, SearchFiltersAndSortNarrowAndOrderTheGridAndSurviveARebuild) {
   openTab(kTeams);
   EXPECT_EQ(shownIds(), QStringList({"t-harbour", "t-ridge", "t-vale"}));
+  EXPECT_FALSE(shown<QLineEdit>("peloton-team-search")->isClearButtonEnabled()) << "a hint and a search icon only";
   type("peloton-team-search", "  VALE ");
   EXPECT_EQ(shownIds(), QStringList({"t-vale"}));
   type("peloton-team-search", "zzz");

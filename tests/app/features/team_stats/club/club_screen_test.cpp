@@ -229,8 +229,8 @@ TEST_F(ClubScreenTest, WithdrawAndEndTheLoanAreBusyPerItemAndAFailedEndOfLoanSay
   backend.rpcError(QStringLiteral("fn_end_squad_loan"), 400, QStringLiteral("P0001"),
                    QStringLiteral("the loan has ended"));
   click(QStringLiteral("club-loan-end-") + kDario);
-  ASSERT_TRUE(waitFor([&] { return snackIsFailure(); }));
-  EXPECT_FALSE(snackText().isEmpty());
+  ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  EXPECT_FALSE(snackIsFailure()) << "the plain four-second bar";
   EXPECT_TRUE(enabled(QStringLiteral("club-loan-end-") + kDario)) << "the button comes back after the failure";
   EXPECT_TRUE(
       textsOf(QStringLiteral("club-loan-line")).contains(QStringLiteral("Dario Gallo is on loan to Harbour Flyers A")));
@@ -280,13 +280,13 @@ TEST_F(ClubScreenTest, TheNumbersLineGivesTheRidersStaffAndOpenPlaces) {
   EXPECT_TRUE(line.endsWith(QStringLiteral(" staff shared · 4 open places"))) << line.toStdString();
 }
 
-TEST_F(ClubScreenTest, ATeamContextChangeTakesThePageToTheTeamNowWorkedFor) {
+TEST_F(ClubScreenTest, ALaterTeamContextChangeDoesNotReachTheOpenPageOrItsSheet) {
   open();
   ASSERT_EQ(screen()->teamId(), kTeam);
-  // A proposal being written for the team stays with it: its sheet closes unsent.
   openSection(QStringLiteral("club-section-moves"));
   click(QStringLiteral("club-new-proposal"));
   waitForLayer();
+  QorModal* sheet = topLayer();
   const QString other = QStringLiteral("30000000-0000-4000-8000-000000000002");
   std::optional<TeamContext> context = TeamContextService::instance().contextNotifier().value();
   ASSERT_TRUE(context.has_value());
@@ -294,19 +294,13 @@ TEST_F(ClubScreenTest, ATeamContextChangeTakesThePageToTheTeamNowWorkedFor) {
   viewing.isLeagueAdmin = true;
   backend.clearRequests();
   TeamContextService::instance().contextNotifier().setValue(viewing);
-  ASSERT_TRUE(waitFor([&] { return screen()->teamId() == other; }));
-  waitLayerGone();
+  clock.advance(std::chrono::milliseconds(500));
+  settle();
   waitIdle();
-  EXPECT_TRUE(calls("fn_propose_squad_move").isEmpty());
-  EXPECT_EQ(shown(QStringLiteral("club-squad-") + kSquadA), nullptr) << "nothing of the team left behind";
-  const QList<FakeRequest> read = calls("fn_team_squads");
-  ASSERT_FALSE(read.isEmpty());
-  EXPECT_EQ(bodyOf(read.last()).value(u"p_team").toString(), other);
-  // Back to the own team.
+  EXPECT_EQ(screen()->teamId(), kTeam) << "the team was looked up once, when the page was made";
+  EXPECT_EQ(topLayer(), sheet) << "the open sheet stays";
+  EXPECT_TRUE(calls("fn_team_squads").isEmpty());
   TeamContextService::instance().contextNotifier().setValue(context);
-  ASSERT_TRUE(waitFor([&] { return screen()->teamId() == kTeam; }));
-  waitIdle();
-  EXPECT_NE(shown(QStringLiteral("club-squad-") + kSquadA), nullptr);
 }
 
 TEST_F(ClubScreenTest, RetiringASquadAsksNothingThenItsRidersAreOnNoSquad) {
@@ -318,9 +312,11 @@ TEST_F(ClubScreenTest, RetiringASquadAsksNothingThenItsRidersAreOnNoSquad) {
   click(QStringLiteral("squad-retire"));
   ASSERT_TRUE(waitFor([&] { return !calls("fn_archive_team_squad").isEmpty(); }));
   EXPECT_EQ(shown(QStringLiteral("squad-retire-yes")), nullptr) << "no question first";
-  // While it runs, both buttons are disabled.
+  // While it runs, both buttons are disabled; the fields stay usable and the sheet is not held.
   EXPECT_FALSE(enabled(QStringLiteral("squad-save")));
   EXPECT_FALSE(enabled(QStringLiteral("squad-retire")));
+  EXPECT_FALSE(shown<QLineEdit>(QStringLiteral("squad-name"))->isReadOnly());
+  EXPECT_FALSE(topLayer()->isHeld());
   backend.clearFaults();
   backend.releaseStalled();
   EXPECT_EQ(bodyOf(calls("fn_archive_team_squad").first()).value(u"p_squad").toString(), kSquadB);

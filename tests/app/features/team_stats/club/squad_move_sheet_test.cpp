@@ -3,6 +3,7 @@
 #include "app/features/team_stats/club/squad_move_sheet.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/team_stats/services/team_stats_api.h"
+#include "lib/base/async.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/view_window_fixture.h"
 
@@ -58,11 +59,12 @@ class RecordingApi : public SupabaseTeamStatsApi {
                             std::optional<QString> note, QList<int> rounds,
                             std::optional<QString> swapRiderId) override {
     sent << Proposal{teamId, riderId, toSquadId, kind, note, rounds, swapRiderId};
+    if (gate) co_await *gate;
     if (refuse) throw std::runtime_error("refused");
-    co_return;
   }
   QList<Proposal> sent;
   bool refuse = false;
+  std::optional<Completer<>> gate;  // when set, the answer waits for it
 };
 
 class SquadMoveSheetTest : public ViewWindowTest {
@@ -172,7 +174,18 @@ TEST_F(SquadMoveSheetTest, ALoanSendsItsRoundsInOrderAndABlankNoteAsNone) {
   sheet->toggleRound(19);
   type(QStringLiteral("move-note"), QStringLiteral("   "));
   api.refuse = true;
+  // While it is sent only Send waits: the choices stay usable and the sheet is not held.
+  api.gate.emplace();
   sheet->send();
+  settle();
+  EXPECT_FALSE(enabled(QStringLiteral("move-send")));
+  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("move-send"))->text(), QStringLiteral("Sending…"));
+  EXPECT_TRUE(enabled(QStringLiteral("move-to")));
+  EXPECT_TRUE(enabled(QStringLiteral("move-note")));
+  EXPECT_FALSE(topLayer()->isHeld());
+  Completer<> gate = *api.gate;
+  api.gate.reset();
+  gate.complete();
   settle();
   ASSERT_EQ(api.sent.size(), 1);
   EXPECT_FALSE(textOf(QStringLiteral("move-error")).isEmpty()) << "a refusal says why";

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QJsonObject>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,30 @@ TEST_F(WtrlLinkSheetTest, AVerifiedSquadStartsUntickedWithBothStepsDone) {
   const QJsonObject fields = sheet->sentFields();
   EXPECT_EQ(fields.value(u"division_no").toInt(), 2);
   EXPECT_FALSE(fields.contains(u"wtrl_team_id"));
+}
+
+// While a save runs only its buttons wait: the fields stay usable and the
+// sheet is not held.
+TEST_F(WtrlLinkSheetTest, WhileSavingOnlyTheButtonsWait) {
+  Squad squad;
+  squad.id = QStringLiteral("sq");
+  squad.name = QStringLiteral("Harbour Flyers A");
+  squad.wtrlUrl = QStringLiteral("https://www.wtrl.racing/zrl/teams/harbour");
+  squad.linkStatus = WtrlLinkStatus::typed;
+  LinkWtrlSheet* sheet = openSheet(squad);
+  ASSERT_NE(sheet, nullptr);
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_link_wtrl_team"), 1);
+  click(QStringLiteral("wtrl-save"));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  settle();
+  EXPECT_TRUE(sheet->isSaving());
+  EXPECT_FALSE(enabled(QStringLiteral("wtrl-save")));
+  EXPECT_FALSE(enabled(QStringLiteral("wtrl-remove")));
+  EXPECT_FALSE(shown<QLineEdit>(QStringLiteral("wtrl-url"))->isReadOnly());
+  EXPECT_TRUE(enabled(QStringLiteral("wtrl-captain-check")));
+  EXPECT_FALSE(QorModal::of(sheet)->isHeld());
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !sheet->isSaving(); }));
 }
 
 TEST_F(WtrlLinkSheetTest, AForeignOrUnsafeAddressOpensWtrlsZrlPageAndAFailureIsTold) {

@@ -211,7 +211,8 @@ TEST_F(RosterLimitTest, AFailedSaveKeepsTheChangesAndASavedTickOutlivesAFailedRe
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_set_zrl_signup_ticks"), 500, kServerDown, 1);
   click("zrl-squad-save");
   settleSection(section);
-  EXPECT_TRUE(snackIsFailure());
+  EXPECT_FALSE(snackText().isEmpty());
+  EXPECT_FALSE(snackIsFailure()) << "the plain four-second bar";
   EXPECT_EQ(section->changes().value(kDario), true);
   EXPECT_TRUE(enabled("zrl-squad-save"));
   EXPECT_EQ(storedTick(kDario), false);

@@ -93,7 +93,7 @@ TEST_F(TaLoaderTest, ShowsTheValueKeepsItThroughReloadsAndFailuresAndRetries) {
   settle();
   EXPECT_EQ(textOf(QStringLiteral("loaded-value")), QStringLiteral("7"));
   EXPECT_EQ(shown(QStringLiteral("load-error-text")), nullptr);
-  EXPECT_TRUE(snackText().startsWith(QStringLiteral("Could not load the standings. ")));
+  EXPECT_TRUE(snackText().isEmpty()) << "the old value stays after a failure, without a word";
 
   // Two reloads: the older answer, coming last, is dropped.
   loader->reload();

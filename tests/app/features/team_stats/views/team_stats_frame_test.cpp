@@ -299,7 +299,7 @@ TEST_F(TeamStatsFrameTest, ASquadPageOffersNoWholeTeamAndOneSquadIsAPlainChip) {
   EXPECT_EQ(menuKeys(), (QStringList{"squad-switcher-squad-sq-a", "squad-switcher-team"}));
 }
 
-TEST_F(TeamStatsFrameTest, SkeletonThenErrorWithRetryAndALaterFailureKeepsTheList) {
+TEST_F(TeamStatsFrameTest, SkeletonThenErrorWithRetryAndALaterFailureKeepsTheListWithoutAWord) {
   api.stall = Completer<TeamSquads>();
   openWindow({1000, 800});
   frame = place(new TeamStatsFrame(options()));
@@ -323,8 +323,7 @@ TEST_F(TeamStatsFrameTest, SkeletonThenErrorWithRetryAndALaterFailureKeepsTheLis
   EXPECT_NE(shown(QStringLiteral("team-stats-standings")), nullptr) << "the last good list stays";
   EXPECT_EQ(frame->body(), body);
   EXPECT_EQ(shown(QStringLiteral("load-error-text")), nullptr);
-  EXPECT_TRUE(snackText().startsWith(QStringLiteral("Could not load team stats. ")));
-  EXPECT_TRUE(snackIsFailure());
+  EXPECT_TRUE(snackText().isEmpty()) << "a later failure is not shown on screen";
 }
 
 TEST_F(TeamStatsFrameTest, OnlyTheNewestLoadApplies) {

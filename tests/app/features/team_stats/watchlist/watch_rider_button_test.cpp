@@ -97,7 +97,7 @@ TEST_F(WatchRiderButtonTest, ARidersToggleIsRefusedWithWhoMayKeepTheList) {
   b->click();
   waitIdle(b);
   EXPECT_EQ(snackText(), QStringLiteral("The watchlist is for the team's owner, managers, DS and coach."));
-  EXPECT_TRUE(snackIsFailure());
+  EXPECT_FALSE(snackIsFailure()) << "the plain four-second bar";
   EXPECT_EQ(b->look(), WatchRiderButton::Look::notWatched) << "the state stays as it was";
   EXPECT_TRUE(changes.isEmpty());
   EXPECT_TRUE(rowsOf(kFlyers, kTove).isEmpty());

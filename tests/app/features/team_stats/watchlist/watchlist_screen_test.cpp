@@ -12,8 +12,10 @@
 #include "tests/app/features/team_stats/watchlist/watchlist_fixture.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
+
 
 #include <gtest/gtest.h>
 
@@ -136,38 +138,39 @@ TEST_F(WatchlistScreenTest, TheRiderIsRefusedAndAFailedLoadOffersRetry) {
   waitLoaded();
   EXPECT_EQ(shownNames().size(), 3);
 
-  // A failed refresh keeps the list and says so.
+  // A failed refresh shows the error in place of the list.
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_watchlist_enriched"), 500, R"({"code":"XX000","message":"boom"})");
   shown<QorRefreshButton>(QStringLiteral("watchlist-refresh-btn"))->trigger();
-  ASSERT_TRUE(waitFor([&] { return !screen()->isLoading() && !snackText().isEmpty(); }));
-  EXPECT_EQ(snackText(), QStringLiteral("Couldn't load your watchlist. Check your connection and try again."));
-  EXPECT_EQ(shownNames().size(), 3);
+  waitLoaded();
+  EXPECT_EQ(textOf(QStringLiteral("watchlist-error-text")),
+            QStringLiteral("Couldn't load your watchlist. Check your connection and try again."));
+  EXPECT_TRUE(shownNames().isEmpty()) << "the entries are not shown while an error is set";
+  EXPECT_TRUE(snackText().isEmpty());
 }
 
-TEST_F(WatchlistScreenTest, UnwatchRestsWhileItRunsAndTakesTheRiderOffOnceAnswered) {
+TEST_F(WatchlistScreenTest, UnwatchHasNoBusyStateAndTakesTheRiderOffOnceAnswered) {
   open("manager@demo.qorvane.test");
+  QSignalSpy settled(screen(), &WatchlistScreen::unwatchSettled);
   backend.stallReplies(kWatchlistTable);
   pressUnwatch(kSami);
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  EXPECT_TRUE(screen()->isRemoving(kSami));
-  EXPECT_FALSE(shown(QStringLiteral("unwatch-") + kSami)->isEnabled());
-  screen()->unwatch(kSami);  // a second tap, however it comes
-  settle();
+  EXPECT_TRUE(shown(QStringLiteral("unwatch-") + kSami)->isEnabled()) << "no busy state";
   EXPECT_EQ(shownNames().size(), 3) << "he stays until the backend has answered";
   backend.clearFaults();
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return !screen()->isRemoving(kSami); }));
+  ASSERT_TRUE(waitFor([&] { return settled.size() == 1; }));
   settle();
   EXPECT_EQ(watchlistWrites(), 1);
   EXPECT_TRUE(rowsOf(kFlyers, kSami).isEmpty());
   EXPECT_EQ(shownNames(), (QStringList{"Greta Larsen", "Yara Jansen"}));
 
-  // A failed unwatch keeps the rider and says why.
+  // A failed unwatch keeps the rider and says why, in the plain bar.
   backend.failWith(kWatchlistTable, 500, R"({"code":"XX000","message":"boom"})");
   pressUnwatch(kYara);
-  ASSERT_TRUE(waitFor([&] { return !screen()->isRemoving(kYara); }));
+  ASSERT_TRUE(waitFor([&] { return settled.size() == 2; }));
   settle();
   EXPECT_TRUE(snackText().startsWith(QStringLiteral("Couldn't unwatch: "))) << snackText().toStdString();
+  EXPECT_FALSE(snackIsFailure());
   EXPECT_EQ(shownNames(), (QStringList{"Greta Larsen", "Yara Jansen"}));
   EXPECT_TRUE(shown(QStringLiteral("unwatch-") + kYara)->isEnabled());
 }
