@@ -16,8 +16,9 @@ released twice (a use after free, often far from the statement):
     also evaluates both arms there): an arm that makes a class, an lvalue
     against a literal text or `std::nullopt` that converts to its type, two
     awaited class results, a `static_cast` to a class type, a literal of a
-    class type (`u"a"_s`). An arm whose type the check cannot tell (a call
-    of a function the scanned folders do not declare, Qt's `QString::number`
+    class type (`u"a"_s`, the standard `"a"s`, joined pieces `u"a" u"b"_s`,
+    a raw `uR"(a)"_s`). An arm whose type the check cannot tell (a call of
+    a function the scanned folders do not declare, Qt's `QString::number`
     or `x.trimmed()`) counts as a class unless the other arm is a plain
     number, character, truth value or null pointer.
 
@@ -72,9 +73,11 @@ CLASS_MAKERS = {"QString", "QStringLiteral", "QStringList", "QByteArray", "QByte
                 "make_shared", "make_unique", "function", "QPointer", "QSharedPointer"}
 
 # Suffixes of text literals that give a view destroyed trivially (Qt's
-# `"a"_L1`), which still converts to a text against one; the others
-# (`u"a"_s`, `"a"_ba`) make a class.
-TRIVIAL_LITERAL_SUFFIXES = {"_L1"}
+# `"a"_L1`, the standard `"a"sv`), which still converts to a text against
+# one; the others (`u"a"_s`, `"a"_ba`, the standard `"a"s`) make a class.
+TRIVIAL_LITERAL_SUFFIXES = {"_L1", "sv"}
+# The standard library's suffixes of text literals (its own have no `_`).
+STANDARD_LITERAL_SUFFIXES = {"s", "sv"}
 CASTS = {"static_cast", "const_cast", "reinterpret_cast", "dynamic_cast"}
 
 # Calls outside the scanned folders known to give a value destroyed trivially.
@@ -660,11 +663,9 @@ class Checker:
             return "unknown"
         if vals == ["std", "::", "nullopt"] or vals == ["nullopt"]:
             return "nullopt"
-        if len(vals) == 1 and arm[0][0] == "string":
-            return "string"
-        if len(vals) == 2 and arm[0][0] == "string" and arm[1][0] == "ident" and vals[1].startswith("_"):
-            # A user-defined literal: `u"a"_s` is a QString.
-            return "string" if vals[1] in TRIVIAL_LITERAL_SUFFIXES else "class"
+        literal = self.text_literal_kind(arm)
+        if literal:
+            return literal
         if len(vals) == 1 and (arm[0][0] in ("number", "char") or vals[0] in ("true", "false", "nullptr")):
             return "literal"
         if "(" not in vals and "{" not in vals:
@@ -721,6 +722,24 @@ class Checker:
         if name in ix.structs:
             return "unknown"
         return self.call_kind(name)
+
+    @staticmethod
+    def text_literal_kind(arm):
+        """'string' or 'class' for a text literal: one or more pieces, plain or raw, joined by the compiler
+        (`u"a" u"b"`), with an optional suffix (`u"a"_s`, `"a"s`, `uR"(a)"_s`); None for anything else."""
+        k = 0
+        while k < len(arm) and arm[k][0] in ("string", "raw"):
+            k += 1
+        if k == 0:
+            return None
+        if k == len(arm):
+            return "string"
+        suffix = arm[k][1]
+        if k + 1 != len(arm) or arm[k][0] != "ident" or not (suffix.startswith("_") or
+                                                               suffix in STANDARD_LITERAL_SUFFIXES):
+            return None
+        # A literal with a suffix is the suffix's operator's result: `u"a"_s` is a QString, `"a"s` a std::string.
+        return "string" if suffix in TRIVIAL_LITERAL_SUFFIXES else "class"
 
     @staticmethod
     def _close(arm, open_):

@@ -67,6 +67,16 @@ CASES = [
      "QCoro::Task<> f() {\n  co_await send(c ? static_cast<const QString&>(a) : b);\n}\n", []),
     ("an arm that is a text literal",
      "QCoro::Task<> f() {\n  co_await send(c ? u\"a\"_s : b);\n}\n", [2]),
+    ("literals of a class type: the standard one, joined pieces and a raw one",
+     "QCoro::Task<> f() {\n  co_await send(c ? \"a\"s : b);\n  co_await send(c ? u\"a\" u\"b\"_s : b);\n"
+     "  co_await send(c ? uR\"(a)\"_s : b);\n  co_await send(c ? b : R\"(a)\");\n}\n", [2, 3, 4, 5]),
+    ("literals of a class type beside an awaited arm",
+     "QCoro::Task<> f() {\n  const std::string t = c ? co_await fetch() : \"a\"s;\n"
+     "  const QString u = c ? co_await fetch() : u\"a\" u\"b\"_s;\n"
+     "  const QString v = c ? co_await fetch() : uR\"(a)\"_s;\n}\n", [2, 3, 4]),
+    ("views and joined pieces without a suffix",
+     "QCoro::Task<> f() {\n  co_await send(QString(c ? \"a\"sv : \"b\"sv));\n"
+     "  co_await send(QString(c ? u\"a\" u\"b\" : \"c\"));\n}\n", []),
     ("a view literal against a text",
      "QCoro::Task<> f() {\n  co_await send(c ? \"a\"_L1 : b);\n}\n", [2]),
     ("two view literals",

@@ -17,7 +17,9 @@ Reads the app's sources (app/) for what it asks of the backend:
 and compares them with what the local backend serves, as the program itself
 lists it (fake_backend_server --list-served, after loading the demo league).
 One line for each thing the local backend lacks, naming the first place of
-the app that asks for it.
+the app that asks for it, and one for each procedure that a fixed answer of
+the seed serves in place of the local backend's own procedure (which would
+answer anyone with what it was seeded with and change nothing).
 
   check_backend_contract.py ROOT --server BIN --seed SEED   (the CTest test)
   check_backend_contract.py ROOT --served FILE               (a listing at hand)
@@ -902,6 +904,12 @@ def missing(contract, served):
     for name, place in sorted(contract.functions.items(), key=lambda kv: kv[1]):
         if name not in functions:
             faults.append('%s: edge function "%s" is not served by the local backend' % (place, name))
+    # A fixed answer of the seed in place of a procedure of the local backend
+    # answers anyone with what it was seeded with and makes no change.
+    for name in sorted(served.get('shadowed', [])):
+        place = contract.procedures.get(name, 'seed')
+        faults.append('%s: procedure "%s" is answered by a fixed answer of the seed in place of the local '
+                      'backend\'s own procedure (its checks and its change)' % (place, name))
     return faults
 
 

@@ -75,7 +75,8 @@ const QString kBucket = QStringLiteral("team-assets");
     'app/core/backend/qor_may_retry.cpp': 'const QStringList names = {"fn_only_listed"};\n',
 }
 
-# (case, what the planted tree adds or replaces, what the listing leaves out,
+# (case, what the planted tree adds or replaces, what the listing leaves out
+# (or, under "shadowed", the procedures its seed's fixed answers stand in for),
 # the faults expected: each a list of what one line must name; [] passes)
 CASES = [
     ('everything served', {}, {}, []),
@@ -115,6 +116,8 @@ CASES = [
     ('a write list that outlived its code',
      {'app/features/feedback/services/feedback_service.cpp': 'const QString k = QStringLiteral("feedback_tickets");\n'}, {},
      [['feedback_service.cpp', 'KNOWN_WRITES lists a insert'], ['feedback_service.cpp', 'KNOWN_WRITES lists a update']]),
+    ('a fixed answer of the seed in place of a procedure with rules', {}, {'shadowed': ['make_offer']},
+     [['app/features/c/calls.cpp:6', 'procedure "make_offer"', 'fixed answer of the seed']]),
     ('a query list that outlived its code',
      {'app/features/peloton/services/peloton_stats_service.cpp': '// no tables here any more\n'}, {},
      [['peloton_stats_service.cpp', 'KNOWN_QUERIES lists "riders"'],
@@ -138,6 +141,8 @@ def listing(left_out):
         served['tables'][table]['writes'].remove(write)
     if 'teams_writes' in left_out:
         served['tables']['teams']['writes'] = left_out['teams_writes']
+    if 'shadowed' in left_out:
+        served['shadowed'] = left_out['shadowed']
     if 'embeds' in left_out:
         table, relation = left_out['embeds']
         served['tables'][table]['embeds'].remove(relation)

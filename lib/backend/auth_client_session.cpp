@@ -46,11 +46,11 @@ std::optional<Session> parseStoredSession(const QString& raw) {
 }
 
 // What a failed refresh means for the session. Only the auth server's own
-// refusal of the refresh token (a 4xx other than 408 and 429 whose error body
-// names its code) ends it; anything else is no verdict on the session:
-// nothing answered, a time-out, a server failure, or something that is not
-// the auth server speaking (a captive portal's page in a 200, a proxy's 403
-// or 407 page, a 404 page, the gateway's "Invalid API key").
+// refusal of the refresh token (400, 401 or 403 naming one of its refresh
+// refusals) ends it; anything else is no verdict on the session: nothing
+// answered, a time-out, a server failure, or something that is not the auth
+// server speaking (a captive portal's page in a 200, a proxy's 403, 404, 407
+// or 413 in HTML or JSON, the gateway's "Invalid API key" or "unauthorized").
 enum class RefreshVerdict {
   Retry,        // tried again within the tick, then at the next tick or request
   RateLimited,  // 429: kept, and no refresh for kRateLimitPause
@@ -65,7 +65,7 @@ struct RefreshFailure {
 RefreshVerdict verdictOf(const AuthError& e) {
   const int status = e.status();
   if (status == 429) return RefreshVerdict::RateLimited;
-  if (e.isRetryable() || !isAuthServerRefusal(e)) return RefreshVerdict::Retry;
+  if (e.isRetryable() || !isRefreshTokenRefusal(e)) return RefreshVerdict::Retry;
   return RefreshVerdict::Refused;
 }
 

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace qor::backend {
 
@@ -57,24 +58,36 @@ AuthError parseAuthErrorBody(int status, const QByteArray& body) {
   return AuthError(message, status, code, retryable, details);
 }
 
+bool hasErrorCodeShape(const QString& code) {
+  // The auth server's codes are short snake_case words ("refresh_token_not_found",
+  // "invalid_grant"); a text such as "Forbidden", a sentence or a token is none.
+  static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("[a-z][a-z0-9_]*")));
+  return code.size() <= kMaxErrorCodeLength && shape.match(code).hasMatch();
+}
+
 QString authFailureForLog(const std::exception_ptr& error) {
   return withException<AuthError>(
       error,
       [](const AuthError& e) {
         QString text = e.status() > 0 ? QStringLiteral("HTTP ") + QString::number(e.status()) : QStringLiteral("no answer");
-        if (!e.code().isEmpty()) text += QLatin1Char(' ') + e.code();
+        // The code comes from the answer's body: only a code's shape goes to
+        // the log, never a text that could carry a token or a line of its own.
+        if (hasErrorCodeShape(e.code())) text += QLatin1Char(' ') + e.code();
         return text;
       },
       errorText(error));
 }
 
-bool isAuthServerRefusal(const AuthError& error) {
+bool isRefreshTokenRefusal(const AuthError& error) {
   const int status = error.status();
-  if (status < 400 || status >= 500 || status == 408 || status == 429) return false;
-  // The auth server's codes are snake_case words ("refresh_token_not_found",
-  // "invalid_grant"); a text such as "Forbidden" from someone else's body is none.
-  static const QRegularExpression code(QRegularExpression::anchoredPattern(QStringLiteral("[a-z][a-z0-9_]*")));
-  return code.match(error.code()).hasMatch();
+  if (status != 400 && status != 401 && status != 403) return false;
+  static const QStringList refusals{
+      QStringLiteral("refresh_token_not_found"), QStringLiteral("refresh_token_already_used"),
+      QStringLiteral("session_not_found"),       QStringLiteral("session_expired"),
+      QStringLiteral("bad_jwt"),                 QStringLiteral("user_banned"),
+      QStringLiteral("invalid_grant"),
+  };
+  return refusals.contains(error.code());
 }
 
 AuthError authTransportError(const std::exception_ptr& error) {

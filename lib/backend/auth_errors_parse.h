@@ -3,6 +3,7 @@
 #include "lib/backend/backend_errors.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <exception>
 
@@ -25,16 +26,25 @@ AuthError parseAuthErrorBody(int status, const QByteArray& body);
 // find it.
 AuthError authTransportError(const std::exception_ptr& error);
 
+// The longest error code the auth client takes as one.
+inline constexpr qsizetype kMaxErrorCodeLength = 64;
+
+// Whether a text has the shape of the auth server's error codes: a
+// lower-case snake_case word of at most kMaxErrorCodeLength characters.
+bool hasErrorCodeShape(const QString& code);
+
 // A failure as the auth client logs it: for an AuthError its status ("no
-// answer" for none) and its error code, never its message (a server may echo
-// what it was sent, a token among it); other failures by their text.
+// answer" for none) and its error code where it has a code's shape, never
+// its message (a server may echo what it was sent, a token among it, and a
+// line feed would forge a line of its own); other failures by their text.
 QString authFailureForLog(const std::exception_ptr& error);
 
-// Whether an AuthError is the auth server's own refusal: an answer in 4xx
-// (408 and 429 aside) whose error body names an error code. A proxy's page,
-// a gateway's answer or a missing route has no such code, and speaks of no
-// session.
-bool isAuthServerRefusal(const AuthError& error);
+// Whether an AuthError is the auth server's refusal of a refresh token: 400,
+// 401 or 403 with one of its refresh refusals (refresh_token_not_found,
+// refresh_token_already_used, session_not_found, session_expired, bad_jwt,
+// user_banned, the older invalid_grant). Any other answer (a proxy's or a
+// gateway's, JSON or not, a missing route) speaks of no session.
+bool isRefreshTokenRefusal(const AuthError& error);
 
 // Failures that the client raises itself.
 AuthError authSessionMissingError();

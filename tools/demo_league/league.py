@@ -1279,18 +1279,47 @@ def qualification_cases():
 ABOVE_TIER_REQUEST = '70000000-0000-4000-8000-000000000009'
 
 
+def eligibility(team, race):
+    """fn_race_entry_eligibility's answer for a team and a division-limited
+    race ("division at most" its min_division_tier), as the team's division
+    gives it: a team of that tier or a higher one (a smaller number) enters;
+    one below asks, its request answered or waiting; one without a division
+    is closed out."""
+    divisions = {d['id']: d for d in template_rows('divisions') if isinstance(d, dict)}
+    row = teams_by_id().get(team, {})
+    division = divisions.get(row.get('division_id'))
+    if division is None:
+        return {'status': 'no_division', 'point_balance': team_balance(team), 'point_cost': ENTRY_POINT_COST}
+    gap = division['tier'] - race['min_division_tier']
+    if gap <= 0:
+        return {'status': 'eligible', 'point_balance': team_balance(team), 'point_cost': ENTRY_POINT_COST,
+                'tier_gap': 0}
+    answers = [answer for _, r, asker, _, _, answer, _ in ENTRY_REQUESTS
+               if asker == team and race_by_suffix(r)['id'] == race['id']]
+    status = 'has_request' if 'approved' in answers else 'open_request' if None in answers else 'category_blocked'
+    return {'status': status, 'point_balance': team_balance(team), 'point_cost': ENTRY_POINT_COST, 'tier_gap': gap}
+
+
 def entry_cases(teams=None):
     """fn_race_entry_eligibility's and fn_request_above_tier_entry's answers,
-    one a team (the seed's, else those given)."""
+    one a team and division-limited race, then one a team for any other race
+    (the seed's teams, else those given)."""
     if teams is None:
         teams = [t['id'] for t in template_rows('teams') if isinstance(t, dict)]
-    eligibility = [{'args': {'p_team': team}, 'result': {
-        'status': 'category_blocked', 'point_balance': team_balance(team), 'point_cost': ENTRY_POINT_COST,
-        'tier_gap': 1}} for team in teams]
+    limited = [r for _, r in sorted(all_races().items()) if r.get('min_division_tier') is not None]
+    eligibility_cases = [{'args': {'p_team': team, 'p_race': race['id']}, 'result': eligibility(team, race)}
+                         for team in teams if team is not None for race in limited]
+    eligibility_cases += [{'args': {'p_team': team}, 'result': {
+        'status': 'eligible', 'point_balance': team_balance(team), 'point_cost': ENTRY_POINT_COST}}
+        for team in teams if team is not None]
+    if None in teams:
+        # A team founded while the backend runs has no division.
+        eligibility_cases.append({'result': {'status': 'no_division', 'point_balance': team_balance(None),
+                                             'point_cost': ENTRY_POINT_COST}})
     request = [{'args': {'p_team': team}, 'result': {
         'status': 'pending', 'request_id': ABOVE_TIER_REQUEST, 'points_required': ENTRY_POINT_COST,
         'points_spent': 0, 'points_balance_after': team_balance(team)}} for team in teams]
-    return eligibility, request
+    return eligibility_cases, request
 
 
 # A team founded while the local backend runs is none of the seed's: each
@@ -1305,12 +1334,12 @@ def with_new_team(cases, answer):
 
 
 def qualification_facts():
-    eligibility, request = entry_cases()
+    eligibility_cases, request = entry_cases()
     new = entry_cases([NEW_TEAM['id']])
     return {'qualification.pending_requests': pending_requests(),
             'qualification.cases': with_new_team(qualification_cases(), team_qualification(NEW_TEAM['id'])),
             'qualification.step_up_cases': with_new_team(step_up_cases(), step_up_status(NEW_TEAM)),
-            'qualification.eligibility_cases': with_new_team(eligibility, new[0][0]['result']),
+            'qualification.eligibility_cases': eligibility_cases + new[0],
             'qualification.request_cases': with_new_team(request, new[1][0]['result'])}
 
 

@@ -1,6 +1,10 @@
 #include "app/core/feedback/moment_frame_effect.h"
 
+#include "lib/ui/motion/fade_effect.h"
+
 #include <QPainter>
+#include <QPixmap>
+#include <QWidget>
 
 namespace qor {
 
@@ -19,7 +23,20 @@ QRectF MomentFrameEffect::boundingRectFor(const QRectF& rect) const {
 
 void MomentFrameEffect::draw(QPainter* painter) {
   if (frame_.isRest()) {
-    drawSource(painter);
+    // Straight onto the painter, unless a widget inside draws through an
+    // effect of its own: that one would find the device held and not be
+    // drawn, with painter faults. Such a tree is drawn from its picture.
+    if (!holdsAnotherEffect(qobject_cast<const QWidget*>(parent()))) {
+      drawSource(painter);
+      return;
+    }
+    QPoint offset;
+    const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (picture.isNull()) return;
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->drawPixmap(offset, picture);
+    painter->restore();
     return;
   }
   if (frame_.opacity <= 0) return;

@@ -264,6 +264,13 @@ TEST_F(AuthRefreshTest, AFourHundredAnswerThatIsNotTheAuthServersRefusalKeepsThe
       {"a 404 page", ScriptedReply::text(404, "<!DOCTYPE html><title>Not Found</title>")},
       {"the gateway's refusal of the key", ScriptedReply::json(401, QJsonObject{{"message", "Invalid API key"}})},
       {"a body whose error is no code", ScriptedReply::json(403, QJsonObject{{"error", "Forbidden"}})},
+      {"a proxy's 404 in JSON", ScriptedReply::json(404, QJsonObject{{"error", "not_found"}})},
+      {"a proxy's 407 in JSON", ScriptedReply::json(407, QJsonObject{{"error", "proxy_auth_required"}})},
+      {"a proxy's 413 in JSON", ScriptedReply::json(413, QJsonObject{{"error", "payload_too_large"}})},
+      {"a gateway's 403 in JSON", ScriptedReply::json(403, QJsonObject{{"error", "forbidden"}})},
+      {"a gateway's 401 in JSON", ScriptedReply::json(401, QJsonObject{{"code", "unauthorized"}})},
+      {"a refresh refusal's code with a status the auth server does not give it",
+       errorReply(404, "refresh_token_not_found", "Not Found")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -299,6 +306,34 @@ TEST_F(AuthRefreshTest, TheLogNamesTheStatusAndCodeNotTheServersText) {
   EXPECT_THROW(run(second->accessToken()), AuthError);
   EXPECT_TRUE(logs.contains(u"[Auth] refresh failed, keeping the session and backing off: HTTP 503"));
   EXPECT_FALSE(logs.contains(u"refresh-old"));
+
+  // The code itself comes from the body: what has no code's shape is left out.
+  const struct {
+    const char* what;
+    ScriptedReply reply;
+    QString secret;
+  } bodies[] = {
+      {"a token in the error", ScriptedReply::json(400, QJsonObject{{"error", "bad refresh token refresh-old"}}),
+       QStringLiteral("refresh-old")},
+      {"a line feed in the code",
+       ScriptedReply::json(400, QJsonObject{{"code", "x\n[Auth] signed in as admin"}, {"message", "no"}}),
+       QStringLiteral("signed in as admin")},
+      {"an overlong code", ScriptedReply::json(400, QJsonObject{{"code", QString(200, QLatin1Char('a'))}}),
+       QString(200, QLatin1Char('a'))},
+  };
+  for (const auto& b : bodies) {
+    SCOPED_TRACE(b.what);
+    LogCapture bodyLogs;
+    auto client = signedInClient(-1);
+    const ScriptedReply reply = b.reply;
+    http.setHandler([reply](const net::HttpRequest&) { return reply; });
+    EXPECT_THROW(run(client->accessToken()), AuthError);
+    EXPECT_TRUE(
+        bodyLogs.lines().contains(QStringLiteral("[Auth] refresh failed, keeping the session and backing off: HTTP 400")))
+        << bodyLogs.lines().join(u'|').toStdString();
+    EXPECT_FALSE(bodyLogs.contains(b.secret));
+    http.setHandler({});
+  }
 }
 
 // The backend refused tokens of requests in flight: one refresh serves every
@@ -340,7 +375,15 @@ TEST_F(AuthRefreshTest, ARefusedTokenWhoseRefreshIsRefusedEndsTheSession) {
   const Case cases[] = {
       {"unknown refresh token",
        errorReply(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found"), true},
+      {"session not found", errorReply(401, "session_not_found", "Session not found"), true},
+      {"session expired", errorReply(403, "session_expired", "Session expired"), true},
+      {"bad token", errorReply(403, "bad_jwt", "invalid JWT"), true},
+      {"banned user", errorReply(403, "user_banned", "User is banned"), true},
+      {"the older refusal",
+       ScriptedReply::json(400, QJsonObject{{"error", "invalid_grant"}, {"error_description", "Invalid Refresh Token"}}),
+       true},
       {"backend unavailable", errorReply(503, "", "Service Unavailable"), false},
+      {"a proxy's JSON refusal", ScriptedReply::json(403, QJsonObject{{"error", "forbidden"}}), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -251,23 +251,33 @@ FakeReply divisionOptions(FakeBackend& b, const QJsonObject& args, const FakeReq
   const auto team = rowBy(b, s("teams"), "id", text(args, "p_team"));
   if (!team) return refuse(s("P0002"), s("team not found"));
   const QString current = text(*team, "division_id");
+  // The divisions of the season the team's division belongs to.
+  const auto currentDivision = rowBy(b, s("divisions"), "id", current);
+  const QString season = currentDivision ? text(*currentDivision, "season_id") : QString();
+  const auto seasonRow = season.isEmpty() ? std::nullopt : rowBy(b, s("seasons"), "id", season);
   QJsonArray divisions;
   QJsonValue currentRow;
   for (const QJsonValue& v : b.table(s("divisions"))) {
     const QJsonObject d = v.toObject();
+    if (!season.isEmpty() && text(d, "season_id") != season) continue;
     const bool here = text(d, "id") == current;
     if (here) currentRow = QJsonObject{{"id", d.value(u"id")}, {"name", d.value(u"name")}};
-    divisions.append(QJsonObject{{"id", d.value(u"id")},
-                                 {"name", d.value(u"name")},
-                                 {"tier", d.value(u"tier")},
-                                 {"current", here},
-                                 {"allowed", !here},
-                                 {"reasons", here ? QJsonArray{s("The team is already here.")} : QJsonArray{}}});
+    QJsonObject option{{"id", d.value(u"id")},
+                       {"name", d.value(u"name")},
+                       {"tier", d.value(u"tier")},
+                       {"current", here},
+                       {"allowed", !here},
+                       {"reasons", here ? QJsonArray{s("This is your division")} : QJsonArray{}}};
+    for (const char* size : {"min_roster_size", "max_roster_size"})
+      if (d.contains(QLatin1StringView(size))) option.insert(QLatin1StringView(size), d.value(QLatin1StringView(size)));
+    divisions.append(option);
   }
-  return FakeReply::json(QJsonObject{{"visible", true},
-                                     {"season_name", s("Next season")},
-                                     {"current", currentRow.isUndefined() ? QJsonValue(QJsonValue::Null) : currentRow},
-                                     {"divisions", divisions}});
+  QJsonObject answer{{"visible", true},
+                     {"season_name", seasonRow ? seasonRow->value(u"name") : QJsonValue(s("Next season"))},
+                     {"current", currentRow.isUndefined() ? QJsonValue(QJsonValue::Null) : currentRow},
+                     {"divisions", divisions}};
+  if (seasonRow) answer.insert(s("season_id"), seasonRow->value(u"id"));
+  return FakeReply::json(answer);
 }
 
 FakeReply changeDivision(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {

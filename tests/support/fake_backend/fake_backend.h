@@ -62,6 +62,7 @@ class FakeBackend : public QObject {
     return {};
   }
   FakeRest& rest() { return rest_; }
+  const FakeRest& rest() const { return rest_; }
 
   // --- procedures ------------------------------------------------------------
   void onRpc(const QString& name, FakeRpcHandler handler) { rpc_.on(name, std::move(handler)); }

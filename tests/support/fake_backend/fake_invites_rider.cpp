@@ -314,10 +314,23 @@ FakeReply answerAsk(FakeBackend& backend, const QJsonObject& args, const FakeReq
   // A suspended account joins no team and applies to none, asked or not.
   if (fakeAccountSuspended(backend, request.userId))
     return FakeReply::restError(400, QStringLiteral("P0001"), fakeSuspendedJoinRefusal());
-  // An ask is the team's own word: a yes joins or applies whatever else the rider has pending.
-  // It is still no way round the League's need of a Zwift ID.
+  // An ask is no way round the League's rules: its need of a Zwift ID, and
+  // one pending application at a time, as the direct application has it.
   if (racesTheLeague(*team) && !riderHasZwiftId(backend.table(QStringLiteral("riders")), request.userId))
     return FakeReply::restError(400, QStringLiteral("P0001"), noZwiftIdRefusal());
+  if (racesTheLeague(*team))
+    for (const QJsonValue& v : backend.table(QStringLiteral("team_applications"))) {
+      const QJsonObject application = v.toObject();
+      if (text(application, "rider_id") != request.userId || text(application, "status") != u"pending") continue;
+      if (text(application, "team_id") == text(*team, "id"))
+        return FakeReply::restError(409, QStringLiteral("23505"),
+                                    QStringLiteral("You already have a pending application to this team"));
+      const auto other = rowWhere(backend, QStringLiteral("teams"), "id", application.value("team_id"));
+      return FakeReply::restError(400, QStringLiteral("P0001"),
+                                  QStringLiteral("You have a pending application to ") +
+                                      (other ? text(*other, "name") : QStringLiteral("another team")) +
+                                      QStringLiteral(" \u2014 withdraw it first."));
+    }
   const QJsonObject out = joinOrApply(backend, *team, request.userId);
   // Answered: the ask leaves the rider's list and the team's shows the answer;
   // the application it filed is the rider's like any other.

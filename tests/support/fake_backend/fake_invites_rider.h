@@ -28,8 +28,10 @@ class FakeBackend;
 //   rider's Zwift ID), oldest first, with the team and the sender;
 // - "fn_answer_invite_ask" (p_expected, p_accept): a yes joins or applies
 //   as an invite does, the team having asked ("expired" once the ask is past
-//   its date; a League team's refuses a rider without a Zwift ID as an
-//   application does, 400 "P0001"); the yes marks the row "joined" or
+//   its date; a League team's refuses a rider without a Zwift ID and one
+//   with an application pending as an application does, 400 "P0001" ("You
+//   have a pending application to <team> — withdraw it first."; to this
+//   team, 409 "23505")); the yes marks the row "joined" or
 //   "applied" (answered: a second answer finds nothing); a no marks
 //   the row declined and blocks the team;
 // A suspended account (fake_suspension.h) is refused every way in: the

@@ -321,6 +321,61 @@ FakeReply withStoredStatus(const FakeBackend& backend, FakeReply seeded, const Q
   return FakeReply::json(status);
 }
 
+// The rider's status for a stage of his team's season where no answer was
+// seeded: the stage's time, his team, his place on the team's board (the
+// line-up, the deadline, what he may do), as the hosted backend derives it
+// for every stage; nothing (null) for a stage outside his team's season.
+FakeReply derivedStatus(const FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  const QString user = request.userId;
+  const QString stageId = args.value("p_stage").toString();
+  const QJsonObject stage =
+      rowOf(backend, QStringLiteral("stages"), [&](const QJsonObject& r) { return r.value("id").toString() == stageId; });
+  if (user.isEmpty() || stage.isEmpty()) return FakeReply::json(QJsonValue::Null);
+  const QString teamId = rowOf(backend, QStringLiteral("team_riders"),
+                               [&](const QJsonObject& r) {
+                                 return r.value("rider_id").toString() == user &&
+                                        r.value("status").toString() == u"active";
+                               })
+                             .value("team_id")
+                             .toString();
+  const QJsonObject team =
+      rowOf(backend, QStringLiteral("teams"), [&](const QJsonObject& r) { return r.value("id").toString() == teamId; });
+  if (teamId.isEmpty() || team.isEmpty() || team.value("dissolved_at").isString())
+    return FakeReply::json(QJsonValue::Null);
+  const QString season = stage.value("season_id").toString();
+  const QJsonObject enrolment = rowOf(backend, QStringLiteral("team_division_enrollments"), [&](const QJsonObject& r) {
+    return r.value("team_id").toString() == teamId && r.value("season_id").toString() == season &&
+           r.value("status").toString(QStringLiteral("active")) == u"active";
+  });
+  if (enrolment.isEmpty() && backend.rest().hasTable(QStringLiteral("team_division_enrollments")))
+    return FakeReply::json(QJsonValue::Null);
+
+  const QJsonObject key{{"p_stage", stageId}, {"p_team", teamId}};
+  const std::optional<QJsonObject> board = findRow(backend, kBoards, key);
+  const bool editor = board && listed(*board, "editors", user);
+  const bool submitter = board && listed(*board, "submitters", user);
+  const bool racing = !board || onRoster(*board, user);
+  const QJsonValue closed = board ? board->value("closed") : QJsonValue();
+  const bool stillOpen = !closed.isString() && !(board && pastDeadline(*board)) &&
+                         stage.value("status").toString() != u"completed";
+  QJsonObject status{{"stage_id", stageId},
+                     {"race_date", stage.value("race_date")},
+                     {"deadline", board ? board->value("deadline") : QJsonValue()},
+                     {"closed", closed.isString() ? closed : QJsonValue()},
+                     {"racing", racing},
+                     {"can_answer", racing && stillOpen},
+                     {"team", QJsonObject{{"team_id", teamId},
+                                          {"name", team.value("name")},
+                                          {"division_id", enrolment.value("division_id").toString(
+                                                              team.value("division_id").toString())}}},
+                     {"caps", QJsonObject{{"edit", editor},
+                                          {"submit", submitter},
+                                          {"view_availability", editor || submitter},
+                                          {"condition_edit", editor}}}};
+  if (board) status.insert("lineup", summaryOf(*board, findRow(backend, kLineups, key)));
+  return FakeReply::json(status);
+}
+
 void onMissing(FakeBackend& backend, const QString& name, FakeRpcHandler handler) {
   if (!backend.rpc().has(name)) backend.onRpc(name, std::move(handler));
 }
@@ -386,11 +441,16 @@ void installFakeLineups(FakeBackend& backend) {
             [&backend](const QJsonObject& a, const FakeRequest& r) { return submit(backend, a, r, false); });
   onMissing(backend, QStringLiteral("fn_stage_startlist"),
             [&backend](const QJsonObject& a, const FakeRequest&) { return startlist(backend, a); });
+  // A seeded answer of the stage stands; every other stage of the team's
+  // season is derived from its rows.
   const QString myStatus = QStringLiteral("fn_stage_my_status");
-  if (FakeRpcHandler seeded = backend.rpc().handler(myStatus))
-    backend.onRpc(myStatus, [&backend, seeded](const QJsonObject& a, const FakeRequest& r) {
-      return withStoredStatus(backend, seeded(a, r), a, r);
-    });
+  const FakeRpcHandler seeded = backend.rpc().handler(myStatus);
+  backend.onRpc(myStatus, [&backend, seeded](const QJsonObject& a, const FakeRequest& r) {
+    FakeReply reply = seeded ? seeded(a, r) : FakeReply::json(QJsonValue::Null);
+    if (reply.status == 200 && !fakeParseJson(reply.body).toObject().contains(QStringLiteral("stage_id")))
+      reply = derivedStatus(backend, a, r);
+    return withStoredStatus(backend, reply, a, r);
+  });
 }
 
 }  // namespace qor::test

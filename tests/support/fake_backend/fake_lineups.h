@@ -32,6 +32,12 @@ class FakeBackend;
 //   before the deadline; submitting needs a saved line-up with a starter.
 // - "fn_stage_startlist" (p_stage): the submitted and locked line-ups of
 //   every team, rider and slot only: roles and instructions stay in the team.
+// - "fn_stage_my_status" (p_stage): the caller's status for a stage of his
+//   team's season (the team he rides for, enrolled in the stage's season):
+//   the seeded answer where there is one, else derived from the stage, the
+//   team and its board (racing when on the board, his caps, the deadline and
+//   closed text, the line-up summary); the answer, condition, selection and
+//   summary always as stored now. Null for a stage outside that season.
 // A procedure the backend already has (programmed or seeded) is left alone.
 void installFakeLineups(FakeBackend& backend);
 

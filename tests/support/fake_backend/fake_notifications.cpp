@@ -13,8 +13,13 @@ const QString kPrefs = QStringLiteral("notification_preferences");
 const QString kDevices = QStringLiteral("notification_devices");
 const QString kNotifications = QStringLiteral("notifications");
 
-bool ownedBy(const QJsonValue& row, const QString& user) {
-  return !user.isEmpty() && row.toObject().value(u"rider_id").toString() == user;
+// The table's one read rule (its row policy, which realtime keeps too; the
+// rider's own rows where a test installs none).
+bool ownedBy(const FakeBackend& backend, const QString& table, const QJsonValue& row, const QString& user) {
+  if (user.isEmpty()) return false;
+  const QJsonObject r = row.toObject();
+  if (backend.rest().hasRowPolicy(table)) return backend.rest().rowVisible(table, r, user);
+  return r.value(u"rider_id").toString() == user;
 }
 
 FakeReply rowRefused(const QString& table) {
@@ -27,7 +32,7 @@ FakeReply rowRefused(const QString& table) {
 FakeReply withinOwnRows(FakeBackend& backend, const FakeRequest& request, const QString& table) {
   QJsonArray shown;
   QJsonArray hidden;
-  for (const QJsonValue& v : backend.table(table)) (ownedBy(v, request.userId) ? shown : hidden).append(v);
+  for (const QJsonValue& v : backend.table(table)) (ownedBy(backend, table, v, request.userId) ? shown : hidden).append(v);
   backend.setTable(table, shown);
   const FakeReply reply = backend.rest().handle(request, table);
   QJsonArray after = backend.table(table);
@@ -47,7 +52,7 @@ void guardOwnRows(FakeBackend& backend, const QString& table, bool clientsInsert
                         const QJsonValue body = request.json();
                         const QJsonArray rows = body.isArray() ? body.toArray() : QJsonArray{body};
                         for (const QJsonValue& v : rows)
-                          if (!ownedBy(v, request.userId)) return rowRefused(table);
+                          if (!ownedBy(backend, table, v, request.userId)) return rowRefused(table);
                       }
                       return withinOwnRows(backend, request, table);
                     });

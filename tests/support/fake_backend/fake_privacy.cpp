@@ -292,7 +292,12 @@ void installFakePrivacy(FakeBackend& backend) {
                     for (const QJsonObject& row : own)
                       if (text(row, "status") == u"pending" || text(row, "status") == u"processing")
                         runner->run(text(row, "id"));
-                    return b->rest().read(request, kJobs, request.userId.isEmpty() ? QList<QJsonObject>{} : own);
+                    // Served by the table's one read rule, which realtime keeps too.
+                    QList<QJsonObject> served;
+                    for (const QJsonObject& row : own)
+                      if (!request.userId.isEmpty() && b->rest().rowVisible(kJobs, row, request.userId))
+                        served.append(row);
+                    return b->rest().read(request, kJobs, served);
                   });
   // The export file at its signed address: the token is the credential (a
   // browser sends no session), and only a ready, unexpired job has a file.

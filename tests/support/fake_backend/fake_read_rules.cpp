@@ -48,6 +48,45 @@ void teamsPeopleOnly(FakeBackend& backend, const char* name, QJsonValue nothing)
   });
 }
 
+FakeReply deniedFunction(const QString& name, const FakeRequest& request) {
+  // 42501 is 401 to the anonymous key, 403 to a signed-in caller.
+  return FakeReply::restError(request.userId.isEmpty() ? 401 : 403, QStringLiteral("42501"),
+                              QStringLiteral("permission denied for function ") + name);
+}
+
+// A procedure about one team's money ("p_team") that no Part shows beyond
+// the team: its people and league staff get the answer, anyone else the
+// refusal.
+void teamsPeopleOrRefused(FakeBackend& backend, const char* name) {
+  const QString procedure = QString::fromLatin1(name);
+  const FakeRpcHandler answer = backend.rpc().handler(procedure);
+  if (!answer) return;
+  FakeBackend* b = &backend;
+  backend.onRpc(procedure, [b, answer, procedure](const QJsonObject& args, const FakeRequest& request) {
+    const QString team = args.value(u"p_team").toString();
+    if (!ofTeam(*b, team, request.userId) && !leagueStaff(*b, request.userId))
+      return deniedFunction(procedure, request);
+    return answer(args, request);
+  });
+}
+
+// An account's balance under the ledger's own read rule: a club's to the
+// club's staff, a rider's pouch and dowry to the rider, every one to league
+// staff; anyone else is refused.
+void balanceUnderLedgerRule(FakeBackend& backend) {
+  const QString procedure = QStringLiteral("credit_balance");
+  const FakeRpcHandler answer = backend.rpc().handler(procedure);
+  if (!answer) return;
+  FakeBackend* b = &backend;
+  backend.onRpc(procedure, [b, answer, procedure](const QJsonObject& args, const FakeRequest& request) {
+    const QJsonObject entry{{QStringLiteral("account_kind"), args.value(u"p_account_kind")},
+                            {QStringLiteral("account_id"), args.value(u"p_account_id")}};
+    if (!b->rest().rowVisible(QStringLiteral("credit_ledger"), entry, request.userId))
+      return deniedFunction(procedure, request);
+    return answer(args, request);
+  });
+}
+
 }  // namespace
 
 void installFakeReadRules(FakeBackend& backend) {
@@ -86,6 +125,9 @@ void installFakeReadRules(FakeBackend& backend) {
 
   teamsPeopleOnly(backend, "fn_club_finance", QJsonValue::Null);
   teamsPeopleOnly(backend, "fn_roster_salaries", QJsonArray{});
+  teamsPeopleOrRefused(backend, "fn_team_committed_salary");
+  teamsPeopleOrRefused(backend, "fn_team_sponsor_terms");
+  balanceUnderLedgerRule(backend);
 }
 
 }  // namespace qor::test

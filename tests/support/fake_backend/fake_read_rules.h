@@ -23,7 +23,11 @@ class FakeBackend;
 // And of the procedures: "fn_club_finance" and "fn_roster_salaries" answer
 // the team's people (its staff and riders) and league staff about the team
 // asked about ("p_team"); anyone else gets what no readable row gives (null,
-// an empty list).
+// an empty list). "fn_team_committed_salary" and "fn_team_sponsor_terms"
+// answer the same callers and refuse anyone else (42501); "credit_balance"
+// answers whom "credit_ledger" shows the account's entries to (a club's
+// balance its staff, a rider's pouch or dowry the rider, league staff every
+// one) and refuses anyone else, the anonymous key included.
 void installFakeReadRules(FakeBackend& backend);
 
 }  // namespace qor::test

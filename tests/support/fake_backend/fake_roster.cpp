@@ -205,6 +205,66 @@ FakeReply release(FakeBackend& b, const QJsonObject& args, const FakeRequest& re
   return FakeReply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("released")}});
 }
 
+qint64 pouchBalance(FakeBackend& b, const QString& rider) {
+  qint64 sum = 0;
+  for (const QJsonValue& v : b.table(QStringLiteral("credit_ledger"))) {
+    const QJsonObject e = v.toObject();
+    if (text(e, "account_kind") == u"rider_free_agent_pouch" && text(e, "account_id") == rider)
+      sum += qint64(e.value(u"amount_credits").toDouble());
+  }
+  return sum;
+}
+
+// The rider buys his contract out from his pouch at its release clause: the
+// club is paid, the contract is broken and he leaves the team now.
+FakeReply breakContract(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (request.userId.isEmpty())
+    return FakeReply::restError(401, QStringLiteral("42501"), QStringLiteral("not signed in"));
+  const QString id = text(args, "p_contract");
+  const QJsonObject contract = rowWhere(b.table(QStringLiteral("contracts")), "id", id);
+  if (contract.isEmpty() || text(contract, "rider_id") != request.userId)
+    return refuse(QStringLiteral("Only the rider may break his own contract"), QStringLiteral("42501"));
+  if (text(contract, "status") != u"active") return refuse(QStringLiteral("This contract is not active"));
+  const QJsonValue clause = contract.value(u"release_clause_credits");
+  if (!clause.isDouble())
+    return refuse(QStringLiteral("This contract has no release clause: ask the owner to release you instead"));
+  const qint64 price = qint64(clause.toDouble());
+  const QString rider = request.userId;
+  const QString team = text(contract, "club_id");
+  if (pouchBalance(b, rider) < price) return refuse(QStringLiteral("insufficient funds in your pouch"));
+
+  const QString now = fakeNowText();
+  QJsonArray ledger = b.table(QStringLiteral("credit_ledger"));
+  const QString pair = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const auto entry = [&](const char* kind, const QString& account, qint64 amount) {
+    ledger.append(QJsonObject{{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                              {QStringLiteral("ts"), now},
+                              {QStringLiteral("amount_credits"), double(amount)},
+                              {QStringLiteral("account_kind"), QString::fromLatin1(kind)},
+                              {QStringLiteral("account_id"), account},
+                              {QStringLiteral("reason"), QStringLiteral("contract_buyout")},
+                              {QStringLiteral("related_entity"), id},
+                              {QStringLiteral("pair_id"), pair}});
+  };
+  entry("rider_free_agent_pouch", rider, -price);
+  entry("club", team, price);
+  b.setTable(QStringLiteral("credit_ledger"), ledger);
+
+  QJsonArray contracts = b.table(QStringLiteral("contracts"));
+  for (qsizetype i = 0; i < contracts.size(); ++i) {
+    QJsonObject c = contracts[i].toObject();
+    if (text(c, "id") != id) continue;
+    c.insert(QStringLiteral("status"), QStringLiteral("broken"));
+    c.insert(QStringLiteral("broken_at"), now);
+    c.insert(QStringLiteral("seasons_remaining"), 0);
+    contracts[i] = c;
+  }
+  b.setTable(QStringLiteral("contracts"), contracts);
+  releaseRows(b, team, rider);
+  dropRoles(b, team, rider);
+  return FakeReply::json(QJsonValue::Null);
+}
+
 bool mayAssign(FakeBackend& b, const FakeRequest& request, const QString& team) {
   const QString owner = text(rowWhere(b.table(QStringLiteral("teams")), "id", team), "owner_id");
   return (!request.userId.isEmpty() && owner == request.userId) ||
@@ -734,6 +794,7 @@ void installFakeRoster(FakeBackend& backend) {
       {"fn_team_set_role", setRole},
       {"fn_team_set_captaincy", setCaptaincy},
       {"dissolve_club", dissolve},
+      {"break_contract", breakContract},
       {"fn_today_items_for_rider", todayItems},
       {"fn_snooze_today_item", snooze},
       {"fn_team_jersey_numbers", teamNumbers},

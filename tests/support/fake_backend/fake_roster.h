@@ -38,6 +38,11 @@ struct FakeRequest;
 //   vice_captain): the role moves to the rider from whoever held it.
 // - "dissolve_club" (p_club): only the owner; the team is dissolved as
 //   fakeDissolveTeam below does; answers {"distributed", "burned"}.
+// - "break_contract" (p_contract): only the contract's rider, while it is
+//   active and has a release clause the rider's free-agent pouch can pay:
+//   the clause goes from the pouch to the club ("contract_buyout" in
+//   "credit_ledger"), the contract is "broken" and the rider leaves the
+//   team as a release has him; answers null.
 // - "fn_today_items_for_rider" (p_rider_id): the caller's rows of
 //   "today_items" (rider_id, item_key, tier, ...) that are not snoozed, in
 //   table order; "fn_snooze_today_item" marks the caller's item snoozed.

@@ -55,11 +55,17 @@ void installFakeRowPolicies(FakeBackend& backend) {
       return row.value(key).toString() == userId || leagueAdmin(*b, userId);
     };
   };
-  for (const char* table : {"mail_items", "mail_labels", "notifications", "notification_devices",
-                            "notification_preferences", "data_exports", "calendar_tokens", "discord_links",
+  for (const char* table : {"mail_items", "mail_labels", "data_exports", "calendar_tokens", "discord_links",
                             "intervals_connections", "zwift_data_prefs", "staff_emails", "rider_race_prefs",
-                            "consent_events", "today_items", "data_export_jobs"})
+                            "consent_events", "today_items"})
     rest.setRowPolicy(QString::fromLatin1(table), own("rider_id"));
+  // A rider's notices, their settings and devices, and his data exports are
+  // his alone: not even a league admin reads them (a notice carries a
+  // private message's text). REST and realtime read them by this one rule.
+  for (const char* table : {"notifications", "notification_devices", "notification_preferences", "data_export_jobs"})
+    rest.setRowPolicy(QString::fromLatin1(table), [](const QJsonObject& row, const QString& userId) {
+      return !userId.isEmpty() && text(row, "rider_id") == userId;
+    });
   for (const char* table : {"consent_log", "scout_saved_searches"})
     rest.setRowPolicy(QString::fromLatin1(table), own("user_id"));
   rest.setRowPolicy(QStringLiteral("riders_private"), own("id"));
@@ -129,6 +135,16 @@ void installFakeWritePolicies(FakeBackend& backend) {
   for (const char* table : {"rider_roles", "team_riders", "rider_bans", "admin_audit_log", "admin_jobs",
                             "admin_console_health", "consent_events", "today_items"})
     rest.setReadOnlyToClients(QString::fromLatin1(table));
+  // The hosted table's columns: a write of any other is refused (PGRST204).
+  rest.declareColumns(QStringLiteral("riders"),
+                      {QStringLiteral("id"), QStringLiteral("display_name"), QStringLiteral("avatar_url"),
+                       QStringLiteral("bio"), QStringLiteral("location"), QStringLiteral("language"),
+                       QStringLiteral("rider_type"), QStringLiteral("specialty"), QStringLiteral("zwift_id"),
+                       QStringLiteral("zrs"), QStringLiteral("qor_score"), QStringLiteral("market_value"),
+                       QStringLiteral("is_free_agent"), QStringLiteral("is_verified"), QStringLiteral("verified_at"),
+                       QStringLiteral("verified_by"), QStringLiteral("banned_at"),
+                       QStringLiteral("onboarding_completed"), QStringLiteral("created_at"),
+                       QStringLiteral("updated_at")});
   rest.setServerColumns(QStringLiteral("riders"),
                         {QStringLiteral("banned_at"), QStringLiteral("market_value"), QStringLiteral("is_verified"),
                          QStringLiteral("verified_at"), QStringLiteral("verified_by")});

@@ -9,14 +9,15 @@ class FakeBackend;
 // The hosted backend's row rules for the tables that hold one person's data,
 // as one layer over every REST read, write and embed and every realtime row
 // change (FakeRest::setRowPolicy, FakeRealtime::setRowRule):
+// - the person's own rows only: "notifications", "notification_devices",
+//   "notification_preferences", "data_export_jobs" (its rider's rows served
+//   by the export's own read, else closed to REST);
 // - the person's own rows only, and league admins ("admin",
-//   "executive_staff"): "mail_items", "mail_labels", "notifications",
-//   "notification_devices", "notification_preferences", "consent_log"
+//   "executive_staff"): "mail_items", "mail_labels", "consent_log"
 //   ("user_id"), "data_exports", "calendar_tokens", "discord_links",
 //   "intervals_connections", "zwift_data_prefs", "scout_saved_searches"
 //   ("user_id"), "staff_emails", "rider_race_prefs", "consent_events",
-//   "today_items", "data_export_jobs" (realtime only: closed to REST),
-//   "riders_private" ("id");
+//   "today_items", "riders_private" ("id");
 // - the person and any league staff: "feedback_tickets", "registration_requests";
 // - the person, the staff of the team it concerns (its owner, or a holder of
 //   the team role "manager", "deputy_manager", "directeur_sportif" or

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QSet>
 
 #include <QStringList>
 
@@ -20,12 +21,22 @@ using FakeRpcHandler = std::function<FakeReply(const QJsonObject& args, const Fa
 // The procedures behind /rest/v1/rpc/<fn>.
 class FakeRpc {
  public:
-  void on(const QString& name, FakeRpcHandler handler) { handlers_.insert(name, std::move(handler)); }
+  void on(const QString& name, FakeRpcHandler handler) {
+    handlers_.insert(name, std::move(handler));
+    canned_.remove(name);
+  }
   // Every call answers 200 with `result` (any JSON value, null included).
   void setResult(const QString& name, const QJsonValue& result);
   // Every call fails as a raised exception would: `status` with {"code","message","details","hint"}.
   void setError(const QString& name, int status, const QString& code, const QString& message);
-  void remove(const QString& name) { handlers_.remove(name); }
+  void remove(const QString& name) {
+    handlers_.remove(name);
+    canned_.remove(name);
+  }
+  // Marks `name` as answered by a seed's fixed answers (until another
+  // handler replaces them), for the listing of what this backend serves.
+  void markCanned(const QString& name) { canned_.insert(name); }
+  bool canned(const QString& name) const { return canned_.contains(name); }
   bool has(const QString& name) const { return handlers_.contains(name); }
   QStringList names() const { return handlers_.keys(); }
   // The handler installed under `name` (empty when none), so another can wrap it.
@@ -37,6 +48,7 @@ class FakeRpc {
 
  private:
   QHash<QString, FakeRpcHandler> handlers_;
+  QSet<QString> canned_;
 };
 
 // PostgREST's 404 PGRST202 for a call to `name` whose named arguments match no

@@ -201,9 +201,17 @@ FakeReply proposeMovement(FakeBackend& b, const QJsonObject& args, const FakeReq
 
 // --- readiness and set-up -----------------------------------------------------------
 
+// The season's enrolments that stand: one a dissolve or a withdrawal ended counts no more.
+int activeEnrolments(const FakeBackend& b, const QString& seasonId) {
+  int n = 0;
+  for (const QJsonObject& e : rowsOf(b, "team_division_enrollments", "season_id", seasonId))
+    n += !isSet(e, "status") || text(e, "status") == u"active";
+  return n;
+}
+
 QJsonObject setupCounts(const FakeBackend& b, const QString& seasonId) {
   return QJsonObject{{"divisions", double(rowsOf(b, "divisions", "season_id", seasonId).size())},
-                     {"teams_placed", double(rowsOf(b, "team_division_enrollments", "season_id", seasonId).size())},
+                     {"teams_placed", double(activeEnrolments(b, seasonId))},
                      {"slates", double(rowsOf(b, "season_slates", "season_id", seasonId).size())}};
 }
 
@@ -228,7 +236,7 @@ FakeReply readiness(FakeBackend& b, const QJsonObject& args, const FakeRequest& 
   }
   const bool named = !text(*season, "name").trimmed().isEmpty() && isSet(*season, "start_date") && isSet(*season, "end_date");
   const int divisions = int(rowsOf(b, "divisions", "season_id", id).size());
-  const int teams = int(rowsOf(b, "team_division_enrollments", "season_id", id).size());
+  const int teams = activeEnrolments(b, id);
   QJsonArray checks;
   const auto check = [&](const char* key, bool ok, const char* level, const QString& detail, int step) {
     QJsonObject c{{"key", s(key)}, {"ok", ok}, {"level", s(level)}, {"detail", detail}};

@@ -176,6 +176,7 @@ void loadProcedures(const QJsonValue& section, const QDateTime& now, FakeBackend
   const QJsonObject rpc = section.toObject();
   for (auto it = rpc.constBegin(); it != rpc.constEnd(); ++it) {
     backend.setRpcResult(it.key(), resolveTimes(it.value(), now));
+    backend.rpc().markCanned(it.key());
     ++result.procedures;
   }
 }
@@ -207,6 +208,7 @@ void loadCases(const QJsonValue& section, const QDateTime& now, FakeBackend& bac
       }
       return FakeReply::json(QJsonValue::Null);
     });
+    backend.rpc().markCanned(it.key());
     ++result.procedures;
   }
 }

@@ -17,7 +17,7 @@ QJsonArray sorted(const QSet<QString>& names) {
 
 }  // namespace
 
-QJsonObject fakeServedCalls(FakeBackend& b) {
+QJsonObject fakeServedCalls(FakeBackend& b, FakeBackend* rules) {
   const QStringList procedureNames = b.rpc().names();
   QSet<QString> procedures(procedureNames.cbegin(), procedureNames.cend());
   const QStringList functionNames = b.functions().names();
@@ -53,10 +53,17 @@ QJsonObject fakeServedCalls(FakeBackend& b) {
                                     {QStringLiteral("embeds"), QJsonArray::fromStringList(embeds)},
                                     {QStringLiteral("writes"), QJsonArray::fromStringList(b.rest().clientWrites(name))}});
   }
+  // A fixed answer where the local backend has the procedure itself reports
+  // whatever it was seeded with, to anyone, and changes nothing.
+  QSet<QString> shadowed;
+  if (rules)
+    for (const QString& name : procedureNames)
+      if (b.rpc().canned(name) && rules->rpc().has(name) && !rules->rpc().canned(name)) shadowed.insert(name);
   return QJsonObject{{QStringLiteral("procedures"), sorted(procedures)},
                      {QStringLiteral("tables"), tables},
                      {QStringLiteral("buckets"), sorted(buckets)},
-                     {QStringLiteral("functions"), sorted(functions)}};
+                     {QStringLiteral("functions"), sorted(functions)},
+                     {QStringLiteral("shadowed"), sorted(shadowed)}};
 }
 
 }  // namespace qor::test

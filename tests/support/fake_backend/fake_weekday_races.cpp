@@ -71,6 +71,44 @@ qint64 credits(const QJsonObject& row, const char* key) {
   return qint64(row.value(QLatin1String(key)).toDouble(0));
 }
 
+// Who pays an entry's fee and takes its refund: the club it names, else
+// the rider's free-agent pouch.
+std::pair<QString, QString> payerOf(const QJsonObject& entry) {
+  if (!text(entry, "team_id").isEmpty()) return {QStringLiteral("club"), text(entry, "team_id")};
+  return {QStringLiteral("rider_free_agent_pouch"), text(entry, "rider_id")};
+}
+
+qint64 balanceOf(FakeBackend& b, const QString& kind, const QString& account) {
+  qint64 sum = 0;
+  for (const QJsonValue& v : b.table(QStringLiteral("credit_ledger"))) {
+    const QJsonObject e = v.toObject();
+    if (text(e, "account_kind") == kind && text(e, "account_id") == account) sum += credits(e, "amount_credits");
+  }
+  return sum;
+}
+
+// The fee moves between the payer and the race's prize pool: `sign` -1 pays
+// it into the pool, +1 refunds it.
+void bookFee(FakeBackend& b, const QJsonObject& entry, qint64 fee, int sign) {
+  if (fee <= 0) return;
+  const auto [kind, account] = payerOf(entry);
+  QJsonArray ledger = b.table(QStringLiteral("credit_ledger"));
+  const QString ts = nowText();
+  const auto row = [&](const QString& k, const QString& a, qint64 amount) {
+    ledger.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                              {"ts", ts},
+                              {"amount_credits", double(amount)},
+                              {"account_kind", k},
+                              {"account_id", a},
+                              {"reason", "race_entry"},
+                              {"related_entity", entry.value(QStringLiteral("race_id"))},
+                              {"pair_id", entry.value(QStringLiteral("id"))}});
+  };
+  row(kind, account, sign * fee);
+  row(QStringLiteral("prize_pool"), text(entry, "race_id"), -sign * fee);
+  b.setTable(QStringLiteral("credit_ledger"), ledger);
+}
+
 FakeReply enterRace(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
   if (request.userId.isEmpty()) return refuse(QStringLiteral("42501"), QStringLiteral("not signed in"));
   const QString raceId = args.value(QStringLiteral("p_race")).toString();
@@ -107,14 +145,20 @@ FakeReply enterRace(FakeBackend& b, const QJsonObject& args, const FakeRequest& 
   const QJsonValue max = race->value(QStringLiteral("max_riders"));
   if (max.isDouble() && count >= qint64(max.toDouble())) return refuse(QStringLiteral("P0001"), QStringLiteral("The race is full"));
   const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  entries.append(QJsonObject{{"id", id},
-                             {"race_id", raceId},
-                             {"rider_id", riderId},
-                             {"team_id", payingClub ? QJsonValue(*payingClub) : QJsonValue()},
-                             {"entered_at", nowText()},
-                             {"cancelled_at", QJsonValue()},
-                             {"paid_credits", double(fee)}});
+  const QJsonObject entry{{"id", id},
+                          {"race_id", raceId},
+                          {"rider_id", riderId},
+                          {"team_id", payingClub ? QJsonValue(*payingClub) : QJsonValue()},
+                          {"entered_at", nowText()},
+                          {"cancelled_at", QJsonValue()},
+                          {"paid_credits", double(fee)}};
+  // The fee is paid as the entry is made: an account that cannot pay it enters nobody.
+  const auto [kind, account] = payerOf(entry);
+  if (fee > 0 && balanceOf(b, kind, account) < fee)
+    return refuse(QStringLiteral("P0001"), QStringLiteral("insufficient funds for the entry fee"));
+  entries.append(entry);
   b.setTable(QStringLiteral("race_entries"), entries);
+  bookFee(b, entry, fee, -1);
   return FakeReply::json(id);
 }
 
@@ -138,6 +182,7 @@ FakeReply cancelEntry(FakeBackend& b, const QJsonObject& args, const FakeRequest
     e.insert(QStringLiteral("refunded_credits"), e.value(QStringLiteral("paid_credits")));
     entries[i] = e;
     b.setTable(QStringLiteral("race_entries"), entries);
+    bookFee(b, e, credits(e, "paid_credits"), +1);
     return FakeReply::json(QJsonValue::Null);
   }
   return refuse(QStringLiteral("P0002"), QStringLiteral("entry not found"));
@@ -246,6 +291,7 @@ FakeReply cancelRace(FakeBackend& b, const QJsonObject& args, const FakeRequest&
     races[i] = race;
     b.setTable(QStringLiteral("races"), races);
     QJsonArray entries = b.table(QStringLiteral("race_entries"));
+    QList<QJsonObject> refunded;
     qint64 refunds = 0;
     for (qsizetype j = 0; j < entries.size(); ++j) {
       QJsonObject e = entries[j].toObject();
@@ -253,11 +299,13 @@ FakeReply cancelRace(FakeBackend& b, const QJsonObject& args, const FakeRequest&
       e.insert(QStringLiteral("cancelled_at"), nowText());
       if (credits(e, "paid_credits") > 0) {
         e.insert(QStringLiteral("refunded_credits"), e.value(QStringLiteral("paid_credits")));
+        refunded.append(e);
         ++refunds;
       }
       entries[j] = e;
     }
     b.setTable(QStringLiteral("race_entries"), entries);
+    for (const QJsonObject& e : std::as_const(refunded)) bookFee(b, e, credits(e, "refunded_credits"), +1);
     return FakeReply::json(double(refunds));
   }
   return refuse(QStringLiteral("P0002"), QStringLiteral("race not found"));

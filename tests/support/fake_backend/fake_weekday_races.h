@@ -14,7 +14,11 @@ class FakeBackend;
 //   them (the club pays). Refused with "42501": not signed in, someone
 //   else's rider, a contracted rider entering a paid race themselves; with
 //   "P0001": the race is unknown, cancelled, settled, started or full; with
-//   "23505": the rider already holds a live entry.
+//   "23505": the rider already holds a live entry; and "P0001" when the
+//   payer (the club, else the rider's free-agent pouch) cannot pay the fee,
+//   which goes from the payer to the race's prize pool in "credit_ledger"
+//   ("race_entry", the entry's id as "pair_id"); every refund below books
+//   it back.
 // - "cancel_race_entry" (p_entry): the rider cancels their own entry, the
 //   paying club's owner the club's; only before the start ("P0001"); the
 //   fee is refunded (the entry keeps what was paid). Others "42501".

@@ -167,6 +167,16 @@ void installFakeAppWriteRules(FakeBackend& backend) {
   rest.setWritePolicy(QStringLiteral("rider_watchlist"), teamStaff(b, "marked_by"));
   rest.setWritePolicy(QStringLiteral("team_gallery_items"), gallery(b, "uploaded_by"));
   rest.setWritePolicy(QStringLiteral("team_gallery_folders"), gallery(b, "created_by"));
+  // The hosted table's columns: a write of any other is refused (PGRST204),
+  // so no client stores columns of its own making on a row everyone reads.
+  rest.declareColumns(QStringLiteral("teams"),
+                      {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("tag"), QStringLiteral("owner_id"),
+                       QStringLiteral("description"), QStringLiteral("manifesto"), QStringLiteral("language"),
+                       QStringLiteral("commitment"), QStringLiteral("requirements"), QStringLiteral("is_recruiting"),
+                       QStringLiteral("logo_url"), QStringLiteral("banner_url"), QStringLiteral("card_design"),
+                       QStringLiteral("kit_away"), QStringLiteral("division_id"), QStringLiteral("league_status"),
+                       QStringLiteral("total_points"), QStringLiteral("career_winnings"),
+                       QStringLiteral("founded_year"), QStringLiteral("dissolved_at"), QStringLiteral("created_at")});
   // A team is founded through its procedure; its owner edits its own fields.
   rest.setServerColumns(QStringLiteral("teams"),
                         {QStringLiteral("id"), QStringLiteral("owner_id"), QStringLiteral("total_points"),

@@ -107,7 +107,11 @@ int main(int argc, char** argv) {
   // The release manifests of the update check: newer, required, tampered and current.
   qor::test::installFakeUpdateServer(backend);
   if (parser.isSet(listOption)) {
-    out << QJsonDocument(qor::test::fakeServedCalls(backend)).toJson(QJsonDocument::Indented);
+    // The local procedures alone, to tell where a seed's fixed answer stands in for one.
+    qor::test::FakeBackend rules;
+    rules.useStandaloneDefaults();
+    qor::test::installFakeProcedures(rules);
+    out << QJsonDocument(qor::test::fakeServedCalls(backend, &rules)).toJson(QJsonDocument::Indented);
     return 0;
   }
   // A new offer arrives over realtime while the app runs.

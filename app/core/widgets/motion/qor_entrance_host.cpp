@@ -1,6 +1,10 @@
 #include "app/core/widgets/motion/qor_entrance_host.h"
 
+#include "lib/ui/motion/fade_effect.h"
+
 #include <QPainter>
+#include <QPixmap>
+#include <QWidget>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -16,7 +20,20 @@ void QorEntranceEffect::setFrame(double opacity, double scale, double dy, Anchor
 
 void QorEntranceEffect::draw(QPainter* painter) {
   if (atRest()) {
-    drawSource(painter);
+    // Straight onto the painter, unless a widget inside draws through an
+    // effect of its own: that one would find the device held and not be
+    // drawn, with painter faults. Such a tree is drawn from its picture.
+    if (!holdsAnotherEffect(qobject_cast<const QWidget*>(parent()))) {
+      drawSource(painter);
+      return;
+    }
+    QPoint offset;
+    const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (picture.isNull()) return;
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->drawPixmap(offset, picture);
+    painter->restore();
     return;
   }
   if (opacity_ <= 0) return;

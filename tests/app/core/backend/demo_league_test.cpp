@@ -310,5 +310,35 @@ TEST_F(DemoLeagueTest, ARefusalIsWordedAsWhatItIsAndOnlyNoAnswerAsTheConnection)
   EXPECT_EQ(loadErrorText(dropped, fallback), errortext::waiting());
 }
 
+// tools/run starts the server listening on a port of its choosing after the
+// demo is loaded: the gallery's pictures point at the port it listens on,
+// and each loads from there.
+TEST(DemoLeagueServedTest, TheGalleryPointsAtThePortTheServerListensOn) {
+  test::FakeBackend served;
+  served.useStandaloneDefaults();
+  ASSERT_TRUE(test::loadFakeDemoLeague(served).ok);
+  ASSERT_TRUE(served.listen());
+  test::FakeRequest read;
+  read.method = "GET";
+  read.path = QStringLiteral("/rest/v1/rider_gallery");
+  read.userId = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  const test::FakeReply reply = served.answer(read);
+  ASSERT_EQ(reply.status, 200);
+  const QString storage = served.url().toString() + QStringLiteral("/storage/v1/object/public/rider-gallery/");
+  int pictures = 0;
+  for (const QJsonValue& v : test::fakeParseJson(reply.body).toArray()) {
+    const QString url = v.toObject().value(u"image_url").toString();
+    if (v.toObject().value(u"rider_id") != read.userId) continue;
+    ++pictures;
+    SCOPED_TRACE(url.toStdString());
+    ASSERT_TRUE(url.startsWith(storage));
+    test::FakeRequest fetch;
+    fetch.method = "GET";
+    fetch.path = QUrl(url).path();
+    EXPECT_EQ(served.answer(fetch).status, 200);
+  }
+  EXPECT_EQ(pictures, 3) << "the three photos the demo promises";
+}
+
 }  // namespace
 }  // namespace qor

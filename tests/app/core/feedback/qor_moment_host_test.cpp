@@ -1,6 +1,7 @@
 #include "app/core/feedback/qor_moment_host.h"
 
 #include "app/core/feedback/big_moment_parts.h"
+#include "app/core/feedback/moment_frame_effect.h"
 #include "app/core/feedback/qor_big_moment.h"
 #include "app/core/feedback/qor_moment_rise.h"
 #include "app/core/feedback/qor_moment_toast.h"
@@ -8,15 +9,18 @@
 #include "app/core/feedback/welcome_hero.h"
 #include "app/core/moments/qor_feedback.h"
 #include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/widgets/motion/qor_entrance_host.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/back_dispatcher.h"
 #include "lib/ui/a11y/live_region.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/moments/moments_fixture.h"
+#include "tests/support/harness/painter_warnings.h"
 
 #include <QAbstractButton>
 #include <QGraphicsEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -204,6 +208,94 @@ TEST_F(QorMomentHostTest, TheEntrancePlaysOnItsClockAndTheCardRisesIntoPlace) {
   EXPECT_EQ(card->graphicsEffect(), nullptr);          // the switch ended after 250 ms
   settle(1300ms);
   EXPECT_DOUBLE_EQ(card->clockValue(), 1.0);
+}
+
+// A widget that draws through an effect of its own straight onto the
+// painter it is given (as the live views' glows do), and fills itself.
+class GlowingChild final : public QWidget {
+ public:
+  explicit GlowingChild(QWidget* parent) : QWidget(parent) {
+    setGraphicsEffect(new Straight(this));
+    setMinimumSize(80, 40);
+    resize(80, 40);
+  }
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    ++paints;
+    QPainter(this).fillRect(rect(), Qt::red);
+  }
+
+ private:
+  class Straight final : public QGraphicsEffect {
+   public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+   protected:
+    void draw(QPainter* painter) override { drawSource(painter); }
+  };
+};
+
+// A moment's frame and an entrance, at rest over a view that holds a widget
+// with an effect of its own (a live glow, a fading picture), draw it without
+// a painter fault: drawn straight, the inner widget would find the device
+// held by the moment's painter and not be drawn. So does a big moment whose
+// hero holds one, at every frame of its entrance and its exit.
+TEST_F(QorMomentHostTest, AMomentOverAViewWithAnEffectOfItsOwnDrawsItWithoutPainterFaults) {
+  const struct {
+    const char* what;
+    std::function<void(QWidget*)> lay;
+  } effects[] = {
+      {"a moment's frame at rest", [](QWidget* view) { view->setGraphicsEffect(new MomentFrameEffect(view)); }},
+      {"an entrance at rest", [](QWidget* view) { view->setGraphicsEffect(new QorEntranceEffect(view)); }},
+  };
+  for (const auto& e : effects) {
+    SCOPED_TRACE(e.what);
+    QWidget window;
+    window.resize(300, 200);
+    auto* view = new QWidget(&window);
+    view->setGeometry(10, 10, 200, 120);
+    auto* child = new GlowingChild(view);
+    child->move(20, 20);
+    e.lay(view);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    test::PainterWarnings painters;
+    const int before = child->paints;
+    window.repaint();
+    EXPECT_GT(child->paints, before) << "the inner widget is drawn";
+    EXPECT_TRUE(painters.heard().isEmpty()) << painters.heard().join(u'\n').toStdString();
+  }
+
+  setPlatformReduceMotionForTesting(false);
+  mount();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+  QorBigMomentRequest r = momentRequest();
+  GlowingChild* glow = nullptr;
+  r.hero = [&glow](QWidget* parent) -> QWidget* {
+    auto* hero = new QWidget(parent);
+    hero->setMinimumSize(120, 60);
+    glow = new GlowingChild(hero);
+    return hero;
+  };
+  test::PainterWarnings painters;
+  request(std::move(r));
+  ASSERT_TRUE(host->bigMoment());
+  for (int frame = 0; frame < 100 && host->bigMoment(); ++frame) {
+    host->repaint();
+    clock.advance(16ms);
+    test::pumpEvents();
+  }
+  ASSERT_TRUE(host->bigMoment());
+  QTest::keyClick(host->bigMoment(), Qt::Key_Escape);
+  for (int frame = 0; frame < 30 && !cards().isEmpty(); ++frame) {
+    host->repaint();
+    clock.advance(16ms);
+    test::pumpEvents();
+  }
+  EXPECT_NE(glow, nullptr);
+  EXPECT_TRUE(painters.heard().isEmpty()) << painters.heard().join(u'\n').toStdString();
 }
 
 QorBigMomentRequest withHero(QorBigMomentRequest r) {

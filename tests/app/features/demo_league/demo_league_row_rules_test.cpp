@@ -47,6 +47,15 @@ class DemoLeagueRowRulesTest : public DemoLeagueRowsTest {
     if (!s.failure) return {};
     return withException<Error>(s.failure, [](const Error& e) { return e.message(); }, QStringLiteral("?"));
   }
+  // Withdraws the signed-in rider's pending applications, as Join a Team does.
+  void withdrawPending() {
+    drive(SupabaseService::client()
+              .from(QStringLiteral("team_applications"))
+              .update(QJsonObject{{"status", "withdrawn"}})
+              .eq(QStringLiteral("rider_id"), SupabaseService::client().auth().currentSession()->user.id)
+              .eq(QStringLiteral("status"), QStringLiteral("pending"))
+              .execute());
+  }
   int pendingOf(const QString& rider) const {
     int n = 0;
     for (const QJsonObject& a : stored(QStringLiteral("team_applications"), QStringLiteral("rider_id"), rider))
@@ -169,6 +178,7 @@ TEST_F(DemoLeagueRowRulesTest, AnInvitationAnsweredYesIsAnsweredOnce) {
   giveZwiftId(kDemoInes, 5550133.0);
   const QString ask = QStringLiteral("34000000-0000-4000-8000-000000000002");  // Ridge Runners, by Zwift ID
   signInAs("newcomer@demo.qorvane.test");
+  withdrawPending();  // her application to Coastline Velo: one waits at a time
   EXPECT_EQ(rpc("fn_answer_invite_ask", {{"p_expected", ask}, {"p_accept", true}}).toObject().value(u"outcome").toString(), "applied");
   EXPECT_EQ(rpc("fn_answer_invite_ask", {{"p_expected", ask}, {"p_accept", true}}).toObject().value(u"outcome").toString(), "invalid");
   for (const QJsonValue& v : rpc("fn_my_invite_asks", {}).toArray())
@@ -179,6 +189,142 @@ TEST_F(DemoLeagueRowRulesTest, AnInvitationAnsweredYesIsAnsweredOnce) {
   EXPECT_EQ(toRidge, 1) << "one application, read where her applications are read";
   EXPECT_EQ(stored(QStringLiteral("team_expected"), QStringLiteral("id"), ask).first().value(u"status").toString(),
             "applied");
+}
+
+// An invitation's yes is no way round the one pending application: with
+// hers to Coastline Velo waiting, the yes to Ridge Runners is refused in the
+// direct application's words, files nothing and leaves the ask waiting.
+TEST_F(DemoLeagueRowRulesTest, AnInvitationsYesKeepsOnePendingApplication) {
+  giveZwiftId(kDemoInes, 5550133.0);
+  const QString ask = QStringLiteral("34000000-0000-4000-8000-000000000002");  // Ridge Runners, by Zwift ID
+  signInAs("newcomer@demo.qorvane.test");
+  ASSERT_EQ(pendingOf(kDemoInes), 1);
+  const qsizetype applications = backend.table(QStringLiteral("team_applications")).size();
+  EXPECT_EQ(rpcFailure("fn_answer_invite_ask", {{"p_expected", ask}, {"p_accept", true}}),
+            QStringLiteral("You have a pending application to Coastline Velo \u2014 withdraw it first."));
+  EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), applications);
+  EXPECT_EQ(pendingOf(kDemoInes), 1);
+  bool stillAsked = false;
+  for (const QJsonValue& v : rpc("fn_my_invite_asks", {}).toArray()) stillAsked |= v.toObject().value(u"id").toString() == ask;
+  EXPECT_TRUE(stillAsked) << "the ask waits for a yes she can give";
+  EXPECT_EQ(stored(QStringLiteral("team_expected"), QStringLiteral("id"), ask).first().value(u"status").toString(),
+            "invited");
+}
+
+// The procedures that dissolve a club, move a team's division and break a
+// contract answer only whom they serve, and what they answer is done: each
+// refusal leaves the rows as they were, each success has made its change.
+TEST_F(DemoLeagueRowRulesTest, TheClubsActsRunTheirChecksAndMakeTheirChange) {
+  const QString tomasContract = QStringLiteral("d560d6c0-0000-4000-8000-000000000002");
+  const QString proTour = QStringLiteral("20000000-0000-4000-8000-000000000002");
+  const auto team = [&](const QString& id) { return stored(QStringLiteral("teams"), QStringLiteral("id"), id).first(); };
+  const auto contract = [&] { return stored(QStringLiteral("contracts"), QStringLiteral("id"), tomasContract).first(); };
+  struct Refused {
+    const char* account;  // "" signed out
+    const char* procedure;
+    QJsonObject args;
+  };
+  const Refused refused[] = {
+      {"", "dissolve_club", {{"p_club", kDemoHarbour}}},
+      {"newcomer", "dissolve_club", {{"p_club", kDemoHarbour}}},
+      {"rider", "dissolve_club", {{"p_club", kDemoHarbour}}},
+      {"", "fn_change_team_division", {{"p_team", kDemoRidgeRunners}, {"p_division", proTour}, {"p_reason", "x"}}},
+      {"manager", "fn_change_team_division", {{"p_team", kDemoHarbour}, {"p_division", proTour}, {"p_reason", "x"}}},
+      {"", "break_contract", {{"p_contract", tomasContract}}},
+      {"manager", "break_contract", {{"p_contract", tomasContract}}},
+      {"rider", "break_contract", {{"p_contract", tomasContract}}},  // 920 in his pouch, a clause of 2925
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(std::string(c.account) + " " + c.procedure);
+    if (*c.account)
+      signInAs((std::string(c.account) + "@demo.qorvane.test").c_str());
+    else
+      run(SupabaseService::client().auth().signOut());
+    const QJsonArray teams = backend.table(QStringLiteral("teams"));
+    const QJsonArray contracts = backend.table(QStringLiteral("contracts"));
+    const QJsonArray ledger = backend.table(QStringLiteral("credit_ledger"));
+    EXPECT_FALSE(rpcFailure(c.procedure, c.args).isEmpty()) << "refused";
+    EXPECT_EQ(backend.table(QStringLiteral("teams")), teams);
+    EXPECT_EQ(backend.table(QStringLiteral("contracts")), contracts);
+    EXPECT_EQ(backend.table(QStringLiteral("credit_ledger")), ledger);
+  }
+
+  // The admin moves Ridge Runners; the rider, his pouch filled, buys himself out.
+  asAdmin();
+  rpc("fn_change_team_division", {{"p_team", kDemoRidgeRunners}, {"p_division", proTour}, {"p_reason", "Test"}});
+  EXPECT_EQ(team(kDemoRidgeRunners).value(u"division_id").toString(), proTour);
+  QJsonArray ledger = backend.table(QStringLiteral("credit_ledger"));
+  ledger.append(QJsonObject{{"id", "gift"}, {"ts", "2027-01-01T00:00:00Z"}, {"amount_credits", 3000},
+                            {"account_kind", "rider_free_agent_pouch"}, {"account_id", kDemoTomas},
+                            {"reason", "admin_grant"}});
+  backend.setTable(QStringLiteral("credit_ledger"), ledger);
+  asRider();
+  const qint64 pouch = rpc("credit_balance", {{"p_account_kind", "rider_free_agent_pouch"}, {"p_account_id", kDemoTomas}})
+                           .toInteger();
+  rpc("break_contract", {{"p_contract", tomasContract}});
+  EXPECT_EQ(contract().value(u"status").toString(), "broken");
+  EXPECT_EQ(rpc("credit_balance", {{"p_account_kind", "rider_free_agent_pouch"}, {"p_account_id", kDemoTomas}})
+                .toInteger(),
+            pouch - 2925)
+      << "the clause paid from his pouch";
+  for (const QJsonObject& r : stored(QStringLiteral("team_riders"), QStringLiteral("rider_id"), kDemoTomas))
+    EXPECT_NE(r.value(u"status").toString(), "active") << "he has left the team";
+
+  // The owner's dissolve dissolves.
+  asManager();
+  const QJsonObject answer = rpc("dissolve_club", {{"p_club", kDemoHarbour}}).toObject();
+  EXPECT_TRUE(answer.contains(u"distributed"));
+  EXPECT_TRUE(team(kDemoHarbour).value(u"dissolved_at").isString());
+}
+
+// The demo as its accounts use it: every stage of the team's season has the
+// member's status (and no stage outside it), a division-limited race reads
+// each team's eligibility by its division, a club entry books its fee and its
+// refund, and a dissolved team's withdrawn enrolments count no more.
+TEST_F(DemoLeagueRowRulesTest, TheDemosAnswersFollowItsRows) {
+  const QString firstStage = QStringLiteral("40000000-0000-4000-8000-00000000000");
+  for (const char* account : {"manager", "rider"}) {
+    signInAs((std::string(account) + "@demo.qorvane.test").c_str());
+    for (int n = 1; n <= 8; ++n) {
+      SCOPED_TRACE(std::string(account) + " stage " + std::to_string(n));
+      const QString stage = firstStage + QString::number(n);
+      const QJsonObject status = rpc("fn_stage_my_status", {{"p_stage", stage}}).toObject();
+      EXPECT_EQ(status.value(u"stage_id").toString(), stage);
+      EXPECT_EQ(status.value(u"team").toObject().value(u"team_id").toString(), kDemoHarbour);
+    }
+  }
+  EXPECT_TRUE(rpc("fn_stage_my_status", {{"p_stage", "40000000-0000-4000-8000-000000000501"}}).isNull())
+      << "a stage of the season being set up";
+
+  // Division Cup — Cat A is for the first division: Harbour Flyers enter, Copper Valley is a tier below.
+  const QString divisionCup = QStringLiteral("71000000-0000-4000-8000-0000000009a5");
+  const auto eligibility = [&](const QString& team) {
+    return rpc("fn_race_entry_eligibility", {{"p_team", team}, {"p_race", divisionCup}, {"p_rider", kDemoMara}})
+        .toObject();
+  };
+  asManager();
+  EXPECT_EQ(eligibility(kDemoHarbour).value(u"status").toString(), "eligible");
+  const QJsonObject below = eligibility(QStringLiteral("30000000-0000-4000-8000-000000000005"));
+  EXPECT_EQ(below.value(u"status").toString(), "category_blocked");
+  EXPECT_EQ(below.value(u"tier_gap").toInt(), 1);
+
+  // Midweek Tempo — Cat A: the club pays 100 for Tomas, and has it back on the cancel.
+  const QString midweek = QStringLiteral("71000000-0000-4000-8000-0000000009a1");
+  const QJsonObject club{{"p_account_kind", "club"}, {"p_account_id", kDemoHarbour}};
+  const qint64 before = rpc("credit_balance", club).toInteger();
+  const QString entry = rpc("enter_race", {{"p_race", midweek}, {"p_rider", kDemoTomas}}).toString();
+  ASSERT_FALSE(entry.isEmpty());
+  EXPECT_EQ(rpc("credit_balance", club).toInteger(), before - 100);
+  rpc("cancel_race_entry", {{"p_entry", entry}});
+  EXPECT_EQ(rpc("credit_balance", club).toInteger(), before);
+
+  // After the dissolve, Seasons 4 and 5 count the seven teams left.
+  rpc("dissolve_club", {{"p_club", kDemoHarbour}});
+  asAdmin();
+  for (const char* season : {"10000000-0000-4000-8000-000000000002", "10000000-0000-4000-8000-000000000005"}) {
+    SCOPED_TRACE(season);
+    EXPECT_EQ(rpc("fn_season_setup_status", {{"p_season", season}}).toObject().value(u"teams_placed").toInt(), 7);
+  }
 }
 
 // One application waits at a time: a second one is refused while the first

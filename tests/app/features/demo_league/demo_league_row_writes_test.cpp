@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -280,6 +282,45 @@ TEST_F(DemoLeagueRowWritesTest, ApplicationsKeepOnePendingAndTheRiderOnlyWithdra
   EXPECT_EQ(accepted, 0);
 }
 
+// Teams and riders keep the hosted tables' columns: the owner's edit and the
+// rider's own edit of a column of their own making is refused (PGRST204) and
+// stores nothing that every later read would carry.
+TEST_F(DemoLeagueRowWritesTest, TeamsAndRidersTakeNoColumnOfTheClientsMaking) {
+  const struct {
+    const char* account;
+    const char* table;
+    QString id;
+  } cases[] = {
+      {"manager", "teams", kDemoHarbour},
+      {"newcomer", "riders", kDemoInes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    signInAs((std::string(c.account) + "@demo.qorvane.test").c_str());
+    const QString table = QString::fromLatin1(c.table);
+    const QJsonArray before = backend.table(table);
+    const Outcome made = settleWrite(SupabaseService::client()
+                                         .from(table)
+                                         .update(QJsonObject{{"made_up_column", QString(4096, u'x')}})
+                                         .eq(QStringLiteral("id"), c.id)
+                                         .select(QStringLiteral("id"))
+                                         .execute());
+    EXPECT_EQ(made.code, QStringLiteral("PGRST204"));
+    EXPECT_EQ(backend.table(table), before);
+    // A column of the table still goes through.
+    const QJsonObject own = table == u"teams" ? QJsonObject{{"description", "Harbour born."}}
+                                              : QJsonObject{{"bio", "Climbs for breakfast."}};
+    EXPECT_EQ(settleWrite(SupabaseService::client()
+                              .from(table)
+                              .update(own)
+                              .eq(QStringLiteral("id"), c.id)
+                              .select(QStringLiteral("id"))
+                              .execute())
+                  .rows,
+              1);
+  }
+}
+
 // The personal and internal tables read as the newcomer, who owns none of
 // their rows but his own and holds no role: only his own rows, and no
 // private rider row of anyone else, embedded or not.
@@ -354,6 +395,58 @@ TEST_F(DemoLeagueRowWritesTest, RealtimeRowChangesReachOnlyWhoMayReadTheRow) {
   for (const backend::PostgresChange& c : received)
     EXPECT_EQ(c.record.value(u"rider_id").toString(), kDemoInes) << c.table.toStdString() << " row of someone else";
   run(SupabaseService::client().realtime().removeChannel(channel));
+}
+
+// A rider's notices and data exports go over realtime to him alone, as
+// REST serves them: each account listens to both tables while the manager
+// writes to Tomas (the backend's notice to him carries her message's text)
+// and an export of Tomas's moves on; only Tomas hears of either.
+TEST_F(DemoLeagueRowWritesTest, RealtimeNoticesAndExportsReachOnlyTheirRider) {
+  backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
+  for (const char* account : {"admin", "manager", "rider", "newcomer", "press", "suspended"}) {
+    SCOPED_TRACE(account);
+    signInAs((std::string(account) + "@demo.qorvane.test").c_str());
+    const QString me = SupabaseService::client().auth().currentSession()->user.id;
+    QObject context;
+    QList<backend::PostgresChange> received;
+    backend::RealtimeChannel* channel = SupabaseService::client().realtime().channel(QStringLiteral("private-rows"));
+    for (const char* table : {"notifications", "data_export_jobs"})
+      channel->onPostgresChanges(QStringLiteral("*"), QStringLiteral("public"), QString::fromLatin1(table), {},
+                                 &context, [&](const backend::PostgresChange& change) { received.append(change); });
+    channel->subscribe();
+    ASSERT_TRUE(
+        waitUntil([&] { return backend.realtime().subscriberCount(QStringLiteral("realtime:private-rows")) == 1; }));
+
+    FakeRequest send;
+    send.method = "POST";
+    send.path = QStringLiteral("/rest/v1/messages");
+    send.userId = kDemoMara;
+    send.body = QJsonDocument(QJsonObject{{"conversation_id", kMaraTomas}, {"sender_id", kDemoMara},
+                                          {"body", "Keep this between us"}})
+                    .toJson(QJsonDocument::Compact);
+    ASSERT_LT(backend.answer(send).status, 300);
+    backend.realtime().emitRowChange(QStringLiteral("public"), QStringLiteral("data_export_jobs"),
+                                     QStringLiteral("INSERT"),
+                                     QJsonObject{{"id", "job-tomas"}, {"rider_id", kDemoTomas}, {"status", "pending"}});
+    // A row of the account's own closes the round: everything before it has been sent.
+    backend.realtime().emitRowChange(QStringLiteral("public"), QStringLiteral("data_export_jobs"),
+                                     QStringLiteral("INSERT"),
+                                     QJsonObject{{"id", "job-mine"}, {"rider_id", me}, {"status", "pending"}});
+    ASSERT_TRUE(waitUntil([&] {
+      for (const backend::PostgresChange& c : received)
+        if (c.record.value(u"id").toString() == u"job-mine") return true;
+      return false;
+    }));
+    QStringList heard;
+    for (const backend::PostgresChange& c : received)
+      if (c.record.value(u"rider_id").toString() != me) heard << c.table + u':' + c.record.value(u"body").toString();
+    EXPECT_TRUE(heard.isEmpty()) << heard.join(u", ").toStdString();
+    const bool toldOfTheMessage = std::any_of(received.cbegin(), received.cend(), [](const backend::PostgresChange& c) {
+      return c.table == u"notifications" && c.record.value(u"body").toString() == u"Keep this between us";
+    });
+    EXPECT_EQ(toldOfTheMessage, me == kDemoTomas) << "the notice is Tomas's";
+    run(SupabaseService::client().realtime().removeChannel(channel));
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace qor::test {
@@ -217,6 +218,52 @@ TEST_F(DemoLeagueTableRulesTest, TheClubsMoneyAndADmPeerAnswerOnlyWhomTheyConcer
       << "another club's salaries";
   asAdmin();
   EXPECT_TRUE(rpc("fn_club_finance", finance).isObject());
+}
+
+// A club's balance, its committed salaries and its sponsors' terms answer
+// its people (the balance its staff, as its ledger does) and league staff; a
+// rider's pouch answers the rider and league staff; anyone else, the
+// anonymous key first, is refused and reads no figure.
+TEST_F(DemoLeagueTableRulesTest, AClubsMoneyAndARidersPouchAnswerOnlyWhomTheyConcern) {
+  const QJsonObject clubBalance{{"p_account_kind", "club"}, {"p_account_id", kDemoHarbour}};
+  const QJsonObject tomasPouch{{"p_account_kind", "rider_free_agent_pouch"}, {"p_account_id", kDemoTomas}};
+  const QJsonObject salary{{"p_team", kDemoHarbour}};
+  const struct {
+    const char* account;  // "" signed out
+    const char* procedure;
+    QJsonObject args;
+    bool answered;
+  } cases[] = {
+      {"", "credit_balance", clubBalance, false},
+      {"", "credit_balance", tomasPouch, false},
+      {"", "fn_team_committed_salary", salary, false},
+      {"", "fn_team_sponsor_terms", salary, false},
+      {"newcomer", "credit_balance", clubBalance, false},
+      {"newcomer", "credit_balance", tomasPouch, false},
+      {"newcomer", "fn_team_committed_salary", salary, false},
+      {"newcomer", "fn_team_sponsor_terms", salary, false},
+      {"manager", "credit_balance", {{"p_account_kind", "club"}, {"p_account_id", kDemoRidgeRunners}}, false},
+      {"manager", "credit_balance", tomasPouch, false},
+      {"manager", "credit_balance", clubBalance, true},
+      {"manager", "fn_team_committed_salary", salary, true},
+      {"manager", "fn_team_sponsor_terms", salary, true},
+      {"rider", "credit_balance", tomasPouch, true},
+      {"rider", "credit_balance", clubBalance, false},
+      {"rider", "fn_team_committed_salary", salary, true},
+      {"admin", "credit_balance", clubBalance, true},
+      {"admin", "credit_balance", tomasPouch, true},
+      {"admin", "fn_team_sponsor_terms", salary, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.account) + " " + c.procedure + " " +
+                 QJsonDocument(c.args).toJson(QJsonDocument::Compact).toStdString());
+    if (*c.account)
+      signInAs((std::string(c.account) + "@demo.qorvane.test").c_str());
+    else
+      run(SupabaseService::client().auth().signOut());
+    const QString code = failureCode(SupabaseService::client().rpc(QString::fromLatin1(c.procedure), c.args));
+    EXPECT_EQ(code, c.answered ? QString() : QStringLiteral("42501"));
+  }
 }
 
 }  // namespace

@@ -149,11 +149,25 @@ TEST_F(InviteAsksHomeE2eTest, ALeagueTeamsYesBecomesAnApplicationThatLeaves) {
 }
 
 // The yes to Ridge Runners' invitation, with her application to Coastline
-// Velo still waiting: the application it files is the one Join a Team shows
-// her, the invitation is answered there too (no second "Apply"), and the
-// backend finds nothing to answer a second time.
-TEST_F(InviteAsksHomeE2eTest, AYesToAnInvitationShowsAsHerApplicationOnJoinATeam) {
+// Velo still waiting, is refused in the direct application's words and files
+// nothing (one application waits at a time). Once that one is withdrawn the
+// yes files the application Join a Team shows her, the invitation is
+// answered there too (no second "Apply"), and the backend finds nothing to
+// answer a second time.
+TEST_F(InviteAsksHomeE2eTest, AYesWaitsForHerOtherApplicationThenShowsAsHerApplicationOnJoinATeam) {
   giveNewcomerZwiftId();
+  openHome();
+  const qsizetype applications = backend.table(QStringLiteral("team_applications")).size();
+  click(QStringLiteral("invite-ask-yes-") + kZwiftAsk);
+  ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  EXPECT_EQ(snackText(), QStringLiteral("You have a pending application to Coastline Velo \u2014 withdraw it first."));
+  EXPECT_EQ(shown(QStringLiteral("invite-ask-applied-") + kZwiftAsk), nullptr);
+  EXPECT_EQ(expectedRow(kZwiftAsk).value("status").toString(), "invited");
+  EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), applications) << "nothing filed";
+  closeDialogs();
+  window.reset();
+
+  withdrawNewcomersApplication();
   openHome();
   click(QStringLiteral("invite-ask-yes-") + kZwiftAsk);
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-applied-") + kZwiftAsk) != nullptr; }));
