@@ -223,7 +223,7 @@ TEST_F(MailScreenTest, TheHistoryFoldsIntoARememberedCard) {
 TEST_F(MailScreenTest, AFailedPinGoesBackAndSaysSo) {
   const QString me = signIn();
   addFakeMail(backend, test::fakeMailRow(me, "result:1", "result", "2026-03-10T13:00:00Z"));
-  MailScreen* screen = open("/mail?case=result%3A1", 1280);
+  MailScreen* screen = open("/mail?case=result%3Am0000", 1280);
   ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
   backend.rpcError("fn_mail_set", 500, "XX000", "boom");
   auto* star = shown<QPushButton>("mail-detail-star");
@@ -270,6 +270,41 @@ TEST_F(MailScreenTest, TheKindsRowWrapsInANarrowWindow) {
       EXPECT_GE(tab->width(), tab->sizeHint().width()) << tab->objectName().toStdString() << " is cut";
     }
     EXPECT_EQ(kinds, 6);
+    delete screen;
+    settle();
+  }
+}
+
+// In a 958 px window the folder menu's title starts at its left edge: it
+// shows whole or is cut at its end, and its drop-down arrow stays inside the
+// button, with a mail open beside the list too.
+TEST_F(MailScreenTest, TheFolderTitleFitsOrIsCutAtItsEndWithItsArrow) {
+  const QString me = signIn();
+  addMails(me, 3);
+  const struct {
+    const char* location;
+    const char* title;
+  } cases[] = {{"/mail", "Mail"},
+               {"/mail?folder=messages", "Messages"},
+               {"/mail?folder=action", "Needs you"},
+               {"/mail?folder=action&case=result%3Am0000", "Needs you"},
+               {"/mail?folder=messages&case=result%3Am0000", "Messages"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.location);
+    MailScreen* screen = open(QString::fromLatin1(c.location), 958);
+    settle();
+    auto* menu = shown<MailFolderMenuButton>("mail-folder-menu");
+    ASSERT_NE(menu, nullptr);
+    const QString title = QString::fromUtf8(c.title);
+    EXPECT_EQ(menu->text(), title);
+    const QString drawn = menu->shownText();
+    EXPECT_TRUE(drawn == title || (drawn.endsWith(u'…') && title.startsWith(drawn.chopped(1)) && drawn.size() > 1))
+        << drawn.toStdString();
+    EXPECT_TRUE(menu->rect().contains(menu->arrowRect())) << "the arrow is drawn inside the button";
+    const QRect r(menu->mapTo(window.get(), QPoint(0, 0)), menu->size());
+    EXPECT_GE(r.left(), 0);
+    EXPECT_LE(r.right(), 957);
+    EXPECT_FALSE(window->grab().isNull());
     delete screen;
     settle();
   }
