@@ -223,7 +223,7 @@ TEST_F(MailScreenTest, TheHistoryFoldsIntoARememberedCard) {
 TEST_F(MailScreenTest, AFailedPinGoesBackAndSaysSo) {
   const QString me = signIn();
   addFakeMail(backend, test::fakeMailRow(me, "result:1", "result", "2026-03-10T13:00:00Z"));
-  MailScreen* screen = open("/mail?case=result%3Am0000", 1280);
+  MailScreen* screen = open("/mail?case=result%3A1", 1280);
   ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
   backend.rpcError("fn_mail_set", 500, "XX000", "boom");
   auto* star = shown<QPushButton>("mail-detail-star");
