@@ -31,8 +31,8 @@ bool isStaffSenderRole(const QString& role) {
   return roles.contains(role.trimmed().toLower());
 }
 
-std::function<void()>& callForMeCue() {
-  static std::function<void()> cue;
+std::function<void(const QString&)>& callForMeCue() {
+  static std::function<void(const QString&)> cue;
   return cue;
 }
 
@@ -46,14 +46,14 @@ RaceCallsController::RaceCallsController(RaceDayKind kind, QString raceId, RaceC
       raceId_(std::move(raceId)),
       api_(api ? api : &RaceCallApi::instance()),
       feed_(feed ? std::move(feed) : std::make_unique<SupabaseRaceCallFeed>()),
-      buzz_(buzz ? std::move(buzz) : std::function<void()>(&RaceCallsController::callForMeAlert)) {}
+      buzz_(std::move(buzz)) {}
 
-void RaceCallsController::callForMeAlert() {
+void RaceCallsController::callForMeAlert(const QString& callId) {
   QorFeedback::instance().heavy();
-  if (const std::function<void()> cue = callForMeCue()) cue();
+  if (const std::function<void(const QString&)> cue = callForMeCue()) cue(callId);
 }
 
-void RaceCallsController::setCallForMeCue(std::function<void()> cue) {
+void RaceCallsController::setCallForMeCue(std::function<void(const QString&)> cue) {
   callForMeCue() = std::move(cue);
 }
 
@@ -158,7 +158,10 @@ void RaceCallsController::onEvent(const QString& event, const QJsonObject& paylo
       const bool own = e->byRk && context_->meRk && *e->byRk == *context_->meRk;
       if (!own && !isHistory(*e)) {
         alerted_.insert(e->id);
-        if (buzz_) buzz_();
+        if (buzz_)
+          buzz_();
+        else
+          callForMeAlert(e->id);
       }
     }
   }

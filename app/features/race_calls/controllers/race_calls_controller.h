@@ -75,13 +75,14 @@ class RaceCallsController : public QObject {
   QCoro::Task<> retry();
   void dispose();
 
-  // The alert of a new call for the signed-in user: the heavy haptic (felt
-  // on no desktop) and the call cue.
-  static void callForMeAlert();
+  // The alert of a new call for the signed-in user (the alert when no
+  // `buzz` is given): the heavy haptic (felt on no desktop) and the call cue.
+  static void callForMeAlert(const QString& callId);
   // The call cue is the team radio's, played by the live race feature that
-  // owns the radio's sounds; silent until that feature installs it, and an
+  // owns the radio's sounds, given the call's id (a call heard through two
+  // controllers is cued once); silent until that feature installs it, and an
   // empty cue makes it silent again.
-  static void setCallForMeCue(std::function<void()> cue);
+  static void setCallForMeCue(std::function<void(const QString& callId)> cue);
 
  Q_SIGNALS:
   void changed();
