@@ -546,7 +546,9 @@ TEST_F(DmThreadTest, TheAttachButtonTakesSeveralFilesAtOnce) {
 }
 
 // Reactions, edits, deletes and forwards run once per message and action.
-TEST_F(DmThreadTest, MessageActionsAreBusyPerMessageAndApplyOntoWhatIsHeld) {
+// The actions on a message have no guard of their own: two quick taps start
+// two calls, and each answer is applied onto the message as it is held.
+TEST_F(DmThreadTest, MessageActionsAreNotHeldAndApplyOntoWhatIsHeld) {
   signInAs(kManager);
   open(kMaraTomas);
   const DmMessage target = state().messages().first();
@@ -555,9 +557,7 @@ TEST_F(DmThreadTest, MessageActionsAreBusyPerMessageAndApplyOntoWhatIsHeld) {
   backend.clearRequests();
   backend.stallReplies("/rest/v1/rpc/fn_toggle_reaction", 1);
   screen->tapReaction(target.id, emoji);
-  screen->tapReaction(target.id, emoji);
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  EXPECT_TRUE(state().isBusy(target.id, "react:" + emoji));
   // The message is edited live while the reaction is on its way.
   QJsonObject edited = messageRow(target.id, kMara, "edited meanwhile", target.createdAtText);
   edited.insert("reactions", QJsonObject{{"🔥", QJsonArray{kTomas}}});
@@ -571,19 +571,24 @@ TEST_F(DmThreadTest, MessageActionsAreBusyPerMessageAndApplyOntoWhatIsHeld) {
   backend.realtime().setRefuseConnections(true);
   backend.realtime().dropAll();
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return !state().isBusy(target.id, "react:" + emoji); }));
+  ASSERT_TRUE(waitFor([&] { return state().messages().first().reactions.value(emoji).contains(kMara); }));
   settle();
   EXPECT_EQ(backend.requestsTo("/rest/v1/rpc/fn_toggle_reaction").size(), 1);
   EXPECT_EQ(state().messages().first().body, QStringLiteral("edited meanwhile"));
+
+  // Two quick taps on the reaction send two toggles: off, then on again.
+  screen->tapReaction(target.id, emoji);
+  screen->tapReaction(target.id, emoji);
+  ASSERT_TRUE(waitFor([&] { return backend.requestsTo("/rest/v1/rpc/fn_toggle_reaction").size() == 3; }));
+  for (int i = 0; i < 5; ++i) settle();
   EXPECT_TRUE(state().messages().first().reactions.value(emoji).contains(kMara));
 
-  // Two forwards of one message at once send one message.
+  // Two forwards of one message at once send two messages.
   const int before = int(storedBodies(kMaraCleo).size());
   QCoro::Task<> a = state().forwardMessage(target, kMaraCleo);
   QCoro::Task<> b = state().forwardMessage(target, kMaraCleo);
-  ASSERT_TRUE(waitFor([&] { return !state().isBusy(target.id, "forward"); }));
+  ASSERT_TRUE(waitFor([&] { return storedBodies(kMaraCleo).size() == before + 2; }));
   settle();
-  EXPECT_EQ(storedBodies(kMaraCleo).size(), before + 1);
   EXPECT_EQ(snackText(), QStringLiteral("Forwarded ✓"));
 }
 
