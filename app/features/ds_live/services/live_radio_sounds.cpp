@@ -185,7 +185,8 @@ void LiveRadioSounds::callForMe(const QString& callId) {
 }
 
 QCoro::Task<> LiveRadioSounds::playCallCue(std::shared_ptr<LiveRadioPlayer> player, double volume, int cue) {
-  co_await playQuietly(std::move(player), {LiveRadioSound::keyUpPriority}, volume);
+  QCoro::Task<> played = playQuietly(std::move(player), QList<LiveRadioSound>{LiveRadioSound::keyUpPriority}, volume);
+  co_await std::move(played);
   LiveRadioSounds& sounds = instance();
   if (sounds.cuePlaying_ == cue) sounds.cuePlaying_ = 0;
 }

@@ -532,7 +532,7 @@ void RiderLiveHud::arrange() {
   feed_->setVisible(feedShown);
   profile_->setVisible(profileShown);
   takeover_->setVisible(takeoverShown);
-  if (takeoverShown) takeover_->setCall(takeover_->call(), false);
+  if (takeoverShown) takeover_->setCall(takeover_->call());
 }
 
 bool RiderLiveHud::onlyOnAirNow() const {

@@ -9,6 +9,7 @@
 #include "app/core/messaging/views/qor_emoji_picker.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/discord/discord_api.h"
 #include "app/features/mail/screens/mail_screen.h"
@@ -677,7 +678,7 @@ TEST_F(DmThreadTest, OnlyTheCloseButtonAndTheComposerCarryTooltips) {
   ASSERT_NE(screen->hoverBar(), nullptr);
   const auto tipOf = [&](const char* key) {
     auto* w = shown(key);
-    return w ? std::optional<QString>(w->toolTip()) : std::nullopt;
+    return w ? std::optional<QString>(toolTipShownText(w->toolTip())) : std::nullopt;
   };
   const struct {
     const char* key;
