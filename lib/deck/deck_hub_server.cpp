@@ -65,8 +65,6 @@ struct DeckHubServer::Client {
   std::optional<DeckHubKey> key;
   QString nonceP;
   std::optional<QString> nonceA;
-  // Ends the handshake that is still unfinished when it fires.
-  TimerHandle handshake;
 };
 
 struct DeckHubServer::PendingRequest {
@@ -273,12 +271,6 @@ void DeckHubServer::onUpgraded() {
     client->connectedAt = clock().monotonic();
     clients_.push_back(client);
     const std::weak_ptr<Client> weak = client;
-    // Closed when its time is up, not only when a later request sweeps: a
-    // silent connection must not hold one of the eight places until then.
-    client->handshake =
-        clock().singleShot(kHandshakeTimeout, [self = QPointer<DeckHubServer>(this), weak] {
-          if (auto c = weak.lock(); c && self) self->onHandshakeTimeout(c);
-        });
     connect(socket, &QWebSocket::textMessageReceived, this, [this, weak](const QString& text) {
       if (auto c = weak.lock()) onText(c, text);
     });
@@ -308,11 +300,6 @@ void DeckHubServer::sweep() {
   const auto clients = clients_;
   for (const auto& c : clients)
     if (!c->authenticated && now - c->connectedAt > kHandshakeTimeout) refuse(c, true);
-}
-
-void DeckHubServer::onHandshakeTimeout(const std::shared_ptr<Client>& client) {
-  if (!listed(client) || client->authenticated) return;
-  refuse(client, true);
 }
 
 bool DeckHubServer::listed(const std::shared_ptr<Client>& client) const {
@@ -385,7 +372,6 @@ void DeckHubServer::onAuth(const std::shared_ptr<Client>& client, const QJsonObj
   const QString expected = deckHubPluginMac(client->key->hash, port_, *client->nonceA, client->nonceP);
   if (!constantTimeEquals(expected, *mac)) return refuse(client, true);
   client->authenticated = true;
-  client->handshake.cancel();
   lockFor(client->key->prefix).succeed();
   rereadKeysLater();
   QWebSocket* socket = client->socket;

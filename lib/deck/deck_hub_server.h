@@ -40,8 +40,8 @@ using DeckHubKeyLoader = std::function<QCoro::Task<QList<DeckHubKey>>()>;
 // The request head is read before the WebSocket server sees it: a wrong path
 // or no upgrade gets 404, an "Origin" header 403 and a client too many 429.
 // Frames are capped before they are decoded. A connection that has not
-// finished its handshake 10 s after its upgrade is closed by a timer, so a
-// silent one never holds a place. The key list is fetched again for a hello
+// finished its handshake 10 s after its upgrade is closed at the next upgrade
+// request (there is no timer), so a ninth deck finds its place. The key list is fetched again for a hello
 // once it is 10 s old, and every minute while a client holds a key; a client
 // whose key left it is dropped, and a key revoked in this app (revokeKey)
 // closes its sessions at once. One server serves one run: once stopped it is
@@ -103,7 +103,6 @@ class DeckHubServer : public QObject {
   int upgradingCount();
   void onUpgraded();
   void sweep();
-  void onHandshakeTimeout(const std::shared_ptr<Client>& client);
   void rereadKeysLater();
   void onReread();
   void onText(const std::shared_ptr<Client>& client, const QString& text);

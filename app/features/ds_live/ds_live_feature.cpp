@@ -45,7 +45,7 @@ void installDsLiveFeature(FeatureRegistry& registry) {
   registerPlateLightProgram();
   registry.addStartup(StartupStep::soundPlayers, QStringLiteral("ds_live"), [] { return wireLiveSoundPlayers(); });
   // A call for the rider sounds the radio's call cue on his race day too.
-  RaceCallsController::setCallForMeCue([] { LiveRadioSounds::instance().callForMe(); });
+  RaceCallsController::setCallForMeCue([](const QString& callId) { LiveRadioSounds::instance().callForMe(callId); });
   // The race day, the debrief and settings show the live cards without including the live views.
   provideLiveCards();
   registry.registerScreen(QStringLiteral("DsLivePracticeScreen"), [](const ScreenRequest& request) -> QWidget* {

@@ -69,7 +69,9 @@ TEST_F(DeckHubServerTest, NinthConnectionGets429UntilTheSweepClosesStaleOnes) {
   EXPECT_FALSE(joined.closed);
 }
 
-TEST_F(DeckHubServerTest, AnUnfinishedHandshakeIsClosedByItsTimerAfterTenSeconds) {
+// No timer ends an unfinished handshake: the next upgrade request sweeps a
+// connection that is more than 10 s old.
+TEST_F(DeckHubServerTest, AnUnfinishedHandshakeIsClosedAtTheNextUpgradeAfterTenSeconds) {
   startHub();
   DeckPlugin joined;
   ASSERT_TRUE(joined.join(kKeyA, port));
@@ -85,11 +87,10 @@ TEST_F(DeckHubServerTest, AnUnfinishedHandshakeIsClosedByItsTimerAfterTenSeconds
       plugin.hello(kKeyA.prefix);
       ASSERT_TRUE(plugin.challenge()) << c.name;
     }
-    clock.advance(9s);
+    clock.advance(11s);
     plugin.settle();
-    EXPECT_FALSE(plugin.closed) << c.name;
-    // No request comes that could sweep it: the timer alone closes it.
-    clock.advance(1s);
+    EXPECT_FALSE(plugin.closed) << c.name << ": no request came that could sweep it";
+    EXPECT_EQ(httpStatus(port, upgradeRequest("/qor-deck")), 101) << c.name;
     ASSERT_TRUE(plugin.waitClosed()) << c.name;
     EXPECT_EQ(plugin.closeCode, 1008) << c.name;
   }

@@ -217,7 +217,7 @@ void LiveRaceController::onCalls() {
       // The feed replays the race's earlier calls at the join: only a call
       // made since (or just before) deserves the cue.
       const bool fresh = !open->at || !joinedAt_ || *open->at >= joinedAt_->addSecs(-kCallForMeGrace.count());
-      if (fresh) LiveRadioSounds::instance().callForMe();
+      if (fresh) LiveRadioSounds::instance().callForMe(open->id);
     }
   }
   changedNow();

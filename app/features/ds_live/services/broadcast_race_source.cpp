@@ -68,19 +68,6 @@ bool BroadcastRaceSource::followsSequence(qint64 seq) const {
   return lastSeq_ == 0 || seq - lastSeq_ <= kMaxSeqJump;
 }
 
-void BroadcastRaceSource::refuse(const QString& reason) {
-  const std::chrono::microseconds at = clock().monotonic();
-  if (refusalLoggedAt_ && at - *refusalLoggedAt_ < kRefusalLogEvery) {
-    ++refusalsUnlogged_;
-    return;
-  }
-  QString line = QStringLiteral("frame refused: ") + reason;
-  if (refusalsUnlogged_ > 0) line += QStringLiteral(" (and %1 more since the last line)").arg(refusalsUnlogged_);
-  log(u"DsLive", line);
-  refusalLoggedAt_ = at;
-  refusalsUnlogged_ = 0;
-}
-
 void BroadcastRaceSource::noteClock(qint64 delayMs) {
   if (delayMs >= -msOf(kMaxAhead)) {
     delaysMs_.push_back(delayMs);
@@ -99,38 +86,24 @@ void BroadcastRaceSource::noteClock(qint64 delayMs) {
 void BroadcastRaceSource::receive(const QJsonObject& message, qsizetype wireBytes) {
   // Held to the size it had on the wire, so an oversized message costs no read of its riders.
   if (wireBytes > LiveFrameLimits::maxEncodedBytes) {
-    refuse(QStringLiteral("%1 bytes").arg(wireBytes));
     return;
   }
   LiveFrameLimits limits;
   limits.encodedBytes = wireBytes;
   const std::optional<LiveFrame> frame = LiveFrame::fromJson(message, limits);
-  if (!frame) {
-    refuse(QStringLiteral("not a frame"));
-    return;
-  }
+  if (!frame) return;
   if (teamId_) {
     const QJsonValue team = message.value(QStringLiteral("team"));
-    if (!team.isUndefined() && !(team.isString() && team.toString() == *teamId_)) {
-      refuse(QStringLiteral("another team's frame"));
-      return;
-    }
+    if (!team.isUndefined() && !(team.isString() && team.toString() == *teamId_)) return;
   }
-  if (frame->seq < 1 || frame->seq > kMaxSeq) {
-    refuse(QStringLiteral("sequence %1 out of range").arg(frame->seq));
-    return;
-  }
+  if (frame->seq < 1 || frame->seq > kMaxSeq) return;
 
   if (followsSequence(frame->seq)) {
     refusedSince_.reset();
   } else {
     const std::chrono::microseconds at = clock().monotonic();
     if (!refusedSince_) refusedSince_ = at;
-    if (at - *refusedSince_ < kSeqResetAfter) {
-      refuse(frame->seq <= lastSeq_ ? QStringLiteral("seq %1 not after %2").arg(frame->seq).arg(lastSeq_)
-                                    : QStringLiteral("seq %1 jumps from %2").arg(frame->seq).arg(lastSeq_));
-      return;
-    }
+    if (at - *refusedSince_ < kSeqResetAfter) return;
     // Refused for its numbers for that long while frames arrive: the sender
     // started over, or one forged number holds the stream. Start from here,
     // handing on numbers that go on rising from the last one handed on.

@@ -33,7 +33,7 @@ namespace qor {
 //   number costs at most that long. The frames handed on keep rising
 //   across such a restart (they are renumbered by a constant), so what
 //   follows them sees one stream.
-// Every refused frame is logged with its reason, at most once a second.
+// A refused frame is dropped silently.
 class BroadcastRaceSource : public LiveRaceSource {
  public:
   static constexpr std::chrono::seconds kMaxAhead{60};
@@ -42,7 +42,6 @@ class BroadcastRaceSource : public LiveRaceSource {
   // The highest sequence number a sender can write exactly as a JSON number.
   static constexpr qint64 kMaxSeq = qint64(1) << 53;
   static constexpr std::chrono::seconds kSeqResetAfter{5};
-  static constexpr std::chrono::seconds kRefusalLogEvery{1};
 
   // `course`: the race's course, shared with whoever draws it; `channel`: over
   // the app's realtime client when none; `teamId`: the team whose topic this
@@ -74,7 +73,6 @@ class BroadcastRaceSource : public LiveRaceSource {
   // Whether the frame's number follows the stream's; false for a late one or a far jump.
   bool followsSequence(qint64 seq) const;
   void noteClock(qint64 delayMs);
-  void refuse(const QString& reason);
 
   std::shared_ptr<const LiveCourse> course_;
   QString topic_;
@@ -87,8 +85,6 @@ class BroadcastRaceSource : public LiveRaceSource {
   qint64 seqShift_ = 0;  // added to the sender's numbers since the last restart
   std::optional<std::chrono::microseconds> refusedSince_;  // monotonic: first sequence refusal in a row
   bool aheadLogged_ = false;  // a frame stamped beyond kMaxAhead was logged
-  std::optional<std::chrono::microseconds> refusalLoggedAt_;  // monotonic
-  int refusalsUnlogged_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

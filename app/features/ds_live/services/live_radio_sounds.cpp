@@ -159,13 +159,36 @@ void LiveRadioSounds::setRiderRadio(bool on) {
   }
 }
 
-bool LiveRadioSounds::foreground() const {
+bool LiveRadioSounds::foreground() {
   if (foreground_) return foreground_();
+  if (!lifecycleWatch_) {
+    // Watched from the first cue on; until the lifecycle speaks the app counts as in front.
+    lifecycleWatch_ = std::make_unique<QObject>();
+    AppLifecycle::instance().observe(
+        lifecycleWatch_.get(), [this](AppLifecycleState state) { resumed_ = state == AppLifecycleState::resumed; });
+  }
   return resumed_;
 }
 
-void LiveRadioSounds::callForMe() {
-  play(QorFeelSettings::instance().sounds().value(), {LiveRadioSound::keyUpPriority});
+void LiveRadioSounds::callForMe(const QString& callId) {
+  if (!QorFeelSettings::instance().sounds().value() || !foreground()) return;
+  if (!callId.isEmpty()) {
+    if (cuedCalls_.contains(callId)) return;
+    cuedCalls_.append(callId);
+    if (cuedCalls_.size() > 64) cuedCalls_.removeFirst();
+  }
+  // Not held back by a chain just before it, and the chains just after it wait out the gap.
+  lastPlayedAt_ = clock().monotonic();
+  const int cue = ++cues_;
+  cuePlaying_ = cue;
+  startDetached(playCallCue(player_, QorFeelSettings::instance().volume().value(), cue));
+}
+
+QCoro::Task<> LiveRadioSounds::playCallCue(std::shared_ptr<LiveRadioPlayer> player, double volume, int cue) {
+  QCoro::Task<> played = playQuietly(std::move(player), QList<LiveRadioSound>{LiveRadioSound::keyUpPriority}, volume);
+  co_await std::move(played);
+  LiveRadioSounds& sounds = instance();
+  if (sounds.cuePlaying_ == cue) sounds.cuePlaying_ = 0;
 }
 
 void LiveRadioSounds::callSent(bool priority) {
@@ -184,13 +207,9 @@ void LiveRadioSounds::onAir(bool ds, bool start) {
 }
 
 void LiveRadioSounds::play(bool allowed, QList<LiveRadioSound> chain) {
-  if (!lifecycleWatch_ && !foreground_) {
-    // Watched from the first cue on; until the lifecycle speaks the app counts as in front.
-    lifecycleWatch_ = std::make_unique<QObject>();
-    AppLifecycle::instance().observe(
-        lifecycleWatch_.get(), [this](AppLifecycleState state) { resumed_ = state == AppLifecycleState::resumed; });
-  }
   if (!allowed || !foreground()) return;
+  // A call cue still playing is not cut by another chain.
+  if (cuePlaying_) return;
   const Micros now = clock().monotonic();
   if (lastPlayedAt_ && now - *lastPlayedAt_ < kGap) return;
   lastPlayedAt_ = now;
@@ -200,6 +219,8 @@ void LiveRadioSounds::play(bool allowed, QList<LiveRadioSound> chain) {
 void LiveRadioSounds::resetForTesting() {
   player_ = std::make_shared<SilentRadioPlayer>();
   lastPlayedAt_.reset();
+  cuedCalls_.clear();
+  cuePlaying_ = 0;
   dsRadio_.setValue(true);
   riderRadio_.setValue(true);
   foreground_ = {};

@@ -61,7 +61,10 @@ class AudioplayersChainPlayer {
 
 // The radio cues of the live race: whether a cue may play (its switch, the
 // app in front, 400 ms since the last chain) and the chain it plays on the
-// player, silent until start-up installs one. The directeur sportif's and
+// player, silent until start-up installs one. The call cue is the exception:
+// a call for the rider is cued once by its id, however many views hear it,
+// whatever chain played just before, and no other chain cuts it while it
+// plays (a call went unheard under the on-air band's clicks). The directeur sportif's and
 // the rider's switches are kept in the preferences ("ds_live_radio_sounds",
 // "ds_live_rider_radio_sounds"; on when absent).
 class LiveRadioSounds {
@@ -79,8 +82,9 @@ class LiveRadioSounds {
   void setDsRadio(bool on);
   void setRiderRadio(bool on);
 
-  // A call meant for the signed-in rider (the app's general sound switch).
-  void callForMe();
+  // A call meant for the signed-in rider (the app's general sound switch);
+  // a call already cued is not cued again.
+  void callForMe(const QString& callId);
   // A call went out; "crash" is a priority call.
   void callSent(bool priority);
   // A ROGER came in.
@@ -95,8 +99,9 @@ class LiveRadioSounds {
 
  private:
   LiveRadioSounds();
-  bool foreground() const;
+  bool foreground();
   void play(bool allowed, QList<LiveRadioSound> chain);
+  static QCoro::Task<> playCallCue(std::shared_ptr<LiveRadioPlayer> player, double volume, int cue);
 
   std::shared_ptr<LiveRadioPlayer> player_ = std::make_shared<SilentRadioPlayer>();
   // On the monotonic clock: a step of the wall clock must not stop or bunch the cues.
@@ -106,6 +111,11 @@ class LiveRadioSounds {
   std::function<bool()> foreground_;
   std::unique_ptr<QObject> lifecycleWatch_;
   bool resumed_ = true;  // until the lifecycle reports otherwise
+  // The calls cued lately, newest last, and the call cue playing now (its
+  // number; 0 when none plays).
+  QList<QString> cuedCalls_;
+  int cues_ = 0;
+  int cuePlaying_ = 0;
 };
 
 }  // namespace qor

@@ -477,7 +477,7 @@ void RiderLiveHud::refresh() {
   updateClock();
 
   // Sections.
-  takeover_->setCall(open, open && c.calls().answering(open->id));
+  takeover_->setCall(open);
   const bool callOpen = open.has_value();
   numbers_->set(me, shape_.landscape || !callOpen, shape_.landscape);
   energy_->set(me);
@@ -532,7 +532,7 @@ void RiderLiveHud::arrange() {
   feed_->setVisible(feedShown);
   profile_->setVisible(profileShown);
   takeover_->setVisible(takeoverShown);
-  if (takeoverShown) takeover_->setCall(takeover_->call(), false);
+  if (takeoverShown) takeover_->setCall(takeover_->call());
 }
 
 bool RiderLiveHud::onlyOnAirNow() const {

@@ -208,12 +208,11 @@ QSize Takeover::minimumSizeHint() const {
   return {0, sizeHint().height()};
 }
 
-void Takeover::setCall(const std::optional<RaceCallEvent>& call, bool answering) {
+void Takeover::setCall(const std::optional<RaceCallEvent>& call) {
   const bool had = call_.has_value();
   call_ = call;
-  answering_ = call && answering;
-  card_->roger->setEnabled(call && !answering_);
-  card_->negative->setEnabled(call && !answering_);
+  card_->roger->setEnabled(call.has_value());
+  card_->negative->setEnabled(call.has_value());
   if (!call) {
     shownId_.reset();
   } else {
@@ -275,11 +274,8 @@ void Takeover::resizeEvent(QResizeEvent*) {
 }
 
 void Takeover::sendAnswer(RaceCallAnswer answer) {
-  if (!call_ || answering_) return;
-  // Held until the view reports the answer's end with the next setCall.
-  answering_ = true;
-  card_->roger->setEnabled(false);
-  card_->negative->setEnabled(false);
+  // No hold while an answer is on its way: two taps send two answers.
+  if (!call_) return;
   if (onAnswer_) onAnswer_(answer);
 }
 

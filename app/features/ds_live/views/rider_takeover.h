@@ -38,8 +38,7 @@ QString takeoverHeadline(const QString& callText);
 // The large card that comes up in the rider's live view when a call meant
 // for him arrives, answered with one tap (or R / N in the view). It slides
 // in and glows twice for every new call, grows and shrinks as calls come
-// and go, and holds both buttons while an answer is on its way, so a double
-// tap sends one answer.
+// and go; its buttons stay as they are while an answer is on its way.
 class Takeover : public QWidget {
  public:
   using AnswerAction = std::function<void(RaceCallAnswer)>;
@@ -48,9 +47,8 @@ class Takeover : public QWidget {
 
   Takeover(AnswerAction onAnswer, bool compact, QWidget* parent = nullptr);
 
-  // On every rebuild of the view: the open call for the viewer, or none,
-  // and whether an answer to it is on its way.
-  void setCall(const std::optional<RaceCallEvent>& call, bool answering);
+  // On every rebuild of the view: the open call for the viewer, or none.
+  void setCall(const std::optional<RaceCallEvent>& call);
   const std::optional<RaceCallEvent>& call() const { return call_; }
 
   // The entry's linear value, 0..1 (1 once it ended or never ran).
@@ -77,7 +75,6 @@ class Takeover : public QWidget {
 
   AnswerAction onAnswer_;
   bool compact_;
-  bool answering_ = false;
   std::optional<RaceCallEvent> call_;
   std::optional<QString> shownId_;
   Card* card_;

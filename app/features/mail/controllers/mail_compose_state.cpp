@@ -83,10 +83,11 @@ QCoro::Task<> MailComposeState::start() {
   co_await requote();
 }
 
-// Incomplete powers may wrongly refuse the template: it stays as the link
-// asked until a complete answer says otherwise.
+// Powers without the owned club may wrongly refuse an offer: the offer
+// template stays as the link asked until a complete answer says otherwise.
 void MailComposeState::applyPowers(ComposerPowers powers) {
-  if (!powers.incomplete && !reopened_ && !powers.allows(draft_.templ)) draft_.templ = ComposeTemplate::message;
+  const bool unsure = powers.ownedClubUnknown && composeTemplateIsOffer(draft_.templ);
+  if (!unsure && !reopened_ && !powers.allows(draft_.templ)) draft_.templ = ComposeTemplate::message;
   powers_ = std::move(powers);
 }
 
@@ -330,8 +331,9 @@ QCoro::Task<> MailComposeState::requote() {
 
 std::optional<QString> MailComposeState::blocker() const {
   if (!powers_) return QStringLiteral("Loading…");
-  if (powers_->incomplete) return QStringLiteral("Could not check what you may send.");
   const ComposeTemplate t = draft_.templ;
+  if (powers_->ownedClubUnknown && composeTemplateIsOffer(t))
+    return QStringLiteral("Could not check what you may send.");
   if (!powers_->allows(t)) return QStringLiteral("Your role cannot send this.");
   const ComposeTo to = composeTemplateTo(t);
   if ((to == ComposeTo::one || to == ComposeTo::oneTeammate) && draft_.to.isEmpty())

@@ -316,7 +316,7 @@ void MailComposeScreen::rebuild() {
   }
 
   const QString headingKey = composeTemplateCode(d.templ) + u'|' + powers.clubName.value_or(QString()) + u'|' +
-                             powers.teamName.value_or(QString()) + u'|' + (powers.incomplete ? u'1' : u'0');
+                             powers.teamName.value_or(QString()) + u'|' + (powers.ownedClubUnknown ? u'1' : u'0');
   if (changed(headingKey_, headingKey)) swapIn(form_, heading_, buildHeading());
   // The address card changes with its addressees, not with the letter.
   QStringList addressKey = {templKey, d.audience, isCompact(this) ? QStringLiteral("c") : QStringLiteral("w"),

@@ -143,17 +143,10 @@ QCoro::Task<> MailDetailPane::load(bool first) {
   }
 }
 
+// Flag changes are not serialised: two quick taps send two calls, and each
+// success runs its own reload.
 QCoro::Task<> MailDetailPane::set(MailService::Flags flags) {
-  Control control = Control::read;
-  if (flags.starred)
-    control = Control::star;
-  else if (flags.archived)
-    control = Control::archive;
-  else if (flags.muted)
-    control = Control::mute;
-  // One change per control at a time: a second tap while it runs does nothing.
-  if (busy(control) || !service_) co_return;
-  busy_.insert(int(control));
+  if (!service_) co_return;
   const std::optional<MailItem> before = mail_;
   if (mail_ && (flags.starred || flags.archived || flags.muted))
     mail_ = mail_->copyWith({flags.starred, flags.archived, flags.muted});
@@ -166,7 +159,6 @@ QCoro::Task<> MailDetailPane::set(MailService::Flags flags) {
     const qint64 changed = co_await service->set(keys, flags);
     Q_UNUSED(changed);
     if (!self) co_return;
-    self->busy_.remove(int(control));
     if (self->callbacks_.changed) self->callbacks_.changed();
     if ((flags.read && !*flags.read) || (flags.archived && *flags.archived)) {
       if (flags.archived && *flags.archived)
@@ -181,7 +173,6 @@ QCoro::Task<> MailDetailPane::set(MailService::Flags flags) {
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
     if (!self) co_return;
-    self->busy_.remove(int(control));
     self->mail_ = before;
     self->build();
     showSnackBar(self, QStringLiteral("Could not update the mail. ") + friendlyErrorText(error));
@@ -369,7 +360,6 @@ QWidget* MailDetailPane::readBar() {
         QStringLiteral("push_pin"),
         starred ? QStringLiteral("Unpin") : QStringLiteral("Pin — pinned mail stays on top and is never cleaned up"),
         QStringLiteral("mail-detail-star"), starred ? QorColors::primary() : QorColors::textSecondary());
-    star->setEnabled(!busy(Control::star));
     connect(star, &QPushButton::clicked, this, [this, starred] {
       QCoro::Task<> t = set({.starred = !starred});
       Q_UNUSED(t);
@@ -378,7 +368,6 @@ QWidget* MailDetailPane::readBar() {
     QPushButton* archive = mailIconButton(archived ? QStringLiteral("unarchive") : QStringLiteral("archive"),
                                           archived ? QStringLiteral("Move to Inbox") : QStringLiteral("Archive"),
                                           QStringLiteral("mail-detail-archive"), QorColors::textSecondary());
-    archive->setEnabled(!busy(Control::archive));
     connect(archive, &QPushButton::clicked, this, [this, archived] {
       QCoro::Task<> t = set({.archived = !archived});
       Q_UNUSED(t);
@@ -420,10 +409,9 @@ QMenu* MailDetailPane::moreMenu() {
     add(QStringLiteral("Forward to a teammate"), QStringLiteral("mail-detail-forward"), QStringLiteral("forward"));
   if (links.resend)
     add(QStringLiteral("Make a new offer"), QStringLiteral("mail-detail-resend"), QStringLiteral("resend"));
-  add(QStringLiteral("Mark unread"), QStringLiteral("mail-detail-unread"), QStringLiteral("unread"),
-      !busy(Control::read));
+  add(QStringLiteral("Mark unread"), QStringLiteral("mail-detail-unread"), QStringLiteral("unread"));
   add(mail_ && mail_->muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"), QStringLiteral("mail-detail-mute"),
-      QStringLiteral("mute"), !busy(Control::mute));
+      QStringLiteral("mute"));
   add(QStringLiteral("Labels…"), QStringLiteral("mail-detail-labels"), QStringLiteral("labels"));
   if (mail_)
     for (MailAction a : mailMoreActions(MailActionRunner::offeredActions(*mail_)))

@@ -25,8 +25,7 @@ class MailService;
 // notes, history and the link to the related screen. It shows the cached
 // copy at once and loads the fresh one; a load for an earlier case or after
 // the pane went is dropped. Flag changes show at once and go back when the
-// backend refuses; each control is busy while its own change runs, so fast
-// taps cannot leave the pane showing a state the server does not hold.
+// backend refuses; the read bar's controls stay enabled while they run.
 class MailDetailPane : public QWidget {
   Q_OBJECT
  public:
@@ -70,7 +69,6 @@ class MailDetailPane : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  enum class Control { star, archive, read, mute };
   void build();
   QWidget* readBar();
   QWidget* content();
@@ -79,7 +77,6 @@ class MailDetailPane : public QWidget {
   QMenu* moreMenu();
   // Asks to block the sender and, once written, says so.
   QCoro::Task<> block(QString name, QString riderId);
-  bool busy(Control control) const { return busy_.contains(int(control)); }
 
   QPointer<MailService> service_;
   QString caseKey_;
@@ -90,7 +87,6 @@ class MailDetailPane : public QWidget {
   bool gone_ = false;
   std::exception_ptr error_;
   bool started_ = false;
-  QSet<int> busy_;
   bool actionBusy_ = false;
   std::optional<QString> endedNote_;
   // Whether the body card was last built folded: a rebuild that folds it

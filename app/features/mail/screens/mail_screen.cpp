@@ -948,16 +948,12 @@ QWidget* MailScreen::buildDetail() {
     QWidget* view = nullptr;
     // The user's own message is the conversation's newest: its row reads it at once.
     const QPointer<MailScreen> self(this);
+    // The mail feature installs the thread view; a test without it gets an empty pane.
     if (MailComposeSeams::instance().threadView)
       view = MailComposeSeams::instance().threadView(id, nullptr, [self] {
         if (self) self->refreshSilently();
       });
-    if (!view) {
-      QorEmptyState::Options o;
-      o.message = QStringLiteral("This conversation opens in Messages.");
-      o.messageKey = QStringLiteral("mail-empty");
-      view = new QorEmptyState(o);
-    }
+    if (!view) view = new QWidget;
     view->setObjectName(QStringLiteral("mail-thread-") + id);
     thread_ = view;
     threadId_ = id;

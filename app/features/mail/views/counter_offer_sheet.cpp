@@ -195,9 +195,7 @@ MailCounterSender termsCounterSender(const OfferGateway& gateway) {
 
 MailCounterClubTerms MailCounterClubTerms::fromFacts(const QJsonObject& f) {
   MailCounterClubTerms c;
-  std::optional<qint64> length = whole(f.value(QStringLiteral("seasons")));
-  if (!length) length = whole(f.value(QStringLiteral("offered_seasons")));
-  if (length) c.seasons = std::clamp<qint64>(*length, 1, 4);
+  c.seasons = std::clamp<qint64>(whole(f.value(QStringLiteral("seasons"))).value_or(1), 1, 4);
   c.salary = whole(firstPresent(f, {"offered_salary", "salary", "value"}));
   c.clause = whole(firstPresent(f, {"offered_release_clause", "clause"}));
   // A text that names no role does not fall through to the next key.
@@ -371,7 +369,7 @@ int MailCounterSheet::changes() const {
 
 MailCounterTerms MailCounterSheet::terms() const {
   MailCounterTerms t;
-  t.seasons = seasons_.value_or(0);
+  t.seasons = seasons_;
   const QString note = note_->toPlainText().trimmed();
   if (!note.isEmpty()) t.message = note;
   t.extras = extras();
@@ -436,10 +434,9 @@ void MailCounterSheet::showOtherTerms(MailTermField* role, MailTermField* lead) 
 
 void MailCounterSheet::refresh() {
   auto* seasons = static_cast<MailTermField*>(seasonsField_);
-  seasons->showValue(
-      seasons_,
-      club_.seasons && seasons_ != club_.seasons ? std::optional<QString>(countText(*club_.seasons)) : std::nullopt,
-      club_.seasons ? std::nullopt : std::optional<QString>(QStringLiteral("Choose the length you ask for")));
+  seasons->showValue(seasons_,
+                     seasons_ != club_.seasons ? std::optional<QString>(countText(club_.seasons)) : std::nullopt,
+                     std::nullopt);
   if (auto* salary = static_cast<MailTermField*>(salaryField_)) {
     const qint64 shown = salary_.value_or(club_.salaryOptions.value(0));
     const bool changed = salary_ && salary_ != club_.salary;
@@ -473,7 +470,7 @@ void MailCounterSheet::refresh() {
   }
   const bool freeAgent = facts_.value(QStringLiteral("free_agent")) == QJsonValue(true);
   const QJsonValue fee = facts_.value(QStringLiteral("fee"));
-  price_->setText(freeAgent && seasons_ && seasons_ != club_.seasons ? QStringLiteral("follows ") + countText(*seasons_)
+  price_->setText(freeAgent && seasons_ != club_.seasons ? QStringLiteral("follows ") + countText(seasons_)
                   : fee.isDouble()                                   ? formatCredits(fee.toDouble())
                                                                      : QStringLiteral("—"));
   noteCount_->setText(QString::number(graphemeCount(note_->toPlainText())) + QStringLiteral("/") +
@@ -482,8 +479,7 @@ void MailCounterSheet::refresh() {
     hint_->setText(hint());
     hint_->show();
   }
-  // A length is always sent: without one from the club the rider picks it first.
-  const bool canSend = seasons_ && (changes() > 0 || !note_->toPlainText().trimmed().isEmpty());
+  const bool canSend = changes() > 0 || !note_->toPlainText().trimmed().isEmpty();
   sendButton_->setSendEnabled(canSend);
   // Busy while sending: nothing but the outcome changes the sheet.
   for (QWidget* w : {seasonsField_, salaryField_, clauseField_, static_cast<QWidget*>(other_)})

@@ -48,9 +48,8 @@ MailCounterSender termsCounterSender(const OfferGateway& gateway);
 // from the facts (outside data: a missing, null or ill-typed entry counts
 // as missing).
 struct MailCounterClubTerms {
-  // "seasons", else "offered_seasons", clamped to 1-4; none when the facts
-  // name no length (the rider then has to choose one).
-  std::optional<qint64> seasons;
+  // "seasons" with its fractions cut off, 1 when missing, clamped to 1-4.
+  qint64 seasons = 1;
   std::optional<qint64> salary;
   std::optional<qint64> clause;
   std::optional<ContractRole> role;
@@ -102,7 +101,7 @@ class MailCounterSheet : public QWidget {
   QJsonObject facts_;
   MailCounterSender sender_;
   MailCounterClubTerms club_;
-  std::optional<qint64> seasons_;
+  qint64 seasons_ = 1;
   std::optional<qint64> salary_, clause_;
   std::optional<ContractRole> role_;
   ContractLeadership lead_;

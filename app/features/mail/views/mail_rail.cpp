@@ -11,6 +11,9 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -147,11 +150,12 @@ void MailSummary::paintEvent(QPaintEvent*) {
 MailFolderMenuButton::MailFolderMenuButton(MailFolder folder, const MailCounts& counts, QWidget* parent)
     : QPushButton(parent) {
   setObjectName(QStringLiteral("mail-folder-menu"));
-  setText((folder == MailFolder::inbox ? QStringLiteral("Mail") : mailFolderLabel(folder)) + QStringLiteral("  ▾"));
+  setText(folder == MailFolder::inbox ? QStringLiteral("Mail") : mailFolderLabel(folder));
   setToolTip(QStringLiteral("Folders"));
   setMinimumHeight(44);
   setFlat(true);
   setFont(QorType::titleStyle(std::nullopt, 800).font);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* menu = new QMenu(this);
   for (MailFolder f : allMailFolders()) {
     const qint64 n = mailFolderCount(f, counts);
@@ -162,6 +166,55 @@ MailFolderMenuButton::MailFolderMenuButton(MailFolder folder, const MailCounts& 
     connect(a, &QAction::triggered, this, [this, f] { Q_EMIT chosen(f); });
   }
   connect(this, &QPushButton::clicked, this, [this, menu] { menu->popup(mapToGlobal(QPoint(0, height()))); });
+}
+
+namespace {
+
+constexpr int kFolderPad = 8;
+constexpr int kFolderArrow = 10;  // the arrow's width
+constexpr int kFolderArrowGap = 6;
+
+}  // namespace
+
+QSize MailFolderMenuButton::sizeHint() const {
+  return {kFolderPad + fontMetrics().horizontalAdvance(text()) + kFolderArrowGap + kFolderArrow + kFolderPad,
+          std::max(44, fontMetrics().height() + 8)};
+}
+
+QSize MailFolderMenuButton::minimumSizeHint() const {
+  return {kFolderPad + fontMetrics().horizontalAdvance(QStringLiteral("…")) + kFolderArrowGap + kFolderArrow + kFolderPad,
+          44};
+}
+
+QString MailFolderMenuButton::shownText() const {
+  const int room = width() - kFolderPad - kFolderArrowGap - kFolderArrow - kFolderPad;
+  return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, room));
+}
+
+QRect MailFolderMenuButton::arrowRect() const {
+  const int x = kFolderPad + fontMetrics().horizontalAdvance(shownText()) + kFolderArrowGap;
+  return {x, height() / 2 - 3, kFolderArrow, 6};
+}
+
+void MailFolderMenuButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  option.text.clear();
+  option.icon = QIcon();
+  style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
+  p.setFont(font());
+  p.setPen(QorColors::textPrimary());
+  const QRect label(kFolderPad, 0, width() - 2 * kFolderPad, height());
+  p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, shownText());
+  const QRect a = arrowRect();
+  QPainterPath arrow;
+  arrow.moveTo(a.left(), a.top());
+  arrow.lineTo(a.right() + 1, a.top());
+  arrow.lineTo(a.left() + a.width() / 2.0, a.bottom() + 1);
+  arrow.closeSubpath();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillPath(arrow, QorColors::textSecondary());
 }
 
 namespace {

@@ -60,10 +60,21 @@ class MailSummary : public QWidget {
 };
 
 // "Mail" (or the folder's label) with a drop-down of the six folders.
+// The label is drawn from the left edge with its drop-down arrow after it;
+// squeezed, the label is cut at its end and the arrow stays.
 class MailFolderMenuButton : public QPushButton {
   Q_OBJECT
  public:
   MailFolderMenuButton(MailFolder folder, const MailCounts& counts, QWidget* parent = nullptr);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  // The label as drawn at the current width, and where the arrow is drawn.
+  QString shownText() const;
+  QRect arrowRect() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  Q_SIGNALS:
   void chosen(MailFolder folder);

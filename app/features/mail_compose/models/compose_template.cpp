@@ -95,6 +95,10 @@ ComposeTo composeTemplateTo(ComposeTemplate t) {
   return row(t).to;
 }
 
+bool composeTemplateIsOffer(ComposeTemplate t) {
+  return t == ComposeTemplate::contractOffer || t == ComposeTemplate::renewalOffer;
+}
+
 bool composeTemplateUndoable(ComposeTemplate t) {
   return row(t).undoable;
 }

@@ -51,6 +51,8 @@ QString composeTemplateIcon(ComposeTemplate t);
 
 ComposeGroup composeTemplateGroup(ComposeTemplate t);
 ComposeTo composeTemplateTo(ComposeTemplate t);
+// The contract and renewal offers: sent in the owned club's name.
+bool composeTemplateIsOffer(ComposeTemplate t);
 // True: sent without a confirmation, after the undo window; false: confirmed first, no undo.
 bool composeTemplateUndoable(ComposeTemplate t);
 // How many recipients a draft of this template keeps; none for audience templates.

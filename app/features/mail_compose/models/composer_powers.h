@@ -25,9 +25,10 @@ struct ComposerPowers {
   bool isLeagueAdmin = false;
   std::optional<QString> displayName;
   QString roleWord = QStringLiteral("Rider");
-  // A lookup failed, so "no club" or "no name" may be wrong: the screen
-  // offers a retry instead of taking the gaps as facts.
-  bool incomplete = false;
+  // The owned-club lookup failed, so "no club" may be wrong: the offer
+  // templates are held rather than refused. A failed name lookup leaves
+  // only the names out.
+  bool ownedClubUnknown = false;
 
   bool allows(ComposeTemplate t) const;
   // The templates a new mail may use, in the fixed order, without forward.

@@ -15,13 +15,13 @@ namespace qor {
 QCoro::Task<ComposerPowers> loadComposerPowers() {
   const std::optional<TeamContext> context = TeamContextService::instance().contextNotifier().value();
   if (!context) co_return ComposerPowers{};
-  bool incomplete = false;
+  bool ownedClubUnknown = false;
   std::optional<QString> ownedClubId;
   try {
     ownedClubId = co_await TransferService::instance().ownedClubId();
   } catch (const std::exception& e) {
     log(u"Compose", QStringLiteral("powers lookup failed: ") + errorText(e));
-    incomplete = true;
+    ownedClubUnknown = true;
   }
   QStringList ids;
   if (ownedClubId) ids << *ownedClubId;
@@ -42,7 +42,6 @@ QCoro::Task<ComposerPowers> loadComposerPowers() {
       }
     } catch (const std::exception& e) {
       log(u"Compose", QStringLiteral("powers lookup failed: ") + errorText(e));
-      incomplete = true;
     }
   }
   const auto nameOf = [&](const std::optional<QString>& id) -> std::optional<QString> {
@@ -52,7 +51,7 @@ QCoro::Task<ComposerPowers> loadComposerPowers() {
   const std::optional<QString> clubName = nameOf(ownedClubId);
   const std::optional<QString> teamName = context->teamId ? nameOf(context->teamId) : clubName;
   ComposerPowers powers = composerPowersFrom(*context, ownedClubId, clubName, teamName);
-  powers.incomplete = incomplete;
+  powers.ownedClubUnknown = ownedClubUnknown;
   co_return powers;
 }
 

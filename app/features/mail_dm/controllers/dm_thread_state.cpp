@@ -26,10 +26,6 @@ constexpr auto kJoinWait = std::chrono::seconds(5);
 // than the send (the server's clock and ours differ a little).
 constexpr auto kClockSlack = std::chrono::minutes(5);
 
-QString busyKey(const QString& messageId, const QString& action) {
-  return action + u'\n' + messageId;
-}
-
 }  // namespace
 
 DmThreadState::DmThreadState(QString conversationId, QObject* parent)
@@ -57,17 +53,6 @@ std::optional<DmThreadState::SendState> DmThreadState::sendStateOf(const QString
   return it->state;
 }
 
-bool DmThreadState::isBusy(const QString& messageId, const QString& action) const {
-  return busy_.contains(busyKey(messageId, action));
-}
-
-void DmThreadState::setBusy(const QString& messageId, const QString& action, bool busy) {
-  if (busy)
-    busy_.insert(busyKey(messageId, action));
-  else
-    busy_.remove(busyKey(messageId, action));
-  Q_EMIT changed();
-}
 
 int DmThreadState::indexOf(const QString& id) const {
   for (int i = 0; i < messages_.size(); ++i)
@@ -511,12 +496,12 @@ void DmThreadState::cancelReply() {
 }
 
 // --- message actions ---------------------------------------------------------------
+// No guard of their own: two quick taps start two calls, and each answer is
+// applied by message id when it arrives.
 
 QCoro::Task<> DmThreadState::toggleReaction(DmMessage message, QString emoji) {
   QPointer<DmThreadState> self(this);
-  const QString action = QStringLiteral("react:") + emoji;
-  if (message.pending || isBusy(message.id, action)) co_return;
-  setBusy(message.id, action, true);
+  if (message.pending) co_return;
   try {
     QCoro::Task<DmReactions> toggled = DmService::instance().toggleReaction(emoji, message);
     const DmReactions reactions = co_await std::move(toggled);
@@ -527,15 +512,14 @@ QCoro::Task<> DmThreadState::toggleReaction(DmMessage message, QString emoji) {
   } catch (...) {
     if (!self) co_return;
     Q_EMIT self->snack(QStringLiteral("React failed. ") + friendlyErrorText(std::current_exception()));
+    co_return;
   }
-  self->setBusy(message.id, action, false);
+  Q_EMIT self->changed();
 }
 
 QCoro::Task<> DmThreadState::deleteMessage(QString messageId) {
   QPointer<DmThreadState> self(this);
-  const QString action = QStringLiteral("delete");
-  if (messageId.startsWith(QStringLiteral("local-")) || isBusy(messageId, action)) co_return;
-  setBusy(messageId, action, true);
+  if (messageId.startsWith(QStringLiteral("local-"))) co_return;
   try {
     QCoro::Task<> removed = DmService::instance().deleteMessage(messageId);
     co_await std::move(removed);
@@ -545,19 +529,16 @@ QCoro::Task<> DmThreadState::deleteMessage(QString messageId) {
   } catch (...) {
     if (!self) co_return;
     Q_EMIT self->snack(QStringLiteral("Delete failed. ") + friendlyErrorText(std::current_exception()));
+    co_return;
   }
-  self->setBusy(messageId, action, false);
+  Q_EMIT self->changed();
 }
 
 QCoro::Task<> DmThreadState::editMessage(QString messageId, QString body) {
   QPointer<DmThreadState> self(this);
-  const QString action = QStringLiteral("edit");
   body = body.trimmed();
   const int held = indexOf(messageId);
-  if (body.isEmpty() || held < 0 || messages_[held].pending || messages_[held].body == body ||
-      isBusy(messageId, action))
-    co_return;
-  setBusy(messageId, action, true);
+  if (body.isEmpty() || held < 0 || messages_[held].pending || messages_[held].body == body) co_return;
   try {
     QCoro::Task<DmMessage> edited = DmService::instance().editMessage(messageId, body);
     DmMessage stored = co_await std::move(edited);
@@ -571,15 +552,14 @@ QCoro::Task<> DmThreadState::editMessage(QString messageId, QString body) {
   } catch (...) {
     if (!self) co_return;
     Q_EMIT self->snack(QStringLiteral("Edit failed. ") + friendlyErrorText(std::current_exception()));
+    co_return;
   }
-  self->setBusy(messageId, action, false);
+  Q_EMIT self->changed();
 }
 
 QCoro::Task<> DmThreadState::forwardMessage(DmMessage message, QString toConversationId) {
   QPointer<DmThreadState> self(this);
-  const QString action = QStringLiteral("forward");
-  if (message.body.isEmpty() || toConversationId.isEmpty() || isBusy(message.id, action)) co_return;
-  setBusy(message.id, action, true);
+  if (message.body.isEmpty() || toConversationId.isEmpty()) co_return;
   try {
     QCoro::Task<DmMessage> sent = DmService::instance().sendMessage(message.body, toConversationId);
     co_await std::move(sent);
@@ -594,7 +574,6 @@ QCoro::Task<> DmThreadState::forwardMessage(DmMessage message, QString toConvers
                                             "conversation before forwarding again.")
                            : QStringLiteral("Forward failed. ") + friendlyErrorText(failure));
   }
-  self->setBusy(message.id, action, false);
 }
 
 }  // namespace qor

@@ -26,8 +26,8 @@ namespace qor {
 
 // Everything one direct-message thread holds while it is open: the messages
 // (oldest first, own sends still on their way among them), the live channel,
-// the reply target, the files waiting for the next send and the busy flags of
-// the actions. The screen draws it and forwards the user's input; every
+// the reply target and the files waiting for the next send; the actions on a
+// message have no guard of their own. The screen draws it and forwards the user's input; every
 // failure is told through snack().
 //
 // The channel is joined before the first page is read, and what arrives in
@@ -62,8 +62,6 @@ class DmThreadState : public QObject {
   bool isMine(const DmMessage& message) const { return me_ && message.sender.id == *me_; }
   // How an own message not stored yet stands; none for a stored message.
   std::optional<SendState> sendStateOf(const QString& messageId) const;
-  // Whether an action runs for a message ("react:<emoji>", "edit", "delete", "forward").
-  bool isBusy(const QString& messageId, const QString& action) const;
   bool hasLiveChannel() const { return channel_ != nullptr; }
 
   // The first load: team context, the other member, the live channel, then the newest page.
@@ -144,7 +142,6 @@ class DmThreadState : public QObject {
   void placeStored(const QString& localId, const DmMessage& stored);
   void sendFailed(const QString& localId, const std::exception_ptr& error);
   int indexOf(const QString& id) const;
-  void setBusy(const QString& messageId, const QString& action, bool busy);
 
   QString conversationId_;
   QList<DmMessage> messages_;
@@ -167,7 +164,6 @@ class DmThreadState : public QObject {
   QList<QJsonObject> changedEarly_;   // live updates before the first page
   QList<QJsonObject> deletedEarly_;   // live deletes before the first page
   QHash<QString, OwnSend> ownSends_;  // by local id
-  QSet<QString> busy_;                // "<action>\n<message id>"
   std::deque<QueuedFile> uploadQueue_;
   quint64 batch_ = 0;
   std::optional<quint64> failedBatch_;  // the rest of a batch whose file failed is skipped

@@ -15,7 +15,6 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/snack_bar.h"
-#include "app/core/widgets/outside_link.h"
 #include "app/features/mail_dm/controllers/dm_thread_state.h"
 #include "app/features/mail_dm/screens/dm_thread_seams.h"
 #include "app/features/mail_dm/services/dm_attachment_service.h"
@@ -101,13 +100,16 @@ QPushButton* textButton(const QString& label, const QString& key, QWidget* paren
   return b;
 }
 
-QPushButton* iconButton(const QString& key, const QString& tip, char16_t icon, QWidget* parent) {
+// Only the header's close button carries a tooltip; the others are named for
+// assistive tools alone.
+QPushButton* iconButton(const QString& key, const QString& name, char16_t icon, QWidget* parent,
+                        bool tooltip = false) {
   auto* b = new QPushButton(parent);
   b->setObjectName(key);
   b->setFlat(true);
   qorSetButtonKind(b, QorButtonKind::text);
-  setPlainToolTip(b, tip);
-  b->setAccessibleName(tip);
+  if (tooltip) setPlainToolTip(b, name);
+  b->setAccessibleName(name);
   b->setFixedSize(40, 40);
   setMaterialButtonIcon(b, icon, 20, QorColors::textSecondary());
   return b;
@@ -259,7 +261,7 @@ void DmThreadScreen::build() {
   names->addWidget(name_);
   names->addWidget(subline_);
   QPushButton* close =
-      iconButton(QStringLiteral("dm-close"), QStringLiteral("Close conversation"), materialicon::close, header_);
+      iconButton(QStringLiteral("dm-close"), QStringLiteral("Close conversation"), materialicon::close, header_, true);
   headerRow->addWidget(back);
   headerRow->addWidget(avatar);
   headerRow->addLayout(names, 1);
@@ -691,11 +693,6 @@ bool DmThreadScreen::handleListClick(const QPoint& pos, Qt::MouseButton button) 
     Q_UNUSED(t);
     return true;
   }
-  for (int i = 0; i < g.attachments.size(); ++i)
-    if (g.attachments[i].contains(at)) {
-      tapAttachment(id, i);
-      return true;
-    }
   for (int i = 0; i < g.reactions.size(); ++i)
     if (g.reactions[i].contains(at)) {
       tapReaction(id, g.reactionTexts[i]);
@@ -824,36 +821,6 @@ QCoro::Task<> DmThreadScreen::runPickReaction(QPointer<DmThreadScreen> self, QSt
   self->tapReaction(messageId, *choice);
 }
 
-void DmThreadScreen::tapAttachment(const QString& messageId, int index) {
-  const DmMessage* m = messageOf(messageId);
-  if (!m || index < 0 || index >= m->attachments.size()) return;
-  QCoro::Task<> t = runOpenFile(QPointer<DmThreadScreen>(this), m->attachments[index]);
-  Q_UNUSED(t);
-}
-
-QCoro::Task<> DmThreadScreen::runOpenFile(QPointer<DmThreadScreen> self, DmAttachment attachment) {
-  QString url;
-  try {
-    if (forumUploadPathOf(attachment) || isBackendStorageLink(attachment.url)) {
-      QCoro::Task<QString> resolved = DmAttachmentService::instance().urls().resolve(attachment);
-      url = co_await std::move(resolved);
-    } else {
-      url = attachment.url;
-    }
-  } catch (...) {
-    url.clear();
-  }
-  if (!self) co_return;
-  const QUrl link(url);
-  // Outside links open only over the web's own schemes.
-  const QString scheme = link.scheme().toLower();
-  if (url.isEmpty() || !link.isValid() || (scheme != u"https" && scheme != u"http") || link.host().isEmpty()) {
-    self->snack(QStringLiteral("This file cannot be opened."));
-    co_return;
-  }
-  openOutsideLink(self, link, QStringLiteral("the file"));
-}
-
 void DmThreadScreen::placeOlder() {
   older_->adjustSize();
   older_->move((list_->width() - older_->width()) / 2, 4);
@@ -938,7 +905,6 @@ QCoro::Task<> DmThreadScreen::runContextSheet(QPointer<DmThreadScreen> self, DmM
         add(emoji, QStringLiteral("dm-sheet-react"), QStringLiteral("react:") + emoji, content, reactions)
             ->setFont(QorType::font(20));
       QPushButton* pick = add(QString(), QStringLiteral("dm-sheet-pick"), QStringLiteral("pick"), content, reactions);
-      setPlainToolTip(pick, QStringLiteral("Add reaction"));
       pick->setAccessibleName(QStringLiteral("Add reaction"));
       setMaterialButtonIcon(pick, kAddReactionIcon, 22, QorColors::textSecondary());
       reactions->addStretch(1);

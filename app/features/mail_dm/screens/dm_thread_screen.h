@@ -65,8 +65,6 @@ class DmThreadScreen : public QWidget {
   void openContextSheet(const QString& messageId);
   // Opens the emoji picker for a message and toggles the chosen reaction, if any.
   void pickReaction(const QString& messageId);
-  // A tap on a message's attachment (a picture or a file chip).
-  void tapAttachment(const QString& messageId, int index);
   void tapReaction(const QString& messageId, const QString& emoji);
 
  protected:
@@ -108,7 +106,6 @@ class DmThreadScreen : public QWidget {
   static QCoro::Task<> runClose(QPointer<DmThreadScreen> self);
   static QCoro::Task<> runPick(QPointer<DmThreadScreen> self);
   static QCoro::Task<> runPickReaction(QPointer<DmThreadScreen> self, QString messageId);
-  static QCoro::Task<> runOpenFile(QPointer<DmThreadScreen> self, DmAttachment attachment);
 
   DmThreadState* state_ = nullptr;
   DmThreadImages* images_ = nullptr;

@@ -91,10 +91,11 @@ QString DmAttachmentService::extensionFromMime(const QString& mediaType) {
   return table.value(mediaType);
 }
 
+// The name's own extension as it is written (the storage path is
+// percent-encoded on upload, so any character is safe in it).
 QString DmAttachmentService::extensionFor(const QString& fileName, const QString& mediaType) {
-  static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]{1,10}")));
   const qsizetype dot = fileName.lastIndexOf(u'.');
-  if (dot >= 0 && plain.match(fileName.mid(dot + 1)).hasMatch()) return fileName.mid(dot);
+  if (dot >= 0 && dot + 1 < fileName.size()) return fileName.mid(dot);
   return extensionFromMime(mediaType);
 }
 

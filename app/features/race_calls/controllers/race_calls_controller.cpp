@@ -31,8 +31,8 @@ bool isStaffSenderRole(const QString& role) {
   return roles.contains(role.trimmed().toLower());
 }
 
-std::function<void()>& callForMeCue() {
-  static std::function<void()> cue;
+std::function<void(const QString&)>& callForMeCue() {
+  static std::function<void(const QString&)> cue;
   return cue;
 }
 
@@ -46,14 +46,14 @@ RaceCallsController::RaceCallsController(RaceDayKind kind, QString raceId, RaceC
       raceId_(std::move(raceId)),
       api_(api ? api : &RaceCallApi::instance()),
       feed_(feed ? std::move(feed) : std::make_unique<SupabaseRaceCallFeed>()),
-      buzz_(buzz ? std::move(buzz) : std::function<void()>(&RaceCallsController::callForMeAlert)) {}
+      buzz_(std::move(buzz)) {}
 
-void RaceCallsController::callForMeAlert() {
+void RaceCallsController::callForMeAlert(const QString& callId) {
   QorFeedback::instance().heavy();
-  if (const std::function<void()> cue = callForMeCue()) cue();
+  if (const std::function<void(const QString&)> cue = callForMeCue()) cue(callId);
 }
 
-void RaceCallsController::setCallForMeCue(std::function<void()> cue) {
+void RaceCallsController::setCallForMeCue(std::function<void(const QString&)> cue) {
   callForMeCue() = std::move(cue);
 }
 
@@ -82,14 +82,12 @@ void RaceCallsController::join(const RaceCallContext& context, bool force) {
   if (!force && joinedTopic_ == context.topic && status_ != RaceCallFeedStatus::unavailable) return;
   joinedTopic_ = context.topic;
   joinedAt_ = clock().nowDateTime().toUTC();
-  statusReported_ = false;
-  liveSeqMark_.reset();
   const int generation = ++joinGeneration_;
   const QDateTime since = context.startsAt.value_or(*joinedAt_).addSecs(-kReplayBeforeStartSecs);
   QPointer<RaceCallsController> self(this);
   feed_->join(
-      [self, generation](const QString& event, const QJsonObject& payload, RaceCallDelivery delivery) {
-        if (self && self->joinGeneration_ == generation) self->onEvent(event, payload, delivery);
+      [self, generation](const QString& event, const QJsonObject& payload, RaceCallDelivery) {
+        if (self && self->joinGeneration_ == generation) self->onEvent(event, payload);
       },
       [self, generation](RaceCallFeedStatus status) {
         if (self && self->joinGeneration_ == generation) self->onStatus(status);
@@ -99,21 +97,13 @@ void RaceCallsController::join(const RaceCallContext& context, bool force) {
 
 void RaceCallsController::onStatus(RaceCallFeedStatus status) {
   if (disposed_) return;
-  statusReported_ = true;
-  if (status == RaceCallFeedStatus::live) liveSeqMark_ = state_.highestSeq();
   status_ = status;
   notify();
 }
 
-bool RaceCallsController::isHistory(const RaceCallEvent& event, RaceCallDelivery delivery) const {
-  if (delivery.replayed) return true;
-  if (statusReported_) {
-    // Decided by delivery: whatever reaches the feed before it is live is the
-    // join's replay, and so is what the feed held, or older, when it went live.
-    if (status_ != RaceCallFeedStatus::live) return true;
-    return liveSeqMark_ && event.seq <= *liveSeqMark_;
-  }
-  // A feed that tells nothing of its state: only the event's own time is left.
+// A call stamped more than 5 s before the join is the join's replay; a call
+// without a time is new.
+bool RaceCallsController::isHistory(const RaceCallEvent& event) const {
   return event.at && joinedAt_ && *event.at < joinedAt_->addSecs(-5);
 }
 
@@ -149,7 +139,7 @@ std::optional<QString> RaceCallsController::refusalOf(const QString& event, cons
   return std::nullopt;
 }
 
-void RaceCallsController::onEvent(const QString& event, const QJsonObject& payload, RaceCallDelivery delivery) {
+void RaceCallsController::onEvent(const QString& event, const QJsonObject& payload) {
   if (disposed_) return;
   if (const std::optional<QString> refused = refusalOf(event, payload)) {
     const QJsonObject by = payload.value(QStringLiteral("by")).toObject();
@@ -166,9 +156,12 @@ void RaceCallsController::onEvent(const QString& event, const QJsonObject& paylo
     const std::optional<RaceCallEvent> e = RaceCallEvent::fromPayload(payload);
     if (e && context_ && !alerted_.contains(e->id) && e->isForMe(context_->meRk, context_->meInLineup)) {
       const bool own = e->byRk && context_->meRk && *e->byRk == *context_->meRk;
-      if (!own && !isHistory(*e, delivery)) {
+      if (!own && !isHistory(*e)) {
         alerted_.insert(e->id);
-        if (buzz_) buzz_();
+        if (buzz_)
+          buzz_();
+        else
+          callForMeAlert(e->id);
       }
     }
   }
@@ -244,20 +237,18 @@ QCoro::Task<RaceCallSendOutcome> RaceCallsController::sendCall(QString call, QJs
 }
 
 QCoro::Task<std::optional<QString>> RaceCallsController::answer(QString callId, RaceCallAnswer answer) {
-  // One answer a call at a time: a quick second tap would otherwise send a
-  // second answer whose result could land before the first one's.
-  if (disposed_ || answering_.contains(callId)) co_return std::nullopt;
-  answering_.insert(callId);
-  notify();
+  // Several answers may be under way: the feed state keeps the newest by its time.
+  if (disposed_) co_return std::nullopt;
   QPointer<RaceCallsController> self(this);
   std::optional<QString> outcome;
   try {
     const RaceCallResult result = co_await api_->answer(callId, answer);
     if (!self) co_return std::nullopt;
     if (result.ok) {
-      // Only the answer this request stored: an ack of another call is not ours to apply.
-      if (result.ack && result.ack->value(QStringLiteral("id")).toString() == callId && !self->disposed_)
+      if (result.ack && !self->disposed_) {
         self->applyOwn(QStringLiteral("ack"), *result.ack);
+        self->notify();
+      }
     } else {
       outcome = result.reason.value_or(raceCallFailureText());
     }
@@ -266,10 +257,7 @@ QCoro::Task<std::optional<QString>> RaceCallsController::answer(QString callId, 
     log(kArea, QStringLiteral("answer: ") + errorOf(e));
     outcome = raceCallFailureText();
   }
-  if (!self) co_return std::nullopt;
-  self->answering_.remove(callId);
-  if (self->disposed_) co_return std::nullopt;
-  self->notify();
+  if (!self || self->disposed_) co_return std::nullopt;
   co_return outcome;
 }
 

@@ -37,7 +37,7 @@ struct RaceCallSendOutcome {
 
 // The live race calls of one race for the signed-in user: the call context,
 // the realtime feed from an hour before the start, the feed state, calls
-// sent one at a time, answers sent one at a time per call, who holds the
+// sent one at a time, answers sent as they are tapped, who holds the
 // call, and one alert per new call meant for the user. Emits changed()
 // whenever anything it shows changes; after dispose() it emits nothing.
 class RaceCallsController : public QObject {
@@ -59,8 +59,6 @@ class RaceCallsController : public QObject {
   RaceCallFeedStatus status() const { return status_; }
   const std::optional<QString>& lastDiscord() const { return lastDiscord_; }
   bool sending() const { return sending_; }
-  // An answer to this call is on its way: the answer buttons wait for it.
-  bool answering(const QString& callId) const { return answering_.contains(callId); }
   bool disposed() const { return disposed_; }
 
   // Loads the context and joins the feed when calls are open; never fails.
@@ -71,32 +69,33 @@ class RaceCallsController : public QObject {
   // The same send, telling a dropped call from a sent one and giving the
   // sent call's id.
   QCoro::Task<RaceCallSendOutcome> sendCall(QString call, QJsonObject target);
-  // Nothing on success, or when an answer to the same call is already under
-  // way (the tap is dropped); otherwise the text to show.
+  // Nothing on success; otherwise the text to show. Answers are not held:
+  // two quick taps send two.
   QCoro::Task<std::optional<QString>> answer(QString callId, RaceCallAnswer answer);
   QCoro::Task<> retry();
   void dispose();
 
-  // The alert of a new call for the signed-in user: the heavy haptic (felt
-  // on no desktop) and the call cue.
-  static void callForMeAlert();
+  // The alert of a new call for the signed-in user (the alert when no
+  // `buzz` is given): the heavy haptic (felt on no desktop) and the call cue.
+  static void callForMeAlert(const QString& callId);
   // The call cue is the team radio's, played by the live race feature that
-  // owns the radio's sounds; silent until that feature installs it, and an
+  // owns the radio's sounds, given the call's id (a call heard through two
+  // controllers is cued once); silent until that feature installs it, and an
   // empty cue makes it silent again.
-  static void setCallForMeCue(std::function<void()> cue);
+  static void setCallForMeCue(std::function<void(const QString& callId)> cue);
 
  Q_SIGNALS:
   void changed();
 
  private:
   void join(const RaceCallContext& context, bool force = false);
-  void onEvent(const QString& event, const QJsonObject& payload, RaceCallDelivery delivery);
+  void onEvent(const QString& event, const QJsonObject& payload);
   // Why an event from the feed cannot be right by the context this client
   // holds (a call whose sender is neither staff nor a road captain of the
   // line-up, an answer of someone the call does not reach); none when it may be.
   std::optional<QString> refusalOf(const QString& event, const QJsonObject& payload) const;
   void onStatus(RaceCallFeedStatus status);
-  bool isHistory(const RaceCallEvent& event, RaceCallDelivery delivery) const;
+  bool isHistory(const RaceCallEvent& event) const;
   // Applies what a request answered; true when it changed the state.
   bool applyOwn(const QString& event, const QJsonObject& payload);
   void refreshHolder();
@@ -116,14 +115,8 @@ class RaceCallsController : public QObject {
   std::optional<QString> joinedTopic_;
   std::optional<QDateTime> joinedAt_;
   QSet<QString> alerted_;
-  QSet<QString> answering_;
   // Which join the feed's callbacks belong to: a callback of an earlier join is dropped.
   int joinGeneration_ = 0;
-  // Whether the feed reported a status since the last join, and the highest
-  // sequence held when it last went live: what arrives before that moment,
-  // or at or below that sequence, is history.
-  bool statusReported_ = false;
-  std::optional<qint64> liveSeqMark_;
   DroppedBroadcastLog dropped_{QStringLiteral("RaceCalls")};
 };
 

@@ -4,7 +4,6 @@
 #include "app/features/race_calls/services/deck_api.h"
 #include "app/features/race_calls/services/deck_me_channel.h"
 #include "lib/base/async.h"
-#include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -38,10 +37,6 @@ struct RadeVaziLink::Reports {
   // The newest selection not reported yet (a selection may be none).
   std::optional<std::optional<QString>> pending;
   bool inFlight = false;
-  std::optional<Micros> lastStart;
-  TimerHandle gap;
-  // Disposed: what is left goes out without waiting for the gap.
-  bool closing = false;
 };
 
 RadeVaziLink::RadeVaziLink(std::unique_ptr<DeckMeChannel> channel, std::unique_ptr<deck::DeckHubHandle> hub,
@@ -99,8 +94,6 @@ QCoro::Task<> RadeVaziLink::dispose() {
   DeckPressFocus::leave(this);
   QObject::disconnect(selectionSubscription_);
   QObject::disconnect(std::exchange(hubSubscription_, {}));
-  reports_->closing = true;
-  pumpReports(reports_);
   // Moved here, so the operations outlive the link if it goes meanwhile.
   std::unique_ptr<DeckMeChannel> channel = riderId_ && started_ ? std::move(channel_) : nullptr;
   std::unique_ptr<deck::DeckHubHandle> hub = std::move(hub_);
@@ -168,19 +161,7 @@ void RadeVaziLink::report(const std::optional<QString>& rk) {
 
 void RadeVaziLink::pumpReports(const std::shared_ptr<Reports>& reports) {
   if (reports->inFlight || !reports->pending) return;
-  const Micros now = clock().monotonic();
-  if (!reports->closing && reports->lastStart && now - *reports->lastStart < kReportGap) {
-    if (!reports->gap.isActive()) {
-      const std::weak_ptr<Reports> weak = reports;
-      reports->gap = clock().singleShot(kReportGap - (now - *reports->lastStart), [weak] {
-        if (auto held = weak.lock()) pumpReports(held);
-      });
-    }
-    return;
-  }
-  reports->gap.cancel();
   reports->inFlight = true;
-  reports->lastStart = now;
   std::optional<QString> rk = *std::exchange(reports->pending, std::nullopt);
   startDetached(sendReport(reports, std::move(rk)));
 }

@@ -36,10 +36,9 @@ class DeckMeChannel;
 // the hub only; a value equal to the current selection goes nowhere. Without
 // a signed-in user the link joins no channel and calls no backend.
 //
-// Reports to the deck service are coalesced: the newest selection wins, one
-// call is in flight at a time and calls start at least kReportGap apart, so
-// a deck client that streams selections cannot flood the backend. A report
-// still waiting at dispose goes out then.
+// Reports to the deck service go one at a time, the newest selection waiting
+// next, so an older selection never lands over a newer one. A report still
+// waiting at dispose goes out then.
 //
 // Start and dispose run once each; a link disposed before or while its hub
 // handle starts never takes the focus and never sends.
@@ -48,8 +47,6 @@ class RadeVaziLink : public QObject {
  public:
   using PressCallback = std::function<void(const QString& action)>;
   using Selection = ValueNotifier<std::optional<QString>>;
-  // The shortest time between the starts of two reports to the deck service.
-  static constexpr std::chrono::milliseconds kReportGap{300};
 
   // `hub`: a handle on the app's hub, or none where there is no hub.
   // `riderId`: the signed-in user's id (currentDeckUserId), or none.

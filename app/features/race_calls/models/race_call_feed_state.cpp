@@ -81,11 +81,6 @@ std::optional<RaceCallEvent> RaceCallFeedState::lastCall() const {
   return std::nullopt;
 }
 
-std::optional<qint64> RaceCallFeedState::highestSeq() const {
-  if (events_->isEmpty()) return std::nullopt;
-  return events_->first().seq;
-}
-
 QString raceCallAnswersLine(const RaceCallEvent& event, const RaceCallFeedState& state,
                             const QList<RaceCallRider>& riders) {
   QStringList parts;

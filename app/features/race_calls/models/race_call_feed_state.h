@@ -35,8 +35,6 @@ class RaceCallFeedState {
   std::optional<RaceCallAnswer> myAnswer(const QString& callId, const std::optional<QString>& meRk) const;
   // The newest event that is not a handover.
   std::optional<RaceCallEvent> lastCall() const;
-  // The highest sequence held; none while the feed is empty.
-  std::optional<qint64> highestSeq() const;
 
  private:
   std::shared_ptr<const QList<RaceCallEvent>> events_;

@@ -211,7 +211,6 @@ void CallKeysScreen::followTeam() {
   // Another team (or none): nothing of the last one stays, and its answers are dropped.
   loads_.invalidate();
   list_.reset();
-  revoking_.clear();
   failed_ = false;
   loading_ = true;
   team_ = team;
@@ -288,19 +287,16 @@ QCoro::Task<> CallKeysScreen::create(QPointer<CallKeysScreen> self) {
 }
 
 QCoro::Task<> CallKeysScreen::revoke(QPointer<CallKeysScreen> self, CallKey key) {
-  if (!self || self->revoking_.contains(key.id)) co_return;
+  if (!self) co_return;
+  // No hold per key: a second revoke of the same key is answered "already revoked".
   ConfirmDialogOptions options{.yesTone = QorButtonTone::danger};
   const bool confirmed = co_await confirmInDialog(self, revokeTexts(key), std::move(options));
-  if (!confirmed || !self || self->revoking_.contains(key.id)) co_return;
-  self->revoking_.insert(key.id);
-  self->rebuild();
+  if (!confirmed || !self) co_return;
   Settled<CallKeyResult> answer = co_await settle(CallKeyApi::instance().revoke(key.id));
   if (!self) co_return;
-  self->revoking_.remove(key.id);
   if (answer.failure) {
     log(area(), QStringLiteral("revoke failed: ") + errorText(answer.failure));
     self->say(CallKeyResult::standardFailureText());
-    self->rebuild();
     co_return;
   }
   // A revoked key stops working at once on this computer too: the deck hub
@@ -308,7 +304,6 @@ QCoro::Task<> CallKeysScreen::revoke(QPointer<CallKeysScreen> self, CallKey key)
   if (answer.value->ok || answer.value->code == u"already_revoked") appDeckHub().revokeKey(key.prefix);
   if (!answer.value->ok) {
     self->say(answer.value->reason.value_or(CallKeyResult::standardFailureText()));
-    self->rebuild();
     co_return;
   }
   self->say(QStringLiteral("Revoked \"") + key.label + QStringLiteral("\"."));
@@ -338,8 +333,7 @@ void CallKeysScreen::rebuild() {
   const QDateTime now = clock().nowDateTime();
   QPointer<CallKeysScreen> self(this);
   auto rowOf = [&](const CallKey& key) -> QWidget* {
-    return new CallKeyRow(
-        key, now, [self, key] { startDetached(revoke(self, key)); }, revoking_.contains(key.id));
+    return new CallKeyRow(key, now, [self, key] { startDetached(revoke(self, key)); });
   };
   QList<QWidget*> own;
   if (loading_) {

@@ -67,7 +67,6 @@ class CallKeysScreen : public QWidget {
   bool failed_ = false;
   bool busy_ = false;
   std::optional<QString> team_;
-  QSet<QString> revoking_;
   LoadTickets loads_;
 
   QWidget* noTeam_ = nullptr;

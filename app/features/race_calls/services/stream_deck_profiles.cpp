@@ -19,31 +19,10 @@ namespace {
 StreamDeckProfiles* appProfiles = nullptr;
 StreamDeckProfiles* testProfiles = nullptr;
 
-// Only a build without the race radio has none: its profiles cannot be made.
-class NoStreamDeckProfiles final : public StreamDeckProfiles {
- public:
-  QCoro::Task<StreamDeckTeam> team(QString) override {
-    throw StreamDeckProfileError(QStringLiteral("Stream Deck profiles are not part of this app."));
-    co_return StreamDeckTeam{};
-  }
-  QCoro::Task<StreamDeckProfile> build(StreamDeckTeam, StreamDeckModel, std::shared_ptr<DeckFaceCache>,
-                                       StreamDeckCalls) override {
-    throw StreamDeckProfileError(QStringLiteral("Stream Deck profiles are not part of this app."));
-    co_return StreamDeckProfile{};
-  }
-  QCoro::Task<> loadKeyArtFonts() override { co_return; }
-};
-
-QString writeFailedText() {
-  return QStringLiteral("Could not write the profile file. Choose another folder and try again.");
-}
-
 FileDialogOptions saveOptions(const QString& fileName) {
   FileDialogOptions options;
   options.title = QStringLiteral("Save the Stream Deck profile");
   options.suggestedName = fileName;
-  options.nameFilters = QStringList{QStringLiteral("Stream Deck profiles (*.streamDeckProfile)")};
-  options.defaultSuffix = QStringLiteral("streamDeckProfile");
   return options;
 }
 
@@ -141,10 +120,6 @@ StreamDeckProfileError::StreamDeckProfileError(QString text)
     : Error(QStringLiteral("StreamDeckProfileError"), std::move(text)) {}
 
 StreamDeckCalls StreamDeckCalls::make(QString key, QUrl backend, QMap<int, QString> names) {
-  if (!isSecureOrigin(backend))
-    throw StreamDeckProfileError(
-        QStringLiteral("The race profile needs a backend on a secure (https) address, so the call key is never "
-                       "sent in the clear."));
   return StreamDeckCalls{std::move(key), std::move(backend), std::move(names)};
 }
 
@@ -188,9 +163,9 @@ StreamDeckProfiles::~StreamDeckProfiles() = default;
 
 StreamDeckProfiles& StreamDeckProfiles::instance() {
   if (testProfiles) return *testProfiles;
-  if (appProfiles) return *appProfiles;
-  static NoStreamDeckProfiles none;
-  return none;
+  // The race radio installs the app's services when the app starts.
+  Q_ASSERT(appProfiles);
+  return *appProfiles;
 }
 
 void StreamDeckProfiles::setAppInstance(StreamDeckProfiles* profiles) {
@@ -208,7 +183,9 @@ QCoro::Task<std::optional<QString>> StreamDeckProfiles::askProfilePath(QWidget* 
 }
 
 QCoro::Task<> StreamDeckProfiles::writeProfileFile(QString path, QByteArray bytes) {
-  if (!writeWhole(path, bytes)) throw StreamDeckProfileError(writeFailedText());
+  // Not a profile refusal: the caller shows its own line for a failed write.
+  if (!writeWhole(path, bytes))
+    throw Error(QStringLiteral("ProfileWriteError"), QStringLiteral("The profile file could not be written."));
   co_return;
 }
 

@@ -60,11 +60,10 @@ struct StreamDeckCalls {
   QUrl backend;
   QMap<int, QString> names;
 
-  // The settings, for a backend on a secure web origin only: https, or
-  // http on the loopback (which browsers treat as secure too). The key
-  // would travel in the clear to any other address, so such a backend
-  // fails with a StreamDeckProfileError.
+  // The settings as given; the profile builder's check refuses a key or a
+  // backend address the profile may not carry.
   static StreamDeckCalls make(QString key, QUrl backend, QMap<int, QString> names);
+  // https, or http on the loopback (which browsers treat as secure too).
   static bool isSecureOrigin(const QUrl& url);
   // The address the keys post their calls to: the backend without a
   // trailing "/", then "/functions/v1/race-call".
@@ -128,7 +127,7 @@ class StreamDeckProfiles {
   // proposing `fileName`: the chosen path, or none when the user cancels.
   virtual QCoro::Task<std::optional<QString>> askProfilePath(QWidget* parent, QString fileName);
   // Writes the bytes, flushed, to `path` in one piece (nothing half
-  // written is left); a StreamDeckProfileError when that fails. Off Windows
+  // written is left); an Error (not a StreamDeckProfileError) when that fails. Off Windows
   // the file is readable and writable by its owner only (0600), also where
   // it replaces an older file: a race profile carries the call key.
   virtual QCoro::Task<> writeProfileFile(QString path, QByteArray bytes);

@@ -292,13 +292,11 @@ QWidget* CallFeedCard::callContent(const RaceCallEvent& event, const RaceCallCon
       line->setObjectName(QStringLiteral("race-call-mine-") + seq);
       items.push_back(Item(line));
     } else {
-      const bool busy = controller_->answering(event.id);
       std::vector<Item> buttons;
       for (const RaceCallAnswer a : {RaceCallAnswer::roger, RaceCallAnswer::negative}) {
         auto* b = new CallAnswerButton(a, (a == RaceCallAnswer::roger ? QStringLiteral("race-call-roger-")
                                                                       : QStringLiteral("race-call-negative-")) +
                                               seq);
-        b->setEnabled(!busy);
         const QString id = event.id;
         connect(b, &QAbstractButton::clicked, this, [this, id, a] { answer(id, a); });
         buttons.push_back(grow(Item(b)));

@@ -68,8 +68,7 @@ QString CallKeyRow::statusLine(const CallKey& key, const QDateTime& now) {
   return QStringLiteral("Last used ") + formatDate(*key.lastUsedAt) + runsOut;
 }
 
-CallKeyRow::CallKeyRow(const CallKey& key, const QDateTime& now, std::function<void()> onRevoke, bool revoking,
-                       QWidget* parent)
+CallKeyRow::CallKeyRow(const CallKey& key, const QDateTime& now, std::function<void()> onRevoke, QWidget* parent)
     : QWidget(parent), live_(key.liveAt(now)) {
   using namespace ui;
   setObjectName(QStringLiteral("call-key-") + key.id);
@@ -89,7 +88,7 @@ CallKeyRow::CallKeyRow(const CallKey& key, const QDateTime& now, std::function<v
     revoke = qorButton(QStringLiteral("Revoke"), QStringLiteral("call-key-revoke-") + key.id, QorButtonKind::text,
                        QorButtonTone::danger);
     revoke->setMinimumSize(44, 44);
-    revoke->setEnabled(!revoking && bool(onRevoke));
+    revoke->setEnabled(bool(onRevoke));
     connect(revoke, &QPushButton::clicked, this, [onRevoke] {
       if (onRevoke) onRevoke();
     });

@@ -19,8 +19,7 @@ namespace qor {
 class CallKeyRow : public QWidget {
   Q_OBJECT
  public:
-  CallKeyRow(const CallKey& key, const QDateTime& now, std::function<void()> onRevoke, bool revoking = false,
-             QWidget* parent = nullptr);
+  CallKeyRow(const CallKey& key, const QDateTime& now, std::function<void()> onRevoke, QWidget* parent = nullptr);
 
   // The status line of `key` at `now`: expired, revoked, paused, never used or last used.
   static QString statusLine(const CallKey& key, const QDateTime& now);

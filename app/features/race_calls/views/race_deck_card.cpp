@@ -298,14 +298,12 @@ QCoro::Task<> RadeVaziCard::pinOf(QPointer<RadeVaziCard> self) {
   if (!self) co_return;
   self->busy_.reset();
   self->refresh();
+  // A failed request is an answer without a reason.
   QString said = CallKeyResult::standardFailureText();
-  if (answer.failure) {
-    log(area(), QStringLiteral("pin failed"));
-  } else if (answer.value->ok) {
+  if (!answer.failure && answer.value->ok)
     said = QStringLiteral("Your decks now follow this race.");
-  } else if (answer.value->reason) {
+  else if (!answer.failure && answer.value->reason)
     said = *answer.value->reason;
-  }
   if (self->seams_.message)
     self->seams_.message(self, said);
   else

@@ -197,7 +197,7 @@ TEST_F(BroadcastRaceSourceTest, AFrameOfAnotherTeamIsDropped) {
     EXPECT_EQ(delivered.size() > before, c.taken);
     clock.advance(std::chrono::seconds(2));
   }
-  EXPECT_EQ(linesWith(u"another team's frame"), 4);
+  EXPECT_EQ(linesWith(u"[DsLive]"), 0) << "dropped silently";
 }
 
 TEST_F(BroadcastRaceSourceTest, AnOversizedMessageIsRefusedOnItsSizeOnTheWire) {
@@ -205,24 +205,20 @@ TEST_F(BroadcastRaceSourceTest, AnOversizedMessageIsRefusedOnItsSizeOnTheWire) {
   channel->onMessage(frame(1, -100), LiveFrameLimits::maxEncodedBytes + 1);
   EXPECT_TRUE(delivered.isEmpty());
   EXPECT_EQ(status(), LiveSourceStatus::connecting);
-  EXPECT_EQ(linesWith(u"[DsLive] frame refused: 262145 bytes"), 1);
+  EXPECT_EQ(linesWith(u"[DsLive]"), 0) << "dropped silently";
   channel->onMessage(frame(1, -100), LiveFrameLimits::maxEncodedBytes);
   EXPECT_EQ(delivered, QList<qint64>({1}));
 }
 
-TEST_F(BroadcastRaceSourceTest, RefusedFramesAreLoggedWithTheirReasonAtMostOnceASecond) {
+TEST_F(BroadcastRaceSourceTest, RefusedFramesAreDroppedSilently) {
   send(frame(5, -100));
   for (int i = 0; i < 10; ++i) send(frame(4, -100));
   send(QJsonObject{{"v", 1}});
-  EXPECT_EQ(linesWith(u"frame refused"), 1);
-  EXPECT_EQ(linesWith(u"frame refused: seq 4 not after 5"), 1);
-  clock.advance(std::chrono::milliseconds(999));
+  clock.advance(std::chrono::seconds(1));
   send(frame(3, -100));
-  EXPECT_EQ(linesWith(u"frame refused"), 1);
-  clock.advance(std::chrono::milliseconds(1));
   send(QJsonObject{{"v", 1}});
-  EXPECT_EQ(linesWith(u"frame refused: not a frame (and 11 more since the last line)"), 1)
-      << logs.lines().join('\n').toStdString();
+  EXPECT_EQ(delivered, QList<qint64>({5}));
+  EXPECT_EQ(linesWith(u"[DsLive]"), 0) << logs.lines().join('\n').toStdString();
 }
 
 TEST_F(BroadcastRaceSourceTest, TheStatusFollowsTheChannelAndTheFrames) {
@@ -310,7 +306,7 @@ TEST_F(BroadcastTopicTest, TheStaffFollowTheTeamTopicAndRidersAreKeptOut) {
       QJsonObject{{"v", 1}, {"seq", 43}, {"ts", ts}, {"riders", QJsonArray{QJsonObject{{"rk", "x"}, {"d", 11}}}}});
   ASSERT_TRUE(waitUntil([&] { return seqs.size() == 2; }));
   EXPECT_EQ(seqs, QList<qint64>({41, 43}));
-  EXPECT_TRUE(sizes.contains(u"[DsLive] frame refused: 26")) << sizes.lines().join('\n').toStdString();
+  EXPECT_FALSE(sizes.contains(u"[DsLive]")) << "dropped silently: " << sizes.lines().join('\n').toStdString();
   run(source.stop());
 
   LogCapture logs;

@@ -3,8 +3,10 @@
 // are playing: a call from the manager's own app reaches the rider on his
 // race day and in his live view and sounds the radio's call cue; the
 // manager's call from the cockpit sounds its send cue, and the rider's ROGER
-// coming back its own. Then the call cue through the app's real audio
-// library, where this machine can play, also twice on one player.
+// coming back its own; every call is cued once over a race with the live
+// view opened and closed. Then the call cue through the app's real audio
+// library, where this machine can play, also twice on one player and
+// around the on-air band's clicks.
 #include "app/core/audio/audio_library.h"
 #include "app/core/audio/audio_player.h"
 #include "app/core/audio/qt_audio_backend.h"
@@ -166,6 +168,45 @@ TEST_F(RaceCallSoundsTest, TheManagersCallFromTheCockpitSoundsItsSendCueAndTheRi
   EXPECT_EQ(audio.playing(), QStringList{kRoger});
 }
 
+// Over a race, the rider's race day stays open while his live view opens,
+// closes and opens again; the on-air band keys up just before every call and
+// lets go just after. Every call for him is cued once.
+TEST_F(RaceCallSoundsTest, EveryCallForTheRiderIsCuedOnceWithTheLiveViewOpenClosedAndReopened) {
+  signInAs("rider@demo.qorvane.test");
+  auto* day = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
+  ASSERT_TRUE(waitFor([&] { return day->calls() && day->calls()->status() == RaceCallFeedStatus::live; }));
+  openOtherApp("manager@demo.qorvane.test");
+  const qsizetype before = day->calls()->state().events().size();
+  int calls = 0;
+  const auto call = [&] {
+    clock.advance(milliseconds(7000));  // calls 6 to 9 s apart
+    LiveRadioSounds::instance().onAir(false, true);
+    const RaceCallResult sent =
+        run(other.api->send(RaceDayKind::stage, kStage4, QStringLiteral("go"), QJsonObject{{"rk", kTomas}}));
+    ASSERT_TRUE(sent.ok);
+    ++calls;
+    ASSERT_TRUE(waitFor([&] { return day->calls()->state().events().size() == before + calls; }));
+    settle();
+    LiveRadioSounds::instance().onAir(false, false);
+    settle();
+  };
+  const auto cues = [&] { return int(audio.asked().count(kCallCue)); };
+
+  ASSERT_NO_FATAL_FAILURE(call());
+  EXPECT_EQ(cues(), 1);
+  DsLiveRaceScreen* live = openLiveRace(true, {});
+  EXPECT_EQ(cues(), 1) << "the live view's join cues no call twice";
+  for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(call());
+  EXPECT_EQ(cues(), 4) << "with the live view open";
+  delete live;
+  settle();
+  for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(call());
+  EXPECT_EQ(cues(), 7) << "after the live view closed";
+  live = openLiveRace(true, {});
+  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(call());
+  EXPECT_EQ(cues(), 9) << "with the live view open again";
+}
+
 #ifdef QOR_TEST_AUDIO_LIBRARY
 QCoro::Task<> markWhenOver(QCoro::Task<> work, std::shared_ptr<bool> over) {
   co_await std::move(work);
@@ -209,6 +250,107 @@ TEST_F(RaceCallRealSoundTest, TheCallCuePlaysThroughTheRealPlayerAndItsEndIsRepo
   startDetached(markWhenOver(radio.playChain({LiveRadioSound::keyUpPriority, LiveRadioSound::roger}, 0.4), chained));
   EXPECT_FALSE(*chained) << "the chain waits while its clips play";
   EXPECT_TRUE(waitUntil([&] { return *chained; }, 10000)) << "each clip's end moves the chain on";
+}
+
+// The app's real players, watched: what each is asked to play, and a call
+// cue stopped before its end.
+struct WatchedSounds {
+  QStringList played;
+  int cutCues = 0;
+  const AudioPlayer* player = nullptr;  // the last one made
+};
+
+class WatchedPlayer final : public AudioPlayer {
+ public:
+  WatchedPlayer(std::unique_ptr<AudioPlayer> real, WatchedSounds* watched)
+      : real_(std::move(real)), watched_(watched) {
+    watched_->player = this;
+  }
+  ~WatchedPlayer() override {
+    if (watched_->player == this) watched_->player = nullptr;
+  }
+  QCoro::Task<> setAudioContext(GameAudioContext context) override { return real_->setAudioContext(context); }
+  QCoro::Task<> setLooping(bool loop) override { return real_->setLooping(loop); }
+  QCoro::Task<> setVolume(double volume) override { return real_->setVolume(volume); }
+  QCoro::Task<> play(QString asset, double volume) override {
+    cutIfCuePlays();
+    watched_->played.append(asset);
+    current_ = asset;
+    return real_->play(std::move(asset), volume);
+  }
+  QCoro::Task<> stop() override {
+    cutIfCuePlays();
+    return real_->stop();
+  }
+  bool isPlaying() const override { return real_->isPlaying(); }
+  QCoro::Task<> finished() override { return real_->finished(); }
+
+ private:
+  void cutIfCuePlays() {
+    if (current_ == kCallCue && real_->isPlaying()) ++watched_->cutCues;
+  }
+  std::unique_ptr<AudioPlayer> real_;
+  WatchedSounds* watched_;
+  QString current_;
+};
+
+class WatchedBackend final : public AudioBackend {
+ public:
+  WatchedBackend(AudioBackend* real, WatchedSounds* watched) : real_(real), watched_(watched) {}
+  std::unique_ptr<AudioPlayer> createPlayer() override {
+    return std::make_unique<WatchedPlayer>(real_->createPlayer(), watched_);
+  }
+  QCoro::Task<> preload(QString asset) override { return real_->preload(std::move(asset)); }
+
+ private:
+  AudioBackend* real_;
+  WatchedSounds* watched_;
+};
+
+// The radio's cues through the real player, as start-up wires them: the band
+// keys up before each call and lets go just after; each call's cue plays to
+// its end, never cut by the band, and once however often it is heard.
+TEST_F(RaceCallRealSoundTest, EveryCallCuePlaysWholeThroughTheRealPlayerWhateverTheBandPlays) {
+  QString why;
+  std::unique_ptr<AudioBackend> audio = loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &why);
+  if (!audio) {
+    soundUnavailable().setValue(QString());
+    GTEST_SKIP() << "this machine cannot play sound, so the call cue is not played: " << why.toStdString();
+  }
+  WatchedSounds watched;
+  WatchedBackend backend(audio.get(), &watched);
+  setAudioBackendForTesting(&backend);
+  auto chain = std::make_shared<AudioplayersChainPlayer>();
+  LiveRadioSounds& sounds = LiveRadioSounds::instance();
+  sounds.resetForTesting();
+  sounds.setForegroundForTesting([] { return true; });
+  QorFeelSettings::instance().sounds().setValue(true);
+  sounds.setPlayer(std::make_shared<AssetChainRadioPlayer>(
+      [chain](QList<QString> assets, double volume) { return chain->playChain(std::move(assets), volume); },
+      [chain](QList<QString> assets) { return chain->preload(std::move(assets)); }));
+  const auto restore = qScopeGuard([&] {
+    sounds.resetForTesting();
+    QorFeelSettings::instance().resetForTesting();
+    setAudioBackendForTesting(nullptr);
+  });
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    sounds.onAir(false, true);
+    const QString id = QStringLiteral("c%1").arg(i);
+    sounds.callForMe(id);
+    sounds.callForMe(id);  // heard by a second view
+    sounds.onAir(false, false);
+    EXPECT_TRUE(waitUntil([&] { return watched.played.count(kCallCue) == i; }, 10000));
+    // Past the gap while the cue still sounds (the clock moves, no real time passes): the band waits.
+    clock.advance(std::chrono::milliseconds(450));
+    sounds.onAir(false, true);
+    EXPECT_TRUE(waitUntil([&] { return watched.player && !watched.player->isPlaying(); }, 10000))
+        << "the cue plays to its end";
+    pumpEvents();
+    clock.advance(std::chrono::seconds(7));  // the next call, 7 s later
+  }
+  EXPECT_EQ(watched.played.count(kCallCue), 3);
+  EXPECT_EQ(watched.cutCues, 0) << watched.played.join(u' ').toStdString();
 }
 
 void countStop(void* stops) {

@@ -1,6 +1,7 @@
 #include "app/features/ds_live/radio/radio_on_air.h"
 #include "app/core/moments/qor_feel_settings.h"
 #include "app/features/ds_live/services/live_radio_sounds.h"
+#include "lib/base/async.h"
 #include "lib/base/prefs.h"
 #include "tests/support/harness/test_helpers.h"
 
@@ -54,10 +55,20 @@ class RecordingRadioPlayer : public LiveRadioPlayer {
   QList<QList<LiveRadioSound>> chains;
   QList<double> volumes;
   int preloads = 0;
+  // While set, each chain plays until the test ends it (end()).
+  bool holding = false;
   QCoro::Task<> playChain(QList<LiveRadioSound> sounds, double volume) override {
     chains.push_back(sounds);
     volumes.push_back(volume);
-    co_return;
+    if (holding) {
+      const Completer<> playing;
+      pending.append(playing);
+      co_await playing;
+    }
+  }
+  // Ends every chain that plays now.
+  void end() {
+    for (Completer<>& playing : std::exchange(pending, {})) playing.complete();
   }
   QCoro::Task<> preload() override {
     ++preloads;
@@ -96,7 +107,7 @@ TEST_F(LiveRadioCuesTest, ChainsAndTheirSwitches) {
   clock.advance(400ms);
   sounds().onAir(false, false);
   clock.advance(400ms);
-  sounds().callForMe();  // the app's general sound switch is off
+  sounds().callForMe(QStringLiteral("c0"));  // the app's general sound switch is off
   EXPECT_EQ(player->chains,
             (QList<QList<S>>{
                 {S::keyUp}, {S::keyUpPriority, S::release, S::squelchTail}, {S::roger}, {S::release, S::squelchTail}}));
@@ -110,6 +121,37 @@ TEST_F(LiveRadioCuesTest, ChainsAndTheirSwitches) {
   EXPECT_EQ(player->chains.size(), 4) << "the DS's cues are off";
   sounds().onAir(false, true);
   EXPECT_EQ(player->chains.size(), 5) << "the rider's switch is its own";
+}
+
+// A call for the rider is cued once, however many views hear it, and the
+// on-air band's clicks neither hold it back nor cut it while it plays.
+TEST_F(LiveRadioCuesTest, EveryCallIsCuedOnceWhateverTheBandPlays) {
+  using S = LiveRadioSound;
+  QorFeelSettings::instance().sounds().setValue(true);
+  player->holding = true;
+  const auto cues = [&] { return player->chains.count(QList<S>{S::keyUpPriority}); };
+  const auto band = [&] { return player->chains.count(QList<S>{S::keyUp}); };
+
+  sounds().onAir(false, true);  // the band keys up
+  clock.advance(100ms);
+  sounds().callForMe(QStringLiteral("c1"));
+  EXPECT_EQ(cues(), 1) << "a chain just before does not hold the cue back";
+  sounds().callForMe(QStringLiteral("c1"));  // the same call through a second view
+  EXPECT_EQ(cues(), 1);
+  clock.advance(500ms);
+  sounds().onAir(false, true);
+  EXPECT_EQ(band(), 1) << "the band does not cut the cue while it plays";
+  player->end();
+  clock.advance(100ms);
+  sounds().onAir(false, true);
+  EXPECT_EQ(band(), 2) << "once the cue is over the band plays again";
+
+  sounds().callForMe(QStringLiteral("c2"));  // at once after the band
+  sounds().callForMe(QStringLiteral("c3"));  // a second call while the first one's cue plays
+  EXPECT_EQ(cues(), 3);
+  player->end();
+  sounds().callForMe(QStringLiteral("c1"));
+  EXPECT_EQ(cues(), 3) << "a call cued before is not cued again";
 }
 
 TEST_F(LiveRadioCuesTest, ChainsCloserThan400MsAreDropped) {

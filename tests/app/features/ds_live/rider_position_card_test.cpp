@@ -110,7 +110,7 @@ TEST_F(RiderLiveViewTest, ThePositionCardFollowsTheDemoRace) {
   QorColors::activate(QorPalette::dark());
 }
 
-TEST_F(RiderLiveViewTest, TheCallForTheRiderIsAnsweredOnceThroughTheTakeover) {
+TEST_F(RiderLiveViewTest, EveryTapOnTheTakeoverSendsAnAnswerAndTheFirstClosesTheCall) {
   QWidget page;
   std::vector<QCoro::Task<>> sent;
   Takeover takeover(
@@ -121,7 +121,7 @@ TEST_F(RiderLiveViewTest, TheCallForTheRiderIsAnsweredOnceThroughTheTakeover) {
   page.show();
   const auto sync = [&] {
     const std::optional<RaceCallEvent> open = live->openCallForMe();
-    takeover.setCall(open, open && live->calls().answering(open->id));
+    takeover.setCall(open);
   };
   runFor(milliseconds(11000));  // the scripted "easy" for the viewer
   sync();
@@ -131,8 +131,8 @@ TEST_F(RiderLiveViewTest, TheCallForTheRiderIsAnsweredOnceThroughTheTakeover) {
   QPushButton* roger = takeover.findChild<QPushButton*>("hud-roger");
   QTest::mouseClick(roger, Qt::LeftButton);
   QTest::mouseClick(roger, Qt::LeftButton);
-  ASSERT_EQ(sent.size(), 1) << "a double tap is one answer";
-  run(std::move(sent.front()));
+  ASSERT_EQ(sent.size(), 2) << "a double tap sends two answers";
+  for (QCoro::Task<>& t : sent) run(std::move(t));
   sync();
   EXPECT_FALSE(takeover.call()) << "the answer closed the call";
   EXPECT_EQ(takeover.sizeHint().height(), 0);

@@ -89,21 +89,21 @@ class RiderTakeoverTest : public VirtualTimeTest {
 TEST_F(RiderTakeoverTest, ANewCallEntersAndGrowsTheSameCallDoesNotReplay) {
   card.resize(480, 10);
   EXPECT_EQ(card.sizeHint().height(), 0) << "nothing without a call";
-  card.setCall(callOf("c1", "go", "GO — Tove"), false);
+  card.setCall(callOf("c1", "go", "GO — Tove"));
   EXPECT_EQ(card.entryValue(), 0);
   clock.advance(milliseconds(600));
   EXPECT_NEAR(card.entryValue(), 0.5, 0.03);
   const int full = card.sizeHint().height();
   EXPECT_GT(full, 150) << "grown to its full height within 250 ms";
 
-  card.setCall(callOf("c1", "go", "GO — Tove"), false);
+  card.setCall(callOf("c1", "go", "GO — Tove"));
   EXPECT_NEAR(card.entryValue(), 0.5, 0.03) << "a rebuild with the same call does not replay";
-  card.setCall(callOf("c2", "easy", "EASY — Tove"), false);
+  card.setCall(callOf("c2", "easy", "EASY — Tove"));
   EXPECT_EQ(card.entryValue(), 0) << "a second call replays the entry";
   EXPECT_EQ(card.sizeHint().height(), full) << "no resize between two calls";
 
   clock.advance(milliseconds(1300));
-  card.setCall(std::nullopt, false);
+  card.setCall(std::nullopt);
   EXPECT_EQ(card.sizeHint().height(), full) << "it shrinks from where it was";
   clock.advance(milliseconds(300));
   EXPECT_EQ(card.sizeHint().height(), 0);
@@ -111,34 +111,30 @@ TEST_F(RiderTakeoverTest, ANewCallEntersAndGrowsTheSameCallDoesNotReplay) {
 
 TEST_F(RiderTakeoverTest, WithMotionReducedTheCardShowsAtOnceWithoutGlow) {
   setPlatformReduceMotionForTesting(std::optional<bool>(true));
-  card.setCall(callOf("c1", "go", "GO — Tove"), false);
+  card.setCall(callOf("c1", "go", "GO — Tove"));
   EXPECT_EQ(card.entryValue(), 1);
   EXPECT_EQ(Takeover::glowAt(card.entryValue()), 0);
   EXPECT_GT(card.sizeHint().height(), 150);
-  card.setCall(std::nullopt, false);
+  card.setCall(std::nullopt);
   EXPECT_EQ(card.sizeHint().height(), 0);
 }
 
-TEST_F(RiderTakeoverTest, OneTapIsOneAnswerUntilTheViewReportsItsEnd) {
+TEST_F(RiderTakeoverTest, EveryTapIsAnAnswerAndTheButtonsStayEnabled) {
   card.resize(480, 300);
   card.show();
   const RaceCallEvent call = callOf("c1", "go", "GO — Tove");
-  card.setCall(call, false);
+  card.setCall(call);
   clock.advance(milliseconds(1300));
   QTest::mouseClick(button("hud-roger"), Qt::LeftButton);
+  EXPECT_TRUE(button("hud-roger")->isEnabled()) << "no hold while the answer is on its way";
+  EXPECT_TRUE(button("hud-negative")->isEnabled());
   QTest::mouseClick(button("hud-roger"), Qt::LeftButton);
   QTest::mouseClick(button("hud-negative"), Qt::LeftButton);
-  EXPECT_EQ(answers, QList<RaceCallAnswer>({RaceCallAnswer::roger}));
-  EXPECT_FALSE(button("hud-roger")->isEnabled());
+  EXPECT_EQ(answers, QList<RaceCallAnswer>({RaceCallAnswer::roger, RaceCallAnswer::roger, RaceCallAnswer::negative}));
 
-  // The answer failed: the call is still open, and the rider may answer again.
-  card.setCall(call, false);
-  EXPECT_TRUE(button("hud-negative")->isEnabled());
-  QTest::mouseClick(button("hud-negative"), Qt::LeftButton);
-  EXPECT_EQ(answers, QList<RaceCallAnswer>({RaceCallAnswer::roger, RaceCallAnswer::negative}));
-
-  card.setCall(call, true);
-  EXPECT_FALSE(button("hud-roger")->isEnabled()) << "an answer on its way from the keys holds the buttons too";
+  card.setCall(std::nullopt);
+  QTest::mouseClick(button("hud-roger"), Qt::LeftButton);
+  EXPECT_EQ(answers.size(), 3) << "no call, no answer";
 }
 
 TEST_F(RiderTakeoverTest, TheGlowReachesIntoTheViewAroundTheCard) {
@@ -147,7 +143,7 @@ TEST_F(RiderTakeoverTest, TheGlowReachesIntoTheViewAroundTheCard) {
   auto* t = new Takeover([](RaceCallAnswer) {}, false, &view);
   t->setGeometry(40, 40, 560, 220);
   view.show();
-  t->setCall(callOf("c1", "go", "GO — Tove"), false);
+  t->setCall(callOf("c1", "go", "GO — Tove"));
   clock.advance(milliseconds(430));  // inside the first pulse
   ASSERT_GT(Takeover::glowAt(t->entryValue()), 0.5);
   const QImage shot = view.grab().toImage();
@@ -162,7 +158,7 @@ TEST_F(RiderTakeoverTest, RendersInBothPalettesAndBothForms) {
     QorColors::activate(dark ? QorPalette::dark() : QorPalette::light());
     for (const bool compact : {false, true}) {
       Takeover t([](RaceCallAnswer) {}, compact);
-      t.setCall(callOf("c1", "lead_out", "LEAD OUT — Tove, start the lead-out for the sprinter"), false);
+      t.setCall(callOf("c1", "lead_out", "LEAD OUT — Tove, start the lead-out for the sprinter"));
       for (const int width : {360, 600, 900}) {
         t.resize(width, t.sizeHint().height());
         const QImage shot = t.grab().toImage();

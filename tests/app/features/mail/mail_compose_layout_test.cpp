@@ -177,17 +177,17 @@ TEST_F(MailComposeLayoutTest, TypingKeepsThePreviewColumnWhereItWasScrolled) {
   EXPECT_EQ(bar()->value(), 20);
 }
 
-// Powers whose lookup failed hold Send back with their reason beside it; the
-// page offers no Retry of its own (leaving and coming back reads them again).
-TEST_F(MailComposeLayoutTest, IncompletePowersHoldSendBackWithoutARetry) {
+// Powers whose owned-club lookup failed get no Retry of their own on the
+// page (leaving and coming back reads them again).
+TEST_F(MailComposeLayoutTest, PowersWithAnUnknownClubOfferNoRetry) {
   const MailComposeState::PowersSource unsure = []() -> QCoro::Task<ComposerPowers> {
     ComposerPowers p;
     p.riderId = QStringLiteral("60000000-0000-4000-8000-000000000009");
-    p.incomplete = true;
+    p.ownedClubUnknown = true;
     co_return p;
   };
   MailComposeScreen* screen = open(QStringLiteral("/mail/new"), unsure);
-  ASSERT_TRUE(screen->state().powers()->incomplete);
+  ASSERT_TRUE(screen->state().powers()->ownedClubUnknown);
   settle();
   EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("compose-powers-retry")), nullptr);
   auto* send = shown<QPushButton>(QStringLiteral("compose-send"));

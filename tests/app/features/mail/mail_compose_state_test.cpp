@@ -115,12 +115,25 @@ TEST_F(MailComposeStateTest, ChangingOnlyTheSalaryAsksNoNewPrice) {
   EXPECT_EQ(api.asked, 1);
 }
 
-TEST_F(MailComposeStateTest, IncompletePowersBlockSendAndKeepTheTemplate) {
+TEST_F(MailComposeStateTest, AnUnknownOwnedClubHoldsOnlyTheOfferTemplatesAndKeepsThem) {
   ComposerPowers unsure;
-  unsure.incomplete = true;
-  auto state = started(kOfferLink, unsure);
-  EXPECT_EQ(state->draft().templ, ComposeTemplate::contractOffer);
-  EXPECT_EQ(state->blocker(), QStringLiteral("Could not check what you may send."));
+  unsure.riderId = QStringLiteral("r-mara");
+  unsure.ownedClubUnknown = true;
+  const struct {
+    QString link;
+    ComposeTemplate templ;
+    bool held;
+  } cases[] = {{kOfferLink, ComposeTemplate::contractOffer, true},
+               {mailComposeRoute({ComposeTemplate::renewalOffer, {QStringLiteral("r-jo")}}),
+                ComposeTemplate::renewalOffer, true},
+               {mailComposeRoute({ComposeTemplate::message, {QStringLiteral("r-jo")}}), ComposeTemplate::message,
+                false}};
+  for (const auto& c : cases) {
+    auto state = started(c.link, unsure);
+    EXPECT_EQ(state->draft().templ, c.templ) << c.link.toStdString();
+    EXPECT_EQ(state->blocker() == QStringLiteral("Could not check what you may send."), c.held)
+        << c.link.toStdString();
+  }
 
   // A complete answer that refuses offers turns the mail into a message to the same rider.
   auto refusing = std::make_unique<MailComposeState>(ComposeLink::fromUri(kOfferLink), nullptr,

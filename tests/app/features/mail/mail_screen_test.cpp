@@ -118,7 +118,7 @@ TEST_F(MailScreenTest, RefreshReadsTheListAgainKeepingItsRows) {
   EXPECT_GT(rpcRequests("fn_mail_list").size(), reads);
 }
 
-TEST_F(MailScreenTest, ClickingARowOpensItsDetailAndPinSendsTheFlag) {
+TEST_F(MailScreenTest, ClickingARowOpensItsDetailAndEveryPinTapSendsTheFlag) {
   const QString me = signIn();
   addMails(me, 5);
   QJsonObject mail = test::fakeMailRow(me, "offer:1", "offer", "2026-03-10T13:00:00Z");
@@ -149,24 +149,26 @@ TEST_F(MailScreenTest, ClickingARowOpensItsDetailAndPinSendsTheFlag) {
 
   auto* star = shown<QPushButton>("mail-detail-star");
   ASSERT_NE(star, nullptr);
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_mail_set"), 1);
   QTest::mouseClick(star, Qt::LeftButton);
-  // Shown at once, and busy until the backend answers: a second tap sends nothing.
+  // Shown at once, and not held while the change runs: a second tap sends a second call.
   EXPECT_TRUE(screen->detailPane()->mail()->starred);
-  auto* busy = shown<QPushButton>("mail-detail-star");
-  ASSERT_NE(busy, nullptr);
-  EXPECT_FALSE(busy->isEnabled());
-  ASSERT_TRUE(waitFor([&] { return !rpcRequests("fn_mail_set").isEmpty(); }));
-  ASSERT_TRUE(waitFor([&] {
-    auto* b = shown<QPushButton>("mail-detail-star");
-    return b && b->isEnabled();
-  }));
+  auto* again = shown<QPushButton>("mail-detail-star");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->isEnabled());
+  EXPECT_TRUE(shown<QPushButton>("mail-detail-archive")->isEnabled());
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  QTest::mouseClick(again, Qt::LeftButton);
+  EXPECT_FALSE(screen->detailPane()->mail()->starred) << "the second tap unpins at once";
+  ASSERT_TRUE(waitFor([&] { return rpcRequests("fn_mail_set").size() == 2; }));
+  backend.releaseStalled();
   const QList<test::FakeRequest> sets = rpcRequests("fn_mail_set");
-  ASSERT_EQ(sets.size(), 1);
+  ASSERT_EQ(sets.size(), 2);
   const QJsonObject args = test::fakeParseJson(sets[0].body).toObject();
   EXPECT_EQ(args.value("p_case_keys").toArray(), QJsonArray({"offer:1"}));
   EXPECT_EQ(args.value("p_starred"), true);
   EXPECT_TRUE(args.value("p_read").isNull());
-  EXPECT_TRUE(screen->detailPane()->mail()->starred);
+  EXPECT_EQ(test::fakeParseJson(sets[1].body).toObject().value("p_starred"), false);
 }
 
 // A mail's history folds into a card of its own: closed at first, the
@@ -270,6 +272,41 @@ TEST_F(MailScreenTest, TheKindsRowWrapsInANarrowWindow) {
       EXPECT_GE(tab->width(), tab->sizeHint().width()) << tab->objectName().toStdString() << " is cut";
     }
     EXPECT_EQ(kinds, 6);
+    delete screen;
+    settle();
+  }
+}
+
+// In a 958 px window the folder menu's title starts at its left edge: it
+// shows whole or is cut at its end, and its drop-down arrow stays inside the
+// button, with a mail open beside the list too.
+TEST_F(MailScreenTest, TheFolderTitleFitsOrIsCutAtItsEndWithItsArrow) {
+  const QString me = signIn();
+  addMails(me, 3);
+  const struct {
+    const char* location;
+    const char* title;
+  } cases[] = {{"/mail", "Mail"},
+               {"/mail?folder=messages", "Messages"},
+               {"/mail?folder=action", "Needs you"},
+               {"/mail?folder=action&case=result%3Am0000", "Needs you"},
+               {"/mail?folder=messages&case=result%3Am0000", "Messages"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.location);
+    MailScreen* screen = open(QString::fromLatin1(c.location), 958);
+    settle();
+    auto* menu = shown<MailFolderMenuButton>("mail-folder-menu");
+    ASSERT_NE(menu, nullptr);
+    const QString title = QString::fromUtf8(c.title);
+    EXPECT_EQ(menu->text(), title);
+    const QString drawn = menu->shownText();
+    EXPECT_TRUE(drawn == title || (drawn.endsWith(u'…') && title.startsWith(drawn.chopped(1)) && drawn.size() > 1))
+        << drawn.toStdString();
+    EXPECT_TRUE(menu->rect().contains(menu->arrowRect())) << "the arrow is drawn inside the button";
+    const QRect r(menu->mapTo(window.get(), QPoint(0, 0)), menu->size());
+    EXPECT_GE(r.left(), 0);
+    EXPECT_LE(r.right(), 957);
+    EXPECT_FALSE(window->grab().isNull());
     delete screen;
     settle();
   }

@@ -111,17 +111,18 @@ TEST(OfferTermsGridTest, ColumnsAndCompactTilesFollowTheWidth) {
 
 // --- The club's terms the counter starts from
 
-TEST(MailCounterClubTermsTest, TheLengthFallsBackToTheOfferedOneElseNone) {
+TEST(MailCounterClubTermsTest, TheLengthIsTheSeasonsEntryCutToAWholeNumberElseOne) {
   struct Case {
     const char* facts;
-    std::optional<qint64> seasons;
+    qint64 seasons;
   };
   const Case cases[] = {{R"({"seasons": 3, "offered_seasons": 2})", 3},
                         {R"({"seasons": 6})", 4},
-                        {R"({"offered_seasons": 2})", 2},
-                        {R"({"seasons": null, "offered_seasons": 1.9})", 1},
-                        {R"({})", std::nullopt},
-                        {R"({"seasons": "3"})", std::nullopt}};
+                        {R"({"seasons": 2.9})", 2},
+                        {R"({"offered_seasons": 2})", 1},
+                        {R"({"seasons": null, "offered_seasons": 3})", 1},
+                        {R"({})", 1},
+                        {R"({"seasons": "3"})", 1}};
   for (const Case& c : cases) EXPECT_EQ(MailCounterClubTerms::fromFacts(obj(c.facts)).seasons, c.seasons) << c.facts;
 }
 
@@ -258,22 +259,24 @@ TEST_F(MailSheetsTest, TheCounterSheetHoldsWhileSendingAndClosesWithTheOutcome) 
   }
 }
 
-TEST_F(MailSheetsTest, ACounterWithoutALengthWaitsForTheRidersChoice) {
+TEST_F(MailSheetsTest, ACounterWithoutALengthStartsFromOneSeason) {
   bool fail = false;
   QList<MailCounterTerms> sent;
   openCounter(R"({"offer_id": "o1", "from_club_name": "Ridge Runners"})", slowSender(&fail, &sent));
+  auto* seasons = shown<MailTermField>(QStringLiteral("mail-counter-seasons"));
+  ASSERT_NE(seasons, nullptr);
+  EXPECT_EQ(seasons->caption(), "") << "no hint asks for a length";
+  EXPECT_FALSE(seasons->isChanged());
   auto* note = counter()->findChild<QPlainTextEdit*>(QStringLiteral("mail-counter-note"));
   note->setPlainText(QStringLiteral("Happy to talk."));
   settle();
-  EXPECT_FALSE(sendButton("mail-counter-send")->button()->isEnabled()) << "no length to send yet";
-  counter()->chooseSeasons(3);
-  settle();
-  EXPECT_EQ(counter()->hint(), "1 change · Ridge Runners see your counter straight away");
+  EXPECT_TRUE(sendButton("mail-counter-send")->button()->isEnabled()) << "the note alone may be sent";
+  EXPECT_EQ(counter()->hint(), "No changes yet · Ridge Runners see your counter straight away");
   pressSend("mail-counter-send");
   clock.advance(std::chrono::seconds(1));
   ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
   ASSERT_EQ(sent.size(), 1);
-  EXPECT_EQ(sent.first().seasons, 3);
+  EXPECT_EQ(sent.first().seasons, 1);
 }
 
 TEST_F(MailSheetsTest, ChangedTermsAreCountedMarkedAndSentWithEveryCounterParameter) {

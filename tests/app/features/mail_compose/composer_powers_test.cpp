@@ -92,9 +92,9 @@ class ComposerPowersLoadTest : public ViewWindowTest {
   }
 };
 
-TEST_F(ComposerPowersLoadTest, AFailedLookupMarksThePowersIncompleteInsteadOfReadingAsNoClub) {
+TEST_F(ComposerPowersLoadTest, AFailedClubLookupMarksTheClubUnknownAndAFailedNameLookupOnlyLeavesNamesOut) {
   const ComposerPowers full = await(loadComposerPowers());
-  EXPECT_FALSE(full.incomplete);
+  EXPECT_FALSE(full.ownedClubUnknown);
   EXPECT_EQ(full.ownedClubId, QStringLiteral("30000000-0000-4000-8000-000000000001"));
   EXPECT_EQ(full.teamName, QStringLiteral("Harbour Flyers"));
   EXPECT_EQ(full.clubName, QStringLiteral("Harbour Flyers"));
@@ -113,7 +113,7 @@ TEST_F(ComposerPowersLoadTest, AFailedLookupMarksThePowersIncompleteInsteadOfRea
     refused = QString::fromLatin1(column);
     LogCapture logs;
     const ComposerPowers p = await(loadComposerPowers());
-    EXPECT_TRUE(p.incomplete);
+    EXPECT_EQ(p.ownedClubUnknown, refused == u"owner_id");
     EXPECT_TRUE(logs.contains(u"[Compose] powers lookup failed: "));
     EXPECT_TRUE(p.allows(T::message));
     EXPECT_EQ(p.ownedClubId.has_value(), refused == u"id");

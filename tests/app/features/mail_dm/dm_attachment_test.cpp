@@ -36,9 +36,9 @@ TEST(DmAttachmentNamesTest, SlugsExtensionsAndTypes) {
       {"photo.jpeg", "image/jpeg", ".jpeg"},
       {"noext", "image/png", ".png"},
       {"noext", "application/octet-stream", ""},
-      {"report.<script>", "application/pdf", ".pdf"},       // not letters and digits
-      {"clip.abcdefghijk", "video/mp4", ".mp4"},            // eleven characters
-      {"notes.t\u00e9xt", "application/octet-stream", ""},  // not ASCII
+      {"report.<script>", "application/pdf", ".<script>"},  // as written: the path is encoded on upload
+      {"clip.abcdefghijk", "video/mp4", ".abcdefghijk"},
+      {"notes.t\u00e9xt", "application/octet-stream", ".t\u00e9xt"},
       {"trailing.", "image/gif", ".gif"},
   };
   for (const Ext& c : exts)
@@ -142,6 +142,10 @@ TEST_F(DmAttachmentTest, AnUploadIsNamedByTheFileAndShownWithoutAnotherSigning) 
   EXPECT_EQ(named.name, QStringLiteral("Team Photo.JPG"));
   EXPECT_TRUE(named.path->endsWith(QStringLiteral("_team_photo.JPG")));
   EXPECT_ANY_THROW(run(service.uploadData(QStringLiteral("../other"), kPng, QStringLiteral("a.png"))));
+  // The extension as written, whatever its characters: the object is stored under exactly that path.
+  const DmAttachment odd = run(service.uploadData(kMaraTomas, kPng, QStringLiteral("map.p?n#g x")));
+  EXPECT_TRUE(odd.path->endsWith(QStringLiteral("_map.p?n#g x"))) << odd.path->toStdString();
+  EXPECT_TRUE(backend.storage().object("forum-uploads", *odd.path));
 }
 
 TEST_F(DmAttachmentTest, AFileOverTwentyFiveMegabytesIsRefusedBeforeItIsRead) {

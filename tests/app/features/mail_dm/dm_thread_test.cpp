@@ -9,6 +9,7 @@
 #include "app/core/messaging/views/qor_emoji_picker.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/discord/discord_api.h"
 #include "app/features/mail/screens/mail_screen.h"
@@ -546,7 +547,9 @@ TEST_F(DmThreadTest, TheAttachButtonTakesSeveralFilesAtOnce) {
 }
 
 // Reactions, edits, deletes and forwards run once per message and action.
-TEST_F(DmThreadTest, MessageActionsAreBusyPerMessageAndApplyOntoWhatIsHeld) {
+// The actions on a message have no guard of their own: two quick taps start
+// two calls, and each answer is applied onto the message as it is held.
+TEST_F(DmThreadTest, MessageActionsAreNotHeldAndApplyOntoWhatIsHeld) {
   signInAs(kManager);
   open(kMaraTomas);
   const DmMessage target = state().messages().first();
@@ -555,9 +558,7 @@ TEST_F(DmThreadTest, MessageActionsAreBusyPerMessageAndApplyOntoWhatIsHeld) {
   backend.clearRequests();
   backend.stallReplies("/rest/v1/rpc/fn_toggle_reaction", 1);
   screen->tapReaction(target.id, emoji);
-  screen->tapReaction(target.id, emoji);
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
-  EXPECT_TRUE(state().isBusy(target.id, "react:" + emoji));
   // The message is edited live while the reaction is on its way.
   QJsonObject edited = messageRow(target.id, kMara, "edited meanwhile", target.createdAtText);
   edited.insert("reactions", QJsonObject{{"🔥", QJsonArray{kTomas}}});
@@ -571,19 +572,24 @@ TEST_F(DmThreadTest, MessageActionsAreBusyPerMessageAndApplyOntoWhatIsHeld) {
   backend.realtime().setRefuseConnections(true);
   backend.realtime().dropAll();
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return !state().isBusy(target.id, "react:" + emoji); }));
+  ASSERT_TRUE(waitFor([&] { return state().messages().first().reactions.value(emoji).contains(kMara); }));
   settle();
   EXPECT_EQ(backend.requestsTo("/rest/v1/rpc/fn_toggle_reaction").size(), 1);
   EXPECT_EQ(state().messages().first().body, QStringLiteral("edited meanwhile"));
+
+  // Two quick taps on the reaction send two toggles: off, then on again.
+  screen->tapReaction(target.id, emoji);
+  screen->tapReaction(target.id, emoji);
+  ASSERT_TRUE(waitFor([&] { return backend.requestsTo("/rest/v1/rpc/fn_toggle_reaction").size() == 3; }));
+  for (int i = 0; i < 5; ++i) settle();
   EXPECT_TRUE(state().messages().first().reactions.value(emoji).contains(kMara));
 
-  // Two forwards of one message at once send one message.
+  // Two forwards of one message at once send two messages.
   const int before = int(storedBodies(kMaraCleo).size());
   QCoro::Task<> a = state().forwardMessage(target, kMaraCleo);
   QCoro::Task<> b = state().forwardMessage(target, kMaraCleo);
-  ASSERT_TRUE(waitFor([&] { return !state().isBusy(target.id, "forward"); }));
+  ASSERT_TRUE(waitFor([&] { return storedBodies(kMaraCleo).size() == before + 2; }));
   settle();
-  EXPECT_EQ(storedBodies(kMaraCleo).size(), before + 1);
   EXPECT_EQ(snackText(), QStringLiteral("Forwarded ✓"));
 }
 
@@ -658,6 +664,36 @@ TEST_F(DmThreadTest, TheContextSheetOffersWhatAppliesToTheMessage) {
   ASSERT_NE(screen->hoverBar(), nullptr);
   backend.realtime().emitRowChange("public", "messages", "DELETE", {}, QJsonObject{{"id", theirs.id}});
   ASSERT_TRUE(waitFor([&] { return screen->hoverBar() == nullptr; }));
+}
+
+// The header's close button and the composer's buttons carry tooltips; the
+// thread's other icon buttons have none.
+TEST_F(DmThreadTest, OnlyTheCloseButtonAndTheComposerCarryTooltips) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  const DmMessage theirs = state().messages()[1];
+  state().replyTo(theirs);
+  settle();
+  screen->hoverMessage(theirs.id);
+  ASSERT_NE(screen->hoverBar(), nullptr);
+  const auto tipOf = [&](const char* key) {
+    auto* w = shown(key);
+    return w ? std::optional<QString>(toolTipShownText(w->toolTip())) : std::nullopt;
+  };
+  const struct {
+    const char* key;
+    const char* tip;
+  } shownFirst[] = {{"dm-close", "Close conversation"}, {"dm-attach", "Attach files"}, {"dm-emoji", "Emoji"},
+                    {"dm-send", "Send"},       {"dm-back", ""},          {"dm-quote-close", ""},
+                    {"dm-hover-pick", ""},     {"dm-hover-more", ""}};
+  for (const auto& c : shownFirst) EXPECT_EQ(tipOf(c.key), QString::fromUtf8(c.tip)) << c.key;
+  screen->openContextSheet(theirs.id);
+  settle();
+  EXPECT_EQ(tipOf("dm-sheet-pick"), QString());
+  click("dm-sheet-forward");
+  clock.advance(std::chrono::milliseconds(500));
+  settle();
+  EXPECT_EQ(tipOf("dm-forward-close"), QString());
 }
 
 TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
@@ -778,15 +814,14 @@ TEST_F(DmThreadTest, ClosingTheConversationPromisesNoHiding) {
 }
 
 // Only links the thread's own storage serves are shown as pictures; any
-// other is a file chip that opens over http(s) only after a tap.
-TEST_F(DmThreadTest, OnlyOwnStorageLinksShowInlineAndOthersOpenOnTap) {
+// other is a file chip with its name. Neither opens anything outside the app.
+TEST_F(DmThreadTest, OnlyOwnStorageLinksShowInlineAndNoAttachmentOpensOnTap) {
   signInAs(kManager);
   const QString storage = backend.url().toString() + "/storage/v1/object/public/forum-uploads/a/b/c.png";
   struct Case {
     const char* name;
     DmAttachment attachment;
     bool inline_;
-    QString opened;  // empty: nothing opens
   };
   DmAttachment bucket;
   bucket.path = kMaraTomas + "/" + kMara + "/1_route.png";
@@ -798,14 +833,12 @@ TEST_F(DmThreadTest, OnlyOwnStorageLinksShowInlineAndOthersOpenOnTap) {
     return a;
   };
   const QList<Case> cases{
-      {"bucket picture", bucket, true, {}},
-      {"own storage link", linked(storage, "image/png"), true, {}},
-      {"picture elsewhere", linked("https://pics.example.com/x.png", "image/png"), false,
-       "https://pics.example.com/x.png"},
-      {"file elsewhere", linked("http://files.example.com/plan.pdf", "application/pdf"), false,
-       "http://files.example.com/plan.pdf"},
-      {"script link", linked("javascript:alert(1)", "image/png"), false, {}},
-      {"local file", linked("file:///etc/passwd", "text/plain"), false, {}},
+      {"bucket picture", bucket, true},
+      {"own storage link", linked(storage, "image/png"), true},
+      {"picture elsewhere", linked("https://pics.example.com/x.png", "image/png"), false},
+      {"file elsewhere", linked("http://files.example.com/plan.pdf", "application/pdf"), false},
+      {"script link", linked("javascript:alert(1)", "image/png"), false},
+      {"local file", linked("file:///etc/passwd", "text/plain"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -821,20 +854,16 @@ TEST_F(DmThreadTest, OnlyOwnStorageLinksShowInlineAndOthersOpenOnTap) {
   backend.setTable("messages", rows);
   open(kMaraTomas);
   ASSERT_EQ(state().messages().last().body, QStringLiteral("links"));
-  int i = 0;
-  for (const Case& c : cases) {
-    if (c.inline_) continue;
-    SCOPED_TRACE(c.name);
-    const qsizetype openedBefore = launcher.opened().size();
-    screen->tapAttachment(row.value("id").toString(), i++);
-    settle();
-    if (c.opened.isEmpty()) {
-      EXPECT_EQ(launcher.opened().size(), openedBefore);
-    } else {
-      ASSERT_EQ(launcher.opened().size(), openedBefore + 1);
-      EXPECT_EQ(launcher.opened().last(), QUrl(c.opened));
-    }
-  }
+  // Every spot of the bubble, its chips included, is tapped: nothing opens and nothing is said.
+  const QString id = row.value("id").toString();
+  const QRect bubble = screen->bubbleRect(id);
+  ASSERT_FALSE(bubble.isEmpty());
+  for (int y = bubble.top() + 2; y < bubble.bottom(); y += 6)
+    for (int x = bubble.left() + 2; x < bubble.right(); x += 12)
+      QTest::mouseClick(screen->list()->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+  settle();
+  EXPECT_TRUE(launcher.opened().isEmpty());
+  EXPECT_EQ(snackText(), QString());
 }
 
 // Cuts of outside text keep whole characters as a reader sees them.

@@ -267,21 +267,25 @@ TEST_F(CallCardsTest, ACallLooksByWhomItIsForAndHowTheRiderAnswered) {
   EXPECT_FALSE(shown("race-call-answers-5"));
 }
 
-// Quick taps send one answer: both buttons wait for it. A refusal leaves
-// them and says why in a snack bar; with no window to show it in, the text
-// is dropped.
-TEST_F(CallCardsTest, AnAnswerOnItsWayHoldsTheButtonsAndAFailureSaysWhy) {
+// The answer buttons stay enabled while an answer is on its way: quick taps
+// send one answer each. A refusal says why in a snack bar; with no window to
+// show it in, the text is dropped.
+TEST_F(CallCardsTest, EveryTapSendsAnAnswerAndAFailureSaysWhy) {
   api.immediate = false;
   load();
   push(call(2, "go", toRider("ada")));
   show(new CallFeedCard(controller.get()));
   click("race-call-roger-2");
   settle();
-  EXPECT_FALSE(enabled("race-call-roger-2"));
-  EXPECT_FALSE(enabled("race-call-negative-2"));
-  ASSERT_EQ(api.requests.size(), 1u);
+  EXPECT_TRUE(enabled("race-call-roger-2"));
+  EXPECT_TRUE(enabled("race-call-negative-2"));
+  click("race-call-negative-2");
+  settle();
+  ASSERT_EQ(api.requests.size(), 2u);
   EXPECT_EQ(api.requests[0].what, "answer:c2:roger");
+  EXPECT_EQ(api.requests[1].what, "answer:c2:negative");
   api.requests[0].result.complete(RaceCallResult::failure());
+  api.requests[1].result.complete(RaceCallResult::failure());
   settle();
   EXPECT_TRUE(enabled("race-call-roger-2"));
   EXPECT_EQ(snackText(), "The call did not go out. Check your connection and try again.");
@@ -292,7 +296,7 @@ TEST_F(CallCardsTest, AnAnswerOnItsWayHoldsTheButtonsAndAFailureSaysWhy) {
   auto* negative = unplaced.findChild<QAbstractButton*>("race-call-negative-2");
   ASSERT_TRUE(negative);
   negative->click();
-  api.requests[1].result.complete(RaceCallResult::failure());
+  api.requests[2].result.complete(RaceCallResult::failure());
   settle();
   EXPECT_EQ(snackText(), QString());
 }

@@ -261,7 +261,7 @@ TEST_F(CallKeysScreenTest, ANewKeysSecretIsShownOnceAndKeptNowhere) {
   EXPECT_EQ(shown("call-key-secret"), nullptr);
 }
 
-TEST_F(CallKeysScreenTest, ARiderRevokesTheirKeyOnlyAfterConfirming) {
+TEST_F(CallKeysScreenTest, ARiderRevokesTheirKeyOnlyAfterConfirmingAndNothingHoldsASecondRevoke) {
   ASSERT_NO_FATAL_FAILURE(openAs("rider@demo.qorvane.test"));
   const QString revoke = QStringLiteral("call-key-revoke-") + kTomasDeck;
   click(revoke);
@@ -273,11 +273,23 @@ TEST_F(CallKeysScreenTest, ARiderRevokesTheirKeyOnlyAfterConfirming) {
   closeLayer();
   EXPECT_TRUE(row(kTomasDeck).value(u"revoked_at").isNull());
 
+  // No hold while the revoke runs: a second one goes too, and is answered "already revoked".
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_race_call_key_revoke"), 1);
   click(revoke);
   ASSERT_TRUE(layerShown(QStringLiteral("call-key-revoke-dialog")));
   click(QStringLiteral("call-key-revoke-confirm"));
   closeLayer();
-  ASSERT_TRUE(waitFor([&] { return shown(revoke) == nullptr && snackText() == "Revoked \"Steam Deck\"."; }));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(enabled(revoke));
+  click(revoke);
+  ASSERT_TRUE(layerShown(QStringLiteral("call-key-revoke-dialog")));
+  click(QStringLiteral("call-key-revoke-confirm"));
+  closeLayer();
+  ASSERT_TRUE(waitFor([&] { return snackText() == "Revoked \"Steam Deck\"."; }));
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return snackText() == "That key is already revoked."; }));
+  EXPECT_EQ(rpcRequests(QStringLiteral("fn_race_call_key_revoke")).size(), 2);
+  ASSERT_TRUE(waitFor([&] { return shown(revoke) == nullptr; }));
   EXPECT_TRUE(row(kTomasDeck).value(u"revoked_at").isString());
   ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("call-key-status-") + kTomasDeck).startsWith("Revoked "); }));
   EXPECT_EQ(textOf("call-keys-caption"), "YOUR KEYS \u00b7 0 OF 5");

@@ -98,80 +98,68 @@ class RaceCallsControllerTest : public VirtualTimeTest {
   int buzzes = 0;
 };
 
-// Whether a call is history is decided by how it arrived, not by comparing
-// the server's times with this computer's clock: a clock an hour fast must
-// not silence the calls that arrive live.
-TEST_F(RaceCallsControllerTest, AlertsForLiveCallsMeantForMeWhateverTheClockSays) {
-  clock.setNow(fromDateTime(kStart.addSecs(3600)));
+// A call for me is history when it carries a time more than 5 s before the
+// join; how it arrived (replayed, before the feed was live, an old sequence)
+// does not decide. A call without a time alerts on its first delivery.
+TEST_F(RaceCallsControllerTest, ACallForMeIsHistoryOnlyByItsTimeBeforeTheJoin) {
+  clock.setNow(fromDateTime(kStart));  // the join: 19:00:00
   load();
   EXPECT_EQ(feed->since, kStart.addSecs(-3600));
-  const char* early = "2026-06-07T18:40:00Z";  // long before this clock's now
   feed->onStatus(RaceCallFeedStatus::connecting);
-  feed->onEvent("call", callFor("before-live", 5, "me", early), {});
-  feed->onStatus(RaceCallFeedStatus::live);
   const struct {
     const char* what;
     QJsonObject payload;
     RaceCallDelivery delivery;
+    bool live;  // the feed says it is live before the event
     int buzzes;
   } steps[] = {
-      {"replayed after the join", callFor("replayed", 6, "me", early), {true}, 0},
-      {"older than what the feed held when it went live", callFor("old-seq", 4, "me", early), {}, 0},
-      {"live, stamped earlier than this clock", callFor("live", 7, "me", early), {}, 1},
-      {"the same call again", callFor("live", 7, "me", early), {}, 1},
-      {"live, for someone else", callFor("other", 8, "jon", early), {}, 1},
-      {"live, my own call to me", callFor("own", 9, "me", early, "me"), {}, 1},
-      {"live, without a time", callFor("untimed", 10, "me", nullptr), {}, 2},
+      {"stamped 6 s before the join", callFor("old", 5, "me", "2026-06-07T18:59:54Z"), {}, false, 0},
+      {"stamped 4 s before the join, before the feed is live", callFor("near", 6, "me", "2026-06-07T18:59:56Z"), {},
+       false, 1},
+      {"replayed, stamped after the join", callFor("replayed", 7, "me", "2026-06-07T19:00:01Z"), {true}, true, 2},
+      {"an older sequence, stamped after the join", callFor("old-seq", 1, "me", "2026-06-07T19:00:02Z"), {}, true, 3},
+      {"live, stamped long before the join", callFor("late", 9, "me", "2026-06-07T18:40:00Z"), {}, true, 3},
+      {"the same call again", callFor("near", 6, "me", "2026-06-07T18:59:56Z"), {}, true, 3},
+      {"for someone else", callFor("other", 10, "jon", nullptr), {}, true, 3},
+      {"my own call to me", callFor("own", 11, "me", nullptr, "me"), {}, true, 3},
+      {"without a time", callFor("untimed", 12, "me", nullptr), {true}, true, 4},
   };
   for (const auto& s : steps) {
+    if (s.live) feed->onStatus(RaceCallFeedStatus::live);
     feed->onEvent("call", s.payload, s.delivery);
     EXPECT_EQ(buzzes, s.buzzes) << s.what;
   }
-  EXPECT_EQ(controller->state().events().size(), 7) << "history is shown, only not alerted";
+  EXPECT_EQ(controller->state().events().size(), 8) << "history is shown, only not alerted";
 }
 
-TEST_F(RaceCallsControllerTest, AFeedThatTellsNoStatusFallsBackToTheCallsTime) {
-  clock.setNow(fromDateTime(kStart));
-  load();
-  feed->onEvent("call", callFor("old", 1, "me", "2026-06-07T18:59:54Z"), {});
-  EXPECT_EQ(buzzes, 0);
-  feed->onEvent("call", callFor("new", 2, "me", "2026-06-07T18:59:56Z"), {});
-  EXPECT_EQ(buzzes, 1);
-}
-
-// Quick taps on ROGER then NEGATIVE send one answer; the second tap is
-// dropped while the first is under way, and only the answer the backend
-// stored for this call is applied.
-TEST_F(RaceCallsControllerTest, AnswersGoOutOneAtATimePerCall) {
+// Quick taps on ROGER then NEGATIVE send two answers: there is no hold
+// while one is under way. The ack each request brought back is applied, and
+// the feed keeps the newest answer by its time.
+TEST_F(RaceCallsControllerTest, AnswersAreNotHeldWhileOneIsUnderWay) {
   load();
   feed->onStatus(RaceCallFeedStatus::live);
   feed->onEvent("call", callFor("c1", 1, "me", nullptr), {});
-  feed->onEvent("call", callFor("c2", 2, "me", nullptr), {});
 
   QCoro::Task<std::optional<QString>> roger = controller->answer("c1", RaceCallAnswer::roger);
-  EXPECT_TRUE(controller->answering("c1"));
-  EXPECT_EQ(run(controller->answer("c1", RaceCallAnswer::negative), &clock), std::nullopt);
-  QCoro::Task<std::optional<QString>> other = controller->answer("c2", RaceCallAnswer::negative);
-  ASSERT_EQ(api.requests.size(), 2u) << "another call's answer is not held up";
+  QCoro::Task<std::optional<QString>> negative = controller->answer("c1", RaceCallAnswer::negative);
+  ASSERT_EQ(api.requests.size(), 2u) << "the second tap is sent too";
   EXPECT_EQ(api.requests[0].what, "answer:c1:roger");
-  EXPECT_EQ(api.requests[1].what, "answer:c2:negative");
+  EXPECT_EQ(api.requests[1].what, "answer:c1:negative");
 
-  RaceCallResult stored;
-  stored.ok = true;
-  stored.ack = QJsonObject{{"id", "c1"}, {"rk", "me"}, {"answer", "roger"}};
-  api.requests[0].result.complete(stored);
+  // The later answer's result comes first; the earlier one's does not replace it.
+  RaceCallResult second;
+  second.ok = true;
+  second.ack = QJsonObject{{"id", "c1"}, {"rk", "me"}, {"answer", "negative"}, {"at", "2026-06-07T19:00:02Z"}};
+  api.requests[1].result.complete(second);
+  EXPECT_EQ(run(std::move(negative), &clock), std::nullopt);
+  EXPECT_EQ(controller->state().myAnswer("c1", QString("me")), RaceCallAnswer::negative);
+  RaceCallResult first;
+  first.ok = true;
+  first.ack = QJsonObject{{"id", "c1"}, {"rk", "me"}, {"answer", "roger"}, {"at", "2026-06-07T19:00:01Z"}};
+  api.requests[0].result.complete(first);
   EXPECT_EQ(run(std::move(roger), &clock), std::nullopt);
-  EXPECT_FALSE(controller->answering("c1"));
-  EXPECT_EQ(controller->state().myAnswer("c1", QString("me")), RaceCallAnswer::roger);
-
-  RaceCallResult foreign;
-  foreign.ok = true;
-  foreign.ack = QJsonObject{{"id", "c1"}, {"rk", "me"}, {"answer", "negative"}};
-  api.requests[1].result.complete(foreign);
-  EXPECT_EQ(run(std::move(other), &clock), std::nullopt);
-  EXPECT_EQ(controller->state().myAnswer("c1", QString("me")), RaceCallAnswer::roger)
-      << "the answer of another request is not this call's";
-  EXPECT_FALSE(controller->state().myAnswer("c2", QString("me")));
+  EXPECT_EQ(controller->state().myAnswer("c1", QString("me")), RaceCallAnswer::negative)
+      << "the newest answer by its time stays";
 }
 
 TEST_F(RaceCallsControllerTest, SendsGoOutOneAtATimeAndADisposedControllerStaysQuiet) {

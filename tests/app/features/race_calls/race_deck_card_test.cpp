@@ -454,10 +454,12 @@ TEST_P(RaceDeckPinTest, SaysWhatTheBackendAnswered) {
     backend.rpc().setError(QStringLiteral("fn_race_call_key_pin"), 500, QStringLiteral("XX000"),
                            QStringLiteral("down"));
   api.pinLost = c.connectionLost;
+  LogCapture logs;
   open(contextOf(QJsonObject{{"kind", c.kind}, {"race_id", c.raceId}}));
   click("race-deck-pin");
   ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
   EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.said)});
+  EXPECT_FALSE(logs.contains(u"[RadeVazi]")) << "a failed request is an answer without a reason";
   EXPECT_TRUE(enabled("race-deck-pin"));
   const QJsonValue pinned = row(kMaraXl).value(u"pinned");
   if (c.pinnedKind)
@@ -542,17 +544,26 @@ TEST_F(RaceDeckCardTest, TheServicesAskForThePathAndWriteTheFileWhole) {
   EXPECT_EQ(dialogs.requests()[0].kind, ScriptedFileDialogs::Kind::save);
   EXPECT_EQ(dialogs.requests()[0].options.title, "Save the Stream Deck profile");
   EXPECT_EQ(dialogs.requests()[0].options.suggestedName, fileOf(StreamDeckModel::mk2));
+  EXPECT_TRUE(dialogs.requests()[0].options.nameFilters.isEmpty()) << "no type filter";
+  EXPECT_TRUE(dialogs.requests()[0].options.defaultSuffix.isEmpty());
 
   run(pending.writeProfileFile(path, QByteArray("archive")));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "archive");
-  EXPECT_THROW(run(pending.writeProfileFile(dir.filePath("missing/x.streamDeckProfile"), "archive")),
-               StreamDeckProfileError);
+  // A failed write is no profile refusal: the card says its own line for it.
+  try {
+    run(pending.writeProfileFile(dir.filePath("missing/x.streamDeckProfile"), "archive"));
+    ADD_FAILURE() << "the write did not fail";
+  } catch (const StreamDeckProfileError&) {
+    ADD_FAILURE() << "a failed write read as a profile refusal";
+  } catch (const Error&) {
+  }
 }
 
-// The key travels to the backend only over a secure web origin.
-TEST(StreamDeckCallsTest, AcceptsOnlyASecureOrigin) {
+// A secure web origin is https or the loopback. The call settings are made
+// for any backend: the profile builder's one check says what is refused.
+TEST(StreamDeckCallsTest, TellsASecureOriginAndLeavesTheRefusalToTheBuildersCheck) {
   const struct {
     const char* url;
     bool secure;
@@ -562,10 +573,7 @@ TEST(StreamDeckCallsTest, AcceptsOnlyASecureOrigin) {
                {"ws://127.0.0.1:8000", false},   {"", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(StreamDeckCalls::isSecureOrigin(QUrl(QString::fromLatin1(c.url))), c.secure) << c.url;
-    if (c.secure)
-      EXPECT_NO_THROW(StreamDeckCalls::make("k", QUrl(QString::fromLatin1(c.url)), {})) << c.url;
-    else
-      EXPECT_THROW(StreamDeckCalls::make("k", QUrl(QString::fromLatin1(c.url)), {}), StreamDeckProfileError) << c.url;
+    EXPECT_NO_THROW(StreamDeckCalls::make("k", QUrl(QString::fromLatin1(c.url)), {})) << c.url;
   }
 }
 

@@ -224,7 +224,9 @@ TEST_F(RaceDeckLinkTest, SelectionsTravelOneWayFromEachSource) {
   EXPECT_TRUE(reported().last().isNull());
 }
 
-TEST_F(RaceDeckLinkTest, ADeckStreamingSelectionsReachesTheServiceCoalesced) {
+// One report at a time, the newest waiting selection next; no spacing
+// between them beyond the answer of the one in flight.
+TEST_F(RaceDeckLinkTest, ADeckStreamingSelectionsReachesTheServiceOneAtATimeNewestNext) {
   HeldDeckApi api;
   DeckApi::setInstanceForTesting(&api);
   struct Restore {
@@ -240,33 +242,25 @@ TEST_F(RaceDeckLinkTest, ADeckStreamingSelectionsReachesTheServiceCoalesced) {
     ASSERT_TRUE(waitUntil([&] { return link.selection().value() == rider(last); }));
   };
 
-  // Five at once: the first goes out, the rest wait for it; only the newest of them follows.
+  // Five at once: the first goes out, the rest wait for it; only the newest of them follows, at once.
   ASSERT_NO_FATAL_FAILURE(streamFromDeck(1, 5));
   EXPECT_EQ(api.calls, (QList<std::optional<QString>>{rider(1)}));
   api.answer();
   settle();
-  EXPECT_EQ(api.calls.size(), 1);  // too soon after the first
-  clock.advance(RadeVaziLink::kReportGap);
-  settle();
-  EXPECT_EQ(api.calls, (QList<std::optional<QString>>{rider(1), rider(5)}));
+  EXPECT_EQ(api.calls, (QList<std::optional<QString>>{rider(1), rider(5)})) << "no wait after the answer";
 
-  // A steady stream of ten a second for two seconds, each report answered at once.
+  // Each selection answered at once goes out at once, however quickly they come.
   const int before = static_cast<int>(api.calls.size());
-  for (int i = 0; i < 20; ++i) {
+  api.answer();
+  settle();
+  for (int i = 0; i < 5; ++i) {
     ASSERT_NO_FATAL_FAILURE(streamFromDeck(100 + i, 100 + i));
+    settle();
     api.answer();
-    clock.advance(std::chrono::milliseconds(100));
     settle();
   }
-  api.answer();
-  clock.advance(RadeVaziLink::kReportGap);
-  settle();
-  api.answer();
-  settle();
-  const int sent = static_cast<int>(api.calls.size()) - before;
-  EXPECT_GE(sent, 4);
-  EXPECT_LE(sent, 9);  // about three a second, not ten
-  EXPECT_EQ(api.calls.last(), rider(119));
+  EXPECT_EQ(static_cast<int>(api.calls.size()) - before, 5);
+  EXPECT_EQ(api.calls.last(), rider(104));
   EXPECT_EQ(api.mostInFlight, 1);
 
   // A change still waiting when the race screen goes is sent, not lost.
