@@ -31,6 +31,9 @@ QWidget* showTimedSnackBar(QWidget* page, const QString& text, const QString& ac
 
 // A failure's message: the same bar on the error colour, for eight seconds.
 void showErrorSnackBar(QWidget* page, const QString& text);
+// A message that calls for care (an outcome left partly undone): the same bar
+// on the warning colour, for four seconds.
+void showWarningSnackBar(QWidget* page, const QString& text);
 
 // Takes the message shown in `page`'s window away. A bar of its own that
 // stands where the messages stand (the shell's mode cue) carries the property
