@@ -331,7 +331,7 @@ TEST_F(DsLiveRaceScreenTest, TheDemoStagesFinishEndsTheRaceWithTheGapsItWasWonBy
   // cockpit keeps every rider's place, gap and group, raises nothing more,
   // and its clock stands at the finish.
   const LiveSnapshot atTheLine = race.snapshot();
-  auto* bar = childOf<CockpitTopBar>(staff);
+  auto* bar = childOf<LiveTopBar>(staff);
   ASSERT_NE(bar, nullptr);
   const QString clockAtTheLine = bar->clockText();
   clock.advance(std::chrono::seconds(10));
