@@ -196,12 +196,6 @@ class ViewWindowTest : public FakeBackendServiceTest {
     for (QLabel* l : allShown<QLabel>(QStringLiteral("snack-bar"))) snack = l;
     return snack && snack->property("qorSnackFailure").toBool();
   }
-  // The newest snack bar is a warning's (showWarningSnackBar: the warning colour).
-  bool snackIsWarning() const {
-    QLabel* snack = nullptr;
-    for (QLabel* l : allShown<QLabel>(QStringLiteral("snack-bar"))) snack = l;
-    return snack && snack->property("qorSnackWarning").toBool();
-  }
   // The newest moment line of a key: the one it replaced may still be on its way out.
   QString momentLineText(const QString& key) const {
     QWidget* bar = nullptr;

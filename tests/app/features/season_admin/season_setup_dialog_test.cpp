@@ -86,6 +86,12 @@ class SeasonSetupDialogTest : public ViewWindowTest {
     settle();
   }
   QComboBox* picker() const { return shown<QComboBox>(QStringLiteral("season-setup-previous")); }
+  // The newest snack bar is a warning's (showWarningSnackBar: the warning colour).
+  bool snackIsWarning() const {
+    QLabel* snack = nullptr;
+    for (QLabel* l : allShown<QLabel>(QStringLiteral("snack-bar"))) snack = l;
+    return snack && snack->property("qorSnackWarning").toBool();
+  }
   void pick(const QString& id) {
     const int at = picker()->findData(id);
     ASSERT_GE(at, 0);
