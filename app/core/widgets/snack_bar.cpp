@@ -3,6 +3,7 @@
 #include "app/core/theme/material_icon.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/overlay/overlay_stack.h"
@@ -176,9 +177,12 @@ class WindowBottomBar : public Base {
 // colours of the active palette, so a palette switch repaints it right.
 class SnackBar : public WindowBottomBar<QLabel> {
  public:
-  SnackBar(QWidget* window, const QString& text, bool failure = false,
+  // A plain message, a warning (on the warning colour) or a failure (on the error colour).
+  enum class Tone { plain, warning, failure };
+
+  SnackBar(QWidget* window, const QString& text, Tone tone = Tone::plain,
            std::optional<std::chrono::milliseconds> shownFor = std::nullopt)
-      : WindowBottomBar(window), failure_(failure) {
+      : WindowBottomBar(window), tone_(tone), failure_(tone == Tone::failure) {
     setObjectName(QStringLiteral("snack-bar"));
     setTextFormat(Qt::PlainText);
     setText(text);
@@ -201,19 +205,28 @@ class SnackBar : public WindowBottomBar<QLabel> {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    if (failure_)
+    QColor pen = QorColors::textPrimary();
+    if (tone_ == Tone::failure) {
       p.fillRect(rect(), QorColors::error());
-    else
+      // The dark palette's error red is light: its page colour reads on it, white does not.
+      pen = QorColors::active().isDark() ? QorColors::background() : QColor(Qt::white);
+    } else if (tone_ == Tone::warning) {
+      const QColor ground = QorColors::warning();
+      p.fillRect(rect(), ground);
+      // The amber is light in the dark palette and dark in the light one.
+      const QColor dark(0x1a, 0x1a, 0x1a);
+      pen = qorLowestContrast(dark, {ground}) >= qorLowestContrast(Qt::white, {ground}) ? dark : QColor(Qt::white);
+    } else {
       paintBand(p);
+    }
     p.setFont(font());
-    // The dark palette's error red is light: its page colour reads on it, white does not.
-    const QColor onError = QorColors::active().isDark() ? QorColors::background() : QColor(Qt::white);
-    p.setPen(failure_ ? onError : QorColors::textPrimary());
+    p.setPen(pen);
     p.drawText(contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin())),
                int(alignment()) | Qt::TextWordWrap, text());
   }
 
  private:
+  Tone tone_ = Tone::plain;
   bool failure_ = false;
   TimerHandle timer_;
 };
@@ -304,12 +317,26 @@ void showErrorSnackBar(QWidget* page, const QString& text) {
   showErrorSnackBar(page, text, 8s);
 }
 
-void showErrorSnackBar(QWidget* page, const QString& text, std::chrono::milliseconds duration) {
+namespace {
+
+// A coloured bar in place of the window's message, marked for the tests by `mark`.
+void showToneBar(QWidget* page, const QString& text, SnackBar::Tone tone, const char* mark,
+                 std::optional<std::chrono::milliseconds> duration) {
   if (!page) return;
   QWidget* window = page->window();
   removeOld(window);
-  auto* bar = new SnackBar(window, text, /*failure=*/true, duration);
-  bar->setProperty("qorSnackFailure", true);
+  auto* bar = new SnackBar(window, text, tone, duration);
+  bar->setProperty(mark, true);
+}
+
+}  // namespace
+
+void showErrorSnackBar(QWidget* page, const QString& text, std::chrono::milliseconds duration) {
+  showToneBar(page, text, SnackBar::Tone::failure, "qorSnackFailure", duration);
+}
+
+void showWarningSnackBar(QWidget* page, const QString& text) {
+  showToneBar(page, text, SnackBar::Tone::warning, "qorSnackWarning", std::nullopt);
 }
 
 QWidget* showSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction) {

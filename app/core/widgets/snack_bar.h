@@ -40,6 +40,9 @@ QWidget* showClosableSnackBar(QWidget* page, const QString& text, std::chrono::m
 void showErrorSnackBar(QWidget* page, const QString& text);
 // The same, shown for `duration`.
 void showErrorSnackBar(QWidget* page, const QString& text, std::chrono::milliseconds duration);
+// A message that calls for care (an outcome left partly undone): the same bar
+// on the warning colour, for four seconds.
+void showWarningSnackBar(QWidget* page, const QString& text);
 
 // Takes the message shown in `page`'s window away. A bar of its own that
 // stands where the messages stand (the shell's mode cue) carries the property

@@ -261,14 +261,25 @@ double crossing(const std::function<double(double)>& run, double lengthM) {
   return hi;
 }
 
-// A rider's reading at race time t. Past the line he rolls on at his pace,
-// as riders do after the finish banner, so the order and the gaps he
-// finished with stay on the road.
+// Past the line everyone rolls out at one speed, as riders do after the
+// finish banner: the order and the gaps (in time) they finished with stay
+// on the road.
+constexpr double kRollOutMs = 8;
+
+// Where a run stands at race time t, rolling out past the line.
+double onTheRoad(const std::function<double(double)>& run, double t, double lengthM) {
+  const double d = run(t);
+  if (d < lengthM) return d;
+  return lengthM + kRollOutMs * (t - crossing(run, lengthM));
+}
+
+// A rider's reading at race time t; past the line he rolls out.
 QJsonObject sampleOf(const QString& rk, int index, double t, bool numbers, double lengthM, int laps) {
   const double pace = 10.8 + double(qHash(rk) % 9) * 0.12;  // m/s
   const double phase = index * 1.7;
-  const double d = teamRun(rk, index, t);
-  const double v = std::max(1.0, pace + 35.0 / 37 * std::cos(t / 37 + phase));
+  const auto run = [rk, index](double at) { return teamRun(rk, index, at); };
+  const double d = onTheRoad(run, t, lengthM);
+  const double v = d >= lengthM ? kRollOutMs : std::max(1.0, pace + 35.0 / 37 * std::cos(t / 37 + phase));
   const int lap = std::clamp(int(d / (lengthM / laps)) + 1, 1, laps);
   QJsonObject o{{"rk", rk}, {"d", std::round(d * 10) / 10}, {"lap", lap}, {"kph", std::round(v * 36) / 10}};
   if (!numbers) return o;
@@ -315,7 +326,8 @@ int sendFakeDsLiveFrame(FakeBackend& backend, const QString& stageId, double rac
     teams.append(team);
   }
   QList<double> field;
-  for (int i = 0; i < 24; ++i) field.append(std::round(fieldRun(i, raceSeconds)));
+  for (int i = 0; i < 24; ++i)
+    field.append(std::round(onTheRoad([i](double t) { return fieldRun(i, t); }, raceSeconds, lengthM)));
   // Over once everyone on the road has crossed the line: the frames from
   // then on say so, and a minute later the relay stops.
   double lastOver = 0;

@@ -35,8 +35,8 @@ void installFakeDsLive(FakeBackend& backend);
 
 // The demo race as the relay sends it, at `raceSeconds` from its start (none
 // before it): one race for every topic, each line-up rider at the place his
-// own pace and surges give him at that race time (rolling on past the line
-// once he has crossed it, so the order and gaps he finished with stay) among
+// own pace and surges give him at that race time (past the line everyone
+// rolls out at one speed, so the order and gaps he finished with stay) among
 // a field of 24 others. Every team of the stage
 // with listeners gets on its team topic each line-up rider's place on the
 // road (and his numbers only when he shares them), and each rider's own

@@ -667,44 +667,34 @@ void TeamCarFrame::refreshMotion() {
   animate_ = qorAnimate(this);
   live_->setAnimate(animate_);
   if (!animate_) live_->leave();
-  syncPace();
+  syncTicker();
   CarAmbience::instance().sync(resumed_);
 }
 
 void TeamCarFrame::followLifecycle(AppLifecycleState state) {
   resumed_ = state == AppLifecycleState::resumed;
-  syncPace();
   CarAmbience::instance().sync(resumed_);
 }
 
-void TeamCarFrame::syncPace() {
-  Pace next = Pace::still;
-  if (shown_ && animate_) {
-    const AppLifecycleState state = AppLifecycle::instance().state();
-    if (state == AppLifecycleState::resumed)
-      next = Pace::full;
-    else if (state == AppLifecycleState::inactive)
-      next = Pace::slow;
+void TeamCarFrame::syncTicker() {
+  const bool run = shown_ && animate_;
+  if (run == onFrameTicker_) return;
+  if (!run) {
+    stopTicker();
+    return;
   }
-  if (next == pace_) return;
-  stopTicker();
-  pace_ = next;
-  if (next == Pace::still) return;
   runStart_ = clock().monotonic();
-  if (next == Pace::full) {
-    FrameTicker::instance().add(this);
-    onFrameTicker_ = true;
-  } else {
-    slowTimer_ = clock().periodic(kSlowInterval, [this] { advance(tickerSeconds()); });
-  }
+  FrameTicker::instance().add(this);
+  onFrameTicker_ = true;
 }
 
 void TeamCarFrame::stopTicker() {
   // A stopped car keeps its time: started again, it goes on from there.
-  if (pace_ != Pace::still) runOffset_ = tickerSeconds();
-  if (onFrameTicker_) FrameTicker::instance().remove(this);
+  if (onFrameTicker_) {
+    runOffset_ = tickerSeconds();
+    FrameTicker::instance().remove(this);
+  }
   onFrameTicker_ = false;
-  slowTimer_.cancel();
 }
 
 double TeamCarFrame::tickerSeconds() const {
@@ -739,7 +729,7 @@ void TeamCarFrame::hideEvent(QHideEvent* event) {
   shown_ = false;
   if (hoverWatch_) qApp->removeEventFilter(this);
   hoverWatch_ = false;
-  syncPace();
+  syncTicker();
 }
 
 bool TeamCarFrame::event(QEvent* event) {

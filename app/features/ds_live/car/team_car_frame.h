@@ -51,16 +51,12 @@ class QuadMapped;
 // are widgets over it, placed again only when the size changes, during the
 // 2.7 s intro and when the controller or the car sound switch changes.
 //
-// The scene moves on the app's frame ticker while the app is in front,
-// about four times a second while another window has the focus, and not at
-// all while the app is hidden or motion is reduced (then the intro shows its
-// end state, the road its first frame, and nothing sways or sweeps).
+// The scene moves on the app's frame ticker while the frame is shown and
+// motion is allowed, whether or not the app is in front (that decides the car
+// sound only); with motion reduced it stands (the intro shows its end state,
+// the road its first frame, and nothing sways or sweeps).
 class TeamCarFrame : public QWidget, private FrameClient {
  public:
-  // How often the car moves on.
-  enum class Pace { still, slow, full };
-  // Behind another window: a few frames a second, on a timer of its own.
-  static constexpr Micros kSlowInterval{250'000};
   // Up to about 2560 x 1100 device pixels the cabin is kept at the view's
   // resolution (four such images); larger views draw the photograph's.
   static constexpr qint64 kViewCabinMaxPixels = 2'900'000;
@@ -114,7 +110,8 @@ class TeamCarFrame : public QWidget, private FrameClient {
   CarLive& live() { return *live_; }
   bool animate() const { return animate_; }
   bool resumed() const { return resumed_; }
-  Pace pace() const { return pace_; }
+  // Whether the car moves on the frame ticker.
+  bool ticking() const { return onFrameTicker_; }
   TeamCarLayout layoutKind() const { return layout_; }
   const CarFit& fit() const { return fit_; }
   // The main screen's and the cockpit's rectangles; the phone's when the plates have one.
@@ -206,7 +203,7 @@ class TeamCarFrame : public QWidget, private FrameClient {
   void rebuildSoundButton();
   void refreshMotion();
   void followLifecycle(AppLifecycleState state);
-  void syncPace();
+  void syncTicker();
   void onFrame(Micros now) override;
   void stopTicker();
   double tickerSeconds() const;
@@ -222,8 +219,6 @@ class TeamCarFrame : public QWidget, private FrameClient {
   RoadDecoderOpener open_;
 
   // The ticker: running seconds before the current run, and the run's start.
-  Pace pace_ = Pace::still;
-  TimerHandle slowTimer_;
   bool onFrameTicker_ = false;
   Micros runStart_{0};
   double runOffset_ = 0;

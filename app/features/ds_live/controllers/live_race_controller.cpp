@@ -145,6 +145,11 @@ void LiveRaceController::ingest(const LiveFrame& arrived, bool backfill) {
   }
   others_ = frame.fieldM;
   lastFrameAt_ = frame.at;
+  // The race ends with the first frame that says so.
+  if (source_->status().value() != LiveSourceStatus::finished)
+    finishedAt_.reset();
+  else if (!finishedAt_)
+    finishedAt_ = frame.at;
 
   bool freshCritical = false;
   for (const LiveAlert& alert : snapshot_->alerts) {
@@ -228,7 +233,12 @@ QDateTime LiveRaceController::now() const {
 }
 
 Millis LiveRaceController::raceClock() const {
-  const qint64 ms = roster_.startsAt.isValid() ? roster_.startsAt.msecsTo(now()) : 0;
+  // At the finish the clock stops: at the frame that ended the race, or at
+  // the last frame when the source ended it after its last frame.
+  QDateTime end = now();
+  if (source_->status().value() == LiveSourceStatus::finished && (finishedAt_ || !snapshot_->isEmpty()))
+    end = finishedAt_.value_or(lastFrameAt_);
+  const qint64 ms = roster_.startsAt.isValid() ? roster_.startsAt.msecsTo(end) : 0;
   return Millis(std::max<qint64>(0, ms));
 }
 

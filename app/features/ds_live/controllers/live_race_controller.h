@@ -119,7 +119,8 @@ class LiveRaceController : public Notifier {
 
   // The race clock.
   QDateTime now() const;
-  // Time since the roster's start, never below zero.
+  // Time since the roster's start, never below zero; it stands still once
+  // the source has finished.
   Millis raceClock() const;
   // The viewer's rider in the snapshot; none in the directeur sportif's view.
   std::optional<LiveRiderState> me() const;
@@ -171,6 +172,8 @@ class LiveRaceController : public Notifier {
   QHash<QString, LiveDot> dots_;
   QList<double> others_;
   QDateTime lastFrameAt_;
+  // The time of the frame that finished the race.
+  std::optional<QDateTime> finishedAt_;
   QHash<QString, Micros> alertFirstSeen_;
   QHash<QString, QString> sentSuggestions_;
   std::optional<QString> selectedRk_;

@@ -150,7 +150,8 @@ void LiveEngine::updateMemory(const LiveRosterRider& rider, Memory& m, const Liv
   } else if (!hold) {
     m.attackSince.reset();
   }
-  if (surge && wasQuiet) raiseAttack(rider, *wkg, *u);
+  // Past the line a sprint is no attack.
+  if (surge && wasQuiet && !m.finish && !pastTheLine(sample.d)) raiseAttack(rider, *wkg, *u);
 
   m.lastAt = now_;
   m.lastD = sample.d;
@@ -268,9 +269,9 @@ std::shared_ptr<const LiveSnapshot> LiveEngine::ingest(const LiveFrame& frame) {
         break;
       }
     }
-    if (inFrame) {
+    const bool finished = m.finish.has_value();
+    if (inFrame && !finished) {
       state.gapS = (leadM - fresh->d) / v;
-      state.next = course_.nextLandmark(fresh->d);
       if (hasField) {
         for (qsizetype e = 0; e < entries.size(); ++e) {
           if (entries[e].rk == rider.rk) {
@@ -280,14 +281,26 @@ std::shared_ptr<const LiveSnapshot> LiveEngine::ingest(const LiveFrame& frame) {
         }
       }
     }
+    if (inFrame) state.next = course_.nextLandmark(fresh->d);
     if (groupIndex >= 0) state.groupId = groups[groupIndex].id;
     state.attackSince = m.attackSince;
     state.stale = !m.lastAt || m.lastAt->msecsTo(now_) >= staleMs;
     for (const WkgReading& r : m.wkgs) state.wkgTrail.append(r.wkg);
 
-    riderAlerts(rider, m, state, groups, groupIndex);
-    m.prevGroupId = groupIndex >= 0 ? std::optional<QString>(groups[groupIndex].id) : std::nullopt;
-    m.prevGroupIndex = groupIndex;
+    if (finished) {
+      // Across the line the rider keeps the place, the gap and the group he
+      // finished with, and nothing more is said of him.
+      state.place = m.finish->place;
+      state.gapS = m.finish->gapS;
+      state.groupId = m.finish->groupId;
+    } else if (inFrame && pastTheLine(fresh->d)) {
+      m.finish = Finish{state.place, state.gapS, state.groupId,
+                        groupIndex >= 0 ? std::optional<LiveGroup>(groups[groupIndex]) : std::nullopt};
+    } else {
+      riderAlerts(rider, m, state, groups, groupIndex);
+      m.prevGroupId = groupIndex >= 0 ? std::optional<QString>(groups[groupIndex].id) : std::nullopt;
+      m.prevGroupIndex = groupIndex;
+    }
     states.append(std::move(state));
   }
 
@@ -295,13 +308,19 @@ std::shared_ptr<const LiveSnapshot> LiveEngine::ingest(const LiveFrame& frame) {
   landmarkAlert(states);
   resolveAged();
   prevGroupIds_.clear();
-  for (const LiveGroup& g : groups) prevGroupIds_.append(g.id);
+  prevGroupFronts_.clear();
+  for (const LiveGroup& g : groups) {
+    prevGroupIds_.append(g.id);
+    prevGroupFronts_.insert(g.id, g.frontM);
+  }
+  QList<LiveGroup> shown = groups;
+  keepFinishers(shown);
 
   auto next = std::make_shared<LiveSnapshot>();
   next->at = now_;
   next->seq = frame.seq;
   next->riders = std::move(states);
-  next->groups = groups;
+  next->groups = std::move(shown);
   next->alerts.reserve(alerts_.size());
   for (auto it = alerts_.crbegin(); it != alerts_.crend(); ++it) next->alerts.append(*it);
   next->leadM = leadM;
@@ -313,6 +332,25 @@ std::shared_ptr<const LiveSnapshot> LiveEngine::ingest(const LiveFrame& frame) {
   }
   snapshot_ = std::move(next);
   return snapshot_;
+}
+
+void LiveEngine::keepFinishers(QList<LiveGroup>& groups) const {
+  // A finisher stands in the group he crossed the line with, whatever the
+  // road past the line makes of the riders around him.
+  for (const LiveRosterRider& rider : roster_.riders) {
+    const Memory& m = memories_.value(rider.rk);
+    if (!m.finish || !m.finish->groupId) continue;
+    for (LiveGroup& g : groups) g.rks.removeAll(rider.rk);
+    auto kept = std::find_if(groups.begin(), groups.end(), [&](const LiveGroup& g) { return g.id == *m.finish->groupId; });
+    if (kept == groups.end() && m.finish->group) {
+      LiveGroup group = *m.finish->group;
+      group.rks.clear();
+      const auto after =
+          std::find_if(groups.begin(), groups.end(), [&](const LiveGroup& g) { return g.gapS > group.gapS; });
+      kept = groups.insert(after, std::move(group));
+    }
+    if (kept != groups.end()) kept->rks.append(rider.rk);
+  }
 }
 
 QList<LiveGroup> LiveEngine::labelGroups(const QList<QList<Entry>>& groups, bool hasField, double leadM,
@@ -438,6 +476,8 @@ void LiveEngine::groupAlerts(const QList<LiveGroup>& groups, const QList<LiveRid
   for (qsizetype i = 0; i + 1 < groups.size(); ++i) {
     const LiveGroup& group = groups[i];
     if (prevGroupIds_.contains(group.id) || behindTheBunch(group.id)) continue;
+    // Across the line the race is over: no gap opens there.
+    if (pastTheLine(group.frontM)) continue;
     const LiveGroup& next = groups[i + 1];
     const double g = next.gapS - group.gapS;
     QStringList ours;
@@ -474,6 +514,7 @@ void LiveEngine::groupAlerts(const QList<LiveGroup>& groups, const QList<LiveRid
 
   for (const QString& id : prevGroupIds_) {
     if (ids.contains(id) || behindTheBunch(id)) continue;
+    if (pastTheLine(prevGroupFronts_.value(id))) continue;
     if (!cool(QStringLiteral("merge:") + id)) continue;
     for (LiveAlert& a : alerts_)
       if (a.isOpen() && a.kind == LiveAlertKind::gapOpening) a = a.resolved(now_);

@@ -37,6 +37,13 @@ class LiveEngine {
     QDateTime at;
     double wkg = 0;
   };
+  // Where a rider stood as he crossed the line: from then on it stays.
+  struct Finish {
+    std::optional<int> place;
+    std::optional<double> gapS;
+    std::optional<QString> groupId;
+    std::optional<LiveGroup> group;
+  };
   struct Memory {
     QList<PowerReading> power;  // the last 30 s
     QList<WkgReading> wkgs;     // the last 90 s
@@ -51,6 +58,7 @@ class LiveEngine {
     bool wCritical = false;
     std::optional<QString> prevGroupId;
     std::optional<int> prevGroupIndex;
+    std::optional<Finish> finish;
   };
   struct Entry {
     double d = 0;
@@ -58,6 +66,8 @@ class LiveEngine {
   };
 
   void updateMemory(const LiveRosterRider& rider, Memory& memory, const LiveRiderSample& sample);
+  bool pastTheLine(double d) const { return course_.lengthM > 0 && d >= course_.lengthM; }
+  void keepFinishers(QList<LiveGroup>& groups) const;
   QList<LiveGroup> labelGroups(const QList<QList<Entry>>& groups, bool hasField, double leadM, double v) const;
   void raiseAttack(const LiveRosterRider& rider, double x, double u);
   void riderAlerts(const LiveRosterRider& rider, Memory& memory, const LiveRiderState& state,
@@ -80,6 +90,7 @@ class LiveEngine {
   QSet<QString> announced_;
   QList<double> splits_;
   QStringList prevGroupIds_;
+  QHash<QString, double> prevGroupFronts_;
   qint64 alertCount_ = 0;
   qint64 lastSeq_ = 0;
   QDateTime now_;

@@ -249,8 +249,9 @@ void RaceBuilderTab::rebuildControls() {
     picker_->setEnabled(!seasons_.isEmpty());
   }
   add_->setEnabled(haveSeason);
-  shift_->setEnabled(haveSeason && !shiftBusy_);
-  tick_->setEnabled(!tickBusy_);
+  shift_->setEnabled(haveSeason);
+  // Always enabled: a tick sent while another runs is the backend's to order.
+  tick_->setEnabled(true);
   const QString forSeason = haveSeason ? *chosen_ : QString();
   if (!publishCalendar_ || publishCalendar_->property("seasonId").toString() != forSeason) {
     if (publishCalendar_) {
@@ -297,7 +298,7 @@ QWidget* RaceBuilderTab::body() {
     actions.onPublish = [self, stage] { startDetached(publish(self, stage)); };
     actions.onUnpublish = [self, stage] { startDetached(unpublish(self, stage)); };
     tiles.push_back(new StageConsoleTile(stage, divisions_, console_ ? console_->info(stage.id) : std::nullopt,
-                                         std::move(actions), busyStages_.contains(stage.id)));
+                                         std::move(actions)));
   }
   return Column{padding(0, 0, QorSpace::s8, QorSpace::s16), gap(QorSpace::s8), tiles, Stretch{}}.widget();
 }
@@ -322,13 +323,19 @@ void RaceBuilderTab::rebuild() {
   scroll_->replaceContent(body());
 }
 
+RaceBuilderTab::ActionRun::ActionRun(QPointer<RaceBuilderTab> tab) : tab_(std::move(tab)) {
+  if (tab_) ++tab_->actions_;
+}
+
+RaceBuilderTab::ActionRun::~ActionRun() {
+  if (tab_) --tab_->actions_;
+}
+
 QCoro::Task<> RaceBuilderTab::stageWrite(QPointer<RaceBuilderTab> self, BuilderStage stage, Write write) {
-  if (!self || self->busyStages_.contains(stage.id)) co_return;
+  if (!self) co_return;
+  const ActionRun running(self);
   const QString id = stage.id;
-  self->busyStages_.insert(id);
-  self->rebuild();
   const QString number = QString::number(stage.stageNumber);
-  // Asking first, with the stage's actions already off, so one tap asks once.
   bool go = true;
   std::optional<QString> reason;
   if (write == Write::unpublish) {
@@ -341,12 +348,7 @@ QCoro::Task<> RaceBuilderTab::stageWrite(QPointer<RaceBuilderTab> self, BuilderS
     reason = co_await CancelStageDialog::show(self.data(), stage);
     go = reason.has_value();
   }
-  if (!self) co_return;
-  if (!go) {
-    self->busyStages_.remove(id);
-    self->rebuild();
-    co_return;
-  }
+  if (!self || !go) co_return;
   RaceBuilderService& service = RaceBuilderService::instance();
   QString done;
   std::exception_ptr failure;
@@ -379,10 +381,7 @@ QCoro::Task<> RaceBuilderTab::stageWrite(QPointer<RaceBuilderTab> self, BuilderS
   } else {
     builderview::snack(self, done);
     co_await loadSeason(self);
-    if (!self) co_return;
   }
-  self->busyStages_.remove(id);
-  self->rebuild();
 }
 
 QCoro::Task<> RaceBuilderTab::publish(QPointer<RaceBuilderTab> self, BuilderStage stage) {
@@ -399,9 +398,8 @@ QCoro::Task<> RaceBuilderTab::remove(QPointer<RaceBuilderTab> self, BuilderStage
 }
 
 QCoro::Task<> RaceBuilderTab::runTick(QPointer<RaceBuilderTab> self) {
-  if (!self || self->tickBusy_) co_return;
-  self->tickBusy_ = true;
-  self->rebuildControls();
+  if (!self) co_return;
+  const ActionRun running(self);
   Settled<StageTickResult> tick = co_await settle(SeasonAdminService::instance().runStageTick());
   if (!self) co_return;
   if (tick.failure) {
@@ -409,14 +407,12 @@ QCoro::Task<> RaceBuilderTab::runTick(QPointer<RaceBuilderTab> self) {
   } else {
     builderview::snack(self, tick.value->message(), tick.value->hasErrors());
     co_await loadSeason(self);
-    if (!self) co_return;
   }
-  self->tickBusy_ = false;
-  self->rebuildControls();
 }
 
 QCoro::Task<> RaceBuilderTab::shift(QPointer<RaceBuilderTab> self) {
-  if (!self || !self->chosen_ || self->shiftBusy_) co_return;
+  if (!self || !self->chosen_) co_return;
+  const ActionRun running(self);
   const QDateTime now = clock().nowDateTime().toLocalTime();
   QList<BuilderStage> candidates;
   for (const BuilderStage& s : self->stages_)
@@ -429,8 +425,6 @@ QCoro::Task<> RaceBuilderTab::shift(QPointer<RaceBuilderTab> self) {
                    [](const BuilderStage& a, const BuilderStage& b) { return *a.raceDate < *b.raceDate; });
   const BuilderStage anchor = candidates.first();
   const QString seasonId = *self->chosen_;
-  self->shiftBusy_ = true;
-  self->rebuildControls();
   const QDate from = anchor.raceDate->toLocalTime().date();
   const std::optional<QDate> picked =
       co_await pickQorDate(self.data(),
@@ -440,11 +434,7 @@ QCoro::Task<> RaceBuilderTab::shift(QPointer<RaceBuilderTab> self) {
   if (!self) co_return;
   // Whole calendar days between the two dates, negative for an earlier one.
   const qint64 days = picked ? from.daysTo(*picked) : 0;
-  if (!picked || days == 0) {
-    self->shiftBusy_ = false;
-    self->rebuildControls();
-    co_return;
-  }
+  if (!picked || days == 0) co_return;
   Settled<std::optional<qint64>> moved =
       co_await settle(RaceBuilderService::instance().shiftSchedule(seasonId, days));
   if (!self) co_return;
@@ -457,10 +447,7 @@ QCoro::Task<> RaceBuilderTab::shift(QPointer<RaceBuilderTab> self) {
     builderview::snack(self, count + QStringLiteral(" moved by ") + signedDays +
                                  (days == 1 || days == -1 ? QStringLiteral(" day") : QStringLiteral(" days")));
     co_await loadSeason(self);
-    if (!self) co_return;
   }
-  self->shiftBusy_ = false;
-  self->rebuildControls();
 }
 
 QCoro::Task<> RaceBuilderTab::saveStage(QPointer<RaceBuilderTab> self, QPointer<QWidget> layer, StageDraft draft) {

@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -33,9 +32,9 @@ class QorKeptScrollArea;
 // with one it works on that season only. It reads the season list once, when
 // it starts; without a season (none listed, or the list failed) only the
 // stage tick and the calendar's own rules apply. Only the newest load
-// lands. A write of a stage (publish, unpublish, cancel, delete) keeps that
-// stage's actions off until the reload after it ends; the stage tick and the
-// schedule shift keep their own button off likewise. Controls
+// lands. "Run stage tick" is always enabled and "Shift schedule" while a
+// season is chosen; neither they nor a tile's actions are held while one of
+// their writes runs. Controls
 // "builder-add", "builder-shift", "builder-tick", "publish-calendar"; the
 // banner "console-banner"; the body "builder-loading", "builder-error-text"
 // (a failed season list or season), "builder-empty".
@@ -50,7 +49,8 @@ class RaceBuilderTab : public QWidget {
   bool seasonsFailed() const { return seasonsFailure_ != nullptr; }
   const QList<BuilderStage>& stages() const { return stages_; }
   bool isLoading() const { return loading_; }
-  bool isStageBusy(const QString& stageId) const { return busyStages_.contains(stageId); }
+  // How many actions (a stage write, the tick, the shift) run, each until the reload after it.
+  int runningActions() const { return actions_; }
 
   // Reloads the chosen season (the reload after every action).
   static QCoro::Task<> loadSeason(QPointer<RaceBuilderTab> self);
@@ -67,6 +67,17 @@ class RaceBuilderTab : public QWidget {
 
  private:
   enum class Write { publish, unpublish, cancel, remove };
+  // Counts an action while it runs (a local of its coroutine).
+  class ActionRun {
+   public:
+    explicit ActionRun(QPointer<RaceBuilderTab> tab);
+    ~ActionRun();
+    ActionRun(const ActionRun&) = delete;
+    ActionRun& operator=(const ActionRun&) = delete;
+
+   private:
+    QPointer<RaceBuilderTab> tab_;
+  };
   static QCoro::Task<> stageWrite(QPointer<RaceBuilderTab> self, BuilderStage stage, Write write);
   static QCoro::Task<> loadSeasons(QPointer<RaceBuilderTab> self);
   static QCoro::Task<> saveStage(QPointer<RaceBuilderTab> self, QPointer<QWidget> layer, StageDraft draft);
@@ -87,9 +98,7 @@ class RaceBuilderTab : public QWidget {
   std::optional<StageConsole> console_;
   std::optional<QString> consoleError_;
   bool loadedOnce_ = false;
-  QSet<QString> busyStages_;
-  bool tickBusy_ = false;
-  bool shiftBusy_ = false;
+  int actions_ = 0;
   LoadTickets loads_;
 
   QVBoxLayout* layout_ = nullptr;

@@ -110,14 +110,13 @@ QString StageConsoleTile::mappingText(const StageMapping& mapping, const QList<B
 }
 
 StageConsoleTile::StageConsoleTile(BuilderStage stage, QList<BuilderDivision> divisions,
-                                   std::optional<StageConsoleInfo> info, StageConsoleActions callbacks, bool busy,
+                                   std::optional<StageConsoleInfo> info, StageConsoleActions callbacks,
                                    QWidget* parent)
     : QWidget(parent),
       stage_(std::move(stage)),
       divisions_(std::move(divisions)),
       info_(std::move(info)),
-      actions_(std::move(callbacks)),
-      busy_(busy) {
+      actions_(std::move(callbacks)) {
   setObjectName(QStringLiteral("builder-stage-") + stage_.id);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* outer = new QVBoxLayout(this);
@@ -259,12 +258,11 @@ QWidget* StageConsoleTile::status() {
 QWidget* StageConsoleTile::actions() {
   using namespace ui;
   const QString id = stage_.id;
-  const bool live = !busy_;
   std::vector<Item> buttons;
   if (!stage_.publishedAt) {
     const bool ok = canPublish(stage_, info_);
     buttons.push_back(actionButton(QStringLiteral("Publish"), QStringLiteral("console-publish-") + id, kPublish,
-                                   ok && live,
+                                   ok,
                                    ok ? QStringLiteral("Publish: riders see the stage; they are told once the season is open")
                                       : QStringLiteral("Fix the readiness errors before publishing"),
                                    actions_.onPublish, this));
@@ -272,24 +270,24 @@ QWidget* StageConsoleTile::actions() {
   if (stage_.publishedAt && !stage_.cancelledAt) {
     const bool ok = canUnpublish(stage_, info_);
     buttons.push_back(actionButton(QStringLiteral("Unpublish"), QStringLiteral("console-unpublish-") + id, kUnpublish,
-                                   ok && live,
+                                   ok,
                                    ok ? QStringLiteral("Back to a draft (nobody has been told about it yet)")
                                       : QStringLiteral("Riders have been told about this stage: cancel it instead"),
                                    actions_.onUnpublish, this));
   }
   buttons.push_back(actionButton(QStringLiteral("Edit"), QStringLiteral("console-edit-") + id, kEdit,
-                                 !stage_.cancelledAt && live, {}, actions_.onEdit, this));
-  buttons.push_back(actionButton(QStringLiteral("Results"), QStringLiteral("console-results-btn-") + id, kResults, live,
+                                 !stage_.cancelledAt, {}, actions_.onEdit, this));
+  buttons.push_back(actionButton(QStringLiteral("Results"), QStringLiteral("console-results-btn-") + id, kResults, true,
                                  {}, actions_.onResults, this));
   const bool cancellable = canCancel(stage_);
   buttons.push_back(actionButton(QStringLiteral("Cancel"), QStringLiteral("console-cancel-") + id, kEventBusy,
-                                 cancellable && live,
+                                 cancellable,
                                  cancellable ? QStringLiteral("Cancel stage")
                                              : QStringLiteral("Only a stage that has not been raced can be cancelled"),
                                  actions_.onCancel, this));
   const bool deletable = stage_.resultCount == 0;
   buttons.push_back(actionButton(QStringLiteral("Delete"), QStringLiteral("console-delete-") + id, kDelete,
-                                 deletable && live,
+                                 deletable,
                                  deletable ? QStringLiteral("Delete stage")
                                            : QStringLiteral("Stage has results: it cannot be deleted"),
                                  actions_.onDelete, this));

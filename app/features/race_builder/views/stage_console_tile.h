@@ -30,7 +30,6 @@ struct StageConsoleActions {
 // line-ups, stored results and the last upload, readiness, and the actions
 // that fit that state. It holds no state: all of it comes from the stage row
 // and its console entry (none when the console failed or has no entry).
-// `busy` (a write of this stage still runs) disables every action.
 // View keys "builder-stage-<id>", "console-status-<id>",
 // "console-published-<id>", "console-announce-wait-<id>",
 // "console-cancelled-<id>", "console-results-<id>", "console-readiness-<id>"
@@ -40,7 +39,7 @@ class StageConsoleTile : public QWidget {
   Q_OBJECT
  public:
   StageConsoleTile(BuilderStage stage, QList<BuilderDivision> divisions, std::optional<StageConsoleInfo> info,
-                   StageConsoleActions actions, bool busy = false, QWidget* parent = nullptr);
+                   StageConsoleActions actions, QWidget* parent = nullptr);
 
   const BuilderStage& stage() const { return stage_; }
   // Whether the identity and status blocks stand side by side (content 820 px or wider).
@@ -72,7 +71,6 @@ class StageConsoleTile : public QWidget {
   QList<BuilderDivision> divisions_;
   std::optional<StageConsoleInfo> info_;
   StageConsoleActions actions_;
-  bool busy_;
   bool sideBySide_ = false;
   QBoxLayout* blocks_ = nullptr;
 };

@@ -8,7 +8,6 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/kept_scroll_area.h"
-#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
@@ -290,13 +289,13 @@ WeekdayRacesTab::WeekdayRacesTab(QWidget* parent) : QWidget(parent) {
 WeekdayRacesTab::~WeekdayRacesTab() = default;
 
 QCoro::Task<> WeekdayRacesTab::load() {
-  const quint64 sequence = ++sequence_;
+  // Every load shows the spinner in the list's place.
   loading_ = true;
-  if (!loaded_) showState();
-  co_await runLoad(QPointer<WeekdayRacesTab>(this), tickets_.take(), sequence);
+  showState();
+  co_await runLoad(QPointer<WeekdayRacesTab>(this), tickets_.take());
 }
 
-QCoro::Task<> WeekdayRacesTab::runLoad(QPointer<WeekdayRacesTab> self, LoadTicket ticket, quint64 sequence) {
+QCoro::Task<> WeekdayRacesTab::runLoad(QPointer<WeekdayRacesTab> self, LoadTicket ticket) {
   WeekdayRaceService& service = WeekdayRaceService::instance();
   Settled<QList<Race>> races = co_await settle(service.forAdmin());
   Settled<QHash<QString, qint64>> counts;
@@ -310,10 +309,8 @@ QCoro::Task<> WeekdayRacesTab::runLoad(QPointer<WeekdayRacesTab> self, LoadTicke
   self->loading_ = false;
   if (failure) {
     log(u"RaceBuilder", QStringLiteral("weekday races failed to load: ") + friendlyErrorText(failure));
+    // The error text stands in the list's place until a load succeeds.
     self->failure_ = failure;
-    // With a list shown it stays; the failure is told beside it.
-    if (self->loaded_)
-      showErrorSnackBar(self, QStringLiteral("Could not refresh the weekday races. ") + friendlyErrorText(failure));
   } else {
     QList<WeekdayEvent> events = groupWeekdayEvents(*races.value);
     std::reverse(events.begin(), events.end());
@@ -322,40 +319,19 @@ QCoro::Task<> WeekdayRacesTab::runLoad(QPointer<WeekdayRacesTab> self, LoadTicke
     self->failure_ = nullptr;
     self->loaded_ = true;
   }
-  self->landed(sequence);
   self->showState();
   Q_EMIT self->loadSettled();
 }
 
-void WeekdayRacesTab::holdUntilReload(const QString& raceId) {
-  busy_.insert(raceId, sequence_ + 1);
-}
-
-void WeekdayRacesTab::release(const QString& raceId) {
-  busy_.remove(raceId);
-  showState();
-}
-
-void WeekdayRacesTab::landed(quint64 sequence) {
-  busy_.removeIf([sequence](const QHash<QString, quint64>::iterator& it) {
-    return it.value() != 0 && it.value() <= sequence;
-  });
-}
-
 void WeekdayRacesTab::showState() {
   QWidget* view = nullptr;
-  if (!loaded_ && loading_) {
+  if (loading_) {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("wk-loading"));
     ui::Column{ui::Stretch{}, ui::align(ui::Item(new QorSpinner(32)), Qt::AlignHCenter), ui::Stretch{}}.into(box);
     view = box;
-  } else if (!loaded_ && failure_) {
-    QPointer<WeekdayRacesTab> self(this);
-    auto* error = new LoadErrorView(failure_, QStringLiteral("the weekday races"), [self] {
-      if (self) startDetached(self->load());
-    });
-    error->setObjectName(QStringLiteral("wk-error"));
-    view = error;
+  } else if (failure_) {
+    view = centred(friendlyErrorText(failure_), &QorColors::error, QStringLiteral("wk-error"));
   } else if (events_.isEmpty()) {
     view = centred(QStringLiteral("No weekday events yet"), &QorColors::textMuted, QStringLiteral("wk-empty"));
   }
@@ -421,14 +397,13 @@ QWidget* WeekdayRacesTab::raceRow(const Race& race, const QDateTime& now) const 
   const qint64 count = counts_.value(race.id, 0);
   auto* chip = new QorChip(weekdayRaceChipText(race, count, status), statusColour(status));
   chip->setObjectName(QStringLiteral("wk-chip-") + race.id);
-  const bool busy = isBusy(race.id);
   QPointer<WeekdayRacesTab> self(const_cast<WeekdayRacesTab*>(this));
   QPushButton* settleButton = nullptr;
   if (status == WeekdayRaceStatus::resultsIn) {
     settleButton = qorButton(QStringLiteral("Settle now"), QStringLiteral("wk-settle-") + race.id,
                              QorButtonKind::outlined, QorButtonTone::success);
     const bool can = weekdayRaceSettleable(race, now);
-    settleButton->setEnabled(can && !busy);
+    settleButton->setEnabled(can);
     setPlainToolTip(settleButton, can ? QStringLiteral("Pay out the prize pool now")
                                       : QStringLiteral("Results can be corrected until ") +
                                             weekdayTimeText(race.settlesAt()));
@@ -440,7 +415,6 @@ QWidget* WeekdayRacesTab::raceRow(const Race& race, const QDateTime& now) const 
   if (status != WeekdayRaceStatus::settled && status != WeekdayRaceStatus::cancelled) {
     cancelButton = qorButton(QStringLiteral("Cancel race"), QStringLiteral("wk-cancel-") + race.id,
                              QorButtonKind::text, QorButtonTone::danger);
-    cancelButton->setEnabled(!busy);
     connect(cancelButton, &QPushButton::clicked, this, [self, race] {
       if (self) startDetached(self->cancelRace(race));
     });
@@ -468,49 +442,38 @@ QCoro::Task<> WeekdayRacesTab::openEditor(std::optional<WeekdayEvent> event) {
 }
 
 QCoro::Task<> WeekdayRacesTab::runCancel(QPointer<WeekdayRacesTab> self, Race race) {
-  if (!self || self->isBusy(race.id)) co_return;
+  if (!self) co_return;
   const QString id = race.id;
-  // Busy from the tap: the dialog, the write and the reload after it.
-  self->busy_.insert(id, 0);
-  self->showState();
   auto asked = askCancel(self, race, self->counts_.value(id, 0));
   const std::optional<QString> reason = co_await std::move(asked);
   if (!self) co_return;
   if (!reason) {
-    self->release(id);
     Q_EMIT self->actionSettled();
     co_return;
   }
   Settled<std::optional<qint64>> done = co_await settle(WeekdayRaceService::instance().cancelRace(id, *reason));
   if (!self) co_return;
   if (done.failure) {
-    self->release(id);
     showErrorSnackBar(self, friendlyErrorText(done.failure));
     Q_EMIT self->actionSettled();
     co_return;
   }
   showSnackBar(self, weekdayCancelText(*done.value));
-  self->holdUntilReload(id);
   co_await self->load();
   if (self) Q_EMIT self->actionSettled();
 }
 
 QCoro::Task<> WeekdayRacesTab::runSettle(QPointer<WeekdayRacesTab> self, Race race) {
-  if (!self || self->isBusy(race.id)) co_return;
-  const QString id = race.id;
-  // Settled at the tap, without a question.
-  self->busy_.insert(id, 0);
-  self->showState();
-  Settled<QJsonObject> done = co_await settle(WeekdayRaceService::instance().settle(id));
+  if (!self) co_return;
+  // Settled at the tap, without a question; a second settle answers "Already settled".
+  Settled<QJsonObject> done = co_await settle(WeekdayRaceService::instance().settle(race.id));
   if (!self) co_return;
   if (done.failure) {
-    self->release(id);
     showErrorSnackBar(self, friendlyErrorText(done.failure));
     Q_EMIT self->actionSettled();
     co_return;
   }
   showSnackBar(self, weekdaySettleText(*done.value));
-  self->holdUntilReload(id);
   co_await self->load();
   if (self) Q_EMIT self->actionSettled();
 }

@@ -48,13 +48,14 @@ bool weekdayRaceSettleable(const Race& race, const QDateTime& now);
 // (entrants are refunded and told the reason) and pays out a race's prize
 // pool once its results can no longer be corrected.
 //
-// Only the newest load lands. A cancel or a settle keeps its race busy (its
-// buttons disabled) from the tap until the reload after it has landed;
-// "Settle now" asks first, since it pays out money. A failed first load
-// shows the error with Retry; a failed reload keeps the list and says so.
+// Only the newest load lands. Every load shows the spinner in the list's
+// place, and a failed one shows its error text there, centred in the error
+// colour, until a load succeeds ("Refresh"). "Settle now" and "Cancel race"
+// stay enabled while their write runs (a second settle answers "Already
+// settled"); "Settle now" asks nothing.
 //
-// View keys: "wk-add", "wk-refresh", "wk-loading", "wk-empty", the error
-// view, "wk-list"; per event "wk-event-<group>", "wk-event-name-<group>",
+// View keys: "wk-add", "wk-refresh", "wk-loading", "wk-empty", "wk-error",
+// "wk-list"; per event "wk-event-<group>", "wk-event-name-<group>",
 // "wk-summary-<group>", "wk-edit-<group>"; per race "wk-chip-<race id>",
 // "wk-settle-<race id>", "wk-cancel-<race id>".
 class WeekdayRacesTab : public QWidget {
@@ -76,7 +77,6 @@ class WeekdayRacesTab : public QWidget {
   const QList<WeekdayEvent>& events() const { return events_; }
   const QHash<QString, qint64>& entryCounts() const { return counts_; }
   const std::exception_ptr& loadFailure() const { return failure_; }
-  bool isBusy(const QString& raceId) const { return busy_.contains(raceId); }
 
  Q_SIGNALS:
   // A load landed (or failed) and is shown.
@@ -85,29 +85,22 @@ class WeekdayRacesTab : public QWidget {
   void actionSettled();
 
  private:
-  static QCoro::Task<> runLoad(QPointer<WeekdayRacesTab> self, LoadTicket ticket, quint64 sequence);
+  static QCoro::Task<> runLoad(QPointer<WeekdayRacesTab> self, LoadTicket ticket);
   static QCoro::Task<> runCancel(QPointer<WeekdayRacesTab> self, Race race);
   static QCoro::Task<> runSettle(QPointer<WeekdayRacesTab> self, Race race);
   static QCoro::Task<> runEditor(QPointer<WeekdayRacesTab> self, std::optional<WeekdayEvent> event);
 
-  // The race is busy until a load that starts after now has landed.
-  void holdUntilReload(const QString& raceId);
-  void release(const QString& raceId);
-  void landed(quint64 sequence);
   void showState();
   QWidget* buildList() const;
   QWidget* eventCard(const WeekdayEvent& event, const QDateTime& now) const;
   QWidget* raceRow(const Race& race, const QDateTime& now) const;
 
   LoadTickets tickets_;
-  quint64 sequence_ = 0;
   bool loading_ = true;
   bool loaded_ = false;
   QList<WeekdayEvent> events_;
   QHash<QString, qint64> counts_;
   std::exception_ptr failure_;
-  // Race id → the first load whose landing frees it (0: until its write ends).
-  QHash<QString, quint64> busy_;
   QWidget* body_ = nullptr;
   QWidget* shownView_ = nullptr;
   QorKeptScrollArea* scroll_ = nullptr;

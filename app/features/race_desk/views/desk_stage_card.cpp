@@ -15,6 +15,7 @@
 #include "app/features/race_plan/race_plan_api.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
 #include "lib/base/checked_number.h"
+#include "lib/base/clock.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/tile_grid_layout.h"
 
@@ -22,13 +23,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include <chrono>
-
 namespace qor {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr char16_t kGroups = 0xf233;
 constexpr char16_t kMap = 0xe55b;
@@ -39,8 +36,6 @@ constexpr char16_t kDescription = 0xe873;
 constexpr char16_t kEditNote = 0xe745;
 
 constexpr int kTileGap = 8;
-// The countdown reads in whole minutes; a quarter of one keeps it current.
-constexpr auto kCountdownRefresh = 15s;
 
 QString joined(const QStringList& parts) {
   return parts.join(QStringLiteral(" · "));
@@ -237,8 +232,8 @@ DeskStageCard::DeskStageCard(DeskStage stage, OpenTab open, QWidget* parent)
   Column{new QorSurface(content)}.into(this);
 
   applyColumns();
-  refreshCountdown();
-  timer_ = clock().periodic(kCountdownRefresh, [this] { refreshCountdown(); });
+  // Worked out once, as the card is built: the desk's Refresh builds it again.
+  showCountdown();
   // A scope (the shell's content pane) may change its class without resizing the card.
   followWindowClass(this, [this] { applyColumns(); });
 }
@@ -258,8 +253,7 @@ QString DeskStageCard::countdown(const QDateTime& now) const {
 }
 
 bool DeskStageCard::isUrgent(const QDateTime& now) const {
-  // A locked line-up has nothing left to hurry for, whichever of the two says so.
-  if (stage_.locked || stage_.lineup.state == LineupState::locked) return false;
+  if (stage_.locked) return false;
   const std::optional<QDateTime>& deadline = stage_.lineupDeadline;
   if (!deadline || *deadline <= now) return false;
   return now.secsTo(*deadline) / 3600 < 6;
@@ -269,13 +263,11 @@ int DeskStageCard::columns() const {
   return columns_;
 }
 
-void DeskStageCard::refreshCountdown() {
+void DeskStageCard::showCountdown() {
   const QDateTime now = clock().nowDateTime();
   urgent_ = isUrgent(now);
   timerIcon_->setColor(urgent_ ? QorColors::warning() : QorColors::textMuted());
-  const QString text = countdown(now);
-  if (text != countdown_->text()) countdown_->setText(text);
-  countdown_->update();
+  countdown_->setText(countdown(now));
 }
 
 void DeskStageCard::applyColumns() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/features/race_plan/race_plan_api.h"
-#include "lib/base/clock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -45,7 +44,7 @@ class DeskTile : public QWidget {
 // line-up, plan, objective and availability, how long until the line-ups
 // lock or the race starts, and the way into the stage page's briefing or
 // tactics tab. Keyed "desk-stage-<stage id>"; the countdown
-// ("desk-countdown") follows the app's clock, and the tiles ("desk-lineup",
+// ("desk-countdown") is worked out when the card is built, and the tiles ("desk-lineup",
 // "desk-plan", "desk-objective", "desk-availability") stand in two columns,
 // one on a compact window.
 class DeskStageCard : public QWidget {
@@ -61,7 +60,7 @@ class DeskStageCard : public QWidget {
 
   // The countdown line at `now`: what the line-ups or the race wait for.
   QString countdown(const QDateTime& now) const;
-  // The line-ups lock within six whole hours from `now` and nothing is locked yet.
+  // The line-ups lock within six whole hours from `now` and the stage is not locked.
   bool isUrgent(const QDateTime& now) const;
   // The number of tile columns laid out now.
   int columns() const;
@@ -70,7 +69,7 @@ class DeskStageCard : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void refreshCountdown();
+  void showCountdown();
   void applyColumns();
 
   DeskStage stage_;
@@ -80,7 +79,6 @@ class DeskStageCard : public QWidget {
   ui::TileGridLayout* tiles_ = nullptr;
   int columns_ = 0;
   bool urgent_ = false;
-  TimerHandle timer_;
 };
 
 }  // namespace qor

@@ -233,8 +233,7 @@ int CalendarStep::cancelledStages() const {
 }
 
 QString CalendarStep::key() const {
-  return QString::fromUtf8(QJsonDocument(t_.toJson()).toJson(QJsonDocument::Compact)) +
-         (replaceUnraced() ? QStringLiteral("|replace") : QStringLiteral("|add"));
+  return QString::fromUtf8(QJsonDocument(t_.toJson()).toJson(QJsonDocument::Compact));
 }
 
 bool CalendarStep::previewFresh() const {
@@ -384,11 +383,8 @@ QCoro::Task<> CalendarStep::run(QPointer<CalendarStep> self, bool dryRun) {
   if (!dryRun && !self->canCreate()) co_return;
   const auto generate = self->ops_.generate;
   if (!generate) co_return;
-  // What is sent is the form of this moment; it cannot change while the call runs.
-  CalendarTemplate sent = self->t_;
-  // Create makes the stages the admin looked at: the previewed routes go as
-  // the plan, so the backend does not draw the routes of the template again.
-  if (!dryRun && self->preview_ && self->preview_->dryRun) sent = sent.copyWith({.plan = self->preview_->asPlan()});
+  // What is sent is the template of this moment; it cannot change while the call runs.
+  const CalendarTemplate sent = self->t_;
   const QString key = self->key();
   const bool replace = self->replaceUnraced();
   const auto onCreated = self->ops_.onCreated;

@@ -36,8 +36,8 @@ struct CalendarStepOps {
 // from a template.
 //
 // Only a preview of the form on screen can be created: the preview's key is
-// the template's JSON form together with the replace tick, so any edit, and
-// ticking or unticking "replace", makes the preview stale. Creating needs a
+// the template's JSON form, so any edit makes the preview stale (the replace
+// tick does not), and Create sends the template as it stands. Creating needs a
 // readiness answer that came after the last creation (the step cannot know
 // how many stages the season has without one) and no readiness error; after
 // every creation attempt, failed ones included, `onCreated` is started (the
@@ -77,7 +77,7 @@ class CalendarStep : public QWidget {
   bool needsReplace() const { return existingStages() > 0; }
   // What a generation sends as "replace the stages still to be raced".
   bool replaceUnraced() const { return replace_ && needsReplace(); }
-  // The template's JSON text and the replace flag sent with it.
+  // The template's JSON text.
   QString key() const;
   bool previewFresh() const;
   // A readiness answer newer than the last creation, without an error.

@@ -4,6 +4,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -20,8 +21,6 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/features/season_admin/models/season_movement.h"
-#include "app/features/season_admin/services/season_admin_service.h"
 #include "app/features/season_admin/views/season_view_parts.h"
 #include "lib/base/async.h"
 #include "lib/base/checked_number.h"
@@ -44,6 +43,7 @@ namespace {
 using namespace seasonview;
 
 const QString kArea = QStringLiteral("PromotionCeremony");
+const QString kApplyingText = QStringLiteral("Applying\u2026");
 
 // The proposal as the procedure gives it: a list of objects (nothing is none).
 QCoro::Task<QList<QJsonObject>> readProposal(QString seasonId) {
@@ -168,18 +168,30 @@ class PromotionCeremonyView : public SheetGround {
                        align(Item(close_), Qt::AlignTop)}
                        .widget();
     body_ = new Slot;
-    movementLine_ = new Slot;
     errorLine_ = text(QString(), QorType::font(13), &QorColors::error, QStringLiteral("ceremony-error"));
-    apply_ = qorButton(QString(), QStringLiteral("ceremony-apply"), QorButtonKind::filled, QorButtonTone::accent,
-                       kGavel);
+    // The gavel is drawn by refresh(), which gives way to the dots while applying.
+    apply_ = qorButton(QString(), QStringLiteral("ceremony-apply"), QorButtonKind::filled, QorButtonTone::accent);
     apply_->setMinimumHeight(48);
     apply_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* dots = new QorSpinner(22, QorColors::onPrimary(), /*dots=*/true);
+    dots->setObjectName(QStringLiteral("ceremony-applying-dots"));
+    // The label as the kit draws a disabled button's (the button is disabled while applying).
+    auto* applyingLabel = text(kApplyingText, QorStyles::button(QorButtonKind::filled).font,
+                               [] { return QorStyles::button(QorButtonKind::filled).disabledForeground; },
+                               QStringLiteral("ceremony-applying"));
+    applyingLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    applyingDots_ = Row{gap(QorSpace::s8), Stretch{}, align(Item(dots), Qt::AlignVCenter),
+                        align(Item(applyingLabel), Qt::AlignVCenter), Stretch{}}
+                        .widget();
+    applyingDots_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* applyInside = new QVBoxLayout(apply_);
+    applyInside->setContentsMargins(0, 0, 0, 0);
+    applyInside->addWidget(applyingDots_);
     connect(apply_, &QPushButton::clicked, this, [self] { startDetached(apply(self)); });
     Column{padding(QorSpace::s24, QorSpace::s24, QorSpace::s24, QorSpace::s24),
            gap(QorSpace::s12),
            header,
            grow(body_),
-           movementLine_,
            errorLine_,
            apply_}
         .into(this);
@@ -193,9 +205,7 @@ class PromotionCeremonyView : public SheetGround {
     if (!self) co_return;
     const LoadTicket ticket = self->loads_.take();
     self->loading_ = true;
-    self->loadFailed_ = false;
     self->error_.reset();
-    self->movementError_.reset();
     self->refresh();
     const QString id = self->seasonId_;
     auto proposing = readProposal(id);
@@ -203,7 +213,6 @@ class PromotionCeremonyView : public SheetGround {
     if (!self || !ticket.isNewest()) co_return;
     if (rows.failure) {
       self->loading_ = false;
-      self->loadFailed_ = true;
       self->error_ = friendlyErrorText(rows.failure);
       self->rows_.clear();
       self->refresh();
@@ -212,27 +221,9 @@ class PromotionCeremonyView : public SheetGround {
     auto naming = readTeamNames(*rows.value);
     const QHash<QString, QString> names = co_await std::move(naming);
     if (!self || !ticket.isNewest()) co_return;
-    auto reading = SeasonAdminService::instance().seasonMovement(id);
-    Settled<SeasonMovement> movement = co_await settle(std::move(reading));
-    if (!self || !ticket.isNewest()) co_return;
     self->rows_ = *rows.value;
     self->teamNames_ = names;
-    self->takeMovement(movement);
     self->loading_ = false;
-    self->refresh();
-  }
-
-  // Re-reads only the movement (its Retry).
-  static QCoro::Task<> reloadMovement(QPointer<PromotionCeremonyView> self) {
-    if (!self) co_return;
-    const LoadTicket ticket = self->movementLoads_.take();
-    self->movementError_.reset();
-    self->movement_.reset();
-    self->refresh();
-    auto reading = SeasonAdminService::instance().seasonMovement(self->seasonId_);
-    Settled<SeasonMovement> movement = co_await settle(std::move(reading));
-    if (!self || !ticket.isNewest()) co_return;
-    self->takeMovement(movement);
     self->refresh();
   }
 
@@ -306,24 +297,13 @@ class PromotionCeremonyView : public SheetGround {
     co_return co_await confirmInDialog(self, std::move(texts), std::move(options));
   }
 
-  void takeMovement(const Settled<SeasonMovement>& movement) {
-    if (movement.failure) {
-      movement_.reset();
-      movementError_ = friendlyErrorText(movement.failure);
-    } else {
-      movement_ = movement.value;
-      movementError_.reset();
-    }
-  }
-
   int countOf(const QString& reason) const {
     int n = 0;
     for (const QJsonObject& row : rows_) n += reasonOf(row) == reason;
     return n;
   }
 
-  bool pending() const { return movement_ && movement_->isPending() && !movementError_; }
-  bool canApply() const { return !loading_ && !loadFailed_ && !appliedCount_ && pending() && !rows_.isEmpty(); }
+  bool canApply() const { return !loading_ && !appliedCount_ && !rows_.isEmpty(); }
 
   QWidget* section(const QString& reason, const QString& title, ColorSource tone, char16_t icon) {
     using namespace ui;
@@ -409,18 +389,6 @@ class PromotionCeremonyView : public SheetGround {
     return view;
   }
 
-  QWidget* movementView() {
-    QPointer<PromotionCeremonyView> self(this);
-    if (loading_ || loadFailed_ || appliedCount_) return nullptr;
-    if (movementError_)
-      return errorWithRetry(QStringLiteral("Promotion / relegation could not be read: ") + *movementError_,
-                            QStringLiteral("ceremony-movement-error"), QStringLiteral("ceremony-movement-retry"),
-                            [self] { startDetached(reloadMovement(self)); }, this);
-    if (!movement_ || movement_->isPending()) return nullptr;
-    // Decided already (here or elsewhere): nothing to apply.
-    return text(movement_->summary(), QorType::font(13, 600), &legibleWarning, QStringLiteral("ceremony-movement-state"));
-  }
-
   void refresh() {
     using namespace ui;
     if (loading_) {
@@ -432,18 +400,24 @@ class PromotionCeremonyView : public SheetGround {
     } else {
       body_->set(proposalView());
     }
-    movementLine_->set(movementView());
     errorLine_->setText(error_.value_or(QString()));
     errorLine_->setVisible(error_.has_value());
     const int promoted = countOf(QStringLiteral("promoted"));
     const int relegated = countOf(QStringLiteral("relegated"));
     // The nouns stay plural, also for one.
     const QString label = QStringLiteral("Apply %1 promotions, %2 relegations").arg(promoted).arg(relegated);
-    // Offered only while the movement is pending and nothing was applied here;
-    // after a failed proposal read it stays, disabled, under the error.
-    apply_->setVisible(!loading_ && !appliedCount_ && (loadFailed_ || pending()));
-    setButtonBusy(apply_, applying_, label, 22);
-    if (!applying_) apply_->setEnabled(canApply());
+    apply_->setVisible(!loading_ && !appliedCount_);
+    // While applying the button says so beside its dots, in place of the gavel.
+    applyingDots_->setVisible(applying_);
+    if (applying_) {
+      apply_->setText(QString());
+      apply_->setIcon(QIcon());
+    } else {
+      apply_->setText(label);
+      setMaterialButtonIcon(apply_, kGavel, 18, QorColors::onPrimary());
+    }
+    apply_->setAccessibleName(applying_ ? kApplyingText : label);
+    apply_->setEnabled(!applying_ && canApply());
     close_->setEnabled(!applying_);
   }
 
@@ -453,21 +427,17 @@ class PromotionCeremonyView : public SheetGround {
   std::shared_ptr<CeremonyShare> share_;
   QPointer<QWidget> context_;
   LoadTickets loads_;
-  LoadTickets movementLoads_;
   QList<QJsonObject> rows_;
   QHash<QString, QString> teamNames_;
   bool loading_ = true;
-  bool loadFailed_ = false;
   bool applying_ = false;
   std::optional<QString> error_;
   std::optional<qint64> appliedCount_;
   bool showStayed_ = false;
-  std::optional<SeasonMovement> movement_;
-  std::optional<QString> movementError_;
   Slot* body_ = nullptr;
-  Slot* movementLine_ = nullptr;
   QorStateText* errorLine_ = nullptr;
   QPushButton* apply_ = nullptr;
+  QWidget* applyingDots_ = nullptr;
   TapTarget* close_ = nullptr;
 };
 

@@ -25,25 +25,20 @@ QString movementsAppliedText(qint64 count);
 // The sheet where a league admin applies a finished season's promotion and
 // relegation: the proposal in sections (promoted, relegated, and the teams
 // staying put on request) and one Apply for the whole of it. It reads the
-// proposal ("fn_propose_season_movement") and applies it
-// ("fn_apply_season_movement") through the backend client itself, and reads
-// the season's movement through the season service: Apply is offered only
-// while that movement is read as "pending" (any other state shows its
-// summary; a failed read shows the error with Retry). After the
-// confirmation the proposal and the movement are read again, and a proposal
-// that differs from the rows on screen is refused with "The proposal
-// changed: review it again." and shown anew. While applying, the sheet is
-// held; an apply that lands after the sheet went still shows its snack bar.
+// proposal ("fn_propose_season_movement") and the teams' names and applies
+// it ("fn_apply_season_movement") through the backend client itself; Apply
+// is offered whenever there are rows, and a movement already decided is
+// refused by the backend and told under the proposal. While applying, the
+// button reads "Applying…" beside its dots and the sheet is held; an apply
+// that lands after the sheet went still shows its snack bar.
 //
 // View keys "ceremony-sheet", "ceremony-close", "ceremony-loading",
-// "ceremony-load-error" (with "load-error-text"/"load-error-retry"),
 // "ceremony-section-promoted", "ceremony-section-relegated",
 // "ceremony-stayed-toggle", "ceremony-row-<reason>-<i>", "ceremony-empty",
-// "ceremony-movement-state", "ceremony-movement-error",
-// "ceremony-movement-retry", "ceremony-error", "ceremony-apply",
-// "ceremony-applied", "ceremony-applied-count"; the confirmation
-// "ceremony-confirm-dialog" with "ceremony-confirm-cancel" and
-// "ceremony-confirm-apply".
+// "ceremony-error", "ceremony-apply" (with "ceremony-applying" and
+// "ceremony-applying-dots" while applying), "ceremony-applied",
+// "ceremony-applied-count"; the confirmation "ceremony-confirm-dialog" with
+// "ceremony-confirm-cancel" and "ceremony-confirm-apply".
 class PromotionCeremonySheet {
  public:
   // True when closed after applying (also when the apply landed after the

@@ -58,7 +58,7 @@ constexpr char16_t kError = 0xe000;
 constexpr char16_t kRestartAlt = 0xf053;
 constexpr char16_t kStairs = 0xf1a9;
 
-const QString kNewSeasonBusy = QStringLiteral("season-new");
+const QString kNewSeasonKey = QStringLiteral("season-new");
 
 QString text(const QJsonObject& row, const char* key) {
   const QJsonValue v = row.value(QLatin1String(key));
@@ -125,17 +125,6 @@ QCoro::Task<std::optional<QString>> checkSetupSource(SeasonAdminService* service
   if (read.value->isPending())
     co_return QStringLiteral("Decide the promotion / relegation of %1 first: apply it or skip it.").arg(who);
   co_return std::nullopt;
-}
-
-// The season the new one follows: the newest other season that starts before it.
-std::optional<QJsonObject> previousSeason(const QList<QJsonObject>& seasons, const QJsonObject& season) {
-  const std::optional<QDateTime> start = parseIsoTimestamp(text(season, "start_date"));
-  for (const QJsonObject& row : seasons) {
-    if (text(row, "id") == text(season, "id")) continue;
-    const std::optional<QDateTime> other = parseIsoTimestamp(text(row, "start_date"));
-    if (!start || (other && *other < *start)) return row;
-  }
-  return std::nullopt;
 }
 
 QPushButton* actionButton(const QString& label, const QString& key, QorButtonKind kind, QorButtonTone tone,
@@ -318,7 +307,16 @@ QCoro::Task<QorScreen::Keep> SeasonManagementTab::fetch(LoadOptions) {
       self->resultIsError_ = false;
     };
   }
-  co_await readAll(service, loaded);
+  // After a good load of this admin's, a failed one keeps the lists as they
+  // were, without a message; before it, the failure is the error view.
+  const bool kept = loaded_ && admin_ && riderId_ == rider;
+  auto reading = readAll(service, loaded);
+  const Settled<> read = co_await settle(std::move(reading));
+  if (read.failure) {
+    if (!kept) std::rethrow_exception(read.failure);
+    log(QStringLiteral("SeasonManagement"), QStringLiteral("reload failed: ") + qor::errorText(read.failure));
+    co_return [] {};
+  }
   co_return [self, loaded, rider] {
     self->admin_ = true;
     self->riderId_ = rider;
@@ -356,95 +354,55 @@ void SeasonManagementTab::showResultLine() {
   resultLine_->setVisible(resultText_.has_value());
 }
 
-void SeasonManagementTab::holdButton(const QString& id, QAbstractButton* button) {
-  buttons_[id].append(button);
-  if (busy_.contains(id)) button->setEnabled(false);
-}
-
-void SeasonManagementTab::setBusy(const QString& id, bool busy) {
-  if (busy)
-    busy_.insert(id);
-  else
-    busy_.remove(id);
-  for (const QPointer<QAbstractButton>& button : buttons_.value(id)) {
-    if (!button) continue;
-    // "New season" comes back only while no season is being prepared.
-    const bool allowed = id != kNewSeasonBusy || !seasonBeingPrepared(seasons_);
-    button->setEnabled(!busy && allowed);
-  }
-}
-
-bool SeasonManagementTab::beginBusy(const QString& id) {
-  if (busy_.contains(id)) return false;
-  setBusy(id, true);
-  return true;
-}
-
-QCoro::Task<> SeasonManagementTab::endBusy(QPointer<SeasonManagementTab> self, QString id, QCoro::Task<> flow) {
+QCoro::Task<> SeasonManagementTab::runFlow(QPointer<SeasonManagementTab> self, QCoro::Task<> flow) {
+  if (self) ++self->flows_;
   const Settled<> done = co_await settle(std::move(flow));
   if (done.failure) log(QStringLiteral("SeasonManagement"), QStringLiteral("action failed: ") + qor::errorText(done.failure));
-  if (self) self->setBusy(id, false);
+  if (self) --self->flows_;
 }
 
 QCoro::Task<> SeasonManagementTab::reloadAfter(QPointer<SeasonManagementTab> self) {
   if (!self) co_return;
-  // The page stays as it is while it reloads, at the reader's place.
-  co_await self->load({.force = true, .silent = true});
+  // Every load shows the spinner, also the one after an action.
+  co_await self->load({.force = true});
 }
 
 void SeasonManagementTab::startTransition(const QJsonObject& season, const QString& target) {
-  const QString id = text(season, "id");
-  if (!beginBusy(id)) return;
-  startDetached(endBusy(this, id, confirmTransition(this, season, target)));
+  startDetached(runFlow(this, confirmTransition(this, season, target)));
 }
 
 void SeasonManagementTab::startSkipMovement(const QJsonObject& season) {
-  const QString id = text(season, "id");
-  if (!beginBusy(id)) return;
-  startDetached(endBusy(this, id, skipMovement(this, season)));
+  startDetached(runFlow(this, skipMovement(this, season)));
 }
 
 void SeasonManagementTab::startPromoRel(const QJsonObject& season) {
-  const QString id = text(season, "id");
-  if (!beginBusy(id)) return;
-  startDetached(endBusy(this, id, openPromoRel(this, season)));
+  startDetached(runFlow(this, openPromoRel(this, season)));
 }
 
 void SeasonManagementTab::startRestart(const QJsonObject& season) {
-  const QString id = text(season, "id");
-  if (!beginBusy(id)) return;
   const bool hasTemplate =
       season.value(QStringLiteral("config")).toObject().value(QStringLiteral("calendar_template")).isObject();
-  startDetached(endBusy(this, id, restartDialog(this, id, text(season, "name"), hasTemplate)));
+  startDetached(runFlow(this, restartDialog(this, text(season, "id"), text(season, "name"), hasTemplate)));
 }
 
 void SeasonManagementTab::startDivisions(const QJsonObject& season) {
-  const QString id = text(season, "id");
-  if (!beginBusy(id)) return;
-  startDetached(endBusy(this, id, divisionsEditor(this, season)));
+  startDetached(runFlow(this, divisionsEditor(this, season)));
 }
 
 void SeasonManagementTab::startSetup(const QJsonObject& season) {
-  const QString id = text(season, "id");
-  if (!beginBusy(id)) return;
-  startDetached(endBusy(this, id, setupSeasonDialog(this, season)));
+  startDetached(runFlow(this, setupSeasonDialog(this, season)));
 }
 
 void SeasonManagementTab::startBuilder(std::optional<QString> seasonId) {
-  const QString id = seasonId.value_or(kNewSeasonBusy);
-  if (!beginBusy(id)) return;
-  startDetached(endBusy(this, id, openBuilder(this, seasonId)));
+  startDetached(runFlow(this, openBuilder(this, std::move(seasonId))));
 }
 
 void SeasonManagementTab::startArchive(const QString& seasonId, const QString& name) {
-  if (!beginBusy(seasonId)) return;
-  startDetached(endBusy(this, seasonId, archiveDialog(this, seasonId, name)));
+  startDetached(runFlow(this, archiveDialog(this, seasonId, name)));
 }
 
 void SeasonManagementTab::startRestore(const QJsonObject& archive) {
-  const QString id = text(archive, "id");
-  if (!beginBusy(id)) return;
-  startDetached(endBusy(this, id, restoreArchiveDialog(this, archive)));
+  startDetached(runFlow(this, restoreArchiveDialog(this, archive)));
 }
 
 void SeasonManagementTab::startViewArchive(const QString& archiveId) {
@@ -462,13 +420,12 @@ QCoro::Task<> SeasonManagementTab::confirmTransition(QPointer<SeasonManagementTa
   if (target == u"completed") {
     Settled<QList<UnfinishedStage>> read = co_await settle(service->unfinishedStages(id));
     if (!self) co_return;
-    // Without the open stages the move would be offered unforced: the admin
-    // sees why nothing opened and may try again.
-    if (read.failure) {
-      self->showError(read.failure);
-      co_return;
-    }
-    unfinished = std::move(*read.value);
+    // A failed read counts as none: the backend refuses an unforced
+    // completion over open stages, and the dialog shows its refusal.
+    if (read.failure)
+      log(QStringLiteral("SeasonManagement"), QStringLiteral("open stages unread: ") + qor::errorText(read.failure));
+    else
+      unfinished = std::move(*read.value);
   }
   auto run = std::make_shared<TransitionRun>();
   SeasonTransitionDialog::Run onRun = [service, id, target, run](bool force, std::optional<QString> reason) {
@@ -480,7 +437,7 @@ QCoro::Task<> SeasonManagementTab::confirmTransition(QPointer<SeasonManagementTa
     self->result(transitionResultSummary(transitionAnswer(answer, season, target)));
     // The dialog went before the move was answered: the flow has ended, so
     // the reload is started here.
-    if (run->flowEnded) self->reload({.force = true, .silent = true});
+    if (run->flowEnded) self->reload({.force = true});
   };
   auto shown = SeasonTransitionDialog::show(self, seasonTransitionEffects(text(season, "status"), text(season, "name"), target),
                                             std::move(onRun), std::move(unfinished), std::move(onApplied));
@@ -554,26 +511,18 @@ QCoro::Task<> SeasonManagementTab::setupSeasonDialog(QPointer<SeasonManagementTa
   const QList<SeasonSetupOption> options = otherSeasons(self->seasons_, id);
   QHash<QString, QString> names;
   for (const SeasonSetupOption& o : options) names.insert(o.id, o.name);
-  const std::optional<QJsonObject> previous = previousSeason(self->seasons_, season);
 
   QStringList stepUps;
   const Settled<QList<SeasonStepUp>> bought = co_await settle(service->stepUps(id));
   if (bought.value)
     for (const SeasonStepUp& s : *bought.value) stepUps << s.team + QStringLiteral(" \u2192 ") + s.division;
-  // The season it follows is offered first, once its promotion / relegation
-  // is known to be decided; any other source is checked when chosen.
-  std::optional<QString> preselected;
-  if (previous) {
-    const std::optional<QString> refused =
-        co_await checkSetupSource(service, text(*previous, "id"), text(*previous, "name"));
-    if (!refused) preselected = text(*previous, "id");
-  }
   if (!self) co_return;
+  // The source chosen is checked as the set-up runs.
   SeasonSetupDialog::Run onRun = [service, id](QString previousId) { return runSetup(service, id, previousId); };
   SeasonSetupDialog::CheckSource check = [service, names](QString sourceId) {
     return checkSetupSource(service, sourceId, names.value(sourceId));
   };
-  auto shown = SeasonSetupDialog::show(self, std::move(onRun), options, text(season, "name"), stepUps, preselected,
+  auto shown = SeasonSetupDialog::show(self, std::move(onRun), options, text(season, "name"), stepUps, std::nullopt,
                                        std::move(check));
   const std::optional<QJsonObject> answer = co_await std::move(shown);
   if (!self) co_return;
@@ -643,10 +592,7 @@ QWidget* SeasonManagementTab::seasonCard(const QJsonObject& season) {
       auto* divisions = actionButton(QStringLiteral("Divisions"), QStringLiteral("season-divisions-") + id,
                                      QorButtonKind::outlined, QorButtonTone::accent, kStairs);
       connect(divisions, &QPushButton::clicked, this, [this, season] { startDivisions(season); });
-      for (QPushButton* b : {build, setup, divisions}) {
-        holdButton(id, b);
-        buttons.push_back(b);
-      }
+      for (QPushButton* b : {build, setup, divisions}) buttons.push_back(b);
     }
     for (const QString& target : seasonTransitionTargets(status)) {
       QPushButton* move = nullptr;
@@ -660,14 +606,12 @@ QWidget* SeasonManagementTab::seasonCard(const QJsonObject& season) {
                             QorButtonTone::accent, 0);
         connect(move, &QPushButton::clicked, this, [this, season, target] { startTransition(season, target); });
       }
-      holdButton(id, move);
       buttons.push_back(move);
     }
     if (status != u"completed") {
       auto* restart = actionButton(QStringLiteral("Restart\u2026"), QStringLiteral("season-restart-") + id,
                                    QorButtonKind::filled, QorButtonTone::danger, kRestartAlt);
       connect(restart, &QPushButton::clicked, this, [this, season] { startRestart(season); });
-      holdButton(id, restart);
       buttons.push_back(restart);
     }
   }
@@ -684,9 +628,7 @@ QWidget* SeasonManagementTab::seasonCard(const QJsonObject& season) {
          when(movementLine != nullptr, Item(movementLine)),
          when(archived != nullptr, Item(archived)),
          when(hasButtons, Space{QorSpace::s4}),
-         when(hasButtons, Wrap{gap(QorSpace::s8, QorSpace::s8), std::move(buttons)}),
-         // A card beside a taller one keeps its lines together at the top.
-         Stretch{}}
+         when(hasButtons, Wrap{gap(QorSpace::s8, QorSpace::s8), std::move(buttons)})}
       .into(content);
   auto* card = new QorCard(content);
   card->setObjectName(QStringLiteral("season-card-") + id);
@@ -715,7 +657,6 @@ QWidget* SeasonManagementTab::archiveList() {
         [self, archive] {
           if (self) self->startRestore(archive);
         });
-    if (card->restoreButton()) holdButton(id, card->restoreButton());
     cards.push_back(card);
   }
   Column{gap(QorSpace::s8), std::move(cards)}.into(list);
@@ -724,7 +665,6 @@ QWidget* SeasonManagementTab::archiveList() {
 
 void SeasonManagementTab::showContent() {
   using namespace ui;
-  buttons_.clear();
   if (!admin_) {
     QorStateView::Content content;
     content.message = QStringLiteral("Seasons are managed by league admins.");
@@ -735,18 +675,17 @@ void SeasonManagementTab::showContent() {
   QPointer<SeasonManagementTab> self(this);
 
   auto* hold = new SeasonHoldCard(onHold_, [self] {
-    if (self) self->reload({.force = true, .silent = true});
+    if (self) self->reload({.force = true});
   });
 
   std::vector<Item> cards;
   for (const QJsonObject& season : seasons_) cards.push_back(seasonCard(season));
 
   const std::optional<QString> preparing = seasonBeingPrepared(seasons_);
-  auto* newSeason = actionButton(QStringLiteral("New season"), kNewSeasonBusy, QorButtonKind::outlined,
+  auto* newSeason = actionButton(QStringLiteral("New season"), kNewSeasonKey, QorButtonKind::outlined,
                                  QorButtonTone::accent, kAdd);
   newSeason->setEnabled(!preparing);
   connect(newSeason, &QPushButton::clicked, this, [this] { startBuilder(std::nullopt); });
-  holdButton(kNewSeasonBusy, newSeason);
   QWidget* hint = nullptr;
   if (preparing)
     hint = seasonParagraph(*preparing + QStringLiteral(" is being prepared: continue building it first."),
@@ -763,7 +702,7 @@ void SeasonManagementTab::showContent() {
          hold,
          Space{QorSpace::s4},
          seasonSectionHeader(QStringLiteral("SEASONS"), QStringLiteral("seasons-section-seasons")),
-         Grid{minColumnWidth(440), maxColumns(2), gap(QorSpace::s12, QorSpace::s12), std::move(cards)},
+         Column{gap(QorSpace::s12), std::move(cards)},
          Column{gap(QorSpace::s6), align(Item(newSeason), Qt::AlignLeft), when(hint != nullptr, Item(hint))},
          Space{QorSpace::s8},
          seasonSectionHeader(QStringLiteral("ARCHIVE"), QStringLiteral("seasons-section-archive")),

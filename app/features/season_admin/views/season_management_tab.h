@@ -3,12 +3,10 @@
 #include "app/core/widgets/qor_screen.h"
 
 #include <QColor>
-#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -18,8 +16,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-
-class QAbstractButton;
 
 namespace qor {
 
@@ -62,13 +58,14 @@ class NoRosterSeasonBanner : public QWidget {
 //
 // Nothing is read until the team context says the user is a league admin;
 // anyone else sees "Seasons are managed by league admins." and no season
-// request leaves. A first load that fails shows the error with "Retry"; a
-// later one keeps what is shown and says so above it. Each action holds a
-// busy flag for its season (or archive) until the reload that follows it has
-// ended, so its buttons cannot start it twice.
+// request leaves. Every load, also the one after an action, shows the
+// spinner in place of the tab. A first load that fails shows the error with
+// "Retry"; a later one shows the lists as they were, without a message. The
+// seasons stand in one column, one card each; their buttons stay enabled
+// while an action runs (its dialog or sheet covers them).
 //
 // View keys: "season-management-tab", "seasons-admin-only",
-// "seasons-reload-error", "seasons-section-seasons", "season-card-<id>",
+// "seasons-section-seasons", "season-card-<id>",
 // "season-name-<id>", "season-status-<id>", "season-dates-<id>",
 // "season-stages-<id>", "season-archived-<id>", "season-build-<id>",
 // "season-setup-<id>", "season-divisions-<id>", "season-to-<target>-<id>",
@@ -91,15 +88,14 @@ class SeasonManagementTab : public QorScreen {
   int reloadTick() const { return reloadTick_; }
   const std::optional<QString>& resultText() const { return resultText_; }
   bool resultIsError() const { return resultIsError_; }
-  // An action of this season or archive id is running (or its reload).
-  bool isBusy(const QString& id) const { return busy_.contains(id); }
+  // How many actions are running (each until the reload after it has ended).
+  int runningFlows() const { return flows_; }
 
   // The result line: an outcome, or the friendly text of a failure.
   void result(const QString& text);
   void showError(const std::exception_ptr& error);
 
-  // The actions, each started as a tap starts it: nothing when its season
-  // (or archive) is busy; busy until the reload after it has ended.
+  // The actions, each started as a tap starts it.
   void startTransition(const QJsonObject& season, const QString& target);
   void startSkipMovement(const QJsonObject& season);
   void startPromoRel(const QJsonObject& season);
@@ -136,16 +132,12 @@ class SeasonManagementTab : public QorScreen {
   // The seasons, the archives and the hold, one after the other.
   static QCoro::Task<> readAll(SeasonAdminService& service, std::shared_ptr<Loaded> loaded);
   static QCoro::Task<> reloadAfter(QPointer<SeasonManagementTab> self);
-  static QCoro::Task<> endBusy(QPointer<SeasonManagementTab> self, QString id, QCoro::Task<> flow);
-  // Marks `id` busy and runs `flow` on, clearing the mark when it ends;
-  // false (and nothing runs) when `id` is busy already.
-  bool beginBusy(const QString& id);
-  void setBusy(const QString& id, bool busy);
+  // Runs an action's flow to its end, logging what it let through.
+  static QCoro::Task<> runFlow(QPointer<SeasonManagementTab> self, QCoro::Task<> flow);
   void contextChanged();
   void showResultLine();
   QWidget* seasonCard(const QJsonObject& season);
   QWidget* archiveList();
-  void holdButton(const QString& id, QAbstractButton* button);
 
   SeasonAdminService& service_;
   bool admin_ = false;
@@ -157,9 +149,7 @@ class SeasonManagementTab : public QorScreen {
   int reloadTick_ = 0;
   std::optional<QString> resultText_;
   bool resultIsError_ = false;
-  QSet<QString> busy_;
-  // The action buttons of each season and archive id on screen.
-  QHash<QString, QList<QPointer<QAbstractButton>>> buttons_;
+  int flows_ = 0;
   QPointer<QorStateText> resultLine_;
 };
 

@@ -47,14 +47,14 @@ struct SetupRunShare {
 class SeasonSetupDialogView : public QWidget {
  public:
   SeasonSetupDialogView(QorModal& modal, SeasonSetupDialog::Run run, QList<SeasonSetupOption> options,
-                        QString seasonName, QStringList stepUps, std::optional<QString> preselected,
+                        QString seasonName, QStringList stepUps, std::optional<QString> checked,
                         SeasonSetupDialog::CheckSource check, std::shared_ptr<SetupRunShare> share,
                         QPointer<QWidget> context)
       : modal_(modal),
         run_(std::move(run)),
         options_(std::move(options)),
         seasonName_(std::move(seasonName)),
-        preselected_(std::move(preselected)),
+        checked_(std::move(checked)),
         check_(std::move(check)),
         share_(std::move(share)),
         context_(std::move(context)) {
@@ -63,7 +63,7 @@ class SeasonSetupDialogView : public QWidget {
     // The content at most 380 wide, inside the dialog's padding.
     setMinimumWidth(380 + 2 * QorSpace::s24);
     setMaximumWidth(380 + 2 * QorSpace::s24);
-    previous_ = initialSetupSource(options_, preselected_);
+    previous_ = initialSetupSource(options_);
 
     picker_ = new QComboBox;
     picker_->setObjectName(QStringLiteral("season-setup-previous"));
@@ -136,7 +136,7 @@ class SeasonSetupDialogView : public QWidget {
     self->error_.reset();
     self->refresh();
     const QString source = self->previous_;
-    if (!source.isEmpty() && self->check_ && self->preselected_ != source) {
+    if (!source.isEmpty() && self->check_ && self->checked_ != source) {
       auto checking = self->check_(source);
       Settled<std::optional<QString>> checked = co_await settle(std::move(checking));
       if (!self) co_return;
@@ -152,7 +152,7 @@ class SeasonSetupDialogView : public QWidget {
         co_return;
       }
       // Checked now: another run from the same source needs no second check.
-      self->preselected_ = source;
+      self->checked_ = source;
     }
     // Kept outside the dialog: the outcome is told even when the layer went.
     Completer<std::optional<QJsonObject>> done;
@@ -180,7 +180,12 @@ class SeasonSetupDialogView : public QWidget {
     const bool unplaced = !unplacedTeamIds(answer).isEmpty();
     write.succeeded();
     QWidget* snackHost = self ? static_cast<QWidget*>(self.data()) : context.data();
-    if (snackHost) showSnackBar(snackHost, setupResultSummary(answer));
+    if (snackHost) {
+      if (unplaced)
+        showWarningSnackBar(snackHost, setupResultSummary(answer));
+      else
+        showSnackBar(snackHost, setupResultSummary(answer));
+    }
     done.complete(answer);
     if (!self || !layer || layer->isClosing()) co_return;
     if (!unplaced) {
@@ -235,7 +240,7 @@ class SeasonSetupDialogView : public QWidget {
   SeasonSetupDialog::Run run_;
   QList<SeasonSetupOption> options_;
   QString seasonName_;
-  std::optional<QString> preselected_;
+  std::optional<QString> checked_;
   SeasonSetupDialog::CheckSource check_;
   std::shared_ptr<SetupRunShare> share_;
   QPointer<QWidget> context_;
@@ -279,13 +284,8 @@ QStringList unplacedTeamIds(const QJsonObject& result) {
   return out;
 }
 
-QString initialSetupSource(const QList<SeasonSetupOption>& options, const std::optional<QString>& preselected) {
+QString initialSetupSource(const QList<SeasonSetupOption>& options) {
   if (options.isEmpty()) return {};
-  if (preselected) {
-    if (preselected->isEmpty()) return {};
-    for (const SeasonSetupOption& o : options)
-      if (o.id == *preselected) return o.id;
-  }
   for (const SeasonSetupOption& o : options)
     if (o.status == u"completed" || o.status == u"archived") return o.id;
   return options.first().id;
@@ -294,14 +294,14 @@ QString initialSetupSource(const QList<SeasonSetupOption>& options, const std::o
 QCoro::Task<std::optional<QJsonObject>> SeasonSetupDialog::show(QWidget* context, Run run,
                                                                 QList<SeasonSetupOption> options, QString seasonName,
                                                                 QStringList stepUps,
-                                                                std::optional<QString> preselectedId,
+                                                                std::optional<QString> checkedSourceId,
                                                                 CheckSource checkSource) {
   auto share = std::make_shared<SetupRunShare>();
   const QPointer<QWidget> ctx(context);
   // A named builder: GCC 12 mishandles a capturing lambda made inside a co_await.
-  QorModal::Builder builder = [run, options, seasonName, stepUps, preselectedId, checkSource, share,
+  QorModal::Builder builder = [run, options, seasonName, stepUps, checkedSourceId, checkSource, share,
                                ctx](QorModal& modal) -> QWidget* {
-    return new SeasonSetupDialogView(modal, run, options, seasonName, stepUps, preselectedId, checkSource, share, ctx);
+    return new SeasonSetupDialogView(modal, run, options, seasonName, stepUps, checkedSourceId, checkSource, share, ctx);
   };
   auto shown = showQorDialog<QJsonObject>(context, std::move(builder), /*barrierDismissible=*/false);
   std::optional<QJsonObject> answer = co_await std::move(shown);

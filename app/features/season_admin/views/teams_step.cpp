@@ -331,9 +331,7 @@ QWidget* TeamsStep::movementView() {
     auto* hint = text(QStringLiteral("Promotion and relegation are applied from the previous season (Promo / Rel) "
                                      "before Set up season."),
                       QorType::font(13), &QorColors::textSecondary, QStringLiteral("teams-movement-hint"));
-    return Column{gap(QorSpace::s8), hint,
-                  when(movementLoading_, Item(progressBar(QStringLiteral("teams-movement-progress"))))}
-        .widget();
+    return hint;
   }
   return text(movement_->summary(), QorType::font(13), &QorColors::textSecondary,
               QStringLiteral("teams-movement-state"));

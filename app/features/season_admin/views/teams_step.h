@@ -33,16 +33,16 @@ struct TeamsStepOps {
 // that season's promotion and relegation is decided. Set up places teams for
 // good, so "Set up season" ("teams-setup") is offered only when no finished
 // season exists, or when the chosen previous season's movement was read and
-// is not pending: never while it loads, after a failed read or after a
-// failed skip (each failure shows its text with a Retry). The setup dialog
-// starts on the checked season and checks any other source it is given.
+// is not pending: never while it loads (no progress of its own shows), after
+// a failed read or after a failed skip (each failure shows its text). The
+// setup dialog knows the checked season and checks any other source it is
+// given.
 //
 // View keys: "teams-previous" (the previous-season picker),
-// "teams-proposal-error"/"teams-proposal-retry", "teams-proposal-progress",
-// "teams-no-proposal", "teams-proposal-line-<i>", "teams-movement-pending",
-// "teams-movement-state", "teams-movement-error"/"teams-movement-retry",
-// "teams-movement-progress", "teams-setup-state", "teams-setup",
-// "teams-setup-summary", "teams-no-finished".
+// "teams-proposal-error", "teams-proposal-progress", "teams-no-proposal",
+// "teams-proposal-line-<i>", "teams-movement-pending", "teams-movement-state",
+// "teams-movement-hint", "teams-movement-error", "teams-setup-state",
+// "teams-setup", "teams-setup-summary", "teams-no-finished".
 class TeamsStep : public QWidget {
   Q_OBJECT
  public:

@@ -1,5 +1,6 @@
 #include "app/core/widgets/snack_bar.h"
 
+#include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/ui/reduce_motion.h"
 
@@ -72,6 +73,29 @@ TEST_F(SnackBarTest, AFailureStandsOnTheErrorColourForEightSeconds) {
   test::pumpEvents();
   EXPECT_TRUE(test::find<QLabel>(&page, "snack-bar")) << "longer than a plain message";
   clock.advance(std::chrono::seconds(3));
+  test::pumpEvents();
+  EXPECT_FALSE(test::find<QLabel>(&page, "snack-bar"));
+}
+
+TEST_F(SnackBarTest, AWarningStandsOnTheWarningColourInReadableText) {
+  showWarningSnackBar(&page, QStringLiteral("Set up: 2 teams unplaced"));
+  test::pumpEvents();
+  auto* bar = test::find<QLabel>(&page, "snack-bar");
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->text(), "Set up: 2 teams unplaced");
+  EXPECT_TRUE(bar->property("qorSnackWarning").toBool());
+  EXPECT_FALSE(bar->property("qorSnackFailure").toBool());
+  for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*p);
+    const QImage shot = bar->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(3, 3), p->warning()) << (p->isDark() ? "dark" : "light");
+    // The text's darkest or lightest pixel stands well apart from the ground.
+    double best = 1;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) best = std::max(best, qorLowestContrast(shot.pixelColor(x, y), {p->warning()}));
+    EXPECT_GE(best, 4.5) << (p->isDark() ? "dark" : "light");
+  }
+  clock.advance(std::chrono::seconds(4));
   test::pumpEvents();
   EXPECT_FALSE(test::find<QLabel>(&page, "snack-bar"));
 }

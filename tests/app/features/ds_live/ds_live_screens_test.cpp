@@ -326,6 +326,31 @@ TEST_F(DsLiveRaceScreenTest, TheDemoStagesFinishEndsTheRaceWithTheGapsItWasWonBy
   const std::optional<LiveRiderState> finished = race.snapshot().rider(tomas);
   ASSERT_TRUE(finished && finished->place && finished->gapS);
   const std::optional<int> field = race.snapshot().fieldSize;
+
+  // Past the line: the relay rolls everyone out at one speed, and the
+  // cockpit keeps every rider's place, gap and group, raises nothing more,
+  // and its clock stands at the finish.
+  const LiveSnapshot atTheLine = race.snapshot();
+  auto* bar = childOf<LiveTopBar>(staff);
+  ASSERT_NE(bar, nullptr);
+  const QString clockAtTheLine = bar->clockText();
+  clock.advance(std::chrono::seconds(10));
+  ASSERT_GT(sendFakeDsLiveFrame(backend, kStage4, 2050), 0);
+  ASSERT_TRUE(waitFor([&] { return race.snapshot().seq > atTheLine.seq; }));
+  settle();
+  for (const LiveRiderState& r : race.snapshot().riders) {
+    SCOPED_TRACE(r.rider.name.toStdString());
+    const std::optional<LiveRiderState> before = atTheLine.rider(r.rider.rk);
+    ASSERT_TRUE(before && before->sample && r.sample);
+    EXPECT_EQ(r.place, before->place);
+    EXPECT_EQ(r.gapS, before->gapS);
+    EXPECT_EQ(r.groupId, before->groupId);
+    EXPECT_NEAR(r.sample->d - race.snapshot().riders.first().sample->d,
+                before->sample->d - atTheLine.riders.first().sample->d, 0.2)
+        << "the relay keeps the spacing past the line";
+  }
+  EXPECT_EQ(race.snapshot().alerts.size(), atTheLine.alerts.size()) << "no alert after the finish";
+  EXPECT_EQ(bar->clockText(), clockAtTheLine) << "the clock stops at the finish";
   delete staff;
 
   // The rider's own view at the same finish: the place and the gap he
@@ -355,6 +380,19 @@ TEST_F(DsLiveRaceScreenTest, TheDemoStagesFinishEndsTheRaceWithTheGapsItWasWonBy
   EXPECT_EQ(card->gapText(), riderGapToFront(*me->gapS));
   EXPECT_EQ(*me->place == 1, card->gapText() == QStringLiteral("You lead")) << card->gapText().toStdString();
   EXPECT_EQ(hud->statusText(), "WAITING") << "the race source is no longer live";
+  // A later frame moves neither his place, nor his gap, nor the clock.
+  const QString placeAtTheLine = card->placeText();
+  const QString gapAtTheLine = card->gapText();
+  const QString hudClock = hud->clockText();
+  const qint64 seqAtTheLine = mine.snapshot().seq;
+  clock.advance(std::chrono::seconds(10));
+  ASSERT_GT(sendFakeDsLiveFrame(backend, kStage4, 2050), 0);
+  ASSERT_TRUE(waitFor([&] { return mine.snapshot().seq > seqAtTheLine; }));
+  clock.advance(std::chrono::milliseconds(500));
+  settle();
+  EXPECT_EQ(card->placeText(), placeAtTheLine);
+  EXPECT_EQ(card->gapText(), gapAtTheLine);
+  EXPECT_EQ(hud->clockText(), hudClock);
   EXPECT_EQ(sendFakeDsLiveFrame(backend, kStage4, 2200), 0) << "the relay stops after the race";
 }
 

@@ -240,6 +240,34 @@ TEST(LiveEngineGroups, LabelsWithAndWithoutTheField) {
   EXPECT_DOUBLE_EQ(s->leadM, 1000);
 }
 
+// Across the line a rider keeps the place, the gap and the group he
+// finished with, however the road past it spreads the riders, and nothing
+// more is raised of him.
+TEST(LiveEngineFinish, ARiderAcrossTheLineKeepsWhereHeFinishedAndRaisesNothing) {
+  LiveCourse course{.lengthM = 1000};
+  LiveEngine engine(course, rosterOf({rider("a", "Ana"), rider("b", "Bo")}));
+  engine.ingest(frameAt(1, 0, {at("a", 960), at("b", 900)}, {970, 890, 880}));
+  const auto crossing = engine.ingest(frameAt(2, 2, {at("a", 1005), at("b", 920)}, {1010, 910, 900}));
+  const LiveRiderState finished = *crossing->rider("a");
+  ASSERT_EQ(finished.place, 2);
+  ASSERT_DOUBLE_EQ(*finished.gapS, 0.5);
+  ASSERT_EQ(finished.groupId, "FRONT");
+
+  // Past the line two of the field roll away from Ana: the road alone would
+  // put her third, 8.8 s down, in a chase of her own.
+  const auto after = engine.ingest(frameAt(3, 4, {at("a", 1012), at("b", 940)}, {1100, 1060, 930}));
+  EXPECT_EQ(ids(*after), (QStringList{"FRONT", "CHASE1", "CHASE2", "PELOTON"}));
+  const LiveRiderState ana = *after->rider("a");
+  EXPECT_EQ(ana.place, finished.place);
+  EXPECT_EQ(ana.gapS, finished.gapS);
+  EXPECT_EQ(ana.groupId, finished.groupId);
+  EXPECT_EQ(ana.sample->d, 1012) << "her reading itself is the frame's";
+  EXPECT_EQ(after->group("FRONT")->rks, QStringList{"a"});
+  EXPECT_FALSE(after->group("CHASE2")->rks.contains("a"));
+  EXPECT_EQ(after->rider("b")->place, 4) << "a rider still racing is placed by the road";
+  EXPECT_TRUE(after->alerts.isEmpty()) << "no drop, no gap opening past the line";
+}
+
 TEST(LiveGapLabel, RoundedClampedMinutesAndSeconds) {
   const std::pair<std::optional<double>, const char*> cases[] = {{std::nullopt, "—"}, {4.6, "+0:05"},  {90, "+1:30"},
                                                                  {5939.5, "+99:00"},  {1e9, "+99:00"}, {-3, "+0:00"}};

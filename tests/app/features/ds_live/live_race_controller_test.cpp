@@ -389,6 +389,29 @@ TEST_F(LiveRaceControllerTest, SelectionAndFocus) {
   EXPECT_EQ(live->raceClock(), seconds(30));
 }
 
+// The race clock counts race time until the finish and stands there: at the
+// frame that ended the race, or at the last frame when the source ended the
+// race after it (the demo race), whatever time goes by after.
+TEST_F(LiveRaceControllerTest, TheRaceClockStopsAtTheFinish) {
+  const QDateTime start = SimulatedRaceSource::raceStart();
+  for (const bool finalFrame : {true, false}) {
+    SCOPED_TRACE(finalFrame ? "a frame ends the race" : "the source ends it after its last frame");
+    open();
+    source->status().setValue(LiveSourceStatus::live);
+    source->onFrame(frameOf(1, start.addSecs(100), {{kClimber, 900}}));
+    source->clockNow = start.addSecs(110);
+    EXPECT_EQ(live->raceClock(), seconds(110)) << "live: the source's time";
+    source->status().setValue(LiveSourceStatus::finished);
+    if (finalFrame) {
+      source->onFrame(frameOf(2, start.addSecs(120), {{kClimber, 1000}}));
+      source->onFrame(frameOf(3, start.addSecs(130), {{kClimber, 1080}}));
+    }
+    source->clockNow = start.addSecs(400);
+    EXPECT_EQ(live->raceClock(), seconds(finalFrame ? 120 : 100));
+    live.reset();
+  }
+}
+
 // Over the demo race: a critical alert that comes up live buzzes the
 // directeur sportif, never one of the backfill and never in a rider's view.
 TEST_F(LiveRaceControllerTest, OnlyNewCriticalAlertsBuzzTheDirecteurSportif) {

@@ -252,7 +252,7 @@ TEST_F(TeamCarFrameTest, ARoadWithoutAFilmShowsTheSkyAndTheFrameStillWorks) {
 // ticker, no sweep drawn whatever the sweep's value.
 TEST_F(TeamCarFrameTest, WithoutMotionTheCarStandsFadedInAndNeverSweeps) {
   open({1400, 900});
-  EXPECT_EQ(frame->pace(), TeamCarFrame::Pace::still);
+  EXPECT_FALSE(frame->ticking());
   EXPECT_EQ(frame->fadeAt(0), 1);
   EXPECT_EQ(frame->live().screenFade(), 1);
   EXPECT_EQ(frame->live().buttonFade(), 1);
@@ -509,7 +509,7 @@ TEST_F(TeamCarFrameTest, TheRoadThroughTheGlassLooksAsThePaintersDrawIt) {
 TEST_F(TeamCarFrameTest, TheIntroFadesInAndThenOnlyTheCarRepaints) {
   motion(true);
   open({1400, 900});
-  EXPECT_EQ(frame->pace(), TeamCarFrame::Pace::full);
+  EXPECT_TRUE(frame->ticking());
   EXPECT_LT(frame->fadeAt(0.2), 0.01);
   EXPECT_NEAR(frame->fadeAt(0.8), 0.5, 1e-9);
   EXPECT_EQ(frame->fadeAt(1.3), 1);
@@ -529,31 +529,24 @@ TEST_F(TeamCarFrameTest, TheIntroFadesInAndThenOnlyTheCarRepaints) {
   EXPECT_GT(frame->carPaints(), paints + 20);
 }
 
-// In front on every frame, behind another window a few times a second,
-// hidden not at all; the car's time goes on from where it stood.
-TEST_F(TeamCarFrameTest, BehindAnotherWindowTheCarSlowsAndHiddenItStops) {
+// The app's lifecycle decides the car sound only: behind another window or
+// hidden, the car moves on every frame as in front.
+TEST_F(TeamCarFrameTest, TheCarMovesOnEveryFrameWhateverTheAppsLifecycle) {
   motion(true);
   open({1400, 900});
   runFor(milliseconds(1000));
-  AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
-  EXPECT_EQ(frame->pace(), TeamCarFrame::Pace::slow);
-  const int paints = frame->carPaints();
-  runFor(milliseconds(1000));
-  EXPECT_LE(frame->carPaints() - paints, 8) << "about four frames a second (and the road's own frames)";
-  EXPECT_NEAR(frame->live().elapsed(), 2.0, 0.3);
-
-  AppLifecycle::instance().setStateForTesting(AppLifecycleState::hidden);
-  EXPECT_EQ(frame->pace(), TeamCarFrame::Pace::still);
-  const double stood = frame->live().elapsed();
-  runFor(milliseconds(5000));
-  EXPECT_EQ(frame->live().elapsed(), stood);
-
-  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
-  EXPECT_EQ(frame->pace(), TeamCarFrame::Pace::full);
-  const int resumedPaints = frame->carPaints();
-  runFor(milliseconds(500));
-  EXPECT_NEAR(frame->live().elapsed(), stood + 0.5, 0.1);
-  EXPECT_GE(frame->carPaints() - resumedPaints, 25) << "every frame again";
+  for (const AppLifecycleState state :
+       {AppLifecycleState::inactive, AppLifecycleState::hidden, AppLifecycleState::resumed}) {
+    SCOPED_TRACE(int(state));
+    AppLifecycle::instance().setStateForTesting(state);
+    EXPECT_TRUE(frame->ticking());
+    EXPECT_EQ(frame->resumed(), state == AppLifecycleState::resumed);
+    const int paints = frame->carPaints();
+    const double before = frame->live().elapsed();
+    runFor(milliseconds(500));
+    EXPECT_NEAR(frame->live().elapsed(), before + 0.5, 0.1);
+    EXPECT_GE(frame->carPaints() - paints, 25) << "every frame";
+  }
 }
 
 // The sounds follow the switch and the foreground, and stop with the frame

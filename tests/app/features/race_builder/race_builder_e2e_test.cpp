@@ -263,10 +263,10 @@ TEST_F(RaceBuilderE2eTest, TheAdminEditsAStageThenAddsPublishesAndUnpublishesOne
   EXPECT_EQ(chip("console-published-" + id), "Draft");
 
   click("console-publish-" + id);
-  EXPECT_FALSE(enabled("console-edit-" + id)) << "busy until the reload after the publish";
+  EXPECT_TRUE(enabled("console-edit-" + id)) << "not held while the publish runs";
   ASSERT_TRUE(waitFor([&] { return snackText().startsWith(QStringLiteral("Stage %1: ").arg(before + 1)); }));
   EXPECT_EQ(snackText(), QStringLiteral("Stage %1: Published · riders are told when the season opens").arg(before + 1));
-  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && !tab->isStageBusy(id); }));
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->runningActions() == 0; }));
   settle();
   EXPECT_FALSE(row("stages", id).value("published_at").isNull());
   EXPECT_TRUE(rows("stage_notices", "stage_id", id).isEmpty()) << "nobody is told before the season opens";
@@ -277,7 +277,7 @@ TEST_F(RaceBuilderE2eTest, TheAdminEditsAStageThenAddsPublishesAndUnpublishesOne
   click("unpublish-confirm");
   ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Stage %1 is a draft again").arg(before + 1); }))
       << snackText().toStdString();
-  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && !tab->isStageBusy(id); }));
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->runningActions() == 0; }));
   settle();
   EXPECT_TRUE(row("stages", id).value("published_at").isNull());
   EXPECT_EQ(chip("console-published-" + id), "Draft");
@@ -407,7 +407,7 @@ TEST_F(RaceBuilderE2eTest, TheAdminAddsAWeekdayEventAndSettlesARaceAfterSayingYe
   click("wk-settle-" + hills);
   EXPECT_EQ(shown("wk-settle-dialog"), nullptr) << "settled at the tap";
   ASSERT_TRUE(waitFor([&] { return snackText().startsWith("Settled"); })) << snackText().toStdString();
-  ASSERT_TRUE(waitFor([&] { return !weekday->isBusy(hills) && !weekday->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return !weekday->isLoading(); }));
   settle();
   EXPECT_EQ(rpcRequests("settle_race_prize_pool").size(), 1);
   EXPECT_FALSE(row("races", hills).value("prize_pool_settled_at").isNull());

@@ -70,8 +70,9 @@ class RaceBuilderTabTest : public ViewWindowTest {
   bool snackSays(const QString& text) {
     return waitFor([&] { return snackText() == text; });
   }
-  bool idle(const QString& stage) {
-    return waitFor([&] { return !tab->isLoading() && !tab->isStageBusy(stage); });
+  // No load and no action running.
+  bool idle() {
+    return waitFor([&] { return !tab->isLoading() && tab->runningActions() == 0; });
   }
   QString chip(const QString& key) const {
     auto* c = findShown<QorChip>(window.get(), key);
@@ -176,9 +177,10 @@ TEST_F(RaceBuilderTabTest, AStageIsAddedPublishedUnpublishedAndCancelled) {
   settle();
 
   click("console-publish-" + added.id);
-  EXPECT_FALSE(enabled("console-edit-" + added.id));  // busy until the reload ends
+  EXPECT_TRUE(enabled("console-edit-" + added.id)) << "not held while the publish runs";
+  EXPECT_TRUE(enabled("console-publish-" + added.id));
   ASSERT_TRUE(waitFor([&] { return snackText().startsWith("Stage 9: "); }));
-  ASSERT_TRUE(idle(added.id));
+  ASSERT_TRUE(idle());
   EXPECT_EQ(chip("console-published-" + added.id), "Published");
   EXPECT_TRUE(enabled("console-edit-" + added.id));
 
@@ -186,7 +188,7 @@ TEST_F(RaceBuilderTabTest, AStageIsAddedPublishedUnpublishedAndCancelled) {
   ASSERT_TRUE(layerShown("unpublish-stage-dialog"));
   click("unpublish-confirm");
   ASSERT_TRUE(snackSays("Stage 9 is a draft again"));
-  ASSERT_TRUE(idle(added.id));
+  ASSERT_TRUE(idle());
   EXPECT_EQ(chip("console-published-" + added.id), "Draft");
 
   click("console-cancel-" + added.id);
@@ -200,7 +202,7 @@ TEST_F(RaceBuilderTabTest, AStageIsAddedPublishedUnpublishedAndCancelled) {
   settle();
   click("cancel-confirm");
   ASSERT_TRUE(snackSays("Stage 9 cancelled"));
-  ASSERT_TRUE(idle(added.id));
+  ASSERT_TRUE(idle());
   EXPECT_EQ(textOf("console-cancelled-" + added.id), "Cancelled: Flooded roads");
   const QList<FakeRequest> cancels = rpcRequests("fn_admin_cancel_stage");
   ASSERT_EQ(cancels.size(), 1);
@@ -211,7 +213,7 @@ TEST_F(RaceBuilderTabTest, AStageIsAddedPublishedUnpublishedAndCancelled) {
   ASSERT_TRUE(layerShown("delete-stage-dialog"));
   EXPECT_EQ(textOf("delete-stage-dialog-text"), "Delete stage 9 \"Harbour <i>Loop</i>\" and its league races?");
   click("delete-keep");
-  ASSERT_TRUE(idle(added.id));
+  ASSERT_TRUE(idle());
   EXPECT_EQ(rpcRequests("fn_admin_delete_stage").size(), 0);
   click("console-delete-" + added.id);
   ASSERT_TRUE(layerShown("delete-stage-dialog"));
@@ -342,7 +344,7 @@ TEST_F(RaceBuilderTabTest, TheCalendarIsPublishedAfterItsTrialAndConfirmation) {
   EXPECT_EQ(chip("console-published-" + stageId(8)), "Announced");
 }
 
-TEST_F(RaceBuilderTabTest, AFailedSeasonListStaysUntilTheViewStartsAgainAndTheScheduleAndTickRunOnce) {
+TEST_F(RaceBuilderTabTest, AFailedSeasonListStaysUntilTheViewStartsAgainAndTheScheduleAndTickStayEnabled) {
   signInWithContext("admin@demo.qorvane.test");
   backend.failWith(QStringLiteral("/rest/v1/seasons"), 400, R"({"code":"P0001","message":"boom"})", 1);
   tab = place(new RaceBuilderTab(QString(), [this] { ++changes; }));
@@ -388,9 +390,15 @@ TEST_F(RaceBuilderTabTest, AFailedSeasonListStaysUntilTheViewStartsAgainAndTheSc
   EXPECT_EQ(shifts[0].json().toObject().value("p_by").toString(), "-1 days");
   ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && enabled("builder-shift"); }));
 
+  // The tick stays enabled while it runs, and so does the shift.
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_admin_run_stage_tick"), 1);
   click("builder-tick");
-  EXPECT_FALSE(enabled("builder-tick"));  // until the reload after it ends
-  ASSERT_TRUE(waitFor([&] { return enabled("builder-tick"); }));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  settle();
+  EXPECT_TRUE(enabled("builder-tick")) << "always enabled";
+  EXPECT_TRUE(enabled("builder-shift"));
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->runningActions() == 0; }));
   EXPECT_EQ(rpcRequests("fn_admin_run_stage_tick").size(), 1);
   EXPECT_FALSE(snackText().isEmpty());
   EXPECT_EQ(changes, 2);  // the shift and the tick reloaded; the first loads told nobody

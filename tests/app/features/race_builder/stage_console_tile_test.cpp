@@ -46,7 +46,7 @@ class StageConsoleTileTest : public ViewWindowTest {
     closeWindow();
     ViewWindowTest::TearDown();
   }
-  StageConsoleTile* show(const BuilderStage& s, std::optional<StageConsoleInfo> info, bool busy = false) {
+  StageConsoleTile* show(const BuilderStage& s, std::optional<StageConsoleInfo> info) {
     if (tile) delete tile;
     StageConsoleActions actions;
     actions.onPublish = [this] { taps << "publish"; };
@@ -56,7 +56,7 @@ class StageConsoleTileTest : public ViewWindowTest {
     actions.onCancel = [this] { taps << "cancel"; };
     actions.onDelete = [this] { taps << "delete"; };
     tile = place(new StageConsoleTile(s, {BuilderDivision{QStringLiteral("d1"), QStringLiteral("Premier"), 1}},
-                                      std::move(info), actions, busy));
+                                      std::move(info), actions));
     settle();
     return tile;
   }
@@ -123,9 +123,6 @@ TEST_F(StageConsoleTileTest, EachStateOffersTheActionsThatFitIt) {
     EXPECT_EQ(findShown<QorChip>(window.get(), "console-published-s1")->label(), c.publication);
     EXPECT_EQ(buttons(), c.buttons);
   }
-  // A busy stage (a write of it still runs) offers nothing.
-  show(stageWith({}), std::nullopt, true);
-  EXPECT_EQ(buttons(), "off - off off off off");
 }
 
 TEST_F(StageConsoleTileTest, TheLinesSayWhatAndWhenThePlainTextAndTheHints) {

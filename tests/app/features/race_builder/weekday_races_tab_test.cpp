@@ -9,6 +9,8 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_chip.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/core/theme/qor_colors.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QKeyEvent>
@@ -138,7 +140,7 @@ TEST_F(WeekdayRacesTabTest, EveryEventShowsNewestFirstWithAChipAndTheActionsItsR
   renderAcross("weekday_races_tab", 1000);
 }
 
-TEST_F(WeekdayRacesTabTest, SettleNowWaitsForTheCorrectionDaySettlesAtTheTapAndStaysBusyUntilTheReload) {
+TEST_F(WeekdayRacesTabTest, SettleNowWaitsForTheCorrectionDaySettlesAtTheTapAndIsNotHeldWhileItRuns) {
   const QString id = raceId("a7");
   const QDateTime start = now().addSecs(-10 * 3600);
   patchRace(id, {{"scheduled_at", utc(start)}, {"results_recorded_at", utc(start.addSecs(5400))}});
@@ -151,24 +153,38 @@ TEST_F(WeekdayRacesTabTest, SettleNowWaitsForTheCorrectionDaySettlesAtTheTapAndS
   clock.advance(std::chrono::hours(14));
   reload();
   ASSERT_TRUE(enabled("wk-settle-" + id));
-  // The answer comes; the reload after it is held back.
-  backend.stallReplies(QStringLiteral("/rest/v1/races"), 1);
+  // While the settle is on its way its buttons stay enabled: a second tap
+  // sends a second settle, which the backend answers "Already settled".
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/settle_race_prize_pool"), 2);
   click("wk-settle-" + id);
   EXPECT_EQ(layerNamed("wk-settle-dialog"), nullptr) << "there is no confirmation";
-  ASSERT_TRUE(waitFor([&] { return rpcRequests("settle_race_prize_pool").size() == 1 && backend.stalledCount() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
   settle();
-  EXPECT_TRUE(tab->isBusy(id));
-  EXPECT_FALSE(enabled("wk-settle-" + id)) << "busy until the reload has landed";
-  EXPECT_FALSE(enabled("wk-cancel-" + id));
-  EXPECT_TRUE(snackText().startsWith("Settled \u00b7 pool 2,000 LC \u00b7 burned ")) << snackText().toStdString();
+  EXPECT_TRUE(enabled("wk-settle-" + id)) << "not held while the settle runs";
+  EXPECT_TRUE(enabled("wk-cancel-" + id));
+  click("wk-settle-" + id);
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 2; }));
   backend.releaseStalled();
-  ASSERT_TRUE(waitFor([&] { return !tab->isBusy(id) && !tab->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return snackText() == "Already settled"; }));
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && shown("wk-list") != nullptr; }));
   settle();
   EXPECT_EQ(chip(id), "Cat A \u00b7 5 entries \u00b7 settled");
   EXPECT_FALSE(shown("wk-settle-" + id));
   EXPECT_FALSE(shown("wk-cancel-" + id));
-  EXPECT_EQ(rpcRequests("settle_race_prize_pool").size(), 1);
+  EXPECT_EQ(rpcRequests("settle_race_prize_pool").size(), 2);
   EXPECT_FALSE(raceRow(id).value("prize_pool_settled_at").isNull());
+
+  // Every load shows the spinner in the list's place, a refresh as well.
+  backend.stallReplies(QStringLiteral("/rest/v1/races"), 1);
+  click("wk-refresh");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  settle();
+  EXPECT_TRUE(shown("wk-loading"));
+  EXPECT_FALSE(shown("wk-event-wk-midweek-tempo"));
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading(); }));
+  settle();
+  EXPECT_TRUE(shown("wk-event-wk-midweek-tempo"));
 }
 
 TEST_F(WeekdayRacesTabTest, ASettleAnswerIsToldInWordsAndAnOddOneStillReadsSettled) {
@@ -191,7 +207,7 @@ TEST_F(WeekdayRacesTabTest, ASettleAnswerIsToldInWordsAndAnOddOneStillReadsSettl
   click("wk-settle-" + id);
   ASSERT_TRUE(waitFor([&] { return snackText() == "Settled"; }));
   EXPECT_FALSE(shown<QLabel>("snack-bar")->property("qorSnackFailure").toBool());
-  ASSERT_TRUE(waitFor([&] { return !tab->isBusy(id) && !tab->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading(); }));
 }
 
 TEST_F(WeekdayRacesTabTest, CancellingARaceAsksForTheReasonRefundsItsEntriesAndReloads) {
@@ -204,7 +220,7 @@ TEST_F(WeekdayRacesTabTest, CancellingARaceAsksForTheReasonRefundsItsEntriesAndR
   expectLayerFits(QStringLiteral("weekday_cancel_dialog"));
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(topLayer(), &escape);
-  ASSERT_TRUE(waitFor([&] { return layerGone() && !tab->isBusy(tempo); }));
+  ASSERT_TRUE(waitFor([&] { return layerGone(); }));
   EXPECT_TRUE(rpcRequests("fn_admin_cancel_race").isEmpty()) << "a dismissed dialog sends nothing";
 
   click("wk-cancel-" + tempo);
@@ -215,7 +231,7 @@ TEST_F(WeekdayRacesTabTest, CancellingARaceAsksForTheReasonRefundsItsEntriesAndR
   click("wk-cancel-dialog-confirm");
   ASSERT_TRUE(waitFor([&] { return snackText().startsWith("Race cancelled"); }));
   EXPECT_EQ(snackText(), "Race cancelled \u00b7 2 refunds");
-  ASSERT_TRUE(waitFor([&] { return !tab->isBusy(tempo) && !tab->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && shown("wk-list") != nullptr; }));
   settle();
   const QList<FakeRequest> sent = rpcRequests("fn_admin_cancel_race");
   ASSERT_EQ(sent.size(), 1);
@@ -255,30 +271,37 @@ TEST_F(WeekdayRacesTabTest, ARefusedWriteIsAnErrorAndTheRaceComesBackWithoutARel
   ASSERT_TRUE(waitFor([&] { return snackText() == "Only a league admin can do this."; }));
   EXPECT_TRUE(shown<QLabel>("snack-bar")->property("qorSnackFailure").toBool());
   settle();
-  EXPECT_FALSE(tab->isBusy(boxing));
   EXPECT_TRUE(enabled("wk-cancel-" + boxing));
   EXPECT_EQ(int(tableRequests("races").size()), loadsBefore) << "a failed write does not reload";
   EXPECT_EQ(chip(boxing), "Cat B \u00b7 4 entries \u00b7 started");
 }
 
-TEST_F(WeekdayRacesTabTest, AFailedFirstLoadOffersRetryAndAFailedReloadKeepsTheList) {
-  backend.failWith(QStringLiteral("/rest/v1/races"), 500, {}, 1);
+// A failed load, first or later, is its error text in the list's place,
+// centred in the error colour, with no Retry of its own: "Refresh" loads again.
+TEST_F(WeekdayRacesTabTest, AFailedLoadShowsItsTextInTheListsPlaceUntilALoadSucceeds) {
+  backend.failWith(QStringLiteral("/rest/v1/races"), 400, R"({"code":"P0001","message":"The races are being moved"})",
+                   1);
   open();
   EXPECT_FALSE(tab->hasLoaded());
-  ASSERT_TRUE(shown("wk-error"));
-  EXPECT_TRUE(textOf("load-error-text").startsWith("Could not load the weekday races."));
+  auto* error = shown<QorStateText>("wk-error");
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->text(), "The races are being moved");
+  EXPECT_EQ(error->color(), QorColors::error());
+  EXPECT_FALSE(shown("load-error-retry")) << "Refresh is the way to load again";
   EXPECT_FALSE(shown("wk-empty")) << "a failure is not an empty list";
   renderAcross("weekday_races_tab_error", 1000);
-  click("load-error-retry");
-  ASSERT_TRUE(waitFor([&] { return tab->hasLoaded() && !tab->isLoading(); }));
-  settle();
+  reload();
   EXPECT_FALSE(shown("wk-error"));
   EXPECT_TRUE(shown("wk-event-wk-midweek-tempo"));
 
-  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_race_entry_counts"), 500, {}, 1);
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_race_entry_counts"), 400,
+                   R"({"code":"P0001","message":"The entries are being counted"})", 1);
   reload();
-  EXPECT_TRUE(snackText().startsWith("Could not refresh the weekday races.")) << snackText().toStdString();
-  EXPECT_TRUE(shown("wk-event-wk-midweek-tempo")) << "the shown list stays";
+  EXPECT_EQ(textOf("wk-error"), "The entries are being counted");
+  EXPECT_FALSE(shown("wk-event-wk-midweek-tempo")) << "the error replaces the list";
+  EXPECT_TRUE(snackText().isEmpty()) << "no snack bar beside it";
+  reload();
+  EXPECT_FALSE(shown("wk-error"));
   EXPECT_EQ(chip(raceId("a1")), "Cat A \u00b7 2 entries \u00b7 open");
 }
 

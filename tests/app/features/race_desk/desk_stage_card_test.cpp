@@ -1,4 +1,4 @@
-// The race desk's stage card: the countdown and its urgency on virtual time,
+// The race desk's stage card: the countdown and its urgency as built on virtual time,
 // the four tiles' texts and chips, the two ways into the stage page, the
 // tile columns by window class, and pictures in both palettes.
 #include "app/features/race_desk/views/desk_stage_card.h"
@@ -99,8 +99,11 @@ TEST_F(DeskStageCardTest, CountdownSaysWhatTheLineupsOrTheRaceWaitForAndWarnsInT
       {"locked, race passed", true, LineupState::locked, -3h, -1h, "Line-ups locked", false},
       {"locked stage, race coming", true, LineupState::submitted, -1h, 26h, "Line-ups locked · race starts in 1 d 2 h",
        false},
-      // A line-up locked early is not hurried, though its deadline is near.
+      // Urgency reads the stage's locked flag alone: a line-up locked early
+      // on a stage still open is urgent near its deadline.
       {"line-up locked before the deadline", false, LineupState::locked, 2h, 5h, "Line-ups locked · race starts in 5 h",
+       true},
+      {"locked stage before the deadline", true, LineupState::submitted, 2h, 5h, "Line-ups locked · race starts in 5 h",
        false},
   };
   for (const Case& c : cases) {
@@ -119,19 +122,26 @@ TEST_F(DeskStageCardTest, CountdownSaysWhatTheLineupsOrTheRaceWaitForAndWarnsInT
   }
 }
 
-TEST_F(DeskStageCardTest, CountdownFollowsTheClockIntoUrgencyAndPastTheDeadline) {
+TEST_F(DeskStageCardTest, CountdownIsWorkedOutWhenTheCardIsBuilt) {
   DeskStage s = baseStage();
   s.lineupDeadline = at(6h + 10min);
   s.raceDate = at(8h);
-  DeskStageCard* card = show(s);
+  show(s);
   EXPECT_EQ(countdownLine()->text(), "Line-ups lock in 6 h 10 min");
   EXPECT_EQ(countdownLine()->color(), QorColors::textPrimary());
 
+  // Time passing leaves the built card as it was.
   clock.advance(11min);
+  EXPECT_EQ(countdownLine()->text(), "Line-ups lock in 6 h 10 min");
+  EXPECT_EQ(countdownLine()->color(), QorColors::textPrimary());
+
+  // A card built again (the desk's Refresh) reads the time anew.
+  show(s);
   EXPECT_EQ(countdownLine()->text(), "Line-ups lock in 5 h 59 min");
   EXPECT_EQ(countdownLine()->color(), QorColors::legible(QorColors::warning()));
 
   clock.advance(6h);  // 1 h 49 min before the race, past the deadline
+  DeskStageCard* card = show(s);
   EXPECT_EQ(countdownLine()->text(), "Race starts in 1 h 49 min");
   EXPECT_EQ(countdownLine()->color(), QorColors::textPrimary());
   EXPECT_FALSE(card->isUrgent(clock.nowDateTime()));

@@ -243,17 +243,13 @@ TEST_F(CalendarStepTest, CreateTakesAFreshDryRunAndAReadinessAnswerNewerThanTheL
   step->setReadiness(stagesSoFar(0), std::nullopt);
   settle();
 
-  // Create sends the stages of the preview on screen, route by route, not
-  // the template for the backend to draw its routes again.
-  const QList<PlanEntry> previewed = step->preview()->asPlan();
+  // Create sends the template as it stands, the one the preview was made from.
   const CalendarTemplate form = calls[1].sent;
   ASSERT_FALSE(form.plan.has_value());
   clickAndSettle("calendar-create");
   ASSERT_EQ(calls.size(), 3);
   EXPECT_FALSE(calls[2].dryRun);
-  ASSERT_TRUE(calls[2].sent.plan.has_value());
-  EXPECT_EQ(*calls[2].sent.plan, previewed);
-  EXPECT_EQ(calls[2].sent.copyWith({.clearPlan = true}), form) << "the rest of the form goes as it is";
+  EXPECT_EQ(calls[2].sent, form) << "no plan of the previewed routes";
   EXPECT_EQ(shown("calendar-plan-note"), nullptr) << "the form itself stays automatic";
   EXPECT_FALSE(calls[2].replace) << "no stages yet: nothing to replace whatever the tick";
   EXPECT_EQ(reloads, 1);
@@ -273,11 +269,13 @@ TEST_F(CalendarStepTest, CreateTakesAFreshDryRunAndAReadinessAnswerNewerThanTheL
   EXPECT_FALSE(calls.last().replace);
   EXPECT_TRUE(step->previewFresh());
   EXPECT_FALSE(enabled("calendar-create")) << "the season has stages: replace must be ticked";
+  const QString keyBefore = step->key();
   replace->click();
   settle();
-  EXPECT_FALSE(step->previewFresh()) << "the preview did not replace anything";
-  EXPECT_NE(shown("calendar-stale"), nullptr);
-  EXPECT_FALSE(enabled("calendar-create"));
+  EXPECT_EQ(step->key(), keyBefore) << "the replace tick is no part of the key";
+  EXPECT_TRUE(step->previewFresh()) << "ticking replace leaves the preview fresh";
+  EXPECT_EQ(shown("calendar-stale"), nullptr);
+  EXPECT_TRUE(enabled("calendar-create"));
   clickAndSettle("calendar-preview");
   EXPECT_TRUE(calls.last().replace);
   EXPECT_TRUE(enabled("calendar-create"));

@@ -1,7 +1,7 @@
 // The promotion ceremony as the demo league's admin runs it against the local
 // backend: Season 3's proposal, applying it once, a proposal that changed
-// under the admin, a movement decided or unreadable, a failed proposal read,
-// and the labels.
+// under the admin, a movement decided elsewhere, the reads it makes, a failed
+// proposal read, the busy button, and the labels.
 #include "app/features/season_admin/views/promotion_ceremony_sheet.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/season_admin/season_admin_api.h"
@@ -145,14 +145,18 @@ TEST_F(PromotionCeremonySheetTest, TheProposalShowsInSectionsAndAppliesOnceAfter
   closeSheet();
   EXPECT_EQ(finish(), std::optional<bool>(true));
 
-  // Opened again: the movement is decided, so nothing is offered, and the
-  // backend itself refuses a second apply.
+  // Opened again: the proposal is offered as before, and the backend
+  // refuses a second apply, told under it.
   open();
-  EXPECT_FALSE(shown("ceremony-apply"));
-  EXPECT_EQ(textOf("ceremony-movement-state"), QStringLiteral("Promotion / relegation applied"));
-  EXPECT_THROW(await(SupabaseService::client().rpc(QStringLiteral("fn_apply_season_movement"),
-                                                   QJsonObject{{"p_season_id", kSeason3}})),
-               backend::RestError);
+  ASSERT_TRUE(enabled("ceremony-apply"));
+  EXPECT_FALSE(shown("ceremony-movement-state"));
+  backend.clearRequests();
+  confirmApply();
+  ASSERT_TRUE(waitFor([&] { return !textOf("ceremony-error").isEmpty(); }));
+  settle();
+  EXPECT_EQ(textOf("ceremony-error"), QStringLiteral("Promotion / relegation of this season is already decided"));
+  EXPECT_EQ(rpcRequests("fn_apply_season_movement").size(), 1);
+  EXPECT_FALSE(shown("ceremony-applied"));
   closeSheet();
   EXPECT_EQ(finish(), std::optional<bool>(false));
 }
@@ -192,15 +196,20 @@ TEST_F(PromotionCeremonySheetTest, AMovementDecidedElsewhereMeanwhileIsRefusedAn
   EXPECT_EQ(movementState(), QStringLiteral("skipped"));
 }
 
-TEST_F(PromotionCeremonySheetTest, AnUnreadableMovementOffersRetryAndNoApply) {
+// The sheet reads the proposal and the teams' names, and nothing of the
+// season's movement: a movement that could not be read changes nothing here.
+TEST_F(PromotionCeremonySheetTest, TheSheetReadsTheProposalAndTheTeamsOnly) {
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_season_movement"), 400,
                    R"({"code":"P0001","message":"The movement table is being rebuilt"})", 1);
+  backend.clearRequests();
   open();
-  EXPECT_FALSE(shown("ceremony-apply"));
-  EXPECT_EQ(textOf("ceremony-movement-error"),
-            QStringLiteral("Promotion / relegation could not be read: The movement table is being rebuilt"));
-  click("ceremony-movement-retry");
-  ASSERT_TRUE(waitFor([&] { return shown("ceremony-apply") != nullptr; }));
+  EXPECT_EQ(rpcRequests("fn_propose_season_movement").size(), 1);
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/rest/v1/teams")).size(), 1);
+  EXPECT_TRUE(rpcRequests("fn_season_movement").isEmpty());
+  EXPECT_FALSE(shown("ceremony-movement-error"));
+  EXPECT_FALSE(shown("ceremony-movement-retry"));
+  EXPECT_FALSE(shown("ceremony-error"));
+  ASSERT_TRUE(shown("ceremony-apply"));
   EXPECT_TRUE(enabled("ceremony-apply"));
 }
 
@@ -225,7 +234,10 @@ TEST_F(PromotionCeremonySheetTest, WhileApplyingTheSheetIsHeldAndAnApplyThatOutl
   settle();
   EXPECT_TRUE(topLayer()->isHeld());
   EXPECT_FALSE(enabled("ceremony-apply"));
-  EXPECT_TRUE(shown("busy-ring"));
+  EXPECT_FALSE(shown("busy-ring"));
+  EXPECT_EQ(textOf("ceremony-applying"), QStringLiteral("Applying\u2026")) << "the busy label stays beside its dots";
+  EXPECT_TRUE(shown("ceremony-applying-dots"));
+  EXPECT_TRUE(shown<QAbstractButton>("ceremony-apply")->text().isEmpty());
   auto* close = shown<TapTarget>("ceremony-close");
   close->press();
   settle();

@@ -100,10 +100,7 @@ class SeasonManagementE2eTest : public ViewWindowTest {
   void waitTabIdle() {
     ASSERT_TRUE(waitFor([&] {
       SeasonManagementTab* t = tab();
-      if (!t || t->isLoading() || t->state() != QorScreen::State::content) return false;
-      for (const QJsonObject& s : t->seasonRows())
-        if (t->isBusy(s.value("id").toString())) return false;
-      return true;
+      return t && !t->isLoading() && t->state() == QorScreen::State::content && t->runningFlows() == 0;
     })) << appRouter().currentLocation().toStdString();
     settle();
   }
@@ -284,7 +281,7 @@ TEST_F(SeasonManagementE2eTest, TheAdminBuildsSeasonSixOpensItMovesItOnAndArchiv
     awaitDialog("season-setup-confirm");
     auto* previous = inDialog<QComboBox>("season-setup-previous");
     ASSERT_NE(previous, nullptr);
-    EXPECT_EQ(previous->currentData().toString(), kSeason3) << "the checked season is preselected";
+    EXPECT_EQ(previous->currentData().toString(), kSeason3) << "the first finished season";
     clickInDialog("season-setup-confirm");
     waitClosed();
     ASSERT_TRUE(waitFor([&] { return !textOf("teams-setup-summary").isEmpty(); }));

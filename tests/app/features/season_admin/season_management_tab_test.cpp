@@ -12,6 +12,7 @@
 #include "app/features/season_admin/views/season_archives.h"
 #include "tests/app/features/view_window_fixture.h"
 
+#include <QComboBox>
 #include <QTest>
 
 namespace qor::test {
@@ -63,17 +64,9 @@ class SeasonManagementTabTest : public ViewWindowTest {
     ASSERT_TRUE(waitFor([&] { return tab->state() != QorScreen::State::idle && !tab->isLoading(); }));
     settle();
   }
-  // Waits for the tab's reload after an action, and for every season and
-  // archive to be free again.
+  // Waits for every action to end with the reload after it.
   void waitIdle() {
-    ASSERT_TRUE(waitFor([&] {
-      if (tab->isLoading()) return false;
-      for (const QJsonObject& s : tab->seasonRows())
-        if (tab->isBusy(s.value("id").toString())) return false;
-      for (const QJsonObject& a : tab->archiveRows())
-        if (tab->isBusy(a.value("id").toString())) return false;
-      return true;
-    }));
+    ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->runningFlows() == 0; }));
     settle();
   }
   template <class W = QWidget>
@@ -344,10 +337,12 @@ TEST_F(SeasonManagementTabTest, AFailedLoadIsNeverShownAsSeasons) {
   EXPECT_NE(shown("season-card-" + kSeason4), nullptr);
   EXPECT_EQ(tab->reloadTick(), 1);
 
-  // A later reload that fails keeps the seasons as they were, without a message.
+  // A later reload (the spinner, as every load) that fails shows the seasons
+  // as they were, without a message.
   backend.failWith("/rest/v1/seasons", 400, refusal("The seasons table is being moved"), 1);
-  run(tab->load({.force = true, .silent = true}));
+  run(tab->load({.force = true}));
   settle();
+  EXPECT_EQ(tab->state(), QorScreen::State::content);
   EXPECT_NE(shown("season-card-" + kSeason4), nullptr);
   EXPECT_EQ(shown("seasons-reload-error"), nullptr);
   EXPECT_EQ(shown("load-error-text"), nullptr);
@@ -403,11 +398,18 @@ TEST_F(SeasonManagementTabTest, AMoveRunsThroughItsDialogAndReportsTheOutcome) {
   click("season-to-paused-" + kSeason4);
   awaitDialog("season-transition-confirm");
   EXPECT_EQ(textOf("season-transition-title"), "Pause Season 4?");
-  EXPECT_TRUE(tab->isBusy(kSeason4));
-  EXPECT_FALSE(enabled("season-restart-" + kSeason4)) << "the season's buttons wait for the move";
-  EXPECT_TRUE(enabled("season-restart-" + kSeason5)) << "other seasons stay free";
+  EXPECT_EQ(tab->runningFlows(), 1);
+  EXPECT_TRUE(enabled("season-restart-" + kSeason4)) << "the cards' buttons are not held while a flow runs";
+  EXPECT_TRUE(enabled("season-restart-" + kSeason5));
   clickInDialog("season-transition-confirm");
   ASSERT_TRUE(waitFor([&] { return !backend.requestsTo("/rest/v1/rpc/transition_season").isEmpty(); }));
+  // The reload after the move is the spinner, as every load is.
+  backend.stallReplies("/rest/v1/seasons", 1);
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  settle();
+  EXPECT_EQ(tab->state(), QorScreen::State::loading);
+  EXPECT_EQ(shown("season-card-" + kSeason4), nullptr);
   backend.releaseStalled();
   waitIdle();
   EXPECT_EQ(row("seasons", kSeason4).value("status"), "paused");
@@ -456,14 +458,23 @@ TEST_F(SeasonManagementTabTest, CancellingAMoveReportsOnlyARunThatFailed) {
   EXPECT_EQ(row("seasons", kSeason4).value("status"), "active");
 }
 
-TEST_F(SeasonManagementTabTest, CompletingReadsTheOpenStagesFirstAndOpensNothingWithoutThem) {
+TEST_F(SeasonManagementTabTest, CompletingReadsTheOpenStagesFirstAndAFailedReadCountsAsNone) {
   signInWithContext("admin@demo.qorvane.test");
   openTab();
+  // Unread, the open stages count as none: the backend refuses the unforced
+  // completion, and the dialog shows it.
   backend.failWith("/rest/v1/stages", 400, refusal("The stages cannot be read right now"), 1);
   click("season-to-completed-" + kSeason4);
+  awaitDialog("season-transition-confirm");
+  EXPECT_EQ(inDialog("season-transition-unfinished"), nullptr);
+  EXPECT_EQ(shown("seasons-result"), nullptr);
+  clickInDialog("season-transition-confirm");
+  ASSERT_TRUE(waitFor([&] { return !textOf("season-transition-error").isEmpty(); }));
+  EXPECT_EQ(textOf("season-transition-error"), "4 stages are not finished: force the completion with a reason");
+  EXPECT_EQ(row("seasons", kSeason4).value("status"), "active");
+  clickInDialog("season-transition-cancel");
   waitIdle();
-  EXPECT_TRUE(dialogClosed()) << "no completion is offered without its open stages";
-  EXPECT_EQ(result(), "The stages cannot be read right now");
+  EXPECT_EQ(result(), "4 stages are not finished: force the completion with a reason");
   EXPECT_TRUE(tab->resultIsError());
 
   // Read again: the completion must be forced with a reason.
@@ -612,7 +623,7 @@ TEST_F(SeasonManagementTabTest, AnArchiveIsViewedAndRestoredOnlyWhenAsked) {
   awaitDialog("season-restore-confirm");
   clickInDialog("season-restore-confirm");
   ASSERT_TRUE(waitFor([&] { return !rpcRequests("fn_restore_season_archive").isEmpty(); }));
-  EXPECT_FALSE(enabled("season-archive-restore-" + kRestorableArchive)) << "one restore at a time";
+  EXPECT_TRUE(enabled("season-archive-restore-" + kRestorableArchive)) << "not held while its restore runs";
   backend.releaseStalled();
   waitIdle();
   EXPECT_EQ(rpcRequests("fn_restore_season_archive").size(), 1);
@@ -640,6 +651,37 @@ TEST_F(SeasonManagementTabTest, AnArchiveIsViewedAndRestoredOnlyWhenAsked) {
   EXPECT_TRUE(tab->resultIsError());
 }
 
+// The set-up dialog opens on the first finished season with no read of its
+// movement first; the source is checked as the set-up runs.
+TEST_F(SeasonManagementTabTest, SetUpOpensWithoutAMovementReadAndChecksTheSourceAsItRuns) {
+  signInWithContext("admin@demo.qorvane.test");
+  openTab();
+  QString firstFinished;
+  for (const QJsonObject& s : tab->seasonRows()) {
+    const QString status = s.value("status").toString();
+    if (s.value("id").toString() != kSeason6 && (status == u"completed" || status == u"archived")) {
+      firstFinished = s.value("id").toString();
+      break;
+    }
+  }
+  ASSERT_EQ(firstFinished, kSeason3) << "the demo league's newest finished season, its movement pending";
+  backend.clearRequests();
+  click("season-setup-" + kSeason6);
+  awaitDialog("season-setup-confirm");
+  EXPECT_TRUE(rpcRequests("fn_season_movement").isEmpty()) << "nothing read before the dialog";
+  auto* picker = inDialog<QComboBox>("season-setup-previous");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->currentData().toString(), kSeason3);
+  clickInDialog("season-setup-confirm");
+  ASSERT_TRUE(waitFor([&] { return !textOf("season-setup-error").isEmpty(); }));
+  EXPECT_EQ(rpcRequests("fn_season_movement").size(), 1);
+  EXPECT_EQ(textOf("season-setup-error"),
+            "Decide the promotion / relegation of Season 3 first: apply it or skip it.");
+  EXPECT_TRUE(rpcRequests("fn_setup_season").isEmpty());
+  clickInDialog("season-setup-cancel");
+  waitIdle();
+}
+
 TEST_F(SeasonManagementTabTest, TheTabReadsWellAtEveryWidthInBothPalettes) {
   signInWithContext("admin@demo.qorvane.test");
   openTab();
@@ -650,11 +692,16 @@ TEST_F(SeasonManagementTabTest, TheTabReadsWellAtEveryWidthInBothPalettes) {
       if (!b->isVisible()) continue;
       EXPECT_LE(b->mapTo(window.get(), QPoint(b->width(), 0)).x(), width) << b->objectName().toStdString();
     }
-    // Every action of a card lies inside the card, however its buttons wrap.
+    // One column of cards, one a season, each holding its actions however they wrap.
+    std::optional<QRect> first;
     for (const QJsonObject& s : tab->seasonRows()) {
       const QString id = s.value("id").toString();
       QWidget* card = shown("season-card-" + id);
       ASSERT_NE(card, nullptr);
+      const QRect at(card->mapTo(window.get(), QPoint(0, 0)), card->size());
+      if (!first) first = at;
+      EXPECT_EQ(at.left(), first->left()) << id.toStdString();
+      EXPECT_EQ(at.width(), first->width()) << id.toStdString();
       for (QAbstractButton* b : card->findChildren<QAbstractButton*>()) {
         const QRect inCard(b->mapTo(card, QPoint(0, 0)), b->size());
         EXPECT_TRUE(card->rect().contains(inCard)) << b->objectName().toStdString();

@@ -1,5 +1,5 @@
 // The season setup dialog: its readers and texts, the source it starts on,
-// a failed run, the unplaced teams, and a run that outlives its layer; the
+// a failed run, the unplaced teams on a warning, and a run that outlives its layer; the
 // run calls the local backend as the builder's does.
 #include "app/features/season_admin/views/season_setup_dialog.h"
 #include "app/features/season_admin/season_admin_api.h"
@@ -32,20 +32,18 @@ TEST(SeasonSetupTexts, ResultSummaryUnplacedTeamsPluralAndTheFirstSource) {
 
   const QList<SeasonSetupOption> open{{"a", "A", "pre_season"}, {"b", "B", "registration"}};
   const QList<SeasonSetupOption> mixed{{"a", "A", "pre_season"}, {"c", "C", "archived"}, {"d", "D", "completed"}};
+  const QList<SeasonSetupOption> completedLast{{"a", "A", "pre_season"}, {"d", "D", "completed"}};
   struct Case {
     QList<SeasonSetupOption> options;
-    std::optional<QString> preselected;
     const char* first;
   };
   const Case cases[] = {
-      {{}, std::nullopt, ""},         // only "None"
-      {open, std::nullopt, "a"},      // none finished: the first
-      {mixed, std::nullopt, "c"},     // the first finished
-      {mixed, QString("d"), "d"},     // the caller's checked one
-      {mixed, QString("gone"), "c"},  // one not offered is ignored
-      {mixed, QString(), ""},         // the caller chose none
+      {{}, ""},              // only "None"
+      {open, "a"},           // none finished: the first
+      {mixed, "c"},          // the first finished
+      {completedLast, "d"},  // finished though not first
   };
-  for (const Case& c : cases) EXPECT_EQ(initialSetupSource(c.options, c.preselected), QString::fromLatin1(c.first));
+  for (const Case& c : cases) EXPECT_EQ(initialSetupSource(c.options), QString::fromLatin1(c.first));
 }
 
 class SeasonSetupDialogTest : public ViewWindowTest {
@@ -71,7 +69,7 @@ class SeasonSetupDialogTest : public ViewWindowTest {
     ViewWindowTest::TearDown();
   }
 
-  void open(QList<SeasonSetupOption> options, std::optional<QString> preselected = std::nullopt,
+  void open(QList<SeasonSetupOption> options, std::optional<QString> checkedSource = std::nullopt,
             QStringList stepUps = {}) {
     SeasonSetupDialog::Run run = [this](QString previous) {
       ++runs;
@@ -82,12 +80,18 @@ class SeasonSetupDialogTest : public ViewWindowTest {
       return ready(std::optional<QString>());
     };
     shownTask = SeasonSetupDialog::show(anchor, std::move(run), std::move(options), QStringLiteral("Season 6"),
-                                        std::move(stepUps), std::move(preselected), std::move(check));
+                                        std::move(stepUps), std::move(checkedSource), std::move(check));
     ASSERT_TRUE(waitFor([&] { return shown("season-setup-dialog") != nullptr; }));
     clock.advance(std::chrono::milliseconds(400));
     settle();
   }
   QComboBox* picker() const { return shown<QComboBox>(QStringLiteral("season-setup-previous")); }
+  // The newest snack bar is a warning's (showWarningSnackBar: the warning colour).
+  bool snackIsWarning() const {
+    QLabel* snack = nullptr;
+    for (QLabel* l : allShown<QLabel>(QStringLiteral("snack-bar"))) snack = l;
+    return snack && snack->property("qorSnackWarning").toBool();
+  }
   void pick(const QString& id) {
     const int at = picker()->findData(id);
     ASSERT_GE(at, 0);
@@ -120,9 +124,10 @@ TEST_F(SeasonSetupDialogTest, ASetUpThatPlacesEveryTeamClosesWithItsResult) {
   open({{kSeason5, "Season 5", "pre_season"}, {kSeason3, "Season 3", "completed"}}, kSeason5,
        {QStringLiteral("Lakeside Watts \u2192 World Tour")});
   EXPECT_EQ(textOf("season-setup-title"), QStringLiteral("Set up Season 6"));
-  EXPECT_EQ(picker()->currentData().toString(), kSeason5) << "the caller's checked season, though not finished";
+  EXPECT_EQ(picker()->currentData().toString(), kSeason3) << "the first finished season, whichever the caller checked";
   EXPECT_EQ(textOf("season-setup-step-up-0"), QStringLiteral("Lakeside Watts \u2192 World Tour"));
   EXPECT_FALSE(shown("season-setup-close"));
+  pick(kSeason5);
   click("season-setup-confirm");
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
   const std::optional<QJsonObject> result = finish();
@@ -133,6 +138,7 @@ TEST_F(SeasonSetupDialogTest, ASetUpThatPlacesEveryTeamClosesWithItsResult) {
   EXPECT_EQ(result->value("divisions_copied").toInt(), 2);
   EXPECT_EQ(snackText(), setupResultSummary(*result));
   EXPECT_FALSE(snackIsFailure());
+  EXPECT_FALSE(snackIsWarning()) << "every team placed";
   EXPECT_FALSE(setupAt(kSeason6).isEmpty());
 }
 
@@ -182,6 +188,7 @@ TEST_F(SeasonSetupDialogTest, UnplacedTeamsKeepTheDialogOpenWithOnlyClose) {
   EXPECT_FALSE(shown("season-setup-unplaced-3"));
   EXPECT_TRUE(textOf("season-setup-summary").endsWith(QStringLiteral("(3 unplaced)")));
   EXPECT_EQ(snackText(), textOf("season-setup-summary"));
+  EXPECT_TRUE(snackIsWarning()) << "teams stay unplaced";
   grabAsShown(QStringLiteral("season_setup_unplaced"));
   click("season-setup-close");
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));

@@ -200,7 +200,8 @@ TEST_F(TeamsStepTest, NeitherWhileTheMovementLoadsNorAfterAFailedReadUntilTheSea
   holdMovements = true;
   placeStep();
   ASSERT_EQ(movementGates.size(), 1);
-  EXPECT_TRUE(shown("teams-movement-progress"));
+  EXPECT_FALSE(shown("teams-movement-progress")) << "no progress bar of its own: the set up waits silently";
+  EXPECT_TRUE(shown("teams-movement-hint"));
   EXPECT_FALSE(enabled("teams-setup"));
   holdMovements = false;
   movementGates.takeFirst().complete(movement("applied"));
