@@ -37,8 +37,12 @@ TEST(KitCardPeopleTest, RidersRideAndStaffRolesGetStaffCards) {
       member("m1", "Max", "manager", {QStringLiteral("manager"), QStringLiteral("directeur_sportif")}),
       member("k1", "Kai", "captain", {QStringLiteral("captain")}),
   };
-  // Anna's number is this team's; Ben's was given for another team.
-  const PelotonExtras extras({}, {{QStringLiteral("r1"), {7, team}}, {QStringLiteral("r2"), {9, QStringLiteral("other")}}},
+  // Anna's number is this team's; Ben's was given for another team; Kai's
+  // is this team's too, however large.
+  const PelotonExtras extras({},
+                             {{QStringLiteral("r1"), {7, team}},
+                              {QStringLiteral("r2"), {9, QStringLiteral("other")}},
+                              {QStringLiteral("k1"), {12345, team}}},
                              {});
   PelotonTeamEntry entry;
   entry.id = team;
@@ -54,6 +58,7 @@ TEST(KitCardPeopleTest, RidersRideAndStaffRolesGetStaffCards) {
   EXPECT_EQ(staff, (QStringList{"Coach:Cleo", "Manager:Max", "DS:Max", "Captain:Kai"}));
   EXPECT_EQ(people.riders.at(0).facts.number, 7);
   EXPECT_EQ(people.riders.at(1).facts.number, std::nullopt);
+  EXPECT_EQ(people.riders.at(3).facts.number, 12345) << "any number given for this team";
   EXPECT_EQ(kitCardFactOf(people.staff.first().facts.stats, QStringLiteral("Riders")), "5");  // staff count too
   EXPECT_EQ(kitCardFactOf(people.staff.first().facts.stats, QStringLiteral("Place")), "3rd");
 }

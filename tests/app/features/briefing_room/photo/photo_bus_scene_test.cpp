@@ -317,8 +317,9 @@ TEST(CrestBandPainterTest, TheLettersDimWithTheHouseLightOnTheirDarkPlate) {
   };
   const auto brightest = [](const QImage& image) {
     int most = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) most = std::max(most, qGray(image.pixel(x, y)));
+    // Inside the plate's rounded corners, where the lit plate shows through.
+    for (int y = 3; y < image.height() - 3; ++y)
+      for (int x = 3; x < image.width() - 3; ++x) most = std::max(most, qGray(image.pixel(x, y)));
     return most;
   };
   const QImage dim = paintAt(0);
@@ -328,7 +329,7 @@ TEST(CrestBandPainterTest, TheLettersDimWithTheHouseLightOnTheirDarkPlate) {
   const int full = brightest(lit);
   EXPECT_GE(full, qGray(BusPalette::text().rgb()) - 40) << "full light: the letters' top colour";
   // a = 0.6 at the lowest light: the top colour is 0.6 of the way from the void colour to the text colour.
-  const QColor expected = lerp(BusPalette::voidColor(), BusPalette::text(), 0.6);
+  const QColor expected = busdraw::lerp(BusPalette::voidColor(), BusPalette::text(), 0.6);
   EXPECT_LE(brightest(dim), qGray(expected.rgb()) + 8);
   EXPECT_LT(brightest(dim), full - 20);
 }
