@@ -102,7 +102,7 @@ QCoro::Task<QorScreen::Keep> OppositionScreen::fetch(LoadOptions options) {
 QWidget* OppositionScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()>) {
   using namespace ui;
   // A connection failure, or an offline backend, waits for the connection instead.
-  if (offline) return QorStateView::offline(std::move(retry), this);
+  if (offline) return QorStateView::offline([this] { reload(LoadOptions{.force = true}); }, this);
   auto* icon = new MaterialIconView(kErrorIcon, 40, QorColors::error());
   icon->setFixedSize(40, 40);
   QLabel* text = qorPlainLabel(
