@@ -57,6 +57,7 @@ class RecordingRadioPlayer : public LiveRadioPlayer {
   int preloads = 0;
   // While set, each chain plays until the test ends it (end()).
   bool holding = false;
+  QList<Completer<>> pending;
   QCoro::Task<> playChain(QList<LiveRadioSound> sounds, double volume) override {
     chains.push_back(sounds);
     volumes.push_back(volume);
