@@ -352,7 +352,9 @@ TEST_F(RaceDayCallsTest, TheLiveSummaryShowsOnABuildMoreThanTwentyMinutesIntoThe
     settle();
     const QRect summary = where("test-live-summary");
     EXPECT_GT(summary.top(), where("race-deck").top()) << "after the call cards";
-    if (shown("race-day-live")) EXPECT_GT(summary.top(), where("race-day-live").top()) << "after the live entry";
+    if (shown("race-day-live")) {
+      EXPECT_GT(summary.top(), where("race-day-live").top()) << "after the live entry";
+    }
     EXPECT_LT(summary.top(), where("race-day-radio").top()) << "before the radio card";
     EXPECT_EQ(summary.left(), where("race-call-pad").left()) << "in the side list";
   }
