@@ -227,18 +227,15 @@ TEST_F(MySquadCardsTest, AFailedLoadShowsTheErrorLineWithoutRetryAndNoSave) {
   EXPECT_EQ(rpcRequests(QStringLiteral("fn_my_race_prefs")).size(), 1);
 }
 
-// The home places both cards once the team stats area is installed.
-TEST_F(MySquadCardsTest, TheTeamStatsAreaGivesTheHomeBothCards) {
+// The team stats area gives the squad card to the pages that place it (the
+// career page); the race hours card stands on the account settings alone.
+TEST_F(MySquadCardsTest, TheTeamStatsAreaGivesTheSquadCard) {
   FeatureRegistry::instance().clear();
   installTeamStatsFeature(FeatureRegistry::instance());
   signInAs("rider@demo.qorvane.test");
   std::unique_ptr<QWidget> squad(makeMySquadHomeCard());
-  std::unique_ptr<QWidget> prefs(makeRacePrefsHomeCard());
   EXPECT_NE(qobject_cast<MySquadCard*>(squad.get()), nullptr);
-  EXPECT_NE(qobject_cast<RacePrefsCard*>(prefs.get()), nullptr);
-  EXPECT_TRUE(hasRacePrefsHomeCard());
   squad.reset();
-  prefs.reset();
   settle();
   FeatureRegistry::instance().clear();
 }
