@@ -5,7 +5,6 @@
 // gallery's tiles.
 #include "tools/gallery/gallery_registry.h"
 
-#include "app/core/gallery/views/team_gallery_view.h"
 #include "app/core/honours/trophy_cabinet.h"
 #include "app/core/honours/trophy_plinth.h"
 #include "app/core/theme/qor_button_style.h"
@@ -80,23 +79,8 @@ QWidget* emptyCabinets() {
   return page;
 }
 
-QWidget* galleryTiles() {
-  using namespace ui;
-  auto* page = new Page;
-  QList<QJsonObject> items;
-  const char* captions[] = {"Autumn Series podium", "Coastal Classic sprint", "Where it started", "", "Team kit day",
-                            "Night ride with a caption that runs long"};
-  for (int i = 0; i < 6; ++i)
-    items.append(QJsonObject{{"id", QString::number(i)},
-                             {"media_type", i == 1 ? "video" : "image"},
-                             {"caption", captions[i]}});
-  Column{padding(16), gap(12), new QorSurface(new GalleryTileGrid(items, 120, 3)), Stretch{}}.into(page);
-  return page;
-}
-
 const GalleryRegistration teamSiteShelves{QStringLiteral("team-site-cabinet"), shelves};
 const GalleryRegistration teamSiteEmpty{QStringLiteral("team-site-empty"), emptyCabinets};
-const GalleryRegistration teamSiteGallery{QStringLiteral("team-site-gallery"), galleryTiles};
 
 }  // namespace
 }  // namespace qor::gallery
