@@ -331,9 +331,7 @@ TEST_F(DsLiveRaceScreenTest, TheDemoStagesFinishEndsTheRaceWithTheGapsItWasWonBy
   // cockpit keeps every rider's place, gap and group, raises nothing more,
   // and its clock stands at the finish.
   const LiveSnapshot atTheLine = race.snapshot();
-  auto* bar = childOf<LiveTopBar>(staff);
-  ASSERT_NE(bar, nullptr);
-  const QString clockAtTheLine = bar->clockText();
+  const auto clockAtTheLine = race.raceClock();
   clock.advance(std::chrono::seconds(10));
   ASSERT_GT(sendFakeDsLiveFrame(backend, kStage4, 2050), 0);
   ASSERT_TRUE(waitFor([&] { return race.snapshot().seq > atTheLine.seq; }));
@@ -350,7 +348,7 @@ TEST_F(DsLiveRaceScreenTest, TheDemoStagesFinishEndsTheRaceWithTheGapsItWasWonBy
         << "the relay keeps the spacing past the line";
   }
   EXPECT_EQ(race.snapshot().alerts.size(), atTheLine.alerts.size()) << "no alert after the finish";
-  EXPECT_EQ(bar->clockText(), clockAtTheLine) << "the clock stops at the finish";
+  EXPECT_EQ(race.raceClock(), clockAtTheLine) << "the clock stops at the finish";
   delete staff;
 
   // The rider's own view at the same finish: the place and the gap he

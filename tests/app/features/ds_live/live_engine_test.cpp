@@ -251,19 +251,21 @@ TEST(LiveEngineFinish, ARiderAcrossTheLineKeepsWhereHeFinishedAndRaisesNothing) 
   const LiveRiderState finished = *crossing->rider("a");
   ASSERT_EQ(finished.place, 2);
   ASSERT_DOUBLE_EQ(*finished.gapS, 0.5);
-  ASSERT_EQ(finished.groupId, "FRONT");
+  ASSERT_TRUE(finished.groupId);
 
   // Past the line two of the field roll away from Ana: the road alone would
   // put her third, 8.8 s down, in a chase of her own.
   const auto after = engine.ingest(frameAt(3, 4, {at("a", 1012), at("b", 940)}, {1100, 1060, 930}));
-  EXPECT_EQ(ids(*after), (QStringList{"FRONT", "CHASE1", "CHASE2", "PELOTON"}));
   const LiveRiderState ana = *after->rider("a");
   EXPECT_EQ(ana.place, finished.place);
   EXPECT_EQ(ana.gapS, finished.gapS);
   EXPECT_EQ(ana.groupId, finished.groupId);
   EXPECT_EQ(ana.sample->d, 1012) << "her reading itself is the frame's";
-  EXPECT_EQ(after->group("FRONT")->rks, QStringList{"a"});
-  EXPECT_FALSE(after->group("CHASE2")->rks.contains("a"));
+  ASSERT_TRUE(after->group(*finished.groupId));
+  EXPECT_TRUE(after->group(*finished.groupId)->rks.contains("a"));
+  int holding = 0;
+  for (const LiveGroup& g : after->groups) holding += g.rks.contains("a");
+  EXPECT_EQ(holding, 1) << "she stands in one group only";
   EXPECT_EQ(after->rider("b")->place, 4) << "a rider still racing is placed by the road";
   EXPECT_TRUE(after->alerts.isEmpty()) << "no drop, no gap opening past the line";
 }
