@@ -294,7 +294,7 @@ TEST_F(DemoLeagueRowRulesTest, TheDemosAnswersFollowItsRows) {
     }
   }
   signInAs("newcomer@demo.qorvane.test");
-  EXPECT_TRUE(rpc("fn_stage_my_status", {{"p_stage", firstStage + u'1'}}).isNull()) << "she rides for no team";
+  EXPECT_TRUE(rpc("fn_stage_my_status", {{"p_stage", QString(firstStage + u'1')}}).isNull()) << "she rides for no team";
 
   // Division Cup — Cat A is for the first division: Harbour Flyers enter, Copper Valley is a tier below.
   const QString divisionCup = QStringLiteral("71000000-0000-4000-8000-0000000009a5");
