@@ -293,8 +293,8 @@ TEST_F(DemoLeagueRowRulesTest, TheDemosAnswersFollowItsRows) {
       EXPECT_EQ(status.value(u"team").toObject().value(u"team_id").toString(), kDemoHarbour);
     }
   }
-  EXPECT_TRUE(rpc("fn_stage_my_status", {{"p_stage", "40000000-0000-4000-8000-000000000501"}}).isNull())
-      << "a stage of the season being set up";
+  signInAs("newcomer@demo.qorvane.test");
+  EXPECT_TRUE(rpc("fn_stage_my_status", {{"p_stage", QString(firstStage + u'1')}}).isNull()) << "she rides for no team";
 
   // Division Cup — Cat A is for the first division: Harbour Flyers enter, Copper Valley is a tier below.
   const QString divisionCup = QStringLiteral("71000000-0000-4000-8000-0000000009a5");
