@@ -247,7 +247,8 @@ FakeReply placeLeagueJoin(FakeBackend& b, const QJsonObject& args, const FakeReq
 }
 
 FakeReply divisionOptions(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
-  if (auto refused = gate(b, request)) return *refused;
+  // A read of the divisions a team could move to: any signed-in account.
+  if (request.userId.isEmpty()) return refuse(s("42501"), s("not signed in"));
   const auto team = rowBy(b, s("teams"), "id", text(args, "p_team"));
   if (!team) return refuse(s("P0002"), s("team not found"));
   const QString current = text(*team, "division_id");

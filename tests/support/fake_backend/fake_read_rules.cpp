@@ -57,6 +57,18 @@ FakeReply deniedFunction(const QString& name, const FakeRequest& request) {
 // A procedure about one team's money ("p_team") that no Part shows beyond
 // the team: its people and league staff get the answer, anyone else the
 // refusal.
+// A figure the league shows every member (a team's committed salary beside
+// its cap): any signed-in account reads it, the anonymous key is refused.
+void signedInOrRefused(FakeBackend& backend, const char* name) {
+  const QString procedure = QString::fromLatin1(name);
+  const FakeRpcHandler answer = backend.rpc().handler(procedure);
+  if (!answer) return;
+  backend.onRpc(procedure, [answer, procedure](const QJsonObject& args, const FakeRequest& request) {
+    if (request.userId.isEmpty()) return deniedFunction(procedure, request);
+    return answer(args, request);
+  });
+}
+
 void teamsPeopleOrRefused(FakeBackend& backend, const char* name) {
   const QString procedure = QString::fromLatin1(name);
   const FakeRpcHandler answer = backend.rpc().handler(procedure);
@@ -125,7 +137,7 @@ void installFakeReadRules(FakeBackend& backend) {
 
   teamsPeopleOnly(backend, "fn_club_finance", QJsonValue::Null);
   teamsPeopleOnly(backend, "fn_roster_salaries", QJsonArray{});
-  teamsPeopleOrRefused(backend, "fn_team_committed_salary");
+  signedInOrRefused(backend, "fn_team_committed_salary");
   teamsPeopleOrRefused(backend, "fn_team_sponsor_terms");
   balanceUnderLedgerRule(backend);
 }

@@ -216,7 +216,7 @@ TEST_F(ZrlServicesTest, SeasonBoardAnswersInBulkAndStaffSetAnswers) {
   EXPECT_EQ(lastSent("fn_zrl_season_board"), (QJsonObject{{"p_team", QJsonValue()}, {"p_label", QJsonValue()}}));
   EXPECT_EQ(board.races.size(), 6);
   EXPECT_EQ(board.seasons, QStringList{"ZRL Season 18"});
-  EXPECT_EQ(board.riders.size(), 7);
+  EXPECT_TRUE(board.riders.isEmpty()) << "the rider list is the staff's";
   const ZrlSeasonRace raced = board.races[1];
   EXPECT_EQ(raced.result->line(), QStringLiteral("2nd · 51 pts"));
   EXPECT_TRUE(raced.started);

@@ -200,7 +200,8 @@ TEST_F(AdminConsoleFlowTest, AFailedFirstLoadIsItsLineAndRefreshReadsAgain) {
   ASSERT_NE(host, nullptr);
   EXPECT_NE(host->findChild<QWidget*>(QStringLiteral("load-error-text")), nullptr);
   EXPECT_EQ(host->findChild<QWidget*>(QStringLiteral("load-error-retry")), nullptr);
-  click(QStringLiteral("admin-refresh-btn"));
+  ASSERT_NE(shown<TapTarget>(QStringLiteral("admin-refresh-btn")), nullptr);
+  shown<TapTarget>(QStringLiteral("admin-refresh-btn"))->press();
   waitQuiet(screen);
   EXPECT_EQ(host->findChild<QWidget*>(QStringLiteral("load-error-text")), nullptr);
 }

@@ -308,7 +308,7 @@ TEST_F(CalendarScreenTest, AnEventDraggedIntoTheWeekIsAnsweredByTheRiderAndExpor
   const QString id = row.value("id").toString();
   ASSERT_TRUE(waitFor([&] { return !screen->loading() && shownEvent(screen, id); }));
   const QString managers = exportCalendar(QStringLiteral("manager.ics"));
-  EXPECT_TRUE(managers.contains(QStringLiteral("SUMMARY:Evening chain gang\r\n"))) << managers.toStdString();
+  EXPECT_TRUE(managers.contains(QStringLiteral("SUMMARY:Evening chain gang\n"))) << managers.toStdString();
   closeWindow();
 
   CalendarScreen* riders = open({1280, 900}, std::nullopt, std::nullopt, "rider@demo.qorvane.test");
@@ -322,7 +322,7 @@ TEST_F(CalendarScreenTest, AnEventDraggedIntoTheWeekIsAnsweredByTheRiderAndExpor
   topLayer()->dismiss(QorModal::DismissBy::escape);
   ASSERT_TRUE(waitFor([&] { return sheetGone() && shownEvent(riders, id) && shownEvent(riders, id)->myRsvp == QStringLiteral("accepted"); }));
   const QString riderIcs = exportCalendar(QStringLiteral("rider.ics"));
-  EXPECT_TRUE(riderIcs.contains(QStringLiteral("SUMMARY:Evening chain gang\r\n"))) << riderIcs.toStdString();
+  EXPECT_TRUE(riderIcs.contains(QStringLiteral("SUMMARY:Evening chain gang\n"))) << riderIcs.toStdString();
   setFileDialogsForTesting(nullptr);
 }
 

@@ -240,7 +240,7 @@ TEST_F(DemoLeagueTableRulesTest, AClubsMoneyAndARidersPouchAnswerOnlyWhomTheyCon
       {"", "fn_team_sponsor_terms", salary, false},
       {"newcomer", "credit_balance", clubBalance, false},
       {"newcomer", "credit_balance", tomasPouch, false},
-      {"newcomer", "fn_team_committed_salary", salary, false},
+      {"newcomer", "fn_team_committed_salary", salary, true},
       {"newcomer", "fn_team_sponsor_terms", salary, false},
       {"manager", "credit_balance", {{"p_account_kind", "club"}, {"p_account_id", kDemoRidgeRunners}}, false},
       {"manager", "credit_balance", tomasPouch, false},

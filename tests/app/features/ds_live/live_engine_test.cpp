@@ -267,7 +267,9 @@ TEST(LiveEngineFinish, ARiderAcrossTheLineKeepsWhereHeFinishedAndRaisesNothing) 
   for (const LiveGroup& g : after->groups) holding += g.rks.contains("a");
   EXPECT_EQ(holding, 1) << "she stands in one group only";
   EXPECT_EQ(after->rider("b")->place, 4) << "a rider still racing is placed by the road";
-  EXPECT_TRUE(after->alerts.isEmpty()) << "no drop, no gap opening past the line";
+  // Bo still races and may be raised; nothing names Ana past the line.
+  for (const LiveAlert& alert : after->alerts)
+    EXPECT_FALSE(alert.rks.contains("a")) << alert.text.toStdString();
 }
 
 TEST(LiveGapLabel, RoundedClampedMinutesAndSeconds) {

@@ -32,7 +32,7 @@ TEST_F(ContractsDemoLeagueTest, TheRiderSeesTheirPendingRequestAndCanWithdrawIt)
   place(new ReleaseRequestPanel);
   ASSERT_TRUE(waitFor([&] { return !textOf("release-request-pending").isEmpty(); }));
   EXPECT_EQ(textOf("release-request-pending"),
-            "You asked Harbour Flyers to release you on Dec 13, 2025. The owner or a manager decides; you hear it in "
+            "You asked Harbour Flyers to release you on 13 Dec 2025. The owner or a manager decides; you hear it in "
             "Mail.");
   click("cancel-release-btn");
   answerDialog("cancel-release-confirm");
@@ -44,7 +44,7 @@ TEST_F(ContractsDemoLeagueTest, TheManagerDecidesTheClubsRequests) {
   auto* card = place(new ReleaseRequestsCard(kHarbourFlyers, {}));
   ASSERT_TRUE(waitFor([&] { return card->requests().size() == 3; }));
   ASSERT_TRUE(waitFor([&] { return enabled("decline-release-btn-77000000-0000-4000-8000-000000000003"); }));
-  EXPECT_EQ(textOf("release-request-meta-77000000-0000-4000-8000-000000000003"), "Asked Dec 6, 2025 · No reason given");
+  EXPECT_EQ(textOf("release-request-meta-77000000-0000-4000-8000-000000000003"), "Asked 6 Dec 2025 · No reason given");
   click("decline-release-btn-77000000-0000-4000-8000-000000000003");
   answerDialog("decline-release-confirm");
   ASSERT_TRUE(waitFor([&] { return momentLineText("farewell") == "Request declined"; }));

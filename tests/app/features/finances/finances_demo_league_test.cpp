@@ -50,7 +50,7 @@ TEST_F(FinancesDemoLeagueTest, TheManagerSeesTheTreasuryItsLedgerAndATightCap) {
   ASSERT_TRUE(ledger);
   EXPECT_GT(ledger->entries().size(), 20);
   EXPECT_TRUE(shown("salary-cap-card"));
-  EXPECT_EQ(textOf("salary-cap-line"), "7,875 / 9,000 committed");
+  EXPECT_EQ(textOf("salary-cap-line"), "7875 / 9000 committed");
 }
 
 // The pouch holds three entries (what came in, and an open race's fee and its

@@ -60,7 +60,7 @@ TEST_F(RiderContractDemoLeagueTest, TheRiderSeesTheirPendingRequestAndTheBreakBu
   signInAs(QStringLiteral("rider@demo.qorvane.test"));
   openRoute(QStringLiteral("/rider/") + kTomas + QStringLiteral("/contract"));
   ASSERT_TRUE(waitFor([&] { return !textOf("release-request-pending").isEmpty(); }));
-  EXPECT_TRUE(textOf("release-request-pending").startsWith("You asked Harbour Flyers to release you on Dec 13, 2025."));
+  EXPECT_TRUE(textOf("release-request-pending").startsWith("You asked Harbour Flyers to release you on 13 Dec 2025."));
   EXPECT_TRUE(shown("break-btn"));
 }
 

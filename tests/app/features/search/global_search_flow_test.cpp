@@ -180,24 +180,15 @@ TEST_F(GlobalSearchFlowTest, EnterOpensTheFirstHitInLeagueModeToo) {
 }
 
 // The team gallery has its page at "/gallery": the team site's media card
-// opens it with "See all", and the search finds it by what it holds.
-TEST_F(GlobalSearchFlowTest, TheGalleryPageIsReachedFromTheTeamSiteAndFromTheSearch) {
+// has no "See all", and the search finds the page by what it holds.
+TEST_F(GlobalSearchFlowTest, TheGalleryPageIsReachedFromTheSearch) {
   signInAs("manager@demo.qorvane.test");
   useSignedInAppRouter(QStringLiteral("/team-site"));
   openWindow(QSize(1280, 900));
   showAppRouter();
-  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("media-gallery-see-all")) != nullptr; }));
-  auto* seeAll = shown<QAbstractButton>(QStringLiteral("media-gallery-see-all"));
-  EXPECT_EQ(seeAll->text(), QStringLiteral("See all"));
-  EXPECT_TRUE(seeAll->toolTip().isEmpty());
-  QTest::mouseClick(seeAll, Qt::LeftButton);
-  ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/gallery"); })) << location().toStdString();
-  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("gallery-screen")) != nullptr; }));
-  EXPECT_EQ(textOf(QStringLiteral("gallery-title")), QStringLiteral("Gallery"));
-  EXPECT_FALSE(unregisteredScreenShown());
-  EXPECT_TRUE(router().canPop()) << "pushed over the team site";
-  router().popOr(QStringLiteral("/team-site"));
   ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/team-site"); }));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("media-gallery-see-all")), nullptr);
 
   for (const char* query : {"gallery", "photos"}) {
     SCOPED_TRACE(query);
@@ -209,6 +200,7 @@ TEST_F(GlobalSearchFlowTest, TheGalleryPageIsReachedFromTheTeamSiteAndFromTheSea
     QTest::mouseClick(hitRow(QStringLiteral("/gallery")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/gallery"); })) << location().toStdString();
     ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("gallery-screen")) != nullptr; }));
+    EXPECT_FALSE(unregisteredScreenShown());
     router().popOr(QStringLiteral("/team-site"));
     ASSERT_TRUE(waitFor([this] { return location() == QStringLiteral("/team-site"); }));
   }

@@ -1,6 +1,7 @@
 // The ZRL round page end to end: built from its route, driven through its
 // controls against the local backend's demo league as a Harbour Flyers
 // manager (line-up staff) and as one of its riders.
+#include "app/core/widgets/refresh_button.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feedback/qor_saved.h"
 #include "app/core/feedback/qor_small_moment.h"
@@ -285,7 +286,8 @@ TEST_F(ZrlRoundScreenTest, LoadFailuresSayWhatFailedAndRetry) {
   EXPECT_FALSE(visible("zrl-rider-results"));
   EXPECT_FALSE(visible("zrl-rider-results-error"));
   EXPECT_FALSE(visible("zrl-round-result-retry"));
-  click("zrl-round-refresh");
+  ASSERT_NE(shown<QorRefreshButton>(QStringLiteral("zrl-round-refresh")), nullptr);
+  shown<QorRefreshButton>(QStringLiteral("zrl-round-refresh"))->trigger();
   ASSERT_TRUE(waitFor([&] { return screen->result().has_value(); }));
   settle();
   EXPECT_TRUE(visible("zrl-result-note"));

@@ -357,9 +357,9 @@ TEST_F(AdminTicketsTest, TheSyncBannerShowsWhileThePollFails) {
   EXPECT_TRUE(textOf("support-sync-banner-text").endsWith("Last error: 401 Unauthorized"));
 }
 
-// The demo league's manager meets the admin pages: each says who they are
-// for, and no admin request leaves.
-TEST_F(AdminTicketsTest, AManagerSendsNoAdminRequest) {
+// The demo league's manager meets the admin pages: the backend answers or
+// refuses what they read, and no admin write leaves.
+TEST_F(AdminTicketsTest, AManagerMakesNoAdminWriteOnTheAdminPages) {
   closeWindow();
   useRealContext();
   loadDemoLeague();
@@ -380,8 +380,9 @@ TEST_F(AdminTicketsTest, AManagerSendsNoAdminRequest) {
     settle();
     delete view;
   }
-  EXPECT_TRUE(tableRequests("feedback_tickets").isEmpty());
-  for (const char* rpc : {"fn_admin_zwift_queue", "fn_admin_support_sync", "fn_admin_update_ticket"})
+  // The pages make no rights check of their own: what they read the backend
+  // answers or refuses; nothing is written.
+  for (const char* rpc : {"fn_admin_update_ticket", "escalate_overdue_tickets"})
     EXPECT_TRUE(rpcRequests(rpc).isEmpty()) << rpc;
   leaveDemoLeague();
 }

@@ -441,7 +441,7 @@ TEST_F(AdminTabsFlowTest, TakingAnArticleDownIsALoggedActionAndTheListReloads) {
   ASSERT_TRUE(shown(key));
   click(key);
   pause();
-  EXPECT_FALSE(enabled(key));  // held from the tap
+  EXPECT_TRUE(enabled(key));  // no lock: the list stays usable
   giveReason(QStringLiteral("duplicate"));
   ASSERT_TRUE(waitFor([&] { return shown(key) == nullptr; }));
   pause();

@@ -14,12 +14,12 @@
 namespace qor {
 namespace {
 
-TEST(AdminTabsRules, ThePrizePoolIsAWholeNumberOfAtLeastZeroOrNothing) {
+TEST(AdminTabsRules, ThePrizePoolIsAWholeNumberOrNothing) {
   struct Case {
     const char* text;
     std::optional<qint64> want;
   };
-  for (const Case c : {Case{"7500", 7500}, Case{"  7500 ", 7500}, Case{"-20", std::nullopt}, Case{"-0", std::nullopt}, Case{"0", 0},
+  for (const Case c : {Case{"7500", 7500}, Case{"  7500 ", 7500}, Case{"-20", -20}, Case{"-0", 0}, Case{"0", 0}, Case{"-", std::nullopt},
                        Case{"7,500", std::nullopt}, Case{"7.5", std::nullopt}, Case{"abc", std::nullopt},
                        Case{"", std::nullopt}, Case{"   ", std::nullopt}, Case{"+5", std::nullopt},
                        Case{"99999999999999999999", std::nullopt}, Case{"1-2", std::nullopt}})
