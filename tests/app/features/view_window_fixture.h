@@ -11,6 +11,7 @@
 #include "app/core/theme/qor_theme.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
@@ -164,15 +165,22 @@ class ViewWindowTest : public FakeBackendServiceTest {
     return out;
   }
 
+  // Clicks a button, or triggers the kit's Refresh, shown under a key.
   void click(const QString& name) {
+    if (auto* refresh = shown<QorRefreshButton>(name)) {
+      ASSERT_TRUE(refresh->isEnabled()) << name.toStdString();
+      refresh->trigger();
+      return;
+    }
     auto* button = shown<QAbstractButton>(name);
     ASSERT_NE(button, nullptr) << name.toStdString();
     ASSERT_TRUE(button->isEnabled()) << name.toStdString();
     button->click();
   }
+  // Whether the control shown under a key (a button, a field) takes input.
   bool enabled(const QString& name) const {
-    auto* button = shown<QAbstractButton>(name);
-    return button && button->isEnabled();
+    auto* control = shown<QWidget>(name);
+    return control && control->isEnabled();
   }
   // Types into a line or a plain text field shown under a key.
   void type(const QString& name, const QString& text) {

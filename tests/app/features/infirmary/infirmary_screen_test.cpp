@@ -99,9 +99,10 @@ TEST_F(InfirmaryScreenTest, NothingOrAnEmptyListIsTheEmptyViewAndOneBadRowFailsT
 TEST_F(InfirmaryScreenTest, OfflineTheFailureBlockWaitsForTheConnectionWithRetry) {
   signIn();
   backend.rpcError("fn_league_injuries", 500, "XX000", "boom");
-  open();
+  clock.advance(std::chrono::minutes(1));  // past the grace of the sign-in's answers
   ConnectionStatus::instance().reportFailure(
       std::make_exception_ptr(net::SocketError(net::SocketError::Reason::ConnectFailed, QStringLiteral("refused"))));
+  open();
   settle();
   EXPECT_EQ(screen->state(), QorScreen::State::offline);
   EXPECT_EQ(textOf("state-title"), "Could not load injuries");

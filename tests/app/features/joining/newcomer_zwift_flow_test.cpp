@@ -75,6 +75,11 @@ TEST_F(NewcomerZwiftFlowTest, LinkingHerZwiftIdBringsTheInvitationByThatIdAndHer
     return zwift && zwift->isDone();
   }));
 
+  // One application waits at a time: her pending one to another team goes first.
+  QJsonArray kept;
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_applications")))
+    if (v.toObject().value("rider_id").toString() != test::kNewcomer) kept.append(v);
+  backend.setTable(QStringLiteral("team_applications"), kept);
   click(QStringLiteral("invite-ask-yes-") + kZwiftAsk);
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-applied-") + kZwiftAsk) != nullptr; }));
   EXPECT_TRUE(appliedTo(kRidgeRunners));

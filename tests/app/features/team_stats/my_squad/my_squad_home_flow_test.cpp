@@ -1,6 +1,7 @@
 // Felix Eriksen signs in to the demo league and finds his pending move from
 // squad B to A on his home, through the app's router and real pages, and
 // accepts it there.
+#include "app/features/team_stats/my_squad/my_squad_card.h"
 #include "app/core/account/account_install.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
@@ -52,13 +53,13 @@ class MySquadHomeFlowTest : public ViewWindowTest {
   }
 };
 
-TEST_F(MySquadHomeFlowTest, FelixAcceptsHisMoveFromTheCardOnHisHome) {
+// The squad card is the career screen's (the home holds no squad card).
+TEST_F(MySquadHomeFlowTest, FelixAcceptsHisMoveFromHisSquadCard) {
   signInAs("felix.eriksen@demo.qorvane.test");
-  useSignedInAppRouter(QStringLiteral("/"));
-  place(new routing::RouterView(&appRouter(), window.get()));
+  place(new MySquadCard);
   settle();
   const QString accept = QStringLiteral("my-move-accept-") + kFelixMove;
-  ASSERT_TRUE(waitFor([&] { return enabled(accept); })) << "the squad card on the home";
+  ASSERT_TRUE(waitFor([&] { return enabled(accept); })) << "the squad card";
   QWidget* card = shown("career-my-squad");
   ASSERT_NE(card, nullptr);
   for (QWidget* w = card; w; w = w->parentWidget())
