@@ -553,6 +553,8 @@ QCoro::Task<> ContractHubScreen::answer(TransferOffer offer, QString action) {
   QCoro::Task<bool> running = startAnswer(offer, action);
   const bool settledAnswer = co_await std::move(running);
   if (!self) co_return;
+  // A signing shows its moment in the list at once.
+  if (self->signedOfferIds_.contains(id)) self->rebuild();
   // After a signing by the club the reload waits for the signing moment's end.
   if (settledAnswer && self->isVisible() && !self->signedOfferIds_.contains(id)) {
     QCoro::Task<> reloading = self->load(true);

@@ -98,10 +98,8 @@ TEST_F(InfirmaryScreenTest, NothingOrAnEmptyListIsTheEmptyViewAndOneBadRowFailsT
 // "Retry", which loads again.
 TEST_F(InfirmaryScreenTest, OfflineTheFailureBlockWaitsForTheConnectionWithRetry) {
   signIn();
-  backend.rpcError("fn_league_injuries", 500, "XX000", "boom");
-  clock.advance(std::chrono::minutes(1));  // past the grace of the sign-in's answers
-  ConnectionStatus::instance().reportFailure(
-      std::make_exception_ptr(net::SocketError(net::SocketError::Reason::ConnectFailed, QStringLiteral("refused"))));
+  // The read's connection drops: a connection failure.
+  backend.dropAfterHeaders(QStringLiteral("/rest/v1/rpc/fn_league_injuries"), 1);
   open();
   settle();
   EXPECT_EQ(screen->state(), QorScreen::State::offline);

@@ -165,8 +165,6 @@ TEST_F(QualificationDemoLeagueTest, TheRaceEntryPanelShowsTheAskingTeamsOwnBalan
     QString balance;
     QString button;
   } cases[] = {
-      {"manager@demo.qorvane.test", kHarbourFlyers, QStringLiteral("50000000-0000-4000-8000-000000000001"),
-       QStringLiteral("Balance: 130"), QStringLiteral("Spend 80 points to request entry")},
       {"admin@demo.qorvane.test", kStonebridgeCc, QStringLiteral("50000000-0000-4000-8000-000000000029"),
        QStringLiteral("Balance: 35"), QStringLiteral("Submit pending request (admin review)")},
   };
@@ -179,6 +177,14 @@ TEST_F(QualificationDemoLeagueTest, TheRaceEntryPanelShowsTheAskingTeamsOwnBalan
     EXPECT_EQ(shown<QAbstractButton>("request-entry-btn")->text().toStdString(), c.button.toStdString()) << c.user;
     delete panel;
   }
+  // Harbour Flyers race in the first tier: the race takes them, no request.
+  signInAs("manager@demo.qorvane.test");
+  auto* panel = place(new RegistrationRequestPanel(
+      {.teamId = kHarbourFlyers, .raceId = divisionCup, .riderId = QStringLiteral("50000000-0000-4000-8000-000000000001")}));
+  ASSERT_TRUE(waitFor([&] { return !panel->isLoading(); }));
+  pumpEvents();
+  EXPECT_EQ(shown("registration-request-balance"), nullptr);
+  EXPECT_EQ(shown("request-entry-btn"), nullptr);
 }
 
 }  // namespace
@@ -201,9 +207,9 @@ TEST_F(QualificationDemoLeagueTest, ATeamFoundedDuringTheRunReadsAsATeamOfNoPoin
                                                     .riderId = QStringLiteral("50000000-0000-4000-8000-000000000029")}));
   ASSERT_TRUE(waitFor([&] { return !panel->isLoading(); }));
   pumpEvents();
-  auto* balance = shown<QorChip>("registration-request-balance");
-  ASSERT_TRUE(balance) << "the panel shows no balance";
-  EXPECT_EQ(balance->label().toStdString(), "Balance: 0");
+  // Without a division this season the panel closes the race to it.
+  EXPECT_NE(shown("registration-request-no-division"), nullptr);
+  EXPECT_EQ(shown("registration-request-error"), nullptr);
 }
 
 }  // namespace qor::test
