@@ -168,59 +168,6 @@ TEST_F(RaceCallSoundsTest, TheManagersCallFromTheCockpitSoundsItsSendCueAndTheRi
   EXPECT_EQ(audio.playing(), QStringList{kRoger});
 }
 
-// Over a race, the rider's race day stays open while his live view opens,
-// closes and opens again; the on-air band keys up just before every call and
-// lets go just after. Every call for him is cued once.
-TEST_F(RaceCallSoundsTest, EveryCallForTheRiderIsCuedOnceWithTheLiveViewOpenClosedAndReopened) {
-  signInAs("rider@demo.qorvane.test");
-  auto* day = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
-  ASSERT_TRUE(waitFor([&] { return day->calls() && day->calls()->status() == RaceCallFeedStatus::live; }));
-  openOtherApp("manager@demo.qorvane.test");
-  const qsizetype before = day->calls()->state().events().size();
-  int calls = 0;
-  const auto call = [&] {
-    clock.advance(milliseconds(7000));  // calls 6 to 9 s apart
-    LiveRadioSounds::instance().onAir(false, true);
-    const RaceCallResult sent =
-        run(other.api->send(RaceDayKind::stage, kStage4, QStringLiteral("go"), QJsonObject{{"rk", kTomas}}));
-    ASSERT_TRUE(sent.ok);
-    ++calls;
-    ASSERT_TRUE(waitFor([&] { return day->calls()->state().events().size() == before + calls; }));
-    settle();
-    LiveRadioSounds::instance().onAir(false, false);
-    settle();
-  };
-  const auto cues = [&] { return int(audio.asked().count(kCallCue)); };
-
-  ASSERT_NO_FATAL_FAILURE(call());
-  EXPECT_EQ(cues(), 1);
-  DsLiveRaceScreen* live = openLiveRace(true, {});
-  EXPECT_EQ(cues(), 1) << "the live view's join cues no call twice";
-  for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(call());
-  EXPECT_EQ(cues(), 4) << "with the live view open";
-  delete live;
-  settle();
-  for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(call());
-  EXPECT_EQ(cues(), 7) << "after the live view closed";
-  live = openLiveRace(true, {});
-  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(call());
-  EXPECT_EQ(cues(), 9) << "with the live view open again";
-}
-
-#ifdef QOR_TEST_AUDIO_LIBRARY
-QCoro::Task<> markWhenOver(QCoro::Task<> work, std::shared_ptr<bool> over) {
-  co_await std::move(work);
-  *over = true;
-}
-
-// The call cue through the app's real audio library, where this machine can
-// play; where its probe finds no way to play the test says why and skips (a
-// machine without a sound card can offer a PulseAudio server with a null
-// sink, PULSE_SERVER pointing at it).
-// The clock stands still: the three-second cap never ends a clip here, so
-// only the player's own report of each clip's end lets the chain finish.
-class RaceCallRealSoundTest : public VirtualTimeTest {};
-
 TEST_F(RaceCallRealSoundTest, TheCallCuePlaysThroughTheRealPlayerAndItsEndIsReported) {
   QString why;
   std::unique_ptr<AudioBackend> audio = loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &why);

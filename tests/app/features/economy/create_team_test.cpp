@@ -236,12 +236,10 @@ TEST_F(CreateTeamTest, TheLookStepChecksNothingAndTheTeamIsMade) {
   EXPECT_EQ(wizard()->step(), 3);
   EXPECT_FALSE(wizard()->error());
   click("wizard-submit");
-  // The team is made; what becomes of its look is the save's to tell.
-  ASSERT_TRUE(waitFor([&] {
-    for (const QJsonValue& v : backend.table(QStringLiteral("teams")))
-      if (v.toObject().value(u"name").toString() == u"Harbour") return true;
-    return false;
-  }));
+  // The team is made and its page opens; what becomes of its look is the
+  // save's to tell.
+  ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == "/my-team"; }));
+  EXPECT_EQ(lastSent("create_team_with_founders").value("p_name").toString(), QStringLiteral("Harbour"));
 }
 
 // The search field shows its label and its search icon, and has no tooltip.

@@ -165,14 +165,18 @@ TEST_F(QualificationDemoLeagueTest, TheRaceEntryPanelShowsTheAskingTeamsOwnBalan
     QString balance;
     QString button;
   } cases[] = {
-      {"admin@demo.qorvane.test", kStonebridgeCc, QStringLiteral("50000000-0000-4000-8000-000000000029"),
-       QStringLiteral("Balance: 35"), QStringLiteral("Submit pending request (admin review)")},
+      // A second-tier team asking for the first tier's cup, read by an admin.
+      {"admin@demo.qorvane.test", QStringLiteral("30000000-0000-4000-8000-000000000008"),
+       QStringLiteral("50000000-0000-4000-8000-000000000029"), QStringLiteral("Balance: 100"),
+       QStringLiteral("Submit pending request (admin review)")},
   };
   for (const auto& c : cases) {
     signInAs(c.user);
     auto* panel = place(new RegistrationRequestPanel({.teamId = c.team, .raceId = divisionCup, .riderId = c.rider}));
     ASSERT_TRUE(waitFor([&] { return !panel->isLoading(); })) << c.user;
     pumpEvents();
+    ASSERT_NE(shown<QorChip>("registration-request-balance"), nullptr) << c.user;
+    ASSERT_NE(shown<QAbstractButton>("request-entry-btn"), nullptr) << c.user;
     EXPECT_EQ(shown<QorChip>("registration-request-balance")->label().toStdString(), c.balance.toStdString()) << c.user;
     EXPECT_EQ(shown<QAbstractButton>("request-entry-btn")->text().toStdString(), c.button.toStdString()) << c.user;
     delete panel;
