@@ -168,6 +168,20 @@ TEST_F(RaceCallSoundsTest, TheManagersCallFromTheCockpitSoundsItsSendCueAndTheRi
   EXPECT_EQ(audio.playing(), QStringList{kRoger});
 }
 
+#ifdef QOR_TEST_AUDIO_LIBRARY
+QCoro::Task<> markWhenOver(QCoro::Task<> work, std::shared_ptr<bool> over) {
+  co_await std::move(work);
+  *over = true;
+}
+
+// The call cue through the app's real audio library, where this machine can
+// play; where its probe finds no way to play the test says why and skips (a
+// machine without a sound card can offer a PulseAudio server with a null
+// sink, PULSE_SERVER pointing at it).
+// The clock stands still: the three-second cap never ends a clip here, so
+// only the player's own report of each clip's end lets the chain finish.
+class RaceCallRealSoundTest : public VirtualTimeTest {};
+
 TEST_F(RaceCallRealSoundTest, TheCallCuePlaysThroughTheRealPlayerAndItsEndIsReported) {
   QString why;
   std::unique_ptr<AudioBackend> audio = loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &why);
