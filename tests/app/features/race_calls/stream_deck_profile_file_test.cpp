@@ -62,8 +62,8 @@ TEST(StreamDeckProfileFileTest, TheProfileIsTheOwnersAloneNewOrReplacingAnOlderF
   }
   // Nothing of the writing is left beside the profiles.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
-  EXPECT_THROW(run(profiles.writeProfileFile(dir.filePath("missing/x.streamDeckProfile"), "archive")),
-               StreamDeckProfileError);
+  // A write error reaches the caller as a plain error (the card says its connection line).
+  EXPECT_THROW(run(profiles.writeProfileFile(dir.filePath("missing/x.streamDeckProfile"), "archive")), Error);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
