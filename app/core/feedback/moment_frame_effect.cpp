@@ -32,11 +32,7 @@ void MomentFrameEffect::draw(QPainter* painter) {
     }
     QPoint offset;
     const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
-    if (picture.isNull()) return;
-    painter->save();
-    painter->setWorldTransform(QTransform());
-    painter->drawPixmap(offset, picture);
-    painter->restore();
+    drawPictureOnDevice(painter, picture, offset);
     return;
   }
   if (frame_.opacity <= 0) return;

@@ -25,6 +25,10 @@ void FadeEffect::draw(QPainter* painter) {
   }
   QPoint offset;
   const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+  drawPictureOnDevice(painter, picture, offset);
+}
+
+void drawPictureOnDevice(QPainter* painter, const QPixmap& picture, const QPoint& offset) {
   if (picture.isNull()) return;
   painter->save();
   painter->setWorldTransform(QTransform());

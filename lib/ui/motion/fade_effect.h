@@ -3,6 +3,8 @@
 #include <QGraphicsOpacityEffect>
 
 class QPainter;
+class QPixmap;
+class QPoint;
 class QWidget;
 
 namespace qor {
@@ -25,5 +27,9 @@ class FadeEffect : public QGraphicsOpacityEffect {
 // Whether a widget inside `view`, shown in it, draws through an enabled
 // effect of its own: an effect of `view` may not then draw its source straight.
 bool holdsAnotherEffect(const QWidget* view);
+
+// Draws an effect's source picture (taken in device coordinates) where it
+// stands on the device, whatever the painter's transform; nothing for none.
+void drawPictureOnDevice(QPainter* painter, const QPixmap& picture, const QPoint& offset);
 
 }  // namespace qor

@@ -29,11 +29,7 @@ void QorEntranceEffect::draw(QPainter* painter) {
     }
     QPoint offset;
     const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
-    if (picture.isNull()) return;
-    painter->save();
-    painter->setWorldTransform(QTransform());
-    painter->drawPixmap(offset, picture);
-    painter->restore();
+    drawPictureOnDevice(painter, picture, offset);
     return;
   }
   if (opacity_ <= 0) return;
