@@ -168,7 +168,7 @@ TEST_F(QualificationDemoLeagueTest, TheRaceEntryPanelShowsTheAskingTeamsOwnBalan
       // A second-tier team asking for the first tier's cup, read by an admin.
       {"admin@demo.qorvane.test", QStringLiteral("30000000-0000-4000-8000-000000000008"),
        QStringLiteral("50000000-0000-4000-8000-000000000029"), QStringLiteral("Balance: 100"),
-       QStringLiteral("Submit pending request (admin review)")},
+       QStringLiteral("Spend 80 points to request entry")},
   };
   for (const auto& c : cases) {
     signInAs(c.user);
