@@ -5,10 +5,8 @@
 
 namespace qor {
 
-namespace {
-
 // The radio card's reading of the team's Discord panel.
-QCoro::Task<std::optional<RaceDayRadioPanel>> readRadioPanel(QString teamId) {
+QCoro::Task<std::optional<RaceDayRadioPanel>> discordRadioPanel(QString teamId) {
   const std::optional<TeamDiscordPanelData> panel = co_await SupabaseDiscordService::instance().teamPanel(teamId);
   if (!panel) co_return std::nullopt;
   RaceDayRadioPanel radio;
@@ -19,12 +17,10 @@ QCoro::Task<std::optional<RaceDayRadioPanel>> readRadioPanel(QString teamId) {
   co_return radio;
 }
 
-}  // namespace
-
 // Race day: the page of one race around its start, reached through
 // raceDayRoute() from the homes, the stage page and the ZRL screens.
 void installRaceDayFeature(FeatureRegistry& registry) {
-  radioPanelReader() = &readRadioPanel;
+  radioPanelReader() = &discordRadioPanel;
   registry.registerScreen(QStringLiteral("RaceDayScreen"), [](const ScreenRequest& request) -> QWidget* {
     return new RaceDayScreen(request.value<RaceDayKind>(QStringLiteral("kind")).value_or(RaceDayKind::stage),
                              request.text(QStringLiteral("id")).value_or(QString()));

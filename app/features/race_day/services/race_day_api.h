@@ -44,5 +44,8 @@ class RaceDayApi {
 
 using RadioPanelReader = std::function<QCoro::Task<std::optional<RaceDayRadioPanel>>(QString teamId)>;
 RadioPanelReader& radioPanelReader();
+// The reader the race day feature installs: the team's panel as the Discord
+// service reads it.
+QCoro::Task<std::optional<RaceDayRadioPanel>> discordRadioPanel(QString teamId);
 
 }  // namespace qor

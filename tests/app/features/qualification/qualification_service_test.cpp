@@ -174,7 +174,12 @@ TEST_F(QualificationServiceTest, TheDemoLeagueAnswersRead) {
   const StepUpStatus status = await(qualification.stepUpStatus(QStringLiteral("30000000-0000-4000-8000-000000000007")));
   EXPECT_TRUE(status.visible);
   EXPECT_EQ(status.buttonLabel(), QStringLiteral("Step up to World Tour · 500 pts"));
-  EXPECT_EQ(await(qualification.eligibility("race", "rider", team)).status, EntryStatus::categoryBlocked);
+  // The Division Cup admits the top division only: Harbour enters, a second-tier team is blocked.
+  const QString divisionCup = QStringLiteral("71000000-0000-4000-8000-0000000009a5");
+  EXPECT_EQ(await(qualification.eligibility(divisionCup, "rider", team)).status, EntryStatus::eligible);
+  EXPECT_EQ(await(qualification.eligibility(divisionCup, "rider", QStringLiteral("30000000-0000-4000-8000-000000000005")))
+                .status,
+            EntryStatus::categoryBlocked);
   EXPECT_FALSE(await(qualification.requestEntry("race", "rider", team)).isApproved());
   const QList<PendingRequest> pending = await(admin.listPending());
   ASSERT_EQ(pending.size(), 2);

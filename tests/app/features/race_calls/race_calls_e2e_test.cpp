@@ -136,9 +136,10 @@ TEST_F(RaceCallsFlowTest, TheManagersCallsReachTheRiderLiveAndHisAnswersComeBack
   EXPECT_EQ(go.text, "TOMAS REYES \u2014 GO");
   EXPECT_EQ(rider.c().context()->holder->line(), "Mara Lind (manager) has the call");
 
-  // Two quick taps: ROGER goes out, NEGATIVE is dropped while it runs.
+  // Two quick taps: answers are not held back, so both go out; the backend
+  // keeps the first and refuses the second.
   QCoro::Task<std::optional<QString>> roger = rider.c().answer(go.id, RaceCallAnswer::roger);
-  EXPECT_EQ(answer(rider, go.id, RaceCallAnswer::negative), std::nullopt);
+  EXPECT_EQ(answer(rider, go.id, RaceCallAnswer::negative), "You already answered this call.");
   EXPECT_EQ(run(std::move(roger)), std::nullopt);
   EXPECT_EQ(backend.table("race_call_answers").size(), 1);
   EXPECT_EQ(backend.table("race_call_answers").first().toObject().value("answer").toString(), "roger");

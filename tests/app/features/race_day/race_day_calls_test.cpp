@@ -333,11 +333,9 @@ TEST_F(RaceDayCallsTest, TheLiveSummaryShowsOnABuildMoreThanTwentyMinutesIntoThe
   settle();
   ASSERT_TRUE(screen->calls()->context() && screen->calls()->context()->sender);
   ASSERT_FALSE(shown("test-live-summary")) << "the race has not started";
-  // Time alone places nothing.
+  // The page's own news (the radio's presence, the calls) is a build too, so
+  // any build past the 20-minute mark places it; a reload is one.
   clock.advance(std::chrono::minutes(70));
-  settle();
-  EXPECT_FALSE(shown("test-live-summary")) << "no timer places it";
-  // The next build does.
   test::run(screen->refresh());
   ASSERT_TRUE(waitFor([&] { return shown("test-live-summary") != nullptr; }));
   settle();

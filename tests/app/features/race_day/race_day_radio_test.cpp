@@ -2,6 +2,7 @@
 // Stage 4 and sees who is on the radio, on the TEAM RADIO card and on the
 // call pad's rider chips, and who speaks as the bot reports it; the bot
 // plays only the accounts that nobody is signed in as.
+#include "app/core/discord/discord_availability.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/race_day_card.h"
@@ -43,6 +44,12 @@ class RaceDayRadioTest : public ViewWindowTest {
     backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
     ViewWindowTest::SetUp();
     loadDemoLeague();
+    // The card reads the team's Discord panel as the installed app does.
+    keptReader = radioPanelReader();
+    radioPanelReader() = &discordRadioPanel;
+    // The demo league's Discord is live, as the Discord area reads it.
+    DiscordAvailability::instance().setReader([]() -> QCoro::Task<bool> { co_return true; });
+    run(DiscordAvailability::instance().refresh());
   }
   void TearDown() override {
     screen = nullptr;
@@ -50,6 +57,8 @@ class RaceDayRadioTest : public ViewWindowTest {
     run(SupabaseService::client().realtime().removeAllChannels());
     settle();
     leaveDemoLeague();
+    radioPanelReader() = keptReader;
+    DiscordAvailability::instance().resetForTesting();
     ViewWindowTest::TearDown();
   }
   void open() {
@@ -71,6 +80,7 @@ class RaceDayRadioTest : public ViewWindowTest {
   }
 
   RaceDayScreen* screen = nullptr;
+  RadioPanelReader keptReader;
 };
 
 // The manager is signed in: the bot's rows list her in Team Radio, but she
@@ -133,6 +143,10 @@ TEST_F(RaceDayRadioTest, TheManagerSeesWhoIsOnTheRadioAndWhoSpeaks) {
 // played again when she signs out, and neither of them ever speaks there.
 TEST_F(RaceDayRadioTest, TheBotPlaysOnlyAccountsNobodyIsSignedInAs) {
   scheduleFakeRadioDemo(backend, 6000);
+  // The card counts heads for a linked member: here Tomas has linked his Discord.
+  QJsonArray links = backend.table(QStringLiteral("discord_links"));
+  links.append(QJsonObject{{"rider_id", "60000000-0000-4000-8000-000000000002"}, {"linked_at", "2026-01-01T19:00:00Z"}});
+  backend.setTable(QStringLiteral("discord_links"), links);
   signInAs("rider@demo.qorvane.test");
   open();
   EXPECT_EQ(textOf("race-day-on-radio"), "On radio: 4 of 5 in the line-up");
