@@ -2,6 +2,7 @@
 // with the demo league, opened from the sidebar field, the rail item and
 // the keyboard shortcut, as a rider of Harbour Flyers.
 #include "app/core/feature/screen_registry.h"
+#include "app/core/navigation/app_mode.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/shell/shell_services.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace qor::test {
@@ -155,7 +157,9 @@ TEST_F(GlobalSearchFlowTest, FindsATeammateATeamAStageAndARaceFromEveryWayIn) {
 // weekday race the only hit, whether Enter comes once the hits show or
 // straight after typing.
 TEST_F(GlobalSearchFlowTest, EnterOpensTheFirstHitInLeagueModeToo) {
-  signInAs("rider@demo.qorvane.test");
+  signInAs("manager@demo.qorvane.test");
+  run(AppModeService::instance().set(AppMode::league));
+  const auto manager = qScopeGuard([this] { run(AppModeService::instance().set(AppMode::manager)); });
   useSignedInAppRouter(QStringLiteral("/league"));
   openWindow(QSize(1280, 900));
   showAppRouter();
