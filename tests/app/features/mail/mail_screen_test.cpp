@@ -302,6 +302,7 @@ TEST_F(MailScreenTest, TheFolderTitleFitsOrIsCutAtItsEndWithItsArrow) {
     const QString drawn = menu->shownText();
     EXPECT_TRUE(drawn == title || (drawn.endsWith(u'…') && title.startsWith(drawn.chopped(1)) && drawn.size() > 1))
         << drawn.toStdString();
+    if (menu->width() >= menu->sizeHint().width()) EXPECT_EQ(drawn, title) << "given its room, the title is whole";
     EXPECT_TRUE(menu->rect().contains(menu->arrowRect())) << "the arrow is drawn inside the button";
     const QRect r(menu->mapTo(window.get(), QPoint(0, 0)), menu->size());
     EXPECT_GE(r.left(), 0);
