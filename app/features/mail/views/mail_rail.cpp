@@ -188,8 +188,8 @@ QSize MailFolderMenuButton::minimumSizeHint() const {
 
 QString MailFolderMenuButton::shownText() const {
   const int room = width() - kFolderPad - kFolderArrowGap - kFolderArrow - kFolderPad;
-  // The size hint gives the title its advance; the eliding measure can come
-  // out a few pixels wider for the same text, which cut "Mail" to "M…".
+  // The size hint gives the title its rounded advance; the eliding measure
+  // takes the unrounded one, up to half a pixel wider, which cut "Mail" to "M…".
   if (fontMetrics().horizontalAdvance(text()) <= room) return text();
   return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, room));
 }
