@@ -5,8 +5,8 @@
 // manager's call from the cockpit sounds its send cue, and the rider's ROGER
 // coming back its own; every call is cued once over a race with the live
 // view opened and closed. Then the call cue through the app's real audio
-// library, where this machine can play, also twice on one player and
-// around the on-air band's clicks.
+// library, where this machine can play, also twice on one player, around
+// the on-air band's clicks and over the same race.
 #include "app/core/audio/audio_library.h"
 #include "app/core/audio/audio_player.h"
 #include "app/core/audio/qt_audio_backend.h"
@@ -166,7 +166,8 @@ class RaceCallSoundsTest : public ViewWindowTest {
       ASSERT_TRUE(sent.call);
       const QString id = sent.call->value(QStringLiteral("id")).toString();
       ++calls;
-      // Heard by the calls of the view in front: the live view's while it is open, race day's otherwise.
+      // Heard by the calls of the view in front: the live view's while it is open (it holds the
+      // race's channel on the connection, and race day's waits under it), race day's otherwise.
       ASSERT_TRUE(waitFor([&] {
         DsLiveRaceScreen* live = liveView();
         const RaceCallsController* heard = live && live->controller() ? &live->controller()->calls() : day->calls();
