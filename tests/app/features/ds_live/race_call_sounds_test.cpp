@@ -5,14 +5,16 @@
 // manager's call from the cockpit sounds its send cue, and the rider's ROGER
 // coming back its own; every call is cued once over a race with the live
 // view opened and closed. Then the call cue through the app's real audio
-// library, where this machine can play, also twice on one player and
-// around the on-air band's clicks.
+// library, where this machine can play, also twice on one player, around
+// the on-air band's clicks and over the same race.
 #include "app/core/audio/audio_library.h"
 #include "app/core/audio/audio_player.h"
 #include "app/core/audio/qt_audio_backend.h"
 #include "app/core/config/app_flags.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/moments/qor_feel_settings.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/routing/race_day_routes.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/screens/ds_live_screens.h"
 #include "app/features/ds_live/services/asset_chain_radio_player.h"
@@ -27,7 +29,10 @@
 #include "lib/base/module_folder.h"
 #include "lib/base/secret_store.h"
 #include "lib/base/unhandled.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
 #include "tests/app/features/installed_module_guard.h"
+#include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
@@ -70,6 +75,7 @@ class RaceCallSoundsTest : public ViewWindowTest {
   }
   void TearDown() override {
     closeWindow();
+    setAppRouterForTesting(nullptr);
     run(SupabaseService::client().realtime().removeAllChannels());
     if (other.client) run(other.client->realtime().removeAllChannels());
     settle();
@@ -106,6 +112,110 @@ class RaceCallSoundsTest : public ViewWindowTest {
         [&] { return screen->controller() && screen->controller()->calls().status() == RaceCallFeedStatus::live; }));
     settle();
     return screen;
+  }
+
+  // The rider's app over a race, as he has it: his race day of Stage 4, past
+  // the start, through the app's router with its page fade; his live view
+  // opened over it from the live card, closed with its ×, opened again. The
+  // manager calls from her own app 7 s apart, to him and to everybody, in
+  // different words; while the live view is open its on-air band keys up just
+  // before each call and lets go just after. `cues` counts the call cues the
+  // audio backend was asked to play: one for every call, in every phase.
+  void raceWithTheLiveViewOpenedClosedAndReopened(const std::function<int()>& cues) {
+    // The stage starts 45 minutes into the demo; the clock is moved before anything connects, so no
+    // socket misses its heartbeat over the jump.
+    clock.advance(std::chrono::minutes(50));
+    signInAs("rider@demo.qorvane.test");
+    openOtherApp("manager@demo.qorvane.test");
+    useSignedInAppRouter(raceDayRoute(RaceDayKind::stage, kStage4), PageTransitions::asTheAppHasThem);
+    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+    const auto visible = [&]<class Screen>(Screen*) -> Screen* {
+      for (QWidget* w : window->findChildren<QWidget*>())
+        if (auto* screen = dynamic_cast<Screen*>(w); screen && screen->isVisible()) return screen;
+      return nullptr;
+    };
+    const auto raceDay = [&] { return visible(static_cast<RaceDayScreen*>(nullptr)); };
+    const auto liveView = [&] { return visible(static_cast<DsLiveRaceScreen*>(nullptr)); };
+    ASSERT_TRUE(waitFor([&] {
+      RaceDayScreen* day = raceDay();
+      return day && day->calls() && day->calls()->status() == RaceCallFeedStatus::live;
+    }));
+    RaceDayScreen* day = raceDay();
+    ASSERT_TRUE(waitFor([&] { return shown("race-day-open-hud") != nullptr; }));
+    settle();
+
+    struct Call {
+      const char* word;
+      QJsonObject target;
+    };
+    const QList<Call> words{{"go", {{"rk", kTomas}}},
+                            {"easy", {{"all", true}}},
+                            {"cover", {{"rk", kTomas}}},
+                            {"attack", {{"all", true}}}};
+    int calls = 0;
+    // The next call, 7 s after the last, until the view in front has it and its cue is asked for.
+    const auto call = [&](bool band) {
+      SCOPED_TRACE(calls + 1);
+      clock.advance(milliseconds(7000));
+      settle();
+      if (band) LiveRadioSounds::instance().onAir(false, true);
+      const Call& next = words.at(calls % words.size());
+      const RaceCallResult sent =
+          run(other.api->send(RaceDayKind::stage, kStage4, QString::fromLatin1(next.word), next.target));
+      ASSERT_TRUE(sent.ok) << sent.reason.value_or(QString()).toStdString();
+      ASSERT_TRUE(sent.call);
+      const QString id = sent.call->value(QStringLiteral("id")).toString();
+      ++calls;
+      // Heard by the calls of the view in front: the live view's while it is open (it holds the
+      // race's channel on the connection, and race day's waits under it), race day's otherwise.
+      ASSERT_TRUE(waitFor([&] {
+        DsLiveRaceScreen* live = liveView();
+        const RaceCallsController* heard = live && live->controller() ? &live->controller()->calls() : day->calls();
+        for (const RaceCallEvent& event : heard->state().events())
+          if (event.id == id) return true;
+        return false;
+      })) << "call " << calls << " never reached the view in front";
+      (void)waitFor([&] { return cues() >= calls; });
+      settle();
+      if (band) LiveRadioSounds::instance().onAir(false, false);
+      settle();
+      EXPECT_EQ(cues(), calls) << "call " << calls << " (" << next.word << ")";
+    };
+
+    // Race day alone.
+    for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(call(false));
+    EXPECT_EQ(cues(), 2) << "on race day";
+
+    // The live view over it.
+    click("race-day-open-hud");
+    ASSERT_TRUE(waitFor([&] {
+      DsLiveRaceScreen* live = liveView();
+      return live && live->controller() && live->controller()->calls().status() == RaceCallFeedStatus::live;
+    })) << appRouter().currentLocation().toStdString();
+    settle();
+    EXPECT_EQ(cues(), 2) << "the live view's join cues no call again";
+    for (int i = 0; i < 4; ++i) ASSERT_NO_FATAL_FAILURE(call(true));
+    EXPECT_EQ(cues(), 6) << "with the live view open";
+
+    // Closed with its ×: race day again, and its feed with it.
+    click("hud-close");
+    ASSERT_TRUE(waitFor([&] { return raceDay() == day && !liveView(); })) << appRouter().currentLocation().toStdString();
+    ASSERT_TRUE(waitFor([&] { return day->calls()->status() == RaceCallFeedStatus::live; }));
+    settle();
+    EXPECT_EQ(cues(), 6) << "race day's catching up cues no call again";
+    for (int i = 0; i < 4; ++i) ASSERT_NO_FATAL_FAILURE(call(false));
+    EXPECT_EQ(cues(), 10) << "after the live view closed";
+
+    // Opened again.
+    click("race-day-open-hud");
+    ASSERT_TRUE(waitFor([&] {
+      DsLiveRaceScreen* live = liveView();
+      return live && live->controller() && live->controller()->calls().status() == RaceCallFeedStatus::live;
+    }));
+    settle();
+    for (int i = 0; i < 4; ++i) ASSERT_NO_FATAL_FAILURE(call(true));
+    settle();
+    EXPECT_EQ(cues(), 14) << "with the live view open again";
   }
 
   InstalledModuleGuard installed;
@@ -166,6 +276,10 @@ TEST_F(RaceCallSoundsTest, TheManagersCallFromTheCockpitSoundsItsSendCueAndTheRi
   settle();
   EXPECT_EQ(audio.asked(), (QStringList{kKeyUp, kRelease, kSquelch, kRoger}));
   EXPECT_EQ(audio.playing(), QStringList{kRoger});
+}
+
+TEST_F(RaceCallSoundsTest, EveryCallForTheRiderIsCuedOnceWithTheLiveViewOpenClosedAndReopened) {
+  raceWithTheLiveViewOpenedClosedAndReopened([this] { return int(audio.asked().count(kCallCue)); });
 }
 
 #ifdef QOR_TEST_AUDIO_LIBRARY
@@ -312,6 +426,31 @@ TEST_F(RaceCallRealSoundTest, EveryCallCuePlaysWholeThroughTheRealPlayerWhatever
   }
   EXPECT_EQ(watched.played.count(kCallCue), 3);
   EXPECT_EQ(watched.cutCues, 0) << watched.played.join(u' ').toStdString();
+}
+
+// The same race through the app's real audio library, where this machine can
+// play: the real player is asked for the call cue once for every call.
+class RaceCallRealSoundOverARaceTest : public RaceCallSoundsTest {};
+
+TEST_F(RaceCallRealSoundOverARaceTest, EveryCallForTheRiderIsCuedOnceWithTheLiveViewOpenClosedAndReopened) {
+  QString why;
+  std::unique_ptr<AudioBackend> real = loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &why);
+  if (!real) {
+    soundUnavailable().setValue(QString());
+    GTEST_SKIP() << "this machine cannot play sound, so the call cue is not played: " << why.toStdString();
+  }
+  WatchedSounds watched;
+  WatchedBackend backend(real.get(), &watched);
+  setAudioBackendForTesting(&backend);
+  const auto restore = qScopeGuard([&] {
+    // The chains still under way end at their clip's cap, and their players with them, before what
+    // those players watch and play through goes.
+    LiveRadioSounds::instance().resetForTesting();
+    clock.advance(AudioplayersChainPlayer::kClipLimit);
+    settle();
+    setAudioBackendForTesting(&audio);
+  });
+  raceWithTheLiveViewOpenedClosedAndReopened([&] { return int(watched.played.count(kCallCue)); });
 }
 
 void countStop(void* stops) {
