@@ -54,9 +54,6 @@ FakeReply deniedFunction(const QString& name, const FakeRequest& request) {
                               QStringLiteral("permission denied for function ") + name);
 }
 
-// A procedure about one team's money ("p_team") that no Part shows beyond
-// the team: its people and league staff get the answer, anyone else the
-// refusal.
 // A figure the league shows every member (a team's committed salary beside
 // its cap): any signed-in account reads it, the anonymous key is refused.
 void signedInOrRefused(FakeBackend& backend, const char* name) {
@@ -69,6 +66,9 @@ void signedInOrRefused(FakeBackend& backend, const char* name) {
   });
 }
 
+// A procedure about one team's money ("p_team") that the app shows only to
+// the team: its people and league staff get the answer, anyone else the
+// refusal.
 void teamsPeopleOrRefused(FakeBackend& backend, const char* name) {
   const QString procedure = QString::fromLatin1(name);
   const FakeRpcHandler answer = backend.rpc().handler(procedure);

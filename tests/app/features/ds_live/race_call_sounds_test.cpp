@@ -283,6 +283,16 @@ TEST_F(RaceCallSoundsTest, EveryCallForTheRiderIsCuedOnceWithTheLiveViewOpenClos
 }
 
 #ifdef QOR_TEST_AUDIO_LIBRARY
+constexpr char kNoSound[] = "this machine cannot play sound, so the call cue is not played: ";
+
+// The app's real audio library; none where this machine cannot play, with
+// why in `why` and the settings' no-sound line cleared for the next test.
+std::unique_ptr<AudioBackend> realAudioBackend(QString* why) {
+  std::unique_ptr<AudioBackend> audio = loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), why);
+  if (!audio) soundUnavailable().setValue(QString());
+  return audio;
+}
+
 QCoro::Task<> markWhenOver(QCoro::Task<> work, std::shared_ptr<bool> over) {
   co_await std::move(work);
   *over = true;
@@ -298,11 +308,8 @@ class RaceCallRealSoundTest : public VirtualTimeTest {};
 
 TEST_F(RaceCallRealSoundTest, TheCallCuePlaysThroughTheRealPlayerAndItsEndIsReported) {
   QString why;
-  std::unique_ptr<AudioBackend> audio = loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &why);
-  if (!audio) {
-    soundUnavailable().setValue(QString());
-    GTEST_SKIP() << "this machine cannot play sound, so the call cue is not played: " << why.toStdString();
-  }
+  std::unique_ptr<AudioBackend> audio = realAudioBackend(&why);
+  if (!audio) GTEST_SKIP() << kNoSound << why.toStdString();
   setAudioBackendForTesting(audio.get());
   const auto restore = qScopeGuard([] { setAudioBackendForTesting(nullptr); });
 
@@ -387,11 +394,8 @@ class WatchedBackend final : public AudioBackend {
 // its end, never cut by the band, and once however often it is heard.
 TEST_F(RaceCallRealSoundTest, EveryCallCuePlaysWholeThroughTheRealPlayerWhateverTheBandPlays) {
   QString why;
-  std::unique_ptr<AudioBackend> audio = loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &why);
-  if (!audio) {
-    soundUnavailable().setValue(QString());
-    GTEST_SKIP() << "this machine cannot play sound, so the call cue is not played: " << why.toStdString();
-  }
+  std::unique_ptr<AudioBackend> audio = realAudioBackend(&why);
+  if (!audio) GTEST_SKIP() << kNoSound << why.toStdString();
   WatchedSounds watched;
   WatchedBackend backend(audio.get(), &watched);
   setAudioBackendForTesting(&backend);
@@ -434,11 +438,8 @@ class RaceCallRealSoundOverARaceTest : public RaceCallSoundsTest {};
 
 TEST_F(RaceCallRealSoundOverARaceTest, EveryCallForTheRiderIsCuedOnceWithTheLiveViewOpenClosedAndReopened) {
   QString why;
-  std::unique_ptr<AudioBackend> real = loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &why);
-  if (!real) {
-    soundUnavailable().setValue(QString());
-    GTEST_SKIP() << "this machine cannot play sound, so the call cue is not played: " << why.toStdString();
-  }
+  std::unique_ptr<AudioBackend> real = realAudioBackend(&why);
+  if (!real) GTEST_SKIP() << kNoSound << why.toStdString();
   WatchedSounds watched;
   WatchedBackend backend(real.get(), &watched);
   setAudioBackendForTesting(&backend);
@@ -462,11 +463,8 @@ void countStop(void* stops) {
 // the first one stopped.
 TEST_F(RaceCallRealSoundTest, TheSameCueTwiceOnOnePlayerStartsEachTimeFromItsBeginning) {
   QString why;
-  std::unique_ptr<AudioBackend> audio = loadQtAudioBackend(QStringLiteral(QOR_TEST_AUDIO_LIBRARY), &why);
-  if (!audio) {
-    soundUnavailable().setValue(QString());
-    GTEST_SKIP() << "this machine cannot play sound, so the call cue is not played: " << why.toStdString();
-  }
+  std::unique_ptr<AudioBackend> audio = realAudioBackend(&why);
+  if (!audio) GTEST_SKIP() << kNoSound << why.toStdString();
   const auto* calls = loadCallTable<audio_library::Calls>(QStringLiteral(QOR_TEST_AUDIO_LIBRARY),
                                                           audio_library::kEntryPoint, audio_library::kVersion, &why);
   ASSERT_NE(calls, nullptr) << why.toStdString();
